@@ -1,0 +1,32 @@
+// A deterministic generator of large models for benchmarks and tests: meshes
+// with a high and a low LOD of quads and triangles, hardpoints, engine glows
+// and 8-bit texture bitmaps written into a project folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/state.h"
+
+namespace mirvak {
+
+struct GeneratorOptions {
+    int32_t meshCount = 50;
+    int32_t faceCount = 100000;   // over all meshes and both LODs
+    int32_t textureCount = 100;
+    int32_t textureSize = 256;    // width and height of every bitmap
+    uint64_t seed = 20261214;
+};
+
+// Fills state's model (meshes, names, textures) as a project open would:
+// counters raised for every LOD, face and corner, every mesh visible, nothing
+// selected, values with up to six decimals so the rounding pass has work.
+// Bitmaps are written to projectFolder when it is not empty. Derived bounds
+// are left for the bounds pass. Returns an empty string or the reason of a
+// failed bitmap write.
+std::string GenerateModel(State& state, const GeneratorOptions& options, const std::string& projectFolder);
+
+// A fresh folder under the system's temporary folder.
+std::string MakeTempFolder(const std::string& prefix);
+
+}  // namespace mirvak

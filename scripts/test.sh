@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: all tests (window and view tests under
+# a virtual X display), then the core tests again with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then a short run of every benchmark.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+bash "$root/scripts/setup.sh"
+
+echo "== build"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" -j "$jobs"
+
+echo "== tests"
+(cd "$root/build" && xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j "$jobs")
+
+echo "== core tests with sanitizers"
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIRVAK_SANITIZE=ON \
+      -DMIRVAK_GUI=OFF -DMIRVAK_BENCH=OFF >/dev/null
+cmake --build "$root/build-asan" -j "$jobs"
+(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+   ctest --output-on-failure -L core -j "$jobs")
+
+echo "== benchmarks (smoke run)"
+"$root/build/bench/mirvak_bench" --benchmark_min_time=0.01 >/dev/null
+echo "benchmarks ran"

@@ -1,0 +1,43 @@
+#include "model/state.h"
+
+#include <cmath>
+
+namespace mirvak {
+
+void State::ResetPickCounters() {
+    LODPickCounter = kLODPickBase;
+    FacePickCounter = kFacePickBase;
+    VertexPickCounter = kVertexPickBase;
+}
+
+std::string State::ProjectFolderName() const {
+    std::string folder = ProjectFolder;
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    const auto cut = folder.find_last_of("/\\");
+    return cut == std::string::npos ? folder : folder.substr(cut + 1);
+}
+
+void ApplyStartValues(State& state, const std::string& startFolder) {
+    state.StartFolder = startFolder;
+    state.ModelChanged = 0;
+    state.PreviewAngle = 0;
+    state.NormalLength = 30;
+    state.FlightGroupSlot = 0;
+    state.RenderMode = "wire";
+    state.SelectionLevel = "mesh";
+    state.CurrentLOD = "high";
+    state.NormalsMode = "show";
+    state.ToolWindow = "geometry";
+    state.GeometryPanel = "face";
+    state.TexturePanel = "transparency";
+    state.ResetPickCounters();
+}
+
+int CurrentLODIndex(const State& state) { return state.CurrentLOD == "low" ? 1 : 0; }
+
+double KeyStep(const State& state) {
+    const int32_t count = state.KeyRepeatCount < 0 ? 0 : state.KeyRepeatCount;
+    return std::pow(10.0, static_cast<double>(count / 50));
+}
+
+}  // namespace mirvak

@@ -1,0 +1,22 @@
+// Whole-file reads and safe whole-file writes. A write goes to a temporary
+// file beside the target, is flushed to disk and then renamed over the
+// target, so a failed write never leaves a half file where a good one stood.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirvak {
+
+// The whole file, or nullopt with the reason in *error.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::string* error = nullptr);
+
+// Replaces the file's content with bytes; returns an empty string on success,
+// otherwise the reason (and the target is left as it was).
+std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
+std::string WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace mirvak
