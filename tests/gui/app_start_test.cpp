@@ -1,7 +1,7 @@
 #include <QMainWindow>
 #include <gtest/gtest.h>
 
-#include "app/frmmirvak.h"
+#include "app/gui/frmmirvak.h"
 
 namespace mirvak {
 namespace {

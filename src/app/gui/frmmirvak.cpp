@@ -1,4 +1,4 @@
-#include "app/frmmirvak.h"
+#include "app/gui/frmmirvak.h"
 
 namespace mirvak {
 

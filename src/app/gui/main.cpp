@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QDir>
 
-#include "app/frmmirvak.h"
+#include "app/gui/frmmirvak.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
