@@ -6,21 +6,27 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 bash "$root/scripts/setup.sh"
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
 
 echo "== build"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j "$jobs"
 
 echo "== tests"
-(cd "$root/build" && xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j "$jobs")
+(cd "$root/build" && xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j "$jobs") | tee -a "$log"
 
 echo "== core tests with sanitizers"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIRVAK_SANITIZE=ON \
       -DMIRVAK_GUI=OFF -DMIRVAK_BENCH=OFF >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -L core -j "$jobs")
+   ctest --output-on-failure -L core -j "$jobs") | tee -a "$log"
 
 echo "== benchmarks (smoke run)"
 "$root/build/bench/mirvak_bench" --benchmark_min_time=0.01 >/dev/null
 echo "benchmarks ran"
+
+# One closing line over both test runs.
+awk '/tests passed, [0-9]+ tests? failed out of/ { total += $NF; failed += $4 }
+     END { printf "Tests: %d passed, %d failed\n", total - failed, failed }' "$log"
