@@ -1,0 +1,35 @@
+// The value-box protocol shared by every tool window: when a box applies its
+// text, and what PageUp and PageDown write into it first.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mirvak {
+
+struct ValueBoxKind {
+    bool Steps = false;         // PageUp/PageDown step the value, then apply
+    double StepDivisor = 1;     // 100 for the U and V boxes
+    bool ChangeOnly = false;    // leaving applies only when the text differs from FocusText
+};
+
+inline constexpr int kKeyEnter = 13;
+inline constexpr int kKeyPageUp = 33;
+inline constexpr int kKeyPageDown = 34;
+
+struct ValueBoxAction {
+    bool Apply = false;                 // run the box's edit with the (new) text
+    std::optional<std::string> NewText; // text to put into the box first
+    bool Refused = false;               // the text is no number: nothing applies
+};
+
+// KeyDown of a value box. keyStep is KeyStep() at the time of the key. Enter
+// applies; in a stepping box PageUp/PageDown first replace the text by the
+// value plus or minus the step. Any other key does nothing here.
+ValueBoxAction ValueBoxKeyDown(const ValueBoxKind& kind, int keyCode, std::string_view text, double keyStep);
+
+// Leaving the box for another control of the same window.
+bool ValueBoxAppliesOnLeave(const ValueBoxKind& kind, std::string_view text, std::string_view focusText);
+
+}  // namespace mirvak
