@@ -1,17 +1,360 @@
-#include <QMainWindow>
+// The main window after Load, its first and later layouts, the colour and
+// drawing menus with options.dat, and the question on closing.
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "app/gui/frmerrorlist.h"
 #include "app/gui/frmmirvak.h"
+#include "app/gui/frmstatusbar.h"
+#include "app/gui/tool_window.h"
+#include "app/gui/toolbars.h"
+#include "geometry/gui/frmgeometry.h"
+#include "geometry/gui/frmmeshchoice.h"
+#include "texture/gui/frmtexture.h"
+#include "ui/dialogs.h"
+#include "ui/units.h"
+#include "view/gui/frmrenderscreen.h"
 
 namespace mirvak {
 namespace {
 
-TEST(MainWindow, StartsWithNoProjectCaption) {
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        ui::SetDialogs(&dialogs);
+    }
+    void TearDown() override { ui::SetDialogs(nullptr); }
+
+    // Builds the window, optionally after writing options.dat.
+    frmmirvak& Open(const std::string& optionsText = "") {
+        if (!optionsText.empty()) std::ofstream(OptionsPath(), std::ios::binary) << optionsText;
+        window = std::make_unique<frmmirvak>(state, Folder());
+        sceneBuilds = 0;
+        window->CreateCallHook = [this] { ++sceneBuilds; };
+        return *window;
+    }
+    std::string Folder() const { return folder.path().toStdString(); }
+    std::string OptionsPath() const { return Folder() + "/options.dat"; }
+
+    QTemporaryDir folder;
+    ui::ScriptedDialogs dialogs;
     State state;
-    frmmirvak window(state, "/tmp");
-    EXPECT_EQ(window.windowTitle().toStdString(), "Mirvak v1.1 <none>");
+    std::unique_ptr<frmmirvak> window;
+    int sceneBuilds = 0;
+};
+
+TEST_F(MainWindowTest, LoadSetsTheStartState) {
+    frmmirvak& w = Open();
+    EXPECT_EQ(w.windowTitle().toStdString(), "Mirvak v1.1 <none>");
+    EXPECT_EQ(state.StartFolder, Folder());
+    EXPECT_EQ(w.HelpFile, Folder() + "/mirvak.hlp");
+    EXPECT_EQ(state.ModelChanged, 0);
+    EXPECT_EQ(state.LayoutState, 0);
     EXPECT_EQ(state.RenderMode, "wire");
+    EXPECT_EQ(state.SelectionLevel, "mesh");
+    EXPECT_EQ(state.CurrentLOD, "high");
+    EXPECT_EQ(state.NormalsMode, "show");
+    EXPECT_EQ(state.ToolWindow, "geometry");
+    EXPECT_EQ(state.GeometryPanel, "face");
+    EXPECT_EQ(state.TexturePanel, "transparency");
+    EXPECT_EQ(state.FlightGroupSlot, 0);
+    EXPECT_EQ(state.NormalLength, 30);
     EXPECT_EQ(state.LODPickCounter, 1000);
+    EXPECT_EQ(state.FacePickCounter, 2000);
+    EXPECT_EQ(state.VertexPickCounter, 20000);
+
+    // Only main window and view are ever shown at start, and neither is yet.
+    EXPECT_FALSE(w.renderWindow->Shown());
+    const auto tools = w.ToolWindows();
+    std::vector<ui::Form*> children(tools.begin(), tools.end());
+    children.insert(children.end(), {w.statusbarWindow, w.errorlistWindow, w.meshchoiceWindow});
+    for (ui::Form* child : children)
+        EXPECT_FALSE(child->Shown()) << child->objectName().toStdString();
+
+    frmgeometry& g = *w.geometryWindow;
+    for (ui::ListBox* list : {g.meshlist, g.facelist, g.Xvertexlist, g.Yvertexlist, g.Zvertexlist, g.Ivertnormlist,
+                              g.Jvertnormlist, g.Kvertnormlist, g.Ucoordlist, g.Vcoordlist})
+        EXPECT_EQ(list->ListIndex(), -1);
+    EXPECT_TRUE(w.dispbar->isEnabled());
+    EXPECT_TRUE(w.propbar->isEnabled());
+    EXPECT_EQ(sceneBuilds, 0);
+}
+
+// Every menu in order, with its items' captions, and which start disabled
+// or checked.
+TEST_F(MainWindowTest, MenusCarryTheirItemsInOrderWithStartStates) {
+    frmmirvak& w = Open();
+    struct Item {
+        const char* caption;
+        bool enabled;
+        bool checked;
+    };
+    struct Menu {
+        QMenu* menu;
+        const char* caption;
+        std::vector<Item> items;
+    };
+    const std::vector<Menu> menus = {
+        {w.filemenu, "File", {{"new .KVZ", true, false}, {"open .KVZ", true, false}, {"save .KVZ", false, false},
+                              {"import .OPT", false, false}, {"import .DXF", false, false},
+                              {"import .OBJ", false, false}, {"import .KVZ", false, false},
+                              {"create .OPT (XWA)", false, false}, {"create .OPT (XvT)", false, false}}},
+        {w.calculatemenu, "Calculate", {{"Face Normals", true, false}, {"Vertex Normals", true, false},
+                                        {"Hitzones", true, false}, {"Transformations", true, false},
+                                        {"Texture Coordinates", true, false},
+                                        {"Software Vectors (resolution)", true, false},
+                                        {"Software Vectors (compatibility)", false, false}}},
+        {w.fixmenu, "Fix", {{"Vertex Order", true, false}, {"Quad2Tri", true, false}, {"Tri2Quad", true, false},
+                            {"Coincident Vertices", false, false}}},
+        {w.optionmenu, "Options", {{"Colors", true, false}, {"Drawing", true, false}}},
+        {w.colormenu, "Colors", {{"Primary Select (Textured)", true, false}, {"Primary Select (Wire)", true, false},
+                                 {"Secondary Select (Textured)", true, false},
+                                 {"Secondary Select (Wire)", true, false}, {"Normals", true, false},
+                                 {"Software Vectors (1)", true, false}, {"Software Vectors (2)", true, false},
+                                 {"Hitzones (Mesh)", true, false}, {"Hitzones (Target)", true, false},
+                                 {"Transformations (Rotate)", true, false},
+                                 {"Transformations (Translate)", true, false},
+                                 {"Transformations (Scale)", true, false}}},
+        {w.drawingmenu, "Drawing", {{"Faces", true, false}, {"Lines", true, false}}},
+        {w.facemenu, "Faces", {{"All Faces", true, true}, {"Front Faces", true, false}}},
+        {w.linemenu, "Lines", {{"Antialiasing On", true, true}}},
+        {w.infomenu, "Info", {{"Face Count", true, false}, {"Error Check", true, false},
+                              {"Model Dimensions", true, false}}},
+    };
+    for (const Menu& m : menus) {
+        SCOPED_TRACE(m.caption);
+        EXPECT_EQ(m.menu->title().toStdString(), m.caption);
+        const QList<QAction*> actions = m.menu->actions();
+        ASSERT_EQ(actions.size(), static_cast<qsizetype>(m.items.size()));
+        for (size_t i = 0; i < m.items.size(); ++i) {
+            EXPECT_EQ(actions[i]->text().toStdString(), m.items[i].caption);
+            EXPECT_EQ(actions[i]->isEnabled(), m.items[i].enabled) << m.items[i].caption;
+            EXPECT_EQ(actions[i]->isChecked(), m.items[i].checked) << m.items[i].caption;
+        }
+    }
+    QStringList bar;
+    for (QAction* a : w.menuBar()->actions()) bar << a->text();
+    EXPECT_EQ(bar.join(",").toStdString(), "File,Calculate,Fix,Options,Info,Help");
+    EXPECT_EQ(w.helpmenu->menu(), nullptr);
+}
+
+TEST_F(MainWindowTest, LoadTakesColoursAndDrawingOptionsFromTheStartFolder) {
+    std::string text = "[COLORS]\r\n";
+    for (int i = 0; i < kColorCount; ++i)
+        text += std::to_string(i + 1) + ", " + std::to_string(2 * i) + ", " + std::to_string(250 - i) + "\r\n";
+    text += "[DRAWING]\r\n 2 \r\n 2 \r\n";
+    frmmirvak& w = Open(text);
+    for (int i = 0; i < kColorCount; ++i) {
+        const ColorTriple expected{static_cast<int16_t>(i + 1), static_cast<int16_t>(2 * i),
+                                   static_cast<int16_t>(250 - i)};
+        EXPECT_EQ(state.Colors[i], expected) << i;
+    }
+    EXPECT_FALSE(w.alldrawingmenu->isChecked());
+    EXPECT_TRUE(w.frontdrawingmenu->isChecked());
+    EXPECT_FALSE(w.aaonmenu->isChecked());
+}
+
+// The colour dialog's answer: cancel and pure black change nothing and write
+// nothing; any other colour is split into R, G, B, rebuilds the scene and
+// rewrites the file.
+TEST_F(MainWindowTest, ColourItemsStoreTheChosenColourAndRewriteTheFile) {
+    struct Case {
+        const char* name;
+        ColorIndex item;
+        std::optional<int> answer;
+        bool accepted;
+        ColorTriple stored;
+    };
+    const Case cases[] = {
+        {"cancel", NormalColor, std::nullopt, false, {}},
+        {"black", NormalColor, 0, false, {}},
+        {"dark red", NormalColor, ui::RGB(1, 0, 0), true, {1, 0, 0}},
+        {"hitzone mesh", HitzoneMeshColor, ui::RGB(10, 20, 30), true, {10, 20, 30}},
+        {"scale", RotationDegreeColor, ui::RGB(255, 128, 7), true, {255, 128, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(OptionsPath()));
+        state = State();
+        frmmirvak& w = Open();
+        const auto before = state.Colors;
+        dialogs.QueueColor(c.answer);
+        w.ColorItems[c.item]->trigger();
+        ASSERT_EQ(dialogs.History().back().Kind, "ChooseColor");
+        if (!c.accepted) {
+            EXPECT_EQ(state.Colors, before);
+            EXPECT_EQ(sceneBuilds, 0);
+            EXPECT_FALSE(QFile::exists(QString::fromStdString(OptionsPath())));
+            continue;
+        }
+        auto expected = before;
+        expected[c.item] = c.stored;
+        EXPECT_EQ(state.Colors, expected);
+        EXPECT_EQ(sceneBuilds, 1);
+        EXPECT_EQ(ReadFile(OptionsPath()), OptionsFileText(w.CurrentOptions()));
+        EXPECT_EQ(ReadOptions(Folder()).Colors[c.item], c.stored);
+        EXPECT_EQ(state.ModelChanged, 0);
+    }
+}
+
+// The drawing items as a sequence: marks after each click, and the two last
+// lines of the file each click rewrites.
+TEST_F(MainWindowTest, DrawingItemsSetTheirMarksAndRewriteTheFile) {
+    frmmirvak& w = Open();
+    struct Step {
+        QAction* frmmirvak::*item;
+        bool all, front, aa;
+        const char* tail;
+    };
+    const Step steps[] = {
+        {&frmmirvak::alldrawingmenu, true, false, true, "[DRAWING]\r\n 1 \r\n 1 \r\n"},  // already checked
+        {&frmmirvak::frontdrawingmenu, false, true, true, "[DRAWING]\r\n 2 \r\n 1 \r\n"},
+        {&frmmirvak::frontdrawingmenu, false, true, true, "[DRAWING]\r\n 2 \r\n 1 \r\n"},
+        {&frmmirvak::aaonmenu, false, true, false, "[DRAWING]\r\n 2 \r\n 2 \r\n"},
+        {&frmmirvak::alldrawingmenu, true, false, false, "[DRAWING]\r\n 1 \r\n 2 \r\n"},
+        {&frmmirvak::aaonmenu, true, false, true, "[DRAWING]\r\n 1 \r\n 1 \r\n"},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(n);
+        QFile::remove(QString::fromStdString(OptionsPath()));
+        (w.*s.item)->trigger();
+        EXPECT_EQ(w.alldrawingmenu->isChecked(), s.all);
+        EXPECT_EQ(w.frontdrawingmenu->isChecked(), s.front);
+        EXPECT_EQ(w.aaonmenu->isChecked(), s.aa);
+        const std::string file = ReadFile(OptionsPath());
+        ASSERT_GE(file.size(), std::string(s.tail).size());
+        EXPECT_EQ(file.substr(file.size() - std::string(s.tail).size()), s.tail);
+        EXPECT_EQ(sceneBuilds, ++n);
+    }
+}
+
+TEST_F(MainWindowTest, FirstLayoutPlacesViewAndToolWindowsLaterOnesOnlyCentre) {
+    frmmirvak& w = Open();
+    w.LayoutWindows(0, 9000);  // no client area: nothing happens
+    EXPECT_EQ(state.LayoutState, 0);
+
+    const int W = 15360, H = 9000;
+    w.LayoutWindows(W, H);
+    EXPECT_EQ(state.LayoutState, 2);
+    for (ToolWindowForm* tool : w.ToolWindows()) {
+        EXPECT_EQ(tool->Left(), 0);
+        EXPECT_EQ(tool->Top(), 0);
+        EXPECT_NEAR(tool->Width(), 6915, ui::kTwipsPerPixel);
+        EXPECT_NEAR(tool->Height(), H, ui::kTwipsPerPixel);
+    }
+    frmrenderscreen& view = *w.renderWindow;
+    EXPECT_NEAR(view.Height(), H, ui::kTwipsPerPixel);
+    EXPECT_NEAR(view.Width(), H / 1.2254, ui::kTwipsPerPixel);
+    EXPECT_NEAR(view.Left() + view.Width(), W, ui::kTwipsPerPixel);
+    EXPECT_NEAR(w.errorlistWindow->Width(), 6915, ui::kTwipsPerPixel);
+    EXPECT_NEAR(w.statusbarWindow->Width(), W / 2, ui::kTwipsPerPixel);
+    EXPECT_NEAR(w.statusbarWindow->Height(), W / 8, ui::kTwipsPerPixel);
+    EXPECT_NEAR(w.dispbar->ButtonWidthTwips(dispbar_index::Placeholder), W - 12 * w.dispbar->ButtonWidthTwips(),
+                ui::kTwipsPerPixel);
+
+    // The user moves a tool window; a later resize leaves it and the view.
+    w.textureWindow->Move(3000, 600, 5000, 4000);
+    const int viewLeft = view.Left(), viewWidth = view.Width();
+    const int W2 = 12000, H2 = 7000;
+    w.LayoutWindows(W2, H2);
+    EXPECT_NEAR(w.textureWindow->Left(), 3000, ui::kTwipsPerPixel);
+    EXPECT_NEAR(w.textureWindow->Width(), 5000, ui::kTwipsPerPixel);
+    EXPECT_NEAR(w.geometryWindow->Height(), H, ui::kTwipsPerPixel);
+    EXPECT_EQ(view.Left(), viewLeft);
+    EXPECT_EQ(view.Width(), viewWidth);
+    // The "Errors", "Processing" and "Assign to Mesh" windows are centred again.
+    struct Centred {
+        ui::Form* form;
+        double width, height;
+    };
+    const Centred centred[] = {
+        {w.errorlistWindow, W2 * 6915.0 / 15360.0, double(H2)},
+        {w.statusbarWindow, W2 / 2.0, W2 / 8.0},
+        {w.meshchoiceWindow, double(w.meshchoiceWindow->Width()), double(w.meshchoiceWindow->Height())},
+    };
+    for (const Centred& c : centred) {
+        SCOPED_TRACE(c.form->objectName().toStdString());
+        EXPECT_NEAR(c.form->Width(), c.width, ui::kTwipsPerPixel);
+        EXPECT_NEAR(c.form->Height(), c.height, ui::kTwipsPerPixel);
+        EXPECT_NEAR(c.form->Left() + c.form->Width() / 2.0, W2 / 2.0, ui::kTwipsPerPixel);
+        EXPECT_NEAR(c.form->Top() + c.form->Height() / 2.0, H2 / 2.0, ui::kTwipsPerPixel);
+    }
+    EXPECT_NEAR(w.dispbar->ButtonWidthTwips(dispbar_index::Placeholder), W2 - 12 * w.dispbar->ButtonWidthTwips(),
+                ui::kTwipsPerPixel);
+}
+
+// Closing asks only with unsaved changes; No keeps the program running.
+TEST_F(MainWindowTest, ClosingAsksOnlyWithUnsavedChanges) {
+    struct Case {
+        int16_t modelChanged;
+        std::optional<int> answer;
+        bool asked;
+        bool closes;
+    };
+    const Case cases[] = {
+        {0, std::nullopt, false, true},
+        {-1, ui::vbNo, true, false},
+        {-1, ui::vbYes, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.modelChanged * 10 + c.answer.value_or(0));
+        state = State();
+        dialogs.ClearHistory();
+        frmmirvak& w = Open();
+        int unloaded = 0;
+        QObject::connect(&w, &frmmirvak::Unloaded, [&unloaded] { ++unloaded; });
+        w.show();
+        state.ModelChanged = c.modelChanged;
+        if (c.answer) dialogs.QueueMsgBox(*c.answer);
+        EXPECT_EQ(w.close(), c.closes);
+        EXPECT_EQ(unloaded, c.closes ? 1 : 0);
+        EXPECT_EQ(w.isVisible(), !c.closes);
+        EXPECT_EQ(state.ModelChanged, c.modelChanged);
+        if (c.asked) {
+            ASSERT_EQ(dialogs.History().size(), 1u);
+            const auto& shown = dialogs.History()[0];
+            EXPECT_EQ(shown.Kind, "MsgBox");
+            EXPECT_EQ(shown.Prompt, "Changes to model were not saved.  Quit?");
+            EXPECT_EQ(shown.Title, "Changes not saved");
+            EXPECT_EQ(shown.Buttons, ui::vbYesNo);
+        } else {
+            EXPECT_TRUE(dialogs.History().empty());
+        }
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, ConfirmUnsavedChangesEndsTheQuestionWithTheCallersWord) {
+    state.ModelChanged = -1;
+    dialogs.QueueMsgBox(ui::vbNo);
+    EXPECT_FALSE(ConfirmUnsavedChanges(state, "Continue?"));
+    EXPECT_EQ(dialogs.MsgBoxPrompts().back(), "Changes to model were not saved.  Continue?");
+    dialogs.QueueMsgBox(ui::vbYes);
+    EXPECT_TRUE(ConfirmUnsavedChanges(state, "Continue?"));
+}
+
+TEST_F(MainWindowTest, HelpOpensTheHelpFileOfTheStartFolder) {
+    frmmirvak& w = Open();
+    w.helpmenu->trigger();
+    ASSERT_FALSE(dialogs.History().empty());
+    EXPECT_EQ(dialogs.History().back().Kind, "ShowHelp");
+    EXPECT_EQ(dialogs.History().back().Prompt, Folder() + "/mirvak.hlp");
 }
 
 }  // namespace

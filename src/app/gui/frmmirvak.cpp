@@ -1,12 +1,464 @@
 #include "app/gui/frmmirvak.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+#include "app/gui/frmerrorlist.h"
+#include "app/gui/frmstatusbar.h"
+#include "app/gui/help_and_dimensions.h"
+#include "app/gui/toolbars.h"
+#include "geometry/gui/frmgeometry.h"
+#include "geometry/gui/frmmeshchoice.h"
+#include "hardpoint/gui/frmengineglow.h"
+#include "hardpoint/gui/frmhardpoint.h"
+#include "hitzone/gui/frmhitzone.h"
+#include "hitzone/gui/frmtransformation.h"
+#include "texture/gui/frmtexture.h"
+#include "ui/dialogs.h"
+#include "view/gui/frmrenderscreen.h"
+
 namespace mirvak {
 
-frmmirvak::frmmirvak(State& state, const std::string& startFolder, QWidget* parent)
-    : QMainWindow(parent), state_(state) {
-    ApplyStartValues(state_, startFolder);
-    setWindowTitle(QStringLiteral("Mirvak v1.1 <none>"));
-    resize(1024, 768);
+namespace {
+
+namespace pb = propbar_index;
+
+// The tool windows' width for a client area 15360 twips wide.
+constexpr double kToolWindowRatio = 15360.0 / 6915.0;
+// The view window's height over its width.
+constexpr double kViewHeightPerWidth = 1.2254;
+
+int Twips(double value) { return static_cast<int>(std::lround(value)); }
+
+QAction* AddItem(QMenu* menu, const char* caption, const char* name, bool enabled = true) {
+    QAction* item = menu->addAction(QString::fromUtf8(caption));
+    item->setObjectName(name);
+    item->setEnabled(enabled);
+    return item;
+}
+
+QMenu* AddMenu(QMenuBar* bar, const char* caption, const char* name) {
+    QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
+    menu->setObjectName(name);
+    return menu;
+}
+
+QMenu* AddSubmenu(QMenu* parent, const char* caption, const char* name) {
+    QMenu* menu = parent->addMenu(QString::fromUtf8(caption));
+    menu->setObjectName(name);
+    return menu;
+}
+
+}  // namespace
+
+bool ConfirmUnsavedChanges(const State& state, const std::string& question) {
+    if (state.ModelChanged != -1) return true;
+    const int answer = ui::CurrentDialogs().MsgBox("Changes to model were not saved.  " + question, ui::vbYesNo,
+                                                   "Changes not saved");
+    return answer == ui::vbYes;
+}
+
+frmmirvak::frmmirvak(State& stateRef, const std::string& startFolder, QWidget* parent)
+    : QMainWindow(parent), state(stateRef) {
+    setObjectName("frmmirvak");
+    setWindowTitle(QString::fromUtf8(kNoProjectCaption));
+
+    mdi = new ui::MdiHost(this);
+    setCentralWidget(mdi);
+
+    dispbar = new ui::Toolbar(this);
+    dispbar->setObjectName("dispbar");
+    dispbar->setMovable(false);
+    BuildDisplayToolbar(*dispbar);
+    dispbar->ButtonClick = [this](int index) { dispbar_ButtonClick(index); };
+    addToolBar(Qt::TopToolBarArea, dispbar);
+
+    propbar = new ui::Toolbar(this);
+    propbar->setObjectName("propbar");
+    propbar->setMovable(false);
+    BuildPanelToolbar(*propbar);
+    propbar->ButtonClick = [this](int index) { propbar_ButtonClick(index); };
+    addToolBar(Qt::BottomToolBarArea, propbar);
+
+    BuildMenus();
+    BuildChildWindows();
+
+    state.StartFolder = startFolder;
+    Form_Load();
+
+    mdi->Resize = [this] { MDIForm_Resize(); };
+}
+
+frmmirvak::~frmmirvak() = default;
+
+void frmmirvak::BuildMenus() {
+    QMenuBar* bar = menuBar();
+
+    filemenu = AddMenu(bar, "File", "filemenu");
+    kvznewmenu = AddItem(filemenu, "new .KVZ", "kvznewmenu");
+    kvzopenmenu = AddItem(filemenu, "open .KVZ", "kvzopenmenu");
+    savekvzmenu = AddItem(filemenu, "save .KVZ", "savekvzmenu");
+    optimportmenu = AddItem(filemenu, "import .OPT", "optimportmenu");
+    dxfimportmenu = AddItem(filemenu, "import .DXF", "dxfimportmenu");
+    objimportmenu = AddItem(filemenu, "import .OBJ", "objimportmenu");
+    kvzimportmenu = AddItem(filemenu, "import .KVZ", "kvzimportmenu");
+    optxwacreatemenu = AddItem(filemenu, "create .OPT (XWA)", "optxwacreatemenu");
+    optxvtcreatemenu = AddItem(filemenu, "create .OPT (XvT)", "optxvtcreatemenu");
+
+    calculatemenu = AddMenu(bar, "Calculate", "calculatemenu");
+    facenormalmenu = AddItem(calculatemenu, "Face Normals", "facenormalmenu");
+    vertexnormalmenu = AddItem(calculatemenu, "Vertex Normals", "vertexnormalmenu");
+    hitzonemenu = AddItem(calculatemenu, "Hitzones", "hitzonemenu");
+    rotationmenu = AddItem(calculatemenu, "Transformations", "rotationmenu");
+    texturecoordinatemenu = AddItem(calculatemenu, "Texture Coordinates", "texturecoordinatemenu");
+    softwarevectorresmenu = AddItem(calculatemenu, "Software Vectors (resolution)", "softwarevectorresmenu");
+    softwarevectorcompmenu =
+        AddItem(calculatemenu, "Software Vectors (compatibility)", "softwarevectorcompmenu", false);
+
+    fixmenu = AddMenu(bar, "Fix", "fixmenu");
+    vertexordermenu = AddItem(fixmenu, "Vertex Order", "vertexordermenu");
+    quad2trimenu = AddItem(fixmenu, "Quad2Tri", "quad2trimenu");
+    tri2quadmenu = AddItem(fixmenu, "Tri2Quad", "tri2quadmenu");
+    coincidentvertexmenu = AddItem(fixmenu, "Coincident Vertices", "coincidentvertexmenu", false);
+
+    optionmenu = AddMenu(bar, "Options", "optionmenu");
+    colormenu = AddSubmenu(optionmenu, "Colors", "colormenu");
+    struct ColourItem {
+        const char* caption;
+        const char* name;
+        QAction** member;
+    };
+    const ColourItem colourItems[kColorCount] = {
+        {"Primary Select (Textured)", "primaryselecttexmenu", &primaryselecttexmenu},
+        {"Primary Select (Wire)", "primaryselectwiremenu", &primaryselectwiremenu},
+        {"Secondary Select (Textured)", "secondaryselecttexmenu", &secondaryselecttexmenu},
+        {"Secondary Select (Wire)", "secondaryselectwiremenu", &secondaryselectwiremenu},
+        {"Normals", "normalcolormenu", &normalcolormenu},
+        {"Software Vectors (1)", "softvector1colormenu", &softvector1colormenu},
+        {"Software Vectors (2)", "softvector2colormenu", &softvector2colormenu},
+        {"Hitzones (Mesh)", "hitzonemeshcolormenu", &hitzonemeshcolormenu},
+        {"Hitzones (Target)", "hitzonetargetcolormenu", &hitzonetargetcolormenu},
+        {"Transformations (Rotate)", "rotationaxiscolormenu", &rotationaxiscolormenu},
+        {"Transformations (Translate)", "rotationaimcolormenu", &rotationaimcolormenu},
+        {"Transformations (Scale)", "rotationdegreecolormenu", &rotationdegreecolormenu},
+    };
+    for (int i = 0; i < kColorCount; ++i) {
+        QAction* item = AddItem(colormenu, colourItems[i].caption, colourItems[i].name);
+        *colourItems[i].member = item;
+        ColorItems[i] = item;
+        connect(item, &QAction::triggered, this, [this, i] { ColorItem_Click(static_cast<ColorIndex>(i)); });
+    }
+
+    drawingmenu = AddSubmenu(optionmenu, "Drawing", "drawingmenu");
+    facemenu = AddSubmenu(drawingmenu, "Faces", "facemenu");
+    alldrawingmenu = AddItem(facemenu, "All Faces", "alldrawingmenu");
+    frontdrawingmenu = AddItem(facemenu, "Front Faces", "frontdrawingmenu");
+    linemenu = AddSubmenu(drawingmenu, "Lines", "linemenu");
+    aaonmenu = AddItem(linemenu, "Antialiasing On", "aaonmenu");
+    for (QAction* item : {alldrawingmenu, frontdrawingmenu, aaonmenu}) item->setCheckable(true);
+    alldrawingmenu->setChecked(true);
+    aaonmenu->setChecked(true);
+    // A checkable item flips its own mark when chosen; the handlers set the
+    // marks themselves, so that flip is undone first.
+    connect(alldrawingmenu, &QAction::triggered, this, [this] { alldrawingmenu_Click(); });
+    connect(frontdrawingmenu, &QAction::triggered, this, [this] { frontdrawingmenu_Click(); });
+    connect(aaonmenu, &QAction::triggered, this, [this](bool checked) {
+        aaonmenu->setChecked(!checked);
+        aaonmenu_Click();
+    });
+
+    infomenu = AddMenu(bar, "Info", "infomenu");
+    facecountmenu = AddItem(infomenu, "Face Count", "facecountmenu");
+    errorcheckmenu = AddItem(infomenu, "Error Check", "errorcheckmenu");
+    modeldimmenu = AddItem(infomenu, "Model Dimensions", "modeldimmenu");
+    connect(modeldimmenu, &QAction::triggered, this, [this] { modeldimmenu_Click(); });
+
+    helpmenu = bar->addAction(QStringLiteral("Help"));
+    helpmenu->setObjectName("helpmenu");
+    connect(helpmenu, &QAction::triggered, this, [this] { helpmenu_Click(); });
+}
+
+void frmmirvak::BuildChildWindows() {
+    renderWindow = new frmrenderscreen(state);
+    geometryWindow = new frmgeometry(state);
+    textureWindow = new frmtexture(state);
+    hitzoneWindow = new frmhitzone(state);
+    transformationWindow = new frmtransformation(state);
+    hardpointWindow = new frmhardpoint(state);
+    engineglowWindow = new frmengineglow(state);
+    statusbarWindow = new frmstatusbar();
+    errorlistWindow = new frmerrorlist();
+    meshchoiceWindow = new frmmeshchoice(state);
+
+    mdi->AddForm(renderWindow);
+    for (ToolWindowForm* window : ToolWindows()) {
+        mdi->AddForm(window);
+        window->propbar = propbar;
+        window->CreateCall = [this] { CreateCall(); };
+    }
+    mdi->AddForm(statusbarWindow);
+    mdi->AddForm(errorlistWindow);
+    mdi->AddForm(meshchoiceWindow);
+
+    frmgeometry& g = *geometryWindow;
+    meshSet_ = {g.meshlist,       g.meshvisiblecheck, g.meshdeletebut,  g.meshassignbut,  g.Xmeshtext,
+                g.Ymeshtext,      g.Zmeshtext,        g.Xmeshangletext, g.Ymeshangletext, g.Zmeshangletext,
+                g.Xmeshsizetext,  g.Ymeshsizetext,    g.Zmeshsizetext,  g.meshloddisttext};
+    faceSet_ = {g.facelist,       g.facedeletebut,  g.faceassignbut,  g.normalflipbut,  g.Xfacetext,
+                g.Yfacetext,      g.Zfacetext,      g.Xfaceangletext, g.Yfaceangletext, g.Zfaceangletext,
+                g.Xfacesizetext,  g.Yfacesizetext,  g.Zfacesizetext,  g.Ifacenormtext,  g.Jfacenormtext,
+                g.Kfacenormtext,  g.X1vectortext,   g.Y1vectortext,   g.Z1vectortext,   g.X2vectortext,
+                g.Y2vectortext,   g.Z2vectortext,   g.textureviewer,  g.texturepreview, g.texturelist,
+                g.fgframe,        g.fgoffop,        g.fgonop,         g.stitchframe,    g.texhflipbut,
+                g.texvflipbut,    g.texcrotatebut,  g.texccrotatebut, g.texzoominbut,   g.texzoomoutbut};
+    vertexSet_ = {g.Xvertexlist,   g.Yvertexlist,   g.Zvertexlist,   g.Xvertextext, g.Yvertextext,
+                  g.Zvertextext,   g.Ivertnormlist, g.Jvertnormlist, g.Kvertnormlist, g.Ivertnormtext,
+                  g.Jvertnormtext, g.Kvertnormtext, g.Ucoordlist,    g.Vcoordlist,  g.Ucoordtext,
+                  g.Vcoordtext};
+}
+
+std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {
+    return {geometryWindow, textureWindow, hitzoneWindow, transformationWindow, hardpointWindow, engineglowWindow};
+}
+
+void frmmirvak::Form_Load() {
+    ApplyStartValues(state, state.StartFolder);
+    HelpFile = HelpFilePath(state.StartFolder);
+
+    const Options options = mirvak::ReadOptions(state.StartFolder);
+    state.Colors = options.Colors;
+    if (options.Faces == FaceDrawing::FrontFaces) {
+        alldrawingmenu->setChecked(false);
+        frontdrawingmenu->setChecked(true);
+    }
+    if (!options.AntialiasingOn) aaonmenu->setChecked(false);
+
+    for (QAction* item : {savekvzmenu, optxwacreatemenu, optxvtcreatemenu, optimportmenu, kvzimportmenu,
+                          dxfimportmenu, objimportmenu})
+        item->setEnabled(false);
+
+    frmgeometry& g = *geometryWindow;
+    for (ui::ListBox* list : {g.meshlist, g.facelist, g.Xvertexlist, g.Yvertexlist, g.Zvertexlist, g.Ivertnormlist,
+                              g.Jvertnormlist, g.Kvertnormlist, g.Ucoordlist, g.Vcoordlist})
+        list->SetListIndex(-1);
+}
+
+void frmmirvak::MDIForm_Resize() { LayoutWindows(mdi->ScaleWidth(), mdi->ScaleHeight()); }
+
+void frmmirvak::LayoutWindows(int w, int h) {
+    // A minimised window has no client area: everything stays as it was.
+    if (w <= 0 || h <= 0) return;
+
+    dispbar->SetButtonWidthTwips(dispbar_index::Placeholder, std::max(0, w - 12 * dispbar->ButtonWidthTwips()));
+
+    const double statusWidth = w / 2.0;
+    const double statusHeight = statusWidth / 4;
+    statusbarWindow->Move(Twips(w / 2.0 - statusWidth / 2), Twips(h / 2.0 - statusHeight / 2), Twips(statusWidth),
+                          Twips(statusHeight));
+
+    const double toolWidth = w / kToolWindowRatio;
+    errorlistWindow->Move(Twips(w / 2.0 - toolWidth / 2), Twips(h / 2.0 - h / 2.0), Twips(toolWidth), h);
+
+    meshchoiceWindow->Move(Twips(w / 2.0 - meshchoiceWindow->Width() / 2.0),
+                           Twips(h / 2.0 - meshchoiceWindow->Height() / 2.0), meshchoiceWindow->Width(),
+                           meshchoiceWindow->Height());
+
+    if (state.LayoutState == 0) {
+        state.LayoutState = 1;
+        const int viewWidth = Twips(h / kViewHeightPerWidth);
+        renderWindow->Move(w - viewWidth, 0, viewWidth, h);
+        for (ToolWindowForm* window : ToolWindows()) window->Move(0, 0, Twips(toolWidth), h);
+    }
+    state.LayoutState = 2;
+}
+
+void frmmirvak::propbar_ButtonClick(int index) {
+    const std::string key = propbar->Key(index);
+    static const char* const toolKeys[6] = {"geometry", "texture", "hitzone", "rotation", "hardpoint", "engine glow"};
+    const auto tool = std::find(std::begin(toolKeys), std::end(toolKeys), key);
+
+    if (tool != std::end(toolKeys)) {
+        for (int i = pb::Geometry; i <= pb::EngineGlow; ++i) propbar->SetValue(i, false);
+        propbar->SetValue(index, true);
+        state.ToolWindow = key;
+        ToolWindowForm* window = ToolWindows()[tool - std::begin(toolKeys)];
+        window->Show();
+        window->BringToFront();
+        window->SetFocus();
+        window->RestoreNormal();
+        const bool geometry = key == "geometry";
+        const bool texture = key == "texture";
+        propbar->SetButtonVisible(pb::SubGeometry, geometry);
+        propbar->SetButtonVisible(pb::SubTexture, geometry);
+        propbar->SetButtonVisible(pb::SubTransparency, texture);
+        propbar->SetButtonVisible(pb::SubIllumination, texture);
+    } else if (key == "subgeometry") {
+        geometryWindow->geometrysubframe->BringToFront();
+        state.GeometryPanel = "geometry";
+        propbar->SetValue(pb::SubTexture, false);
+        propbar->SetValue(pb::SubGeometry, true);
+    } else if (key == "subtexture") {
+        geometryWindow->texturesubframe->BringToFront();
+        state.GeometryPanel = "texture";
+        propbar->SetValue(pb::SubGeometry, false);
+        propbar->SetValue(pb::SubTexture, true);
+    } else if (key == "subtransparency") {
+        textureWindow->transsubframe->BringToFront();
+        state.TexturePanel = "transparency";
+        propbar->SetValue(pb::SubIllumination, false);
+        propbar->SetValue(pb::SubTransparency, true);
+    } else if (key == "subillumination") {
+        textureWindow->illumsubframe->BringToFront();
+        state.TexturePanel = "illumination";
+        propbar->SetValue(pb::SubTransparency, false);
+        propbar->SetValue(pb::SubIllumination, true);
+    }
+    CreateCall();
+}
+
+void frmmirvak::SetShown(const std::vector<QWidget*>& set, bool shown) {
+    for (QWidget* control : set) control->setVisible(shown);
+}
+
+void frmmirvak::dispbar_ButtonClick(int index) {
+    const std::string tag = dispbar->Tag(index);
+    const std::string key = dispbar->Key(index);
+    const bool grouped = tag == "lodgroup" || tag == "geogroup" || tag == "rendergroup" || tag == "normalgroup";
+    if (grouped) {
+        for (int i = 1; i <= dispbar->ButtonCount(); ++i)
+            if (dispbar->Tag(i) == tag) dispbar->SetValue(i, false);
+        dispbar->SetValue(index, true);
+    }
+
+    if (tag == "lodgroup") {
+        state.CurrentLOD = key == "low level" ? "low" : "high";
+        if (LODSwitchRefresh) LODSwitchRefresh(CurrentLODIndex(state));
+    } else if (tag == "geogroup") {
+        if (key == "mesh") {
+            SetShown(meshSet_, true);
+            state.SelectionLevel = "mesh";
+            state.GeometryPanel = "geometry";
+            geometryWindow->geometrysubframe->BringToFront();
+            propbar->SetButtonEnabled(pb::Hitzone, true);
+            propbar->SetButtonEnabled(pb::Rotation, true);
+            propbar->SetValue(pb::SubGeometry, true);
+            propbar->SetValue(pb::SubTexture, false);
+        } else {
+            SetShown(meshSet_, false);
+            propbar->SetButtonEnabled(pb::Hitzone, false);
+            propbar->SetButtonEnabled(pb::Rotation, false);
+            hitzoneWindow->Hide();
+            transformationWindow->Hide();
+            if (state.ToolWindow == "hitzone" || state.ToolWindow == "rotation") {
+                state.ToolWindow = "geometry";
+                geometryWindow->Show();
+                geometryWindow->BringToFront();
+                geometryWindow->SetFocus();
+                geometryWindow->RestoreNormal();
+                propbar->SetValue(pb::Geometry, true);
+                propbar->SetValue(pb::Hitzone, false);
+                propbar->SetValue(pb::Rotation, false);
+                propbar->SetValue(pb::SubGeometry, true);
+                propbar->SetValue(pb::SubTexture, false);
+                propbar->SetButtonVisible(pb::SubGeometry, true);
+                propbar->SetButtonVisible(pb::SubTexture, true);
+                propbar->SetButtonEnabled(pb::SubTexture, true);
+            }
+        }
+        if (key == "face") {
+            SetShown(faceSet_, true);
+            propbar->SetButtonEnabled(pb::SubTexture, true);
+            state.SelectionLevel = "face";
+        } else {
+            SetShown(faceSet_, false);
+            propbar->SetButtonEnabled(pb::SubTexture, false);
+        }
+        if (key == "vertex") {
+            SetShown(vertexSet_, true);
+            propbar->SetButtonEnabled(pb::SubTexture, true);
+            state.SelectionLevel = "vertex";
+        } else {
+            SetShown(vertexSet_, false);
+        }
+    } else if (tag == "rendergroup") {
+        state.RenderMode = key == "texture" ? "texture" : "wire";
+    } else if (tag == "normalgroup") {
+        state.NormalsMode = key == "no norm" ? "hide" : "show";
+    }
+    CreateCall();
+}
+
+Options frmmirvak::CurrentOptions() const {
+    Options options;
+    options.Colors = state.Colors;
+    options.Faces = alldrawingmenu->isChecked() ? FaceDrawing::AllFaces : FaceDrawing::FrontFaces;
+    options.AntialiasingOn = aaonmenu->isChecked();
+    return options;
+}
+
+void frmmirvak::WriteOptions() {
+    // A file that cannot be written is not reported; the settings stay in use.
+    mirvak::WriteOptions(state.StartFolder, CurrentOptions());
+}
+
+void frmmirvak::ColorItem_Click(ColorIndex which) {
+    const std::optional<int> chosen = ui::CurrentDialogs().ChooseColor();
+    // Cancel, and pure black, leave the colour as it was.
+    if (!chosen || *chosen == 0) return;
+    ColorTriple& colour = state.Colors[which];
+    colour.R = static_cast<int16_t>(*chosen & 0xFF);
+    colour.G = static_cast<int16_t>((*chosen >> 8) & 0xFF);
+    colour.B = static_cast<int16_t>((*chosen >> 16) & 0xFF);
+    CreateCall();
+    WriteOptions();
+}
+
+void frmmirvak::alldrawingmenu_Click() {
+    alldrawingmenu->setChecked(true);
+    frontdrawingmenu->setChecked(false);
+    CreateCall();
+    WriteOptions();
+}
+
+void frmmirvak::frontdrawingmenu_Click() {
+    alldrawingmenu->setChecked(false);
+    frontdrawingmenu->setChecked(true);
+    CreateCall();
+    WriteOptions();
+}
+
+void frmmirvak::aaonmenu_Click() {
+    aaonmenu->setChecked(!aaonmenu->isChecked());
+    CreateCall();
+    WriteOptions();
+}
+
+void frmmirvak::helpmenu_Click() { ui::CurrentDialogs().ShowHelp(HelpFile); }
+
+void frmmirvak::modeldimmenu_Click() { ShowModelDimensions(state, ui::CurrentDialogs()); }
+
+void frmmirvak::CreateCall() {
+    if (CreateCallHook) CreateCallHook();
+}
+
+void frmmirvak::ShowMaximised() {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) resize(screen->availableGeometry().size());
+    showMaximized();
+}
+
+void frmmirvak::closeEvent(QCloseEvent* event) {
+    if (!ConfirmUnsavedChanges(state, "Quit?")) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit Unloaded();
 }
 
 }  // namespace mirvak

@@ -1,21 +1,194 @@
-// The main window. For now a plain frame with the caption; menus, toolbars
-// and the tool windows come with the application shell.
+// The main window: a multiple-document window that holds every other window
+// of the program, the menu bar, the display toolbar at the top and the panel
+// toolbar at the bottom. Its Load sets the start state and reads the options
+// file; its Resize lays the child windows out; its QueryUnload asks before
+// the program ends with unsaved changes.
 #pragma once
 
 #include <QMainWindow>
+#include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "app/options_file.h"
 #include "model/state.h"
+#include "ui/form.h"
+#include "ui/toolbar.h"
+
+class QAction;
+class QMenu;
 
 namespace mirvak {
+
+class frmrenderscreen;
+class frmgeometry;
+class frmtexture;
+class frmhitzone;
+class frmtransformation;
+class frmhardpoint;
+class frmengineglow;
+class frmstatusbar;
+class frmerrorlist;
+class frmmeshchoice;
+class ToolWindowForm;
+
+inline constexpr const char* kNoProjectCaption = "Mirvak v1.1 <none>";
+
+// The unsaved-changes question asked before closing ("Quit?") and before
+// open and new ("Continue?"). True: go on. Asks only when ModelChanged is -1.
+bool ConfirmUnsavedChanges(const State& state, const std::string& question);
 
 class frmmirvak : public QMainWindow {
     Q_OBJECT
 public:
+    // Builds the window with its menus, toolbars and child windows and runs
+    // Load. Nothing is shown yet.
     frmmirvak(State& state, const std::string& startFolder, QWidget* parent = nullptr);
+    ~frmmirvak() override;
+
+    State& state;
+
+    // The client area between the two toolbars.
+    ui::MdiHost* mdi;
+
+    // The child windows. Created hidden; only code shows them.
+    frmrenderscreen* renderWindow;
+    frmgeometry* geometryWindow;
+    frmtexture* textureWindow;
+    frmhitzone* hitzoneWindow;
+    frmtransformation* transformationWindow;
+    frmhardpoint* hardpointWindow;
+    frmengineglow* engineglowWindow;
+    frmstatusbar* statusbarWindow;
+    frmerrorlist* errorlistWindow;
+    frmmeshchoice* meshchoiceWindow;
+
+    ui::Toolbar* dispbar;
+    ui::Toolbar* propbar;
+
+    // The help file the Help item opens (set by Load).
+    std::string HelpFile;
+
+    // Menus and their items.
+    QMenu* filemenu;
+    QAction* kvznewmenu;
+    QAction* kvzopenmenu;
+    QAction* savekvzmenu;
+    QAction* optimportmenu;
+    QAction* dxfimportmenu;
+    QAction* objimportmenu;
+    QAction* kvzimportmenu;
+    QAction* optxwacreatemenu;
+    QAction* optxvtcreatemenu;
+
+    QMenu* calculatemenu;
+    QAction* facenormalmenu;
+    QAction* vertexnormalmenu;
+    QAction* hitzonemenu;
+    QAction* rotationmenu;
+    QAction* texturecoordinatemenu;
+    QAction* softwarevectorresmenu;
+    QAction* softwarevectorcompmenu;
+
+    QMenu* fixmenu;
+    QAction* vertexordermenu;
+    QAction* quad2trimenu;
+    QAction* tri2quadmenu;
+    QAction* coincidentvertexmenu;
+
+    QMenu* optionmenu;
+    QMenu* colormenu;
+    QAction* primaryselecttexmenu;
+    QAction* primaryselectwiremenu;
+    QAction* secondaryselecttexmenu;
+    QAction* secondaryselectwiremenu;
+    QAction* normalcolormenu;
+    QAction* softvector1colormenu;
+    QAction* softvector2colormenu;
+    QAction* hitzonemeshcolormenu;
+    QAction* hitzonetargetcolormenu;
+    QAction* rotationaxiscolormenu;
+    QAction* rotationaimcolormenu;
+    QAction* rotationdegreecolormenu;
+    // The twelve colour items in ColorIndex order.
+    std::array<QAction*, kColorCount> ColorItems{};
+    QMenu* drawingmenu;
+    QMenu* facemenu;
+    QAction* alldrawingmenu;
+    QAction* frontdrawingmenu;
+    QMenu* linemenu;
+    QAction* aaonmenu;
+
+    QMenu* infomenu;
+    QAction* facecountmenu;
+    QAction* errorcheckmenu;
+    QAction* modeldimmenu;
+
+    QAction* helpmenu;  // a menu-bar item without a submenu
+
+    // The six tool windows in panel-toolbar order (buttons 1 to 6).
+    std::array<ToolWindowForm*, 6> ToolWindows() const;
+
+    // The controls of frmgeometry that the display toolbar's level buttons
+    // show and hide together.
+    const std::vector<QWidget*>& MeshSet() const { return meshSet_; }
+    const std::vector<QWidget*>& FaceSet() const { return faceSet_; }
+    const std::vector<QWidget*>& VertexSet() const { return vertexSet_; }
+
+    // Handlers.
+    void Form_Load();
+    void MDIForm_Resize();
+    // The layout of Resize for a client area of w x h twips.
+    void LayoutWindows(int w, int h);
+    void propbar_ButtonClick(int index);
+    void dispbar_ButtonClick(int index);
+    void ColorItem_Click(ColorIndex which);
+    void alldrawingmenu_Click();
+    void frontdrawingmenu_Click();
+    void aaonmenu_Click();
+    void helpmenu_Click();
+    void modeldimmenu_Click();
+
+    // The settings as they stand: the twelve colours and the three check marks.
+    Options CurrentOptions() const;
+    // Rewrites options.dat in StartFolder with CurrentOptions().
+    void WriteOptions();
+
+    // Rebuilds the scene (ViewController.CreateCall). Until the view
+    // controller is in place the call goes to CreateCallHook, if set.
+    void CreateCall();
+    std::function<void()> CreateCallHook;
+
+    // The LOD buttons' refresh after CurrentLOD changed: rebuild the
+    // selection of meshlist from the MeshLOD.Selected flags at the new LOD
+    // (at the low LOD only meshes with two LODs qualify), make the first
+    // selected row current, MeshScreens for it, then the first selected rows
+    // of facelist and of the eight vertex lists current with FaceScreens and
+    // VertexScreens (-1 where none). It needs the refreshers of the view
+    // controller; until they exist the call goes to this hook, if set.
+    std::function<void(int lod)> LODSwitchRefresh;
+
+    // Shows the window maximised at the size of the screen's work area, so
+    // that the first layout is made at the size the window keeps.
+    void ShowMaximised();
+
+signals:
+    // The window has closed: the program ends.
+    void Unloaded();
+
+protected:
+    // QueryUnload: asks ConfirmUnsavedChanges("Quit?").
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    State& state_;
+    void BuildMenus();
+    void BuildChildWindows();
+    void SetShown(const std::vector<QWidget*>& set, bool shown);
+
+    std::vector<QWidget*> meshSet_;
+    std::vector<QWidget*> faceSet_;
+    std::vector<QWidget*> vertexSet_;
 };
 
 }  // namespace mirvak

@@ -1,13 +1,51 @@
 #include <QApplication>
 #include <QDir>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
 
 #include "app/gui/frmmirvak.h"
+#include "view/gui/frmrenderscreen.h"
+
+namespace mirvak {
+
+// The program's start procedure. Everything after it happens in event
+// handlers on the user-interface thread.
+std::unique_ptr<frmmirvak> StartUp(State& state) {
+    // 1. Reaching the view window's control loads the main window first: its
+    //    Load runs, then it is shown maximised, which makes the first layout.
+    //    The view window itself stays hidden for now.
+    auto main = std::make_unique<frmmirvak>(state, QDir::currentPath().toStdString());
+    main->ShowMaximised();
+    QWidget* viewControl = main->renderWindow->renderscreen;
+    (void)viewControl;  // TODO: bind the OpenGL view control here once it exists.
+
+    // 2. The view controller is created before the view control starts, so it
+    //    is there when the control's set-up events arrive.
+    // TODO: create the one view controller and route CreateCall to it.
+
+    // 3. TODO: start the view control (StartView).
+
+    // 4. Show the main window (already visible).
+    main->show();
+
+    // 5. Show the view window where the first layout placed it.
+    main->renderWindow->Show();
+
+    // 6. TODO: switch the view control's fourth option on (ViewSwitchD).
+
+    // 7. Seed the random generator from the clock.
+    std::srand(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+    return main;
+}
+
+}  // namespace mirvak
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
     mirvak::State state;
-    std::string start = QDir::currentPath().toStdString();
-    mirvak::frmmirvak window(state, start);
-    window.show();
+    std::unique_ptr<mirvak::frmmirvak> window = mirvak::StartUp(state);
+    QObject::connect(window.get(), &mirvak::frmmirvak::Unloaded, &app, &QApplication::quit);
     return app.exec();
 }

@@ -1,0 +1,79 @@
+#include "app/gui/tool_window.h"
+
+#include <QString>
+#include <utility>
+
+#include "ui/units.h"
+
+namespace mirvak {
+
+ToolWindowForm::ToolWindowForm(State& state, Values values, QWidget* parent)
+    : ui::Form(parent), state(state), values_(std::move(values)) {
+    SetCaption("");
+    SetMaxButton(false);
+    SetKeyPreview(true);
+    setFont(toolwin::DialogFont(font()));
+    Activate = [this] { Form_Activate(); };
+    KeyDown = [this](int keyCode, int shift) { Form_KeyDown(keyCode, shift); };
+    KeyUp = [this](int keyCode, int shift) { Form_KeyUp(keyCode, shift); };
+    Resize = [this] { Form_Resize(); };
+}
+
+void ToolWindowForm::Form_Activate() {
+    if (propbar != nullptr) {
+        for (int i = 1; i <= 6; ++i) propbar->SetValue(i, false);
+        propbar->SetValue(values_.ownButton, true);
+    }
+    state.ToolWindow = values_.toolWindow;
+    if (propbar != nullptr) {
+        for (int i = 0; i < 4; ++i) propbar->SetButtonVisible(9 + i, values_.panelButtons[i]);
+    }
+    if (CreateCall) CreateCall();
+}
+
+void ToolWindowForm::Form_KeyDown(int /*keyCode*/, int /*shift*/) {
+    if (values_.countKeys) state.KeyRepeatCount = state.KeyRepeatCount + 1;
+}
+
+void ToolWindowForm::Form_KeyUp(int /*keyCode*/, int /*shift*/) {
+    if (values_.countKeys) state.KeyRepeatCount = 0;
+}
+
+void ToolWindowForm::Form_Resize() {
+    if (state.LayoutState != 2 || contentFrame_ == nullptr) return;
+    const int w = ScaleWidth();
+    const int h = ScaleHeight();
+    ui::Frame* f = contentFrame_;
+    const int left = ui::LeftTwips(f);
+    const int top = ui::TopTwips(f);
+    ui::SetBoundsTwips(f, left, top, w + 100, ui::HeightTwips(f));
+    ui::SetBoundsTwips(f, left, top, w + 100, h + 100);
+    ui::SetBoundsTwips(f, left, top, w, h + 100);
+    ui::SetBoundsTwips(f, left, top, w, h);
+}
+
+namespace toolwin {
+
+QFont DialogFont(const QFont& base) {
+    QFont font = base;
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+void Place(QWidget* control, int left, int top, int width, int height, const std::string& toolTip) {
+    ui::SetBoundsTwips(control, left, top, width, height);
+    if (!toolTip.empty()) control->setToolTip(QString::fromStdString(toolTip));
+}
+
+ui::TextBox* MakeTextBox(QWidget* parent, int left, int top, int width, int height,
+                         const std::string& toolTip, int backColour, bool enabled) {
+    auto* box = new ui::TextBox(parent);
+    Place(box, left, top, width, height, toolTip);
+    if (backColour >= 0) ui::SetBackColor(box, backColour);
+    box->setEnabled(enabled);
+    return box;
+}
+
+}  // namespace toolwin
+
+}  // namespace mirvak

@@ -1,0 +1,87 @@
+// The frame shared by the six tool windows at the left of the main window:
+// child windows without caption text and without a maximise button, with key
+// preview on. Each window gives its values (its key for ToolWindow, its own
+// panel-toolbar button, which panel buttons it shows) and the frame does the
+// rest:
+//  - Activate releases propbar buttons 1 to 6, presses the window's own
+//    button, sets State::ToolWindow, shows or hides buttons 9 to 12 and runs
+//    the CreateCall hook;
+//  - the form's KeyDown adds 1 to State::KeyRepeatCount, its KeyUp sets it to
+//    0 (not for windows that do not count keys); an auto-repeat release is no
+//    KeyUp;
+//  - the close box hides the window (ui::Form never destroys it);
+//  - Resize fits the content frame to the client area, only while
+//    State::LayoutState is 2.
+#pragma once
+
+#include <QFont>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "model/state.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/text_box.h"
+#include "ui/toolbar.h"
+
+namespace mirvak {
+
+class ToolWindowForm : public ui::Form {
+public:
+    struct Values {
+        std::string toolWindow;               // the ToolWindow value, e.g. "geometry"
+        int ownButton = 0;                    // propbar button pressed on Activate (1..6)
+        std::array<bool, 4> panelButtons{};   // shown state of propbar buttons 9, 10, 11, 12
+        bool countKeys = true;                // KeyDown/KeyUp count KeyRepeatCount
+    };
+
+    ToolWindowForm(State& state, Values values, QWidget* parent = nullptr);
+
+    State& state;
+
+    // Set by the main window: its panel toolbar, and the scene rebuild
+    // (ViewController.CreateCall). Either may stay unset; the steps that
+    // need it are then skipped.
+    ui::Toolbar* propbar = nullptr;
+    std::function<void()> CreateCall;
+
+    const Values& ToolValues() const { return values_; }
+
+    // The window's handlers (connected to the form's events).
+    void Form_Activate();
+    void Form_KeyDown(int keyCode, int shift);
+    void Form_KeyUp(int keyCode, int shift);
+    void Form_Resize();
+
+    // The frame that holds every control and that Resize fits to the window.
+    ui::Frame* ContentFrame() const { return contentFrame_; }
+
+protected:
+    void SetContentFrame(ui::Frame* frame) { contentFrame_ = frame; }
+
+private:
+    Values values_;
+    ui::Frame* contentFrame_ = nullptr;
+};
+
+// Helpers the tool windows use to build their controls in their design state.
+namespace toolwin {
+
+// The windows' font: the platform's own family at the classic 8.25 points,
+// so that captions fit the controls' design sizes.
+QFont DialogFont(const QFont& base);
+
+// Places a control in twips inside its parent and sets its tool tip (none
+// when empty).
+void Place(QWidget* control, int left, int top, int width, int height,
+           const std::string& toolTip = "");
+
+// A text box at the given place with tool tip and VB back colour (-1: the
+// default), enabled or disabled.
+ui::TextBox* MakeTextBox(QWidget* parent, int left, int top, int width, int height,
+                         const std::string& toolTip, int backColour, bool enabled);
+
+}  // namespace toolwin
+
+}  // namespace mirvak

@@ -1,0 +1,28 @@
+// "Assign to Mesh": the dialog in which the user picks the target mesh (and
+// LOD) of a reassignment. Shown without blocking the rest of the program; it
+// hides itself by its close box and as soon as another window of the program
+// becomes active.
+#pragma once
+
+#include "model/state.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace mirvak {
+
+class frmmeshchoice : public ui::Form {
+public:
+    explicit frmmeshchoice(State& state, QWidget* parent = nullptr);
+
+    State& state;
+
+    // Not the list of the same name on frmgeometry: the target rows.
+    ui::ComboBox* meshlist;
+    ui::CommandButton* OKButton;
+    ui::CommandButton* CancelButton;
+
+    // Deactivate: another window of the program became active.
+    void Form_Deactivate();
+};
+
+}  // namespace mirvak

@@ -1,0 +1,350 @@
+#include "ui/controls.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QToolButton>
+
+#include "ui/event_hub.h"
+#include "ui/units.h"
+
+namespace mirvak::ui {
+
+namespace {
+
+Qt::Alignment AlignmentFromVb(int vbAlignment) {
+    switch (vbAlignment) {
+        case 1: return Qt::AlignRight | Qt::AlignVCenter;
+        case 2: return Qt::AlignHCenter | Qt::AlignVCenter;
+        default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+void RunMouse(const MouseHandler& handler, QMouseEvent* event) {
+    if (!handler) return;
+    const QPointF p = event->position();
+    handler(VbButton(event->button()), VbShift(event->modifiers()), static_cast<float>(p.x() * kTwipsPerPixel),
+            static_cast<float>(p.y() * kTwipsPerPixel));
+}
+
+}  // namespace
+
+// Label ---------------------------------------------------------------------
+
+Label::Label(QWidget* parent, const std::string& caption) : QLabel(parent) {
+    SetCaption(caption);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+std::string Label::Caption() const { return text().toStdString(); }
+void Label::SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
+void Label::SetAlignment(int vbAlignment) {
+    setAlignment((AlignmentFromVb(vbAlignment) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && Click) Click();
+}
+
+// CommandButton -------------------------------------------------------------
+
+CommandButton::CommandButton(QWidget* parent, const std::string& caption) : QPushButton(parent) {
+    SetCaption(caption);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (Click) Click();
+    });
+}
+
+std::string CommandButton::Caption() const { return text().toStdString(); }
+void CommandButton::SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
+
+void CommandButton::SetPicture(const QImage& picture) {
+    setIcon(QIcon(QPixmap::fromImage(picture)));
+    if (!picture.isNull()) setIconSize(picture.size());
+}
+
+void CommandButton::mousePressEvent(QMouseEvent* event) {
+    QPointer<CommandButton> self = this;
+    RunMouse(MouseDown, event);
+    if (self) QPushButton::mousePressEvent(event);
+}
+
+void CommandButton::mouseReleaseEvent(QMouseEvent* event) {
+    QPointer<CommandButton> self = this;
+    QPushButton::mouseReleaseEvent(event);
+    if (self) RunMouse(MouseUp, event);
+}
+
+// CheckBox ------------------------------------------------------------------
+
+CheckBox::CheckBox(QWidget* parent, const std::string& caption) : QCheckBox(parent) {
+    SetCaption(caption);
+    connect(this, &QCheckBox::clicked, this, [this] {
+        if (Click) Click();
+    });
+}
+
+std::string CheckBox::Caption() const { return text().toStdString(); }
+void CheckBox::SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
+
+int CheckBox::Value() const {
+    switch (checkState()) {
+        case Qt::Checked: return 1;
+        case Qt::PartiallyChecked: return 2;
+        default: return 0;
+    }
+}
+
+void CheckBox::SetValue(int value) {
+    if (value == 2) {
+        setTristate(true);
+        setCheckState(Qt::PartiallyChecked);
+    } else {
+        setCheckState(value ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void CheckBox::mousePressEvent(QMouseEvent* event) {
+    QPointer<CheckBox> self = this;
+    RunMouse(MouseDown, event);
+    if (self) QCheckBox::mousePressEvent(event);
+}
+
+void CheckBox::mouseReleaseEvent(QMouseEvent* event) {
+    QPointer<CheckBox> self = this;
+    QCheckBox::mouseReleaseEvent(event);
+    if (self) RunMouse(MouseUp, event);
+}
+
+// OptionButton --------------------------------------------------------------
+
+namespace {
+const char* const kUserChose = "mirvakUserChose";
+const char* const kCodeSetting = "mirvakCodeSetting";
+}  // namespace
+
+OptionButton::OptionButton(QWidget* parent, const std::string& caption) : QRadioButton(parent) {
+    SetCaption(caption);
+    connect(this, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && !property(kCodeSetting).toBool()) setProperty(kUserChose, true);
+    });
+    connect(this, &QRadioButton::clicked, this, [this] {
+        if (!property(kUserChose).toBool()) return;
+        setProperty(kUserChose, false);
+        if (Click) Click();
+    });
+}
+
+std::string OptionButton::Caption() const { return text().toStdString(); }
+void OptionButton::SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
+
+void OptionButton::SetValue(bool value) {
+    setProperty(kCodeSetting, true);
+    if (value) {
+        setChecked(true);
+    } else if (isChecked()) {
+        // An exclusive button cannot be unchecked by itself.
+        setAutoExclusive(false);
+        setChecked(false);
+        setAutoExclusive(true);
+    }
+    setProperty(kCodeSetting, false);
+    setProperty(kUserChose, false);
+}
+
+void OptionButton::mousePressEvent(QMouseEvent* event) {
+    QPointer<OptionButton> self = this;
+    RunMouse(MouseDown, event);
+    if (self) QRadioButton::mousePressEvent(event);
+}
+
+void OptionButton::mouseReleaseEvent(QMouseEvent* event) {
+    QPointer<OptionButton> self = this;
+    QRadioButton::mouseReleaseEvent(event);
+    if (self) RunMouse(MouseUp, event);
+}
+
+// Frame ---------------------------------------------------------------------
+
+Frame::Frame(QWidget* parent, const std::string& caption) : QFrame(parent) {
+    SetCaption(caption);
+}
+
+void Frame::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    if (!caption_.empty()) border_ = true;
+    const int top = caption_.empty() ? 0 : fontMetrics().height() / 2;
+    setContentsMargins(0, top, 0, 0);
+    update();
+}
+
+void Frame::SetBorder(bool border) {
+    border_ = border;
+    update();
+}
+
+void Frame::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (!border_) return;
+    QPainter painter(this);
+    const int textHeight = caption_.empty() ? 0 : fontMetrics().height();
+    const QRect box = rect().adjusted(0, textHeight / 2, -1, -1);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(box);
+    if (!caption_.empty()) {
+        const QString text = QString::fromStdString(caption_);
+        const int w = fontMetrics().horizontalAdvance(text) + 4;
+        const QRect textRect(6, 0, w, textHeight);
+        painter.fillRect(textRect, palette().color(QPalette::Window));
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(textRect, Qt::AlignCenter, text);
+    }
+}
+
+// HScrollBar ----------------------------------------------------------------
+
+HScrollBar::HScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+    setRange(0, 32767);
+    setSingleStep(1);
+    setPageStep(1);
+    value_ = value();
+    connect(this, &QScrollBar::valueChanged, this, [this](int v) {
+        if (codeSetting_ || isSliderDown()) return;
+        UserMoved(v);
+    });
+    connect(this, &QScrollBar::sliderReleased, this, [this] { UserMoved(value()); });
+}
+
+void HScrollBar::UserMoved(int value) {
+    if (value == value_) return;
+    value_ = value;
+    if (Change) Change();
+}
+
+void HScrollBar::SetMin(int value) {
+    codeSetting_ = true;
+    setMinimum(value);
+    codeSetting_ = false;
+    UserMoved(this->value());
+}
+
+void HScrollBar::SetMax(int value) {
+    codeSetting_ = true;
+    setMaximum(value);
+    codeSetting_ = false;
+    UserMoved(this->value());
+}
+
+bool HScrollBar::SetValue(int value) {
+    if (value < minimum() || value > maximum()) return false;
+    if (value == value_) return true;
+    codeSetting_ = true;
+    setValue(value);
+    codeSetting_ = false;
+    value_ = value;
+    if (Change) Change();
+    return true;
+}
+
+// UpDown --------------------------------------------------------------------
+
+UpDown::UpDown(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+    up_->setArrowType(Qt::UpArrow);
+    down_->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up_, down_}) {
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(up_, &QToolButton::clicked, this, [this] {
+        if (UpClick) UpClick();
+    });
+    connect(down_, &QToolButton::clicked, this, [this] {
+        if (DownClick) DownClick();
+    });
+}
+
+void UpDown::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int h = height() / 2;
+    up_->setGeometry(0, 0, width(), h);
+    down_->setGeometry(0, h, width(), height() - h);
+}
+
+// ProgressBar ---------------------------------------------------------------
+
+ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
+    setRange(0, 100);
+    setValue(0);
+    setTextVisible(false);
+}
+
+// ComboBox ------------------------------------------------------------------
+
+ComboBox::ComboBox(QWidget* parent, bool editable) : QComboBox(parent) {
+    setEditable(editable);
+    if (editable) setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::activated, this, [this] {
+        if (Click) Click();
+    });
+}
+
+void ComboBox::SetListIndex(int index) {
+    if (index < -1 || index >= count()) return;
+    setCurrentIndex(index);
+}
+
+void ComboBox::AddItem(const std::string& text, int index) {
+    if (index < 0 || index > count()) index = count();
+    const int keep = currentIndex();
+    insertItem(index, QString::fromStdString(text), QVariant(static_cast<int>(0)));
+    // The shown row stays as it was: a first item does not become current.
+    if (keep < 0 && !isEditable()) setCurrentIndex(-1);
+}
+
+void ComboBox::RemoveItem(int index) {
+    if (index < 0 || index >= count()) return;
+    removeItem(index);
+}
+
+void ComboBox::Clear() { clear(); }
+
+std::string ComboBox::List(int index) const {
+    if (index < 0 || index >= count()) return {};
+    return itemText(index).toStdString();
+}
+
+int32_t ComboBox::ItemData(int index) const {
+    if (index < 0 || index >= count()) return 0;
+    return itemData(index).toInt();
+}
+
+void ComboBox::SetItemData(int index, int32_t value) {
+    if (index < 0 || index >= count()) return;
+    setItemData(index, QVariant(static_cast<int>(value)));
+}
+
+std::string ComboBox::Text() const { return currentText().toStdString(); }
+
+void ComboBox::SetText(const std::string& text) {
+    const QString t = QString::fromStdString(text);
+    if (isEditable()) {
+        setEditText(t);
+        return;
+    }
+    setCurrentIndex(findText(t, Qt::MatchExactly));
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* event) {
+    QPointer<ComboBox> self = this;
+    if (KeyDown) {
+        KeyDown(VbKeyCode(event), VbShift(event->modifiers()));
+        if (!self) return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+}  // namespace mirvak::ui

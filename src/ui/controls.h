@@ -1,0 +1,185 @@
+// The small VB-style controls: label, command button, check box, option
+// button, frame, horizontal scroll bar, up-down buttons, progress bar, combo
+// box. Code that sets a value runs no handler (the scroll bar's Change is the
+// one exception); the handlers answer the user.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QToolButton;
+
+namespace mirvak::ui {
+
+// Mouse handler signature shared by the controls: VB button (1, 2, 4),
+// Shift mask, x and y in twips relative to the control.
+using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
+
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr, const std::string& caption = "");
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    void SetAlignment(int vbAlignment);  // 0 left, 1 right, 2 centre
+    std::function<void()> Click;
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class CommandButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit CommandButton(QWidget* parent = nullptr, const std::string& caption = "");
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    void SetPicture(const QImage& picture);  // a picture button
+    std::function<void()> Click;  // the user pressed the button (mouse or keyboard)
+    MouseHandler MouseDown;
+    MouseHandler MouseUp;
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class CheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit CheckBox(QWidget* parent = nullptr, const std::string& caption = "");
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    int Value() const;          // 0 unchecked, 1 checked
+    void SetValue(int value);   // runs no handler
+    std::function<void()> Click;  // after the user toggled the box (mouse release or Space)
+    MouseHandler MouseDown;
+    MouseHandler MouseUp;
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// Option buttons with the same parent form one group.
+class OptionButton : public QRadioButton {
+    Q_OBJECT
+public:
+    explicit OptionButton(QWidget* parent = nullptr, const std::string& caption = "");
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    bool Value() const { return isChecked(); }
+    // true clears the other options of the group; runs no handler.
+    void SetValue(bool value);
+    std::function<void()> Click;  // the user chose this option (it was not chosen before)
+    MouseHandler MouseDown;
+    MouseHandler MouseUp;  // any mouse button released over the option
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A plain container of controls; with a caption it draws a titled border.
+// Frames that lie over each other switch panels with BringToFront.
+class Frame : public QFrame {
+    Q_OBJECT
+public:
+    explicit Frame(QWidget* parent = nullptr, const std::string& caption = "");
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    void SetBorder(bool border);
+    void BringToFront() { raise(); }
+protected:
+    void paintEvent(QPaintEvent* event) override;
+private:
+    std::string caption_;
+    bool border_ = false;
+};
+
+class HScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    explicit HScrollBar(QWidget* parent = nullptr);
+    int Min() const { return minimum(); }
+    int Max() const { return maximum(); }
+    // Setting the range moves a value outside it to the nearest end and then
+    // runs Change.
+    void SetMin(int value);
+    void SetMax(int value);
+    int Value() const { return value_; }
+    // A value outside Min..Max is refused (returns false, nothing changes).
+    // A different value runs Change; the same value runs nothing.
+    bool SetValue(int value);
+    int SmallChange() const { return singleStep(); }
+    void SetSmallChange(int step) { setSingleStep(step); }
+    int LargeChange() const { return pageStep(); }
+    void SetLargeChange(int step) { setPageStep(step); }
+    // Code setting a different value, an arrow or page click of the user, and
+    // the release after a drag of the thumb (one Change per drag).
+    std::function<void()> Change;
+private:
+    void UserMoved(int value);
+    int value_ = 0;
+    bool codeSetting_ = false;
+};
+
+// Two arrow buttons, up over down.
+class UpDown : public QWidget {
+    Q_OBJECT
+public:
+    explicit UpDown(QWidget* parent = nullptr);
+    std::function<void()> UpClick;
+    std::function<void()> DownClick;
+    QToolButton* UpButton() const { return up_; }
+    QToolButton* DownButton() const { return down_; }
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+private:
+    QToolButton* up_;
+    QToolButton* down_;
+};
+
+class ProgressBar : public QProgressBar {
+    Q_OBJECT
+public:
+    explicit ProgressBar(QWidget* parent = nullptr);
+    int Min() const { return minimum(); }
+    int Max() const { return maximum(); }
+    void SetMin(int value) { setMinimum(value); }
+    void SetMax(int value) { setMaximum(value); }
+    int Value() const { return value(); }
+    void SetValue(int value) { setValue(value); }
+};
+
+// A drop-down list (no typing unless made editable). ListIndex -1: no row.
+class ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboBox(QWidget* parent = nullptr, bool editable = false);
+    int ListIndex() const { return currentIndex(); }
+    void SetListIndex(int index);  // -1 shows no row; runs no handler
+    int ListCount() const { return count(); }
+    void AddItem(const std::string& text, int index = -1);
+    void RemoveItem(int index);
+    void Clear();
+    std::string List(int index) const;
+    int32_t ItemData(int index) const;
+    void SetItemData(int index, int32_t value);
+    // The shown text (the current row's, or what was typed into an editable one).
+    std::string Text() const;
+    void SetText(const std::string& text);  // editable: sets the field; else selects the matching row or none
+    std::function<void()> Click;  // the user chose a row from the list
+    std::function<void(int keyCode, int shift)> KeyDown;
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace mirvak::ui

@@ -1,0 +1,246 @@
+#include "ui/dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include "ui/units.h"
+
+namespace mirvak::ui {
+
+namespace {
+
+Dialogs* g_current = nullptr;
+
+QString ProgramName() {
+    const QString name = QApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Mirvak") : name;
+}
+
+QWidget* ParentOr(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
+
+std::string Trim(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// "kvz", "*.kvz" or ".kvz" -> "kvz".
+std::string BareExtension(const std::string& ext) {
+    std::string e = Trim(ext);
+    if (e.rfind("*.", 0) == 0) e = e.substr(2);
+    else if (!e.empty() && e[0] == '.') e = e.substr(1);
+    if (e.find_first_of("*?") != std::string::npos) return {};
+    return e;
+}
+
+FileChoice ChoiceOf(const QString& path) {
+    return FileChoice{QDir::toNativeSeparators(path).toStdString(), QFileInfo(path).fileName().toStdString()};
+}
+
+}  // namespace
+
+std::string QtFilterFromVb(const std::string& vbFilter) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t bar = vbFilter.find('|', start);
+        parts.push_back(vbFilter.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    std::string out;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        std::string description = Trim(parts[i]);
+        std::string patterns = Trim(parts[i + 1]);
+        for (char& c : patterns)
+            if (c == ';') c = ' ';
+        if (!out.empty()) out += ";;";
+        const std::string bracketed = "(" + patterns + ")";
+        if (description.find(bracketed) != std::string::npos)
+            out += description;
+        else
+            out += description + " " + bracketed;
+    }
+    return out;
+}
+
+// QtDialogs -----------------------------------------------------------------
+
+int QtDialogs::MsgBox(const std::string& prompt, int buttons, const std::string& title) {
+    QMessageBox box(ParentOr(parent_));
+    box.setWindowTitle(title.empty() ? ProgramName() : QString::fromStdString(title));
+    box.setText(QString::fromStdString(prompt));
+    switch (buttons & 0x70) {
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct Choice { QMessageBox::StandardButton button; int result; };
+    std::vector<Choice> choices;
+    switch (buttons & 7) {
+        case vbOKCancel: choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+        case vbAbortRetryIgnore:
+            choices = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+            break;
+        case vbYesNoCancel:
+            choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        case vbYesNo: choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+        case vbRetryCancel: choices = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+        default: choices = {{QMessageBox::Ok, vbOK}}; break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const Choice& c : choices) set |= c.button;
+    box.setStandardButtons(set);
+    box.setDefaultButton(choices.front().button);
+    const int answer = box.exec();
+    for (const Choice& c : choices)
+        if (answer == c.button) return c.result;
+    // Closed by Escape or the close box: Cancel where there is one, else the
+    // only or the last answer.
+    for (const Choice& c : choices)
+        if (c.result == vbCancel) return vbCancel;
+    return choices.back().result;
+}
+
+std::optional<std::string> QtDialogs::InputBox(const std::string& prompt, const std::string& title,
+                                               const std::string& defaultText) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(ParentOr(parent_),
+                                               title.empty() ? ProgramName() : QString::fromStdString(title),
+                                               QString::fromStdString(prompt), QLineEdit::Normal,
+                                               QString::fromStdString(defaultText), &ok);
+    if (!ok) return std::nullopt;
+    return text.toStdString();
+}
+
+std::optional<FileChoice> QtDialogs::OpenFile(const FileDialogOptions& options) {
+    const QString path = QFileDialog::getOpenFileName(
+        ParentOr(parent_), QString::fromStdString(options.Title), QString::fromStdString(options.InitialFolder),
+        QString::fromStdString(QtFilterFromVb(options.Filter)));
+    if (path.isEmpty()) return std::nullopt;
+    return ChoiceOf(path);
+}
+
+std::optional<FileChoice> QtDialogs::SaveFile(const FileDialogOptions& options) {
+    QString start = QString::fromStdString(options.InitialFolder);
+    if (!options.FileName.empty())
+        start = start.isEmpty() ? QString::fromStdString(options.FileName)
+                                : QDir(start).filePath(QString::fromStdString(options.FileName));
+    QString path = QFileDialog::getSaveFileName(ParentOr(parent_), QString::fromStdString(options.Title), start,
+                                                QString::fromStdString(QtFilterFromVb(options.Filter)));
+    if (path.isEmpty()) return std::nullopt;
+    const std::string ext = BareExtension(options.DefaultExt);
+    if (!ext.empty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".") + QString::fromStdString(ext);
+    return ChoiceOf(path);
+}
+
+std::optional<int> QtDialogs::ChooseColor(std::optional<int> initial) {
+    const QColor start = initial ? FromVbColour(*initial) : QColor(Qt::white);
+    const QColor chosen = QColorDialog::getColor(start, ParentOr(parent_));
+    if (!chosen.isValid()) return std::nullopt;
+    return ToVbColour(chosen);
+}
+
+void QtDialogs::ShowHelp(const std::string& path) {
+    const QString file = QString::fromStdString(path);
+    if (!QFileInfo(file).isFile()) {
+        MsgBox("The help file " + path + " was not found.", vbExclamation, "");
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath())))
+        MsgBox("No program on this system opens the help file " + path + ".", vbExclamation, "");
+}
+
+void QtDialogs::Beep() { QApplication::beep(); }
+
+// ScriptedDialogs -----------------------------------------------------------
+
+namespace {
+int FirstButtonResult(int buttons) {
+    switch (buttons & 7) {
+        case vbAbortRetryIgnore: return vbAbort;
+        case vbYesNoCancel:
+        case vbYesNo: return vbYes;
+        case vbRetryCancel: return vbRetry;
+        default: return vbOK;
+    }
+}
+
+template <class T>
+T Take(std::deque<T>& queue, T fallback) {
+    if (queue.empty()) return fallback;
+    T value = std::move(queue.front());
+    queue.pop_front();
+    return value;
+}
+}  // namespace
+
+std::vector<std::string> ScriptedDialogs::MsgBoxPrompts() const {
+    std::vector<std::string> prompts;
+    for (const Shown& s : shown_)
+        if (s.Kind == "MsgBox") prompts.push_back(s.Prompt);
+    return prompts;
+}
+
+bool ScriptedDialogs::AllAnswersUsed() const {
+    return msgBox_.empty() && inputBox_.empty() && openFile_.empty() && saveFile_.empty() && color_.empty();
+}
+
+int ScriptedDialogs::MsgBox(const std::string& prompt, int buttons, const std::string& title) {
+    shown_.push_back(Shown{"MsgBox", prompt, title, buttons, {}});
+    return Take(msgBox_, FirstButtonResult(buttons));
+}
+
+std::optional<std::string> ScriptedDialogs::InputBox(const std::string& prompt, const std::string& title,
+                                                     const std::string& defaultText) {
+    Shown s{"InputBox", prompt, title, 0, {}};
+    s.File.FileName = defaultText;
+    shown_.push_back(s);
+    return Take(inputBox_, std::optional<std::string>());
+}
+
+std::optional<FileChoice> ScriptedDialogs::OpenFile(const FileDialogOptions& options) {
+    shown_.push_back(Shown{"OpenFile", options.Title, options.Title, 0, options});
+    return Take(openFile_, std::optional<FileChoice>());
+}
+
+std::optional<FileChoice> ScriptedDialogs::SaveFile(const FileDialogOptions& options) {
+    shown_.push_back(Shown{"SaveFile", options.Title, options.Title, 0, options});
+    return Take(saveFile_, std::optional<FileChoice>());
+}
+
+std::optional<int> ScriptedDialogs::ChooseColor(std::optional<int> initial) {
+    shown_.push_back(Shown{"ChooseColor", "", "", initial.value_or(-1), {}});
+    return Take(color_, std::optional<int>());
+}
+
+void ScriptedDialogs::ShowHelp(const std::string& path) {
+    shown_.push_back(Shown{"ShowHelp", path, "", 0, {}});
+}
+
+void ScriptedDialogs::Beep() {
+    ++beeps_;
+    shown_.push_back(Shown{"Beep", "", "", 0, {}});
+}
+
+// Current -------------------------------------------------------------------
+
+Dialogs& CurrentDialogs() {
+    if (g_current) return *g_current;
+    static QtDialogs qtDialogs;
+    return qtDialogs;
+}
+
+void SetDialogs(Dialogs* dialogs) { g_current = dialogs; }
+
+}  // namespace mirvak::ui

@@ -1,0 +1,141 @@
+// Questions, messages and the common dialogs behind one interface, so that
+// tests answer them (ScriptedDialogs) and the program shows Qt's (QtDialogs).
+// Handlers call ui::CurrentDialogs().MsgBox(...).
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace mirvak::ui {
+
+// MsgBox buttons (add one icon).
+inline constexpr int vbOKOnly = 0;
+inline constexpr int vbOKCancel = 1;
+inline constexpr int vbAbortRetryIgnore = 2;
+inline constexpr int vbYesNoCancel = 3;
+inline constexpr int vbYesNo = 4;
+inline constexpr int vbRetryCancel = 5;
+inline constexpr int vbCritical = 16;
+inline constexpr int vbQuestion = 32;
+inline constexpr int vbExclamation = 48;
+inline constexpr int vbInformation = 64;
+
+// MsgBox results.
+inline constexpr int vbOK = 1;
+inline constexpr int vbCancel = 2;
+inline constexpr int vbAbort = 3;
+inline constexpr int vbRetry = 4;
+inline constexpr int vbIgnore = 5;
+inline constexpr int vbYes = 6;
+inline constexpr int vbNo = 7;
+
+struct FileDialogOptions {
+    std::string Title;
+    std::string Filter;         // VB form: "KVZ file (*.kvz)|*.kvz|All (*.*)|*.*"
+    std::string DefaultExt;     // "kvz" or "*.kvz": added to a name typed without one
+    std::string InitialFolder;  // "" : the dialog's own choice
+    std::string FileName;       // proposed name (save)
+};
+
+struct FileChoice {
+    std::string FileName;   // full path
+    std::string FileTitle;  // name without folder
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // buttons: one of vbOKOnly..vbRetryCancel plus an icon; returns vbOK..vbNo.
+    // An empty title shows the program's name.
+    virtual int MsgBox(const std::string& prompt, int buttons = vbOKOnly,
+                       const std::string& title = "") = 0;
+    // The typed text, nullopt on Cancel.
+    virtual std::optional<std::string> InputBox(const std::string& prompt,
+                                                const std::string& title = "",
+                                                const std::string& defaultText = "") = 0;
+    virtual std::optional<FileChoice> OpenFile(const FileDialogOptions& options) = 0;
+    virtual std::optional<FileChoice> SaveFile(const FileDialogOptions& options) = 0;
+    // A VB colour value (R + G*256 + B*65536), nullopt on Cancel.
+    virtual std::optional<int> ChooseColor(std::optional<int> initial = std::nullopt) = 0;
+    // Opens the help file with the desktop's handler; a missing file is said
+    // so in a message.
+    virtual void ShowHelp(const std::string& path) = 0;
+    virtual void Beep() = 0;
+};
+
+// The real dialogs, parented to a window (may be null).
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void SetParent(QWidget* parent) { parent_ = parent; }
+    int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
+    std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                        const std::string& defaultText) override;
+    std::optional<FileChoice> OpenFile(const FileDialogOptions& options) override;
+    std::optional<FileChoice> SaveFile(const FileDialogOptions& options) override;
+    std::optional<int> ChooseColor(std::optional<int> initial) override;
+    void ShowHelp(const std::string& path) override;
+    void Beep() override;
+private:
+    QWidget* parent_;
+};
+
+// Test double: answers from queues and records everything shown.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        std::string Kind;    // "MsgBox", "InputBox", "OpenFile", "SaveFile", "ChooseColor", "ShowHelp", "Beep"
+        std::string Prompt;  // prompt text; for file dialogs the options' Title; for ShowHelp the path
+        std::string Title;
+        int Buttons = 0;     // MsgBox buttons + icon
+        FileDialogOptions File;  // file dialogs
+    };
+
+    // Queued answers, used in order. With an empty queue: MsgBox gives the
+    // first button (vbOK, vbAbort, vbYes or vbRetry), the others nullopt.
+    void QueueMsgBox(int result) { msgBox_.push_back(result); }
+    void QueueInputBox(std::optional<std::string> answer) { inputBox_.push_back(std::move(answer)); }
+    void QueueOpenFile(std::optional<FileChoice> answer) { openFile_.push_back(std::move(answer)); }
+    void QueueSaveFile(std::optional<FileChoice> answer) { saveFile_.push_back(std::move(answer)); }
+    void QueueColor(std::optional<int> answer) { color_.push_back(answer); }
+
+    const std::vector<Shown>& History() const { return shown_; }
+    // The prompts of the message boxes, in order.
+    std::vector<std::string> MsgBoxPrompts() const;
+    int BeepCount() const { return beeps_; }
+    void ClearHistory() { shown_.clear(); beeps_ = 0; }
+    // Answers not used yet.
+    bool AllAnswersUsed() const;
+
+    int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
+    std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
+                                        const std::string& defaultText) override;
+    std::optional<FileChoice> OpenFile(const FileDialogOptions& options) override;
+    std::optional<FileChoice> SaveFile(const FileDialogOptions& options) override;
+    std::optional<int> ChooseColor(std::optional<int> initial) override;
+    void ShowHelp(const std::string& path) override;
+    void Beep() override;
+
+private:
+    std::deque<int> msgBox_;
+    std::deque<std::optional<std::string>> inputBox_;
+    std::deque<std::optional<FileChoice>> openFile_;
+    std::deque<std::optional<FileChoice>> saveFile_;
+    std::deque<std::optional<int>> color_;
+    std::vector<Shown> shown_;
+    int beeps_ = 0;
+};
+
+// The dialogs in use: a QtDialogs until SetDialogs installs another.
+Dialogs& CurrentDialogs();
+// nullptr goes back to the QtDialogs. The caller keeps ownership.
+void SetDialogs(Dialogs* dialogs);
+
+// Splits a VB filter "Desc (*.a)|*.a|..." into Qt's "Desc (*.a);;..." form.
+std::string QtFilterFromVb(const std::string& vbFilter);
+
+}  // namespace mirvak::ui

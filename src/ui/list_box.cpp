@@ -1,0 +1,518 @@
+#include "ui/list_box.h"
+
+#include <QAbstractListModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <algorithm>
+
+#include "ui/event_hub.h"
+#include "ui/units.h"
+
+namespace mirvak::ui {
+
+// The rows as the view sees them. Selection and the current row are drawn by
+// the delegate below from the list box's own vectors; Qt's selection model is
+// not used, so no selection bookkeeping grows with the row count.
+class ListRowsModel : public QAbstractListModel {
+public:
+    explicit ListRowsModel(ListBox* box) : box_(box) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(box_->rows_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const int row = index.row();
+        if (row < 0 || row >= static_cast<int>(box_->rows_.size())) return {};
+        if (role == Qt::DisplayRole) return QString::fromStdString(box_->rows_[row]);
+        if (role == Qt::CheckStateRole && box_->style_ == ListBox::ListStyle::Checkbox)
+            return box_->checked_[row] ? Qt::Checked : Qt::Unchecked;
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags f = Qt::ItemIsEnabled;
+        if (index.isValid() && box_->style_ == ListBox::ListStyle::Checkbox) f |= Qt::ItemIsUserCheckable;
+        return f;
+    }
+
+    void Reset(const std::function<void()>& change) {
+        beginResetModel();
+        change();
+        endResetModel();
+    }
+    void Insert(int row, const std::function<void()>& change) {
+        beginInsertRows(QModelIndex(), row, row);
+        change();
+        endInsertRows();
+    }
+    void Remove(int row, const std::function<void()>& change) {
+        beginRemoveRows(QModelIndex(), row, row);
+        change();
+        endRemoveRows();
+    }
+    void RowChanged(int row) {
+        const QModelIndex i = index(row);
+        emit dataChanged(i, i);
+    }
+
+private:
+    ListBox* box_;
+};
+
+namespace {
+
+class SelectionDelegate : public QStyledItemDelegate {
+public:
+    SelectionDelegate(ListBox* box, const std::vector<uint8_t>* selected, const int* current)
+        : QStyledItemDelegate(box), box_(box), selected_(selected), current_(current) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        const int row = index.row();
+        const bool selected = row >= 0 && row < static_cast<int>(selected_->size()) && (*selected_)[row];
+        if (selected)
+            opt.state |= QStyle::State_Selected;
+        else
+            opt.state &= ~QStyle::State_Selected;
+        if (row == *current_ && box_->hasFocus())
+            opt.state |= QStyle::State_HasFocus;
+        else
+            opt.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, opt, index);
+    }
+
+    // Check boxes are toggled by the list box itself.
+    bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&,
+                     const QModelIndex&) override {
+        return false;
+    }
+
+private:
+    ListBox* box_;
+    const std::vector<uint8_t>* selected_;
+    const int* current_;
+};
+
+}  // namespace
+
+ListBox::ListBox(QWidget* parent, SelectMode mode, ListStyle style)
+    : QListView(parent), model_(std::make_unique<ListRowsModel>(this)), mode_(mode), style_(style) {
+    EventHub::Instance();
+    setModel(model_.get());
+    setItemDelegate(new SelectionDelegate(this, &selected_, &current_));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setLayoutMode(QListView::SinglePass);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+ListBox::~ListBox() {
+    setModel(nullptr);
+}
+
+void ListBox::SetMultiSelect(SelectMode mode) {
+    mode_ = mode;
+    if (mode_ == SelectMode::Single) SelectOnly(current_);
+}
+
+void ListBox::SetStyle(ListStyle style) {
+    model_->Reset([&] { style_ = style; });
+}
+
+int ListBox::ListCount() const { return static_cast<int>(rows_.size()); }
+
+std::string ListBox::List(int index) const {
+    if (index < 0 || index >= ListCount()) return {};
+    return rows_[index];
+}
+
+void ListBox::SetList(int index, const std::string& text) {
+    if (index < 0 || index >= ListCount()) return;
+    rows_[index] = text;
+    model_->RowChanged(index);
+}
+
+void ListBox::AddItem(const std::string& text, int index) {
+    const int count = ListCount();
+    if (index < 0 || index > count) index = count;
+    model_->Insert(index, [&] {
+        rows_.insert(rows_.begin() + index, text);
+        selected_.insert(selected_.begin() + index, 0);
+        checked_.insert(checked_.begin() + index, 0);
+        itemData_.insert(itemData_.begin() + index, 0);
+    });
+    newIndex_ = index;
+    if (current_ >= index) ++current_;
+    if (anchor_ >= index) ++anchor_;
+    viewport()->update();
+}
+
+void ListBox::RemoveItem(int index) {
+    if (index < 0 || index >= ListCount()) return;
+    model_->Remove(index, [&] {
+        if (selected_[index]) --selCount_;
+        rows_.erase(rows_.begin() + index);
+        selected_.erase(selected_.begin() + index);
+        checked_.erase(checked_.begin() + index);
+        itemData_.erase(itemData_.begin() + index);
+    });
+    if (current_ == index)
+        current_ = -1;
+    else if (current_ > index)
+        --current_;
+    if (anchor_ == index)
+        anchor_ = -1;
+    else if (anchor_ > index)
+        --anchor_;
+    viewport()->update();
+}
+
+void ListBox::Clear() { SetRows({}); }
+
+void ListBox::SetRows(std::vector<std::string> rows) {
+    model_->Reset([&] {
+        const size_t n = rows.size();
+        rows_ = std::move(rows);
+        selected_.assign(n, 0);
+        checked_.assign(n, 0);
+        itemData_.assign(n, 0);
+        selCount_ = 0;
+        current_ = -1;
+        anchor_ = -1;
+    });
+    dragSelecting_ = false;
+}
+
+int32_t ListBox::ItemData(int index) const {
+    if (index < 0 || index >= ListCount()) return 0;
+    return itemData_[index];
+}
+
+void ListBox::SetItemData(int index, int32_t value) {
+    if (index < 0 || index >= ListCount()) return;
+    itemData_[index] = value;
+}
+
+void ListBox::SetListIndex(int index) {
+    if (index < -1 || index >= ListCount()) return;
+    if (mode_ == SelectMode::Single) SelectOnly(index);
+    anchor_ = index;
+    SetCurrentInternal(index, true);
+}
+
+void ListBox::SetCurrentInternal(int index, bool scroll) {
+    const int old = current_;
+    current_ = index;
+    if (old != index) {
+        if (old >= 0 && old < ListCount()) update(model_->index(old));
+        if (index >= 0) update(model_->index(index));
+    }
+    if (scroll && index >= 0) scrollTo(model_->index(index));
+}
+
+bool ListBox::Selected(int index) const {
+    if (index < 0 || index >= ListCount()) return false;
+    return selected_[index] != 0;
+}
+
+void ListBox::SetSelected(int index, bool selected) {
+    if (index < 0 || index >= ListCount()) return;
+    if ((selected_[index] != 0) == selected) return;
+    if (mode_ == SelectMode::Single && selected) {
+        SelectOnly(index);
+        return;
+    }
+    selected_[index] = selected ? 1 : 0;
+    selCount_ += selected ? 1 : -1;
+    update(model_->index(index));
+}
+
+void ListBox::SetAllSelected(bool selected) {
+    if (mode_ == SelectMode::Single && selected) return;
+    std::fill(selected_.begin(), selected_.end(), selected ? 1 : 0);
+    selCount_ = selected ? ListCount() : 0;
+    viewport()->update();
+}
+
+void ListBox::SetSelection(const std::vector<bool>& selected) {
+    const int n = ListCount();
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        const bool on = i < static_cast<int>(selected.size()) && selected[i];
+        selected_[i] = on ? 1 : 0;
+        count += on;
+    }
+    selCount_ = count;
+    if (mode_ == SelectMode::Single && selCount_ > 1) {
+        const auto first = std::find(selected_.begin(), selected_.end(), 1);
+        SelectOnly(static_cast<int>(first - selected_.begin()));
+    }
+    viewport()->update();
+}
+
+bool ListBox::Checked(int index) const {
+    if (index < 0 || index >= ListCount()) return false;
+    return checked_[index] != 0;
+}
+
+void ListBox::SetChecked(int index, bool checked) {
+    if (index < 0 || index >= ListCount()) return;
+    checked_[index] = checked ? 1 : 0;
+    model_->RowChanged(index);
+}
+
+int ListBox::TopIndex() const {
+    const QModelIndex i = indexAt(QPoint(1, 1));
+    return i.isValid() ? i.row() : (ListCount() > 0 ? 0 : -1);
+}
+
+void ListBox::SetTopIndex(int index) {
+    if (index < 0 || index >= ListCount()) return;
+    scrollTo(model_->index(index), QAbstractItemView::PositionAtTop);
+}
+
+void ListBox::SelectOnly(int index) {
+    if (selCount_ > 0) {
+        if (selCount_ == 1 && index >= 0 && selected_[index]) return;
+        std::fill(selected_.begin(), selected_.end(), 0);
+    }
+    selCount_ = 0;
+    if (index >= 0 && index < ListCount()) {
+        selected_[index] = 1;
+        selCount_ = 1;
+    }
+    viewport()->update();
+}
+
+void ListBox::SelectRange(int from, int to, bool clearOthers) {
+    if (from < 0) from = to;
+    if (from > to) std::swap(from, to);
+    if (clearOthers) {
+        std::fill(selected_.begin(), selected_.end(), 0);
+        selCount_ = 0;
+    }
+    for (int i = from; i <= to; ++i) {
+        if (!selected_[i]) {
+            selected_[i] = 1;
+            ++selCount_;
+        }
+    }
+    viewport()->update();
+}
+
+void ListBox::UserToggledCheck(int index) {
+    checked_[index] = checked_[index] ? 0 : 1;
+    model_->RowChanged(index);
+    if (ItemCheck) ItemCheck(index);
+}
+
+int ListBox::RowAt(const QPoint& pos) const {
+    const QModelIndex i = indexAt(pos);
+    return i.isValid() ? i.row() : -1;
+}
+
+void ListBox::MarkSelectionDirty() { selectionDirty_ = true; }
+void ListBox::FlushSelection() { selectionDirty_ = false; }
+
+namespace {
+float TwipsF(int pixels) { return static_cast<float>(PixelsToTwips(pixels)); }
+
+bool OnCheckIndicator(const QListView* view, const QStyleOptionViewItem& base, const QRect& rect,
+                      const QPoint& pos) {
+    QStyleOptionViewItem opt(base);
+    opt.rect = rect;
+    opt.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, view);
+    return box.adjusted(-2, -2, 2, 2).contains(pos);
+}
+}  // namespace
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    QPointer<ListBox> self = this;
+    const QPoint pos = event->position().toPoint();
+    const int button = VbButton(event->button());
+    const int shift = VbShift(event->modifiers());
+    if (focusPolicy() != Qt::NoFocus && !hasFocus()) setFocus(Qt::MouseFocusReason);
+    if (!self) return;
+    if (MouseDown) {
+        MouseDown(button, shift, TwipsF(pos.x()), TwipsF(pos.y()));
+        if (!self) return;
+    }
+    if (event->button() != Qt::LeftButton) return;
+    const int row = RowAt(pos);
+    if (row < 0) return;
+    const std::vector<uint8_t> before = selected_;
+    const int beforeCurrent = current_;
+    bool toggledCheck = false;
+    if (style_ == ListStyle::Checkbox) {
+        QStyleOptionViewItem opt;
+        initViewItemOption(&opt);
+        toggledCheck = OnCheckIndicator(this, opt, visualRect(model_->index(row)), pos);
+    }
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool shiftKey = event->modifiers() & Qt::ShiftModifier;
+    if (mode_ == SelectMode::Single) {
+        SelectOnly(row);
+        anchor_ = row;
+        dragClearOthers_ = true;
+    } else if (shiftKey) {
+        if (anchor_ < 0 || anchor_ >= ListCount()) anchor_ = current_ >= 0 ? current_ : row;
+        if (ctrl) dragBase_ = selected_;
+        SelectRange(anchor_, row, !ctrl);
+        dragClearOthers_ = !ctrl;
+    } else if (ctrl) {
+        selected_[row] = selected_[row] ? 0 : 1;
+        selCount_ += selected_[row] ? 1 : -1;
+        anchor_ = row;
+        dragBase_ = selected_;
+        dragClearOthers_ = false;
+        viewport()->update();
+    } else {
+        SelectOnly(row);
+        anchor_ = row;
+        dragClearOthers_ = true;
+    }
+    if (!dragClearOthers_ && dragBase_.size() != selected_.size()) dragBase_ = selected_;
+    SetCurrentInternal(row, true);
+    dragSelecting_ = true;
+    if (toggledCheck) {
+        UserToggledCheck(row);
+        if (!self) return;
+    }
+    if ((selected_ != before || current_ != beforeCurrent) && Click) Click();
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragSelecting_ || !(event->buttons() & Qt::LeftButton) || ListCount() == 0) return;
+    const QPoint pos = event->position().toPoint();
+    int row = RowAt(pos);
+    if (row < 0) {
+        if (pos.y() < 0) {
+            row = std::max(0, TopIndex() - 1);
+        } else {
+            const QModelIndex last = model_->index(ListCount() - 1);
+            row = pos.y() >= visualRect(last).bottom() ? ListCount() - 1 : TopIndex();
+        }
+    }
+    if (row == current_) return;
+    if (mode_ == SelectMode::Single) {
+        SelectOnly(row);
+    } else if (dragClearOthers_) {
+        SelectRange(anchor_, row, true);
+    } else {
+        // Ctrl drag: every row of the range takes the anchor row's state.
+        const uint8_t state = anchor_ >= 0 ? selected_[anchor_] : 1;
+        selected_ = dragBase_;
+        int lo = std::min(anchor_ < 0 ? row : anchor_, row), hi = std::max(anchor_ < 0 ? row : anchor_, row);
+        for (int i = lo; i <= hi; ++i) selected_[i] = state;
+        selCount_ = static_cast<int>(std::count(selected_.begin(), selected_.end(), 1));
+        viewport()->update();
+    }
+    SetCurrentInternal(row, true);
+    if (Click) Click();
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event) {
+    dragSelecting_ = false;
+    dragBase_.clear();
+    const QPoint pos = event->position().toPoint();
+    if (MouseUp) MouseUp(VbButton(event->button()), VbShift(event->modifiers()), TwipsF(pos.x()), TwipsF(pos.y()));
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QPointer<ListBox> self = this;
+    mousePressEvent(event);
+    if (!self) return;
+    if (event->button() == Qt::LeftButton && RowAt(event->position().toPoint()) >= 0 && DblClick) DblClick();
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    QPointer<ListBox> self = this;
+    if (KeyDown) {
+        KeyDown(VbKeyCode(event), VbShift(event->modifiers()));
+        if (!self) return;
+    }
+    const int count = ListCount();
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    const bool shiftKey = event->modifiers() & Qt::ShiftModifier;
+    int target = -2;
+    const int page = std::max(1, viewport()->height() / std::max(1, sizeHintForRow(0)) - 1);
+    switch (event->key()) {
+        case Qt::Key_Up: target = current_ < 0 ? 0 : std::max(0, current_ - 1); break;
+        case Qt::Key_Down: target = current_ < 0 ? 0 : std::min(count - 1, current_ + 1); break;
+        case Qt::Key_PageUp: target = current_ < 0 ? 0 : std::max(0, current_ - page); break;
+        case Qt::Key_PageDown: target = current_ < 0 ? 0 : std::min(count - 1, current_ + page); break;
+        case Qt::Key_Home: target = 0; break;
+        case Qt::Key_End: target = count - 1; break;
+        case Qt::Key_Left:
+        case Qt::Key_Right: return;
+        case Qt::Key_Space: {
+            if (current_ < 0 || current_ >= count) return;
+            const std::vector<uint8_t> before = selected_;
+            if (style_ == ListStyle::Checkbox) {
+                UserToggledCheck(current_);
+                if (!self) return;
+            }
+            if (mode_ == SelectMode::Single) {
+                SelectOnly(current_);
+            } else if (ctrl) {
+                selected_[current_] = selected_[current_] ? 0 : 1;
+                selCount_ += selected_[current_] ? 1 : -1;
+                anchor_ = current_;
+                viewport()->update();
+            } else if (shiftKey) {
+                SelectRange(anchor_, current_, true);
+            } else {
+                SelectOnly(current_);
+                anchor_ = current_;
+            }
+            if (selected_ != before && Click) Click();
+            return;
+        }
+        default:
+            event->ignore();
+            return;
+    }
+    if (count == 0 || target < 0) return;
+    const std::vector<uint8_t> before = selected_;
+    const int beforeCurrent = current_;
+    if (mode_ == SelectMode::Single) {
+        SelectOnly(target);
+        anchor_ = target;
+    } else if (shiftKey) {
+        if (anchor_ < 0 || anchor_ >= count) anchor_ = current_ >= 0 ? current_ : target;
+        SelectRange(anchor_, target, !ctrl);
+    } else if (!ctrl) {
+        SelectOnly(target);
+        anchor_ = target;
+    }
+    SetCurrentInternal(target, true);
+    if ((selected_ != before || current_ != beforeCurrent) && Click) Click();
+}
+
+void ListBox::keyReleaseEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat()) return;
+    if (KeyUp) KeyUp(VbKeyCode(event), VbShift(event->modifiers()));
+}
+
+void ListBox::focusInEvent(QFocusEvent* event) {
+    // The base class would make a first row current; the current row is ours.
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void ListBox::paintEvent(QPaintEvent* event) {
+    FlushSelection();
+    QListView::paintEvent(event);
+}
+
+}  // namespace mirvak::ui

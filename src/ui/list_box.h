@@ -1,0 +1,128 @@
+// ListBox: rows of text with a current row (ListIndex) that is kept apart
+// from the selection, as the tool windows need it. Model/view: the rows,
+// selection flags, check marks and item data live in vectors, so hundreds of
+// thousands of rows fill in a few milliseconds and Selected(i) is a vector read.
+#pragma once
+
+#include <QListView>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mirvak::ui {
+
+class ListRowsModel;
+
+class ListBox : public QListView {
+    Q_OBJECT
+public:
+    enum class SelectMode {
+        Single,    // one row: the current row is the selected row
+        Extended,  // click selects one row, Shift+click a range, Ctrl+click toggles
+    };
+    enum class ListStyle {
+        Standard,
+        Checkbox,  // every row carries a check box (Checked / SetChecked / ItemCheck)
+    };
+
+    explicit ListBox(QWidget* parent = nullptr, SelectMode mode = SelectMode::Extended,
+                     ListStyle style = ListStyle::Standard);
+    ~ListBox() override;
+
+    SelectMode MultiSelect() const { return mode_; }
+    void SetMultiSelect(SelectMode mode);
+    ListStyle Style() const { return style_; }
+    void SetStyle(ListStyle style);
+
+    // Rows.
+    int ListCount() const;
+    std::string List(int index) const;            // "" outside 0..ListCount-1
+    void SetList(int index, const std::string& text);
+    // Inserts at index (appends when index is -1 or ListCount); the new row
+    // is unselected, unchecked, with item data 0. The current row keeps its
+    // item (its index moves down when the row goes in before it).
+    void AddItem(const std::string& text, int index = -1);
+    // Removes a row; when it was the current row the list has none after.
+    void RemoveItem(int index);
+    void Clear();  // no rows, ListIndex -1
+    // Replaces every row at once: nothing selected or checked, ListIndex -1.
+    void SetRows(std::vector<std::string> rows);
+    int NewIndex() const { return newIndex_; }  // index of the last AddItem
+
+    // Item data (VB's ItemData), 0 for a new row.
+    int32_t ItemData(int index) const;
+    void SetItemData(int index, int32_t value);
+
+    // Current row (the focused row), -1 for none. Setting it never changes
+    // the selection in Extended mode; in Single mode the current row is the
+    // selected row, so setting it selects that row alone (-1 selects none).
+    // It scrolls the row into view. Runs no handler.
+    int ListIndex() const { return current_; }
+    void SetListIndex(int index);
+
+    // Selection. Runs no handler.
+    bool Selected(int index) const;
+    void SetSelected(int index, bool selected);
+    int SelCount() const { return selCount_; }
+    void SetAllSelected(bool selected);
+    // Whole selection at once (size must equal ListCount; shorter is padded
+    // with false).
+    void SetSelection(const std::vector<bool>& selected);
+
+    // Check boxes (Checkbox style). Runs no handler.
+    bool Checked(int index) const;
+    void SetChecked(int index, bool checked);
+
+    // First visible row.
+    int TopIndex() const;
+    void SetTopIndex(int index);
+
+    // Handlers; none runs when code changes rows, selection or current row.
+    std::function<void()> Click;     // the user changed the current row or selection
+    std::function<void()> DblClick;  // double click on a row
+    std::function<void(int index)> ItemCheck;  // the user toggled row index's check box
+    std::function<void(int keyCode, int shift)> KeyDown;  // before the list applies the key
+    std::function<void(int keyCode, int shift)> KeyUp;    // on release; auto-repeat releases run nothing
+    std::function<void(int button, int shift, float x, float y)> MouseDown;  // x, y in twips
+    std::function<void(int button, int shift, float x, float y)> MouseUp;    // after the click was applied
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class ListRowsModel;
+    void SetCurrentInternal(int index, bool scroll);
+    void SelectOnly(int index);
+    void SelectRange(int from, int to, bool clearOthers);
+    void FlushSelection();
+    void MarkSelectionDirty();
+    void UserToggledCheck(int index);
+    int RowAt(const QPoint& pos) const;
+
+    std::unique_ptr<ListRowsModel> model_;
+    SelectMode mode_;
+    ListStyle style_;
+    std::vector<std::string> rows_;
+    std::vector<uint8_t> selected_;
+    std::vector<uint8_t> checked_;
+    std::vector<int32_t> itemData_;
+    int selCount_ = 0;
+    int current_ = -1;
+    int anchor_ = -1;
+    int newIndex_ = -1;
+    bool selectionDirty_ = false;
+    bool dragSelecting_ = false;
+    bool dragClearOthers_ = true;
+    std::vector<uint8_t> dragBase_;
+};
+
+}  // namespace mirvak::ui

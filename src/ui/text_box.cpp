@@ -1,0 +1,110 @@
+#include <cstdio>
+#include <cstdlib>
+#include "ui/text_box.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPointer>
+
+#include "ui/event_hub.h"
+#include "ui/units.h"
+
+namespace mirvak::ui {
+
+namespace {
+bool FocusReasonCounts(Qt::FocusReason reason) {
+    // Another window, a popup or the menu bar taking the focus is no move
+    // between the controls of one form.
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+           reason != Qt::MenuBarFocusReason;
+}
+
+Qt::Alignment AlignmentFromVb(int vbAlignment) {
+    switch (vbAlignment) {
+        case 1: return Qt::AlignRight | Qt::AlignVCenter;
+        case 2: return Qt::AlignHCenter | Qt::AlignVCenter;
+        default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+}  // namespace
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    EventHub::Instance();
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (Change) Change();
+    });
+}
+
+std::string TextBox::Text() const { return text().toStdString(); }
+
+void TextBox::SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+
+void TextBox::SetAlignment(int vbAlignment) { setAlignment(AlignmentFromVb(vbAlignment)); }
+
+void TextBox::Refresh() { repaint(); }
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+    QPointer<TextBox> self = this;
+    if (KeyDown) {
+        KeyDown(VbKeyCode(event), VbShift(event->modifiers()));
+        if (!self) return;
+    }
+    const QString typed = event->text();
+    if (KeyPress && typed.size() == 1 && typed.at(0).unicode() >= 32 && typed.at(0).unicode() != 127) {
+        KeyPress(typed.at(0).unicode());
+        if (!self) return;
+    }
+    // A handler may have disabled the box: the key is not applied then.
+    if (!isEnabled()) return;
+    QLineEdit::keyPressEvent(event);
+}
+
+void TextBox::keyReleaseEvent(QKeyEvent* event) {
+    QPointer<TextBox> self = this;
+    QLineEdit::keyReleaseEvent(event);
+    if (!self || event->isAutoRepeat()) return;
+    if (KeyUp) KeyUp(VbKeyCode(event), VbShift(event->modifiers()));
+}
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+    QPointer<TextBox> self = this;
+    QLineEdit::focusInEvent(event);
+    if (getenv("UIDBG")) fprintf(stderr, "FOCUSIN %p reason %d\n", (void*)this, (int)event->reason());
+    // A Validate run for the box that lost the focus may have moved the
+    // focus on again.
+    if (!self || !hasFocus()) return;
+    if (FocusReasonCounts(event->reason()) && GotFocus) GotFocus();
+}
+
+void TextBox::focusOutEvent(QFocusEvent* event) {
+    QPointer<TextBox> self = this;
+    QLineEdit::focusOutEvent(event);
+    if (getenv("UIDBG")) fprintf(stderr, "FOCUSOUT %p reason %d\n", (void*)this, (int)event->reason());
+    if (!self || !FocusReasonCounts(event->reason())) return;
+    EventHub::Instance().FocusLeft(this);
+    if (LostFocus) LostFocus();
+}
+
+MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+std::string MultiLineTextBox::Text() const {
+    QString text = toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text.toStdString();
+}
+
+void MultiLineTextBox::SetText(const std::string& text) {
+    QString t = QString::fromStdString(text);
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    setPlainText(t);
+}
+
+void MultiLineTextBox::Refresh() {
+    repaint();
+    viewport()->repaint();
+}
+
+}  // namespace mirvak::ui

@@ -1,0 +1,65 @@
+// TextBox: a single-line text box with the VB events the value boxes use.
+// MultiLineTextBox: a multi-line, usually locked, text box (the error list).
+#pragma once
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <functional>
+#include <string>
+
+namespace mirvak::ui {
+
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+
+    std::string Text() const;
+    void SetText(const std::string& text);  // runs no handler
+
+    // Locked: the user cannot type, the box still takes the focus.
+    bool Locked() const { return isReadOnly(); }
+    void SetLocked(bool locked) { setReadOnly(locked); }
+
+    // VB alignment: 0 left, 1 right, 2 centre.
+    void SetAlignment(int vbAlignment);
+
+    // Immediate repaint.
+    void Refresh();
+
+    // KeyDown runs before the box applies the key (before the edit);
+    // KeyPress with the character code of a typed character, also before the
+    // edit; KeyUp on release (auto-repeat releases run nothing).
+    std::function<void(int keyCode, int shift)> KeyDown;
+    std::function<void(int keyAscii)> KeyPress;
+    std::function<void(int keyCode, int shift)> KeyUp;
+    std::function<void()> GotFocus;
+    std::function<void()> LostFocus;
+    // Runs when the focus moves from this box to another control of the same
+    // form (Tab, a click into another control), before that control's
+    // GotFocus; not when another window or a menu/popup takes the focus, not
+    // while the box is disabled or hidden, and never inside another Validate.
+    std::function<void()> Validate;
+    // The user edited the text (not on SetText).
+    std::function<void()> Change;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
+
+class MultiLineTextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit MultiLineTextBox(QWidget* parent = nullptr);
+
+    std::string Text() const;              // lines joined by "\r\n"
+    void SetText(const std::string& text);  // "\r\n" or "\n" end lines; runs no handler
+    bool Locked() const { return isReadOnly(); }
+    void SetLocked(bool locked) { setReadOnly(locked); }
+    void Refresh();
+};
+
+}  // namespace mirvak::ui

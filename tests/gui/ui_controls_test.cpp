@@ -1,0 +1,277 @@
+// Scroll bar, toolbar, picture box, buttons, combo box, units and the dialog
+// interface.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QToolButton>
+#include <string>
+#include <vector>
+
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+#include "ui/picture_box.h"
+#include "ui/toolbar.h"
+#include "ui/units.h"
+
+namespace mirvak::ui {
+namespace {
+
+TEST(HScrollBar, ChangeRunsOnADifferentValueOnly) {
+    HScrollBar bar;
+    bar.SetMin(0);
+    bar.SetMax(255);
+    bar.SetValue(10);
+    std::vector<int> changes;
+    bar.Change = [&] { changes.push_back(bar.Value()); };
+
+    struct Case { int value; bool accepted; bool change; };
+    const Case cases[] = {
+        {20, true, true},     // different value: Change
+        {20, true, false},    // same value: nothing
+        {256, false, false},  // above Max: refused, not clamped
+        {-1, false, false},   // below Min: refused
+        {255, true, true},
+        {0, true, true},
+    };
+    int expected = 10;
+    for (const Case& c : cases) {
+        const size_t before = changes.size();
+        EXPECT_EQ(bar.SetValue(c.value), c.accepted) << c.value;
+        if (c.accepted) expected = c.value;
+        EXPECT_EQ(bar.Value(), expected) << c.value;
+        EXPECT_EQ(changes.size() - before, c.change ? 1u : 0u) << c.value;
+    }
+    // A handler sees the new value.
+    EXPECT_EQ(changes, (std::vector<int>{20, 255, 0}));
+}
+
+TEST(HScrollBar, OneChangePerUserDragAndOnePerArrowClick) {
+    HScrollBar bar;
+    bar.SetMax(100);
+    int changes = 0;
+    bar.Change = [&] { ++changes; };
+    bar.setSliderDown(true);
+    for (int v : {5, 12, 30, 44}) bar.setSliderPosition(v);
+    EXPECT_EQ(changes, 0);
+    bar.setSliderDown(false);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(bar.Value(), 44);
+    bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(bar.Value(), 45);
+    // A drag back to where it started changes nothing.
+    bar.setSliderDown(true);
+    bar.setSliderPosition(60);
+    bar.setSliderPosition(45);
+    bar.setSliderDown(false);
+    EXPECT_EQ(changes, 2);
+}
+
+class ToolbarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bar.AddButton("", "", Toolbar::ButtonStyle::Placeholder);                    // 1
+        bar.AddButton("high", "High", Toolbar::ButtonStyle::ButtonGroup);            // 2
+        bar.AddButton("low", "Low", Toolbar::ButtonStyle::ButtonGroup);              // 3
+        bar.AddButton("", "", Toolbar::ButtonStyle::Separator);                      // 4
+        bar.AddButton("mesh", "Mesh", Toolbar::ButtonStyle::ButtonGroup, {}, "geo"); // 5
+        bar.AddButton("face", "Face", Toolbar::ButtonStyle::ButtonGroup, {}, "geo"); // 6
+        bar.AddButton("norm", "Normals", Toolbar::ButtonStyle::Check);               // 7
+        bar.AddButton("go", "Go");                                                   // 8
+        bar.ButtonClick = [this](int i) {
+            std::string state;
+            for (int k = 1; k <= bar.ButtonCount(); ++k) state += bar.Value(k) ? '1' : '0';
+            clicks.push_back(std::to_string(i) + ":" + state);
+        };
+    }
+    Toolbar bar;
+    std::vector<std::string> clicks;
+};
+
+TEST_F(ToolbarTest, PressDoesWhatAClickDoes) {
+    EXPECT_EQ(bar.IndexOf("face"), 6);
+    EXPECT_EQ(bar.IndexOf("none"), 0);
+    EXPECT_EQ(bar.Tag(5), "geo");
+    bar.SetValue("high", true);
+    bar.SetValue(5, true);
+    EXPECT_TRUE(clicks.empty());  // SetValue runs no handler
+
+    bar.Press("low");  // clears "high" only: groups end at the separator
+    bar.Press(6);      // clears "mesh"
+    bar.Press(6);      // a pressed group button stays pressed
+    bar.Press("norm");
+    bar.Press("norm");
+    bar.Press("go");
+    // The handler sees the values already set.
+    EXPECT_EQ(clicks, (std::vector<std::string>{"3:00101000", "6:00100100", "6:00100100", "7:00100110",
+                                                "7:00100100", "8:00100100"}));
+    // A user click goes the same way.
+    clicks.clear();
+    bar.ButtonWidget(2)->click();
+    EXPECT_EQ(clicks, std::vector<std::string>{"2:01000100"});
+    EXPECT_TRUE(bar.ButtonWidget(2)->isChecked());
+    EXPECT_FALSE(bar.ButtonWidget(3)->isChecked());
+}
+
+TEST_F(ToolbarTest, VisibilityEnabledAndPlaceholderWidth) {
+    bar.SetButtonVisible(6, false);
+    bar.SetButtonEnabled(5, false);
+    EXPECT_FALSE(bar.ButtonVisible(6));
+    EXPECT_TRUE(bar.ButtonVisible(5));
+    EXPECT_FALSE(bar.ButtonEnabled(5));
+    bar.SetButtonWidthTwips(1, 1500);
+    EXPECT_EQ(bar.ButtonWidthTwips(1) , 0 + bar.ButtonWidthTwips(1));  // readable
+    bar.show();
+    QApplication::processEvents();
+    EXPECT_EQ(bar.ButtonWidthTwips(1), 1500);
+    EXPECT_GT(bar.ButtonWidthTwips(), 0);
+}
+
+TEST(PictureBox, PointIsVbColourAndMinusOneOutside) {
+    PictureBox box;
+    box.resize(20, 10);
+    box.SetBackColor(RGB(128, 128, 128));
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(qRgb(1, 2, 3));
+    picture.setPixel(1, 1, qRgb(10, 20, 30));
+    box.SetPicture(picture);
+
+    struct Case { int x, y, colour; };
+    const Case cases[] = {
+        {1, 1, 10 + 20 * 256 + 30 * 65536},  // red in the low byte
+        {0, 0, RGB(1, 2, 3)},
+        {10, 5, RGB(128, 128, 128)},  // beyond the picture: the background
+        {-1, 0, -1},
+        {0, -1, -1},
+        {20, 0, -1},  // outside the drawing area
+        {0, 10, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(box.Point(c.x, c.y), c.colour) << c.x << "," << c.y;
+
+    box.PSet(2, 2, RGB(255, 0, 255));
+    EXPECT_EQ(box.Point(2, 2), 0xFF00FF);
+    box.PSet(25, 2, RGB(255, 0, 255));  // outside: nothing
+    box.Cls();
+    EXPECT_EQ(box.Point(2, 2), RGB(1, 2, 3));
+    EXPECT_EQ(box.ScaleWidth(), 20);
+
+    box.SetBorder(true);
+    EXPECT_LT(box.ScaleWidth(), 20);
+    EXPECT_EQ(box.Point(1, 1), 10 + 20 * 256 + 30 * 65536);  // picture stays at the drawing origin
+}
+
+TEST(Buttons, CodeChangesRunNoClickUserChoicesDo) {
+    QWidget container;
+    CheckBox check(&container, "Visible");
+    OptionButton red(&container, "Red");
+    OptionButton blue(&container, "Blue");
+    ComboBox combo(&container);
+    int checkClicks = 0, redClicks = 0, blueClicks = 0, comboClicks = 0;
+    check.Click = [&] { ++checkClicks; };
+    red.Click = [&] { ++redClicks; };
+    blue.Click = [&] { ++blueClicks; };
+    combo.Click = [&] { ++comboClicks; };
+
+    check.SetValue(1);
+    EXPECT_EQ(check.Value(), 1);
+    red.SetValue(true);
+    blue.SetValue(true);
+    EXPECT_FALSE(red.Value());
+    combo.AddItem("0-None");
+    combo.AddItem("1-Laser");
+    combo.SetItemData(1, 7);
+    EXPECT_EQ(combo.ListIndex(), -1);
+    combo.SetListIndex(1);
+    EXPECT_EQ(combo.Text(), "1-Laser");
+    EXPECT_EQ(combo.ItemData(1), 7);
+    EXPECT_EQ(checkClicks + redClicks + blueClicks + comboClicks, 0);
+
+    check.click();  // the user
+    EXPECT_EQ(check.Value(), 0);
+    EXPECT_EQ(checkClicks, 1);
+    red.click();
+    EXPECT_TRUE(red.Value());
+    EXPECT_FALSE(blue.Value());
+    EXPECT_EQ(redClicks, 1);
+    red.click();  // already chosen: no Click
+    EXPECT_EQ(redClicks, 1);
+    emit combo.activated(0);
+    EXPECT_EQ(comboClicks, 1);
+}
+
+TEST(Units, TwipsAndColours) {
+    struct Case { int twips, pixels; };
+    for (const Case& c : {Case{0, 0}, Case{15, 1}, Case{7, 0}, Case{8, 1}, Case{6915, 461}, Case{-15, -1}})
+        EXPECT_EQ(TwipsToPixels(c.twips), c.pixels) << c.twips;
+    EXPECT_EQ(PixelsToTwips(461), 6915);
+    EXPECT_EQ(RGB(255, 0, 0), 255);
+    EXPECT_EQ(RGB(0, 0, 255), 0xFF0000);
+    EXPECT_EQ(ToVbColour(QColor(1, 2, 3)), 0x030201);
+    EXPECT_EQ(FromVbColour(0x030201), QColor(1, 2, 3));
+    EXPECT_EQ(VbKeyCode(Qt::Key_PageUp), 33);
+    EXPECT_EQ(VbKeyCode(Qt::Key_Return), 13);
+    EXPECT_EQ(VbKeyCode(Qt::Key_Down), 40);
+    EXPECT_EQ(VbKeyCode(Qt::Key_A), 65);
+    EXPECT_EQ(VbShift(Qt::ShiftModifier | Qt::AltModifier), 5);
+    QWidget w;
+    SetBackColor(&w, RGB(255, 255, 192));
+    EXPECT_EQ(BackColor(&w), RGB(255, 255, 192));
+}
+
+TEST(Dialogs, ScriptedAnswersAndRecordsEveryPrompt) {
+    ScriptedDialogs scripted;
+    SetDialogs(&scripted);
+    scripted.QueueMsgBox(vbNo);
+    scripted.QueueInputBox(std::string("hull"));
+    scripted.QueueInputBox(std::nullopt);
+    scripted.QueueOpenFile(FileChoice{"/p/ship.kvz", "ship.kvz"});
+    scripted.QueueColor(RGB(1, 2, 3));
+
+    Dialogs& d = CurrentDialogs();
+    EXPECT_EQ(d.MsgBox("Changes to model were not saved.  Quit?", vbYesNo, "Changes not saved"), vbNo);
+    EXPECT_EQ(d.MsgBox("Done.", vbOKOnly | vbInformation), vbOK);  // unqueued: the first button
+    EXPECT_EQ(d.MsgBox("Again?", vbYesNoCancel), vbYes);
+    EXPECT_EQ(d.InputBox("Name:", "Rename", "old"), std::optional<std::string>("hull"));
+    EXPECT_EQ(d.InputBox("Name:", "Rename", "old"), std::nullopt);
+    FileDialogOptions open{"open .KVZ file", "KVZ file (*.kvz)|*.kvz", "*.kvz", "", ""};
+    const auto chosen = d.OpenFile(open);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->FileTitle, "ship.kvz");
+    EXPECT_EQ(d.OpenFile(open), std::nullopt);
+    EXPECT_EQ(d.ChooseColor(), std::optional<int>(RGB(1, 2, 3)));
+    d.ShowHelp("/start/mirvak.hlp");
+    d.Beep();
+
+    EXPECT_TRUE(scripted.AllAnswersUsed());
+    EXPECT_EQ(scripted.MsgBoxPrompts(),
+              (std::vector<std::string>{"Changes to model were not saved.  Quit?", "Done.", "Again?"}));
+    const auto& h = scripted.History();
+    ASSERT_EQ(h.size(), 10u);
+    EXPECT_EQ(h[0].Title, "Changes not saved");
+    EXPECT_EQ(h[0].Buttons, vbYesNo);
+    EXPECT_EQ(h[5].Kind, "OpenFile");
+    EXPECT_EQ(h[5].File.Filter, "KVZ file (*.kvz)|*.kvz");
+    EXPECT_EQ(h[8].Kind, "ShowHelp");
+    EXPECT_EQ(h[8].Prompt, "/start/mirvak.hlp");
+    EXPECT_EQ(scripted.BeepCount(), 1);
+
+    SetDialogs(nullptr);
+    EXPECT_NE(&CurrentDialogs(), static_cast<Dialogs*>(&scripted));
+}
+
+TEST(Dialogs, VbFilterBecomesQtFilter) {
+    struct Case { const char* vb; const char* qt; };
+    const Case cases[] = {
+        {"KVZ file (*.kvz)|*.kvz", "KVZ file (*.kvz)"},
+        {"OPT|*.opt", "OPT (*.opt)"},
+        {"Bitmaps (*.bmp)|*.bmp|All|*.*", "Bitmaps (*.bmp);;All (*.*)"},
+        {"Models|*.obj;*.dxf", "Models (*.obj *.dxf)"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(QtFilterFromVb(c.vb), c.qt) << c.vb;
+}
+
+}  // namespace
+}  // namespace mirvak::ui

@@ -1,0 +1,292 @@
+// Text boxes and forms: Validate on a focus move inside one form (before the
+// receiver's GotFocus, never re-entered, not on a switch to another window),
+// KeyDown before the edit, and the forms' key preview with auto-repeat.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QThread>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/form.h"
+#include "ui/list_box.h"
+#include "ui/text_box.h"
+#include "ui/units.h"
+
+namespace mirvak::ui {
+namespace {
+
+// Processes events until the condition holds (a bounded number of rounds).
+bool WaitFor(const std::function<bool()>& condition) {
+    for (int i = 0; i < 500 && !condition(); ++i) {
+        QApplication::processEvents();
+        if (!condition()) QThread::msleep(5);
+    }
+    return condition();
+}
+
+void Activate(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+    WaitFor([&] { return QApplication::activeWindow() == window; });
+}
+
+void SendKey(QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, bool autoRepeat = false,
+             QEvent::Type type = QEvent::KeyPress, const QString& text = QString()) {
+    QKeyEvent event(type, key, mods, text, autoRepeat);
+    QApplication::sendEvent(to, &event);
+}
+
+// One form with two text boxes A and B and a list box; every focus event is logged.
+struct FocusForm {
+    Form form;
+    TextBox* a = new TextBox(&form);
+    TextBox* b = new TextBox(&form);
+    ListBox* list = new ListBox(&form);
+    std::vector<std::string> log;
+
+    FocusForm() {
+        form.resize(300, 200);
+        a->setGeometry(10, 10, 100, 24);
+        b->setGeometry(10, 40, 100, 24);
+        list->setGeometry(10, 70, 100, 100);
+        Wire(a, "A");
+        Wire(b, "B");
+    }
+    void Wire(TextBox* box, const std::string& name) {
+        box->GotFocus = [this, name] { log.push_back(name + ".GotFocus"); };
+        box->LostFocus = [this, name] { log.push_back(name + ".LostFocus"); };
+        box->Validate = [this, name] { log.push_back(name + ".Validate"); };
+    }
+    void Start() {
+        form.Show();
+        Activate(&form);
+        a->setFocus(Qt::OtherFocusReason);
+        WaitFor([&] { return a->hasFocus(); });
+        log.clear();
+    }
+};
+
+TEST(TextBoxFocus, TabValidatesBeforeTheReceiverGetsFocus) {
+    FocusForm f;
+    f.Start();
+    ASSERT_TRUE(f.a->hasFocus());
+    SendKey(f.a, Qt::Key_Tab);
+    ASSERT_TRUE(f.b->hasFocus());
+    EXPECT_EQ(f.log, (std::vector<std::string>{"A.LostFocus", "A.Validate", "B.GotFocus"}));
+}
+
+TEST(TextBoxFocus, ClickIntoAnotherControlOfTheFormValidates) {
+    FocusForm f;
+    f.Start();
+    f.list->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"A.LostFocus", "A.Validate"}));
+    // Nothing stays pending: a later focus move from the list validates nothing.
+    f.log.clear();
+    f.b->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"B.GotFocus"}));
+}
+
+TEST(TextBoxFocus, SwitchToAnotherWindowDoesNotValidate) {
+    FocusForm f;
+    f.Start();
+    Form other;
+    TextBox* otherBox = new TextBox(&other);
+    other.resize(200, 100);
+    otherBox->setGeometry(5, 5, 100, 24);
+    int otherGotFocus = 0;
+    otherBox->GotFocus = [&] { ++otherGotFocus; };
+    other.Show();
+    Activate(&other);
+    otherBox->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &other; }));
+    QApplication::processEvents();
+    for (const std::string& entry : f.log) EXPECT_NE(entry, "A.Validate");
+    // Back in the first window: still no Validate of A.
+    Activate(&f.form);
+    QApplication::processEvents();
+    for (const std::string& entry : f.log) EXPECT_NE(entry, "A.Validate");
+}
+
+TEST(TextBoxFocus, FocusMoveToAnotherMdiChildDoesNotValidate) {
+    MdiHost host;
+    host.resize(800, 600);
+    Form* one = new Form();
+    Form* two = new Form();
+    TextBox* boxOne = new TextBox(one);
+    TextBox* boxTwo = new TextBox(two);
+    host.AddForm(one);
+    host.AddForm(two);
+    int validates = 0;
+    boxOne->Validate = [&] { ++validates; };
+    Activate(&host);
+    one->Show();
+    two->Show();
+    one->SetFocus();
+    boxOne->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(WaitFor([&] { return boxOne->hasFocus(); }));
+    boxTwo->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(boxTwo->hasFocus());
+    EXPECT_EQ(validates, 0);
+}
+
+TEST(TextBoxFocus, ValidateIsNeverReentered) {
+    FocusForm f;
+    TextBox* c = new TextBox(&f.form);
+    c->setGeometry(150, 10, 100, 24);
+    f.Wire(c, "C");
+    QWidget::setTabOrder(f.a, f.b);
+    QWidget::setTabOrder(f.b, c);
+    // A's Validate disables B, the box that is receiving the focus: the focus
+    // moves on to C, B neither validates nor gets GotFocus.
+    f.a->Validate = [&] {
+        f.log.push_back("A.Validate");
+        f.b->setEnabled(false);
+    };
+    f.Start();
+    SendKey(f.a, Qt::Key_Tab);
+    EXPECT_TRUE(c->hasFocus());
+    EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "A.Validate"), 1);
+    EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "B.Validate"), 0);
+    EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "B.GotFocus"), 0);
+
+    // A box that a handler disables while it has the focus (Enter applies,
+    // the refresher disables) is not validated by the focus move that follows.
+    f.log.clear();
+    f.b->setEnabled(true);
+    c->KeyDown = [&](int key, int) {
+        if (key == vbKeyReturn) c->setEnabled(false);
+    };
+    SendKey(c, Qt::Key_Return);
+    EXPECT_FALSE(c->hasFocus());
+    EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "C.Validate"), 0);
+}
+
+TEST(TextBoxKeys, KeyDownRunsBeforeTheEditAndSetTextRunsNothing) {
+    FocusForm f;
+    f.Start();
+    int handlers = 0;
+    f.a->Change = [&] { ++handlers; };
+    f.a->KeyDown = [&](int, int) { ++handlers; };
+    f.a->SetText("1.5");
+    EXPECT_EQ(handlers, 0);
+    std::string textInKeyDown;
+    int code = 0, shift = -1;
+    f.a->KeyDown = [&](int k, int s) {
+        textInKeyDown = f.a->Text();
+        code = k;
+        shift = s;
+    };
+    f.a->setCursorPosition(3);
+    SendKey(f.a, Qt::Key_7, Qt::ShiftModifier, false, QEvent::KeyPress, QStringLiteral("7"));
+    EXPECT_EQ(textInKeyDown, "1.5");
+    EXPECT_EQ(f.a->Text(), "1.57");
+    EXPECT_EQ(code, 55);
+    EXPECT_EQ(shift, vbShiftMask);
+    EXPECT_EQ(handlers, 1);  // Change for the typed character
+}
+
+TEST(KeyPreview, FormSeesKeysFirstAndAutoRepeatReleasesRaiseNoKeyUp) {
+    FocusForm f;
+    f.form.SetKeyPreview(true);
+    int count = 0;
+    std::vector<std::string> order;
+    f.form.KeyDown = [&](int, int) {
+        ++count;
+        order.push_back("form");
+    };
+    f.form.KeyUp = [&](int, int) { count = 0; };
+    int countSeenByBox = -1;
+    f.a->KeyDown = [&](int, int) {
+        countSeenByBox = count;
+        order.push_back("box");
+    };
+    f.Start();
+    // Holding PageUp: press, then auto-repeat release/press pairs.
+    SendKey(f.a, Qt::Key_PageUp);
+    for (int i = 0; i < 4; ++i) {
+        SendKey(f.a, Qt::Key_PageUp, Qt::NoModifier, true, QEvent::KeyRelease);
+        SendKey(f.a, Qt::Key_PageUp, Qt::NoModifier, true, QEvent::KeyPress);
+    }
+    EXPECT_EQ(count, 5);
+    EXPECT_EQ(countSeenByBox, 5);
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], "form");
+    EXPECT_EQ(order[1], "box");
+    SendKey(f.a, Qt::Key_PageUp, Qt::NoModifier, false, QEvent::KeyRelease);
+    EXPECT_EQ(count, 0);
+
+    // The list box of the form is previewed too; without preview nothing runs.
+    f.list->setFocus(Qt::OtherFocusReason);
+    SendKey(f.list, Qt::Key_Down);
+    EXPECT_EQ(count, 1);
+    f.form.SetKeyPreview(false);
+    SendKey(f.list, Qt::Key_Down);
+    EXPECT_EQ(count, 1);
+}
+
+TEST(FormMdi, HiddenUntilShownCloseBoxHidesActivateFollowsChildren) {
+    MdiHost host;
+    host.resize(900, 600);
+    Form* one = new Form();
+    Form* two = new Form();
+    one->SetCaption("One");
+    host.AddForm(one);
+    host.AddForm(two);
+    std::vector<std::string> log;
+    one->Activate = [&] { log.push_back("one.Activate"); };
+    one->Deactivate = [&] { log.push_back("one.Deactivate"); };
+    two->Activate = [&] { log.push_back("two.Activate"); };
+    two->Deactivate = [&] { log.push_back("two.Deactivate"); };
+    Activate(&host);
+    EXPECT_FALSE(one->Shown());
+    EXPECT_FALSE(two->Shown());
+    EXPECT_TRUE(log.empty());
+
+    one->Show();
+    EXPECT_TRUE(one->Shown());
+    EXPECT_EQ(host.ActiveForm(), one);
+    two->Show();
+    EXPECT_EQ(log, (std::vector<std::string>{"one.Activate", "one.Deactivate", "two.Activate"}));
+
+    // The close box hides; the form lives on and shows again.
+    QPointer<Form> alive = two;
+    two->SubWindow()->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(alive);
+    EXPECT_FALSE(two->Shown());
+    two->Show();
+    EXPECT_TRUE(two->Shown());
+
+    // Geometry in twips: outer rectangle, inner scale size.
+    one->Move(0, 0, 6915, 9000);
+    EXPECT_EQ(one->Width(), 6915 / 15 * 15);
+    EXPECT_EQ(one->Left(), 0);
+    EXPECT_LT(one->ScaleWidth(), one->Width());
+    EXPECT_EQ(host.ScaleWidth(), PixelsToTwips(host.viewport()->width()));
+}
+
+TEST(FormMdi, ResizeRunsOnClientSizeChange) {
+    MdiHost host;
+    host.resize(600, 400);
+    Form* form = new Form();
+    host.AddForm(form);
+    host.show();
+    int resizes = 0;
+    form->Resize = [&] { ++resizes; };
+    form->Show();
+    form->Move(0, 0, 3000, 3000);
+    QApplication::processEvents();
+    const int before = resizes;
+    form->Move(0, 0, 4500, 3000);
+    QApplication::processEvents();
+    EXPECT_GT(resizes, before);
+}
+
+}  // namespace
+}  // namespace mirvak::ui

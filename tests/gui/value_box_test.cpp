@@ -1,0 +1,126 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include "app/gui/value_box.h"
+#include "ui/dialogs.h"
+#include "ui/form.h"
+
+namespace mirvak {
+namespace {
+
+// A form with a stepping box, a change-only box and a plain one; each apply
+// is recorded with the box text at that moment.
+class ValueBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::SetDialogs(&dialogs);
+        form.SetKeyPreview(true);
+        form.KeyDown = [this](int, int) { ++state.KeyRepeatCount; };
+        form.KeyUp = [this](int, int) { state.KeyRepeatCount = 0; };
+        stepping = new ui::TextBox(&form);
+        changeOnly = new ui::TextBox(&form);
+        plain = new ui::TextBox(&form);
+        stepping->move(0, 0);
+        changeOnly->move(0, 30);
+        plain->move(0, 60);
+        BindValueBox(stepping, state, {true, 1, false}, Recorder("step"));
+        BindValueBox(changeOnly, state, {true, 100, true}, Recorder("change"));
+        BindValueBox(plain, state, {false, 1, false}, Recorder("plain"));
+        form.resize(200, 120);
+        form.Show();
+        QApplication::processEvents();
+    }
+    void TearDown() override { ui::SetDialogs(nullptr); }
+
+    ApplyValueBox Recorder(std::string name) {
+        return [this, name](bool fromKey) {
+            ui::TextBox* box = name == "step" ? stepping : name == "change" ? changeOnly : plain;
+            applied.push_back(name + (fromKey ? " key " : " leave ") + box->Text());
+        };
+    }
+    void Key(QWidget* w, int qtKey, bool autoRepeat = false) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(w, &press);
+    }
+    void Release(QWidget* w, int qtKey, bool autoRepeat = false) {
+        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, QString(), autoRepeat);
+        QApplication::sendEvent(w, &release);
+    }
+    void Focus(QWidget* w) {
+        w->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+
+    State state;
+    ui::ScriptedDialogs dialogs;
+    ui::Form form;
+    ui::TextBox* stepping = nullptr;
+    ui::TextBox* changeOnly = nullptr;
+    ui::TextBox* plain = nullptr;
+    std::vector<std::string> applied;
+};
+
+TEST_F(ValueBoxTest, EnterAndPageKeysApplyWithTheSteppedText) {
+    Focus(stepping);
+    stepping->SetText("1.50");
+    Key(stepping, Qt::Key_PageUp);
+    Key(stepping, Qt::Key_Return);
+    Release(stepping, Qt::Key_Return);
+    Key(stepping, Qt::Key_PageDown);
+    EXPECT_EQ(applied, (std::vector<std::string>{"step key 2.5", "step key 2.5", "step key 1.5"}));
+    EXPECT_EQ(stepping->Text(), "1.5");
+
+    Focus(changeOnly);   // leaving the stepping box applies it once more
+    EXPECT_EQ(applied.back(), "step leave 1.5");
+    applied.clear();
+    changeOnly->SetText("0.3");
+    Key(changeOnly, Qt::Key_PageDown);   // U and V boxes step by a hundredth
+    EXPECT_EQ(applied, (std::vector<std::string>{"change key 0.29"}));
+
+    Focus(plain);
+    applied.clear();
+    plain->SetText("4");
+    Key(plain, Qt::Key_PageUp);          // plain boxes do not step
+    EXPECT_TRUE(applied.empty());
+    EXPECT_EQ(plain->Text(), "4");
+}
+
+TEST_F(ValueBoxTest, HeldPageUpStepsByTenAfterFiftyKeys) {
+    Focus(stepping);
+    stepping->SetText("0");
+    for (int i = 0; i < 49; ++i) Key(stepping, Qt::Key_PageUp, i > 0);
+    EXPECT_EQ(stepping->Text(), "49");
+    Key(stepping, Qt::Key_PageUp, true);   // the 50th KeyDown steps by 10
+    EXPECT_EQ(stepping->Text(), "59");
+    Release(stepping, Qt::Key_PageUp);
+    Key(stepping, Qt::Key_PageUp);
+    EXPECT_EQ(stepping->Text(), "60");
+}
+
+TEST_F(ValueBoxTest, StepOnTextThatIsNoNumberBeepsAndAppliesNothing) {
+    Focus(stepping);
+    stepping->SetText("1,5");
+    Key(stepping, Qt::Key_PageUp);
+    EXPECT_TRUE(applied.empty());
+    EXPECT_EQ(stepping->Text(), "1,5");
+    EXPECT_EQ(dialogs.BeepCount(), 1);
+}
+
+TEST_F(ValueBoxTest, LeavingAppliesExceptAnUnchangedChangeOnlyBox) {
+    stepping->SetText("3");
+    changeOnly->SetText("7");
+    Focus(stepping);
+    Focus(changeOnly);   // stepping applies on leaving, even unchanged
+    EXPECT_EQ(state.FocusText, "7");
+    Focus(plain);        // changeOnly unchanged: nothing
+    EXPECT_EQ(applied, (std::vector<std::string>{"step leave 3"}));
+
+    Focus(changeOnly);
+    changeOnly->SetText("8");
+    Focus(stepping);
+    EXPECT_EQ(applied.back(), "change leave 8");
+}
+
+}  // namespace
+}  // namespace mirvak
