@@ -274,6 +274,11 @@ void frmmirvak::LayoutWindows(int w, int h) {
         const int viewWidth = Twips(h / kViewHeightPerWidth);
         renderWindow->Move(w - viewWidth, 0, viewWidth, h);
         for (ToolWindowForm* window : ToolWindows()) window->Move(0, 0, Twips(toolWidth), h);
+        state.LayoutState = 2;
+        // The contents follow the first placing too, so the view fills its
+        // window from the start instead of keeping its design size.
+        renderWindow->Form_Resize();
+        for (ToolWindowForm* window : ToolWindows()) window->Form_Resize();
     }
     state.LayoutState = 2;
 }
