@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "model/bitmap.h"
+
 namespace mirvak {
 
 inline constexpr int16_t kTrue = -1;   // Selected flags, ModelChanged
@@ -147,8 +149,6 @@ struct TintEntry {
     }
 };
 
-// A decoded texture bitmap, owned by the texture record that loaded it.
-struct Bitmap;
 
 struct Texture {
     std::string WriteState;   // "", "UNUSED" or "USED" while an OPT file is written

@@ -78,4 +78,11 @@ std::string WriteFileAtomically(const std::string& path, const std::vector<uint8
     return WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+bool IsPlainFileName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const char c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32 || c == 127) return false;
+    return true;
+}
+
 }  // namespace mirvak

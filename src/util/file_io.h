@@ -19,4 +19,8 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
 std::string WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
 
+// A name from a project or model file that may name a file in the project
+// folder: not empty, not "." or "..", no "/" or "\\", no control bytes.
+bool IsPlainFileName(std::string_view name);
+
 }  // namespace mirvak
