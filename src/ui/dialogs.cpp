@@ -76,7 +76,9 @@ std::string QtFilterFromVb(const std::string& vbFilter) {
 int QtDialogs::MsgBox(const std::string& prompt, int buttons, const std::string& title) {
     QMessageBox box(ParentOr(parent_));
     box.setWindowTitle(title.empty() ? ProgramName() : QString::fromStdString(title));
-    box.setText(QString::fromStdString(prompt));
+    QString text = QString::fromStdString(prompt);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    box.setText(text);
     switch (buttons & 0x70) {
         case vbCritical: box.setIcon(QMessageBox::Critical); break;
         case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -197,40 +199,38 @@ bool ScriptedDialogs::AllAnswersUsed() const {
 }
 
 int ScriptedDialogs::MsgBox(const std::string& prompt, int buttons, const std::string& title) {
-    shown_.push_back(Shown{"MsgBox", prompt, title, buttons, {}});
+    shown_.push_back(Shown{"MsgBox", prompt, title, buttons, {}, {}});
     return Take(msgBox_, FirstButtonResult(buttons));
 }
 
 std::optional<std::string> ScriptedDialogs::InputBox(const std::string& prompt, const std::string& title,
                                                      const std::string& defaultText) {
-    Shown s{"InputBox", prompt, title, 0, {}};
-    s.File.FileName = defaultText;
-    shown_.push_back(s);
+    shown_.push_back(Shown{"InputBox", prompt, title, 0, {}, defaultText});
     return Take(inputBox_, std::optional<std::string>());
 }
 
 std::optional<FileChoice> ScriptedDialogs::OpenFile(const FileDialogOptions& options) {
-    shown_.push_back(Shown{"OpenFile", options.Title, options.Title, 0, options});
+    shown_.push_back(Shown{"OpenFile", options.Title, options.Title, 0, options, {}});
     return Take(openFile_, std::optional<FileChoice>());
 }
 
 std::optional<FileChoice> ScriptedDialogs::SaveFile(const FileDialogOptions& options) {
-    shown_.push_back(Shown{"SaveFile", options.Title, options.Title, 0, options});
+    shown_.push_back(Shown{"SaveFile", options.Title, options.Title, 0, options, {}});
     return Take(saveFile_, std::optional<FileChoice>());
 }
 
 std::optional<int> ScriptedDialogs::ChooseColor(std::optional<int> initial) {
-    shown_.push_back(Shown{"ChooseColor", "", "", initial.value_or(-1), {}});
+    shown_.push_back(Shown{"ChooseColor", "", "", initial.value_or(-1), {}, {}});
     return Take(color_, std::optional<int>());
 }
 
 void ScriptedDialogs::ShowHelp(const std::string& path) {
-    shown_.push_back(Shown{"ShowHelp", path, "", 0, {}});
+    shown_.push_back(Shown{"ShowHelp", path, "", 0, {}, {}});
 }
 
 void ScriptedDialogs::Beep() {
     ++beeps_;
-    shown_.push_back(Shown{"Beep", "", "", 0, {}});
+    shown_.push_back(Shown{"Beep", "", "", 0, {}, {}});
 }
 
 // Current -------------------------------------------------------------------

@@ -93,6 +93,7 @@ public:
         std::string Title;
         int Buttons = 0;     // MsgBox buttons + icon
         FileDialogOptions File;  // file dialogs
+        std::string Default;     // InputBox default text
     };
 
     // Queued answers, used in order. With an empty queue: MsgBox gives the
@@ -108,7 +109,7 @@ public:
     std::vector<std::string> MsgBoxPrompts() const;
     int BeepCount() const { return beeps_; }
     void ClearHistory() { shown_.clear(); beeps_ = 0; }
-    // Answers not used yet.
+    // True when every queued answer has been used.
     bool AllAnswersUsed() const;
 
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;

@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "ui/event_hub.h"
 
 #include <QApplication>
@@ -67,7 +65,6 @@ bool EventHub::eventFilter(QObject* watched, QEvent* event) {
         if (FocusScope(box) != FocusScope(receiver)) return false;
         if (!box->Validate) return false;
         inValidate_ = true;
-        if (getenv("UIDBG")) fprintf(stderr, "VALIDATE %p -> receiver %p\n", (void*)box.data(), (void*)receiver);
         box->Validate();
         inValidate_ = false;
         return false;

@@ -10,7 +10,7 @@
 
 namespace mirvak::ui {
 
-Form::Form(QWidget* parent) : QWidget(parent, parent ? Qt::Window : Qt::Window) {
+Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     EventHub::Instance();
     setAttribute(Qt::WA_DeleteOnClose, false);
     hide();

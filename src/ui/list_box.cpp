@@ -153,7 +153,7 @@ void ListBox::AddItem(const std::string& text, int index) {
     newIndex_ = index;
     if (current_ >= index) ++current_;
     if (anchor_ >= index) ++anchor_;
-    viewport()->update();
+    MarkSelectionDirty();
 }
 
 void ListBox::RemoveItem(int index) {
@@ -173,7 +173,7 @@ void ListBox::RemoveItem(int index) {
         anchor_ = -1;
     else if (anchor_ > index)
         --anchor_;
-    viewport()->update();
+    MarkSelectionDirty();
 }
 
 void ListBox::Clear() { SetRows({}); }
@@ -233,14 +233,14 @@ void ListBox::SetSelected(int index, bool selected) {
     }
     selected_[index] = selected ? 1 : 0;
     selCount_ += selected ? 1 : -1;
-    update(model_->index(index));
+    MarkSelectionDirty();
 }
 
 void ListBox::SetAllSelected(bool selected) {
     if (mode_ == SelectMode::Single && selected) return;
     std::fill(selected_.begin(), selected_.end(), selected ? 1 : 0);
     selCount_ = selected ? ListCount() : 0;
-    viewport()->update();
+    MarkSelectionDirty();
 }
 
 void ListBox::SetSelection(const std::vector<bool>& selected) {
@@ -256,7 +256,7 @@ void ListBox::SetSelection(const std::vector<bool>& selected) {
         const auto first = std::find(selected_.begin(), selected_.end(), 1);
         SelectOnly(static_cast<int>(first - selected_.begin()));
     }
-    viewport()->update();
+    MarkSelectionDirty();
 }
 
 bool ListBox::Checked(int index) const {
@@ -266,6 +266,7 @@ bool ListBox::Checked(int index) const {
 
 void ListBox::SetChecked(int index, bool checked) {
     if (index < 0 || index >= ListCount()) return;
+    if ((checked_[index] != 0) == checked) return;
     checked_[index] = checked ? 1 : 0;
     model_->RowChanged(index);
 }
@@ -290,7 +291,7 @@ void ListBox::SelectOnly(int index) {
         selected_[index] = 1;
         selCount_ = 1;
     }
-    viewport()->update();
+    MarkSelectionDirty();
 }
 
 void ListBox::SelectRange(int from, int to, bool clearOthers) {
@@ -306,7 +307,7 @@ void ListBox::SelectRange(int from, int to, bool clearOthers) {
             ++selCount_;
         }
     }
-    viewport()->update();
+    MarkSelectionDirty();
 }
 
 void ListBox::UserToggledCheck(int index) {
@@ -320,7 +321,13 @@ int ListBox::RowAt(const QPoint& pos) const {
     return i.isValid() ? i.row() : -1;
 }
 
-void ListBox::MarkSelectionDirty() { selectionDirty_ = true; }
+// Selection changes from code repaint the list once, at its next paint, not
+// once per row.
+void ListBox::MarkSelectionDirty() {
+    if (selectionDirty_) return;
+    selectionDirty_ = true;
+    viewport()->update();
+}
 void ListBox::FlushSelection() { selectionDirty_ = false; }
 
 namespace {
@@ -375,7 +382,7 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
         anchor_ = row;
         dragBase_ = selected_;
         dragClearOthers_ = false;
-        viewport()->update();
+        MarkSelectionDirty();
     } else {
         SelectOnly(row);
         anchor_ = row;
@@ -415,7 +422,7 @@ void ListBox::mouseMoveEvent(QMouseEvent* event) {
         int lo = std::min(anchor_ < 0 ? row : anchor_, row), hi = std::max(anchor_ < 0 ? row : anchor_, row);
         for (int i = lo; i <= hi; ++i) selected_[i] = state;
         selCount_ = static_cast<int>(std::count(selected_.begin(), selected_.end(), 1));
-        viewport()->update();
+        MarkSelectionDirty();
     }
     SetCurrentInternal(row, true);
     if (Click) Click();
@@ -468,7 +475,7 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
                 selected_[current_] = selected_[current_] ? 0 : 1;
                 selCount_ += selected_[current_] ? 1 : -1;
                 anchor_ = current_;
-                viewport()->update();
+                MarkSelectionDirty();
             } else if (shiftKey) {
                 SelectRange(anchor_, current_, true);
             } else {

@@ -16,6 +16,7 @@ QRgb ToRgb(int colour) {
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent), backColour_(ToVbColour(palette().color(QPalette::Window))) {
     setFrameStyle(QFrame::NoFrame);
+    setMouseTracking(true);  // MouseMove also without a button held
     Rebuild();
 }
 

@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "ui/text_box.h"
 
 #include <QFocusEvent>
@@ -69,7 +67,6 @@ void TextBox::keyReleaseEvent(QKeyEvent* event) {
 void TextBox::focusInEvent(QFocusEvent* event) {
     QPointer<TextBox> self = this;
     QLineEdit::focusInEvent(event);
-    if (getenv("UIDBG")) fprintf(stderr, "FOCUSIN %p reason %d\n", (void*)this, (int)event->reason());
     // A Validate run for the box that lost the focus may have moved the
     // focus on again.
     if (!self || !hasFocus()) return;
@@ -79,7 +76,6 @@ void TextBox::focusInEvent(QFocusEvent* event) {
 void TextBox::focusOutEvent(QFocusEvent* event) {
     QPointer<TextBox> self = this;
     QLineEdit::focusOutEvent(event);
-    if (getenv("UIDBG")) fprintf(stderr, "FOCUSOUT %p reason %d\n", (void*)this, (int)event->reason());
     if (!self || !FocusReasonCounts(event->reason())) return;
     EventHub::Instance().FocusLeft(this);
     if (LostFocus) LostFocus();

@@ -251,6 +251,8 @@ TEST(Dialogs, ScriptedAnswersAndRecordsEveryPrompt) {
     ASSERT_EQ(h.size(), 10u);
     EXPECT_EQ(h[0].Title, "Changes not saved");
     EXPECT_EQ(h[0].Buttons, vbYesNo);
+    EXPECT_EQ(h[3].Kind, "InputBox");
+    EXPECT_EQ(h[3].Default, "old");
     EXPECT_EQ(h[5].Kind, "OpenFile");
     EXPECT_EQ(h[5].File.Filter, "KVZ file (*.kvz)|*.kvz");
     EXPECT_EQ(h[8].Kind, "ShowHelp");

@@ -90,6 +90,14 @@ TEST(TextBoxFocus, ClickIntoAnotherControlOfTheFormValidates) {
     f.log.clear();
     f.b->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(f.log, (std::vector<std::string>{"B.GotFocus"}));
+
+    // A focus that goes nowhere validates nothing later on.
+    f.a->setFocus(Qt::MouseFocusReason);
+    f.a->clearFocus();
+    QApplication::processEvents();
+    f.log.clear();
+    f.b->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"B.GotFocus"}));
 }
 
 TEST(TextBoxFocus, SwitchToAnotherWindowDoesNotValidate) {

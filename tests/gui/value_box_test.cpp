@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/gui/value_box.h"
+#include "gui_test_util.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
 
@@ -28,8 +29,7 @@ protected:
         BindValueBox(changeOnly, state, {true, 100, true}, Recorder("change"));
         BindValueBox(plain, state, {false, 1, false}, Recorder("plain"));
         form.resize(200, 120);
-        form.Show();
-        QApplication::processEvents();
+        ASSERT_TRUE(guitest::ShowActive(&form));
     }
     void TearDown() override { ui::SetDialogs(nullptr); }
 
@@ -47,10 +47,7 @@ protected:
         QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, QString(), autoRepeat);
         QApplication::sendEvent(w, &release);
     }
-    void Focus(QWidget* w) {
-        w->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-    }
+    void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
 
     State state;
     ui::ScriptedDialogs dialogs;
