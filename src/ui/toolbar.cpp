@@ -99,11 +99,14 @@ void Toolbar::SetButtonVisible(int index, bool visible) {
 
 bool Toolbar::ButtonEnabled(int index) const {
     const Button* b = At(index);
-    return b && b->action->isEnabled();
+    return b && b->enabled;
 }
 
 void Toolbar::SetButtonEnabled(int index, bool enabled) {
-    if (const Button* b = At(index)) b->action->setEnabled(enabled);
+    if (index < 1 || index > static_cast<int>(buttons_.size())) return;
+    Button& b = buttons_[static_cast<size_t>(index - 1)];
+    b.enabled = enabled;
+    b.action->setEnabled(enabled);
 }
 
 int Toolbar::ButtonWidthTwips() const {

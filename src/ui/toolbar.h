@@ -74,6 +74,7 @@ private:
         QAction* action;
         QWidget* spacer;  // placeholder or separator widget, else null
         bool value = false;
+        bool enabled = true;   // kept here: Qt reads a hidden action as disabled
     };
     void ApplyStyle(int index);
     void ShowValue(int index);

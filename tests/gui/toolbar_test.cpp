@@ -186,15 +186,8 @@ protected:
     std::vector<int> lodRefreshes;
 };
 
-// A button's enabled state, shown or hidden (a hidden QAction reads as
-// disabled, so the button is shown for the reading).
-bool EnabledState(ui::Toolbar& bar, int index) {
-    const bool visible = bar.ButtonVisible(index);
-    bar.SetButtonVisible(index, true);
-    const bool enabled = bar.ButtonEnabled(index);
-    bar.SetButtonVisible(index, visible);
-    return enabled;
-}
+// A button's enabled state, shown or hidden.
+bool EnabledState(ui::Toolbar& bar, int index) { return bar.ButtonEnabled(index); }
 
 std::set<int> Pressed(const ui::Toolbar& bar, std::initializer_list<int> among) {
     std::set<int> result;

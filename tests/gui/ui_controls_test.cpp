@@ -121,8 +121,14 @@ TEST_F(ToolbarTest, VisibilityEnabledAndPlaceholderWidth) {
     EXPECT_FALSE(bar.ButtonVisible(6));
     EXPECT_TRUE(bar.ButtonVisible(5));
     EXPECT_FALSE(bar.ButtonEnabled(5));
+    // A hidden button keeps its enabled state, and shows it again.
+    EXPECT_TRUE(bar.ButtonEnabled(6));
+    bar.SetButtonEnabled(6, false);
+    EXPECT_FALSE(bar.ButtonEnabled(6));
+    bar.SetButtonEnabled(6, true);
+    bar.SetButtonVisible(6, true);
+    EXPECT_TRUE(bar.ButtonEnabled(6));
     bar.SetButtonWidthTwips(1, 1500);
-    EXPECT_EQ(bar.ButtonWidthTwips(1) , 0 + bar.ButtonWidthTwips(1));  // readable
     bar.show();
     QApplication::processEvents();
     EXPECT_EQ(bar.ButtonWidthTwips(1), 1500);
