@@ -25,6 +25,7 @@ cmake --build "$root/build-asan" -j "$jobs"
 
 echo "== benchmarks (smoke run)"
 "$root/build/bench/mirvak_bench" --benchmark_min_time=0.01 >/dev/null
+xvfb-run -a -s "-screen 0 1600x1200x24" "$root/build/bench/mirvak_bench_gui" --benchmark_min_time=0.01 >/dev/null
 echo "benchmarks ran"
 
 # One closing line over both test runs.
