@@ -19,6 +19,7 @@
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
+#include "opt/gui/opt_commands.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
 #include "view/gui/frmrenderscreen.h"
@@ -110,6 +111,10 @@ void frmmirvak::BuildMenus() {
     kvzimportmenu = AddItem(filemenu, "import .KVZ", "kvzimportmenu");
     optxwacreatemenu = AddItem(filemenu, "create .OPT (XWA)", "optxwacreatemenu");
     optxvtcreatemenu = AddItem(filemenu, "create .OPT (XvT)", "optxvtcreatemenu");
+    connect(optxwacreatemenu, &QAction::triggered, this,
+            [this] { CreateOptCommand(state, *statusbarWindow, OptGame::XWA); });
+    connect(optxvtcreatemenu, &QAction::triggered, this,
+            [this] { CreateOptCommand(state, *statusbarWindow, OptGame::XvT); });
 
     calculatemenu = AddMenu(bar, "Calculate", "calculatemenu");
     facenormalmenu = AddItem(calculatemenu, "Face Normals", "facenormalmenu");

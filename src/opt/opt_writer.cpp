@@ -1,0 +1,630 @@
+#include "opt/opt_writer.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <unordered_map>
+
+#include "model/list_rows.h"
+#include "model/value_text.h"
+#include "opt/opt_geometry.h"
+#include "opt/opt_texture.h"
+#include "opt/texture_bitmap.h"
+#include "util/file_io.h"
+
+namespace mirvak {
+
+namespace {
+
+constexpr const char* kNotWritten = " The OPT file was not written.";
+constexpr size_t kFacesNamed = 5;   // faces listed in a message
+
+// A texture's bitmap, read once per write.
+struct LoadedTexture {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t LevelTotal = 0;
+    std::array<uint8_t, 1024> Palette{};   // as in the file, fourth bytes included
+    std::vector<uint8_t> Levels;           // all pixel levels, level 0 first
+};
+
+uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+// The decoded bitmap's palette with the fourth byte of every entry as the
+// file holds it: palettes that differ only there do not share a block.
+std::array<uint8_t, 1024> PaletteAsStored(const Bitmap& bitmap, const std::vector<uint8_t>& file) {
+    std::array<uint8_t, 1024> palette = bitmap.Palette;
+    const size_t at = 14 + static_cast<size_t>(Get32(file, 14));
+    const uint32_t used = Get32(file, 46);
+    const size_t entries = used == 0 || used > 256 ? 256 : used;
+    for (size_t i = 0; i < entries && at + 4 * i + 3 < file.size(); ++i) palette[4 * i + 3] = file[at + 4 * i + 3];
+    return palette;
+}
+
+std::string MeshLabel(const State& state, size_t m) {
+    return m < state.MeshNames.size() ? state.MeshNames[m] : "MESH " + FormatValue(static_cast<int32_t>(m + 1));
+}
+
+// "M:1 F:3", with the LOD for faces of a lower level of detail.
+std::string FaceLabel(size_t mesh, size_t lod, size_t face) {
+    std::string row = MakeListRow(RowKind::FaceRow, static_cast<int32_t>(mesh), static_cast<int32_t>(face));
+    if (lod == 1) row += " (low LOD)";
+    else if (lod > 1) row += " (LOD " + FormatValue(static_cast<int32_t>(lod + 1)) + ")";
+    return row;
+}
+
+// A bound of LOD 0 moved by half a unit, in double precision, for the two
+// box entries of the vertex list. Infinities and NaNs pass unchanged.
+float BoxValue(float bound, double delta) {
+    const double moved = static_cast<double>(bound) + delta;
+    if (!std::isfinite(moved)) return static_cast<float>(moved);
+    // A finite Single moved by 0.5 stays within the Single range.
+    return CheckedSingle(moved).value_or(bound);
+}
+
+// Name -> index of the last texture with that file name.
+using TextureIndex = std::unordered_map<std::string, int32_t>;
+
+TextureIndex IndexTextures(const State& state) {
+    TextureIndex byName;
+    for (int32_t t = 0; t < state.TextureCount(); ++t) byName[state.Textures[static_cast<size_t>(t)].FileName] = t;
+    return byName;
+}
+
+bool SlotsOneToThreeBlank(const std::array<std::string, 4>& names) {
+    return names[1] == kBlankTexture && names[2] == kBlankTexture && names[3] == kBlankTexture;
+}
+
+// What a write needs before it starts: every check that could refuse the
+// file, and the bitmaps of the textures it writes.
+struct Preparation {
+    std::string Error;
+    std::vector<std::unique_ptr<LoadedTexture>> Loaded;   // by texture index; null when not written
+};
+
+Preparation Prepare(const State& state, const TextureIndex& byName) {
+    Preparation prep;
+    const auto fail = [&prep](std::string message) {
+        prep.Error = std::move(message) + kNotWritten;
+        return std::move(prep);
+    };
+
+    // Which textures the faces name, resolved as the texture children are:
+    // slot 0 must name a texture; a later slot that names none repeats the
+    // slot before it.
+    std::vector<char> used(state.Textures.size(), 0);
+    std::string missing;
+    std::vector<std::string> missingFaces;
+    size_t missingCount = 0;
+    int64_t faceTotal = 0;
+    for (size_t m = 0; m < state.Meshes.size(); ++m) {
+        const Mesh& mesh = state.Meshes[m];
+        if (mesh.LODs.empty()) return fail("The mesh \"" + MeshLabel(state, m) + "\" has no level of detail.");
+        for (size_t l = 0; l < mesh.LODs.size(); ++l) {
+            const auto& faces = mesh.LODs[l].Faces;
+            faceTotal += static_cast<int64_t>(faces.size());
+            for (size_t f = 0; f < faces.size(); ++f) {
+                const auto& names = faces[f].TextureNames;
+                const auto base = byName.find(names[0]);
+                if (base == byName.end()) {
+                    if (missing.empty()) missing = names[0];
+                    if (names[0] == missing) {
+                        ++missingCount;
+                        if (missingFaces.size() < kFacesNamed) missingFaces.push_back(FaceLabel(m, l, f));
+                    }
+                    continue;
+                }
+                used[static_cast<size_t>(base->second)] = 1;
+                if (SlotsOneToThreeBlank(names)) continue;
+                for (int k = 1; k < 4; ++k) {
+                    const auto slot = byName.find(names[static_cast<size_t>(k)]);
+                    if (slot != byName.end()) used[static_cast<size_t>(slot->second)] = 1;
+                }
+            }
+        }
+    }
+    if (!missingFaces.empty()) {
+        std::string faces;
+        for (const std::string& face : missingFaces) faces += (faces.empty() ? "" : ", ") + face;
+        if (missingCount > missingFaces.size()) faces += ", ...";
+        return fail("No texture of the project has the file name \"" + missing +
+                    "\", which these faces use as their base texture: " + faces + ".");
+    }
+    // Each face takes 100 bytes of face data: a bound below which the file
+    // certainly stays, so that every count written fits its int32 field.
+    if (faceTotal * 100 > OptBuffer::kMaxSize) return fail("The OPT file would be larger than 2 GB.");
+
+    prep.Loaded.resize(state.Textures.size());
+    int64_t textureBytes = 0;
+    for (size_t t = 0; t < used.size(); ++t) {
+        if (!used[t]) continue;
+        const Texture& texture = state.Textures[t];
+        const std::string quoted = "\"" + texture.FileName + "\"";
+        if (t > static_cast<size_t>(kMaxOptTextureIndex))
+            return fail("The texture " + quoted + " is texture " + TextureLabel(static_cast<int32_t>(t)) +
+                        "; an OPT file names its textures TEX00000 to TEX99999 only.");
+        for (const TintEntry& e : texture.IlluminationEntries)
+            if (e.Level < 1 || e.Level > kPaletteCount)
+                return fail("The texture " + quoted + " has an illumination entry with the brightness level " +
+                            FormatValue(e.Level) + "; brightness levels go from 1 to 16.");
+        if (!IsPlainFileName(texture.FileName))
+            return fail("The texture " + quoted + " does not name a file in the project folder.");
+
+        std::string reason;
+        const auto file = ReadFileBytes(state.ProjectFolder + "/" + texture.FileName, &reason);
+        BitmapResult decoded;
+        if (file) decoded = DecodeTextureBitmap(*file);
+        if (!file || !decoded.bitmap)
+            return fail("The bitmap of the texture " + quoted + " cannot be read: " +
+                        (file ? decoded.error : reason) + ".");
+        const Bitmap& bitmap = *decoded.bitmap;
+        if (!IsPowerOfTwo(bitmap.Width) || !IsPowerOfTwo(bitmap.Height))
+            return fail("The texture " + quoted + " is " + FormatValue(bitmap.Width) + " x " +
+                        FormatValue(bitmap.Height) +
+                        " pixels; a texture in an OPT file needs a width and a height that are powers of two.");
+        const auto total = CheckedLong(static_cast<double>(LevelTotal(bitmap.Width, bitmap.Height)));
+        textureBytes += total.value_or(0) * 2 + kXvtPaletteFiller + 2 * kPaletteBlockWords;
+        if (!total || faceTotal * 100 + textureBytes > OptBuffer::kMaxSize)
+            return fail("The OPT file would be larger than 2 GB.");
+
+        auto loaded = std::make_unique<LoadedTexture>();
+        loaded->Width = bitmap.Width;
+        loaded->Height = bitmap.Height;
+        loaded->LevelTotal = *total;
+        loaded->Palette = PaletteAsStored(bitmap, *file);
+        loaded->Levels = BuildPixelLevels(bitmap.Pixels, bitmap.Width, bitmap.Height);
+        prep.Loaded[t] = std::move(loaded);
+    }
+    return prep;
+}
+
+// One write: walks the model and appends every node in file order.
+class OptWriter {
+public:
+    OptWriter(const State& state, OptGame game, const OptWriteHooks& hooks, const TextureIndex& byName,
+              const std::vector<std::unique_ptr<LoadedTexture>>& loaded)
+        : state_(state), game_(game), hooks_(hooks), byName_(byName), loaded_(loaded),
+          random_(hooks.NextRandom ? hooks.NextRandom : ProgramRandom),
+          writeStates_(state.Textures.size(), "UNUSED") {}
+
+    OptBuildResult Build() {
+        OptBuildResult result;
+        WriteHeader();
+        for (int32_t m = 0; m < state_.MeshCount(); ++m) {
+            if (hooks_.BeforeMesh) hooks_.BeforeMesh(m);
+            WriteMesh(m);
+            if (out_.TooLarge()) {
+                result.Error = std::string("The OPT file would be larger than 2 GB.") + kNotWritten;
+                return result;
+            }
+            if (hooks_.AfterMesh) hooks_.AfterMesh(m);
+        }
+        out_.SetInt32(4, static_cast<int32_t>(out_.Size() - 8));
+        result.Bytes = std::move(out_.Data());
+        result.WriteStates = std::move(writeStates_);
+        return result;
+    }
+
+private:
+    bool Xwa() const { return game_ == OptGame::XWA; }
+
+    // ---- Container ----------------------------------------------------------
+
+    void WriteHeader() {
+        out_.Int32(Xwa() ? kOptVersionXWA : kOptVersionXvT);
+        out_.Int32(0);   // the length, set at the end
+        out_.Int32(OptBuffer::PointerAt(8));
+        out_.Byte(2);
+        out_.Byte(0);
+        out_.Int32(state_.MeshCount());
+        out_.Int32(OptBuffer::PointerAt(kOptHeaderSize));
+        out_.Zeros32(state_.MeshCount());
+    }
+
+    // A node whose child table follows its header: returns the table's offset.
+    int64_t GroupHeader(int32_t childCount) {
+        const int32_t self = out_.Pointer();
+        out_.NodeHeader(0, GroupNode, childCount, self + kNodeHeaderSize, 1, 0);
+        const int64_t table = out_.Size();
+        out_.Zeros32(childCount);
+        return table;
+    }
+
+    // A leaf whose data follows its header.
+    void LeafHeader(int32_t type, int32_t dataCount) {
+        const int32_t self = out_.Pointer();
+        out_.NodeHeader(0, type, 0, 0, dataCount, self + kNodeHeaderSize);
+    }
+
+    void WriteMesh(int32_t m) {
+        const Mesh& mesh = state_.Meshes[static_cast<size_t>(m)];
+        const MeshCornerLists lists = BuildCornerLists(mesh);
+
+        out_.SetInt32(kOptHeaderSize + 4 * int64_t{m}, out_.Pointer());
+        const int32_t hardpoints = mesh.HardpointCount();
+        const int32_t glows = Xwa() ? mesh.EngineGlowCount() : 0;
+        const int64_t table = GroupHeader(Xwa() ? hardpoints + glows + 6 : hardpoints + 3);
+        int32_t k = 0;
+        const auto nextChild = [&] { out_.LinkChild(table, k++); };
+
+        if (Xwa()) {
+            nextChild();
+            WriteVertexList(mesh, lists);
+            nextChild();
+            WriteTexCoordList(lists);
+            nextChild();
+            WriteNormalList(lists);
+            nextChild();
+            WriteDescriptor(mesh);
+            for (const EngineGlow& glow : mesh.EngineGlows) {
+                nextChild();
+                WriteEngineGlow(glow);
+            }
+            nextChild();
+            WriteTransform(mesh);
+            nextChild();
+            WriteGeometryGroupXwa(mesh, lists);
+        } else {
+            nextChild();
+            WriteDescriptor(mesh);
+            nextChild();
+            WriteTransform(mesh);
+            nextChild();
+            WriteGeometryGroupXvt(mesh, lists);
+        }
+        for (const Hardpoint& hardpoint : mesh.Hardpoints) {
+            nextChild();
+            WriteHardpoint(hardpoint);
+        }
+    }
+
+    // XvT: the three lists and the LODGroupNode are its children.
+    void WriteGeometryGroupXvt(const Mesh& mesh, const MeshCornerLists& lists) {
+        const int64_t table = GroupHeader(4);
+        out_.LinkChild(table, 0);
+        WriteVertexList(mesh, lists);
+        out_.LinkChild(table, 1);
+        WriteTexCoordList(lists);
+        out_.LinkChild(table, 2);
+        WriteNormalList(lists);
+        out_.LinkChild(table, 3);
+        WriteLODGroup(mesh, lists);
+    }
+
+    // XWA: the lists stand under the mesh; the table holds 0, 0, 0 and the
+    // LODGroupNode that follows right behind it.
+    void WriteGeometryGroupXwa(const Mesh& mesh, const MeshCornerLists& lists) {
+        const int32_t self = out_.Pointer();
+        out_.NodeHeader(0, GroupNode, 4, self + kNodeHeaderSize, 1, 0);
+        out_.Int32(0);
+        out_.Int32(0);
+        out_.Int32(0);
+        out_.Int32(out_.Pointer() + 4);
+        WriteLODGroup(mesh, lists);
+    }
+
+    // ---- Geometry lists and LOD group ----------------------------------------
+
+    void WriteVertexList(const Mesh& mesh, const MeshCornerLists& lists) {
+        LeafHeader(VertexListNode, lists.Vertices.Count() + 2);
+        for (const auto& v : lists.Vertices.Entries())
+            for (float c : v) out_.Float(c);
+        const MeshLOD& lod0 = mesh.LODs[0];
+        out_.Float(BoxValue(lod0.BoundsMin.X, -0.5));
+        out_.Float(BoxValue(lod0.BoundsMin.Y, -0.5));
+        out_.Float(BoxValue(lod0.BoundsMin.Z, -0.5));
+        out_.Float(BoxValue(lod0.BoundsMax.X, 0.5));
+        out_.Float(BoxValue(lod0.BoundsMax.Y, 0.5));
+        out_.Float(BoxValue(lod0.BoundsMax.Z, 0.5));
+    }
+
+    void WriteTexCoordList(const MeshCornerLists& lists) {
+        LeafHeader(TexCoordListNode, lists.TexCoords.Count());
+        for (const auto& uv : lists.TexCoords.Entries())
+            for (float c : uv) out_.Float(c);
+    }
+
+    void WriteNormalList(const MeshCornerLists& lists) {
+        LeafHeader(VertexNormalListNode, lists.Normals.Count());
+        for (const auto& n : lists.Normals.Entries())
+            for (float c : n) out_.Float(c);
+    }
+
+    void WriteLODGroup(const Mesh& mesh, const MeshCornerLists& lists) {
+        const int32_t lodCount = mesh.LODCount();
+        const int32_t self = out_.Pointer();
+        out_.NodeHeader(0, LODGroupNode, lodCount, self + kNodeHeaderSize, lodCount,
+                        self + kNodeHeaderSize + 4 * lodCount);
+        const int64_t table = out_.Size();
+        out_.Zeros32(lodCount);
+        for (const MeshLOD& lod : mesh.LODs) out_.Float(OptDistance(lod.LODDistance));
+        for (int32_t l = 0; l < lodCount; ++l) {
+            out_.LinkChild(table, l);
+            WriteLODFaceGroup(mesh.LODs[static_cast<size_t>(l)], lists.Faces[static_cast<size_t>(l)]);
+        }
+    }
+
+    // ---- Face data ------------------------------------------------------------
+
+    void WriteLODFaceGroup(const MeshLOD& lod, const std::vector<MeshCornerLists::FaceCorners>& corners) {
+        const std::vector<TextureGroup> groups = CollectTextureGroups(lod);
+        const int64_t table = GroupHeader(2 * static_cast<int32_t>(groups.size()));
+        for (size_t g = 0; g < groups.size(); ++g) {
+            out_.LinkChild(table, static_cast<int32_t>(2 * g));
+            WriteTextureChild(groups[g].Names);
+            out_.LinkChild(table, static_cast<int32_t>(2 * g + 1));
+            WriteFaceData(lod, corners, groups[g]);
+        }
+    }
+
+    void WriteFaceData(const MeshLOD& lod, const std::vector<MeshCornerLists::FaceCorners>& corners,
+                       const TextureGroup& group) {
+        int32_t edgeCount = 0;
+        for (int32_t f : group.Faces) edgeCount += corners[static_cast<size_t>(f)].Count;
+        LeafHeader(FaceDataNode, static_cast<int32_t>(group.Faces.size()));
+        out_.Int32(edgeCount);
+
+        // Per face four blocks of four indices: vertex, edge, texture
+        // coordinate, normal; a triangle ends each block with -1.
+        const auto block = [this](const std::array<int32_t, 4>& indices, int32_t count) {
+            for (int32_t c = 0; c < 4; ++c) out_.Int32(c < count ? indices[static_cast<size_t>(c)] : -1);
+        };
+        int32_t edge = 0;
+        for (int32_t f : group.Faces) {
+            const MeshCornerLists::FaceCorners& fc = corners[static_cast<size_t>(f)];
+            block(fc.Vertex, fc.Count);
+            std::array<int32_t, 4> edges{};
+            for (int32_t c = 0; c < fc.Count; ++c) edges[static_cast<size_t>(c)] = edge++;
+            block(edges, fc.Count);
+            block(fc.TexCoord, fc.Count);
+            block(fc.Normal, fc.Count);
+        }
+        for (int32_t f : group.Faces) out_.Vector(lod.Faces[static_cast<size_t>(f)].Normal);
+        for (int32_t f : group.Faces) {
+            out_.Vector(lod.Faces[static_cast<size_t>(f)].SoftwareVector1);
+            out_.Vector(lod.Faces[static_cast<size_t>(f)].SoftwareVector2);
+        }
+    }
+
+    // ---- Mesh records ---------------------------------------------------------
+
+    void WriteDescriptor(const Mesh& mesh) {
+        LeafHeader(MeshDescriptorNode, 1);
+        out_.Int32(mesh.MeshType);
+        out_.Int32(mesh.ExplosionType);
+        out_.Vector(mesh.HitzoneSpan);
+        out_.Vector(mesh.HitzoneCenter);
+        out_.Vector(mesh.HitzoneMin);
+        out_.Vector(mesh.HitzoneMax);
+        out_.Int32(mesh.TargetId);
+        out_.Vector(mesh.TargetPoint);
+    }
+
+    void WriteTransform(const Mesh& mesh) {
+        LeafHeader(TransformNode, 1);
+        out_.Vector(mesh.Pivot);
+        out_.Vector(mesh.RotationAxis);
+        out_.Vector(mesh.TranslationAxis);
+        out_.Vector(mesh.ScaleAxis);
+    }
+
+    void WriteHardpoint(const Hardpoint& hardpoint) {
+        LeafHeader(HardpointNode, 1);
+        out_.Int32(hardpoint.HardpointType);
+        out_.Vector(hardpoint.Position);
+    }
+
+    // Colours as blue, green, red, alpha; the directions in record order.
+    void WriteEngineGlow(const EngineGlow& glow) {
+        LeafHeader(EngineGlowNode, 1);
+        out_.Int32(0);
+        for (const RGBA& c : {glow.InnerColor, glow.OuterColor}) {
+            out_.Byte(c.B);
+            out_.Byte(c.G);
+            out_.Byte(c.R);
+            out_.Byte(c.A);
+        }
+        out_.Float(glow.Width);
+        out_.Float(glow.Height);
+        out_.Float(glow.Length);
+        out_.Vector(glow.Position);
+        out_.Vector(glow.Direction2);
+        out_.Vector(glow.Direction3);
+        out_.Vector(glow.Direction1);
+    }
+
+    // ---- Textures -------------------------------------------------------------
+
+    // One texture entry for slot 0 when slots 1 to 3 are "BLANK", otherwise
+    // a TextureSwitchNode with one entry per slot.
+    void WriteTextureChild(const std::array<std::string, 4>& names) {
+        if (SlotsOneToThreeBlank(names)) {
+            WriteTextureEntry(names[0]);
+            return;
+        }
+        const int32_t self = out_.Pointer();
+        out_.NodeHeader(0, TextureSwitchNode, 4, self + kNodeHeaderSize, 1, 0);
+        const int64_t table = out_.Size();
+        out_.Zeros32(4);
+        for (int32_t k = 0; k < 4; ++k) {
+            out_.LinkChild(table, k);
+            WriteTextureEntry(names[static_cast<size_t>(k)]);
+        }
+    }
+
+    // A name that no texture has leaves the current texture as it was (slot 0
+    // always names one: the write is refused otherwise). The texture's first
+    // use writes it in full, every later use refers to it.
+    void WriteTextureEntry(const std::string& name) {
+        const auto found = byName_.find(name);
+        if (found != byName_.end()) current_ = found->second;
+        std::string& writeState = writeStates_[static_cast<size_t>(current_)];
+        if (writeState == "USED") {
+            WriteTextureReference(current_);
+        } else {
+            writeState = "USED";
+            WriteTextureNode(current_);
+        }
+    }
+
+    void WriteTextureName(int32_t t) {
+        const std::string name = OptTextureName(t);
+        out_.Bytes(reinterpret_cast<const uint8_t*>(name.data()), name.size());
+    }
+
+    void WriteTextureReference(int32_t t) {
+        LeafHeader(TextureReferenceNode, 1);
+        WriteTextureName(t);
+    }
+
+    void WriteTextureNode(int32_t t) {
+        const Texture& texture = state_.Textures[static_cast<size_t>(t)];
+        const LoadedTexture& image = *loaded_[static_cast<size_t>(t)];
+        const bool alpha = Xwa() && texture.TransparencyCount() > 0;
+        const int32_t id = Xwa() ? XwaTextureId(random_) : 1;
+
+        // Header, then the name at +24; XWA with transparency puts a one-entry
+        // child table at +33 and the data at +37, otherwise the data is at +33.
+        const int32_t self = out_.Pointer();
+        const int32_t afterName = self + kNodeHeaderSize + kTextureNameSize;
+        out_.NodeHeader(self + kNodeHeaderSize, TextureNode, alpha ? 1 : 0, alpha ? afterName : 0, id,
+                        alpha ? afterName + 4 : afterName);
+        WriteTextureName(t);
+        int64_t alphaEntry = -1;
+        if (alpha) {
+            alphaEntry = out_.Size();
+            out_.Int32(0);
+        }
+
+        const int64_t palettePointer = out_.Size();
+        out_.Int32(0);   // set by the palette step
+        out_.Int32(0);
+        out_.Int32(image.Width * image.Height);
+        out_.Int32(image.LevelTotal);
+        out_.Int32(image.Width);
+        out_.Int32(image.Height);
+        out_.Bytes(image.Levels.data(), image.Levels.size());
+
+        const int64_t palette8 = PaletteStep(t, palettePointer);
+        if (alpha) {
+            out_.SetInt32(alphaEntry, out_.Pointer());
+            WriteTextureAlpha(texture, image, palette8);
+        }
+        if (texture.IlluminationCount() > 0) IlluminationStep(texture, palette8 - 7 * 2 * kPaletteWords);
+    }
+
+    // Points the texture at an earlier block with a byte-equal bitmap palette
+    // (textures without illumination entries only) or appends its own block.
+    // Returns the offset of palette 8 of the block in use.
+    int64_t PaletteStep(int32_t t, int64_t palettePointer) {
+        const Texture& texture = state_.Textures[static_cast<size_t>(t)];
+        const LoadedTexture& image = *loaded_[static_cast<size_t>(t)];
+        const int64_t filler = Xwa() ? 0 : kXvtPaletteFiller;
+        const int64_t toPalette8 = filler + 7 * 2 * kPaletteWords;
+
+        if (texture.IlluminationCount() == 0) {
+            for (const auto& [other, blockAt] : paletteTable_) {
+                if (loaded_[static_cast<size_t>(other)]->Palette == image.Palette) {
+                    out_.SetInt32(palettePointer, OptBuffer::PointerAt(blockAt));
+                    return blockAt + toPalette8;
+                }
+            }
+        }
+        const int64_t blockAt = out_.Size();
+        if (texture.IlluminationCount() == 0) paletteTable_.emplace_back(t, blockAt);
+        out_.SetInt32(palettePointer, out_.Pointer());
+        if (!Xwa()) out_.Fill(kXvtFillerByte, kXvtPaletteFiller);
+        for (uint16_t word : MakePaletteBlock(image.Palette)) out_.Word(word);
+        return blockAt + toPalette8;
+    }
+
+    // XWA: one opacity byte per pixel byte of all levels, from palette 8 of
+    // the block in use as it stands before the illumination step.
+    void WriteTextureAlpha(const Texture& texture, const LoadedTexture& image, int64_t palette8) {
+        std::array<uint16_t, kPaletteWords> colours{};
+        for (int i = 0; i < kPaletteWords; ++i) colours[static_cast<size_t>(i)] = out_.WordAt(palette8 + 2 * i);
+        const std::array<uint8_t, 256> table = MakeAlphaTable(colours, texture.TransparencyEntries);
+        LeafHeader(TextureAlphaNode, image.LevelTotal);
+        std::vector<uint8_t> opacity(image.Levels.size());
+        for (size_t i = 0; i < opacity.size(); ++i) opacity[i] = table[image.Levels[i]];
+        out_.Bytes(opacity.data(), opacity.size());
+    }
+
+    // Rewrites the texture's own block (a texture with illumination entries
+    // never shares one) in place.
+    void IlluminationStep(const Texture& texture, int64_t palette1) {
+        PaletteBlock block{};
+        for (int i = 0; i < kPaletteBlockWords; ++i) block[static_cast<size_t>(i)] = out_.WordAt(palette1 + 2 * i);
+        ApplyIllumination(block, texture.IlluminationEntries);
+        for (int i = 0; i < kPaletteBlockWords; ++i) out_.SetWord(palette1 + 2 * i, block[static_cast<size_t>(i)]);
+    }
+
+    const State& state_;
+    const OptGame game_;
+    const OptWriteHooks& hooks_;
+    const TextureIndex& byName_;
+    const std::vector<std::unique_ptr<LoadedTexture>>& loaded_;
+
+    std::function<float()> random_;   // one generator for the whole write
+    OptBuffer out_;
+    std::vector<std::string> writeStates_;
+    int32_t current_ = -1;   // the texture of the last name lookup that found one
+    std::vector<std::pair<int32_t, int64_t>> paletteTable_;   // (texture, block offset), in write order
+};
+
+}  // namespace
+
+std::string OptTextureName(int32_t textureIndex) {
+    std::string name = TextureLabel(textureIndex);
+    name.push_back('\0');
+    return name;
+}
+
+OptBuildResult BuildOptFile(const State& state, OptGame game, const OptWriteHooks& hooks) {
+    const TextureIndex byName = IndexTextures(state);
+    Preparation prep = Prepare(state, byName);
+    if (!prep.Error.empty()) return {prep.Error, {}, {}};
+    return OptWriter(state, game, hooks, byName, prep.Loaded).Build();
+}
+
+std::string OptFilePath(const State& state, OptGame game) {
+    return state.ProjectFolder + "/" + state.ProjectFolderName() + (game == OptGame::XvT ? "(xvt).opt" : "(xwa).opt");
+}
+
+std::string ExportOpt(State& state, OptGame game, const OptWriteHooks& hooks) {
+    if (state.ProjectFolder.empty()) return std::string("No project is open.") + kNotWritten;
+    OptBuildResult built;
+    try {
+        built = BuildOptFile(state, game, hooks);
+    } catch (const std::bad_alloc&) {
+        return std::string("There is not enough memory to build the OPT file.") + kNotWritten;
+    }
+    if (!built.Error.empty()) return built.Error;
+    const std::string error = WriteFileAtomically(OptFilePath(state, game), built.Bytes);
+    if (!error.empty()) return error + "." + kNotWritten;
+    for (size_t t = 0; t < state.Textures.size() && t < built.WriteStates.size(); ++t)
+        state.Textures[t].WriteState = built.WriteStates[t];
+    return {};
+}
+
+int32_t XwaTextureId(const std::function<float()>& nextRandom) {
+    for (int draw = 0; draw < 1000; ++draw) {
+        const float r = nextRandom();
+        if (!(r >= 0.0f && r < 1.0f)) continue;
+        const double id = std::floor(static_cast<double>(r) * 2147483647.0 + 1.0);
+        const auto checked = CheckedLong(id);
+        if (checked && *checked >= 2) return *checked;
+    }
+    return 2;   // a generator stuck at 0
+}
+
+float ProgramRandom() {
+    return static_cast<float>(static_cast<uint32_t>(std::rand()) & 0xFFFFFFu) / 16777216.0f;
+}
+
+}  // namespace mirvak

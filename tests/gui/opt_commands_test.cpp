@@ -1,0 +1,152 @@
+// The File menu's two OPT commands in the main window: the file they write,
+// the "Processing" window while they run, and a refusal's message.
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/gui/frmmirvak.h"
+#include "app/gui/frmstatusbar.h"
+#include "opt/gui/opt_commands.h"
+#include "opt/opt_writer.h"
+#include "opt/texture_bitmap.h"
+#include "ui/dialogs.h"
+#include "util/file_io.h"
+
+namespace mirvak {
+namespace {
+
+class OptCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(start.isValid());
+        ui::SetDialogs(&dialogs);
+        window = std::make_unique<frmmirvak>(state, start.path().toStdString());
+        window->CreateCallHook = [] {};
+        project = start.path().toStdString() + "/Wing";
+        std::filesystem::create_directory(project);
+        state.ProjectFolder = project;
+
+        // Three meshes, each with a triangle in a texture of its own.
+        std::array<uint8_t, 1024> palette{};
+        for (int i = 0; i < 256; ++i) palette[static_cast<size_t>(4 * i + 1)] = static_cast<uint8_t>(i);
+        const char* names[] = {"nose", "body", "tail"};
+        for (int m = 0; m < 3; ++m) {
+            const std::string file = "t" + std::to_string(m) + ".bmp";
+            ASSERT_EQ(WriteFileAtomically(project + "/" + file,
+                                          EncodeTextureBitmap(4, 4, palette, std::vector<uint8_t>(16, uint8_t(m)))),
+                      "");
+            Texture texture;
+            texture.FileName = file;
+            state.Textures.push_back(texture);
+            Face face;
+            face.Vertices[1].Position = {1, 0, 0};
+            face.Vertices[2].Position = {0, 1, 0};
+            face.TextureNames = {file, kBlankTexture, kBlankTexture, kBlankTexture};
+            Mesh mesh;
+            mesh.LODs.resize(1);
+            mesh.LODs[0].Faces.push_back(face);
+            state.Meshes.push_back(mesh);
+            state.MeshNames.push_back(names[m]);
+        }
+        // As after opening a project.
+        window->optxvtcreatemenu->setEnabled(true);
+        window->optxwacreatemenu->setEnabled(true);
+    }
+    void TearDown() override {
+        SetOptTextureIdSource({});
+        ui::SetDialogs(nullptr);
+    }
+
+    frmstatusbar& Status() { return *window->statusbarWindow; }
+
+    QTemporaryDir start;
+    std::string project;
+    ui::ScriptedDialogs dialogs;
+    State state;
+    std::unique_ptr<frmmirvak> window;
+};
+
+struct Seen {
+    bool shown;
+    std::string text;
+    int value, max;
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+TEST_F(OptCommandTest, XwaItemWritesTheFileWhileTheProcessingWindowFollows) {
+    // The id source runs once per texture node, one per mesh here: it looks
+    // at the "Processing" window at that moment.
+    std::vector<Seen> seen;
+    SeededRandom random(11);
+    SetOptTextureIdSource([&] {
+        seen.push_back({Status().Shown(), Status().progresstext->Caption(), Status().progressbar->Value(),
+                        Status().progressbar->Max()});
+        return random();
+    });
+    window->optxwacreatemenu->trigger();
+
+    EXPECT_EQ(seen, (std::vector<Seen>{{true, "Writing nose", 0, 3}, {true, "Writing body", 1, 3},
+                                      {true, "Writing tail", 2, 3}}));
+    const auto written = ReadFileBytes(project + "/Wing(xwa).opt");
+    ASSERT_TRUE(written);
+    OptWriteHooks hooks;
+    hooks.NextRandom = SeededRandom(11);
+    const auto expected = BuildOptFile(state, OptGame::XWA, hooks).Bytes;
+    EXPECT_EQ(*written, expected);
+    EXPECT_FALSE(Status().Shown());
+    EXPECT_EQ(Status().progressbar->Value(), 3);
+    EXPECT_EQ(dialogs.BeepCount(), 1);
+    EXPECT_TRUE(dialogs.MsgBoxPrompts().empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    for (const Texture& t : state.Textures) EXPECT_EQ(t.WriteState, "USED");
+    EXPECT_EQ(state.ModelChanged, 0);
+    EXPECT_FALSE(std::filesystem::exists(project + "/Wing(xvt).opt"));
+}
+
+TEST_F(OptCommandTest, SeededIdsRepeatAcrossExports) {
+    SetOptTextureIdSource(SeededRandom(3));
+    window->optxwacreatemenu->trigger();
+    const auto first = ReadFileBytes(project + "/Wing(xwa).opt");
+    window->optxwacreatemenu->trigger();
+    EXPECT_EQ(ReadFileBytes(project + "/Wing(xwa).opt"), first);
+    EXPECT_EQ(dialogs.BeepCount(), 2);
+}
+
+TEST_F(OptCommandTest, XvtItemWritesItsOwnFile) {
+    window->optxvtcreatemenu->trigger();
+    const auto written = ReadFileBytes(project + "/Wing(xvt).opt");
+    ASSERT_TRUE(written);
+    EXPECT_EQ(*written, BuildOptFile(state, OptGame::XvT).Bytes);
+    EXPECT_EQ(Status().progresstext->Caption(), "Writing tail");
+    EXPECT_FALSE(Status().Shown());
+    EXPECT_EQ(dialogs.BeepCount(), 1);
+}
+
+TEST_F(OptCommandTest, RefusalNamesTheTextureAndKeepsTheOldFile) {
+    const std::vector<uint8_t> old = {'o', 'l', 'd'};
+    ASSERT_EQ(WriteFileAtomically(project + "/Wing(xvt).opt", old), "");
+    Face stray = state.Meshes[1].LODs[0].Faces[0];
+    stray.TextureNames[0] = "gone.bmp";
+    state.Meshes[1].LODs[0].Faces.push_back(stray);
+    for (Texture& t : state.Textures) t.WriteState = "USED";
+
+    window->optxvtcreatemenu->trigger();
+    ASSERT_EQ(dialogs.History().size(), 1u);
+    const auto& shown = dialogs.History()[0];
+    EXPECT_EQ(shown.Kind, "MsgBox");
+    EXPECT_EQ(shown.Title, "create .OPT (XvT)");
+    EXPECT_NE(shown.Prompt.find("\"gone.bmp\""), std::string::npos) << shown.Prompt;
+    EXPECT_NE(shown.Prompt.find("M:2 F:2"), std::string::npos) << shown.Prompt;
+    EXPECT_EQ(ReadFileBytes(project + "/Wing(xvt).opt"), old);
+    EXPECT_EQ(dialogs.BeepCount(), 0);
+    EXPECT_FALSE(Status().Shown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    for (const Texture& t : state.Textures) EXPECT_EQ(t.WriteState, "USED");
+}
+
+}  // namespace
+}  // namespace mirvak
