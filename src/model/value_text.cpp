@@ -9,62 +9,20 @@ namespace mirvak {
 
 namespace {
 
+// Rounded to the significant digits, plain decimal while the decimal
+// exponent lies in -4 .. digits - 1, exponent form otherwise, trailing zeros
+// dropped: the "general" form of to_chars, which rounds the exact binary
+// value and never looks at the locale.
 template <class F>
 std::string FormatFloating(F value, int digits) {
     if (value == 0) return "0";   // negative zero too
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-
-    // Round to the significant digits first; to_chars rounds the exact
-    // binary value and never looks at the locale.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
-    std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
-
-    const bool negative = sci.front() == '-';
-    if (negative) sci.remove_prefix(1);
-    const auto epos = sci.find('e');
-    std::string mantissa;
-    for (char c : sci.substr(0, epos))
-        if (c != '.') mantissa.push_back(c);
-    int exponent = 0;
-    {
-        auto exp = sci.substr(epos + 1);
-        if (!exp.empty() && exp.front() == '+') exp.remove_prefix(1);
-        std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
-    }
-    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
-
-    std::string out;
-    if (negative) out.push_back('-');
-    if (exponent >= -4 && exponent <= digits - 1) {
-        if (exponent >= 0) {
-            const size_t whole = static_cast<size_t>(exponent) + 1;
-            if (mantissa.size() <= whole) {
-                out += mantissa;
-                out.append(whole - mantissa.size(), '0');
-            } else {
-                out += mantissa.substr(0, whole);
-                out.push_back('.');
-                out += mantissa.substr(whole);
-            }
-        } else {
-            out += "0.";
-            out.append(static_cast<size_t>(-exponent - 1), '0');
-            out += mantissa;
-        }
-    } else {
-        out.push_back(mantissa[0]);
-        if (mantissa.size() > 1) {
-            out.push_back('.');
-            out += mantissa.substr(1);
-        }
-        out.push_back('E');
-        out.push_back(exponent < 0 ? '-' : '+');
-        const int magnitude = exponent < 0 ? -exponent : exponent;
-        if (magnitude < 10) out.push_back('0');
-        out += std::to_string(magnitude);
-    }
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+    std::string out(buf, res.ptr);
+    const auto e = out.find('e');
+    if (e != std::string::npos) out[e] = 'E';
     return out;
 }
 
@@ -78,13 +36,23 @@ std::string FormatInteger(I value) {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A number text that passed the grammar, split into its parts.
+// A number text that passed the grammar, split into its parts (views into
+// the text: no allocation, as files hold millions of numbers).
 struct Scanned {
     bool negative = false;
-    std::string_view body;        // without blanks and without a leading '+'
-    std::string significand;      // all mantissa digits, leading zeros dropped
-    long long pointPos = 0;       // digits of significand before the decimal point
-    bool zero = true;             // every mantissa digit is 0
+    std::string_view body;      // without blanks and without a leading '+'
+    std::string_view mantissa;  // the digits with their optional '.'
+    long long intDigits = 0;    // digits before the '.'
+    long long lead = 0;         // leading zeros among all digits
+    long long digitCount = 0;
+    long long pointPos = 0;     // significant digits before the decimal point, exponent applied
+    bool zero = true;           // every mantissa digit is 0
+
+    // The k-th significant digit (after the leading zeros), 0..digitCount-lead-1.
+    int Digit(long long k) const {
+        const long long i = lead + k;
+        return mantissa[static_cast<size_t>(i < intDigits ? i : i + 1)] - '0';
+    }
 };
 
 std::optional<Scanned> Scan(std::string_view text) {
@@ -98,21 +66,25 @@ std::optional<Scanned> Scan(std::string_view text) {
     }
     s.body = text.substr(!text.empty() && text[0] == '+' ? 1 : 0);
 
-    std::string digits;
-    long long intDigits = 0;
+    const size_t mantissaStart = i;
     bool seenPoint = false;
+    bool leading = true;
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (IsDigit(c)) {
-            digits.push_back(c);
-            if (!seenPoint) ++intDigits;
+            ++s.digitCount;
+            if (!seenPoint) ++s.intDigits;
+            if (leading && c == '0') ++s.lead;
+            else leading = false;
         } else if (c == '.' && !seenPoint) {
             seenPoint = true;
         } else {
             break;
         }
     }
-    if (digits.empty()) return std::nullopt;
+    if (s.digitCount == 0) return std::nullopt;
+    s.mantissa = text.substr(mantissaStart, i - mantissaStart);
+    if (!seenPoint) s.intDigits = s.digitCount;
 
     long long exponent = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
@@ -129,11 +101,8 @@ std::optional<Scanned> Scan(std::string_view text) {
     }
     if (i != text.size()) return std::nullopt;
 
-    size_t lead = 0;
-    while (lead < digits.size() && digits[lead] == '0') ++lead;
-    s.zero = lead == digits.size();
-    s.significand = digits.substr(lead);
-    s.pointPos = intDigits - static_cast<long long>(lead) + exponent;
+    s.zero = s.lead == s.digitCount;
+    s.pointPos = s.intDigits - s.lead + exponent;
     return s;
 }
 
@@ -162,16 +131,15 @@ std::optional<I> ParseWhole(std::string_view text) {
     if (!s) return std::nullopt;
     if (s->zero || s->pointPos < 0) return I(0);   // below 0.1 in magnitude
     if (s->pointPos > 19) return std::nullopt;   // far beyond every integer type here
-    const std::string& d = s->significand;
+    const long long significant = s->digitCount - s->lead;
     unsigned long long whole = 0;
     for (long long k = 0; k < s->pointPos; ++k)
-        whole = whole * 10 + static_cast<unsigned long long>(k < static_cast<long long>(d.size()) ? d[k] - '0' : 0);
-    // The fraction starts at position pointPos of the significand (negative:
-    // that many zeros come first).
+        whole = whole * 10 + static_cast<unsigned long long>(k < significant ? s->Digit(k) : 0);
+    // The fraction starts at significant digit pointPos.
     int first = 0;
     bool restNonZero = false;
-    for (long long k = s->pointPos; k < static_cast<long long>(d.size()); ++k) {
-        const int digit = d[k] - '0';
+    for (long long k = s->pointPos; k < significant; ++k) {
+        const int digit = s->Digit(k);
         if (k == s->pointPos) first = digit;
         else if (digit != 0) { restNonZero = true; break; }
     }

@@ -1,0 +1,528 @@
+#include "project/project_file.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#include "model/list_rows.h"
+#include "model/value_text.h"
+#include "project/project_lines.h"
+#include "util/file_io.h"
+
+namespace mirvak {
+
+namespace {
+
+using project_lines::LineCursor;
+using project_lines::Quoted;
+using project_lines::SplitList;
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// ---------------------------------------------------------------- writing
+
+// The decimal texts of the Singles formatted last, by their bits: models
+// repeat values (shared corners, normals, zeros), and a text found here
+// costs far less than formatting it again. Texts come from FormatValue only.
+class SingleTexts {
+public:
+    SingleTexts() : slots_(kSlots) {}
+
+    void Append(std::string& out, float value) {
+        uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        Slot& slot = slots_[(bits * 2654435761u) >> (32 - kSlotBits)];
+        if (slot.length == 0 || slot.bits != bits) {
+            const std::string text = FormatValue(value);
+            if (text.size() > sizeof slot.text) {
+                out.append(text);
+                return;
+            }
+            slot.bits = bits;
+            slot.length = static_cast<uint8_t>(text.size());
+            std::memcpy(slot.text, text.data(), text.size());
+        }
+        out.append(slot.text, slot.length);
+    }
+
+private:
+    static constexpr int kSlotBits = 14;
+    static constexpr size_t kSlots = size_t{1} << kSlotBits;
+    struct Slot {
+        uint32_t bits = 0;
+        uint8_t length = 0;   // 0: empty
+        char text[19] = {};
+    };
+    std::vector<Slot> slots_;
+};
+
+class Writer {
+public:
+    explicit Writer(std::string& out) : out_(out) {}
+
+    void Text(std::string_view text) {
+        out_.append(text);
+        out_.append("\r\n");
+    }
+    template <class Integer>
+    void Number(Integer value) {
+        if constexpr (std::is_signed_v<Integer>) {
+            if (value >= 0) out_.push_back(' ');
+        } else {
+            out_.push_back(' ');
+        }
+        out_.append(FormatValue(value));
+        out_.append(" \r\n");
+    }
+    void Single(float value) {
+        Check(value);
+        if (value >= 0) out_.push_back(' ');
+        singles_.Append(out_, value);
+        out_.append(" \r\n");
+    }
+    void List(const Vector3& v) { List3(v.X, v.Y, v.Z); }
+    void List3(float a, float b, float c) {
+        Item(a);
+        out_.append(", ");
+        Item(b);
+        out_.append(", ");
+        Item(c);
+        out_.append("\r\n");
+    }
+    void List2(float a, float b) {
+        Item(a);
+        out_.append(", ");
+        Item(b);
+        out_.append("\r\n");
+    }
+    void Colour(const RGBA& c) {
+        out_.append(FormatValue(c.R)).append(", ").append(FormatValue(c.G)).append(", ");
+        out_.append(FormatValue(c.B)).append(", ").append(FormatValue(c.A)).append("\r\n");
+    }
+    void Tint(const TintEntry& e) {
+        out_.append(FormatValue(e.Red)).append(", ").append(FormatValue(e.Green)).append(", ");
+        out_.append(FormatValue(e.Blue)).append("\r\n");
+        Number(e.Tolerance);
+        Number(e.Level);
+    }
+    void Tag(std::string_view word, int32_t number) {
+        out_.append(word);
+        out_.push_back(' ');
+        out_.append(FormatValue(number));
+        out_.append("\r\n");
+    }
+
+    // False once a value was met that the file cannot hold (NaN, infinity).
+    bool finite = true;
+
+private:
+    void Item(float value) {
+        Check(value);
+        singles_.Append(out_, value);
+    }
+    void Check(float value) {
+        if (!std::isfinite(value)) finite = false;
+    }
+    std::string& out_;
+    SingleTexts singles_;
+};
+
+void WriteFace(Writer& w, const Face& face, int32_t number) {
+    w.Tag("FACE", number);
+    for (const FaceVertex& v : face.Vertices) w.List(v.Position);
+    for (const FaceVertex& v : face.Vertices) w.List2(v.U, v.V);
+    for (const FaceVertex& v : face.Vertices) w.List(v.Normal);
+    w.List(face.Normal);
+    w.List(face.SoftwareVector1);
+    w.List(face.SoftwareVector2);
+    for (const std::string& name : face.TextureNames) w.Text(name);
+}
+
+void WriteMesh(Writer& w, const Mesh& mesh, const std::string& name) {
+    w.Text(name);
+    w.Number(mesh.LODCount());
+    w.Number(mesh.HardpointCount());
+    w.Number(mesh.EngineGlowCount());
+    w.Number(mesh.MeshType);
+    w.Number(mesh.ExplosionType);
+    w.List(mesh.HitzoneSpan);
+    w.List(mesh.HitzoneCenter);
+    w.List(mesh.HitzoneMin);
+    w.List(mesh.HitzoneMax);
+    w.Number(mesh.TargetId);
+    w.List(mesh.TargetPoint);
+    w.List(mesh.Pivot);
+    w.List(mesh.RotationAxis);
+    w.List(mesh.TranslationAxis);
+    w.List(mesh.ScaleAxis);
+    for (int32_t l = 0; l < mesh.LODCount(); ++l) {
+        const MeshLOD& lod = mesh.LODs[static_cast<size_t>(l)];
+        w.Tag("LOD", l + 1);
+        w.Number(lod.FaceCount());
+        w.Single(lod.LODDistance);
+        for (int32_t f = 0; f < lod.FaceCount(); ++f) WriteFace(w, lod.Faces[static_cast<size_t>(f)], f + 1);
+    }
+    for (int32_t h = 0; h < mesh.HardpointCount(); ++h) {
+        const Hardpoint& hp = mesh.Hardpoints[static_cast<size_t>(h)];
+        w.Tag("HP", h + 1);
+        w.Number(hp.HardpointType);
+        w.List(hp.Position);
+    }
+    for (int32_t e = 0; e < mesh.EngineGlowCount(); ++e) {
+        const EngineGlow& eg = mesh.EngineGlows[static_cast<size_t>(e)];
+        w.Tag("EG", e + 1);
+        w.Colour(eg.InnerColor);
+        w.Colour(eg.OuterColor);
+        w.List(eg.Position);
+        w.List3(eg.Width, eg.Height, eg.Length);
+        w.List(eg.Direction2);
+        w.List(eg.Direction3);
+        w.List(eg.Direction1);
+    }
+}
+
+// What the file cannot store, checked before anything is written.
+std::string CheckStorable(const State& state) {
+    if (state.MeshNames.size() != state.Meshes.size())
+        return "The mesh list holds " + FormatValue(static_cast<int32_t>(state.MeshNames.size())) +
+               " names for " + FormatValue(state.MeshCount()) + " meshes.";
+    for (int32_t m = 0; m < state.MeshCount(); ++m) {
+        if (HasLineBreak(state.MeshNames[static_cast<size_t>(m)]))
+            return "The name of mesh " + FormatValue(m + 1) +
+                   " holds a line break, which a project file cannot store.  Rename the mesh, then save again.";
+        const Mesh& mesh = state.Meshes[static_cast<size_t>(m)];
+        for (int32_t l = 0; l < mesh.LODCount(); ++l)
+            for (const Face& face : mesh.LODs[static_cast<size_t>(l)].Faces)
+                for (const std::string& name : face.TextureNames)
+                    if (HasLineBreak(name))
+                        return "A face of mesh " + FormatValue(m + 1) +
+                               " names a texture with a line break, which a project file cannot store.";
+    }
+    for (int32_t t = 0; t < state.TextureCount(); ++t) {
+        const std::string& name = state.Textures[static_cast<size_t>(t)].FileName;
+        if (!IsPlainFileName(name))
+            return "Texture " + TextureLabel(t) + " has the file name " + Quoted(name) +
+                   ", which is not a plain file name in the project folder.";
+    }
+    return {};
+}
+
+size_t EstimatedSize(const State& state) {
+    size_t faces = 0;
+    for (const Mesh& mesh : state.Meshes)
+        for (const MeshLOD& lod : mesh.LODs) faces += lod.Faces.size();
+    return 64 + state.Meshes.size() * 1024 + faces * 480 + state.Textures.size() * 256;
+}
+
+// ---------------------------------------------------------------- reading
+
+// The fewest bytes an item of each list takes in a file (every line ends in
+// at least LF, a number takes at least one digit, a list line of three at
+// least "0,0,0"), to refuse counts that the rest of the file cannot hold
+// before any memory is set aside for them.
+constexpr int64_t kBytesPerMesh = 67;
+constexpr int64_t kBytesPerLOD = 5;
+constexpr int64_t kBytesPerFace = 87;
+constexpr int64_t kBytesPerHardpoint = 9;
+constexpr int64_t kBytesPerEngineGlow = 47;
+constexpr int64_t kBytesPerTexture = 6;
+constexpr int64_t kBytesPerEntry = 10;
+
+class Parser {
+public:
+    Parser(std::string_view text, PickCounters counters) : lines_(text), counters_(counters) {}
+
+    bool Run(ProjectContent& content);
+    ProjectFileError error;
+    PickCounters Counters() const { return counters_; }
+
+private:
+    bool Fail(int32_t line, std::string reason) {
+        error.Line = line;
+        error.Reason = std::move(reason);
+        return false;
+    }
+    bool Line(std::string_view& line, const char* what) {
+        if (lines_.Next(line)) return true;
+        return Fail(lines_.Line() + 1, std::string("the file ends before ") + what);
+    }
+    bool Skip(const char* what) {
+        std::string_view line;
+        return Line(line, what);
+    }
+    template <class T>
+    bool Number(T& out, const char* what, const char* kind) {
+        std::string_view line;
+        if (!Line(line, what)) return false;
+        const auto value = ParseValue<T>(line);
+        if (!value) return Fail(lines_.Line(), std::string(what) + " " + Quoted(line) + " is not " + kind);
+        out = *value;
+        return true;
+    }
+    bool Count(int32_t& out, const char* what, int64_t bytesPerItem) {
+        if (!Number(out, what, "a whole number")) return false;
+        if (out < 0) return Fail(lines_.Line(), std::string(what) + " " + FormatValue(out) + " is negative");
+        // The last line of a file may lack its LF.
+        if (static_cast<int64_t>(out) * bytesPerItem > static_cast<int64_t>(lines_.RemainingBytes()) + 1)
+            return Fail(lines_.Line(), std::string(what) + " " + FormatValue(out) +
+                                           " is more than the rest of the file can hold");
+        return true;
+    }
+    bool Floats(float* out, int n, const char* what) {
+        std::string_view line;
+        if (!Line(line, what)) return false;
+        std::string_view items[4];
+        if (SplitList(line, items, n)) {
+            int k = 0;
+            for (; k < n; ++k) {
+                const auto value = ParseValue<float>(items[k]);
+                if (!value) break;
+                out[k] = *value;
+            }
+            if (k == n) return true;
+        }
+        return Fail(lines_.Line(), std::string(what) + " " + Quoted(line) + " is not a list of " +
+                                       FormatValue(static_cast<int32_t>(n)) + " numbers");
+    }
+    bool Vector(Vector3& v, const char* what) {
+        float f[3];
+        if (!Floats(f, 3, what)) return false;
+        v = {f[0], f[1], f[2]};
+        return true;
+    }
+    bool Bytes(uint8_t* out, int n, const char* what) {
+        std::string_view line;
+        if (!Line(line, what)) return false;
+        std::string_view items[4];
+        if (SplitList(line, items, n)) {
+            int k = 0;
+            for (; k < n; ++k) {
+                const auto value = ParseValue<uint8_t>(items[k]);
+                if (!value) break;
+                out[k] = *value;
+            }
+            if (k == n) return true;
+        }
+        return Fail(lines_.Line(), std::string(what) + " " + Quoted(line) + " is not a list of " +
+                                       FormatValue(static_cast<int32_t>(n)) + " values from 0 to 255");
+    }
+    bool Pick(int32_t& counter, int32_t& name) {
+        if (counter == std::numeric_limits<int32_t>::max())
+            return Fail(lines_.Line(), "the model holds more items than can be numbered");
+        name = ++counter;
+        return true;
+    }
+
+    bool ReadMesh(Mesh& mesh, std::string& name);
+    bool ReadFace(Face& face);
+    bool ReadTexture(Texture& texture, int32_t& nameLine);
+    bool ReadEntries(std::vector<TintEntry>& entries, const char* what);
+
+    LineCursor lines_;
+    PickCounters counters_;
+};
+
+bool Parser::ReadFace(Face& face) {
+    if (!Skip("a FACE line")) return false;
+    if (!Pick(counters_.Face, face.PickName)) return false;
+    face.Selected = 0;
+    for (FaceVertex& v : face.Vertices) {
+        if (!Pick(counters_.Vertex, v.PickName)) return false;
+        v.Selected = 0;
+        if (!Vector(v.Position, "the corner position")) return false;
+    }
+    for (FaceVertex& v : face.Vertices) {
+        float uv[2];
+        if (!Floats(uv, 2, "the texture coordinates")) return false;
+        v.U = uv[0];
+        v.V = uv[1];
+    }
+    for (FaceVertex& v : face.Vertices)
+        if (!Vector(v.Normal, "the corner normal")) return false;
+    if (!Vector(face.Normal, "the face normal")) return false;
+    if (!Vector(face.SoftwareVector1, "the first software vector")) return false;
+    if (!Vector(face.SoftwareVector2, "the second software vector")) return false;
+    for (std::string& name : face.TextureNames) {
+        std::string_view line;
+        if (!Line(line, "a texture name")) return false;
+        name.assign(line);
+    }
+    return true;
+}
+
+bool Parser::ReadMesh(Mesh& mesh, std::string& name) {
+    std::string_view line;
+    if (!Line(line, "a mesh name")) return false;
+    name.assign(line);
+    mesh.Visible = 1;
+    int32_t lodCount = 0, hardpointCount = 0, engineGlowCount = 0;
+    if (!Count(lodCount, "the LOD count", kBytesPerLOD)) return false;
+    if (lodCount < 1 || lodCount > 2)
+        return Fail(lines_.Line(), "the LOD count " + FormatValue(lodCount) + " is not 1 or 2");
+    if (!Count(hardpointCount, "the hardpoint count", kBytesPerHardpoint)) return false;
+    if (!Count(engineGlowCount, "the engine-glow count", kBytesPerEngineGlow)) return false;
+    if (!Number(mesh.MeshType, "the mesh type", "a whole number")) return false;
+    if (!Number(mesh.ExplosionType, "the explosion type", "a whole number")) return false;
+    if (!Vector(mesh.HitzoneSpan, "the hitzone span")) return false;
+    if (!Vector(mesh.HitzoneCenter, "the hitzone centre")) return false;
+    if (!Vector(mesh.HitzoneMin, "the hitzone minimum")) return false;
+    if (!Vector(mesh.HitzoneMax, "the hitzone maximum")) return false;
+    if (!Number(mesh.TargetId, "the target id", "a whole number")) return false;
+    if (!Vector(mesh.TargetPoint, "the target point")) return false;
+    if (!Vector(mesh.Pivot, "the pivot")) return false;
+    if (!Vector(mesh.RotationAxis, "the rotation axis")) return false;
+    if (!Vector(mesh.TranslationAxis, "the translation axis")) return false;
+    if (!Vector(mesh.ScaleAxis, "the scale axis")) return false;
+
+    mesh.LODs.resize(static_cast<size_t>(lodCount));
+    for (MeshLOD& lod : mesh.LODs) {
+        if (!Skip("a LOD line")) return false;
+        if (!Pick(counters_.LOD, lod.PickName)) return false;
+        lod.Selected = 0;
+        int32_t faceCount = 0;
+        if (!Count(faceCount, "the face count", kBytesPerFace)) return false;
+        if (!Number(lod.LODDistance, "the LOD distance", "a number")) return false;
+        lod.Faces.resize(static_cast<size_t>(faceCount));
+        for (Face& face : lod.Faces)
+            if (!ReadFace(face)) return false;
+    }
+    mesh.Hardpoints.resize(static_cast<size_t>(hardpointCount));
+    for (Hardpoint& hp : mesh.Hardpoints) {
+        if (!Skip("an HP line")) return false;
+        if (!Number(hp.HardpointType, "the hardpoint type", "a whole number")) return false;
+        if (!Vector(hp.Position, "the hardpoint position")) return false;
+    }
+    mesh.EngineGlows.resize(static_cast<size_t>(engineGlowCount));
+    for (EngineGlow& eg : mesh.EngineGlows) {
+        if (!Skip("an EG line")) return false;
+        uint8_t c[4];
+        if (!Bytes(c, 4, "the inner colour")) return false;
+        eg.InnerColor = {c[0], c[1], c[2], c[3]};
+        if (!Bytes(c, 4, "the outer colour")) return false;
+        eg.OuterColor = {c[0], c[1], c[2], c[3]};
+        if (!Vector(eg.Position, "the engine-glow position")) return false;
+        float size[3];
+        if (!Floats(size, 3, "the engine-glow size")) return false;
+        eg.Width = size[0];
+        eg.Height = size[1];
+        eg.Length = size[2];
+        if (!Vector(eg.Direction2, "the engine-glow direction")) return false;
+        if (!Vector(eg.Direction3, "the engine-glow direction")) return false;
+        if (!Vector(eg.Direction1, "the engine-glow direction")) return false;
+    }
+    return true;
+}
+
+bool Parser::ReadEntries(std::vector<TintEntry>& entries, const char* what) {
+    int32_t count = 0;
+    if (!Count(count, what, kBytesPerEntry)) return false;
+    entries.resize(static_cast<size_t>(count));
+    for (TintEntry& e : entries) {
+        uint8_t rgb[3];
+        if (!Bytes(rgb, 3, "the entry colour")) return false;
+        e.Red = rgb[0];
+        e.Green = rgb[1];
+        e.Blue = rgb[2];
+        if (!Number(e.Tolerance, "the tolerance", "a value from 0 to 255")) return false;
+        if (!Number(e.Level, "the level", "a value from 0 to 255")) return false;
+    }
+    return true;
+}
+
+bool Parser::ReadTexture(Texture& texture, int32_t& nameLine) {
+    std::string_view line;
+    if (!Line(line, "a texture file name")) return false;
+    nameLine = lines_.Line();
+    if (!IsPlainFileName(line))
+        return Fail(nameLine, "the texture file name " + Quoted(line) +
+                                  " is not a plain file name in the project folder");
+    texture.FileName.assign(line);
+    if (!ReadEntries(texture.TransparencyEntries, "the transparency count")) return false;
+    return ReadEntries(texture.IlluminationEntries, "the illumination count");
+}
+
+bool Parser::Run(ProjectContent& content) {
+    content = ProjectContent{};
+    if (!Skip("the version line")) return false;
+    int32_t meshCount = 0, textureCount = 0;
+    if (!Count(meshCount, "the mesh count", kBytesPerMesh)) return false;
+    if (!Count(textureCount, "the texture count", kBytesPerTexture)) return false;
+    content.Meshes.resize(static_cast<size_t>(meshCount));
+    content.MeshNames.resize(static_cast<size_t>(meshCount));
+    for (int32_t m = 0; m < meshCount; ++m)
+        if (!ReadMesh(content.Meshes[static_cast<size_t>(m)], content.MeshNames[static_cast<size_t>(m)]))
+            return false;
+    content.Textures.resize(static_cast<size_t>(textureCount));
+    content.TextureLines.resize(static_cast<size_t>(textureCount));
+    for (int32_t t = 0; t < textureCount; ++t)
+        if (!ReadTexture(content.Textures[static_cast<size_t>(t)], content.TextureLines[static_cast<size_t>(t)]))
+            return false;
+    content.Counters = counters_;
+    return true;
+}
+
+}  // namespace
+
+std::string FormatProjectFile(const State& state, std::string& text) {
+    text.clear();
+    if (std::string why = CheckStorable(state); !why.empty()) return why;
+
+    std::string out;
+    out.reserve(EstimatedSize(state));
+    Writer w(out);
+    w.Text(kProjectVersion);
+    w.Number(state.MeshCount());
+    w.Number(state.TextureCount());
+    for (int32_t m = 0; m < state.MeshCount(); ++m) {
+        WriteMesh(w, state.Meshes[static_cast<size_t>(m)], state.MeshNames[static_cast<size_t>(m)]);
+        if (!w.finite)
+            return "Mesh " + FormatValue(m + 1) + " (" + Quoted(state.MeshNames[static_cast<size_t>(m)]) +
+                   ") holds a value that is not a finite number, which a project file cannot store.";
+    }
+    for (const Texture& texture : state.Textures) {
+        w.Text(texture.FileName);
+        w.Number(texture.TransparencyCount());
+        for (const TintEntry& e : texture.TransparencyEntries) w.Tint(e);
+        w.Number(texture.IlluminationCount());
+        for (const TintEntry& e : texture.IlluminationEntries) w.Tint(e);
+    }
+    text = std::move(out);
+    return {};
+}
+
+std::string WriteProjectFile(const State& state, const std::string& path) {
+    std::string text;
+    if (std::string why = FormatProjectFile(state, text); !why.empty()) return why;
+    return WriteFileAtomically(path, text);
+}
+
+ProjectFileError ParseProjectFile(std::string_view text, PickCounters start, ProjectContent& content) {
+    Parser parser(text, start);
+    parser.Run(content);
+    return parser.error;
+}
+
+ProjectFileError ReadProjectFile(const std::string& path, PickCounters start, ProjectContent& content) {
+    std::string why;
+    const auto bytes = ReadFileBytes(path, &why);
+    if (!bytes) return {0, why};
+    return ParseProjectFile(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), start,
+                            content);
+}
+
+std::string_view FirstLine(std::string_view text) {
+    project_lines::LineCursor lines(text);
+    std::string_view line;
+    return lines.Next(line) ? line : std::string_view();
+}
+
+std::string DescribeProjectError(const std::string& action, const std::string& path, const ProjectFileError& error) {
+    std::string text = action + " \"" + path + "\"";
+    if (error.Line > 0) text += ": line " + FormatValue(error.Line);
+    text += ": " + error.Reason;
+    if (!text.empty() && text.back() != '.') text += ".";
+    return text;
+}
+
+}  // namespace mirvak

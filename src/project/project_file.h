@@ -1,0 +1,82 @@
+// The project file: the whole model of one project as text. One value, one
+// list of values, one name or one tag a line; lines end in CR LF when
+// written and in CR LF or LF alone when read. Layout:
+//   "v1.1", the mesh count, the texture count;
+//   per mesh: its name, the LOD, hardpoint and engine-glow counts, the mesh
+//   type, explosion type, hitzone and transformation values (16 lines), then
+//   per LOD "LOD n", its face count and LOD distance and 20 lines per face,
+//   then 3 lines per hardpoint and 8 per engine glow;
+//   per texture: its file name, then its transparency and illumination
+//   entries, each list as its count and 3 lines per entry.
+// A number line is the number with one blank before it (when it is zero or
+// more) and one after; a list line joins its numbers with ", ".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/records.h"
+#include "model/state.h"
+
+namespace mirvak {
+
+inline constexpr std::string_view kProjectVersion = "v1.1";
+
+// The selection-name counters a reader numbers its records from: the last
+// name given, raised before each use.
+struct PickCounters {
+    int32_t LOD = kLODPickBase;
+    int32_t Face = kFacePickBase;
+    int32_t Vertex = kVertexPickBase;
+
+    static PickCounters Of(const State& state) {
+        return {state.LODPickCounter, state.FacePickCounter, state.VertexPickCounter};
+    }
+    friend bool operator==(const PickCounters&, const PickCounters&) = default;
+};
+
+// A model read from a project file and not yet part of the program. Every
+// mesh is visible, nothing is selected, bounds and centres are zero and
+// pictures empty: the caller fills them in.
+struct ProjectContent {
+    std::vector<Mesh> Meshes;
+    std::vector<std::string> MeshNames;
+    std::vector<Texture> Textures;
+    std::vector<int32_t> TextureLines;   // the line of each texture's file name
+    PickCounters Counters;               // after the records read were numbered
+};
+
+// Why a file cannot be read or written: the 1-based line it stopped at (0
+// when no line applies) and the reason. An empty reason is success.
+struct ProjectFileError {
+    int32_t Line = 0;
+    std::string Reason;
+    bool Failed() const { return !Reason.empty(); }
+};
+
+// The text of the project file for the model (meshes, their names, textures).
+// Returns an empty string, or the reason it cannot be written (a name with a
+// line break, a mesh-name list that does not match the meshes, a value that is
+// not a finite number, a texture file name that is no plain file name); text
+// is then left empty.
+std::string FormatProjectFile(const State& state, std::string& text);
+
+// Writes the project file at path through a temporary file; returns an empty
+// string or the reason, leaving an existing file whole.
+std::string WriteProjectFile(const State& state, const std::string& path);
+
+// Reads a "v1.1" project file's text (line 1 is passed over) into content,
+// numbering its LODs, faces and corners on from start. On failure content is
+// unspecified and the error names the line.
+ProjectFileError ParseProjectFile(std::string_view text, PickCounters start, ProjectContent& content);
+ProjectFileError ReadProjectFile(const std::string& path, PickCounters start, ProjectContent& content);
+
+// The first line of a text without its line end.
+std::string_view FirstLine(std::string_view text);
+
+// "Cannot open "path": line n: reason." and its variants, for messages.
+std::string DescribeProjectError(const std::string& action, const std::string& path, const ProjectFileError& error);
+
+}  // namespace mirvak

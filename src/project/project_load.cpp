@@ -1,0 +1,194 @@
+#include "project/project_load.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "opt/texture_bitmap.h"
+#include "project/project_convert.h"
+#include "project/project_lines.h"
+#include "util/file_io.h"
+
+namespace mirvak {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string_view AsText(const std::vector<uint8_t>& bytes) {
+    return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::string Joined(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+constexpr const char* kCannotOpen = "Cannot open the project file";
+constexpr const char* kCannotConvert = "Cannot convert the older project file";
+
+}  // namespace
+
+std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
+                             StagedProject& staged) {
+    staged = StagedProject{};
+    ConvertedProject converted;
+    {
+        std::string why;
+        const auto bytes = ReadFileBytes(path, &why);
+        if (!bytes) return DescribeProjectError(kCannotOpen, path, {0, why});
+        const std::string_view text = AsText(*bytes);
+        if (FirstLine(text) != kProjectVersion) {
+            ProjectFileError error = ConvertProjectText(text, converted);
+            if (error.Failed()) return DescribeProjectError(kCannotConvert, path, error);
+            staged.Converted = true;
+        }
+        const std::string_view current = staged.Converted ? std::string_view(converted.Text) : text;
+        ProjectFileError error = ParseProjectFile(current, start, staged.Content);
+        if (error.Failed()) {
+            if (staged.Converted) error.Line = SourceLine(converted, error.Line);
+            return DescribeProjectError(kCannotOpen, path, error);
+        }
+    }
+
+    // Every bitmap, before anything of the program changes.
+    std::map<std::string, std::shared_ptr<const Bitmap>> loaded;
+    ProjectContent& content = staged.Content;
+    for (size_t t = 0; t < content.Textures.size(); ++t) {
+        Texture& texture = content.Textures[t];
+        auto found = loaded.find(texture.FileName);
+        if (found == loaded.end()) {
+            const BitmapResult result = ReadTextureBitmap(locate(texture.FileName));
+            if (!result.bitmap) {
+                int32_t line = content.TextureLines[t];
+                if (staged.Converted) line = SourceLine(converted, line);
+                return DescribeProjectError(kCannotOpen, path,
+                                            {line, "the bitmap " + project_lines::Quoted(texture.FileName) +
+                                                       " named there cannot be read (" + result.error + ")"});
+            }
+            found = loaded.emplace(texture.FileName, result.bitmap).first;
+        }
+        texture.Picture = found->second;
+    }
+    if (staged.Converted) staged.ConvertedText = std::move(converted.Text);
+    return {};
+}
+
+BitmapLocator BitmapsIn(const std::string& folder) {
+    return [folder](const std::string& name) { return Joined(folder, name); };
+}
+
+BitmapLocator MergedBitmaps(const std::string& otherFolder, const std::string& projectFolder) {
+    return [otherFolder, projectFolder](const std::string& name) {
+        const std::string other = Joined(otherFolder, name);
+        std::error_code ec;
+        if (IsBitmapFileName(name) && fs::is_regular_file(other, ec)) return other;
+        return Joined(projectFolder, name);
+    };
+}
+
+std::string WriteConvertedFile(const std::string& path, const StagedProject& staged) {
+    if (!staged.Converted) return {};
+    const std::string why = WriteFileAtomically(path, staged.ConvertedText);
+    if (why.empty()) return {};
+    return "Cannot rewrite the older project file \"" + path + "\" as version " + std::string(kProjectVersion) +
+           ": " + why + ".";
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto cut = path.find_last_of('/');
+    if (cut == std::string::npos) return ".";
+    if (cut == 0) return "/";
+    return path.substr(0, cut);
+}
+
+std::string FileTitleOf(const std::string& path) {
+    const auto cut = path.find_last_of('/');
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool IsBitmapFileName(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return ext == ".bmp";
+}
+
+std::vector<std::string> ListBitmapFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        std::string name = it->path().filename().string();
+        if (IsBitmapFileName(name)) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
+std::string CopyProjectBitmaps(const std::string& fromFolder, const std::string& toFolder) {
+    if (SameFile(fromFolder, toFolder)) return {};
+    for (const std::string& name : ListBitmapFiles(fromFolder)) {
+        const std::string from = Joined(fromFolder, name);
+        const std::string to = Joined(toFolder, name);
+        if (SameFile(from, to)) continue;
+        std::string why;
+        const auto bytes = ReadFileBytes(from, &why);
+        if (!bytes) return why;
+        why = WriteFileAtomically(to, *bytes);
+        if (!why.empty()) return why;
+    }
+    return {};
+}
+
+std::string CheckProjectName(const std::string& name) {
+    const bool dotsOnly = !name.empty() && name.find_first_not_of('.') == std::string::npos;
+    const bool plain = IsPlainFileName(name) && name.find(':') == std::string::npos;
+    if (!dotsOnly && plain) return {};
+    return project_lines::Quoted(name) +
+           " cannot name a project folder.  Give one folder name, not made of dots alone and without \\, / or :.";
+}
+
+FolderState ProjectFolderState(const std::string& folder) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(folder, ec);
+    if (status.type() == fs::file_type::not_found) return FolderState::Missing;
+    if (ec) return FolderState::NotAFolder;
+    return status.type() == fs::file_type::directory ? FolderState::Folder : FolderState::NotAFolder;
+}
+
+std::string CreateProjectFolder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0777) == 0) return {};
+    return "Cannot create the folder \"" + folder + "\": " + std::strerror(errno);
+}
+
+std::string EmptyProjectFolder(const std::string& folder) {
+    const std::string guard = Joined(folder, "temp.txt");
+    if (std::string why = WriteFileAtomically(guard, std::string_view()); !why.empty()) return why;
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_directory(typeError) || it->is_symlink(typeError)) files.push_back(it->path());
+    }
+    if (ec) return "Cannot list the folder \"" + folder + "\": " + ec.message();
+    for (const fs::path& file : files) {
+        if (::unlink(file.c_str()) != 0)
+            return "Cannot delete \"" + file.string() + "\": " + std::strerror(errno);
+    }
+    return {};
+}
+
+}  // namespace mirvak
