@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace mirvak {
@@ -23,6 +24,92 @@ std::string FormatFloating(F value, int digits) {
     std::string out(buf, res.ptr);
     const auto e = out.find('e');
     if (e != std::string::npos) out[e] = 'E';
+    return out;
+}
+
+// The Singles of a model mostly lie between 1e-5 and 1e7 in magnitude. For
+// them the exact value m x 2^e is rounded to 7 significant digits with
+// integer arithmetic (ties to even, as on the exact binary value), which is
+// several times faster than the general path and gives the same text.
+bool SingleDigits(float value, uint32_t& digits, int& exponent) {
+    const float magnitude = std::fabs(value);
+    if (!(magnitude >= 1e-5f && magnitude < 1e7f)) return false;
+    uint32_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const uint32_t biased = bits >> 23;
+    if (biased == 0) return false;
+    const uint64_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
+    const int shift = 150 - static_cast<int>(biased);   // value = mantissa / 2^shift
+    if (shift < 0 || shift > 100) return false;
+    static constexpr uint64_t kPow10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
+                                          10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
+                                          100000000000ull, 1000000000000ull, 10000000000000ull};
+    // A first guess of the decimal exponent from the binary one (floor of
+    // e x log10(2)); the loop below corrects it by one where needed.
+    const int binaryExponent = static_cast<int>(biased) - 127;
+    int x = (binaryExponent * 78913) >> 18;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int scale = 6 - x;   // digits = value x 10^scale, in [10^6, 10^7)
+        if (scale < 0 || scale > 13) return false;
+        const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPow10[scale];
+        unsigned __int128 whole = shift == 0 ? product : product >> shift;
+        if (whole < 1000000u) { --x; continue; }
+        if (whole >= 10000000u) { ++x; continue; }
+        if (shift > 0) {
+            const unsigned __int128 rest = product - (whole << shift);
+            const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+            if (rest > half || (rest == half && (whole & 1u))) ++whole;
+        }
+        if (whole == 10000000u) {
+            whole = 1000000u;
+            ++x;
+        }
+        digits = static_cast<uint32_t>(whole);
+        exponent = x;
+        return true;
+    }
+    return false;
+}
+
+std::string FormatSingleDigits(bool negative, uint32_t digits, int exponent) {
+    char mantissa[8];
+    for (int i = 6; i >= 0; --i) {
+        mantissa[i] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    int length = 7;
+    while (length > 1 && mantissa[length - 1] == '0') --length;
+    std::string out;
+    out.reserve(16);
+    if (negative) out.push_back('-');
+    if (exponent >= -4 && exponent <= 6) {
+        if (exponent >= 0) {
+            const int whole = exponent + 1;
+            if (length <= whole) {
+                out.append(mantissa, static_cast<size_t>(length));
+                out.append(static_cast<size_t>(whole - length), '0');
+            } else {
+                out.append(mantissa, static_cast<size_t>(whole));
+                out.push_back('.');
+                out.append(mantissa + whole, static_cast<size_t>(length - whole));
+            }
+        } else {
+            out.append("0.");
+            out.append(static_cast<size_t>(-exponent - 1), '0');
+            out.append(mantissa, static_cast<size_t>(length));
+        }
+    } else {
+        out.push_back(mantissa[0]);
+        if (length > 1) {
+            out.push_back('.');
+            out.append(mantissa + 1, static_cast<size_t>(length - 1));
+        }
+        out.push_back('E');
+        out.push_back(exponent < 0 ? '-' : '+');
+        const int e = exponent < 0 ? -exponent : exponent;
+        out.push_back(static_cast<char>('0' + e / 10));
+        out.push_back(static_cast<char>('0' + e % 10));
+    }
     return out;
 }
 
@@ -172,7 +259,12 @@ std::optional<I> CheckedWhole(double value) {
 
 }  // namespace
 
-std::string FormatValue(float value) { return FormatFloating(value, 7); }
+std::string FormatValue(float value) {
+    uint32_t digits;
+    int exponent;
+    if (SingleDigits(value, digits, exponent)) return FormatSingleDigits(std::signbit(value), digits, exponent);
+    return FormatFloating(value, 7);
+}
 std::string FormatValue(double value) { return FormatFloating(value, 15); }
 std::string FormatValue(int16_t value) { return FormatInteger(value); }
 std::string FormatValue(int32_t value) { return FormatInteger(value); }
