@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <charconv>
 #include <cstring>
+#include <vector>
 #include <cmath>
 #include <limits>
 #include <locale>
@@ -137,6 +139,39 @@ TEST_F(ParseValueTest, FormattedSinglesReadBackToTheSameText) {
         const auto back = ParseValue<float>(text);
         ASSERT_TRUE(back.has_value()) << text;
         EXPECT_EQ(FormatValue(*back), text);
+    }
+}
+
+// Singles between 1e-5 and 1e7 take an integer path; it must give exactly
+// the text of the general 7-digit formatting (checked for every such float
+// once; here a sample, the range ends and the powers of two and ten).
+TEST_F(FormatValueTest, IntegerPathAgreesWithGeneralFormatting) {
+    auto reference = [](float v) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+        std::string text(buf, r.ptr);
+        if (const auto e = text.find('e'); e != std::string::npos) text[e] = 'E';
+        return v == 0 ? std::string("0") : text;
+    };
+    std::vector<float> values;
+    for (float edge : {1e-5f, 1e-4f, 1e7f, 1.0f, 10.0f, 1e6f})
+        for (int k = -3; k <= 3; ++k) {
+            float v = edge;
+            for (int i = 0; i < (k < 0 ? -k : k); ++i) v = std::nextafter(v, k < 0 ? 0.0f : 1e30f);
+            values.push_back(v);
+        }
+    for (int e = -17; e <= 24; ++e) values.push_back(std::ldexp(1.0f, e));
+    uint32_t bits = 12345;
+    for (int i = 0; i < 300000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (std::isfinite(f)) values.push_back(f);
+        values.push_back(static_cast<float>(static_cast<int32_t>(bits % 20000000) - 10000000) / 10000.0f);
+    }
+    for (float v : values) {
+        EXPECT_EQ(FormatValue(v), reference(v)) << std::hexfloat << v;
+        EXPECT_EQ(FormatValue(-v), reference(-v)) << std::hexfloat << v;
     }
 }
 
