@@ -20,6 +20,7 @@
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "opt/gui/opt_commands.h"
+#include "project/gui/project_commands.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
 #include "view/gui/frmrenderscreen.h"
@@ -115,6 +116,10 @@ void frmmirvak::BuildMenus() {
             [this] { CreateOptCommand(state, *statusbarWindow, OptGame::XWA); });
     connect(optxvtcreatemenu, &QAction::triggered, this,
             [this] { CreateOptCommand(state, *statusbarWindow, OptGame::XvT); });
+    connect(kvznewmenu, &QAction::triggered, this, [this] { kvznewmenu_Click(*this); });
+    connect(kvzopenmenu, &QAction::triggered, this, [this] { kvzopenmenu_Click(*this); });
+    connect(savekvzmenu, &QAction::triggered, this, [this] { savekvzmenu_Click(*this); });
+    connect(kvzimportmenu, &QAction::triggered, this, [this] { kvzimportmenu_Click(*this); });
 
     calculatemenu = AddMenu(bar, "Calculate", "calculatemenu");
     facenormalmenu = AddItem(calculatemenu, "Face Normals", "facenormalmenu");

@@ -32,6 +32,7 @@ class frmstatusbar;
 class frmerrorlist;
 class frmmeshchoice;
 class ToolWindowForm;
+class CXXX;
 
 inline constexpr const char* kNoProjectCaption = "Mirvak v1.1 <none>";
 
@@ -168,6 +169,10 @@ public:
     // VertexScreens (-1 where none). It needs the refreshers of the view
     // controller; until they exist the call goes to this hook, if set.
     std::function<void(int lod)> LODSwitchRefresh;
+
+    // The one view controller, once start-up has made it (it sets the two
+    // hooks above and this pointer, and clears them when it goes).
+    CXXX* ViewController = nullptr;
 
     // Shows the window maximised at the size of the screen's work area, so
     // that the first layout is made at the size the window keeps.

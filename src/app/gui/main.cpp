@@ -5,26 +5,28 @@
 #include <memory>
 
 #include "app/gui/frmmirvak.h"
+#include "view/control/view_control.h"
+#include "view/gui/cxxx.h"
 #include "view/gui/frmrenderscreen.h"
 
 namespace mirvak {
 
 // The program's start procedure. Everything after it happens in event
 // handlers on the user-interface thread.
-std::unique_ptr<frmmirvak> StartUp(State& state) {
+std::unique_ptr<frmmirvak> StartUp(State& state, std::unique_ptr<CXXX>& viewController) {
     // 1. Reaching the view window's control loads the main window first: its
     //    Load runs, then it is shown maximised, which makes the first layout.
     //    The view window itself stays hidden for now.
     auto main = std::make_unique<frmmirvak>(state, QDir::currentPath().toStdString());
     main->ShowMaximised();
-    QWidget* viewControl = main->renderWindow->renderscreen;
-    (void)viewControl;  // TODO: bind the OpenGL view control here once it exists.
+    ViewControl* viewControl = main->renderWindow->renderscreen;
 
     // 2. The view controller is created before the view control starts, so it
     //    is there when the control's set-up events arrive.
-    // TODO: create the one view controller and route CreateCall to it.
+    viewController = std::make_unique<CXXX>(state, *main);
 
-    // 3. TODO: start the view control (StartView).
+    // 3. Start the view control.
+    viewControl->StartView();
 
     // 4. Show the main window (already visible).
     main->show();
@@ -32,7 +34,8 @@ std::unique_ptr<frmmirvak> StartUp(State& state) {
     // 5. Show the view window where the first layout placed it.
     main->renderWindow->Show();
 
-    // 6. TODO: switch the view control's fourth option on (ViewSwitchD).
+    // 6. The view control raises its mouse events from here on.
+    viewControl->ViewSwitchD = true;
 
     // 7. Seed the random generator from the clock.
     std::srand(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
@@ -45,7 +48,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     mirvak::State state;
-    std::unique_ptr<mirvak::frmmirvak> window = mirvak::StartUp(state);
+    // The controller goes before the main window it is bound to.
+    std::unique_ptr<mirvak::frmmirvak> window;
+    std::unique_ptr<mirvak::CXXX> viewController;
+    window = mirvak::StartUp(state, viewController);
     QObject::connect(window.get(), &mirvak::frmmirvak::Unloaded, &app, &QApplication::quit);
     return app.exec();
 }

@@ -1,12 +1,12 @@
 #include "view/gui/frmrenderscreen.h"
 
 #include <QAction>
-#include <QPalette>
 #include <QToolButton>
 #include <cmath>
 
 #include "app/gui/toolbars.h"
 #include "ui/units.h"
+#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
@@ -32,12 +32,8 @@ frmrenderscreen::frmrenderscreen(State& state, QWidget* parent) : ui::Form(paren
     renderframe->setObjectName("renderframe");
     ui::SetBoundsTwips(renderframe, 0, 0, 8250, 9825);
 
-    renderscreen = new QWidget(renderframe);
+    renderscreen = new ViewControl(renderframe);
     renderscreen->setObjectName("renderscreen");
-    renderscreen->setAutoFillBackground(true);
-    QPalette black = renderscreen->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    renderscreen->setPalette(black);
     ui::SetBoundsTwips(renderscreen, 0, 0, 8250, 8250);
 
     viewopframe = new ui::Frame(renderframe);
@@ -95,10 +91,66 @@ void frmrenderscreen::Form_Resize() {
 
 void frmrenderscreen::cameraop_Click(int) { focustaker->setFocus(Qt::OtherFocusReason); }
 
+void ApplyViewPreset(ViewCamera& camera, const std::string& key) {
+    camera.Reset();
+    camera.RotateX(180);
+    camera.RotateZ(180);
+    if (key == "perspective") {
+        camera.RotateX(60);
+        camera.RotateY(33);
+        camera.RotateZ(-18);
+    } else if (key == "right") {
+        camera.RotateY(-90);
+        camera.RotateZ(90);
+    } else if (key == "front") {
+        camera.RotateX(90);
+    }
+}
+
 void frmrenderscreen::viewbar_ButtonClick(int index) {
-    // The presets turn the view control's camera; until that control is in
-    // place they go to whoever holds the hook.
-    if (ViewPreset) ViewPreset(viewbar->Key(index));
+    const std::string key = viewbar->Key(index);
+    ApplyViewPreset(renderscreen->Camera(), key);
+    if (ViewPreset) ViewPreset(key);
+}
+
+void frmrenderscreen::SetController(CXXX* controller) {
+    controller_ = controller;
+    ViewControl& view = *renderscreen;
+    if (!controller) {
+        view.Init = nullptr;
+        view.InitGL = nullptr;
+        view.Draw = nullptr;
+        view.MouseDown = nullptr;
+        view.MouseMove = nullptr;
+        view.MouseUp = nullptr;
+        view.Pick = nullptr;
+        view.ContextRenewed = nullptr;
+        ControllerKeyDown = nullptr;
+        ControllerKeyUp = nullptr;
+        return;
+    }
+    view.Init = [controller] { controller->Init(); };
+    view.InitGL = [controller] { controller->InitGL(); };
+    view.Draw = [controller] { controller->Draw(); };
+    view.MouseDown = [this, controller](int16_t button, int16_t shift, float x, float y) {
+        controller->MouseDown(button, shift, x, y);
+        focustaker->setFocus(Qt::MouseFocusReason);
+    };
+    view.MouseMove = [controller](int16_t button, int16_t shift, float x, float y) {
+        controller->MouseMove(button, shift, x, y);
+    };
+    view.MouseUp = [controller](int16_t button, int16_t shift, float x, float y) {
+        controller->MouseUp(button, shift, x, y);
+    };
+    view.Pick = [controller](std::vector<int32_t>& items) { controller->Pick(items); };
+    // A new context lost the scene's display list with the old one.
+    view.ContextRenewed = [controller] { controller->CreateCall(); };
+    ControllerKeyDown = [controller](int keyCode, int shift) {
+        controller->KeyDown(static_cast<int16_t>(keyCode), static_cast<int16_t>(shift));
+    };
+    ControllerKeyUp = [controller](int keyCode, int shift) {
+        controller->KeyUp(static_cast<int16_t>(keyCode), static_cast<int16_t>(shift));
+    };
 }
 
 }  // namespace mirvak

@@ -1,6 +1,7 @@
 // The view window "Display": the OpenGL view, the camera choice "Rotate" /
 // "Pan" and the toolbar of view presets. It passes the view's events and its
-// own keys to the view controller.
+// own keys to the view controller and turns the view's camera for the
+// presets.
 #pragma once
 
 #include <QWidget>
@@ -13,8 +14,17 @@
 #include "ui/form.h"
 #include "ui/text_box.h"
 #include "ui/toolbar.h"
+#include "view/control/view_control.h"
 
 namespace mirvak {
+
+class CXXX;
+
+// The view presets: the camera turned as InitGL leaves it (X 180, then Z 180,
+// no pan), then by key: "perspective" X 60, Y 33, Z -18; "top" nothing more;
+// "right" Y -90, Z 90; "front" X 90. Other keys leave the camera as after
+// the first step.
+void ApplyViewPreset(ViewCamera& camera, const std::string& key);
 
 class frmrenderscreen : public ui::Form {
     Q_OBJECT
@@ -25,8 +35,8 @@ public:
     // view reach the window's key preview and nothing else.
     ui::TextBox* focustaker;
     ui::Frame* renderframe;
-    // Stands where the OpenGL view control goes.
-    QWidget* renderscreen;
+    // The OpenGL view control (ViewControl).
+    ViewControl* renderscreen;
     ui::Frame* viewopframe;
     // 0 "Rotate" (selected at start), 1 "Pan"; the camera reads the choice here.
     std::array<ui::OptionButton*, 2> cameraop{};
@@ -38,14 +48,21 @@ public:
     void cameraop_Click(int index);
     void viewbar_ButtonClick(int index);
 
-    // Where the window passes its keys and the presets until the view
-    // controller takes them over.
+    // The view controller that receives the view control's events (Init,
+    // InitGL, Draw, the mouse events, Pick) and the window's keys; null
+    // leaves them unanswered. Binding sets ControllerKeyDown/ControllerKeyUp.
+    void SetController(CXXX* controller);
+    CXXX* Controller() const { return controller_; }
+
+    // Where the window passes its keys (set by SetController).
     std::function<void(int keyCode, int shift)> ControllerKeyDown;
     std::function<void(int keyCode, int shift)> ControllerKeyUp;
+    // Runs after a preset button has turned the camera, with its key.
     std::function<void(const std::string& key)> ViewPreset;
 
 private:
     State& state_;
+    CXXX* controller_ = nullptr;
 };
 
 }  // namespace mirvak

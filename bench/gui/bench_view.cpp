@@ -1,0 +1,148 @@
+// The view on the generated model (100,000 faces over two LODs, 100
+// textures): the scene build in wire and texture mode against compiling the
+// same vertices into a display list with nothing else, a repaint, and the
+// selection replay of a click. Needs a GL context: run under xvfb-run.
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/gui/frmmirvak.h"
+#include "geometry/gui/frmgeometry.h"
+#include "model/rounding.h"
+#include "model_generator.h"
+#include "view/control/view_control.h"
+#include "view/gui/cxxx.h"
+#include "view/gui/frmrenderscreen.h"
+
+namespace mirvak {
+namespace {
+
+// The editor's windows with the view started as start-up starts it and the
+// generated model loaded, every mesh selected, every texture in the view.
+struct ViewBench {
+    State state;
+    QTemporaryDir folder;
+    std::unique_ptr<frmmirvak> window;
+    std::unique_ptr<CXXX> controller;
+
+    explicit ViewBench(const char* renderMode) {
+        window = std::make_unique<frmmirvak>(state, folder.path().toStdString());
+        window->ShowMaximised();
+        controller = std::make_unique<CXXX>(state, *window);
+        View().StartView();
+        window->show();
+        window->renderWindow->Show();
+        View().ViewSwitchD = true;
+        QApplication::processEvents();
+        View().grabFramebuffer();
+
+        GenerateModel(state, GeneratorOptions{}, "");
+        RoundModel(state.Meshes);
+        window->geometryWindow->meshlist->SetRows(state.MeshNames);
+        for (int32_t m = 0; m < state.MeshCount(); ++m) {
+            state.Meshes[static_cast<size_t>(m)].LODs[0].Selected = -1;
+            window->geometryWindow->meshlist->SetSelected(m, true);
+        }
+        window->geometryWindow->meshlist->SetListIndex(0);
+        for (int32_t t = 0; t < state.TextureCount(); ++t) {
+            QImage picture(256, 256, QImage::Format_RGB32);
+            for (int y = 0; y < 256; ++y)
+                for (int x = 0; x < 256; ++x) picture.setPixel(x, y, qRgb(x, y, (t * 37) & 255));
+            Texture& texture = state.Textures[static_cast<size_t>(t)];
+            ViewTexture& keyed = View().NewTexture(texture.KeyedViewTexture);
+            texture.KeyedViewTexture = keyed.Handle();
+            keyed.Image().SetKeyColor(0);
+            keyed.FromPicture(picture, 1.0f);
+            ViewTexture& plain = View().NewTexture(texture.PlainViewTexture);
+            texture.PlainViewTexture = plain.Handle();
+            plain.FromPicture(picture, 1.0f);
+        }
+        state.RenderMode = renderMode;
+        controller->UpdateBounds();
+        View().grabFramebuffer();
+    }
+    ~ViewBench() {
+        controller.reset();
+        window.reset();
+    }
+    ViewControl& View() { return *window->renderWindow->renderscreen; }
+};
+
+void BM_CreateCall(benchmark::State& bs, const char* mode) {
+    ViewBench bench(mode);
+    for (auto _ : bs) bench.controller->CreateCall();
+}
+BENCHMARK_CAPTURE(BM_CreateCall, wire, "wire")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CreateCall, texture, "texture")->Unit(benchmark::kMillisecond);
+
+// The same vertices (the high LOD of every mesh, twice in texture mode)
+// compiled into display list 3 with no other command.
+void BM_CompileVerticesOnly(benchmark::State& bs, int passes) {
+    ViewBench bench("wire");
+    ViewControl::CurrentScope scope(bench.View());
+    for (auto _ : bs) {
+        glNewList(CXXX::kSceneList, GL_COMPILE);
+        for (int pass = 0; pass < passes; ++pass)
+            for (const Mesh& mesh : bench.state.Meshes)
+                for (const Face& face : mesh.LODs[0].Faces) {
+                    const int last = face.IsTriangle() ? 2 : 3;
+                    glBegin(GL_POLYGON);
+                    for (int c = 0; c <= last; ++c) {
+                        const FaceVertex& v = face.Vertices[static_cast<size_t>(c)];
+                        glTexCoord2f(v.U, v.V);
+                        glVertex3f(v.Position.X, v.Position.Y, v.Position.Z);
+                    }
+                    glEnd();
+                }
+        glEndList();
+    }
+}
+BENCHMARK_CAPTURE(BM_CompileVerticesOnly, wire, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CompileVerticesOnly, texture, 2)->Unit(benchmark::kMillisecond);
+
+// A repaint: clear and replay display list 3.
+void BM_Redraw(benchmark::State& bs, const char* mode) {
+    ViewBench bench(mode);
+    for (auto _ : bs) {
+        bench.View().Redraw();
+        ViewControl::CurrentScope scope(bench.View());
+        glFinish();
+    }
+}
+BENCHMARK_CAPTURE(BM_Redraw, wire, "wire")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Redraw, texture, "texture")->Unit(benchmark::kMillisecond);
+
+// The selection replay of a click on the first mesh, without what Pick
+// does with the records.
+void BM_PickReplay(benchmark::State& bs, const char* mode) {
+    ViewBench bench(mode);
+    const Vector3& centre = bench.state.Meshes[0].LODs[0].Center;
+    const QPointF at = bench.View().ProjectToView(centre.X, centre.Y, centre.Z);
+    bench.View().Pick = [](std::vector<int32_t>&) {};
+    for (auto _ : bs) bench.View().PickAt(static_cast<float>(at.x()), static_cast<float>(at.y()));
+    bs.counters["hits"] = bench.View().HitCount();
+}
+BENCHMARK_CAPTURE(BM_PickReplay, wire, "wire")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PickReplay, texture, "texture")->Unit(benchmark::kMillisecond);
+
+// A whole click: the replay, Pick selecting the mesh, and the scene rebuilt.
+void BM_Click(benchmark::State& bs, const char* mode) {
+    ViewBench bench(mode);
+    const Vector3& centre = bench.state.Meshes[0].LODs[0].Center;
+    const QPointF at = bench.View().ProjectToView(centre.X, centre.Y, centre.Z);
+    for (auto _ : bs) bench.View().PickAt(static_cast<float>(at.x()), static_cast<float>(at.y()));
+}
+BENCHMARK_CAPTURE(BM_Click, texture, "texture")->Unit(benchmark::kMillisecond);
+
+// The bounds pass with its camera fit and scene rebuild.
+void BM_UpdateBounds(benchmark::State& bs) {
+    ViewBench bench("wire");
+    for (auto _ : bs) bench.controller->UpdateBounds();
+}
+BENCHMARK(BM_UpdateBounds)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace mirvak

@@ -1,0 +1,320 @@
+#include "project/gui/project_commands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <optional>
+
+#include "app/gui/frmmirvak.h"
+#include "app/gui/tool_window.h"
+#include "geometry/gui/frmgeometry.h"
+#include "model/bounds.h"
+#include "model/list_rows.h"
+#include "model/rounding.h"
+#include "project/project_file.h"
+#include "project/project_load.h"
+#include "texture/gui/frmtexture.h"
+#include "ui/dialogs.h"
+#include "view/gui/cxxx.h"
+
+namespace mirvak {
+
+namespace {
+
+constexpr const char* kNewTitle = "New Project";
+constexpr const char* kOpenTitle = "open .KVZ";
+constexpr const char* kSaveTitle = "save .KVZ";
+constexpr const char* kMergeTitle = "import .KVZ";
+
+// The hourglass pointer while a command works; the default pointer comes
+// back before any message and at the end, whatever way the command ends.
+class Hourglass {
+public:
+    Hourglass() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~Hourglass() { Release(); }
+    void Release() {
+        if (!on_) return;
+        on_ = false;
+        QApplication::restoreOverrideCursor();
+    }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+
+private:
+    bool on_ = true;
+};
+
+ui::FileDialogOptions ProjectFileDialog() {
+    ui::FileDialogOptions options;
+    options.Title = "open .KVZ file";
+    options.Filter = "KVZ file (*.kvz)|*.kvz";
+    options.DefaultExt = "*.kvz";
+    return options;
+}
+
+std::string Caption(const std::string& fileTitle) { return "Mirvak v1.1 <" + fileTitle + ">"; }
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+void Report(const std::string& message, const char* title) {
+    ui::CurrentDialogs().MsgBox(message, ui::vbOKOnly + ui::vbExclamation, title);
+}
+
+// The bounds pass with the view fitted to the whole model, and the scene
+// rebuilt; without a view controller only the model's values are set.
+void FitView(frmmirvak& window) {
+    if (window.ViewController) {
+        window.ViewController->UpdateBounds();
+    } else {
+        UpdateModelBounds(window.state);
+        window.CreateCall();
+    }
+}
+
+// The refreshers blank their windows.
+void BlankPanels(frmmirvak& window, int32_t lod, bool hardpointsToo) {
+    CXXX* view = window.ViewController;
+    if (!view) return;
+    view->MeshScreens(-1, lod);
+    view->FaceScreens(-1, lod, -1);
+    view->VertexScreens(-1, lod, -1, -1);
+    if (!hardpointsToo) return;
+    view->HardpointScreens(-1, -1);
+    view->EngineGlowScreens(-1, -1);
+}
+
+// One row per texture from index `from` on in both texture lists, ticked
+// when the texture has entries of that list's kind.
+void AppendTextureRows(frmtexture& t, const std::vector<Texture>& textures, int32_t from) {
+    for (int32_t k = from; k < static_cast<int32_t>(textures.size()); ++k) {
+        const Texture& texture = textures[static_cast<size_t>(k)];
+        t.transtexturelist->AddItem(TextureLabel(k));
+        t.transtexturelist->SetChecked(t.transtexturelist->NewIndex(), texture.TransparencyCount() > 0);
+        t.illumtexturelist->AddItem(TextureLabel(k));
+        t.illumtexturelist->SetChecked(t.illumtexturelist->NewIndex(), texture.IlluminationCount() > 0);
+    }
+}
+
+// Row 0 of both texture lists current and ticked, when there are textures;
+// then the texture window shows texture 0 and the view textures are made
+// anew from the bitmaps.
+void ShowFirstTexture(frmmirvak& window) {
+    frmtexture& t = *window.textureWindow;
+    if (window.state.TextureCount() > 0) {
+        for (ui::ListBox* list : {t.transtexturelist, t.illumtexturelist}) {
+            list->SetListIndex(0);
+            list->SetChecked(0, true);
+        }
+    }
+    if (window.ViewController) window.ViewController->TextureScreens(0);
+}
+
+void EnableLoadedMenus(frmmirvak& window, bool importsToo) {
+    window.propbar->setEnabled(true);
+    window.dispbar->setEnabled(true);
+    for (QAction* item : {window.savekvzmenu, window.optxwacreatemenu, window.optxvtcreatemenu}) item->setEnabled(true);
+    if (!importsToo) return;
+    for (QAction* item :
+         {window.optimportmenu, window.kvzimportmenu, window.dxfimportmenu, window.objimportmenu})
+        item->setEnabled(true);
+}
+
+// The geometry window in front at the mesh level, as the three toolbar
+// buttons make it.
+void PressStartButtons(frmmirvak& window) {
+    window.propbar->Press("geometry");
+    window.propbar->Press("subgeometry");
+    window.dispbar->Press("mesh");
+}
+
+void SetCounters(State& state, const PickCounters& counters) {
+    state.LODPickCounter = counters.LOD;
+    state.FacePickCounter = counters.Face;
+    state.VertexPickCounter = counters.Vertex;
+}
+
+}  // namespace
+
+void kvznewmenu_Click(frmmirvak& window) {
+    State& state = window.state;
+    ui::Dialogs& dialogs = ui::CurrentDialogs();
+    if (!ConfirmUnsavedChanges(state, "Continue?")) return;
+    const std::optional<std::string> answer = dialogs.InputBox("Name new project", kNewTitle, "");
+    if (!answer || answer->empty()) return;
+    const std::string& name = *answer;
+    if (const std::string why = CheckProjectName(name); !why.empty()) {
+        Report(why, kNewTitle);
+        return;
+    }
+
+    const std::string folder = InFolder(state.StartFolder, name);
+    std::string why;
+    switch (ProjectFolderState(folder)) {
+    case FolderState::Missing:
+        why = CreateProjectFolder(folder);
+        break;
+    case FolderState::Folder:
+        if (dialogs.MsgBox("The folder '" + name + "' already exists.  Overwrite?", ui::vbOKCancel,
+                           "Folder Overwrite") != ui::vbOK)
+            return;
+        why = EmptyProjectFolder(folder);
+        break;
+    case FolderState::NotAFolder:
+        why = "Cannot create the folder \"" + folder + "\": something of that name that is not a folder is there.";
+        break;
+    }
+    if (!why.empty()) {
+        Report(why, kNewTitle);
+        return;
+    }
+
+    state.ModelChanged = 0;
+    window.setWindowTitle(QString::fromStdString(Caption(name + ".kvz")));
+    state.ResetPickCounters();
+    BlankPanels(window, 0, false);
+    PressStartButtons(window);
+    for (ToolWindowForm* tool : window.ToolWindows()) tool->Hide();
+    window.propbar->setEnabled(false);
+    window.dispbar->setEnabled(false);
+    for (QAction* item : {window.savekvzmenu, window.optxwacreatemenu, window.optxvtcreatemenu})
+        item->setEnabled(false);
+    for (QAction* item :
+         {window.optimportmenu, window.kvzimportmenu, window.dxfimportmenu, window.objimportmenu})
+        item->setEnabled(true);
+    state.ProjectFolder = folder;
+    frmgeometry& g = *window.geometryWindow;
+    g.texturelist->SetPath(folder);
+    g.meshlist->Clear();
+    window.textureWindow->transtexturelist->Clear();
+    window.textureWindow->illumtexturelist->Clear();
+    state.ModelCenter = {};
+    state.ModelBoundsMin = {};
+    state.ModelBoundsMax = {};
+    state.ModelSize = {};
+    state.Textures.clear();
+    state.Meshes.clear();
+    state.MeshNames.clear();
+    window.CreateCall();
+}
+
+void kvzopenmenu_Click(frmmirvak& window) {
+    State& state = window.state;
+    const int32_t lod = CurrentLODIndex(state);
+    if (!ConfirmUnsavedChanges(state, "Continue?")) return;
+    const std::optional<ui::FileChoice> choice = ui::CurrentDialogs().OpenFile(ProjectFileDialog());
+    if (!choice || choice->FileName.empty()) return;
+    const std::string& path = choice->FileName;
+    const std::string folder = FolderOf(path);
+
+    Hourglass wait;
+    StagedProject staged;
+    std::string why = StageProjectFile(path, PickCounters{}, BitmapsIn(folder), staged);
+    if (why.empty()) why = WriteConvertedFile(path, staged);
+    if (!why.empty()) {
+        wait.Release();
+        Report(why, kOpenTitle);
+        return;
+    }
+
+    // Everything is read: from here on nothing can fail.
+    state.ModelChanged = 0;
+    window.setWindowTitle(QString::fromStdString(Caption(choice->FileTitle.empty() ? FileTitleOf(path)
+                                                                                     : choice->FileTitle)));
+    state.ResetPickCounters();
+    EnableLoadedMenus(window, true);
+    PressStartButtons(window);   // with the old model still in place
+    state.ProjectFolder = folder;
+    frmgeometry& g = *window.geometryWindow;
+    frmtexture& t = *window.textureWindow;
+    g.texturelist->SetPath(folder);
+    g.meshlist->Clear();
+    BlankPanels(window, lod, true);
+    t.transtexturelist->Clear();
+    t.illumtexturelist->Clear();
+
+    ProjectContent& content = staged.Content;
+    state.Meshes = std::move(content.Meshes);
+    state.MeshNames = std::move(content.MeshNames);
+    state.Textures = std::move(content.Textures);
+    SetCounters(state, content.Counters);
+    g.meshlist->SetRows(state.MeshNames);
+    AppendTextureRows(t, state.Textures, 0);
+
+    ShowFirstTexture(window);
+    FitView(window);
+    RoundModel(state.Meshes);
+    window.CreateCall();
+}
+
+void savekvzmenu_Click(frmmirvak& window) {
+    State& state = window.state;
+    if (state.ProjectFolder.empty()) return;
+    const std::string name = state.ProjectFolderName();
+    if (name.empty() || name == "/") {
+        Report("The project folder \"" + state.ProjectFolder + "\" has no name to give the project file.", kSaveTitle);
+        return;
+    }
+    const std::string path = InFolder(state.ProjectFolder, name + ".kvz");
+    std::string why;
+    {
+        Hourglass wait;
+        why = WriteProjectFile(state, path);
+    }
+    if (!why.empty()) {
+        Report("The project was not saved to \"" + path + "\".\n\n" + why, kSaveTitle);
+        return;
+    }
+    state.ModelChanged = 0;
+    ui::CurrentDialogs().Beep();
+}
+
+void kvzimportmenu_Click(frmmirvak& window) {
+    State& state = window.state;
+    if (state.ProjectFolder.empty()) return;
+    const std::optional<ui::FileChoice> choice = ui::CurrentDialogs().OpenFile(ProjectFileDialog());
+    if (!choice || choice->FileName.empty()) return;
+    const std::string& path = choice->FileName;
+    const std::string otherFolder = FolderOf(path);
+    const std::string projectFolder = state.ProjectFolder;
+
+    Hourglass wait;
+    StagedProject staged;
+    std::string why =
+        StageProjectFile(path, PickCounters::Of(state), MergedBitmaps(otherFolder, projectFolder), staged);
+    if (why.empty()) why = WriteConvertedFile(path, staged);
+    if (why.empty()) {
+        why = CopyProjectBitmaps(otherFolder, projectFolder);
+        if (!why.empty())
+            why = "Cannot copy the bitmaps of \"" + otherFolder + "\" into the project folder: " + why + ".";
+    }
+    if (!why.empty()) {
+        wait.Release();
+        Report(why, kMergeTitle);
+        return;
+    }
+
+    state.ModelChanged = -1;
+    EnableLoadedMenus(window, false);
+    frmgeometry& g = *window.geometryWindow;
+    frmtexture& t = *window.textureWindow;
+    ProjectContent& content = staged.Content;
+    const int32_t firstTexture = state.TextureCount();
+    for (size_t m = 0; m < content.Meshes.size(); ++m) {
+        state.Meshes.push_back(std::move(content.Meshes[m]));
+        state.MeshNames.push_back(std::move(content.MeshNames[m]));
+        g.meshlist->AddItem(state.MeshNames.back());
+    }
+    for (Texture& texture : content.Textures) state.Textures.push_back(std::move(texture));
+    AppendTextureRows(t, state.Textures, firstTexture);
+    SetCounters(state, content.Counters);
+
+    FitView(window);
+    RoundModel(state.Meshes);
+    ShowFirstTexture(window);
+    g.texturelist->SetPath(projectFolder);
+    window.CreateCall();
+}
+
+}  // namespace mirvak

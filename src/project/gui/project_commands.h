@@ -1,0 +1,31 @@
+// The File menu's project commands: "new .KVZ", "open .KVZ", "save .KVZ" and
+// "import .KVZ" (merging another project into the open one).
+//
+// Open and merge load everything first (the file, an older layout converted
+// in memory, every texture's bitmap) and change the program only when all of
+// it succeeded; otherwise a message names the file and the line, and model,
+// lists, caption, project folder, flags and files stay as they were. Save
+// writes through a temporary file and marks the model clean only once the
+// file is in place.
+#pragma once
+
+namespace mirvak {
+
+class frmmirvak;
+
+// "new .KVZ": asks for a name, makes (or, when the user agrees, empties) the
+// folder of that name in StartFolder, empties the model and puts the windows
+// into their waiting state.
+void kvznewmenu_Click(frmmirvak& window);
+
+// "open .KVZ": replaces the model with a chosen project file's.
+void kvzopenmenu_Click(frmmirvak& window);
+
+// "save .KVZ": writes ProjectFolderName.kvz into the project folder.
+void savekvzmenu_Click(frmmirvak& window);
+
+// "import .KVZ": appends a chosen project's meshes and textures and copies
+// its bitmaps into the project folder.
+void kvzimportmenu_Click(frmmirvak& window);
+
+}  // namespace mirvak

@@ -1,0 +1,445 @@
+#include "view/control/view_control.h"
+
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/units.h"
+
+namespace mirvak {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Names the selection replay starts with: the scene replaces it.
+constexpr GLuint kNoName = 0xFFFFFFFFu;
+constexpr size_t kFirstSelectBuffer = 1u << 16;
+constexpr size_t kLargestSelectBuffer = 1u << 26;
+
+int16_t ButtonsHeld(Qt::MouseButtons buttons) {
+    int mask = 0;
+    if (buttons & Qt::LeftButton) mask |= ui::vbLeftButton;
+    if (buttons & Qt::RightButton) mask |= ui::vbRightButton;
+    if (buttons & Qt::MiddleButton) mask |= ui::vbMiddleButton;
+    return static_cast<int16_t>(mask);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- painter
+
+void ViewPainter::SetColor(int r, int g, int b) {
+    glColor4f(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f);
+}
+
+void ViewPainter::SetColorValue(int32_t value) {
+    SetColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+}
+
+// ---------------------------------------------------------------- quadric
+
+void ViewQuadric::Cylinder(float baseRadius, float topRadius, float height, bool normals, int slices, int stacks) {
+    if (slices < 3 || stacks < 1) return;
+    const double slope = height != 0 ? (static_cast<double>(baseRadius) - topRadius) / height : 0;
+    const double normalScale = 1 / std::sqrt(1 + slope * slope);
+    for (int j = 0; j < stacks; ++j) {
+        const double f0 = static_cast<double>(j) / stacks, f1 = static_cast<double>(j + 1) / stacks;
+        const double r0 = baseRadius + (topRadius - static_cast<double>(baseRadius)) * f0;
+        const double r1 = baseRadius + (topRadius - static_cast<double>(baseRadius)) * f1;
+        const double z0 = height * f0, z1 = height * f1;
+        glBegin(GL_QUAD_STRIP);
+        for (int i = 0; i <= slices; ++i) {
+            const double angle = 2 * kPi * (i == slices ? 0 : i) / slices;
+            const double c = std::cos(angle), s = std::sin(angle);
+            if (normals)
+                glNormal3f(static_cast<float>(c * normalScale), static_cast<float>(s * normalScale),
+                           static_cast<float>(slope * normalScale));
+            // Upper ring first, so each quad winds counter-clockwise seen
+            // from outside: the outside is the front face.
+            glVertex3f(static_cast<float>(r1 * c), static_cast<float>(r1 * s), static_cast<float>(z1));
+            glVertex3f(static_cast<float>(r0 * c), static_cast<float>(r0 * s), static_cast<float>(z0));
+        }
+        glEnd();
+    }
+}
+
+// ---------------------------------------------------------------- buffer, lights
+
+void ViewBuffer::Clear() { glClear(colourOnly_ ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); }
+
+void ViewLight::SetPosition(float x, float y, float z, float w) { position_ = {x, y, z, w}; }
+void ViewLight::SetVector(float x, float y, float z) { vector_ = {x, y, z}; }
+void ViewLight::SetEnabled(bool enabled) { enabled_ = enabled; }
+
+void ViewLight::Apply() const {
+    const GLenum light = static_cast<GLenum>(GL_LIGHT0 + index_ - 1);
+    glLightfv(light, GL_POSITION, position_.data());
+    glLightfv(light, GL_SPOT_DIRECTION, vector_.data());
+    if (enabled_)
+        glEnable(light);
+    else
+        glDisable(light);
+}
+
+ViewLights::ViewLights() {
+    for (int i = 1; i <= 8; ++i) lights_.emplace_back(i);
+}
+
+ViewLight& ViewLights::Item(int32_t index) {
+    if (index < 1 || index > static_cast<int32_t>(lights_.size())) index = 1;
+    return lights_[static_cast<size_t>(index - 1)];
+}
+
+void ViewLights::Apply() const {
+    for (const ViewLight& light : lights_) light.Apply();
+}
+
+// ---------------------------------------------------------------- textures
+
+QImage KeyedTextureImage(const QImage& picture, const ViewImage& image) {
+    QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    const int keyRed = (image.KeyColor() >> 16) & 0xFF;
+    const int keyGreen = (image.KeyColor() >> 8) & 0xFF;
+    const int keyBlue = image.KeyColor() & 0xFF;
+    for (int y = 0; y < rgba.height(); ++y) {
+        uchar* row = rgba.scanLine(y);
+        for (int x = 0; x < rgba.width(); ++x) {
+            uchar* p = row + 4 * x;
+            const bool keyed = image.KeyEnabled() && std::abs(p[0] - keyRed) <= image.ToleranceRed() &&
+                               std::abs(p[1] - keyGreen) <= image.ToleranceGreen() &&
+                               std::abs(p[2] - keyBlue) <= image.ToleranceBlue();
+            p[3] = keyed ? 0 : 255;
+        }
+    }
+    return rgba;
+}
+
+bool ViewTexture::FromPicture(const QImage& picture, float scale) {
+    if (picture.isNull()) return false;
+    QImage source = picture;
+    if (scale > 0 && scale != 1.0f && std::isfinite(scale)) {
+        const int w = std::max(1, static_cast<int>(std::lround(picture.width() * static_cast<double>(scale))));
+        const int h = std::max(1, static_cast<int>(std::lround(picture.height() * static_cast<double>(scale))));
+        source = picture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    pixels_ = KeyedTextureImage(source, image_);
+    image_.width_ = pixels_.width();
+    image_.height_ = pixels_.height();
+    uploaded_ = false;
+    ViewControl::CurrentScope scope(owner_);
+    if (scope.Ready()) Upload();
+    return true;
+}
+
+void ViewTexture::Bind() const { glBindTexture(GL_TEXTURE_2D, glName_); }
+
+void ViewTexture::Renew() {
+    image_ = ViewImage();
+    pixels_ = QImage();
+    uploaded_ = false;
+    ViewControl::CurrentScope scope(owner_);
+    if (scope.Ready() && glName_ != 0) Upload();
+}
+
+void ViewTexture::Upload() {
+    if (glName_ == 0) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glName_ = name;
+    }
+    glBindTexture(GL_TEXTURE_2D, glName_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (pixels_.isNull())
+        // No picture: an empty image leaves the texture incomplete, so faces
+        // that bind it are drawn in their colour alone.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixels_.width(), pixels_.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels_.constBits());
+    uploaded_ = true;
+}
+
+// ---------------------------------------------------------------- control
+
+ViewControl::CurrentScope::CurrentScope(ViewControl& view) : view_(view) {
+    if (view_.currentDepth_ > 0) {
+        ready_ = true;
+    } else if (view_.ContextReady()) {
+        view_.makeCurrent();
+        made_ = true;
+        ready_ = true;
+    }
+    if (ready_) ++view_.currentDepth_;
+}
+
+ViewControl::CurrentScope::~CurrentScope() {
+    if (!ready_) return;
+    --view_.currentDepth_;
+    if (made_) view_.doneCurrent();
+}
+
+ViewControl::ViewControl(QWidget* parent) : QOpenGLWidget(parent) {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    format.setSamples(0);
+    setFormat(format);
+    // The view is opaque: a framebuffer without alpha keeps what blending
+    // leaves in the alpha channel out of the window's composition.
+    setTextureFormat(GL_RGB8);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    // The control shows every change of its camera at its next repaint.
+    ownCamera_.Changed = [this] { update(); };
+}
+
+ViewControl::~ViewControl() {
+    // The base class destroys the context after this object's members are
+    // gone: its farewell must not reach them.
+    if (QOpenGLContext* gl = context()) disconnect(gl, nullptr, this, nullptr);
+    if (ContextReady()) {
+        makeCurrent();
+        for (auto& [handle, texture] : textures_) {
+            const GLuint name = texture->GLName();
+            if (name != 0) glDeleteTextures(1, &name);
+        }
+        doneCurrent();
+    }
+}
+
+bool ViewControl::ContextReady() const { return contextMade_ && context() != nullptr && isValid(); }
+
+void ViewControl::StartView() {
+    if (started_) return;
+    started_ = true;
+    if (Init) Init();
+    CurrentScope scope(*this);
+    if (scope.Ready()) RaiseInitGL();
+}
+
+void ViewControl::RaiseInitGL() {
+    if (initGLRaised_ || !started_) return;
+    initGLRaised_ = true;
+    if (InitGL) InitGL();
+}
+
+void ViewControl::Redraw() {
+    const int64_t before = paints_;
+    repaint();
+    if (paints_ != before || !isVisible()) return;
+    // The window system has not exposed the view yet (or holds its paint
+    // back): draw into the view's framebuffer now and show it at the next
+    // composition.
+    CurrentScope scope(*this);
+    if (!scope.Ready()) return;
+    PaintScene();
+    update();
+}
+
+ViewTexture& ViewControl::NewTexture(uint32_t replacing) {
+    if (replacing != 0) {
+        auto it = textures_.find(replacing);
+        if (it != textures_.end()) {
+            it->second->Renew();
+            return *it->second;
+        }
+    }
+    const uint32_t handle = nextHandle_++;
+    auto texture = std::make_unique<ViewTexture>(*this, handle);
+    ViewTexture& made = *texture;
+    textures_.emplace(handle, std::move(texture));
+    return made;
+}
+
+ViewTexture* ViewControl::Texture(uint32_t handle) {
+    auto it = textures_.find(handle);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void ViewControl::ReleaseTexture(uint32_t handle) {
+    auto it = textures_.find(handle);
+    if (it == textures_.end()) return;
+    const GLuint name = it->second->GLName();
+    if (name != 0) {
+        CurrentScope scope(*this);
+        if (scope.Ready()) glDeleteTextures(1, &name);
+    }
+    textures_.erase(it);
+}
+
+void ViewControl::UploadPendingTextures() {
+    for (auto& [handle, texture] : textures_)
+        if (!texture->uploaded_ && (texture->HasPicture() || texture->GLName() != 0)) texture->Upload();
+}
+
+void ViewControl::initializeGL() {
+    const bool renewed = contextMade_;
+    contextMade_ = true;
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &ViewControl::ContextAboutToGo,
+            Qt::UniqueConnection);
+    if (renewed) {
+        initGLRaised_ = false;
+        if (ContextRenewed) DeferToPaint(ContextRenewed);
+    }
+}
+
+void ViewControl::ContextAboutToGo() {
+    // The textures and display lists go with the context; the textures keep
+    // their pictures and are uploaded into the next one.
+    for (auto& [handle, texture] : textures_) texture->ContextLost();
+    initGLRaised_ = false;
+}
+
+void ViewControl::resizeGL(int, int) {}
+
+void ViewControl::LoadCamera(const Matrix4* pick) {
+    const qreal ratio = devicePixelRatioF();
+    const int w = static_cast<int>(std::lround(width() * ratio)), h = static_cast<int>(std::lround(height() * ratio));
+    glMatrixMode(GL_PROJECTION);
+    Matrix4 projection = ViewSwitchA ? ownCamera_.ProjectionMatrix(w, h) : IdentityMatrix();
+    if (pick) projection = Multiply(*pick, projection);
+    glLoadMatrixd(projection.data());
+    glMatrixMode(GL_MODELVIEW);
+    const Matrix4 modelview = ViewSwitchA ? ownCamera_.ModelViewMatrix() : IdentityMatrix();
+    glLoadMatrixd(modelview.data());
+}
+
+void ViewControl::paintGL() {
+    ++currentDepth_;
+    PaintScene();
+    --currentDepth_;
+}
+
+void ViewControl::PaintScene() {
+    ++paints_;
+    const qreal ratio = devicePixelRatioF();
+    glViewport(0, 0, static_cast<GLsizei>(std::lround(width() * ratio)),
+               static_cast<GLsizei>(std::lround(height() * ratio)));
+    if (!started_) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    RaiseInitGL();
+    UploadPendingTextures();
+    if (deferred_) {
+        std::function<void()> work = std::move(deferred_);
+        deferred_ = nullptr;
+        work();
+    }
+    LoadCamera(nullptr);
+    lights_.Apply();
+    if (ViewSwitchB) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (Draw) Draw();
+}
+
+bool ViewControl::PickAt(float x, float y) {
+    if (!started_) return false;
+    CurrentScope scope(*this);
+    if (!scope.Ready()) return false;
+    RaiseInitGL();
+    UploadPendingTextures();
+    if (deferred_) {
+        std::function<void()> work = std::move(deferred_);
+        deferred_ = nullptr;
+        work();
+    }
+
+    const qreal ratio = devicePixelRatioF();
+    const double vw = std::lround(width() * ratio), vh = std::lround(height() * ratio);
+    if (vw <= 0 || vh <= 0) return false;
+    glViewport(0, 0, static_cast<GLsizei>(vw), static_cast<GLsizei>(vh));
+    // The picking square, centred on the pointer, in window coordinates
+    // (y upwards).
+    const double region = kPickRegion * ratio;
+    const double wx = x * ratio, wy = vh - y * ratio;
+    Matrix4 pick = Multiply(TranslationMatrix((vw - 2 * wx) / region, (vh - 2 * wy) / region, 0),
+                            Matrix4{vw / region, 0, 0, 0, 0, vh / region, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
+
+    GLint hits = -1;
+    size_t size = std::max(selectBuffer_.size(), kFirstSelectBuffer);
+    for (;;) {
+        selectBuffer_.assign(size, 0);
+        glSelectBuffer(static_cast<GLsizei>(size), selectBuffer_.data());
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        glPushName(kNoName);
+        LoadCamera(&pick);
+        if (Draw) Draw();
+        hits = glRenderMode(GL_RENDER);
+        if (hits >= 0 || size >= kLargestSelectBuffer) break;
+        size *= 4;  // the records did not fit: replay with more room
+    }
+    if (hits < 0) hits = 0;
+
+    std::vector<int32_t> items;
+    size_t at = 0;
+    for (GLint h = 0; h < hits && at < selectBuffer_.size(); ++h) {
+        const size_t count = selectBuffer_[at];
+        const size_t end = std::min(selectBuffer_.size(), at + 3 + count);
+        for (size_t k = at; k < end; ++k) items.push_back(static_cast<int32_t>(selectBuffer_[k]));
+        at = end;
+    }
+    hitCount_ = hits;
+    if (Pick) Pick(items);
+    update();
+    return true;
+}
+
+QPointF ViewControl::ProjectToView(double x, double y, double z) const {
+    const int w = width(), h = height();
+    const Matrix4 m = Multiply(ownCamera_.ProjectionMatrix(w, h), ownCamera_.ModelViewMatrix());
+    const double cx = m[0] * x + m[4] * y + m[8] * z + m[12];
+    const double cy = m[1] * x + m[5] * y + m[9] * z + m[13];
+    const double cw = m[3] * x + m[7] * y + m[11] * z + m[15];
+    const double nx = cx / cw, ny = cy / cw;
+    return {(nx + 1) / 2 * w, (1 - ny) / 2 * h};
+}
+
+void ViewControl::mousePressEvent(QMouseEvent* event) {
+    const QPointF p = event->position();
+    const int16_t button = static_cast<int16_t>(ui::VbButton(event->button()));
+    if (ViewSwitchD && MouseDown)
+        MouseDown(button, static_cast<int16_t>(ui::VbShift(event->modifiers())), static_cast<float>(p.x()),
+                  static_cast<float>(p.y()));
+    if (ViewSwitchC && ViewNumberB != 2 && button == ViewNumberA)
+        PickAt(static_cast<float>(p.x()), static_cast<float>(p.y()));
+    event->accept();
+}
+
+void ViewControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPointF p = event->position();
+    const int16_t button = static_cast<int16_t>(ui::VbButton(event->button()));
+    if (ViewSwitchD && MouseDown)
+        MouseDown(button, static_cast<int16_t>(ui::VbShift(event->modifiers())), static_cast<float>(p.x()),
+                  static_cast<float>(p.y()));
+    if (ViewSwitchC && button == ViewNumberA) PickAt(static_cast<float>(p.x()), static_cast<float>(p.y()));
+    event->accept();
+}
+
+void ViewControl::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF p = event->position();
+    if (ViewSwitchD && MouseMove)
+        MouseMove(ButtonsHeld(event->buttons()), static_cast<int16_t>(ui::VbShift(event->modifiers())),
+                  static_cast<float>(p.x()), static_cast<float>(p.y()));
+    event->accept();
+}
+
+void ViewControl::mouseReleaseEvent(QMouseEvent* event) {
+    const QPointF p = event->position();
+    if (ViewSwitchD && MouseUp)
+        MouseUp(static_cast<int16_t>(ui::VbButton(event->button())), static_cast<int16_t>(ui::VbShift(event->modifiers())),
+                static_cast<float>(p.x()), static_cast<float>(p.y()));
+    event->accept();
+}
+
+}  // namespace mirvak

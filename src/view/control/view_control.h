@@ -1,0 +1,247 @@
+// The OpenGL view control: a QOpenGLWidget with a compatibility-profile
+// context (OpenGL 1.1 fixed-function drawing, display lists, selection
+// mode). It owns the context, the camera, the textures and the painting
+// helpers, applies its camera before each Draw and replays the scene for
+// picking.
+//
+// Events (std::function members, run on the user-interface thread):
+//  - Init: raised by StartView.
+//  - InitGL: once the control has been started and its context exists, before
+//    the first Draw (at once from StartView when the context is already there).
+//  - Draw: for every repaint after InitGL, with the viewport and (ViewSwitchA)
+//    the camera's matrices loaded; and inside the selection replay.
+//  - MouseDown, MouseMove, MouseUp (while ViewSwitchD is on): Button is the
+//    VB button (1 left, 2 right, 4 middle; for MouseMove the buttons held,
+//    0 for none), Shift the VB modifier mask, X and Y the pointer position in
+//    pixels from the view's top left corner. The control tracks the pointer,
+//    so moves without a button arrive too.
+//  - Pick(items): after a selection replay, with the hit records (name count,
+//    zMin, zMax, names) as 32-bit integers; HitCount tells how many.
+//
+// Picking: while ViewSwitchC is on, a press of the mouse button ViewNumberA
+// (1 left, the start value) replays the scene in selection mode over a square
+// of kPickRegion x kPickRegion pixels centred on the pointer, with -1 as the
+// one name on the name stack, then raises Pick, then repaints. The press also
+// raises MouseDown first. ViewNumberB 2 makes a double click the pick
+// instead of a single press.
+//
+// The other start-up values:
+//  - ViewSwitchA (on at start): load the camera's matrices before each Draw.
+//  - ViewSwitchB (off at start): clear colour and depth before each Draw
+//    (off: the program clears through ViewBuffer::Clear).
+//  - ViewSwitchD (off at start): raise the mouse events.
+//  - Before StartView a repaint only clears the view to black and raises
+//    nothing.
+// Beyond Redraw the control repaints when the toolkit exposes or resizes it
+// and after a pick.
+#pragma once
+
+#include <QOpenGLWidget>
+#include <QPointF>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "view/control/view_camera.h"
+#include "view/control/view_texture.h"
+
+namespace mirvak {
+
+class ViewPainter {
+public:
+    // Bits 0-7, 8-15 and 16-23 of a VB colour value (R + G * 256 + B * 65536).
+    static uint8_t RedOf(int32_t colour) { return static_cast<uint8_t>(colour & 0xFF); }
+    static uint8_t GreenOf(int32_t colour) { return static_cast<uint8_t>((colour >> 8) & 0xFF); }
+    static uint8_t BlueOf(int32_t colour) { return static_cast<uint8_t>((colour >> 16) & 0xFF); }
+    // The drawing colour, opaque; each channel is value / 255 (OpenGL clamps
+    // values outside 0..255 to the nearest end).
+    void SetColor(int r, int g, int b);
+    // red * 65536 + green * 256 + blue.
+    void SetColorValue(int32_t value);
+};
+
+class ViewQuadric {
+public:
+    // A cone or cylinder along +Z of the current frame, its base (radius
+    // baseRadius) at z = 0 and its top (radius topRadius) at z = height, made
+    // of slices x stacks quads; normals: outward normals for lighting.
+    void Cylinder(float baseRadius, float topRadius, float height, bool normals, int slices, int stacks);
+};
+
+class ViewBuffer {
+public:
+    // Clears colour and depth (colour only after Configure(true)).
+    void Clear();
+    void Configure(bool colourOnly) { colourOnly_ = colourOnly; }
+    bool ColourOnly() const { return colourOnly_; }
+
+private:
+    bool colourOnly_ = false;
+};
+
+class ViewLight {
+public:
+    explicit ViewLight(int index) : index_(index) {}
+    void SetPosition(float x, float y, float z, float w);
+    void SetVector(float x, float y, float z);  // the spot direction
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return enabled_; }
+    // Loads the values into OpenGL light index - 1 (context current). The
+    // program keeps OpenGL lighting itself off, so this shows nothing.
+    void Apply() const;
+
+private:
+    int index_;
+    std::array<float, 4> position_{0, 0, 1, 0};
+    std::array<float, 3> vector_{0, 0, -1};
+    bool enabled_ = false;
+};
+
+class ViewLights {
+public:
+    ViewLights();
+    // Lights 1 to 8; any other index gives light 1.
+    ViewLight& Item(int32_t index);
+    void Apply() const;
+
+private:
+    std::vector<ViewLight> lights_;
+};
+
+class ViewControl : public QOpenGLWidget {
+    Q_OBJECT
+public:
+    // The side of the picking square in pixels.
+    static constexpr int kPickRegion = 5;
+
+    explicit ViewControl(QWidget* parent = nullptr);
+    ~ViewControl() override;
+
+    void StartView();
+    bool Started() const { return started_; }
+    // Repaints now: Draw runs before Redraw returns while the view is shown
+    // (when the window system holds the paint back, the frame is drawn into
+    // the view's framebuffer directly and shown at the next composition).
+    void Redraw();
+
+    // A new view texture: no picture, key off. Given the handle of the
+    // texture it replaces, it renews that one in place and keeps its handle
+    // and its OpenGL name, so display lists that bind it stay valid; the
+    // replaced texture's settings and picture are gone either way.
+    ViewTexture& NewTexture(uint32_t replacing = 0);
+    // The texture of a handle, null for 0 and for unknown handles.
+    ViewTexture* Texture(uint32_t handle);
+    // Frees a texture that no record keeps any longer.
+    void ReleaseTexture(uint32_t handle);
+
+    // The records of the last selection replay. SetHitCount stands in for a
+    // replay when Pick is handed records made elsewhere.
+    int32_t HitCount() const { return hitCount_; }
+    void SetHitCount(int32_t count) { hitCount_ = count; }
+
+    ViewLights& Lights() { return lights_; }
+    // The camera the program turns: the control's own, or one a caller put
+    // in its place (SetCamera), e.g. to record the calls. The control always
+    // draws with its own camera's matrices.
+    ViewCamera& Camera() { return camera_ ? *camera_ : ownCamera_; }
+    void SetCamera(ViewCamera* camera) { camera_ = camera; }
+    OrthoCamera& OwnCamera() { return ownCamera_; }
+    ViewPainter& Painter() { return painter_; }
+    ViewQuadric& Quadric() { return quadric_; }
+    ViewBuffer& Buffer() { return buffer_; }
+
+    bool ViewSwitchA = true;
+    bool ViewSwitchB = false;
+    bool ViewSwitchC = false;
+    bool ViewSwitchD = false;
+    int32_t ViewNumberA = 1;
+    int32_t ViewNumberB = 1;
+
+    std::function<void()> Init;
+    std::function<void()> InitGL;
+    std::function<void()> Draw;
+    std::function<void(int16_t button, int16_t shift, float x, float y)> MouseDown;
+    std::function<void(int16_t button, int16_t shift, float x, float y)> MouseMove;
+    std::function<void(int16_t button, int16_t shift, float x, float y)> MouseUp;
+    std::function<void(std::vector<int32_t>& items)> Pick;
+
+    // Runs the selection replay at (x, y) pixels and raises Pick, as a press
+    // of the pick button there does. False when the view cannot pick yet.
+    bool PickAt(float x, float y);
+
+    // Where a model point appears in the view, in pixels from the top left,
+    // with the present camera and size.
+    QPointF ProjectToView(double x, double y, double z) const;
+
+    // Keeps the context current while it lives: makes it current unless it is
+    // already (inside a paint or a pick), and releases it only if it made it.
+    // Ready() is false while the context does not exist yet.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(ViewControl& view);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+        bool Ready() const { return ready_; }
+
+    private:
+        ViewControl& view_;
+        bool ready_ = false;
+        bool made_ = false;
+    };
+
+    // Work that needs the context but came before it existed: runs at the
+    // start of the next paint after InitGL. A later request replaces one
+    // still waiting.
+    void DeferToPaint(std::function<void()> work) { deferred_ = std::move(work); }
+    bool HasDeferredWork() const { return static_cast<bool>(deferred_); }
+
+    // Raised after the context was made anew (the old one took the display
+    // lists and textures with it; textures are uploaded again by the
+    // control), so the program can rebuild its lists.
+    std::function<void()> ContextRenewed;
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    friend class ViewTexture;
+    // One frame into the view's framebuffer (context current): viewport,
+    // InitGL when due, waiting uploads and work, camera, Draw.
+    void PaintScene();
+    void RaiseInitGL();
+    void UploadPendingTextures();
+    void LoadCamera(const Matrix4* pick);
+    void ContextAboutToGo();
+    bool ContextReady() const;
+
+    bool started_ = false;
+    bool initGLRaised_ = false;
+    bool contextMade_ = false;
+    int currentDepth_ = 0;
+    int32_t hitCount_ = 0;
+    int64_t paints_ = 0;
+    std::function<void()> deferred_;
+
+    OrthoCamera ownCamera_;
+    ViewCamera* camera_ = nullptr;
+    ViewPainter painter_;
+    ViewQuadric quadric_;
+    ViewBuffer buffer_;
+    ViewLights lights_;
+
+    uint32_t nextHandle_ = 1;
+    std::map<uint32_t, std::unique_ptr<ViewTexture>> textures_;
+    std::vector<uint32_t> selectBuffer_;
+};
+
+}  // namespace mirvak

@@ -1,0 +1,471 @@
+#include "view/gui/cxxx.h"
+
+#include <QToolButton>
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "app/gui/frmmirvak.h"
+#include "geometry/gui/frmgeometry.h"
+#include "model/list_rows.h"
+#include "model/value_text.h"
+#include "ui/units.h"
+#include "view/control/view_control.h"
+#include "view/gui/frmrenderscreen.h"
+
+namespace mirvak {
+
+namespace {
+
+constexpr double kUnitsPerMetre = 20.51282;
+
+// d(e): the view distance in kilometres of a zoom value.
+double ViewDistance(double halfExtent) { return halfExtent / kUnitsPerMetre / 1000.0; }
+
+// A pointer coordinate to a whole number, halves to even.
+int32_t WholePixels(float value) { return CheckedLong(static_cast<double>(value)).value_or(0); }
+
+std::array<ui::ListBox*, 8> VertexLists(frmgeometry& g) {
+    return {g.Xvertexlist,   g.Yvertexlist,   g.Zvertexlist, g.Ivertnormlist,
+            g.Jvertnormlist, g.Kvertnormlist, g.Ucoordlist,  g.Vcoordlist};
+}
+
+void Deselect(ui::ListBox& list, int row) {
+    if (row >= 0 && row < list.ListCount()) list.SetSelected(row, false);
+}
+
+int LastCorner(const Face& face) { return face.IsTriangle() ? 2 : 3; }
+
+}  // namespace
+
+CXXX::CXXX(State& state, frmmirvak& main) : state_(state), main_(main) {
+    main_.renderWindow->SetController(this);
+    main_.CreateCallHook = [this] { CreateCall(); };
+    main_.LODSwitchRefresh = [this](int lod) { LODSwitchRefresh(lod); };
+    main_.ViewController = this;
+}
+
+CXXX::~CXXX() {
+    if (main_.ViewController == this) main_.ViewController = nullptr;
+    main_.renderWindow->SetController(nullptr);
+    main_.CreateCallHook = nullptr;
+    main_.LODSwitchRefresh = nullptr;
+}
+
+ViewControl& CXXX::View() { return *main_.renderWindow->renderscreen; }
+
+ViewCamera& CXXX::Camera() { return View().Camera(); }
+
+// ---------------------------------------------------------------- callbacks
+
+void CXXX::Init() {}
+
+void CXXX::InitGL() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthRange(1, -1);
+
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
+
+    for (GLenum cap : {GL_ALPHA_TEST, GL_POLYGON_SMOOTH, GL_LINE_SMOOTH, GL_POINT_SMOOTH, GL_DITHER, GL_BLEND})
+        glEnable(cap);
+
+    glAlphaFunc(GL_GREATER, 0.1f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    glDisable(GL_LIGHTING);
+    glShadeModel(GL_SMOOTH);
+    glRenderMode(GL_RENDER);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glPointSize(4);
+    glLineWidth(1);
+    glClearColor(0, 0, 0, 0);
+    glClearDepth(1);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+
+    state_.ViewHalfExtent = 10;
+
+    ViewControl& view = View();
+    ViewLight& light = view.Lights().Item(1);
+    light.SetPosition(100, 100, 100, 1);
+    light.SetVector(100, 100, 100);
+    light.SetEnabled(true);
+
+    ViewCamera& camera = Camera();
+    const double e = state_.ViewHalfExtent;
+    camera.SetNear(-6000);
+    camera.SetFar(6000);
+    camera.SetOrigin(0, 0, 0);
+    camera.SetProjection(1);
+    camera.SetOrtho(-e, e, -e, e);
+    camera.RotateX(180);
+    camera.RotateZ(180);
+    int buttonHeight = 0;
+    for (int i = 1; i <= main_.dispbar->ButtonCount() && buttonHeight == 0; ++i)
+        if (QWidget* button = main_.dispbar->ButtonWidget(i)) buttonHeight = ui::HeightTwips(button);
+    const double a = main_.mdi->ScaleWidth() / (15240.0 / 6960.0);
+    const double b = ui::TopTwips(main_.dispbar) + buttonHeight + 200;
+    camera.Setup(CheckedLong(a).value_or(0), CheckedLong(b).value_or(0), true);
+
+    view.ViewSwitchB = false;
+    view.ViewSwitchC = true;
+    view.ViewSwitchA = true;
+    view.Buffer().Configure(false);
+    view.ViewNumberA = 1;
+    view.ViewNumberB = 1;
+}
+
+void CXXX::Draw() {
+    View().Buffer().Clear();
+    if (state_.ToolWindow == "rotation") CreateCall();
+    glCallList(kSceneList);
+}
+
+bool CXXX::Reshape(int32_t, int32_t) { return true; }
+
+void CXXX::KeyPress(int16_t) {}
+
+// ---------------------------------------------------------------- camera
+
+void CXXX::KeyUp(int16_t, int16_t Shift) {
+    if (Shift == 0) state_.ShiftHeld = 0;
+}
+
+void CXXX::KeyDown(int16_t KeyCode, int16_t Shift) {
+    if (Shift == 1) state_.ShiftHeld = -1;
+    if (KeyCode < ui::vbKeyLeft || KeyCode > ui::vbKeyDown) return;
+
+    const frmrenderscreen& window = *main_.renderWindow;
+    const bool rotate = window.cameraop[0]->Value();
+    const bool pan = !rotate && window.cameraop[1]->Value();
+    const double e = state_.ViewHalfExtent;
+    ViewCamera& camera = Camera();
+    if (Shift == 0) {
+        if (rotate) {
+            switch (KeyCode) {
+                case ui::vbKeyLeft: camera.RotateY(-3); break;
+                case ui::vbKeyRight: camera.RotateY(3); break;
+                case ui::vbKeyUp: camera.RotateX(-3); break;
+                case ui::vbKeyDown: camera.RotateX(3); break;
+            }
+        } else if (pan) {
+            const float step = static_cast<float>(e / 5);
+            switch (KeyCode) {
+                case ui::vbKeyLeft: camera.Pan(step, 0); break;
+                case ui::vbKeyRight: camera.Pan(static_cast<float>(-e / 5), 0); break;
+                case ui::vbKeyUp: camera.Pan(0, static_cast<float>(-e / 5)); break;
+                case ui::vbKeyDown: camera.Pan(0, step); break;
+            }
+        }
+    } else if (Shift == 1) {
+        if (rotate) {
+            if (KeyCode == ui::vbKeyLeft) camera.RotateZ(-3);
+            if (KeyCode == ui::vbKeyRight) camera.RotateZ(3);
+        } else if (pan) {
+            if (KeyCode == ui::vbKeyUp) Zoom(0.9);
+            if (KeyCode == ui::vbKeyDown) Zoom(1.1);
+        }
+    }
+    View().Redraw();
+}
+
+void CXXX::Zoom(double factor) {
+    if (!(factor > 0) || !std::isfinite(factor)) return;
+    const double old = state_.ViewHalfExtent;
+    state_.ViewHalfExtent = old * factor;
+    LODCrossingCheck(old, factor < 1);
+    const double e = state_.ViewHalfExtent;
+    Camera().SetOrtho(-e, e, -e, e);
+}
+
+void CXXX::LODCrossingCheck(double oldHalfExtent, bool zoomIn) {
+    const int i = CurrentLODIndex(state_);
+    const float distanceNew = static_cast<float>(ViewDistance(state_.ViewHalfExtent));
+    const double distanceOld = ViewDistance(oldHalfExtent);
+    for (const Mesh& mesh : state_.Meshes) {
+        if (mesh.LODCount() < i + 1) continue;
+        const float limit = mesh.LODs[static_cast<size_t>(i)].LODDistance;
+        const bool crossed = zoomIn ? distanceOld > limit && distanceNew <= limit
+                                    : distanceOld <= limit && distanceNew > limit;
+        if (crossed) {
+            CreateCall();
+            return;
+        }
+    }
+}
+
+void CXXX::MouseDown(int16_t Button, int16_t, float X, float Y) {
+    if (Button != ui::vbRightButton) return;
+    DragActive = -1;
+    PressX = WholePixels(X);
+    PressY = WholePixels(Y);
+}
+
+void CXXX::MouseUp(int16_t, int16_t, float, float) { DragActive = 0; }
+
+void CXXX::MouseMove(int16_t Button, int16_t, float X, float Y) {
+    PointerX = WholePixels(X);
+    PointerY = WholePixels(Y);
+    if (Button == 0) return;
+    if (Button == ui::vbRightButton && DragActive != 0) {
+        const int32_t dx = PointerX - PressX;
+        const int32_t dy = PointerY - PressY;
+        const frmrenderscreen& window = *main_.renderWindow;
+        ViewCamera& camera = Camera();
+        if (window.cameraop[0]->Value()) {
+            if (state_.ShiftHeld == 0) {
+                camera.RotateY(static_cast<float>(dx * 0.05));
+                camera.RotateX(static_cast<float>(dy * 0.05));
+            } else if (state_.ShiftHeld == -1) {
+                camera.RotateZ(static_cast<float>(dx * 0.05));
+            }
+        }
+        if (window.cameraop[1]->Value()) {
+            const double e = state_.ViewHalfExtent;
+            if (state_.ShiftHeld == 0) {
+                camera.Pan(static_cast<float>(e / 5000 * dx), static_cast<float>(-(e / 5000 * dy)));
+            } else if (state_.ShiftHeld == -1) {
+                Zoom(dy < 0 ? 1 - std::abs(dy) / 10000.0 : 1 + dy / 10000.0);
+            }
+        }
+    }
+    View().Redraw();
+}
+
+// ---------------------------------------------------------------- bounds
+
+void CXXX::UpdateBounds() {
+    const BoundsFit fit = UpdateModelBounds(state_);
+    Camera().SetNear(fit.Near);
+    Camera().SetFar(fit.Far);
+    const double e = state_.ViewHalfExtent;
+    Camera().SetOrtho(-e, e, -e, e);
+    CreateCall();
+}
+
+// ---------------------------------------------------------------- picking
+
+void CXXX::Pick(std::vector<int32_t>& items) {
+    frmgeometry& g = *main_.geometryWindow;
+    ui::ListBox& meshlist = *g.meshlist;
+    ui::ListBox& facelist = *g.facelist;
+    const auto vertexLists = VertexLists(g);
+    const int i = CurrentLODIndex(state_);
+    const size_t lod = static_cast<size_t>(i);
+    const int32_t hitCount = View().HitCount();
+
+    auto forEachLevel = [&](auto&& visit) {
+        for (size_t m = 0; m < state_.Meshes.size(); ++m) {
+            Mesh& mesh = state_.Meshes[m];
+            if (mesh.LODCount() < i + 1) continue;
+            visit(static_cast<int>(m), mesh.LODs[lod]);
+        }
+    };
+    // Without Shift held in the view a hit replaces the selection.
+    const bool replace = state_.ShiftHeld == 0;
+
+    if (hitCount != 0) {
+        // The hit with the smallest depth. The depths are read as unsigned
+        // window depths: with the view's depth range from 1 at the near plane
+        // to 0 at the far plane the surface the user sees has the smallest
+        // value, and a signed reading would put every depth from the middle
+        // of the range onwards before it.
+        int32_t best = 0;
+        float zBest = 1e10f;
+        size_t at = 0;
+        for (int32_t h = 0; h < hitCount && at + 3 <= items.size(); ++h) {
+            const size_t names = static_cast<uint32_t>(items[at]);
+            const float zMin = static_cast<float>(static_cast<uint32_t>(items[at + 1]));
+            for (size_t k = 0; k < names && at + 3 + k < items.size(); ++k) {
+                const int32_t name = items[at + 3 + k];
+                if (name != -1 && zBest > zMin) {
+                    zBest = zMin;
+                    best = name;
+                }
+            }
+            at += 3 + names;
+        }
+
+        if (best >= 1001 && best <= 1999) {
+            int hitMesh = -1;
+            forEachLevel([&](int m, MeshLOD& level) {
+                if (replace) {
+                    level.Selected = 0;
+                    Deselect(meshlist, m);
+                    for (Face& face : level.Faces) {
+                        face.Selected = 0;
+                        for (int k = 0; k <= LastCorner(face); ++k) face.Vertices[static_cast<size_t>(k)].Selected = 0;
+                    }
+                }
+                if (level.PickName == best) {
+                    HardpointScreens(-1, -1);
+                    EngineGlowScreens(-1, -1);
+                    meshlist.SetListIndex(m);
+                    level.Selected = -1;
+                    if (m < meshlist.ListCount()) meshlist.SetSelected(m, true);
+                    hitMesh = m;
+                }
+            });
+            MeshScreens(hitMesh, i);
+            if (replace) {
+                FaceScreens(hitMesh, i, -1);
+                VertexScreens(hitMesh, i, -1, -1);
+            }
+        } else if (best >= 2001 && best <= 19999) {
+            if (replace) facelist.SetAllSelected(false);
+            int foundMesh = -1, foundFace = -1;
+            forEachLevel([&](int m, MeshLOD& level) {
+                for (size_t f = 0; f < level.Faces.size(); ++f) {
+                    Face& face = level.Faces[f];
+                    if (replace) {
+                        face.Selected = 0;
+                        for (int k = 0; k <= LastCorner(face); ++k) face.Vertices[static_cast<size_t>(k)].Selected = 0;
+                    }
+                    if (face.PickName != best) continue;
+                    if (level.Selected == -1) {
+                        meshlist.SetListIndex(m);
+                        face.Selected = -1;
+                        for (int r = 0; r < facelist.ListCount(); ++r) {
+                            const auto row = ParseListRow(facelist.List(r), RowKind::FaceRow);
+                            if (row && row->Mesh == m && row->Item == static_cast<int>(f)) {
+                                foundMesh = m;
+                                foundFace = static_cast<int>(f);
+                                facelist.SetListIndex(r);
+                                facelist.SetSelected(r, true);
+                            }
+                        }
+                    } else if (level.Selected == 0 && replace) {
+                        FaceScreens(m, i, -1);
+                    }
+                }
+            });
+            FaceScreens(foundMesh, i, foundFace);
+            if (replace) VertexScreens(foundMesh, i, foundFace, -1);
+        } else if (best >= 20001) {
+            if (replace)
+                for (ui::ListBox* list : vertexLists) list->SetAllSelected(false);
+            forEachLevel([&](int m, MeshLOD& level) {
+                for (size_t f = 0; f < level.Faces.size(); ++f) {
+                    Face& face = level.Faces[f];
+                    for (int k = 0; k <= LastCorner(face); ++k) {
+                        FaceVertex& corner = face.Vertices[static_cast<size_t>(k)];
+                        if (replace) corner.Selected = 0;
+                        if (corner.PickName != best || level.Selected != -1 || face.Selected != -1) continue;
+                        meshlist.SetListIndex(m);
+                        for (int r = 0; r < facelist.ListCount(); ++r) {
+                            const auto row = ParseListRow(facelist.List(r), RowKind::FaceRow);
+                            if (row && row->Mesh == m && row->Item == static_cast<int>(f)) {
+                                facelist.SetListIndex(r);
+                                break;
+                            }
+                        }
+                        corner.Selected = -1;
+                        ui::ListBox& xlist = *g.Xvertexlist;
+                        for (int r = 0; r < xlist.ListCount(); ++r) {
+                            const auto row = ParseListRow(xlist.List(r), RowKind::VertexRow);
+                            if (row && row->Mesh == m && row->Item == static_cast<int>(f) && row->Corner == k) {
+                                for (ui::ListBox* list : vertexLists) {
+                                    list->SetListIndex(r);
+                                    if (r < list->ListCount()) list->SetSelected(r, true);
+                                }
+                                break;
+                            }
+                        }
+                        VertexScreens(m, i, static_cast<int>(f), k);
+                    }
+                }
+            });
+        } else if (best <= 0) {
+            if (state_.SelectionLevel == "vertex" && replace) {
+                for (ui::ListBox* list : vertexLists) list->SetAllSelected(false);
+                forEachLevel([&](int, MeshLOD& level) {
+                    for (Face& face : level.Faces)
+                        for (int k = 0; k <= LastCorner(face); ++k) face.Vertices[static_cast<size_t>(k)].Selected = 0;
+                });
+                VertexScreens(-1, i, -1, -1);
+            }
+        }
+        // Names 1 to 1000, 2000 and 20000 select nothing.
+    } else {
+        // Nothing under the pointer: the selection of the current level goes,
+        // with Shift held or not.
+        const std::string& level = state_.SelectionLevel;
+        const bool meshLevel = level == "mesh";
+        const bool faceLevel = level == "face";
+        forEachLevel([&](int m, MeshLOD& lodRecord) {
+            if (meshLevel) {
+                Deselect(meshlist, m);
+                lodRecord.Selected = 0;
+            }
+            for (Face& face : lodRecord.Faces) {
+                if (meshLevel || faceLevel) face.Selected = 0;
+                for (FaceVertex& corner : face.Vertices) corner.Selected = 0;
+            }
+        });
+        HardpointScreens(-1, -1);
+        EngineGlowScreens(-1, -1);
+        if (meshLevel || faceLevel) facelist.SetAllSelected(false);
+        for (ui::ListBox* list : vertexLists) list->SetAllSelected(false);
+        if (meshLevel) meshlist.SetListIndex(-1);
+        if (meshLevel || faceLevel) facelist.SetListIndex(-1);
+        for (ui::ListBox* list : vertexLists) list->SetListIndex(-1);
+        if (meshLevel) MeshScreens(-1, i);
+        if (meshLevel || faceLevel) FaceScreens(-1, i, -1);
+        VertexScreens(-1, i, -1, -1);
+    }
+    CreateCall();
+}
+
+// ---------------------------------------------------------------- LOD buttons
+
+void CXXX::LODSwitchRefresh(int lod) {
+    frmgeometry& g = *main_.geometryWindow;
+    ui::ListBox& meshlist = *g.meshlist;
+    meshlist.SetListIndex(-1);
+    const size_t level = static_cast<size_t>(lod);
+    for (int row = 0; row < meshlist.ListCount(); ++row) {
+        const bool selected = row < state_.MeshCount() &&
+                              state_.Meshes[static_cast<size_t>(row)].LODCount() >= lod + 1 &&
+                              state_.Meshes[static_cast<size_t>(row)].LODs[level].Selected == -1;
+        meshlist.SetSelected(row, selected);
+    }
+    int first = -1;
+    for (int row = 0; row < meshlist.ListCount() && first < 0; ++row)
+        if (meshlist.Selected(row)) first = row;
+    if (first >= 0) meshlist.SetListIndex(first);
+    MeshScreens(first, lod);
+
+    ui::ListBox& facelist = *g.facelist;
+    facelist.SetListIndex(-1);
+    int firstFace = -1;
+    for (int row = 0; row < facelist.ListCount() && firstFace < 0; ++row)
+        if (facelist.Selected(row)) firstFace = row;
+    std::optional<ListRow> face;
+    if (firstFace >= 0) {
+        facelist.SetListIndex(firstFace);
+        face = ParseListRow(facelist.List(firstFace), RowKind::FaceRow);
+    }
+    if (face)
+        FaceScreens(face->Mesh, lod, face->Item);
+    else
+        FaceScreens(-1, lod, -1);
+
+    const auto lists = VertexLists(g);
+    for (ui::ListBox* list : lists) list->SetListIndex(-1);
+    int firstVertex = -1;
+    for (int row = 0; row < g.Xvertexlist->ListCount() && firstVertex < 0; ++row)
+        if (g.Xvertexlist->Selected(row)) firstVertex = row;
+    std::optional<ListRow> vertex;
+    if (firstVertex >= 0) {
+        for (ui::ListBox* list : lists) list->SetListIndex(firstVertex);
+        vertex = ParseListRow(g.Xvertexlist->List(firstVertex), RowKind::VertexRow);
+    }
+    if (vertex)
+        VertexScreens(vertex->Mesh, lod, vertex->Item, vertex->Corner);
+    else
+        VertexScreens(-1, lod, -1, -1);
+}
+
+}  // namespace mirvak

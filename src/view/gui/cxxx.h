@@ -1,0 +1,103 @@
+// The view controller: builds the scene (display list 3) from the model and
+// the modes, answers the view control's callbacks, moves the camera by keys
+// and mouse, and turns picks into selections. The program has one instance,
+// ViewController, made at start-up; creating it binds it to the main
+// window's view window and to the main window's scene-rebuild and
+// LOD-switch hooks, destroying it unbinds it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/bounds.h"
+#include "model/state.h"
+
+namespace mirvak {
+
+class frmmirvak;
+class ViewControl;
+class ViewCamera;
+
+class CXXX {
+public:
+    CXXX(State& state, frmmirvak& main);
+    virtual ~CXXX();
+    CXXX(const CXXX&) = delete;
+    CXXX& operator=(const CXXX&) = delete;
+
+    // 1. Rebuilds display list 3 from the whole model, the modes and the
+    // focused rows of the tool windows, with the overlay of the tool window
+    // in front. Works at any time: with the view's context made current, or,
+    // before the context exists, at the start of the next paint (the preview
+    // counters advance at once either way). Requests no repaint.
+    void CreateCall();
+
+    // 2-7. The refreshers of the tool windows (-1 for no item).
+    virtual void MeshScreens(int32_t WhichMesh, int32_t WhichLOD);
+    virtual void VertexScreens(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace, int32_t WhichVertex);
+    virtual void TextureScreens(int32_t WhichTexture);
+    virtual void HardpointScreens(int32_t WhichMesh, int32_t WhichHardpoint);
+    virtual void EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow);
+    virtual void FaceScreens(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace);
+
+    // 8-11. The view control's callbacks.
+    void Init();
+    void InitGL();
+    void Draw();
+    bool Reshape(int32_t width, int32_t height);
+
+    // 12-17. Keys of the view window and mouse events of the view control.
+    void KeyUp(int16_t KeyCode, int16_t Shift);
+    void KeyDown(int16_t KeyCode, int16_t Shift);
+    void KeyPress(int16_t KeyAscii);
+    void MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+    void MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+
+    // 18. The hit records of a selection replay: name count, zMin, zMax,
+    // names, ViewControl::HitCount records in a row.
+    void Pick(std::vector<int32_t>& items);
+
+    // The bounds pass: recomputes every face, LOD and model box and centre,
+    // ModelSize, ViewHalfExtent and NormalLength, gives the camera near
+    // -2 L, far 2 L and the window (-e, e, -e, e), then rebuilds the scene.
+    void UpdateBounds();
+
+    // Zooms by factor (direction "in" below 1, "out" otherwise): e := e x
+    // factor, LODCrossingCheck, then the camera window. A factor that is not
+    // above 0 would make e 0 or turn the view inside out and is ignored.
+    void Zoom(double factor);
+    // Rebuilds the scene once when the zoom from oldHalfExtent to the present
+    // ViewHalfExtent brings a LOD at the current level into or out of its
+    // LOD distance.
+    void LODCrossingCheck(double oldHalfExtent, bool zoomIn);
+
+    // The LOD buttons' refresh: the selection of meshlist from the flags at
+    // lod, then the mesh, face and vertex panels for the first selected rows.
+    void LODSwitchRefresh(int lod);
+
+    ViewControl& View();
+    // The view control's camera (ViewControl.Camera).
+    ViewCamera& Camera();
+
+    // The drag state.
+    int16_t DragActive = 0;
+    int32_t PointerX = 0;
+    int32_t PointerY = 0;
+    int32_t PressX = 0;
+    int32_t PressY = 0;
+
+    // The display list the scene is compiled into.
+    static constexpr unsigned kSceneList = 3;
+
+protected:
+    State& state_;
+    frmmirvak& main_;
+
+private:
+    void AdvancePreviewCounters();
+    void BuildScene();
+};
+
+}  // namespace mirvak

@@ -1,0 +1,830 @@
+// The File menu's project commands in the editor's windows: new, save, open
+// and merge with their effects on the model, captions, menus, toolbars,
+// lists, counters and windows, and every failure path leaving all of it (and
+// the files) exactly as it was.
+#include <QAction>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "app/gui/frmmirvak.h"
+#include "app/gui/tool_window.h"
+#include "core/project_test_util.h"
+#include "geometry/gui/frmgeometry.h"
+#include "model/bounds.h"
+#include "model/rounding.h"
+#include "model_generator.h"
+#include "opt/texture_bitmap.h"
+#include "project/gui/project_commands.h"
+#include "project/project_file.h"
+#include "project/project_load.h"
+#include "texture/gui/frmtexture.h"
+#include "view_test_support.h"
+
+namespace mirvak {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace project_test;
+
+std::vector<uint8_t> SmallBitmap(uint8_t shade) {
+    std::array<uint8_t, 1024> palette{};
+    for (int i = 0; i < 256; ++i) palette[4 * i + 1] = static_cast<uint8_t>(i ^ shade);
+    return EncodeTextureBitmap(2, 2, palette, {shade, 1, 2, 3});
+}
+
+// A model of `meshes` one-triangle meshes and `textures` textures; face m
+// names texture m % textures.
+State SmallModel(int meshes, int textures, const std::string& prefix = "t") {
+    State model;
+    FillSampleModel(model);
+    model.Meshes.resize(1);
+    model.MeshNames.resize(1);
+    model.Textures.clear();
+    for (int t = 0; t < textures; ++t) {
+        Texture texture;
+        texture.FileName = prefix + std::to_string(t) + ".bmp";
+        if (t % 2 == 0) texture.TransparencyEntries.push_back({255, 0, 1, 2, 3});
+        if (t % 3 == 0) texture.IlluminationEntries.push_back({12, 4, 5, 6, 7});
+        model.Textures.push_back(texture);
+    }
+    const Mesh first = model.Meshes[0];
+    model.Meshes.clear();
+    model.MeshNames.clear();
+    for (int m = 0; m < meshes; ++m) {
+        Mesh mesh = first;
+        for (FaceVertex& v : mesh.LODs[0].Faces[0].Vertices) v.Position.X += static_cast<float>(m);
+        mesh.LODs[0].Faces[0].TextureNames[0] = textures > 0 ? model.Textures[static_cast<size_t>(m % textures)].FileName
+                                                             : std::string(kBlankTexture);
+        model.Meshes.push_back(mesh);
+        model.MeshNames.push_back("MESH, " + std::to_string(m + 1));
+    }
+    return model;
+}
+
+// Writes a project folder: name/name.kvz (or fileName) and a bitmap for
+// every texture.
+std::string WriteProject(const std::string& folder, const State& model, const std::string& fileName = "") {
+    fs::create_directories(folder);
+    for (size_t t = 0; t < model.Textures.size(); ++t)
+        EXPECT_EQ(WriteFileAtomically(folder + "/" + model.Textures[t].FileName, SmallBitmap(static_cast<uint8_t>(t))),
+                  "");
+    const std::string path =
+        folder + "/" + (fileName.empty() ? fs::path(folder).filename().string() + ".kvz" : fileName);
+    EXPECT_EQ(WriteProjectFile(model, path), "");
+    return path;
+}
+
+ui::FileChoice Choice(const std::string& path) { return {path, fs::path(path).filename().string()}; }
+
+std::vector<std::string> Rows(const ui::ListBox& list) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < list.ListCount(); ++i) rows.push_back(list.List(i));
+    return rows;
+}
+std::vector<bool> Checks(const ui::ListBox& list) {
+    std::vector<bool> checks;
+    for (int i = 0; i < list.ListCount(); ++i) checks.push_back(list.Checked(i));
+    return checks;
+}
+
+class ProjectCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness = std::make_unique<viewtest::ViewHarness>(false);
+        start = harness->folder.path().toStdString();
+    }
+    void TearDown() override { harness.reset(); }
+
+    frmmirvak& Window() { return *harness->window; }
+    State& S() { return harness->state; }
+    ui::ScriptedDialogs& Dialogs() { return harness->dialogs; }
+    frmgeometry& Geometry() { return *Window().geometryWindow; }
+    frmtexture& TextureWindow() { return *Window().textureWindow; }
+    std::vector<std::string>& Calls() { return harness->controller->calls; }
+    std::string Caption() { return Window().windowTitle().toStdString(); }
+
+    void Open(const std::string& path) {
+        Dialogs().QueueOpenFile(Choice(path));
+        kvzopenmenu_Click(Window());
+    }
+    void Merge(const std::string& path) {
+        Dialogs().QueueOpenFile(Choice(path));
+        kvzimportmenu_Click(Window());
+    }
+    void New(const std::string& name) {
+        Dialogs().QueueInputBox(name);
+        kvznewmenu_Click(Window());
+    }
+
+    // Everything a command may change, and every file under the start folder.
+    struct Snapshot {
+        std::vector<Mesh> meshes;
+        std::vector<std::string> names;
+        std::vector<Texture> textures;
+        std::string caption, projectFolder;
+        int16_t changed = 0;
+        PickCounters counters;
+        Vector3 boundsMin, boundsMax, size;
+        std::vector<std::string> meshRows, transRows, illumRows, bitmapRows;
+        std::vector<bool> transChecks, illumChecks;
+        int transIndex = -1, illumIndex = -1;
+        std::vector<bool> enabled;
+        std::string toolWindow, selectionLevel;
+        std::map<std::string, std::string> files;
+    };
+    Snapshot Take() {
+        Snapshot s;
+        s.meshes = S().Meshes;
+        s.names = S().MeshNames;
+        s.textures = S().Textures;
+        s.caption = Caption();
+        s.projectFolder = S().ProjectFolder;
+        s.changed = S().ModelChanged;
+        s.counters = PickCounters::Of(S());
+        s.boundsMin = S().ModelBoundsMin;
+        s.boundsMax = S().ModelBoundsMax;
+        s.size = S().ModelSize;
+        s.meshRows = Rows(*Geometry().meshlist);
+        s.transRows = Rows(*TextureWindow().transtexturelist);
+        s.illumRows = Rows(*TextureWindow().illumtexturelist);
+        s.bitmapRows = Rows(*Geometry().texturelist);
+        s.transChecks = Checks(*TextureWindow().transtexturelist);
+        s.illumChecks = Checks(*TextureWindow().illumtexturelist);
+        s.transIndex = TextureWindow().transtexturelist->ListIndex();
+        s.illumIndex = TextureWindow().illumtexturelist->ListIndex();
+        frmmirvak& w = Window();
+        for (QAction* item : {w.savekvzmenu, w.optxwacreatemenu, w.optxvtcreatemenu, w.optimportmenu, w.kvzimportmenu,
+                              w.dxfimportmenu, w.objimportmenu})
+            s.enabled.push_back(item->isEnabled());
+        s.enabled.push_back(w.propbar->isEnabled());
+        s.enabled.push_back(w.dispbar->isEnabled());
+        s.toolWindow = S().ToolWindow;
+        s.selectionLevel = S().SelectionLevel;
+        s.files = FolderSnapshot(start);
+        return s;
+    }
+    void ExpectSame(const Snapshot& a, const Snapshot& b) {
+        EXPECT_TRUE(a.meshes == b.meshes);
+        EXPECT_EQ(a.names, b.names);
+        EXPECT_TRUE(a.textures == b.textures);
+        EXPECT_EQ(a.caption, b.caption);
+        EXPECT_EQ(a.projectFolder, b.projectFolder);
+        EXPECT_EQ(a.changed, b.changed);
+        EXPECT_EQ(a.counters, b.counters);
+        EXPECT_EQ(a.boundsMin, b.boundsMin);
+        EXPECT_EQ(a.boundsMax, b.boundsMax);
+        EXPECT_EQ(a.size, b.size);
+        EXPECT_EQ(a.meshRows, b.meshRows);
+        EXPECT_EQ(a.transRows, b.transRows);
+        EXPECT_EQ(a.illumRows, b.illumRows);
+        EXPECT_EQ(a.bitmapRows, b.bitmapRows);
+        EXPECT_EQ(a.transChecks, b.transChecks);
+        EXPECT_EQ(a.illumChecks, b.illumChecks);
+        EXPECT_EQ(a.transIndex, b.transIndex);
+        EXPECT_EQ(a.illumIndex, b.illumIndex);
+        EXPECT_EQ(a.enabled, b.enabled);
+        EXPECT_EQ(a.toolWindow, b.toolWindow);
+        EXPECT_EQ(a.selectionLevel, b.selectionLevel);
+        EXPECT_EQ(a.files.size(), b.files.size());
+        EXPECT_TRUE(a.files == b.files);
+    }
+
+    // A project of two meshes and three textures opened and then edited.
+    std::string OpenStartProject() {
+        const std::string path = WriteProject(start + "/first", SmallModel(2, 3, "f"));
+        Open(path);
+        EXPECT_EQ(S().MeshCount(), 2);
+        S().ModelChanged = -1;
+        Geometry().meshlist->SetListIndex(1);
+        Geometry().meshlist->SetSelected(1, true);
+        return path;
+    }
+
+    std::unique_ptr<viewtest::ViewHarness> harness;
+    std::string start;
+};
+
+// ------------------------------------------------------------------ new
+
+TEST_F(ProjectCommandsTest, NewMakesTheFolderAndTheWaitingState) {
+    OpenStartProject();
+    S().ModelChanged = 0;
+    S().CurrentLOD = "low";
+    for (ToolWindowForm* tool : Window().ToolWindows()) tool->Show();
+    Calls().clear();
+    New("xwing");
+
+    EXPECT_TRUE(fs::is_directory(start + "/xwing"));
+    EXPECT_TRUE(FolderSnapshot(start + "/xwing").empty());
+    EXPECT_EQ(S().ProjectFolder, start + "/xwing");
+    EXPECT_EQ(S().ProjectFolderName(), "xwing");
+    EXPECT_EQ(Caption(), "Mirvak v1.1 <xwing.kvz>");
+    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(PickCounters::Of(S()), PickCounters{});
+    EXPECT_TRUE(S().Meshes.empty());
+    EXPECT_TRUE(S().MeshNames.empty());
+    EXPECT_TRUE(S().Textures.empty());
+    EXPECT_EQ(S().ModelSize, Vector3{});
+    EXPECT_EQ(S().ModelBoundsMax, Vector3{});
+    EXPECT_EQ(Geometry().meshlist->ListCount(), 0);
+    EXPECT_EQ(TextureWindow().transtexturelist->ListCount(), 0);
+    EXPECT_EQ(TextureWindow().illumtexturelist->ListCount(), 0);
+    EXPECT_EQ(Geometry().texturelist->Path(), start + "/xwing");
+    // Refreshers at LOD 0 whatever CurrentLOD says.
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"MeshScreens(-1,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)"}));
+    EXPECT_EQ(S().ToolWindow, "geometry");
+    EXPECT_EQ(S().GeometryPanel, "geometry");
+    EXPECT_EQ(S().SelectionLevel, "mesh");
+    for (ToolWindowForm* tool : Window().ToolWindows()) EXPECT_FALSE(tool->Shown());
+    frmmirvak& w = Window();
+    EXPECT_FALSE(w.propbar->isEnabled());
+    EXPECT_FALSE(w.dispbar->isEnabled());
+    for (QAction* item : {w.savekvzmenu, w.optxwacreatemenu, w.optxvtcreatemenu}) EXPECT_FALSE(item->isEnabled());
+    for (QAction* item : {w.optimportmenu, w.kvzimportmenu, w.dxfimportmenu, w.objimportmenu, w.kvznewmenu,
+                          w.kvzopenmenu})
+        EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+    ASSERT_FALSE(Dialogs().History().empty());
+    const auto& asked = Dialogs().History().back();
+    EXPECT_EQ(asked.Kind, "InputBox");
+    EXPECT_EQ(asked.Prompt, "Name new project");
+    EXPECT_EQ(asked.Title, "New Project");
+    EXPECT_EQ(asked.Default, "");
+}
+
+TEST_F(ProjectCommandsTest, NewOverExistingFolder) {
+    OpenStartProject();
+    S().ModelChanged = 0;
+    const std::string old = start + "/old";
+    WriteProject(old, SmallModel(1, 2, "o"));
+    fs::create_directory(old + "/sub");
+    WriteText(old + "/sub/keep.txt", "keep");
+
+    // Cancel: every file is there and the open project stays.
+    const Snapshot before = Take();
+    Dialogs().QueueMsgBox(ui::vbCancel);
+    New("old");
+    ExpectSame(Take(), before);
+    EXPECT_EQ(Dialogs().MsgBoxPrompts().back(), "The folder 'old' already exists.  Overwrite?");
+    EXPECT_EQ(Dialogs().History().back().Title, "Folder Overwrite");
+    EXPECT_EQ(Dialogs().History().back().Buttons, ui::vbOKCancel);
+
+    // OK: the files go, the subfolder stays.
+    Dialogs().QueueMsgBox(ui::vbOK);
+    New("old");
+    EXPECT_EQ(FolderSnapshot(old), (std::map<std::string, std::string>{{"sub", "<folder>"}, {"sub/keep.txt", "keep"}}));
+    EXPECT_EQ(S().ProjectFolder, old);
+    EXPECT_EQ(Caption(), "Mirvak v1.1 <old.kvz>");
+}
+
+TEST_F(ProjectCommandsTest, NewRefusalsChangeNothing) {
+    OpenStartProject();
+    WriteText(start + "/afile", "x");
+    struct Case {
+        const char* what;
+        std::optional<std::string> answer;
+        bool message;
+    };
+    const Case cases[] = {
+        {"cancelled", std::nullopt, false}, {"empty", "", false},      {"dots", "..", true},
+        {"a path", "a/b", true},            {"backslash", "a\\b", true}, {"a drive", "c:", true},
+        {"a file's name", "afile", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Snapshot before = Take();
+        Dialogs().ClearHistory();
+        Dialogs().QueueMsgBox(ui::vbYes);   // the unsaved-changes question
+        Dialogs().QueueInputBox(c.answer);
+        kvznewmenu_Click(Window());
+        ExpectSame(Take(), before);
+        const auto prompts = Dialogs().MsgBoxPrompts();
+        ASSERT_EQ(prompts.size(), c.message ? 2u : 1u);
+        EXPECT_EQ(prompts[0], "Changes to model were not saved.  Continue?");
+    }
+    // No on the question: not even the name is asked.
+    const Snapshot before = Take();
+    Dialogs().ClearHistory();
+    Dialogs().QueueMsgBox(ui::vbNo);
+    kvznewmenu_Click(Window());
+    ExpectSame(Take(), before);
+    EXPECT_EQ(Dialogs().History().size(), 1u);
+}
+
+// ------------------------------------------------------------------ save
+
+TEST_F(ProjectCommandsTest, SaveWritesTheFolderNamedFileAndMarksClean) {
+    New("my ship.b");
+    State model = SmallModel(3, 2);
+    S().Meshes = model.Meshes;
+    S().MeshNames = model.MeshNames;
+    S().Textures = model.Textures;
+    S().ModelChanged = -1;
+    savekvzmenu_Click(Window());
+    const std::string path = start + "/my ship.b/my ship.b.kvz";
+    std::string expected;
+    ASSERT_EQ(FormatProjectFile(S(), expected), "");
+    EXPECT_EQ(ReadText(path), expected);
+    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(Dialogs().BeepCount(), 1);
+    EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+    // A smaller model replaces the file whole.
+    S().Meshes.resize(1);
+    S().MeshNames.resize(1);
+    savekvzmenu_Click(Window());
+    ASSERT_EQ(FormatProjectFile(S(), expected), "");
+    EXPECT_EQ(ReadText(path), expected);
+    EXPECT_EQ(FolderSnapshot(start + "/my ship.b").size(), 1u);
+}
+
+TEST_F(ProjectCommandsTest, FailedSaveKeepsFlagFileAndSaysWhy) {
+    const std::string path = OpenStartProject();
+    const std::string good = ReadText(path);
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::function<void()> mend;
+        const char* reason;
+    };
+    const std::string folder = S().ProjectFolder;
+    const Case cases[] = {
+        {"a mesh name with a line break", [&] { S().MeshNames[1] = "two\nlines"; },
+         [&] { S().MeshNames[1] = "MESH, 2"; }, "The name of mesh 2 holds a line break"},
+        {"the file's place is taken by a folder",
+         [&] { fs::rename(path, path + ".away"); fs::create_directory(path); },
+         [&] { fs::remove(path); fs::rename(path + ".away", path); }, "Cannot replace"},
+        {"the folder is gone", [&] { fs::rename(folder, folder + ".gone"); },
+         [&] { fs::rename(folder + ".gone", folder); }, "Cannot create"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.spoil();
+        const Snapshot before = Take();
+        Dialogs().ClearHistory();
+        savekvzmenu_Click(Window());
+        ExpectSame(Take(), before);
+        EXPECT_EQ(S().ModelChanged, -1);
+        EXPECT_EQ(Dialogs().BeepCount(), 0);
+        const auto prompts = Dialogs().MsgBoxPrompts();
+        ASSERT_EQ(prompts.size(), 1u);
+        EXPECT_NE(prompts[0].find("The project was not saved to \"" + path + "\"."), std::string::npos) << prompts[0];
+        EXPECT_NE(prompts[0].find(c.reason), std::string::npos) << prompts[0];
+        c.mend();
+        EXPECT_EQ(ReadText(path), good);
+    }
+}
+
+// ------------------------------------------------------------------ open
+
+TEST_F(ProjectCommandsTest, OpenLoadsTheModelAndTheWorkingState) {
+    State sample;
+    FillSampleModel(sample);
+    const std::string path = WriteProject(start + "/ship", sample, "other name.kvz");
+    S().CurrentLOD = "low";
+    Open(path);
+
+    EXPECT_EQ(Caption(), "Mirvak v1.1 <other name.kvz>");
+    EXPECT_EQ(S().ProjectFolder, start + "/ship");
+    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().MeshNames, sample.MeshNames);
+    ASSERT_EQ(S().MeshCount(), 1);
+    // The records as read, then bounds and rounding.
+    State expected = sample;
+    UpdateModelBounds(expected);
+    RoundModel(expected.Meshes);
+    EXPECT_TRUE(S().Meshes == expected.Meshes);
+    EXPECT_EQ(S().ModelBoundsMax, (Vector3{10, 20, 0}));
+    EXPECT_EQ(PickCounters::Of(S()), (PickCounters{1001, 2001, 20004}));
+    ASSERT_EQ(S().TextureCount(), 1);
+    ASSERT_TRUE(S().Textures[0].Picture);
+    EXPECT_EQ(S().Textures[0].Picture->Pixels, (std::vector<uint8_t>{0, 1, 2, 3}));
+    EXPECT_EQ(S().Textures[0].TransparencyEntries, sample.Textures[0].TransparencyEntries);
+
+    EXPECT_EQ(Rows(*Geometry().meshlist), (std::vector<std::string>{"MESH 1"}));
+    EXPECT_EQ(Geometry().meshlist->ListIndex(), -1);
+    EXPECT_EQ(Geometry().meshlist->SelCount(), 0);
+    EXPECT_EQ(Rows(*TextureWindow().transtexturelist), (std::vector<std::string>{"TEX00000"}));
+    EXPECT_EQ(Rows(*TextureWindow().illumtexturelist), (std::vector<std::string>{"TEX00000"}));
+    // Row 0 of both lists is current and ticked in any case.
+    EXPECT_EQ(TextureWindow().transtexturelist->ListIndex(), 0);
+    EXPECT_EQ(TextureWindow().illumtexturelist->ListIndex(), 0);
+    EXPECT_TRUE(TextureWindow().transtexturelist->Checked(0));
+    EXPECT_TRUE(TextureWindow().illumtexturelist->Checked(0));
+    EXPECT_EQ(Geometry().texturelist->Path(), start + "/ship");
+    EXPECT_EQ(Rows(*Geometry().texturelist), (std::vector<std::string>{"default.bmp"}));
+
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"MeshScreens(-1,1)", "FaceScreens(-1,1,-1)",
+                                                 "VertexScreens(-1,1,-1,-1)", "HardpointScreens(-1,-1)",
+                                                 "EngineGlowScreens(-1,-1)", "TextureScreens(0)"}));
+    EXPECT_EQ(S().ToolWindow, "geometry");
+    EXPECT_EQ(S().GeometryPanel, "geometry");
+    EXPECT_EQ(S().SelectionLevel, "mesh");
+    EXPECT_TRUE(Window().geometryWindow->Shown());
+    frmmirvak& w = Window();
+    EXPECT_TRUE(w.propbar->isEnabled());
+    EXPECT_TRUE(w.dispbar->isEnabled());
+    for (QAction* item : {w.savekvzmenu, w.optxwacreatemenu, w.optxvtcreatemenu, w.optimportmenu, w.kvzimportmenu,
+                          w.dxfimportmenu, w.objimportmenu})
+        EXPECT_TRUE(item->isEnabled());
+    const auto& dialog = Dialogs().History().front();
+    EXPECT_EQ(dialog.Kind, "OpenFile");
+    EXPECT_EQ(dialog.File.Title, "open .KVZ file");
+    EXPECT_EQ(dialog.File.Filter, "KVZ file (*.kvz)|*.kvz");
+    EXPECT_EQ(dialog.File.DefaultExt, "*.kvz");
+    EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+
+    // Saving writes the folder's name beside the file that was opened.
+    savekvzmenu_Click(Window());
+    EXPECT_EQ(ReadText(start + "/ship/ship.kvz"), SampleText());
+    EXPECT_EQ(ReadText(path), SampleText());
+}
+
+TEST_F(ProjectCommandsTest, SavedModelOpensAsItWas) {
+    New("gen");
+    GeneratorOptions options;
+    options.meshCount = 3;
+    options.faceCount = 600;
+    options.textureCount = 5;
+    ASSERT_EQ(GenerateModel(S(), options, S().ProjectFolder), "");
+    RoundModel(S().Meshes);
+    S().Meshes[1].Visible = 0;
+    S().Meshes[2].LODs[0].Selected = -1;
+    S().Meshes[2].LODs[0].Faces[3].Selected = -1;
+    S().ModelChanged = -1;
+    savekvzmenu_Click(Window());
+    ASSERT_EQ(S().ModelChanged, 0);
+    const std::string saved = ReadText(start + "/gen/gen.kvz");
+
+    Open(start + "/gen/gen.kvz");
+    EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+    std::string again;
+    ASSERT_EQ(FormatProjectFile(S(), again), "");
+    EXPECT_EQ(again, saved);
+    EXPECT_EQ(S().MeshCount(), 3);
+    for (const Mesh& mesh : S().Meshes) {
+        EXPECT_EQ(mesh.Visible, 1);
+        for (const MeshLOD& lod : mesh.LODs) {
+            EXPECT_EQ(lod.Selected, 0);
+            for (const Face& face : lod.Faces) EXPECT_EQ(face.Selected, 0);
+        }
+    }
+    EXPECT_EQ(S().Meshes[0].LODs[0].PickName, 1001);
+    EXPECT_EQ(Rows(*TextureWindow().transtexturelist).size(), 5u);
+    EXPECT_EQ(Checks(*TextureWindow().transtexturelist), (std::vector<bool>{true, false, false, true, false}));
+    EXPECT_EQ(Checks(*TextureWindow().illumtexturelist), (std::vector<bool>{true, false, false, false, true}));
+}
+
+TEST_F(ProjectCommandsTest, FailedOpenLeavesEverythingAsItWas) {
+    OpenStartProject();
+    const std::string bad = start + "/bad";
+    fs::create_directory(bad);
+    State sample;
+    FillSampleModel(sample);
+    const std::string good = WriteProject(start + "/good", sample);
+    const auto lines = Lines(SampleText());
+    auto withLine = [&](size_t index, const std::string& text) {
+        auto copy = lines;
+        copy[index] = text;
+        return JoinCrlf(copy);
+    };
+    auto head = [&](size_t count) { return JoinCrlf(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(count))); };
+    auto older = [&](std::vector<std::string> copy) {
+        copy[0] = "v1.00";
+        return JoinCrlf(copy);
+    };
+    struct Case {
+        const char* what;
+        std::string text;        // written to bad/bad.kvz (no bitmap there)
+        const char* message;     // a part of the message
+    };
+    const Case cases[] = {
+        {"cut after the header", head(3), "line 2: the mesh count 1 is more than the rest of the file can hold"},
+        {"cut inside a face", head(38), "line 39: the file ends before a texture name"},
+        {"cut so early the face count cannot be right", head(30),
+         "line 21: the face count 1 is more than the rest of the file can hold"},
+        {"cut before the textures", head(50), "line 51: the file ends before a texture file name"},
+        {"count not a number", withLine(20, "many"), "line 21: the face count \"many\" is not a whole number"},
+        {"missing bitmap", SampleText(), "line 51: the bitmap \"default.bmp\" named there cannot be read"},
+        {"texture outside the folder", withLine(50, "../good/default.bmp"), "line 51: the texture file name"},
+        {"older file with a missing bitmap", older(lines), "line 51: the bitmap \"default.bmp\""},
+        {"older file that does not convert", older(std::vector<std::string>(lines.begin(), lines.begin() + 40)),
+         "Cannot convert the older project file"},
+        {"not a project file", "hello\r\n", "line 1: the mesh count \"hello\" is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(bad + "/bad.kvz", c.text);
+        const Snapshot before = Take();
+        Dialogs().ClearHistory();
+        Dialogs().QueueMsgBox(ui::vbYes);
+        Open(bad + "/bad.kvz");
+        ExpectSame(Take(), before);
+        const auto prompts = Dialogs().MsgBoxPrompts();
+        ASSERT_EQ(prompts.size(), 2u);
+        EXPECT_NE(prompts[1].find("\"" + bad + "/bad.kvz\""), std::string::npos) << prompts[1];
+        EXPECT_NE(prompts[1].find(c.message), std::string::npos) << prompts[1];
+    }
+
+    // A file that is not there, a cancelled dialog, No on the question.
+    const Snapshot before = Take();
+    Dialogs().ClearHistory();
+    Dialogs().QueueMsgBox(ui::vbYes);
+    Open(bad + "/none.kvz");
+    ExpectSame(Take(), before);
+    EXPECT_EQ(Dialogs().MsgBoxPrompts().size(), 2u);
+    Dialogs().QueueMsgBox(ui::vbYes);
+    Dialogs().QueueOpenFile(std::nullopt);
+    kvzopenmenu_Click(Window());
+    ExpectSame(Take(), before);
+    Dialogs().ClearHistory();
+    Dialogs().QueueMsgBox(ui::vbNo);
+    kvzopenmenu_Click(Window());
+    ExpectSame(Take(), before);
+    EXPECT_EQ(Dialogs().History().size(), 1u);   // the question, no dialog
+    EXPECT_TRUE(Dialogs().AllAnswersUsed());
+}
+
+TEST_F(ProjectCommandsTest, OlderFilesAreConvertedOnOpening) {
+    State sample;
+    FillSampleModel(sample);
+    // A "v1.00" file and an unversioned one whose second texture no face names.
+    auto lines = Lines(SampleText());
+    lines[0] = "v1.00";
+    const std::string v100 = WriteProject(start + "/v100", sample);
+    WriteText(v100, JoinCrlf(lines));
+    lines.erase(lines.begin());
+    lines[1] = " 2 ";
+    lines.resize(lines.size() - 6);
+    lines.insert(lines.end(), {"default.bmp", " 255 ", " 0 ", " 1 ", "0, 0, 0", " 8 ", " 0 ", " 0 ",
+                               "unused.bmp", " 255 ", " 3 ", " 1 ", "9, 9, 9", " 8 ", " 0 ", " 0 "});
+    const std::string unversioned = WriteProject(start + "/plain", sample);
+    WriteText(unversioned, JoinCrlf(lines));
+
+    for (const std::string& path : {v100, unversioned}) {
+        SCOPED_TRACE(path);
+        Open(path);
+        EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+        EXPECT_EQ(ReadText(path), SampleText());
+        EXPECT_EQ(S().TextureCount(), 1);
+        EXPECT_EQ(S().MeshNames, sample.MeshNames);
+        // No conversion copy or temporary file is left beside it.
+        EXPECT_EQ(FolderSnapshot(FolderOf(path)).size(), 2u);
+        // Opened again, it reads as it is.
+        Open(path);
+        EXPECT_EQ(ReadText(path), SampleText());
+    }
+}
+
+TEST_F(ProjectCommandsTest, LfOnlyFileOpens) {
+    State sample;
+    FillSampleModel(sample);
+    const std::string path = WriteProject(start + "/lf", sample);
+    WriteText(path, kSampleLf);
+    Open(path);
+    EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+    EXPECT_EQ(S().MeshNames, sample.MeshNames);
+    EXPECT_EQ(S().TextureCount(), 1);
+    // Saved again, it has CR LF line ends.
+    savekvzmenu_Click(Window());
+    EXPECT_EQ(ReadText(path), SampleText());
+}
+
+// ------------------------------------------------------------------ merge
+
+TEST_F(ProjectCommandsTest, MergeAppendsAndNumbersOn) {
+    const std::string mine = WriteProject(start + "/mine", SmallModel(2, 10, "m"));
+    Open(mine);
+    S().ModelChanged = 0;
+    Geometry().meshlist->SetListIndex(1);
+    Geometry().meshlist->SetSelected(0, true);
+    TextureWindow().transtexturelist->SetListIndex(4);
+    const std::vector<Mesh> oldMeshes = S().Meshes;
+    const PickCounters counters = PickCounters::Of(S());
+    // The other project: 3 textures, one of them with the name of one of
+    // mine (m1.bmp), and a bitmap no texture names.
+    State other = SmallModel(3, 3, "o");
+    other.Textures[2].FileName = "m1.bmp";
+    other.Meshes[2].LODs[0].Faces[0].TextureNames[0] = "m1.bmp";
+    const std::string theirs = WriteProject(start + "/theirs", other);
+    WriteText(start + "/theirs/stray.BMP", "not even a bitmap");
+    WriteText(start + "/theirs/notes.txt", "text");
+    Calls().clear();
+    Merge(theirs);
+
+    EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+    ASSERT_EQ(S().MeshCount(), 5);
+    EXPECT_TRUE(std::equal(oldMeshes.begin(), oldMeshes.end(), S().Meshes.begin()));
+    EXPECT_EQ(S().Meshes[2].LODs[0].PickName, counters.LOD + 1);
+    EXPECT_EQ(S().Meshes[2].LODs[0].Faces[0].PickName, counters.Face + 1);
+    EXPECT_EQ(S().Meshes[2].LODs[0].Faces[0].Vertices[0].PickName, counters.Vertex + 1);
+    EXPECT_EQ(PickCounters::Of(S()), (PickCounters{counters.LOD + 3, counters.Face + 3, counters.Vertex + 12}));
+    EXPECT_EQ(Rows(*Geometry().meshlist),
+              (std::vector<std::string>{"MESH, 1", "MESH, 2", "MESH, 1", "MESH, 2", "MESH, 3"}));
+    EXPECT_EQ(S().MeshNames, Rows(*Geometry().meshlist));
+    // The rows and current rows of the geometry lists stay.
+    EXPECT_EQ(Geometry().meshlist->ListIndex(), 1);
+    EXPECT_TRUE(Geometry().meshlist->Selected(0));
+    const auto trans = Rows(*TextureWindow().transtexturelist);
+    ASSERT_EQ(trans.size(), 13u);
+    EXPECT_EQ(std::vector<std::string>(trans.begin() + 10, trans.end()),
+              (std::vector<std::string>{"TEX00010", "TEX00011", "TEX00012"}));
+    EXPECT_EQ(Rows(*TextureWindow().illumtexturelist), trans);
+    const auto transChecks = Checks(*TextureWindow().transtexturelist);
+    const auto illumChecks = Checks(*TextureWindow().illumtexturelist);
+    EXPECT_EQ(std::vector<bool>(transChecks.begin() + 10, transChecks.end()), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(std::vector<bool>(illumChecks.begin() + 10, illumChecks.end()), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(TextureWindow().transtexturelist->ListIndex(), 0);
+    EXPECT_EQ(S().Textures[12].FileName, "m1.bmp");
+    EXPECT_EQ(S().ModelChanged, -1);
+    // Every bitmap of the other folder is copied, replacing mine of that name.
+    const std::string folder = start + "/mine";
+    EXPECT_EQ(ReadText(folder + "/m1.bmp"), ReadText(start + "/theirs/m1.bmp"));
+    EXPECT_EQ(ReadText(folder + "/stray.BMP"), "not even a bitmap");
+    EXPECT_FALSE(fs::exists(folder + "/notes.txt"));
+    EXPECT_EQ(S().Textures[12].Picture->Pixels, (std::vector<uint8_t>{2, 1, 2, 3}));
+    EXPECT_EQ(Rows(*Geometry().texturelist).size(), 13u);   // mine's 10, and o0, o1, stray
+    EXPECT_EQ(S().ProjectFolder, folder);
+    EXPECT_EQ(Caption(), "Mirvak v1.1 <mine.kvz>");
+    // No mesh refresher runs; the texture window shows texture 0.
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"TextureScreens(0)"}));
+}
+
+TEST_F(ProjectCommandsTest, MergingItsOwnFileKeepsTheBitmapsWhole) {
+    const std::string mine = WriteProject(start + "/mine", SmallModel(2, 2, "m"));
+    Open(mine);
+    const auto files = FolderSnapshot(start);
+    Merge(mine);
+    EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+    EXPECT_EQ(FolderSnapshot(start), files);
+    EXPECT_EQ(S().MeshCount(), 4);
+    EXPECT_EQ(S().TextureCount(), 4);
+    for (const Mesh& mesh : S().Meshes) EXPECT_EQ(mesh.Visible, 1);
+    EXPECT_EQ(Rows(*TextureWindow().transtexturelist),
+              (std::vector<std::string>{"TEX00000", "TEX00001", "TEX00002", "TEX00003"}));
+}
+
+TEST_F(ProjectCommandsTest, FailedMergeLeavesEverythingAsItWas) {
+    OpenStartProject();
+    S().ModelChanged = 0;
+    const std::string other = start + "/other";
+    State sample;
+    FillSampleModel(sample);
+    WriteProject(other, sample);
+    WriteText(other + "/extra.bmp", "copied only by a merge that succeeds");
+    const auto lines = Lines(SampleText());
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
+    auto older = lines;
+    older[0] = "v1.00";
+    older.resize(30);
+    const Case cases[] = {
+        {"cut file", JoinCrlf(std::vector<std::string>(lines.begin(), lines.begin() + 45)), "line 46: the file ends"},
+        {"count not a number", [&] { auto c = lines; c[1] = "x"; return JoinCrlf(c); }(),
+         "line 2: the mesh count \"x\" is not a whole number"},
+        {"missing bitmap", [&] { auto c = lines; c[50] = "gone.bmp"; c[38] = "gone.bmp"; return JoinCrlf(c); }(),
+         "line 51: the bitmap \"gone.bmp\""},
+        {"older file that does not convert", JoinCrlf(older), "Cannot convert the older project file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(other + "/other.kvz", c.text);
+        const Snapshot before = Take();
+        Dialogs().ClearHistory();
+        Merge(other + "/other.kvz");
+        ExpectSame(Take(), before);
+        const auto prompts = Dialogs().MsgBoxPrompts();
+        ASSERT_EQ(prompts.size(), 1u);
+        EXPECT_NE(prompts[0].find("\"" + other + "/other.kvz\""), std::string::npos) << prompts[0];
+        EXPECT_NE(prompts[0].find(c.message), std::string::npos) << prompts[0];
+    }
+    // Cancelled: nothing, not even the flag.
+    const Snapshot before = Take();
+    Dialogs().QueueOpenFile(std::nullopt);
+    kvzimportmenu_Click(Window());
+    ExpectSame(Take(), before);
+}
+
+TEST_F(ProjectCommandsTest, MergingAnOlderFileConvertsIt) {
+    New("fresh");
+    State sample;
+    FillSampleModel(sample);
+    const std::string other = WriteProject(start + "/other", sample);
+    auto lines = Lines(SampleText());
+    lines[0] = "v1.00";
+    lines[2] = " 2 ";
+    lines.insert(lines.end(), {"unused.bmp", " 0 ", " 0 "});
+    WriteText(other, JoinCrlf(lines));
+    Merge(other);
+    EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+    EXPECT_EQ(ReadText(other), SampleText());
+    EXPECT_EQ(S().MeshCount(), 1);
+    EXPECT_EQ(S().TextureCount(), 1);
+    EXPECT_EQ(ReadText(start + "/fresh/default.bmp"), ReadText(start + "/other/default.bmp"));
+    // A merge enables saving and the writers, and the toolbars.
+    frmmirvak& w = Window();
+    EXPECT_TRUE(w.savekvzmenu->isEnabled());
+    EXPECT_TRUE(w.optxwacreatemenu->isEnabled());
+    EXPECT_TRUE(w.propbar->isEnabled());
+    EXPECT_TRUE(w.dispbar->isEnabled());
+    savekvzmenu_Click(Window());
+    EXPECT_EQ(ReadText(start + "/fresh/fresh.kvz"), SampleText());
+}
+
+TEST_F(ProjectCommandsTest, MenuItemsRunTheCommands) {
+    // The File menu is wired: "new .KVZ" through its action.
+    Dialogs().QueueInputBox("wired");
+    Window().kvznewmenu->trigger();
+    EXPECT_EQ(S().ProjectFolder, start + "/wired");
+    Dialogs().QueueOpenFile(std::nullopt);
+    Window().kvzopenmenu->trigger();
+    EXPECT_EQ(Dialogs().History().back().Kind, "OpenFile");
+}
+
+}  // namespace
+}  // namespace mirvak
+
+namespace mirvak {
+namespace {
+
+// The running editor as start-up makes it, with the real view controller:
+// new, merge, save, open and a second merge through the File menu's items.
+TEST(ProjectEditor, NewMergeSaveOpenMergeThroughTheMenu) {
+    QTemporaryDir folder;
+    const std::string start = folder.path().toStdString();
+    State state;
+    ui::ScriptedDialogs dialogs;
+    ui::SetDialogs(&dialogs);
+    auto window = std::make_unique<frmmirvak>(state, start);
+    window->ShowMaximised();
+    auto controller = std::make_unique<CXXX>(state, *window);
+    ViewControl& view = *window->renderWindow->renderscreen;
+    view.StartView();
+    window->show();
+    window->renderWindow->Show();
+    view.ViewSwitchD = true;
+    QApplication::processEvents();
+    view.grabFramebuffer();
+
+    // A generated project to bring in.
+    State source;
+    ApplyStartValues(source, start);
+    GeneratorOptions options;
+    options.meshCount = 3;
+    options.faceCount = 600;
+    options.textureCount = 5;
+    fs::create_directory(start + "/parts");
+    ASSERT_EQ(GenerateModel(source, options, start + "/parts"), "");
+    RoundModel(source.Meshes);
+    ASSERT_EQ(WriteProjectFile(source, start + "/parts/parts.kvz"), "");
+
+    dialogs.QueueInputBox("ship");
+    window->kvznewmenu->trigger();
+    EXPECT_EQ(window->windowTitle().toStdString(), "Mirvak v1.1 <ship.kvz>");
+    EXPECT_FALSE(window->savekvzmenu->isEnabled());
+
+    dialogs.QueueOpenFile(Choice(start + "/parts/parts.kvz"));
+    window->kvzimportmenu->trigger();
+    ASSERT_EQ(state.MeshCount(), 3);
+    EXPECT_EQ(state.ModelChanged, -1);
+    EXPECT_TRUE(window->savekvzmenu->isEnabled());
+    EXPECT_GT(state.ModelSize.X, 0);
+
+    window->savekvzmenu->trigger();
+    EXPECT_EQ(dialogs.BeepCount(), 1);
+    EXPECT_EQ(state.ModelChanged, 0);
+    const std::string saved = ReadText(start + "/ship/ship.kvz");
+
+    state.Meshes[0].Visible = 0;
+    dialogs.QueueOpenFile(Choice(start + "/ship/ship.kvz"));
+    window->kvzopenmenu->trigger();
+    std::string text;
+    ASSERT_EQ(FormatProjectFile(state, text), "");
+    EXPECT_EQ(text, saved);
+    for (const Mesh& mesh : state.Meshes) EXPECT_EQ(mesh.Visible, 1);
+    EXPECT_EQ(window->windowTitle().toStdString(), "Mirvak v1.1 <ship.kvz>");
+
+    dialogs.QueueOpenFile(Choice(start + "/parts/parts.kvz"));
+    window->kvzimportmenu->trigger();
+    EXPECT_EQ(state.MeshCount(), 6);
+    EXPECT_EQ(window->textureWindow->transtexturelist->List(5), "TEX00005");
+    EXPECT_EQ(window->textureWindow->transtexturelist->List(9), "TEX00009");
+    EXPECT_EQ(window->geometryWindow->meshlist->ListCount(), 6);
+
+    window->dispbar->Press("texture");
+    const QImage frame = view.grabFramebuffer();
+    EXPECT_FALSE(frame.isNull());
+    EXPECT_TRUE(dialogs.MsgBoxPrompts().empty());
+    EXPECT_TRUE(dialogs.AllAnswersUsed());
+
+    controller.reset();
+    window.reset();
+    ui::SetDialogs(nullptr);
+}
+
+}  // namespace
+}  // namespace mirvak
