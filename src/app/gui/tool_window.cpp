@@ -74,6 +74,15 @@ ui::TextBox* MakeTextBox(QWidget* parent, int left, int top, int width, int heig
     return box;
 }
 
+ui::CommandButton* MakeButton(QWidget* parent, const std::string& caption, int left, int top, int width,
+                              int height, bool enabled, bool visible) {
+    auto* button = new ui::CommandButton(parent, caption);
+    Place(button, left, top, width, height);
+    button->setEnabled(enabled);
+    button->setVisible(visible);
+    return button;
+}
+
 }  // namespace toolwin
 
 }  // namespace mirvak

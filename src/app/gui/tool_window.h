@@ -82,6 +82,10 @@ void Place(QWidget* control, int left, int top, int width, int height,
 ui::TextBox* MakeTextBox(QWidget* parent, int left, int top, int width, int height,
                          const std::string& toolTip, int backColour, bool enabled);
 
+// A command button at the given place, enabled or disabled, shown or hidden.
+ui::CommandButton* MakeButton(QWidget* parent, const std::string& caption, int left, int top, int width,
+                              int height, bool enabled, bool visible = true);
+
 }  // namespace toolwin
 
 }  // namespace mirvak

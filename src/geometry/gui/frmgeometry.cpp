@@ -12,6 +12,7 @@ namespace mirvak {
 namespace {
 
 using toolwin::MakeTextBox;
+using toolwin::MakeButton;
 using toolwin::Place;
 
 // Back colours of the value boxes, by kind.
@@ -41,15 +42,6 @@ ui::ListBox* MakeList(QWidget* parent, int left, int top, int width, int height,
     Place(list, left, top, width, height, toolTip);
     list->setVisible(visible);
     return list;
-}
-
-ui::CommandButton* MakeButton(QWidget* parent, const std::string& caption, int left, int top,
-                              int width, int height, bool enabled, bool visible) {
-    auto* button = new ui::CommandButton(parent, caption);
-    Place(button, left, top, width, height);
-    button->setEnabled(enabled);
-    button->setVisible(visible);
-    return button;
 }
 
 // Icon of a picture button: a symbol drawn in black on transparent.

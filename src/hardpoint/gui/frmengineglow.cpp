@@ -9,6 +9,7 @@ namespace mirvak {
 namespace {
 
 using toolwin::MakeTextBox;
+using toolwin::MakeButton;
 using toolwin::Place;
 
 ToolWindowForm::Values EngineGlowValues() {
@@ -17,14 +18,6 @@ ToolWindowForm::Values EngineGlowValues() {
     v.ownButton = 6;
     v.panelButtons = {false, false, false, false};
     return v;
-}
-
-ui::CommandButton* MakeButton(QWidget* parent, const std::string& caption, int left, int top,
-                              int width, int height, bool enabled) {
-    auto* button = new ui::CommandButton(parent, caption);
-    Place(button, left, top, width, height);
-    button->setEnabled(enabled);
-    return button;
 }
 
 ui::PictureBox* MakeSwatch(QWidget* parent, int left, int top) {

@@ -53,6 +53,7 @@ const std::array<frmhardpoint::HardpointTypeRow, 40> frmhardpoint::kHardpointTyp
 namespace {
 
 using toolwin::MakeTextBox;
+using toolwin::MakeButton;
 using toolwin::Place;
 
 ToolWindowForm::Values HardpointValues() {
@@ -61,14 +62,6 @@ ToolWindowForm::Values HardpointValues() {
     v.ownButton = 5;
     v.panelButtons = {false, false, false, false};
     return v;
-}
-
-ui::CommandButton* MakeButton(QWidget* parent, const std::string& caption, int left, int top,
-                              int width, int height, bool enabled) {
-    auto* button = new ui::CommandButton(parent, caption);
-    Place(button, left, top, width, height);
-    button->setEnabled(enabled);
-    return button;
 }
 
 }  // namespace
