@@ -269,44 +269,32 @@ private:
                                            " is more than the rest of the file can hold");
         return true;
     }
-    bool Floats(float* out, int n, const char* what) {
+    // A list line of n values of type T; kind names them in the message.
+    template <class T>
+    bool Values(T* out, int n, const char* what, const char* kind) {
         std::string_view line;
         if (!Line(line, what)) return false;
         std::string_view items[4];
         if (SplitList(line, items, n)) {
             int k = 0;
             for (; k < n; ++k) {
-                const auto value = ParseValue<float>(items[k]);
+                const auto value = ParseValue<T>(items[k]);
                 if (!value) break;
                 out[k] = *value;
             }
             if (k == n) return true;
         }
         return Fail(lines_.Line(), std::string(what) + " " + Quoted(line) + " is not a list of " +
-                                       FormatValue(static_cast<int32_t>(n)) + " numbers");
+                                       FormatValue(static_cast<int32_t>(n)) + " " + kind);
     }
+    bool Floats(float* out, int n, const char* what) { return Values(out, n, what, "numbers"); }
     bool Vector(Vector3& v, const char* what) {
         float f[3];
         if (!Floats(f, 3, what)) return false;
         v = {f[0], f[1], f[2]};
         return true;
     }
-    bool Bytes(uint8_t* out, int n, const char* what) {
-        std::string_view line;
-        if (!Line(line, what)) return false;
-        std::string_view items[4];
-        if (SplitList(line, items, n)) {
-            int k = 0;
-            for (; k < n; ++k) {
-                const auto value = ParseValue<uint8_t>(items[k]);
-                if (!value) break;
-                out[k] = *value;
-            }
-            if (k == n) return true;
-        }
-        return Fail(lines_.Line(), std::string(what) + " " + Quoted(line) + " is not a list of " +
-                                       FormatValue(static_cast<int32_t>(n)) + " values from 0 to 255");
-    }
+    bool Bytes(uint8_t* out, int n, const char* what) { return Values(out, n, what, "values from 0 to 255"); }
     bool Pick(int32_t& counter, int32_t& name) {
         if (counter == std::numeric_limits<int32_t>::max())
             return Fail(lines_.Line(), "the model holds more items than can be numbered");
