@@ -1,20 +1,493 @@
-// The six refreshers of the tool windows. They fill the tool windows from
-// the current selection; until they are written they leave every window as
-// it is.
+// The six refreshers of the tool windows. Each fills its windows from the
+// model and the current selection; with -1 for its item it blanks and
+// disables them. A refresher that fails part-way (an index that names
+// nothing, a value that has no row in its combo box, a list that lacks the
+// row it needs) runs once more with -1 for the item it was given; that run
+// reads no model data and cannot fail.
+//
+// Writing controls from code runs none of their handlers (the control layer
+// guarantees it), with one exception: a scroll bar's Change runs when code
+// gives it a new value. The texture pages empty their colour lists before
+// they reset their bars, so those Change handlers find no selected entry and
+// return at once.
+#include <QImage>
+#include <array>
+#include <initializer_list>
+
+#include "app/gui/frmmirvak.h"
+#include "geometry/gui/frmgeometry.h"
+#include "hardpoint/gui/frmengineglow.h"
+#include "hardpoint/gui/frmhardpoint.h"
+#include "hitzone/gui/frmhitzone.h"
+#include "hitzone/gui/frmtransformation.h"
+#include "model/list_rows.h"
+#include "model/value_text.h"
+#include "panels/gui/texture_uploads.h"
+#include "panels/panel_rows.h"
+#include "panels/panel_texts.h"
+#include "texture/gui/frmtexture.h"
+#include "ui/units.h"
+#include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
+#include "view/gui/frmrenderscreen.h"
 
 namespace mirvak {
 
-void CXXX::MeshScreens(int32_t, int32_t) {}
+namespace {
 
-void CXXX::VertexScreens(int32_t, int32_t, int32_t, int32_t) {}
+template <class Control>
+void Enable(std::initializer_list<Control*> controls, bool enabled) {
+    for (Control* control : controls) control->setEnabled(enabled);
+}
 
-void CXXX::TextureScreens(int32_t) {}
+template <size_t N>
+void Enable(const std::array<ui::TextBox*, N>& boxes, bool enabled) {
+    for (ui::TextBox* box : boxes) box->setEnabled(enabled);
+}
 
-void CXXX::HardpointScreens(int32_t, int32_t) {}
+template <size_t N>
+void Write(const std::array<ui::TextBox*, N>& boxes, const std::array<std::string, N>& texts) {
+    for (size_t i = 0; i < N; ++i) boxes[i]->SetText(texts[i]);
+}
 
-void CXXX::EngineGlowScreens(int32_t, int32_t) {}
+template <size_t N>
+void Blank(const std::array<ui::TextBox*, N>& boxes) {
+    for (ui::TextBox* box : boxes) box->SetText("");
+}
 
-void CXXX::FaceScreens(int32_t, int32_t, int32_t) {}
+std::array<ui::ListBox*, kVertexListCount> VertexLists(frmgeometry& g) {
+    return {g.Xvertexlist,   g.Yvertexlist,   g.Zvertexlist, g.Ivertnormlist,
+            g.Jvertnormlist, g.Kvertnormlist, g.Ucoordlist,  g.Vcoordlist};
+}
+
+// The mesh panel's position, rotation and scale boxes and meshloddisttext,
+// in the order of MeshPanelTexts.
+std::array<ui::TextBox*, 10> MeshPanelBoxes(frmgeometry& g) {
+    return {g.Xmeshtext,      g.Ymeshtext,      g.Zmeshtext,      g.Xmeshangletext, g.Ymeshangletext,
+            g.Zmeshangletext, g.Xmeshsizetext,  g.Ymeshsizetext,  g.Zmeshsizetext,  g.meshloddisttext};
+}
+
+// In the order of HitzoneTexts.
+std::array<ui::TextBox*, 16> HitzoneBoxes(frmhitzone& h) {
+    return {h.Xspantext, h.Yspantext, h.Zspantext, h.Xcentertext, h.Ycentertext, h.Zcentertext,
+            h.Xmintext,  h.Ymintext,  h.Zmintext,  h.Xmaxtext,    h.Ymaxtext,    h.Zmaxtext,
+            h.targetidtext, h.Xtargettext, h.Ytargettext, h.Ztargettext};
+}
+
+// In the order of TransformationTexts.
+std::array<ui::TextBox*, 12> TransformationBoxes(frmtransformation& t) {
+    return {t.Xpivottext, t.Ypivottext, t.Zpivottext, t.Xaxistext,   t.Yaxistext,   t.Zaxistext,
+            t.Xaimtext,   t.Yaimtext,   t.Zaimtext,   t.Xdegreetext, t.Ydegreetext, t.Zdegreetext};
+}
+
+// In the order of FacePanelTexts.
+std::array<ui::TextBox*, 18> FacePanelBoxes(frmgeometry& g) {
+    return {g.Xfacetext,      g.Yfacetext,      g.Zfacetext,      g.Xfaceangletext, g.Yfaceangletext,
+            g.Zfaceangletext, g.Xfacesizetext,  g.Yfacesizetext,  g.Zfacesizetext,  g.Ifacenormtext,
+            g.Jfacenormtext,  g.Kfacenormtext,  g.X1vectortext,   g.Y1vectortext,   g.Z1vectortext,
+            g.X2vectortext,   g.Y2vectortext,   g.Z2vectortext};
+}
+
+// The face-level controls that are not boxes, enabled and disabled together.
+std::vector<QWidget*> FaceControls(frmgeometry& g) {
+    return {g.facedeletebut,  g.faceassignbut, g.normalflipbut, g.texccrotatebut, g.texcrotatebut,
+            g.texhflipbut,    g.texvflipbut,   g.texzoominbut,  g.texzoomoutbut,  g.stitchframe,
+            g.fgframe,        g.fgonop,        g.fgoffop,       g.texturelist};
+}
+
+// The vertex boxes, in the order of the vertex lists.
+std::array<ui::TextBox*, kVertexListCount> VertexBoxes(frmgeometry& g) {
+    return {g.Xvertextext,   g.Yvertextext,   g.Zvertextext, g.Ivertnormtext,
+            g.Jvertnormtext, g.Kvertnormtext, g.Ucoordtext,  g.Vcoordtext};
+}
+
+// In the order of EngineGlowTexts.
+std::array<ui::TextBox*, 26> EngineGlowBoxes(frmengineglow& e) {
+    return {e.Reginnertext,    e.Geginnertext,    e.Beginnertext,    e.Aeginnertext,    e.Regoutertext,
+            e.Gegoutertext,    e.Begoutertext,    e.Aegoutertext,    e.Xegtext,         e.Yegtext,
+            e.Zegtext,         e.Widthegtext,     e.Heightegtext,    e.Lengthegtext,    e.Xegangletext,
+            e.Yegangletext,    e.Zegangletext,    e.Adensity1egtext, e.Bdensity1egtext, e.Cdensity1egtext,
+            e.Adensity2egtext, e.Bdensity2egtext, e.Cdensity2egtext, e.Adensity3egtext, e.Bdensity3egtext,
+            e.Cdensity3egtext};
+}
+
+// The thirty controls of the engine-glow window that a glow enables, in the
+// order they are enabled.
+std::vector<QWidget*> EngineGlowControls(frmengineglow& e) {
+    const auto boxes = EngineGlowBoxes(e);
+    std::vector<QWidget*> controls(boxes.begin(), boxes.begin() + 8);
+    controls.push_back(e.eginnerdisplay);
+    controls.push_back(e.egouterdisplay);
+    controls.insert(controls.end(), boxes.begin() + 8, boxes.end());
+    controls.push_back(e.egdeletebut);
+    controls.push_back(e.egsetfacebut);
+    return controls;
+}
+
+void SetEnabled(const std::vector<QWidget*>& controls, bool enabled) {
+    for (QWidget* control : controls) control->setEnabled(enabled);
+}
+
+// New rows for the list, with their selection when given (none otherwise);
+// the list has no current row after.
+void Fill(ui::ListBox& list, std::vector<std::string> rows, const std::vector<bool>* selected = nullptr) {
+    list.SetRows(std::move(rows));
+    if (selected) list.SetSelection(*selected);
+}
+
+// One page of the texture window.
+struct Page {
+    ui::ListBox* textures;
+    ui::PictureBox* viewer;
+    ui::HScrollBar* levelbar;
+    ui::TextBox* leveltext;
+    ui::PictureBox* leveldisplay;
+    ui::HScrollBar* tolerancebar;
+    ui::TextBox* tolerancetext;
+    std::array<ui::ListBox*, 3> colours;
+    int levelReset;
+    int swatchReset;
+};
+
+Page TransparencyPage(frmtexture& t) {
+    return {t.transtexturelist,       t.transtextureviewer,      t.transopacitybar,
+            t.transopacitytext,       t.transopacitydisplay,     t.transcolortolerancebar,
+            t.transcolortolerancetext,
+            {t.transredtintlist, t.transgreentintlist, t.transbluetintlist},
+            255,                      ui::RGB(0, 0, 0)};
+}
+
+Page IlluminationPage(frmtexture& t) {
+    return {t.illumtexturelist,       t.illumtextureviewer,      t.illumbrightnessbar,
+            t.illumbrightnesstext,    t.illumbrightnessdisplay,  t.illumcolortolerancebar,
+            t.illumcolortolerancetext,
+            {t.illumredtintlist, t.illumgreentintlist, t.illumbluetintlist},
+            8,                        ui::RGB(119, 119, 119)};
+}
+
+// The colour lists emptied, and only then the value controls reset, so the
+// bars' Change handlers find no selected entry.
+void ResetPageValues(const Page& p) {
+    for (ui::ListBox* list : p.colours) list->Clear();
+    p.levelbar->SetValue(p.levelReset);
+    p.leveltext->SetText("");
+    p.leveldisplay->SetBackColor(p.swatchReset);
+    p.tolerancebar->SetValue(0);
+    p.tolerancetext->SetText("");
+}
+
+void FillPage(const Page& p, int32_t row, const Texture& texture, const std::vector<TintEntry>& entries) {
+    p.viewer->setEnabled(true);
+    Enable<QWidget>({p.levelbar, p.leveltext, p.tolerancebar, p.tolerancetext}, false);
+    p.textures->SetChecked(row, !entries.empty());
+    p.viewer->SetPicture(texture.Picture ? PictureOf(texture.Picture) : PlaceholderPicture());
+    ResetPageValues(p);
+    auto columns = TintColumns(entries);
+    for (size_t c = 0; c < 3; ++c) p.colours[c]->SetRows(std::move(columns[c]));
+}
+
+void BlankPage(const Page& p) {
+    Enable<QWidget>({p.viewer, p.levelbar, p.leveltext, p.tolerancebar, p.tolerancetext}, false);
+    p.viewer->SetPicture(QImage());
+    ResetPageValues(p);
+}
+
+const Mesh* MeshAt(const State& state, int32_t m) {
+    if (m < 0 || m >= state.MeshCount()) return nullptr;
+    return &state.Meshes[static_cast<size_t>(m)];
+}
+
+const Face* FaceAt(const State& state, int32_t m, int32_t lod, int32_t f) {
+    const Mesh* mesh = MeshAt(state, m);
+    if (!mesh || lod < 0 || lod >= mesh->LODCount()) return nullptr;
+    const MeshLOD& level = mesh->LODs[static_cast<size_t>(lod)];
+    if (f < 0 || f >= level.FaceCount()) return nullptr;
+    return &level.Faces[static_cast<size_t>(f)];
+}
+
+std::string RowText(const ui::ListBox& list, int32_t i) { return list.List(i); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- mesh
+
+void CXXX::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
+    frmgeometry& g = *main_.geometryWindow;
+    frmhitzone& h = *main_.hitzoneWindow;
+    frmtransformation& t = *main_.transformationWindow;
+    const auto panelBoxes = MeshPanelBoxes(g);
+    const auto hitzoneBoxes = HitzoneBoxes(h);
+    const auto transformationBoxes = TransformationBoxes(t);
+
+    auto blank = [&] {
+        Enable(panelBoxes, false);
+        Enable<QWidget>({g.meshvisiblecheck, g.meshdeletebut, g.meshassignbut, h.meshtypetext, h.exptypetext}, false);
+        Enable(hitzoneBoxes, false);
+        Enable(transformationBoxes, false);
+        t.rotationanimframe->setEnabled(false);
+        Blank(panelBoxes);
+        g.meshvisiblecheck->SetValue(0);
+        h.meshtypetext->SetListIndex(-1);
+        h.exptypetext->SetListIndex(-1);
+        Blank(hitzoneBoxes);
+        Blank(transformationBoxes);
+        g.meshlist->SetListIndex(-1);
+        g.facelist->Clear();
+        for (ui::ListBox* list : VertexLists(g)) list->Clear();
+        main_.hardpointWindow->hardpointlist->Clear();
+        main_.engineglowWindow->engineglowlist->Clear();
+    };
+    if (WhichMesh == -1) return blank();
+
+    const Mesh* mesh = MeshAt(state_, WhichMesh);
+    if (!mesh || WhichLOD < 0) return blank();
+    if (mesh->LODCount() < WhichLOD + 1) {
+        Enable(panelBoxes, false);
+        g.meshvisiblecheck->setEnabled(false);
+        return;
+    }
+    const MeshLOD& level = mesh->LODs[static_cast<size_t>(WhichLOD)];
+
+    Enable(panelBoxes, true);
+    Enable<QWidget>({g.meshvisiblecheck, g.meshdeletebut, g.meshassignbut, h.meshtypetext, h.exptypetext}, true);
+    Enable(hitzoneBoxes, true);
+    Enable(transformationBoxes, true);
+    t.rotationanimframe->setEnabled(true);
+
+    Write(panelBoxes, MeshPanelTexts(level));
+    if (mesh->Visible < 0 || mesh->Visible > 2) return blank();
+    g.meshvisiblecheck->SetValue(mesh->Visible);
+    if (mesh->MeshType < 0 || mesh->MeshType >= h.meshtypetext->ListCount()) return blank();
+    h.meshtypetext->SetListIndex(mesh->MeshType);
+    if (mesh->ExplosionType < 0 || mesh->ExplosionType >= h.exptypetext->ListCount()) return blank();
+    h.exptypetext->SetListIndex(mesh->ExplosionType);
+    Write(hitzoneBoxes, HitzoneTexts(*mesh));
+    Write(transformationBoxes, TransformationTexts(*mesh));
+    if (WhichMesh >= g.meshlist->ListCount()) return blank();
+    g.meshlist->SetListIndex(WhichMesh);
+
+    g.facelist->Clear();
+    for (ui::ListBox* list : VertexLists(g)) list->Clear();
+    ListFill faces = FaceListRows(state_, WhichLOD);
+    Fill(*g.facelist, std::move(faces.Rows), &faces.Selected);
+    Fill(*main_.hardpointWindow->hardpointlist, HardpointListRows(state_, WhichLOD));
+    Fill(*main_.engineglowWindow->engineglowlist, EngineGlowListRows(state_, WhichLOD));
+}
+
+// ---------------------------------------------------------------- vertex
+
+void CXXX::VertexScreens(int32_t WhichMesh, int32_t, int32_t WhichFace, int32_t WhichVertex) {
+    frmgeometry& g = *main_.geometryWindow;
+    const auto boxes = VertexBoxes(g);
+    const auto lists = VertexLists(g);
+    auto blank = [&] {
+        Enable(boxes, false);
+        Blank(boxes);
+    };
+    if (WhichVertex == -1) return blank();
+
+    Enable(boxes, true);
+    ui::ListBox& xlist = *g.Xvertexlist;
+    const int32_t row = FindListRow(
+        xlist.ListCount(), [&](int32_t i) { return RowText(xlist, i); }, RowKind::VertexRow, WhichMesh, WhichFace,
+        WhichVertex);
+    if (row < 0) return;
+    for (ui::ListBox* list : lists) {
+        if (row >= list->ListCount()) return blank();
+        list->SetListIndex(row);
+    }
+    for (size_t l = 0; l < lists.size(); ++l) {
+        const auto decoded = ParseListRow(lists[l]->List(row), RowKind::VertexRow);
+        const auto value = decoded ? ParseValue<float>(decoded->ValueText) : std::nullopt;
+        if (!value) return blank();
+        boxes[l]->SetText(FormatValue(*value));
+    }
+}
+
+// ---------------------------------------------------------------- texture
+
+void CXXX::TextureScreens(int32_t WhichTexture) {
+    frmtexture& w = *main_.textureWindow;
+    const Page trans = TransparencyPage(w);
+    const Page illum = IlluminationPage(w);
+    const bool transFront = state_.TexturePanel == "transparency";
+    const bool illumFront = state_.TexturePanel == "illumination";
+
+    // Step 1: both texture lists on the row of the page in front.
+    auto alignLists = [&](bool mark) {
+        const Page* lead = transFront ? &trans : illumFront ? &illum : nullptr;
+        if (!lead) return true;
+        const Page& other = lead == &trans ? illum : trans;
+        const int row = lead->textures->ListIndex();
+        if (mark && (row < 0 || row >= other.textures->ListCount())) return false;
+        other.textures->SetListIndex(row);
+        if (mark) other.textures->SetChecked(row, true);
+        return true;
+    };
+    auto blank = [&] {
+        alignLists(false);
+        BlankPage(trans);
+        BlankPage(illum);
+    };
+    if (WhichTexture == -1) return blank();
+    if (!alignLists(true)) return blank();
+
+    // Step 2: the view textures of every record.
+    TextureUploads& uploads = TextureUploadsOf(View());
+    uploads.UploadAll(View(), state_);
+
+    const bool valid = WhichTexture >= 0 && WhichTexture < state_.TextureCount() &&
+                       WhichTexture < trans.textures->ListCount() && WhichTexture < illum.textures->ListCount();
+    if (!valid) {
+        blank();
+    } else {
+        const Texture& texture = state_.Textures[static_cast<size_t>(WhichTexture)];
+        FillPage(trans, WhichTexture, texture, texture.TransparencyEntries);
+        FillPage(illum, WhichTexture, texture, texture.IlluminationEntries);
+    }
+    uploads.ReportMissing();
+}
+
+// ---------------------------------------------------------------- hardpoint
+
+void CXXX::HardpointScreens(int32_t WhichMesh, int32_t WhichHardpoint) {
+    frmhardpoint& w = *main_.hardpointWindow;
+    const std::array<ui::TextBox*, 3> boxes{w.Xhptext, w.Yhptext, w.Zhptext};
+    auto blank = [&] {
+        w.hardpointlist->SetListIndex(-1);
+        Enable<QWidget>({w.hardpointtypetext, w.Xhptext, w.Yhptext, w.Zhptext, w.hpdeletebut, w.hpsetfacebut,
+                         w.hpsetvertexbut},
+                        false);
+        w.hardpointtypetext->SetListIndex(-1);
+        Blank(boxes);
+        w.hardpointlist->SetAllSelected(false);
+    };
+    if (WhichHardpoint == -1) return blank();
+
+    Enable<QWidget>({w.hardpointtypetext, w.Xhptext, w.Yhptext, w.Zhptext, w.hpdeletebut, w.hpsetfacebut,
+                     w.hpsetvertexbut},
+                    true);
+    const Mesh* mesh = MeshAt(state_, WhichMesh);
+    if (!mesh || WhichHardpoint < 0 || WhichHardpoint >= mesh->HardpointCount()) return blank();
+    const Hardpoint& hardpoint = mesh->Hardpoints[static_cast<size_t>(WhichHardpoint)];
+    if (hardpoint.HardpointType < 0 || hardpoint.HardpointType >= w.hardpointtypetext->ListCount()) return blank();
+    w.hardpointtypetext->SetListIndex(hardpoint.HardpointType);
+    Write(boxes, VectorTexts(hardpoint.Position));
+    ui::ListBox& list = *w.hardpointlist;
+    const int32_t row = FindListRow(
+        list.ListCount(), [&](int32_t i) { return RowText(list, i); }, RowKind::HardpointRow, WhichMesh,
+        WhichHardpoint);
+    if (row < 0) return;
+    list.SetSelected(row, true);
+    list.SetListIndex(row);
+}
+
+// ---------------------------------------------------------------- engine glow
+
+void CXXX::EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow) {
+    frmengineglow& w = *main_.engineglowWindow;
+    const auto boxes = EngineGlowBoxes(w);
+    auto blank = [&] {
+        w.engineglowlist->SetListIndex(-1);
+        SetEnabled(EngineGlowControls(w), false);
+        Blank(boxes);
+        w.engineglowlist->SetAllSelected(false);
+    };
+    if (WhichEngineGlow == -1) return blank();
+
+    SetEnabled(EngineGlowControls(w), true);
+    const Mesh* mesh = MeshAt(state_, WhichMesh);
+    if (!mesh || WhichEngineGlow < 0 || WhichEngineGlow >= mesh->EngineGlowCount()) return blank();
+    const EngineGlow& glow = mesh->EngineGlows[static_cast<size_t>(WhichEngineGlow)];
+    Write(boxes, EngineGlowTexts(glow));
+    // The swatches take the colours back from the boxes just written.
+    auto swatch = [](ui::TextBox* r, ui::TextBox* g, ui::TextBox* b) -> std::optional<int> {
+        const auto red = ParseValue<uint8_t>(r->Text());
+        const auto green = ParseValue<uint8_t>(g->Text());
+        const auto blue = ParseValue<uint8_t>(b->Text());
+        if (!red || !green || !blue) return std::nullopt;
+        return ui::RGB(*red, *green, *blue);
+    };
+    const auto inner = swatch(w.Reginnertext, w.Geginnertext, w.Beginnertext);
+    const auto outer = swatch(w.Regoutertext, w.Gegoutertext, w.Begoutertext);
+    if (!inner || !outer) return blank();
+    w.eginnerdisplay->SetBackColor(*inner);
+    w.egouterdisplay->SetBackColor(*outer);
+    ui::ListBox& list = *w.engineglowlist;
+    const int32_t row = FindListRow(
+        list.ListCount(), [&](int32_t i) { return RowText(list, i); }, RowKind::EngineGlowRow, WhichMesh,
+        WhichEngineGlow);
+    if (row < 0) return;
+    list.SetSelected(row, true);
+    list.SetListIndex(row);
+}
+
+// ---------------------------------------------------------------- face
+
+void CXXX::FaceScreens(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace) {
+    frmgeometry& g = *main_.geometryWindow;
+    frmtexture& w = *main_.textureWindow;
+    const auto boxes = FacePanelBoxes(g);
+    const auto controls = FaceControls(g);
+    auto blank = [&] {
+        Enable(boxes, false);
+        SetEnabled(controls, false);
+        Blank(boxes);
+        for (ui::ListBox* list : VertexLists(g)) list->Clear();
+        g.texturelist->SetListIndex(-1);
+        g.texturepreview->SetPicture(QImage());
+        g.textureviewer->SetPicture(QImage());
+    };
+    if (WhichFace == -1) return blank();
+
+    Enable(boxes, true);
+    SetEnabled(controls, true);
+    const Face* face = FaceAt(state_, WhichMesh, WhichLOD, WhichFace);
+    if (!face) return blank();
+    Write(boxes, FacePanelTexts(*face));
+    if (FlightGroupsOn(*face))
+        g.fgonop->SetValue(true);
+    else
+        g.fgoffop->SetValue(true);
+    g.texturepreview->SetPicture(QImage());
+    g.textureviewer->SetPicture(QImage());
+    g.texturelist->SetListIndex(-1);
+
+    const auto followed = FollowTexture(*face, state_.FlightGroupSlot);
+    if (!followed) return blank();
+    TextureUploads& uploads = TextureUploadsOf(View());
+    for (int32_t i = 0; i < state_.TextureCount(); ++i) {
+        // TextureScreens may change the records' view textures, never the
+        // list of records or their names.
+        const std::string fileName = state_.Textures[static_cast<size_t>(i)].FileName;
+        if (fileName != followed->Name) continue;
+        if (followed->ShowPicture) {
+            // A bitmap that cannot be used shows as the placeholder; the face
+            // panel goes on and the user is told once.
+            const QImage picture = uploads.Load(g.texturelist->Path(), fileName).picture;
+            g.texturepreview->SetPicture(picture);
+            g.textureviewer->SetPicture(picture);
+        }
+        if (i >= w.transtexturelist->ListCount() || i >= w.illumtexturelist->ListCount()) return blank();
+        w.transtexturelist->SetListIndex(i);
+        w.illumtexturelist->SetListIndex(i);
+        TextureScreens(i);
+        int32_t found = -1;
+        for (int32_t r = 0; r < g.texturelist->ListCount() && found < 0; ++r)
+            if (g.texturelist->List(r) == fileName) found = r;
+        if (found >= 0) {
+            g.texturelist->SetSelected(found, true);
+            g.texturelist->SetListIndex(found);
+        }
+    }
+
+    if (WhichMesh >= g.meshlist->ListCount()) return blank();
+    g.meshlist->SetListIndex(WhichMesh);
+
+    VertexListFill corners = VertexListRows(state_, WhichLOD);
+    const auto lists = VertexLists(g);
+    for (size_t l = 0; l < lists.size(); ++l) Fill(*lists[l], std::move(corners.Rows[l]), &corners.Selected);
+    uploads.ReportMissing();
+}
 
 }  // namespace mirvak

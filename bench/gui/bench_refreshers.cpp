@@ -1,0 +1,228 @@
+// The refreshers and the post-edit sequence on the generated model (50
+// meshes, 100,000 faces over two LODs, 100 bitmaps of 256 x 256 in a project
+// folder), with the editor's windows and the view started as start-up starts
+// them. Needs a GL context: run under xvfb-run.
+//
+// Targets: MeshScreens with 100,000 faces listed under 50 ms; FaceScreens
+// with 10,000 faces selected (40,000 corner rows in each of the eight vertex
+// lists) under 100 ms; TextureScreens with 100 textures after the first load
+// under 50 ms; a position edit through PostEditSequence on the 100,000-face
+// model under 150 ms. The parts of the position edit are measured apart, so
+// the share of the scene rebuild and the repaint (software OpenGL under
+// xvfb) shows.
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/gui/frmmirvak.h"
+#include "app/gui/post_edit.h"
+#include "geometry/gui/frmgeometry.h"
+#include "model/bounds.h"
+#include "model/list_rows.h"
+#include "model/rounding.h"
+#include "model_generator.h"
+#include "texture/gui/frmtexture.h"
+#include "ui/dialogs.h"
+#include "view/control/view_control.h"
+#include "view/gui/cxxx.h"
+#include "view/gui/frmrenderscreen.h"
+
+namespace mirvak {
+namespace {
+
+// The editor with the generated model opened: meshlist and both texture
+// lists filled, the bitmaps in the project folder, every mesh selected at
+// the high LOD, the view fitted and every texture uploaded once.
+struct RefresherBench {
+    State state;
+    std::string folder;
+    ui::ScriptedDialogs dialogs;
+    std::unique_ptr<frmmirvak> window;
+    std::unique_ptr<CXXX> controller;
+
+    explicit RefresherBench(int32_t faceCount = 100000) {
+        ui::SetDialogs(&dialogs);
+        folder = MakeTempFolder("mirvak_bench_refreshers_");
+        window = std::make_unique<frmmirvak>(state, folder);
+        window->ShowMaximised();
+        controller = std::make_unique<CXXX>(state, *window);
+        View().StartView();
+        window->show();
+        window->renderWindow->Show();
+        View().ViewSwitchD = true;
+        QApplication::processEvents();
+        View().grabFramebuffer();
+
+        GeneratorOptions options;
+        options.faceCount = faceCount;
+        GenerateModel(state, options, folder);
+        RoundModel(state.Meshes);
+        state.ProjectFolder = folder;
+        frmgeometry& g = *window->geometryWindow;
+        g.texturelist->SetPath(folder);
+        g.meshlist->SetRows(state.MeshNames);
+        for (int32_t m = 0; m < state.MeshCount(); ++m) {
+            state.Meshes[static_cast<size_t>(m)].LODs[0].Selected = -1;
+            g.meshlist->SetSelected(m, true);
+        }
+        frmtexture& t = *window->textureWindow;
+        for (int32_t i = 0; i < state.TextureCount(); ++i) {
+            t.transtexturelist->AddItem(TextureLabel(i));
+            t.illumtexturelist->AddItem(TextureLabel(i));
+        }
+        t.transtexturelist->SetListIndex(0);
+        t.illumtexturelist->SetListIndex(0);
+        controller->UpdateBounds();
+        controller->TextureScreens(0);   // the first load
+        View().grabFramebuffer();
+    }
+    ~RefresherBench() {
+        controller.reset();
+        window.reset();
+        ui::SetDialogs(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    ViewControl& View() { return *window->renderWindow->renderscreen; }
+
+    // Selects the first n quads of the high LOD (mesh by mesh) with all their
+    // corners; returns the mesh and face of the first.
+    std::pair<int32_t, int32_t> SelectQuads(int32_t n) {
+        std::pair<int32_t, int32_t> first{-1, -1};
+        for (size_t m = 0; m < state.Meshes.size() && n > 0; ++m) {
+            auto& faces = state.Meshes[m].LODs[0].Faces;
+            for (size_t f = 0; f < faces.size() && n > 0; ++f) {
+                if (faces[f].IsTriangle()) continue;
+                faces[f].Selected = -1;
+                for (FaceVertex& corner : faces[f].Vertices) corner.Selected = -1;
+                if (first.first < 0) first = {static_cast<int32_t>(m), static_cast<int32_t>(f)};
+                --n;
+            }
+        }
+        return first;
+    }
+};
+
+// Every mesh selected at the high LOD: the face list gets one row per face
+// of that LOD (66,667 of the standard model; 100,000 with 150,000 faces
+// generated over both LODs).
+void BM_MeshScreens(benchmark::State& bs, int32_t faceCount) {
+    RefresherBench bench(faceCount);
+    for (auto _ : bs) bench.controller->MeshScreens(0, 0);
+    bs.counters["rows"] = bench.window->geometryWindow->facelist->ListCount();
+}
+BENCHMARK_CAPTURE(BM_MeshScreens, standard_model, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MeshScreens, faces_listed_100000, 150000)->Unit(benchmark::kMillisecond);
+
+// 10,000 quads selected: 40,000 rows in each of the eight vertex lists, the
+// face panel, the texture window (all 100 view textures checked) and the
+// face's pictures.
+void BM_FaceScreens10000(benchmark::State& bs) {
+    RefresherBench bench;
+    const auto [m, f] = bench.SelectQuads(10000);
+    for (auto _ : bs) bench.controller->FaceScreens(m, 0, f);
+    bs.counters["rows"] = bench.window->geometryWindow->Xvertexlist->ListCount();
+}
+BENCHMARK(BM_FaceScreens10000)->Unit(benchmark::kMillisecond);
+
+// 100 textures of 256 x 256 after the first load.
+void BM_TextureScreens(benchmark::State& bs) {
+    RefresherBench bench;
+    for (auto _ : bs) bench.controller->TextureScreens(3);
+}
+BENCHMARK(BM_TextureScreens)->Unit(benchmark::kMillisecond);
+
+// The first load: every bitmap read, decoded and uploaded twice.
+void BM_TextureScreensFirstLoad(benchmark::State& bs) {
+    RefresherBench bench;
+    for (auto _ : bs) {
+        bs.PauseTiming();
+        for (Texture& texture : bench.state.Textures) {
+            bench.View().ReleaseTexture(texture.KeyedViewTexture);
+            bench.View().ReleaseTexture(texture.PlainViewTexture);
+            texture.KeyedViewTexture = texture.PlainViewTexture = 0;
+        }
+        // Touching the files makes the cache read them again.
+        for (const Texture& texture : bench.state.Textures)
+            std::filesystem::last_write_time(bench.folder + "/" + texture.FileName,
+                                             std::filesystem::file_time_type::clock::now());
+        bs.ResumeTiming();
+        bench.controller->TextureScreens(3);
+    }
+}
+BENCHMARK(BM_TextureScreensFirstLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A position edit of the mesh panel: the typed X applied as a delta to every
+// corner of the meshes selected at the high LOD (here all 50, the whole
+// model), then the post-edit sequence of a position box. "leave" is the
+// Validate form (no repaints), "enter" the KeyDown form (box and view
+// repainted).
+void MovePositions(State& state, float delta) {
+    for (Mesh& mesh : state.Meshes) {
+        if (mesh.LODs[0].Selected != -1) continue;
+        for (Face& face : mesh.LODs[0].Faces)
+            for (FaceVertex& corner : face.Vertices) corner.Position.X += delta;
+    }
+}
+
+void BM_PositionEdit(benchmark::State& bs, EditTrigger trigger) {
+    RefresherBench bench;
+    bench.window->geometryWindow->meshlist->SetListIndex(0);
+    const PostEditSteps steps = StepsFor(EditKind::PositionBox, trigger, RefreshLevel::Mesh);
+    float delta = 1;
+    for (auto _ : bs) {
+        MovePositions(bench.state, delta);
+        delta = -delta;
+        PostEditSequence(*bench.window, steps, bench.window->geometryWindow->Xmeshtext);
+    }
+}
+BENCHMARK_CAPTURE(BM_PositionEdit, leave, EditTrigger::Other)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PositionEdit, enter, EditTrigger::SteppingBoxKeyDown)->Unit(benchmark::kMillisecond);
+
+// The parts of the position edit.
+void BM_PositionEditPart(benchmark::State& bs, int part) {
+    RefresherBench bench;
+    bench.window->geometryWindow->meshlist->SetListIndex(0);
+    float delta = 1;
+    for (auto _ : bs) {
+        switch (part) {
+        case 0:   // the model change and the bounds pass
+            MovePositions(bench.state, delta);
+            delta = -delta;
+            UpdateModelBounds(bench.state);
+            break;
+        case 1:
+            RoundModel(bench.state.Meshes);
+            break;
+        case 2:
+            bench.controller->MeshScreens(0, 0);
+            bench.controller->HardpointScreens(-1, -1);
+            bench.controller->EngineGlowScreens(-1, -1);
+            break;
+        case 3:
+            bench.controller->CreateCall();
+            break;
+        case 4:
+        case 5: {
+            // A repaint of the scene as it stands, or of a scene just rebuilt
+            // (the first replay of a new display list costs more).
+            if (part == 5) bench.controller->CreateCall();
+            bench.View().Redraw();
+            ViewControl::CurrentScope scope(bench.View());
+            glFinish();
+            break;
+        }
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_PositionEditPart, change_and_bounds, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PositionEditPart, rounding, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PositionEditPart, refreshers, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PositionEditPart, scene_rebuild, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PositionEditPart, view_repaint, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PositionEditPart, scene_rebuild_then_repaint, 5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace mirvak

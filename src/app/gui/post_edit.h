@@ -1,0 +1,42 @@
+// PostEditSequence: the steps with which an editing handler ends, carried
+// out on the editor's windows. The handler picks the steps of its kind of
+// change with StepsFor (model/post_edit.h); a kind that marks the model
+// before the change calls BeginEdit first.
+//
+//   const PostEditSteps steps = StepsFor(EditKind::PositionBox, trigger, RefreshLevel::Mesh);
+//   ... change the model ...
+//   PostEditSequence(window, steps, Xmeshtext);
+#pragma once
+
+#include <functional>
+
+#include "model/post_edit.h"
+
+namespace mirvak {
+
+class frmmirvak;
+namespace ui {
+class TextBox;
+}
+
+// Runs the steps in their order:
+//  1. bounds: the bounds pass with the camera's near and far planes and
+//     window fitted to the model, then ViewHalfExtent and the camera's
+//     window put back to what they were when the zoom is kept; the scene is
+//     rebuilt here only when step 5 does not follow (it would be built twice
+//     from the same model);
+//  2. the rounding pass;
+//  3. the refreshers of the level, with the mesh, face, corner, hardpoint or
+//     engine glow of the current row of meshlist, facelist, Xvertexlist,
+//     hardpointlist or engineglowlist and the current LOD (-1 where a list
+//     has no current row); RefreshLevel::Own runs ownRefresh;
+//  4. editedBox repaints at once;
+//  5. the scene rebuild (CreateCall);
+//  6. the view repaints at once;
+//  7. ModelChanged := -1 (MarkStep::Last only).
+// Without a view controller the bounds pass sets the model's values only and
+// the refreshers are skipped.
+void PostEditSequence(frmmirvak& window, const PostEditSteps& steps, ui::TextBox* editedBox = nullptr,
+                      const std::function<void()>& ownRefresh = {});
+
+}  // namespace mirvak

@@ -1,0 +1,102 @@
+#include "model/post_edit.h"
+
+#include "model/state.h"
+
+namespace mirvak {
+
+PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLevel level) {
+    const bool keyDown = trigger == EditTrigger::SteppingBoxKeyDown;
+    PostEditSteps s;
+    switch (kind) {
+    case EditKind::PositionBox:
+        s.Bounds = BoundsStep::ZoomKept;
+        s.Round = true;
+        s.Refresh = level;
+        s.RepaintBox = s.RepaintView = keyDown;
+        break;
+    case EditKind::LODDistanceBox:
+        s.Round = true;
+        s.Refresh = RefreshLevel::Mesh;
+        break;
+    case EditKind::SoftwareVectorBox:
+        s.Round = true;
+        s.Refresh = RefreshLevel::Face;
+        s.RepaintBox = s.RepaintView = keyDown;
+        break;
+    case EditKind::HitzoneBox:
+        s.Round = true;
+        s.RepaintBox = s.RepaintView = keyDown;
+        break;
+    case EditKind::HardpointValue:
+        s.Round = true;
+        s.Refresh = RefreshLevel::Hardpoint;
+        s.RepaintBox = s.RepaintView = keyDown;
+        break;
+    case EditKind::EngineGlowValue:
+        s.Round = true;
+        s.Refresh = RefreshLevel::EngineGlow;
+        s.RepaintBox = s.RepaintView = keyDown;
+        break;
+    case EditKind::TextureValue:
+        break;
+    case EditKind::TextureTool:
+        s.Round = true;
+        s.Refresh = RefreshLevel::Vertex;
+        break;
+    case EditKind::Calculator:
+        s.Round = true;
+        s.Refresh = level;
+        s.Mark = MarkStep::Before;
+        break;
+    case EditKind::FaceDeletion:
+        s.Bounds = BoundsStep::ZoomKept;
+        s.Round = true;
+        s.Refresh = RefreshLevel::Own;
+        s.Mark = MarkStep::Before;
+        break;
+    case EditKind::QuadTriangle:
+        s.Bounds = BoundsStep::Fitted;
+        s.Refresh = RefreshLevel::Own;
+        s.Mark = MarkStep::Before;
+        break;
+    case EditKind::ProjectOpen:
+    case EditKind::Import:
+        s.Bounds = BoundsStep::Fitted;
+        s.Round = true;
+        s.Refresh = RefreshLevel::Own;
+        s.Mark = kind == EditKind::ProjectOpen ? MarkStep::Cleared : MarkStep::Before;
+        break;
+    case EditKind::OtherCommand:
+        s.Refresh = level;
+        break;
+    case EditKind::MeshRename:
+        s.Refresh = level;
+        s.Scene = false;
+        break;
+    case EditKind::Selection:
+        s.Refresh = level;
+        s.Mark = MarkStep::Untouched;
+        break;
+    case EditKind::Mode:
+        s.Mark = MarkStep::Untouched;
+        break;
+    }
+    return s;
+}
+
+void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions) {
+    if (steps.Bounds != BoundsStep::None) actions.Bounds(steps.Bounds);
+    if (steps.Round) actions.Round();
+    if (steps.Refresh != RefreshLevel::None) actions.Refresh(steps.Refresh);
+    if (steps.RepaintBox) actions.RepaintBox();
+    if (steps.Scene) actions.Scene();
+    if (steps.RepaintView) actions.RepaintView();
+    if (steps.Mark == MarkStep::Last) actions.Mark();
+}
+
+void BeginEdit(State& state, const PostEditSteps& steps) {
+    if (steps.Mark == MarkStep::Before) state.ModelChanged = kTrue;
+    if (steps.Mark == MarkStep::Cleared) state.ModelChanged = kFalse;
+}
+
+}  // namespace mirvak

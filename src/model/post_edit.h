@@ -1,0 +1,107 @@
+// The steps with which every change of the model ends, in their fixed order:
+//   1. bounds: none, the bounds pass with the user's zoom kept, or the bounds
+//      pass fitting the view to the model;
+//   2. rounding pass;
+//   3. refresh of the edited level (the refreshers of the tool windows);
+//   4. repaint of the edited box;
+//   5. scene rebuild;
+//   6. repaint of the view;
+//   7. ModelChanged := -1, unless the command marked the model before its
+//      change, or the kind of change does not touch the flag.
+// Which steps run is decided by the kind of change (StepsFor); the window
+// layer carries them out (PostEditSequence in app/gui/post_edit.h).
+#pragma once
+
+#include <cstdint>
+
+namespace mirvak {
+
+struct State;
+
+enum class BoundsStep { None, ZoomKept, Fitted };
+
+// The refreshers of step 3, reading the current rows of the tool windows'
+// lists:
+//  - Mesh: MeshScreens(meshlist row, lod), HardpointScreens(-1, -1),
+//    EngineGlowScreens(-1, -1);
+//  - Face: FaceScreens of the facelist row;
+//  - Vertex: FaceScreens and VertexScreens of the Xvertexlist row;
+//  - Hardpoint: HardpointScreens of the hardpointlist row;
+//  - EngineGlow: EngineGlowScreens of the engineglowlist row;
+//  - Own: the command's own refreshers, which it hands to the sequence.
+enum class RefreshLevel { None, Mesh, Face, Vertex, Hardpoint, EngineGlow, Own };
+
+enum class MarkStep {
+    Last,        // step 7 sets ModelChanged to -1
+    Before,      // the command set it before changing the model (BeginEdit)
+    Cleared,     // project open: cleared before the load, not set after
+    Untouched,   // selection, modes and display settings
+};
+
+// The kinds of change, one per row of the table of steps.
+enum class EditKind {
+    PositionBox,      // mesh, face and vertex position boxes; mesh and face rotation and scale boxes; U and V
+    LODDistanceBox,   // meshloddisttext
+    SoftwareVectorBox,
+    HitzoneBox,       // hitzone and transformation boxes
+    HardpointValue,   // hardpoint boxes and type
+    EngineGlowValue,  // engine-glow boxes, colour pickers and direction resets
+    TextureValue,     // texture window level and tolerance boxes and bars
+    TextureTool,      // flips, rotations, magnify, multiply, stitches
+    Calculator,       // Calculate menu commands
+    FaceDeletion,     // face deletion and Assign to Mesh
+    QuadTriangle,     // Quad2Tri, Tri2Quad
+    ProjectOpen,      // open .KVZ
+    Import,           // the four imports
+    OtherCommand,     // deletions, adding and placing, normal flip, texture assignment, FG off, Vertex Order, entry removal
+    MeshRename,       // as OtherCommand, without the scene rebuild
+    Selection,        // list handlers and picking
+    Mode,             // toolbars, colour and drawing menus, tool-window activation, mesh visibility
+};
+
+// How the edit was applied: by the KeyDown (Enter, PageUp, PageDown) of a
+// box that steps with PageUp and PageDown, or otherwise (leaving a box, the
+// KeyDown of a box that does not step, a button, a bar, a menu).
+enum class EditTrigger { SteppingBoxKeyDown, Other };
+
+struct PostEditSteps {
+    BoundsStep Bounds = BoundsStep::None;
+    bool Round = false;
+    RefreshLevel Refresh = RefreshLevel::None;
+    bool RepaintBox = false;
+    bool Scene = true;
+    bool RepaintView = false;
+    MarkStep Mark = MarkStep::Last;
+};
+
+// The steps of a kind of change. level names the refreshers where the kind
+// leaves the choice to the edit (the level of a position box, a calculator's
+// refresher, a command's own level; ignored where the kind fixes it). The
+// two repaints run for the KeyDown of a stepping box, in the kinds that have
+// such boxes. A selection change rebuilds the scene unless its handler says
+// otherwise (the caller clears Scene then).
+PostEditSteps StepsFor(EditKind kind, EditTrigger trigger = EditTrigger::Other,
+                       RefreshLevel level = RefreshLevel::None);
+
+// What carries the steps out; the sequence calls these in the fixed order.
+class PostEditActions {
+public:
+    virtual ~PostEditActions() = default;
+    virtual void Bounds(BoundsStep step) = 0;
+    virtual void Round() = 0;
+    virtual void Refresh(RefreshLevel level) = 0;
+    virtual void RepaintBox() = 0;
+    virtual void Scene() = 0;
+    virtual void RepaintView() = 0;
+    virtual void Mark() = 0;
+};
+
+// Runs the chosen steps in order.
+void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions);
+
+// Before the change: ModelChanged := -1 for the kinds that mark the model
+// before they change it (Before), := 0 for project open (Cleared); nothing
+// for the others.
+void BeginEdit(State& state, const PostEditSteps& steps);
+
+}  // namespace mirvak

@@ -1,0 +1,189 @@
+#include "panels/gui/texture_uploads.h"
+
+#include <QObject>
+#include <algorithm>
+#include <unordered_set>
+
+#include "ui/dialogs.h"
+#include "util/file_io.h"
+#include "view/control/view_control.h"
+
+namespace mirvak {
+
+namespace {
+
+std::string InFolder(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The uploads live in a child object of the view, so they go with it.
+class UploadsHolder : public QObject {
+public:
+    explicit UploadsHolder(QObject* parent) : QObject(parent) {}
+    TextureUploads uploads;
+};
+
+constexpr const char* kHolderName = "mirvak_texture_uploads";
+
+}  // namespace
+
+QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap) {
+    if (!bitmap || bitmap->Width <= 0 || bitmap->Height <= 0) return {};
+    struct Made {
+        std::weak_ptr<const Bitmap> source;
+        QImage picture;
+    };
+    static std::unordered_map<const Bitmap*, Made> made;
+    auto it = made.find(bitmap.get());
+    if (it != made.end() && it->second.source.lock() == bitmap) return it->second.picture;
+
+    const size_t expected = static_cast<size_t>(bitmap->Width) * static_cast<size_t>(bitmap->Height);
+    if (bitmap->Pixels.size() < expected) return {};
+    QImage picture(bitmap->Width, bitmap->Height, QImage::Format_RGB32);
+    if (picture.isNull()) return {};
+    std::array<QRgb, 256> colours{};
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = qRgb(bitmap->Palette[4 * i + 2], bitmap->Palette[4 * i + 1], bitmap->Palette[4 * i]);
+    for (int32_t y = 0; y < bitmap->Height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const uint8_t* indices =
+            bitmap->Pixels.data() + static_cast<size_t>(bitmap->Height - 1 - y) * static_cast<size_t>(bitmap->Width);
+        for (int32_t x = 0; x < bitmap->Width; ++x) line[x] = colours[indices[x]];
+    }
+
+    // Pictures of bitmaps that are gone are dropped now and then.
+    if (made.size() > 512)
+        for (auto m = made.begin(); m != made.end();) m = m->second.source.expired() ? made.erase(m) : std::next(m);
+    made[bitmap.get()] = Made{bitmap, picture};
+    return picture;
+}
+
+const QImage& PlaceholderPicture() {
+    static const QImage placeholder = [] {
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(qRgb(kPlaceholderColour >> 16 & 0xFF, kPlaceholderColour >> 8 & 0xFF, kPlaceholderColour & 0xFF));
+        return image;
+    }();
+    return placeholder;
+}
+
+TextureUploads::Loaded TextureUploads::Load(const std::string& folder, const std::string& fileName) {
+    Loaded loaded;
+    const std::string path = InFolder(folder, fileName);
+    if (!IsPlainFileName(fileName)) {
+        loaded.error = "\"" + fileName + "\" does not name a file in the project folder";
+    } else {
+        BitmapResult result = cache_.Load(path);
+        if (result.bitmap) {
+            loaded.picture = PictureOf(result.bitmap);
+            if (!loaded.picture.isNull()) {
+                loaded.bitmap = std::move(result.bitmap);
+                told_.erase(path);
+                return loaded;
+            }
+            loaded.error = "the bitmap is too large to show";
+        } else {
+            loaded.error = result.error;
+        }
+    }
+    loaded.picture = PlaceholderPicture();
+    pending_.emplace_back(path, loaded.error);
+    return loaded;
+}
+
+bool TextureUploads::UpToDate(ViewControl& view, uint32_t handle, const std::shared_ptr<const Bitmap>& bitmap) const {
+    const ViewTexture* texture = view.Texture(handle);
+    const auto it = held_.find(handle);
+    if (!texture || it == held_.end() || it->second.bitmap != bitmap) return false;
+    if (!texture->HasPicture() || texture->Pixels().cacheKey() != it->second.pixelsKey) return false;
+    const ViewImage& image = texture->Image();
+    return !image.KeyEnabled() && image.KeyColor() == 0 && image.ToleranceRed() == 0 &&
+           image.ToleranceGreen() == 0 && image.ToleranceBlue() == 0;
+}
+
+uint32_t TextureUploads::Make(ViewControl& view, uint32_t handle, const Loaded& loaded, bool keyed) {
+    ViewTexture& texture = view.NewTexture(handle);
+    if (keyed) {
+        ViewImage& image = texture.Image();
+        image.SetKeyColor(0);
+        image.SetKeyTolerance(0, 0, 0);
+        image.SetKeyEnabled(false);
+    }
+    texture.FromPicture(loaded.picture, 1.0f);
+    held_[texture.Handle()] = Held{loaded.bitmap, texture.Pixels().cacheKey()};
+    return texture.Handle();
+}
+
+bool TextureUploads::Upload(ViewControl& view, Texture& record, const std::string& folder) {
+    const Loaded loaded = Load(folder, record.FileName);
+    if (!UpToDate(view, record.KeyedViewTexture, loaded.bitmap))
+        record.KeyedViewTexture = Make(view, record.KeyedViewTexture, loaded, true);
+    if (!UpToDate(view, record.PlainViewTexture, loaded.bitmap))
+        record.PlainViewTexture = Make(view, record.PlainViewTexture, loaded, false);
+    return loaded.bitmap != nullptr;
+}
+
+int32_t TextureUploads::UploadAll(ViewControl& view, State& state) {
+    std::unordered_set<uint32_t> kept;
+    for (const Texture& record : state.Textures) {
+        if (record.KeyedViewTexture != 0) kept.insert(record.KeyedViewTexture);
+        if (record.PlainViewTexture != 0) kept.insert(record.PlainViewTexture);
+    }
+    std::vector<uint32_t> spare;
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (!view.Texture(it->first)) {
+            it = held_.erase(it);
+            continue;
+        }
+        if (!kept.count(it->first)) spare.push_back(it->first);
+        ++it;
+    }
+    std::sort(spare.begin(), spare.end());
+
+    size_t next = 0;
+    int32_t failed = 0;
+    for (Texture& record : state.Textures) {
+        if (record.KeyedViewTexture == 0 && next < spare.size()) record.KeyedViewTexture = spare[next++];
+        if (record.PlainViewTexture == 0 && next < spare.size()) record.PlainViewTexture = spare[next++];
+        if (!Upload(view, record, state.ProjectFolder)) ++failed;
+    }
+    for (; next < spare.size(); ++next) {
+        view.ReleaseTexture(spare[next]);
+        held_.erase(spare[next]);
+    }
+    return failed;
+}
+
+void TextureUploads::ReportMissing() {
+    std::vector<std::pair<std::string, std::string>> fresh;
+    for (auto& [path, why] : pending_)
+        if (told_.insert(path).second) fresh.emplace_back(path, why);
+    pending_.clear();
+    if (fresh.empty()) return;
+
+    std::string text;
+    if (fresh.size() == 1) {
+        text = "The bitmap \"" + FileNameOf(fresh[0].first) + "\" cannot be used: " + fresh[0].second +
+               ".\n\nIt is drawn as a plain grey placeholder until the file can be read.";
+    } else {
+        text = "These bitmaps cannot be used and are drawn as plain grey placeholders until they can be read:\n";
+        for (const auto& [path, why] : fresh) text += "\n\"" + FileNameOf(path) + "\": " + why;
+    }
+    ui::CurrentDialogs().MsgBox(text, ui::vbOKOnly + ui::vbExclamation, "Missing bitmap");
+}
+
+TextureUploads& TextureUploadsOf(ViewControl& view) {
+    QObject* found = view.findChild<QObject*>(QString::fromLatin1(kHolderName), Qt::FindDirectChildrenOnly);
+    if (auto* holder = dynamic_cast<UploadsHolder*>(found)) return holder->uploads;
+    auto* holder = new UploadsHolder(&view);
+    holder->setObjectName(QString::fromLatin1(kHolderName));
+    return holder->uploads;
+}
+
+}  // namespace mirvak

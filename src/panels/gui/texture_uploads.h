@@ -1,0 +1,90 @@
+// Texture bitmaps as pictures, and the view textures made from them.
+//
+// Every view has one TextureUploads (TextureUploadsOf): the bitmap files
+// decoded once and read again only when a file changes, the record of what
+// each view texture holds, and the files the user has been told are
+// missing.
+//
+// A bitmap that cannot be used (missing, unreadable, not an 8-bit bitmap, or
+// named by something that is not a plain file name in the folder) shows as a
+// plain grey placeholder wherever its picture is wanted, and the user is told
+// once which file it is; told again only after the file was readable in
+// between.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/bitmap.h"
+#include "model/state.h"
+#include "opt/texture_bitmap.h"
+
+namespace mirvak {
+
+class ViewControl;
+
+// The picture of a decoded bitmap (top row first, 32-bit RGB), made once for
+// each bitmap and shared after that.
+QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap);
+
+// What stands in for a bitmap that cannot be used: plain grey, 64 x 64.
+const QImage& PlaceholderPicture();
+inline constexpr int32_t kPlaceholderColour = 0x808080;
+
+class TextureUploads {
+public:
+    struct Loaded {
+        std::shared_ptr<const Bitmap> bitmap;   // null when the file cannot be used
+        QImage picture;                         // the placeholder then
+        std::string error;
+    };
+
+    // The bitmap fileName in folder.
+    Loaded Load(const std::string& folder, const std::string& fileName);
+
+    // Both view textures of a record made afresh from its bitmap in folder:
+    // the keyed one with key colour 0, tolerance 0 and keying off, then the
+    // plain one. A view texture that holds exactly that already (the same
+    // unchanged file, uploaded here, key off, not renewed since) is kept as
+    // it is. The view textures keep their handles, so display lists that
+    // bind them stay valid. False when the bitmap could not be used (both
+    // then hold the placeholder).
+    bool Upload(ViewControl& view, Texture& record, const std::string& folder);
+
+    // Upload for every record of the model, in record order. View textures
+    // made here that no record keeps any longer (the records were removed or
+    // replaced) go to the records that have none yet, and those left over
+    // are freed. Returns the number of records whose bitmap could not be
+    // used.
+    int32_t UploadAll(ViewControl& view, State& state);
+
+    // Tells the user, in one message, of every file noted missing by Load
+    // that has not been told before.
+    void ReportMissing();
+
+    // Files told missing and not readable since (full paths).
+    const std::set<std::string>& ToldMissing() const { return told_; }
+
+private:
+    struct Held {
+        std::shared_ptr<const Bitmap> bitmap;   // null: the placeholder
+        int64_t pixelsKey = 0;                  // the view texture's pixels when made here
+    };
+    bool UpToDate(ViewControl& view, uint32_t handle, const std::shared_ptr<const Bitmap>& bitmap) const;
+    uint32_t Make(ViewControl& view, uint32_t handle, const Loaded& loaded, bool keyed);
+
+    BitmapCache cache_;
+    std::unordered_map<uint32_t, Held> held_;
+    std::vector<std::pair<std::string, std::string>> pending_;   // path, reason
+    std::set<std::string> told_;
+};
+
+// The uploads of a view, made with the view and gone with it.
+TextureUploads& TextureUploadsOf(ViewControl& view);
+
+}  // namespace mirvak

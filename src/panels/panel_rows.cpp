@@ -1,0 +1,113 @@
+#include "panels/panel_rows.h"
+
+namespace mirvak {
+
+namespace {
+
+const MeshLOD* LevelOf(const Mesh& mesh, int32_t lod) {
+    if (lod < 0 || mesh.LODCount() < lod + 1) return nullptr;
+    return &mesh.LODs[static_cast<size_t>(lod)];
+}
+
+}  // namespace
+
+std::vector<int32_t> MeshesSelectedAt(const State& state, int32_t lod) {
+    std::vector<int32_t> meshes;
+    for (int32_t m = 0; m < state.MeshCount(); ++m) {
+        const MeshLOD* level = LevelOf(state.Meshes[static_cast<size_t>(m)], lod);
+        if (level && level->Selected == kTrue) meshes.push_back(m);
+    }
+    return meshes;
+}
+
+ListFill FaceListRows(const State& state, int32_t lod) {
+    ListFill fill;
+    const std::vector<int32_t> meshes = MeshesSelectedAt(state, lod);
+    size_t total = 0;
+    for (int32_t m : meshes) total += state.Meshes[static_cast<size_t>(m)].LODs[static_cast<size_t>(lod)].Faces.size();
+    fill.Rows.reserve(total);
+    fill.Selected.reserve(total);
+    for (int32_t m : meshes) {
+        const MeshLOD& level = state.Meshes[static_cast<size_t>(m)].LODs[static_cast<size_t>(lod)];
+        for (int32_t f = 0; f < level.FaceCount(); ++f) {
+            fill.Rows.push_back(MakeListRow(RowKind::FaceRow, m, f));
+            fill.Selected.push_back(level.Faces[static_cast<size_t>(f)].Selected == kTrue);
+        }
+    }
+    return fill;
+}
+
+std::vector<std::string> HardpointListRows(const State& state, int32_t lod) {
+    std::vector<std::string> rows;
+    for (int32_t m : MeshesSelectedAt(state, lod))
+        for (int32_t h = 0; h < state.Meshes[static_cast<size_t>(m)].HardpointCount(); ++h)
+            rows.push_back(MakeListRow(RowKind::HardpointRow, m, h));
+    return rows;
+}
+
+std::vector<std::string> EngineGlowListRows(const State& state, int32_t lod) {
+    std::vector<std::string> rows;
+    for (int32_t m : MeshesSelectedAt(state, lod))
+        for (int32_t e = 0; e < state.Meshes[static_cast<size_t>(m)].EngineGlowCount(); ++e)
+            rows.push_back(MakeListRow(RowKind::EngineGlowRow, m, e));
+    return rows;
+}
+
+float VertexListValue(const FaceVertex& corner, int list) {
+    switch (list) {
+    case 0: return corner.Position.X;
+    case 1: return corner.Position.Y;
+    case 2: return corner.Position.Z;
+    case 3: return corner.Normal.X;
+    case 4: return corner.Normal.Y;
+    case 5: return corner.Normal.Z;
+    case 6: return corner.U;
+    case 7: return corner.V;
+    }
+    return 0;
+}
+
+VertexListFill VertexListRows(const State& state, int32_t lod) {
+    VertexListFill fill;
+    const std::vector<int32_t> meshes = MeshesSelectedAt(state, lod);
+    size_t total = 0;
+    for (int32_t m : meshes)
+        for (const Face& face : state.Meshes[static_cast<size_t>(m)].LODs[static_cast<size_t>(lod)].Faces)
+            if (face.Selected == kTrue) total += static_cast<size_t>(face.CornerCount());
+    for (auto& rows : fill.Rows) rows.reserve(total);
+    fill.Selected.reserve(total);
+    for (int32_t m : meshes) {
+        const MeshLOD& level = state.Meshes[static_cast<size_t>(m)].LODs[static_cast<size_t>(lod)];
+        for (int32_t f = 0; f < level.FaceCount(); ++f) {
+            const Face& face = level.Faces[static_cast<size_t>(f)];
+            if (face.Selected != kTrue) continue;
+            for (int32_t v = 0; v < face.CornerCount(); ++v) {
+                const FaceVertex& corner = face.Vertices[static_cast<size_t>(v)];
+                for (int l = 0; l < kVertexListCount; ++l)
+                    fill.Rows[static_cast<size_t>(l)].push_back(
+                        MakeListRow(RowKind::VertexRow, m, f, v, VertexListValue(corner, l)));
+                fill.Selected.push_back(corner.Selected == kTrue);
+            }
+        }
+    }
+    return fill;
+}
+
+bool RowNames(std::string_view row, RowKind kind, int32_t mesh, int32_t item, int32_t corner) {
+    const auto decoded = ParseListRow(row, kind);
+    if (!decoded || decoded->Mesh != mesh || decoded->Item != item) return false;
+    return kind != RowKind::VertexRow || decoded->Corner == corner;
+}
+
+std::array<std::vector<std::string>, 3> TintColumns(const std::vector<TintEntry>& entries) {
+    std::array<std::vector<std::string>, 3> columns;
+    for (auto& column : columns) column.reserve(entries.size());
+    for (const TintEntry& entry : entries) {
+        columns[0].push_back(TintRow(entry.Red));
+        columns[1].push_back(TintRow(entry.Green));
+        columns[2].push_back(TintRow(entry.Blue));
+    }
+    return columns;
+}
+
+}  // namespace mirvak

@@ -1,0 +1,73 @@
+// The rows the refreshers put into the tool windows' lists, built from the
+// model without any window: the face list, the hardpoint and engine-glow
+// lists of the meshes selected at a LOD, the eight parallel vertex lists of
+// the selected faces, and the colour-entry columns of the texture window.
+// Also the search for the row of a known item, which decodes rows in list
+// order as every window does.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/list_rows.h"
+#include "model/state.h"
+
+namespace mirvak {
+
+// Rows with the selection each row starts with.
+struct ListFill {
+    std::vector<std::string> Rows;
+    std::vector<bool> Selected;
+};
+
+// The meshes whose level lod exists and is selected (MeshLOD.Selected -1),
+// in index order: the meshes the face, hardpoint and engine-glow lists show.
+std::vector<int32_t> MeshesSelectedAt(const State& state, int32_t lod);
+
+// One FaceRow per face of every mesh selected at lod, each row selected when
+// its face is.
+ListFill FaceListRows(const State& state, int32_t lod);
+
+// One HardpointRow (EngineGlowRow) per hardpoint (engine glow) of every mesh
+// selected at lod; none selected.
+std::vector<std::string> HardpointListRows(const State& state, int32_t lod);
+std::vector<std::string> EngineGlowListRows(const State& state, int32_t lod);
+
+// The eight vertex lists, in the order X, Y, Z of the position, I, J, K of
+// the normal, U, V.
+inline constexpr int kVertexListCount = 8;
+
+// The value list l shows for a corner.
+float VertexListValue(const FaceVertex& corner, int list);
+
+// One VertexRow per corner (three for a triangle, four for a quad) of every
+// selected face of every mesh selected at lod, rows by mesh, face and corner;
+// Selected[k] is the selection of row k in all eight lists.
+struct VertexListFill {
+    std::array<std::vector<std::string>, kVertexListCount> Rows;
+    std::vector<bool> Selected;
+};
+VertexListFill VertexListRows(const State& state, int32_t lod);
+
+// Whether a row decodes to exactly this mesh and item (and corner, for a
+// VertexRow).
+bool RowNames(std::string_view row, RowKind kind, int32_t mesh, int32_t item, int32_t corner = -1);
+
+// The first row, counted from 0, that names the item; -1 when none does.
+// rowText(i) gives the text of row i.
+template <class RowText>
+int32_t FindListRow(int32_t rowCount, RowText&& rowText, RowKind kind, int32_t mesh, int32_t item,
+                    int32_t corner = -1) {
+    for (int32_t i = 0; i < rowCount; ++i)
+        if (RowNames(rowText(i), kind, mesh, item, corner)) return i;
+    return -1;
+}
+
+// The colour-entry columns of a texture page: TintRow of each entry's red,
+// green and blue.
+std::array<std::vector<std::string>, 3> TintColumns(const std::vector<TintEntry>& entries);
+
+}  // namespace mirvak

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/post_edit.h"
+#include "model/state.h"
+
+namespace mirvak {
+namespace {
+
+// Records the steps in the order the sequence takes them.
+class SpyActions : public PostEditActions {
+public:
+    std::vector<std::string> steps;
+    void Bounds(BoundsStep step) override { steps.push_back(step == BoundsStep::ZoomKept ? "bounds zoom kept" : "bounds fitted"); }
+    void Round() override { steps.push_back("round"); }
+    void Refresh(RefreshLevel level) override {
+        static const char* names[] = {"none", "mesh", "face", "vertex", "hardpoint", "engine glow", "own"};
+        steps.push_back(std::string("refresh ") + names[static_cast<int>(level)]);
+    }
+    void RepaintBox() override { steps.push_back("repaint box"); }
+    void Scene() override { steps.push_back("scene"); }
+    void RepaintView() override { steps.push_back("repaint view"); }
+    void Mark() override { steps.push_back("mark"); }
+};
+
+using Steps = std::vector<std::string>;
+
+struct KindCase {
+    const char* name;
+    EditKind kind;
+    EditTrigger trigger;
+    RefreshLevel level;
+    Steps expected;
+    MarkStep mark;
+};
+
+class PostEditKinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(PostEditKinds, RunTheirStepsInOrder) {
+    const KindCase& c = GetParam();
+    const PostEditSteps steps = StepsFor(c.kind, c.trigger, c.level);
+    SpyActions spy;
+    RunPostEditSteps(steps, spy);
+    EXPECT_EQ(spy.steps, c.expected);
+    EXPECT_EQ(steps.Mark, c.mark);
+}
+
+constexpr EditTrigger kKey = EditTrigger::SteppingBoxKeyDown;
+constexpr EditTrigger kOther = EditTrigger::Other;
+
+INSTANTIATE_TEST_SUITE_P(
+    PostEdit, PostEditKinds,
+    ::testing::Values(
+        KindCase{"MeshPositionEnter", EditKind::PositionBox, kKey, RefreshLevel::Mesh,
+                 {"bounds zoom kept", "round", "refresh mesh", "repaint box", "scene", "repaint view", "mark"},
+                 MarkStep::Last},
+        KindCase{"FacePositionLeave", EditKind::PositionBox, kOther, RefreshLevel::Face,
+                 {"bounds zoom kept", "round", "refresh face", "scene", "mark"}, MarkStep::Last},
+        KindCase{"UVEnter", EditKind::PositionBox, kKey, RefreshLevel::Vertex,
+                 {"bounds zoom kept", "round", "refresh vertex", "repaint box", "scene", "repaint view", "mark"},
+                 MarkStep::Last},
+        KindCase{"LODDistance", EditKind::LODDistanceBox, kOther, RefreshLevel::None,
+                 {"round", "refresh mesh", "scene", "mark"}, MarkStep::Last},
+        KindCase{"SoftwareVectorEnter", EditKind::SoftwareVectorBox, kKey, RefreshLevel::None,
+                 {"round", "refresh face", "repaint box", "scene", "repaint view", "mark"}, MarkStep::Last},
+        KindCase{"HitzoneEnter", EditKind::HitzoneBox, kKey, RefreshLevel::Mesh,
+                 {"round", "repaint box", "scene", "repaint view", "mark"}, MarkStep::Last},
+        KindCase{"HitzoneLeave", EditKind::HitzoneBox, kOther, RefreshLevel::None, {"round", "scene", "mark"},
+                 MarkStep::Last},
+        KindCase{"HardpointEnter", EditKind::HardpointValue, kKey, RefreshLevel::None,
+                 {"round", "refresh hardpoint", "repaint box", "scene", "repaint view", "mark"}, MarkStep::Last},
+        KindCase{"EngineGlowColour", EditKind::EngineGlowValue, kOther, RefreshLevel::None,
+                 {"round", "refresh engine glow", "scene", "mark"}, MarkStep::Last},
+        KindCase{"TextureBar", EditKind::TextureValue, kKey, RefreshLevel::Mesh, {"scene", "mark"}, MarkStep::Last},
+        KindCase{"TextureTool", EditKind::TextureTool, kOther, RefreshLevel::None,
+                 {"round", "refresh vertex", "scene", "mark"}, MarkStep::Last},
+        KindCase{"Calculator", EditKind::Calculator, kOther, RefreshLevel::Face, {"round", "refresh face", "scene"},
+                 MarkStep::Before},
+        KindCase{"FaceDeletion", EditKind::FaceDeletion, kOther, RefreshLevel::None,
+                 {"bounds zoom kept", "round", "refresh own", "scene"}, MarkStep::Before},
+        KindCase{"Quad2Tri", EditKind::QuadTriangle, kOther, RefreshLevel::None,
+                 {"bounds fitted", "refresh own", "scene"}, MarkStep::Before},
+        KindCase{"Open", EditKind::ProjectOpen, kOther, RefreshLevel::None,
+                 {"bounds fitted", "round", "refresh own", "scene"}, MarkStep::Cleared},
+        KindCase{"Import", EditKind::Import, kOther, RefreshLevel::None,
+                 {"bounds fitted", "round", "refresh own", "scene"}, MarkStep::Before},
+        KindCase{"HardpointDelete", EditKind::OtherCommand, kOther, RefreshLevel::Hardpoint,
+                 {"refresh hardpoint", "scene", "mark"}, MarkStep::Last},
+        KindCase{"MeshRename", EditKind::MeshRename, kOther, RefreshLevel::None, {"mark"}, MarkStep::Last},
+        KindCase{"Pick", EditKind::Selection, kKey, RefreshLevel::Face, {"refresh face", "scene"},
+                 MarkStep::Untouched},
+        KindCase{"Toolbar", EditKind::Mode, kOther, RefreshLevel::Mesh, {"scene"}, MarkStep::Untouched}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+TEST(PostEdit, BeginEditMarksOnlyTheKindsThatMarkFirst) {
+    struct Case {
+        EditKind kind;
+        int16_t before, after;
+    };
+    for (const Case& c : {Case{EditKind::Calculator, 0, -1}, Case{EditKind::FaceDeletion, 0, -1},
+                          Case{EditKind::QuadTriangle, 0, -1}, Case{EditKind::Import, 0, -1},
+                          Case{EditKind::ProjectOpen, -1, 0}, Case{EditKind::PositionBox, 0, 0},
+                          Case{EditKind::Selection, -1, -1}, Case{EditKind::Mode, 0, 0}}) {
+        State state;
+        state.ModelChanged = c.before;
+        BeginEdit(state, StepsFor(c.kind));
+        EXPECT_EQ(state.ModelChanged, c.after) << static_cast<int>(c.kind);
+    }
+}
+
+}  // namespace
+}  // namespace mirvak

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "panels/panel_texts.h"
+
+namespace mirvak {
+namespace {
+
+template <size_t N>
+std::vector<std::string> V(const std::array<std::string, N>& a) {
+    return {a.begin(), a.end()};
+}
+using Texts = std::vector<std::string>;
+
+TEST(PanelTexts, MeshHitzoneAndTransformationBoxes) {
+    Mesh mesh;
+    MeshLOD level;
+    level.Center = {1.5f, -2, 0};
+    level.LODDistance = 0.0001f;
+    mesh.HitzoneSpan = {1, 2, 3};
+    mesh.HitzoneCenter = {4, 5, 6};
+    mesh.HitzoneMin = {-1, -2, -3};
+    mesh.HitzoneMax = {7, 8, 9};
+    mesh.TargetId = -12;
+    mesh.TargetPoint = {0.25f, 0.5f, 0.75f};
+    mesh.Pivot = {10, 11, 12};
+    mesh.RotationAxis = {0, 0, 1};
+    mesh.TranslationAxis = {0, 1, 0};
+    mesh.ScaleAxis = {1, 0, 0};
+
+    EXPECT_EQ(V(MeshPanelTexts(level)), (Texts{"1.5", "-2", "0", "0", "0", "0", "100", "100", "100", "0.0001"}));
+    EXPECT_EQ(V(HitzoneTexts(mesh)), (Texts{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9", "-12",
+                                            "0.25", "0.5", "0.75"}));
+    EXPECT_EQ(V(TransformationTexts(mesh)), (Texts{"10", "11", "12", "0", "0", "1", "0", "1", "0", "1", "0", "0"}));
+}
+
+TEST(PanelTexts, FacePanelShowsCentreNormalAndSoftwareVectors) {
+    Face face;
+    face.Center = {-0.5f, 2, 3};
+    face.Normal = {0, 0, -1};
+    face.SoftwareVector1 = {0.1f, 0, 0};
+    face.SoftwareVector2 = {0, 1.25f, 0};
+    EXPECT_EQ(V(FacePanelTexts(face)), (Texts{"-0.5", "2", "3", "0", "0", "0", "100", "100", "100", "0", "0", "-1",
+                                              "0.1", "0", "0", "0", "1.25", "0"}));
+}
+
+TEST(PanelTexts, EngineGlowWithTheAddDefaults) {
+    EngineGlow glow;
+    glow.InnerColor = {128, 255, 255, 255};
+    glow.OuterColor = {255, 128, 128, 128};
+    glow.Position = {1, 2, 3};
+    glow.Width = 4;
+    glow.Height = 5;
+    glow.Length = 6;
+    glow.Direction2 = {0, 1, 0};
+    glow.Direction3 = {0, 0, 1};
+    glow.Direction1 = {1, 0, 0};
+    // Adensity1..Cdensity1 show Direction2, then Direction3, then Direction1.
+    EXPECT_EQ(V(EngineGlowTexts(glow)),
+              (Texts{"128", "255", "255", "255", "255", "128", "128", "128", "1", "2", "3", "4", "5", "6", "0", "0",
+                     "0", "0", "1", "0", "0", "0", "1", "1", "0", "0"}));
+    EXPECT_EQ(SwatchColour(glow.InnerColor), 128 + 255 * 256 + 255 * 65536);
+    EXPECT_EQ(SwatchColour(glow.OuterColor), 255 + 128 * 256 + 128 * 65536);
+    EXPECT_EQ(SwatchColour({1, 2, 3, 0}), SwatchColour({1, 2, 3, 255}));   // alpha not shown
+}
+
+struct SlotCase {
+    std::array<const char*, 4> names;
+    int32_t slot;
+    bool fgOn;
+    const char* followed;   // nullptr: no valid slot
+    bool picture;
+};
+
+class FlightGroupSlots : public ::testing::TestWithParam<SlotCase> {};
+
+TEST_P(FlightGroupSlots, DecideTheOptionAndTheFollowedName) {
+    const SlotCase& c = GetParam();
+    Face face;
+    for (size_t i = 0; i < 4; ++i) face.TextureNames[i] = c.names[i];
+    EXPECT_EQ(FlightGroupsOn(face), c.fgOn);
+    const auto followed = FollowTexture(face, c.slot);
+    if (!c.followed) {
+        EXPECT_FALSE(followed.has_value());
+        return;
+    }
+    ASSERT_TRUE(followed.has_value());
+    EXPECT_EQ(followed->Name, c.followed);
+    EXPECT_EQ(followed->ShowPicture, c.picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PanelTexts, FlightGroupSlots,
+    ::testing::Values(SlotCase{{"a.bmp", "b.bmp", "c.bmp", "d.bmp"}, 2, true, "c.bmp", true},
+                      SlotCase{{"a.bmp", "b.bmp", "BLANK", "d.bmp"}, 1, false, "b.bmp", true},
+                      SlotCase{{"a.bmp", "b.bmp", "BLANK", "d.bmp"}, 2, false, "a.bmp", false},
+                      SlotCase{{"a.bmp", "blank", "Blank", "BLANK "}, 0, true, "a.bmp", true},
+                      SlotCase{{"BLANK", "BLANK", "BLANK", "BLANK"}, 0, false, "BLANK", false},
+                      SlotCase{{"a.bmp", "b.bmp", "c.bmp", "d.bmp"}, 4, true, nullptr, false},
+                      SlotCase{{"a.bmp", "b.bmp", "c.bmp", "d.bmp"}, -1, true, nullptr, false}));
+
+}  // namespace
+}  // namespace mirvak

@@ -1,0 +1,158 @@
+// The post-edit sequence in the editor's windows: the bounds step with the
+// zoom kept or fitted, the rounding pass, the refreshers of each level read
+// from the current rows, one scene rebuild, the view repaint and the mark,
+// in their order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/gui/post_edit.h"
+#include "hardpoint/gui/frmengineglow.h"
+#include "hardpoint/gui/frmhardpoint.h"
+#include "view_test_support.h"
+
+namespace mirvak {
+namespace {
+
+using namespace viewtest;
+using Calls = std::vector<std::string>;
+
+// The view harness with the scene rebuilds and the view's paints written
+// into the controller's list of calls, between the refreshers.
+class PostEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ViewHarness& h = harness;
+        const auto rebuild = h.window->CreateCallHook;
+        h.window->CreateCallHook = [this, rebuild] {
+            harness.controller->calls.push_back("CreateCall");
+            rebuild();
+        };
+        const auto draw = h.View().Draw;
+        h.View().Draw = [this, draw] {
+            harness.controller->calls.push_back("Draw");
+            if (draw) draw();
+        };
+        Mesh mesh = MeshOf({Square(0, 0, 0, 10, 2001), Square(20, 0, 0, 10, 2002)}, 1001);
+        mesh.LODs[0].Selected = -1;
+        mesh.LODs[0].Faces[0].Vertices[1].U = 0.123456f;
+        h.Load({mesh});
+        h.controller->calls.clear();
+        camera = std::make_unique<RecordingCamera>(h.View().Camera());
+        h.View().SetCamera(camera.get());
+    }
+    void TearDown() override { harness.View().SetCamera(nullptr); }
+
+    Calls& Recorded() { return harness.controller->calls; }
+    State& S() { return harness.state; }
+
+    ViewHarness harness;
+    std::unique_ptr<RecordingCamera> camera;
+};
+
+TEST_F(PostEditTest, APositionEditKeepsTheZoomAndRunsEveryStep) {
+    ASSERT_DOUBLE_EQ(S().ViewHalfExtent, 30);
+    S().ViewHalfExtent = 3;   // the user zoomed in
+    // The edit moves a corner out: the model is now 60 wide.
+    S().Meshes[0].LODs[0].Faces[1].Vertices[1].Position.X = 60;
+    harness.Geometry().meshlist->SetListIndex(0);
+    S().ModelChanged = 0;
+
+    PostEditSequence(*harness.window, StepsFor(EditKind::PositionBox, EditTrigger::SteppingBoxKeyDown, RefreshLevel::Mesh),
+                     harness.Geometry().Xmeshtext);
+
+    EXPECT_EQ(Recorded(), (Calls{"MeshScreens(0,0)", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)",
+                                 "CreateCall", "Draw"}));
+    EXPECT_EQ(camera->calls, (Calls{"SetNear(-120)", "SetFar(120)", "SetOrtho(-60,60,-60,60)", "SetOrtho(-3,3,-3,3)"}));
+    EXPECT_DOUBLE_EQ(S().ViewHalfExtent, 3);
+    EXPECT_DOUBLE_EQ(S().NormalLength, 60.0 / 16);   // follows the model
+    EXPECT_FLOAT_EQ(S().Meshes[0].LODs[0].Faces[1].BoundsMax.X, 60);
+    EXPECT_EQ(S().Meshes[0].LODs[0].Faces[0].Vertices[1].U, 0.1235f);   // rounded
+    EXPECT_EQ(S().ModelChanged, -1);
+
+    // Leaving the box: no repaint.
+    Recorded().clear();
+    PostEditSequence(*harness.window, StepsFor(EditKind::PositionBox, EditTrigger::Other, RefreshLevel::Mesh));
+    EXPECT_EQ(Recorded(), (Calls{"MeshScreens(0,0)", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)",
+                                 "CreateCall"}));
+}
+
+// Each level reads its item from its list's current row, -1 without one.
+TEST_F(PostEditTest, EachLevelRefreshesTheItemOfItsCurrentRow) {
+    frmgeometry& g = harness.Geometry();
+    g.facelist->SetRows({"M:1 F:1", "M:2 F:3"});
+    for (ui::ListBox* list : {g.Xvertexlist, g.Yvertexlist})
+        list->SetRows({"(M:1 F:1 V:1)  0", "(M:1 F:2 V:3)  0.5"});
+    ui::ListBox& hardpoints = *harness.window->hardpointWindow->hardpointlist;
+    ui::ListBox& glows = *harness.window->engineglowWindow->engineglowlist;
+    hardpoints.SetRows({"M:4 HP:2"});
+    glows.SetRows({"M:1 EG:1", "M:3 EG:7"});
+    S().CurrentLOD = "low";
+
+    struct Case {
+        RefreshLevel level;
+        Calls withRow, withoutRow;
+    };
+    const std::vector<Case> cases{
+        {RefreshLevel::Mesh,
+         {"MeshScreens(0,1)", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)"},
+         {"MeshScreens(-1,1)", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)"}},
+        {RefreshLevel::Face, {"FaceScreens(1,1,2)"}, {"FaceScreens(-1,1,-1)"}},
+        {RefreshLevel::Vertex, {"FaceScreens(0,1,1)", "VertexScreens(0,1,1,2)"},
+         {"FaceScreens(-1,1,-1)", "VertexScreens(-1,1,-1,-1)"}},
+        {RefreshLevel::Hardpoint, {"HardpointScreens(3,1)"}, {"HardpointScreens(-1,-1)"}},
+        {RefreshLevel::EngineGlow, {"EngineGlowScreens(2,6)"}, {"EngineGlowScreens(-1,-1)"}},
+    };
+    const std::vector<ui::ListBox*> lists{g.meshlist, g.facelist, g.Xvertexlist, &hardpoints, &glows};
+    for (bool current : {true, false}) {
+        g.meshlist->SetListIndex(current ? 0 : -1);
+        g.facelist->SetListIndex(current ? 1 : -1);
+        g.Xvertexlist->SetListIndex(current ? 1 : -1);
+        hardpoints.SetListIndex(current ? 0 : -1);
+        glows.SetListIndex(current ? 1 : -1);
+        for (const Case& c : cases) {
+            Recorded().clear();
+            PostEditSequence(*harness.window, StepsFor(EditKind::OtherCommand, EditTrigger::Other, c.level));
+            Calls expected = current ? c.withRow : c.withoutRow;
+            expected.push_back("CreateCall");
+            EXPECT_EQ(Recorded(), expected) << static_cast<int>(c.level) << (current ? " with" : " without");
+        }
+    }
+}
+
+TEST_F(PostEditTest, AnImportFitsTheViewAndRunsItsOwnRefreshers) {
+    S().ViewHalfExtent = 3;
+    S().Meshes[0].LODs[0].Faces[1].Vertices[2].Position.Y = 50;
+    const PostEditSteps steps = StepsFor(EditKind::Import);
+    S().ModelChanged = 0;
+    BeginEdit(S(), steps);
+    EXPECT_EQ(S().ModelChanged, -1);
+    S().ModelChanged = 0;   // the sequence itself leaves the flag alone
+
+    PostEditSequence(*harness.window, steps, nullptr, [&] { harness.controller->TextureScreens(0); });
+    EXPECT_EQ(Recorded(), (Calls{"TextureScreens(0)", "CreateCall"}));
+    EXPECT_DOUBLE_EQ(S().ViewHalfExtent, 50);
+    EXPECT_EQ(camera->calls.back(), "SetOrtho(-50,50,-50,50)");
+    EXPECT_EQ(S().ModelChanged, 0);
+}
+
+TEST_F(PostEditTest, KindsWithoutRoundingSceneOrMarkLeaveThemOut) {
+    struct Case {
+        EditKind kind;
+        Calls calls;
+        int16_t changed;
+    };
+    for (const Case& c : {Case{EditKind::TextureValue, {"CreateCall"}, -1}, Case{EditKind::MeshRename, {}, -1},
+                          Case{EditKind::Selection, {"CreateCall"}, 0}, Case{EditKind::Mode, {"CreateCall"}, 0}}) {
+        Recorded().clear();
+        S().ModelChanged = 0;
+        PostEditSequence(*harness.window, StepsFor(c.kind));
+        EXPECT_EQ(Recorded(), c.calls) << static_cast<int>(c.kind);
+        EXPECT_EQ(S().ModelChanged, c.changed) << static_cast<int>(c.kind);
+        EXPECT_EQ(S().Meshes[0].LODs[0].Faces[0].Vertices[1].U, 0.123456f);   // not rounded
+        EXPECT_TRUE(camera->calls.empty());
+    }
+}
+
+}  // namespace
+}  // namespace mirvak

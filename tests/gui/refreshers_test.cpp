@@ -1,0 +1,1045 @@
+// The six refreshers in the editor's windows: rows, current rows, box texts
+// and enabled states for an item and for -1, the run again with -1 when an
+// item cannot be shown, the view textures of every texture record, a missing
+// bitmap among the others, the LOD buttons' rebuild of the selection,
+// picking, and the marking of matching pixels on the texture pages.
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/gui/frmmirvak.h"
+#include "geometry/gui/frmgeometry.h"
+#include "gui_test_util.h"
+#include "hardpoint/gui/frmengineglow.h"
+#include "hardpoint/gui/frmhardpoint.h"
+#include "hitzone/gui/frmhitzone.h"
+#include "hitzone/gui/frmtransformation.h"
+#include "model/list_rows.h"
+#include "model/value_text.h"
+#include "model_generator.h"
+#include "opt/texture_bitmap.h"
+#include "project/gui/project_commands.h"
+#include "project/project_file.h"
+#include "panels/gui/texture_marks.h"
+#include "panels/gui/texture_uploads.h"
+#include "texture/gui/frmtexture.h"
+#include "ui/dialogs.h"
+#include "ui/units.h"
+#include "util/file_io.h"
+#include "view/control/view_control.h"
+#include "view/gui/cxxx.h"
+#include "view/gui/frmrenderscreen.h"
+
+namespace mirvak {
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::string>;
+
+Face QuadAt(float x, float y) {
+    Face face;
+    const Vector3 corners[4] = {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}};
+    for (size_t c = 0; c < 4; ++c) {
+        face.Vertices[c].Position = corners[c];
+        face.Vertices[c].Normal = {0, 0, 1};
+        face.Vertices[c].U = c == 1 || c == 2 ? 1.0f : 0.0f;
+        face.Vertices[c].V = c >= 2 ? -0.5f : 0.0f;
+    }
+    face.Center = {x + 0.5f, y + 0.5f, 0};
+    face.Normal = {0, 0, 1};
+    face.TextureNames = {kBlankTexture, kBlankTexture, kBlankTexture, kBlankTexture};
+    return face;
+}
+
+Face TriangleAt(float x, float y) {
+    Face face = QuadAt(x, y);
+    face.Vertices[3] = face.Vertices[0];
+    return face;
+}
+
+Mesh MeshOf(std::vector<Face> faces, int16_t selected) {
+    Mesh mesh;
+    MeshLOD lod;
+    lod.Selected = selected;
+    lod.Faces = std::move(faces);
+    lod.Center = {1, 2, 3};
+    lod.LODDistance = 500;
+    mesh.LODs.push_back(std::move(lod));
+    return mesh;
+}
+
+// A 4 x 2 bitmap whose pixel (x, y from the top) has palette index
+// 4 y + x + shade, palette entry i being RGB(i, 255 - i, 7).
+std::vector<uint8_t> SmallBitmap(uint8_t shade) {
+    std::array<uint8_t, 1024> palette{};
+    for (int i = 0; i < 256; ++i) {
+        palette[4 * i] = 7;
+        palette[4 * i + 1] = static_cast<uint8_t>(255 - i);
+        palette[4 * i + 2] = static_cast<uint8_t>(i);
+    }
+    std::vector<uint8_t> pixels;
+    for (int row = 1; row >= 0; --row)   // bottom row first
+        for (int x = 0; x < 4; ++x) pixels.push_back(static_cast<uint8_t>(4 * row + x + shade));
+    return EncodeTextureBitmap(4, 2, palette, pixels);
+}
+
+QRgb SmallBitmapColour(int x, int y, uint8_t shade) {
+    const int i = (4 * y + x + shade) & 0xFF;
+    return qRgb(i, 255 - i, 7);
+}
+
+// The editor's windows with a real view controller, a project folder and
+// scripted dialogs.
+class RefresherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::SetDialogs(&dialogs);
+        window = std::make_unique<frmmirvak>(state, folder.path().toStdString());
+        view = std::make_unique<CXXX>(state, *window);
+        state.ProjectFolder = folder.path().toStdString();
+        G().texturelist->SetPath(state.ProjectFolder);
+    }
+    void TearDown() override {
+        view.reset();
+        window.reset();
+        ui::SetDialogs(nullptr);
+    }
+
+    frmgeometry& G() { return *window->geometryWindow; }
+    frmtexture& T() { return *window->textureWindow; }
+    frmhitzone& H() { return *window->hitzoneWindow; }
+    frmtransformation& R() { return *window->transformationWindow; }
+    frmhardpoint& HP() { return *window->hardpointWindow; }
+    frmengineglow& EG() { return *window->engineglowWindow; }
+    ViewControl& View() { return *window->renderWindow->renderscreen; }
+
+    void StartView() {
+        window->ShowMaximised();
+        View().StartView();
+        window->show();
+        window->renderWindow->Show();
+        QApplication::processEvents();
+        View().grabFramebuffer();
+        ASSERT_TRUE(View().isValid());
+    }
+
+    void Load(std::vector<Mesh> meshes) {
+        state.Meshes = std::move(meshes);
+        state.MeshNames.clear();
+        for (int32_t m = 0; m < state.MeshCount(); ++m) state.MeshNames.push_back("MESH " + std::to_string(m + 1));
+        G().meshlist->SetRows(state.MeshNames);
+        for (int32_t m = 0; m < state.MeshCount(); ++m)
+            G().meshlist->SetSelected(m, state.Meshes[static_cast<size_t>(m)].LODs[0].Selected == -1);
+    }
+
+    void WriteBitmap(const std::string& name, uint8_t shade) {
+        ASSERT_EQ(WriteFileAtomically(state.ProjectFolder + "/" + name, SmallBitmap(shade)), "");
+    }
+
+    // A texture record as a load makes it: its picture read from the folder
+    // (none when the file is not there), a row in both texture lists.
+    void AddTexture(const std::string& name, std::vector<TintEntry> transparency = {},
+                    std::vector<TintEntry> illumination = {}) {
+        Texture texture;
+        texture.FileName = name;
+        texture.Picture = ReadTextureBitmap(state.ProjectFolder + "/" + name).bitmap;
+        texture.TransparencyEntries = std::move(transparency);
+        texture.IlluminationEntries = std::move(illumination);
+        state.Textures.push_back(std::move(texture));
+        T().transtexturelist->AddItem(TextureLabel(state.TextureCount() - 1));
+        T().illumtexturelist->AddItem(TextureLabel(state.TextureCount() - 1));
+        G().texturelist->Refresh();
+    }
+
+    void SelectTexture(int row) {
+        T().transtexturelist->SetListIndex(row);
+        T().illumtexturelist->SetListIndex(row);
+    }
+
+    static Rows RowsOf(const ui::ListBox& list) {
+        Rows rows;
+        for (int i = 0; i < list.ListCount(); ++i) rows.push_back(list.List(i));
+        return rows;
+    }
+    static std::vector<bool> SelectionOf(const ui::ListBox& list) {
+        std::vector<bool> s;
+        for (int i = 0; i < list.ListCount(); ++i) s.push_back(list.Selected(i));
+        return s;
+    }
+    template <class Boxes>
+    static Rows TextsOf(const Boxes& boxes) {
+        Rows texts;
+        for (const ui::TextBox* box : boxes) texts.push_back(box->Text());
+        return texts;
+    }
+    template <class Controls>
+    static int EnabledCount(const Controls& controls) {
+        int n = 0;
+        for (const QWidget* c : controls) n += c->isEnabled() ? 1 : 0;
+        return n;
+    }
+
+    std::vector<ui::ListBox*> VertexLists() {
+        return {G().Xvertexlist,   G().Yvertexlist,   G().Zvertexlist, G().Ivertnormlist,
+                G().Jvertnormlist, G().Kvertnormlist, G().Ucoordlist,  G().Vcoordlist};
+    }
+    std::vector<ui::TextBox*> MeshBoxes() {
+        return {G().Xmeshtext,     G().Ymeshtext,     G().Zmeshtext,     G().Xmeshangletext, G().Ymeshangletext,
+                G().Zmeshangletext, G().Xmeshsizetext, G().Ymeshsizetext, G().Zmeshsizetext, G().meshloddisttext};
+    }
+    std::vector<ui::TextBox*> HitzoneBoxes() {
+        return {H().Xspantext, H().Yspantext, H().Zspantext, H().Xcentertext, H().Ycentertext, H().Zcentertext,
+                H().Xmintext,  H().Ymintext,  H().Zmintext,  H().Xmaxtext,    H().Ymaxtext,    H().Zmaxtext,
+                H().targetidtext, H().Xtargettext, H().Ytargettext, H().Ztargettext};
+    }
+    std::vector<ui::TextBox*> TransformationBoxes() {
+        return {R().Xpivottext, R().Ypivottext, R().Zpivottext, R().Xaxistext,   R().Yaxistext,   R().Zaxistext,
+                R().Xaimtext,   R().Yaimtext,   R().Zaimtext,   R().Xdegreetext, R().Ydegreetext, R().Zdegreetext};
+    }
+    std::vector<ui::TextBox*> FaceBoxes() {
+        return {G().Xfacetext,     G().Yfacetext,     G().Zfacetext,     G().Xfaceangletext, G().Yfaceangletext,
+                G().Zfaceangletext, G().Xfacesizetext, G().Yfacesizetext, G().Zfacesizetext, G().Ifacenormtext,
+                G().Jfacenormtext,  G().Kfacenormtext, G().X1vectortext,  G().Y1vectortext,  G().Z1vectortext,
+                G().X2vectortext,   G().Y2vectortext,  G().Z2vectortext};
+    }
+    std::vector<QWidget*> FaceButtons() {
+        return {G().facedeletebut, G().faceassignbut, G().normalflipbut, G().texccrotatebut, G().texcrotatebut,
+                G().texhflipbut,   G().texvflipbut,   G().texzoominbut,  G().texzoomoutbut,  G().stitchframe,
+                G().fgframe,       G().fgonop,        G().fgoffop,       G().texturelist};
+    }
+    std::vector<ui::TextBox*> VertexBoxes() {
+        return {G().Xvertextext,   G().Yvertextext,   G().Zvertextext, G().Ivertnormtext,
+                G().Jvertnormtext, G().Kvertnormtext, G().Ucoordtext,  G().Vcoordtext};
+    }
+    std::vector<ui::TextBox*> GlowBoxes() {
+        return {EG().Reginnertext,    EG().Geginnertext,    EG().Beginnertext,    EG().Aeginnertext,
+                EG().Regoutertext,    EG().Gegoutertext,    EG().Begoutertext,    EG().Aegoutertext,
+                EG().Xegtext,         EG().Yegtext,         EG().Zegtext,         EG().Widthegtext,
+                EG().Heightegtext,    EG().Lengthegtext,    EG().Xegangletext,    EG().Yegangletext,
+                EG().Zegangletext,    EG().Adensity1egtext, EG().Bdensity1egtext, EG().Cdensity1egtext,
+                EG().Adensity2egtext, EG().Bdensity2egtext, EG().Cdensity2egtext, EG().Adensity3egtext,
+                EG().Bdensity3egtext, EG().Cdensity3egtext};
+    }
+
+    // Two selected meshes (0 with three quads, 2 with two) and mesh 1 not
+    // selected; face 1 of mesh 2 selected; hardpoints and glows on each.
+    void LoadThreeMeshes() {
+        Mesh m0 = MeshOf({QuadAt(0, 0), QuadAt(2, 0), QuadAt(4, 0)}, kTrue);
+        m0.MeshType = 5;
+        m0.ExplosionType = 10;
+        m0.Visible = 0;
+        m0.HitzoneSpan = {1, 2, 3};
+        m0.HitzoneCenter = {4, 5, 6};
+        m0.HitzoneMin = {-1, -2, -3};
+        m0.HitzoneMax = {7, 8, 9};
+        m0.TargetId = 17;
+        m0.TargetPoint = {0.5f, 0.25f, 0.125f};
+        m0.Pivot = {1, 1, 1};
+        m0.RotationAxis = {0, 0, 1};
+        m0.TranslationAxis = {0, 1, 0};
+        m0.ScaleAxis = {1, 0, 0};
+        m0.Hardpoints = {{3, {1, 2, 3}}, {39, {4, 5, 6}}};
+        m0.EngineGlows.resize(1);
+        Mesh m1 = MeshOf({QuadAt(0, 5)}, kFalse);
+        m1.Hardpoints = {{1, {0, 0, 0}}};
+        Mesh m2 = MeshOf({QuadAt(0, 9), TriangleAt(2, 9)}, kTrue);
+        m2.LODs[0].Faces[1].Selected = kTrue;
+        m2.Hardpoints = {{2, {0, 0, 0}}};
+        m2.EngineGlows.resize(2);
+        Load({m0, m1, m2});
+    }
+
+    State state;
+    QTemporaryDir folder;
+    ui::ScriptedDialogs dialogs;
+    std::unique_ptr<frmmirvak> window;
+    std::unique_ptr<CXXX> view;
+};
+
+// ---------------------------------------------------------------- mesh
+
+TEST_F(RefresherTest, MeshScreensShowsTheMeshInThreeWindowsAndRebuildsTheLists) {
+    LoadThreeMeshes();
+    for (ui::TextBox* box : {G().Xmeshangletext, G().Ymeshsizetext}) box->SetText("45");
+    for (ui::ListBox* list : VertexLists()) list->SetRows({"(M:1 F:1 V:1)  0"});
+
+    view->MeshScreens(0, 0);
+
+    EXPECT_EQ(TextsOf(MeshBoxes()), (Rows{"1", "2", "3", "0", "0", "0", "100", "100", "100", "500"}));
+    EXPECT_EQ(TextsOf(HitzoneBoxes()), (Rows{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9", "17",
+                                             "0.5", "0.25", "0.125"}));
+    EXPECT_EQ(TextsOf(TransformationBoxes()), (Rows{"1", "1", "1", "0", "0", "1", "0", "1", "0", "1", "0", "0"}));
+    EXPECT_EQ(G().meshvisiblecheck->Value(), 0);
+    EXPECT_EQ(H().meshtypetext->ListIndex(), 5);
+    EXPECT_EQ(H().exptypetext->ListIndex(), 10);
+    EXPECT_EQ(EnabledCount(MeshBoxes()) + EnabledCount(HitzoneBoxes()) + EnabledCount(TransformationBoxes()), 38);
+    for (QWidget* c : std::vector<QWidget*>{G().meshvisiblecheck, G().meshdeletebut, G().meshassignbut,
+                                            H().meshtypetext, H().exptypetext, R().rotationanimframe})
+        EXPECT_TRUE(c->isEnabled()) << c->objectName().toStdString();
+
+    EXPECT_EQ(G().meshlist->ListIndex(), 0);
+    EXPECT_EQ(SelectionOf(*G().meshlist), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(RowsOf(*G().facelist), (Rows{"M:1 F:1", "M:1 F:2", "M:1 F:3", "M:3 F:1", "M:3 F:2"}));
+    EXPECT_EQ(SelectionOf(*G().facelist), (std::vector<bool>{false, false, false, false, true}));
+    EXPECT_EQ(G().facelist->ListIndex(), -1);
+    for (ui::ListBox* list : VertexLists()) EXPECT_EQ(list->ListCount(), 0);
+    EXPECT_EQ(RowsOf(*HP().hardpointlist), (Rows{"M:1 HP:1", "M:1 HP:2", "M:3 HP:1"}));
+    EXPECT_EQ(HP().hardpointlist->SelCount(), 0);
+    EXPECT_EQ(RowsOf(*EG().engineglowlist), (Rows{"M:1 EG:1", "M:3 EG:1", "M:3 EG:2"}));
+    EXPECT_EQ(EG().engineglowlist->SelCount(), 0);
+
+    // A mesh that is not selected is shown; the lists still show the
+    // selected meshes only.
+    view->MeshScreens(1, 0);
+    EXPECT_EQ(G().meshlist->ListIndex(), 1);
+    EXPECT_EQ(G().facelist->ListCount(), 5);
+    EXPECT_EQ(H().meshtypetext->ListIndex(), 0);
+}
+
+TEST_F(RefresherTest, MeshScreensWithMinusOneBlanksAndEmptiesEverything) {
+    LoadThreeMeshes();
+    view->MeshScreens(0, 0);
+    view->MeshScreens(-1, 0);
+
+    EXPECT_EQ(TextsOf(MeshBoxes()), Rows(10, ""));
+    EXPECT_EQ(TextsOf(HitzoneBoxes()), Rows(16, ""));
+    EXPECT_EQ(TextsOf(TransformationBoxes()), Rows(12, ""));
+    EXPECT_EQ(EnabledCount(MeshBoxes()) + EnabledCount(HitzoneBoxes()) + EnabledCount(TransformationBoxes()), 0);
+    for (QWidget* c : std::vector<QWidget*>{G().meshvisiblecheck, G().meshdeletebut, G().meshassignbut,
+                                            H().meshtypetext, H().exptypetext, R().rotationanimframe})
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_EQ(G().meshvisiblecheck->Value(), 0);
+    EXPECT_EQ(H().meshtypetext->ListIndex(), -1);
+    EXPECT_EQ(H().exptypetext->ListIndex(), -1);
+    EXPECT_EQ(G().meshlist->ListIndex(), -1);
+    EXPECT_EQ(G().meshlist->SelCount(), 2);   // the selection stays
+    for (ui::ListBox* list : {G().facelist, HP().hardpointlist, EG().engineglowlist}) EXPECT_EQ(list->ListCount(), 0);
+}
+
+TEST_F(RefresherTest, MeshScreensAtALevelTheMeshLacksOnlyDisablesTheMeshPanel) {
+    LoadThreeMeshes();
+    view->MeshScreens(0, 0);
+    view->MeshScreens(1, 1);
+    EXPECT_EQ(EnabledCount(MeshBoxes()), 0);
+    EXPECT_FALSE(G().meshvisiblecheck->isEnabled());
+    EXPECT_EQ(G().Xmeshtext->Text(), "1");   // texts kept
+    EXPECT_TRUE(G().meshdeletebut->isEnabled());
+    EXPECT_EQ(H().Xspantext->Text(), "1");
+    EXPECT_TRUE(H().Xspantext->isEnabled());
+    EXPECT_EQ(G().meshlist->ListIndex(), 0);
+    EXPECT_EQ(G().facelist->ListCount(), 5);
+}
+
+// Anything that cannot be shown leaves the windows as -1 leaves them.
+TEST_F(RefresherTest, MeshScreensThatCannotShowAMeshEndsBlank) {
+    struct Case {
+        const char* what;
+        std::function<void(State&)> spoil;
+        int32_t mesh, lod;
+    };
+    const std::vector<Case> cases{
+        {"mesh type 40", [](State& s) { s.Meshes[0].MeshType = 40; }, 0, 0},
+        {"explosion type 11", [](State& s) { s.Meshes[0].ExplosionType = 11; }, 0, 0},
+        {"explosion type -1", [](State& s) { s.Meshes[0].ExplosionType = -1; }, 0, 0},
+        {"visible 3", [](State& s) { s.Meshes[0].Visible = 3; }, 0, 0},
+        {"no such mesh", [](State&) {}, 3, 0},
+        {"negative LOD", [](State&) {}, 0, -1},
+    };
+    for (const Case& c : cases) {
+        LoadThreeMeshes();
+        c.spoil(state);
+        view->MeshScreens(2, 0);
+        view->MeshScreens(c.mesh, c.lod);
+        EXPECT_EQ(TextsOf(MeshBoxes()), Rows(10, "")) << c.what;
+        EXPECT_EQ(TextsOf(HitzoneBoxes()), Rows(16, "")) << c.what;
+        EXPECT_FALSE(R().rotationanimframe->isEnabled()) << c.what;
+        EXPECT_EQ(G().meshlist->ListIndex(), -1) << c.what;
+        EXPECT_EQ(G().facelist->ListCount(), 0) << c.what;
+        EXPECT_EQ(HP().hardpointlist->ListCount(), 0) << c.what;
+    }
+}
+
+// ---------------------------------------------------------------- face and vertex
+
+TEST_F(RefresherTest, FaceScreensFillsTheFacePanelAndTheEightVertexLists) {
+    LoadThreeMeshes();
+    Face& face = state.Meshes[0].LODs[0].Faces[1];
+    face.Selected = kTrue;
+    face.Vertices[2].Selected = kTrue;
+    face.SoftwareVector1 = {0.25f, 0, 0};
+    face.SoftwareVector2 = {0, -0.75f, 0};
+    face.TextureNames = {"a.bmp", "b.bmp", "c.bmp", "d.bmp"};
+    G().Xfaceangletext->SetText("30");
+    G().meshlist->SetListIndex(2);
+
+    view->FaceScreens(0, 0, 1);
+
+    EXPECT_EQ(TextsOf(FaceBoxes()), (Rows{"2.5", "0.5", "0", "0", "0", "0", "100", "100", "100", "0", "0", "1",
+                                          "0.25", "0", "0", "0", "-0.75", "0"}));
+    EXPECT_EQ(EnabledCount(FaceBoxes()), 18);
+    EXPECT_EQ(EnabledCount(FaceButtons()), 14);
+    EXPECT_TRUE(G().fgonop->Value());
+    EXPECT_EQ(G().meshlist->ListIndex(), 0);
+
+    // Mesh 0 face 1 (a quad), then mesh 2 face 1 (a triangle): rows by mesh,
+    // face and corner; the selected corner selected in all eight lists.
+    const Rows x{"(M:1 F:2 V:1)  2", "(M:1 F:2 V:2)  3", "(M:1 F:2 V:3)  3", "(M:1 F:2 V:4)  2",
+                 "(M:3 F:2 V:1)  2", "(M:3 F:2 V:2)  3", "(M:3 F:2 V:3)  3"};
+    EXPECT_EQ(RowsOf(*G().Xvertexlist), x);
+    EXPECT_EQ(RowsOf(*G().Vcoordlist)[2], "(M:1 F:2 V:3)  -0.5");
+    EXPECT_EQ(RowsOf(*G().Kvertnormlist)[6], "(M:3 F:2 V:3)  1");
+    for (ui::ListBox* list : VertexLists()) {
+        EXPECT_EQ(list->ListCount(), 7);
+        EXPECT_EQ(SelectionOf(*list), (std::vector<bool>{false, false, true, false, false, false, false}));
+        EXPECT_EQ(list->ListIndex(), -1);   // VertexScreens chooses the current row
+    }
+
+    // One "BLANK" among slots 1 to 3 sets "FG off".
+    face.TextureNames[2] = kBlankTexture;
+    view->FaceScreens(0, 0, 1);
+    EXPECT_TRUE(G().fgoffop->Value());
+    EXPECT_FALSE(G().fgonop->Value());
+}
+
+TEST_F(RefresherTest, FaceScreensWithMinusOneBlanksTheFacePanel) {
+    LoadThreeMeshes();
+    state.Meshes[0].LODs[0].Faces[0].TextureNames = {"a.bmp", "b.bmp", "c.bmp", "d.bmp"};
+    G().meshlist->SetListIndex(0);
+    view->FaceScreens(0, 0, 0);
+    ASSERT_TRUE(G().fgonop->Value());
+
+    view->FaceScreens(-1, 0, -1);
+    EXPECT_EQ(TextsOf(FaceBoxes()), Rows(18, ""));
+    EXPECT_EQ(EnabledCount(FaceBoxes()) + EnabledCount(FaceButtons()), 0);
+    for (ui::ListBox* list : VertexLists()) EXPECT_EQ(list->ListCount(), 0);
+    EXPECT_EQ(G().meshlist->ListIndex(), 0);
+    EXPECT_TRUE(G().fgonop->Value());
+    EXPECT_EQ(G().texturelist->ListIndex(), -1);
+    EXPECT_TRUE(G().textureviewer->Picture().isNull());
+
+    // A face that does not exist ends the same way.
+    view->FaceScreens(0, 0, 0);
+    view->FaceScreens(0, 0, 7);
+    EXPECT_EQ(TextsOf(FaceBoxes()), Rows(18, ""));
+    EXPECT_FALSE(G().facedeletebut->isEnabled());
+    state.FlightGroupSlot = 4;
+    view->FaceScreens(0, 0, 0);
+    EXPECT_EQ(TextsOf(FaceBoxes()), Rows(18, ""));
+}
+
+TEST_F(RefresherTest, FaceScreensFollowsTheBitmapOfTheFlightGroupSlot) {
+    WriteBitmap("base.bmp", 0);
+    WriteBitmap("yellow.bmp", 40);
+    AddTexture("base.bmp", {}, {{8, 0, 1, 2, 3}});
+    AddTexture("yellow.bmp", {{255, 0, 9, 9, 9}, {255, 0, 8, 8, 8}});
+    Mesh mesh = MeshOf({QuadAt(0, 0)}, kTrue);
+    mesh.LODs[0].Faces[0].TextureNames = {"base.bmp", "yellow.bmp", kBlankTexture, "missing-record.bmp"};
+    Load({mesh});
+    state.TexturePanel = "transparency";
+
+    struct Case {
+        int16_t slot;
+        int textureRow;        // -1: the texture window is not refreshed
+        const char* listed;    // the texturelist row made current
+        int shade;             // the pictures' bitmap, -1 for none
+    };
+    for (const Case& c : {Case{1, 1, "yellow.bmp", 40}, Case{0, 0, "base.bmp", 0}, Case{2, 0, "base.bmp", -1},
+                          Case{3, -1, nullptr, -1}}) {
+        SelectTexture(-1);
+        T().transredtintlist->SetRows({"junk"});
+        state.FlightGroupSlot = c.slot;
+        view->FaceScreens(0, 0, 0);
+        SCOPED_TRACE("slot " + std::to_string(c.slot));
+        EXPECT_EQ(G().Xfacetext->Text(), "0.5");
+        EXPECT_EQ(T().transtexturelist->ListIndex(), c.textureRow);
+        EXPECT_EQ(T().illumtexturelist->ListIndex(), c.textureRow);
+        if (c.textureRow >= 0)
+            EXPECT_EQ(T().transredtintlist->ListCount(), c.textureRow == 1 ? 2 : 0);
+        else
+            EXPECT_EQ(RowsOf(*T().transredtintlist), Rows{"junk"});   // not refreshed
+        EXPECT_EQ(G().texturelist->FileName(), c.listed ? c.listed : "");
+        const QImage& picture = G().textureviewer->Picture();
+        if (c.shade < 0) {
+            EXPECT_TRUE(picture.isNull());
+            EXPECT_TRUE(G().texturepreview->Picture().isNull());
+        } else {
+            ASSERT_EQ(picture.size(), QSize(4, 2));
+            EXPECT_EQ(picture.pixel(3, 1), SmallBitmapColour(3, 1, static_cast<uint8_t>(c.shade)));
+            EXPECT_EQ(G().texturepreview->Picture().pixel(0, 0), SmallBitmapColour(0, 0, static_cast<uint8_t>(c.shade)));
+        }
+    }
+    EXPECT_TRUE(dialogs.History().empty());
+}
+
+// The followed bitmap missing from the folder: the face panel is shown all
+// the same, the pictures show the placeholder, and the user is told once.
+TEST_F(RefresherTest, FaceScreensWithAMissingBitmapShowsThePlaceholder) {
+    AddTexture("gone.bmp");
+    Mesh mesh = MeshOf({QuadAt(0, 0), QuadAt(2, 0)}, kTrue);
+    mesh.LODs[0].Faces[0].Selected = kTrue;
+    mesh.LODs[0].Faces[0].TextureNames[0] = "gone.bmp";
+    Load({mesh});
+    state.TexturePanel = "transparency";
+
+    view->FaceScreens(0, 0, 0);
+    EXPECT_EQ(G().Xfacetext->Text(), "0.5");
+    EXPECT_TRUE(G().facedeletebut->isEnabled());
+    EXPECT_EQ(G().Xvertexlist->ListCount(), 4);
+    EXPECT_EQ(G().textureviewer->Picture().pixel(0, 0) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(T().transtexturelist->ListIndex(), 0);
+    ASSERT_EQ(dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_NE(dialogs.MsgBoxPrompts()[0].find("gone.bmp"), std::string::npos);
+
+    view->FaceScreens(0, 0, 0);
+    view->FaceScreens(0, 0, 0);
+    EXPECT_EQ(dialogs.MsgBoxPrompts().size(), 1u);
+}
+
+TEST_F(RefresherTest, VertexScreensMakesTheCornerCurrentInAllEightLists) {
+    LoadThreeMeshes();
+    Face& face = state.Meshes[0].LODs[0].Faces[1];
+    face.Selected = kTrue;
+    face.Vertices[3].Normal = {0.5f, -0.25f, 1};
+    view->FaceScreens(0, 0, 1);
+    G().Xvertexlist->SetSelected(1, true);
+
+    view->VertexScreens(0, 0, 1, 3);
+    for (ui::ListBox* list : VertexLists()) {
+        EXPECT_EQ(list->ListIndex(), 3);
+        EXPECT_EQ(list->SelCount(), list == G().Xvertexlist ? 1 : 0);   // selections untouched
+    }
+    EXPECT_EQ(TextsOf(VertexBoxes()), (Rows{"2", "1", "0", "0.5", "-0.25", "1", "0", "-0.5"}));
+    EXPECT_EQ(EnabledCount(VertexBoxes()), 8);
+
+    // The same corner of another face, and a face that is not listed, have
+    // no row: the boxes are enabled and keep their texts, the rows stay.
+    for (ui::TextBox* box : VertexBoxes()) box->setEnabled(false);
+    view->VertexScreens(2, 0, 0, 3);
+    view->VertexScreens(0, 0, 1, 3);
+    view->VertexScreens(0, 0, 0, 0);
+    EXPECT_EQ(EnabledCount(VertexBoxes()), 8);
+    EXPECT_EQ(G().Xvertextext->Text(), "2");
+    EXPECT_EQ(G().Vcoordlist->ListIndex(), 3);
+
+    view->VertexScreens(0, 0, 1, -1);
+    EXPECT_EQ(TextsOf(VertexBoxes()), Rows(8, ""));
+    EXPECT_EQ(EnabledCount(VertexBoxes()), 0);
+    for (ui::ListBox* list : VertexLists()) EXPECT_EQ(list->ListIndex(), 3);
+}
+
+// ---------------------------------------------------------------- hardpoint and engine glow
+
+TEST_F(RefresherTest, HardpointScreensShowsAndSelectsTheHardpoint) {
+    LoadThreeMeshes();
+    view->MeshScreens(0, 0);
+    const std::vector<QWidget*> controls{HP().hardpointtypetext, HP().Xhptext,       HP().Yhptext,       HP().Zhptext,
+                                         HP().hpdeletebut,       HP().hpsetfacebut,  HP().hpsetvertexbut};
+    view->HardpointScreens(0, 0);
+    view->HardpointScreens(0, 1);
+    EXPECT_EQ(HP().hardpointtypetext->ListIndex(), 39);
+    EXPECT_EQ(HP().hardpointtypetext->Text(), "39-AIHanger");
+    EXPECT_EQ(TextsOf(std::vector<ui::TextBox*>{HP().Xhptext, HP().Yhptext, HP().Zhptext}), (Rows{"4", "5", "6"}));
+    EXPECT_EQ(EnabledCount(controls), 7);
+    EXPECT_EQ(SelectionOf(*HP().hardpointlist), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(HP().hardpointlist->ListIndex(), 1);
+
+    // Mesh 1 is not selected: its row is not there.
+    view->HardpointScreens(1, 0);
+    EXPECT_EQ(HP().hardpointlist->ListIndex(), 1);
+    EXPECT_EQ(HP().hardpointtypetext->ListIndex(), 1);
+
+    view->HardpointScreens(0, -1);
+    EXPECT_EQ(HP().hardpointlist->ListCount(), 3);
+    EXPECT_EQ(HP().hardpointlist->SelCount(), 0);
+    EXPECT_EQ(HP().hardpointlist->ListIndex(), -1);
+    EXPECT_EQ(HP().hardpointtypetext->ListIndex(), -1);
+    EXPECT_EQ(HP().Xhptext->Text(), "");
+    EXPECT_EQ(EnabledCount(controls), 0);
+    EXPECT_TRUE(HP().hpaddbut->isEnabled());
+
+    // A type without a row, or no such hardpoint: blank as for -1.
+    state.Meshes[0].Hardpoints[0].HardpointType = 40;
+    for (int32_t h : {0, 5}) {
+        view->HardpointScreens(0, 1);
+        view->HardpointScreens(0, h);
+        EXPECT_EQ(HP().hardpointlist->SelCount(), 0);
+        EXPECT_EQ(HP().Yhptext->Text(), "");
+        EXPECT_FALSE(HP().hpsetfacebut->isEnabled());
+    }
+}
+
+TEST_F(RefresherTest, EngineGlowScreensShowsColoursSwatchesAndDirections) {
+    LoadThreeMeshes();
+    EngineGlow& glow = state.Meshes[2].EngineGlows[1];
+    glow.InnerColor = {128, 255, 255, 255};
+    glow.OuterColor = {255, 128, 128, 0};
+    glow.Position = {1, -2, 3};
+    glow.Width = 2.5f;
+    glow.Height = 1;
+    glow.Length = 3;
+    glow.Direction2 = {0, 1, 0};
+    glow.Direction3 = {0, 0, 1};
+    glow.Direction1 = {1, 0, 0};
+    view->MeshScreens(0, 0);
+    EG().Xegangletext->SetText("12");
+
+    view->EngineGlowScreens(2, 1);
+    EXPECT_EQ(TextsOf(GlowBoxes()), (Rows{"128", "255", "255", "255", "255", "128", "128", "0", "1", "-2", "3",
+                                          "2.5", "1", "3", "0", "0", "0", "0", "1", "0", "0", "0", "1", "1", "0",
+                                          "0"}));
+    EXPECT_EQ(EG().eginnerdisplay->BackColor(), ui::RGB(128, 255, 255));
+    EXPECT_EQ(EG().egouterdisplay->BackColor(), ui::RGB(255, 128, 128));
+    EXPECT_EQ(EnabledCount(GlowBoxes()), 26);
+    EXPECT_TRUE(EG().eginnerdisplay->isEnabled() && EG().egdeletebut->isEnabled() && EG().egsetfacebut->isEnabled());
+    EXPECT_EQ(EG().engineglowlist->ListIndex(), 2);
+    EXPECT_TRUE(EG().engineglowlist->Selected(2));
+
+    view->EngineGlowScreens(2, -1);
+    EXPECT_EQ(TextsOf(GlowBoxes()), Rows(26, ""));
+    EXPECT_EQ(EnabledCount(GlowBoxes()), 0);
+    EXPECT_FALSE(EG().egouterdisplay->isEnabled() || EG().egdeletebut->isEnabled() || EG().egsetfacebut->isEnabled());
+    EXPECT_EQ(EG().eginnerdisplay->BackColor(), ui::RGB(128, 255, 255));   // the swatches keep their colour
+    EXPECT_EQ(EG().engineglowlist->SelCount(), 0);
+    EXPECT_EQ(EG().engineglowlist->ListIndex(), -1);
+    EXPECT_TRUE(EG().egaddbut->isEnabled());
+
+    // Mesh 1's glow has no row: filled, nothing selected.
+    state.Meshes[1].EngineGlows.resize(1);
+    view->EngineGlowScreens(1, 0);
+    EXPECT_EQ(EG().Reginnertext->Text(), "0");
+    EXPECT_EQ(EG().engineglowlist->SelCount(), 0);
+    view->EngineGlowScreens(1, 3);   // no such glow
+    EXPECT_EQ(EG().Reginnertext->Text(), "");
+}
+
+// ---------------------------------------------------------------- texture
+
+TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
+    WriteBitmap("t0.bmp", 0);
+    WriteBitmap("t1.bmp", 100);
+    AddTexture("t0.bmp", {{255, 3, 1, 2, 3}, {10, 0, 40, 50, 60}, {0, 9, 255, 0, 128}});
+    AddTexture("t1.bmp", {}, {{8, 2, 9, 8, 7}});
+    state.TexturePanel = "transparency";
+    SelectTexture(1);
+    T().illumtexturelist->SetListIndex(0);
+    // The transparency page had keyed texture 0 from an entry.
+    view->TextureScreens(1);
+    ViewTexture* keyed0 = View().Texture(state.Textures[0].KeyedViewTexture);
+    ASSERT_NE(keyed0, nullptr);
+    keyed0->Image().SetKeyColor(0x010203);
+    keyed0->Image().SetKeyEnabled(true);
+    const std::vector<uint32_t> handles{state.Textures[0].KeyedViewTexture, state.Textures[0].PlainViewTexture,
+                                        state.Textures[1].KeyedViewTexture, state.Textures[1].PlainViewTexture};
+    T().transopacitybar->SetValue(100);
+    T().illumbrightnessbar->SetValue(3);
+    int changesWithSelection = 0;
+    T().transopacitybar->Change = [&] { changesWithSelection += T().transredtintlist->SelCount() > 0; };
+
+    view->TextureScreens(0);
+
+    // Both lists on the row of the page in front; the check marks of row 0.
+    EXPECT_EQ(T().illumtexturelist->ListIndex(), T().transtexturelist->ListIndex());
+    EXPECT_TRUE(T().transtexturelist->Checked(0));
+    EXPECT_FALSE(T().illumtexturelist->Checked(0));
+    EXPECT_EQ(RowsOf(*T().transredtintlist), (Rows{"1", "40", "255"}));
+    EXPECT_EQ(RowsOf(*T().transgreentintlist), (Rows{"2", "50", "0"}));
+    EXPECT_EQ(RowsOf(*T().transbluetintlist), (Rows{"3", "60", "128"}));
+    EXPECT_EQ(T().illumredtintlist->ListCount(), 0);
+    for (ui::ListBox* list : {T().transredtintlist, T().transgreentintlist, T().transbluetintlist})
+        EXPECT_EQ(list->SelCount(), 0);
+    EXPECT_EQ(T().transopacitybar->Value(), 255);
+    EXPECT_EQ(T().illumbrightnessbar->Value(), 8);
+    EXPECT_EQ(T().transcolortolerancebar->Value(), 0);
+    EXPECT_EQ(changesWithSelection, 0);
+    EXPECT_EQ(T().transopacitydisplay->BackColor(), ui::RGB(0, 0, 0));
+    EXPECT_EQ(T().illumbrightnessdisplay->BackColor(), 7829367);
+    for (QWidget* c : std::vector<QWidget*>{T().transopacitybar, T().transopacitytext, T().transcolortolerancebar,
+                                            T().transcolortolerancetext, T().illumbrightnessbar,
+                                            T().illumbrightnesstext, T().illumcolortolerancebar,
+                                            T().illumcolortolerancetext})
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_EQ(T().transopacitytext->Text(), "");
+    EXPECT_TRUE(T().transtextureviewer->isEnabled());
+    EXPECT_EQ(T().illumtextureviewer->Picture().pixel(1, 0), SmallBitmapColour(1, 0, 0));
+
+    // Every record's view textures: the same handles, afresh from the
+    // bitmap, no keying.
+    EXPECT_EQ((std::vector<uint32_t>{state.Textures[0].KeyedViewTexture, state.Textures[0].PlainViewTexture,
+                                     state.Textures[1].KeyedViewTexture, state.Textures[1].PlainViewTexture}),
+              handles);
+    for (uint32_t handle : handles) {
+        ViewTexture* texture = View().Texture(handle);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_FALSE(texture->Image().KeyEnabled());
+        EXPECT_EQ(texture->Image().KeyColor(), 0);
+        EXPECT_EQ(texture->Pixels().size(), QSize(4, 2));
+    }
+    EXPECT_EQ(View().Texture(handles[2])->Pixels().pixel(0, 0), SmallBitmapColour(0, 0, 100));
+
+    // The illumination page leads when it is in front.
+    state.TexturePanel = "illumination";
+    T().illumtexturelist->SetListIndex(1);
+    view->TextureScreens(1);
+    EXPECT_EQ(T().transtexturelist->ListIndex(), 1);
+    EXPECT_TRUE(T().illumtexturelist->Checked(1));
+    EXPECT_FALSE(T().transtexturelist->Checked(1));   // set by the alignment, then from the entry count
+    EXPECT_EQ(RowsOf(*T().illumgreentintlist), Rows{"8"});
+}
+
+TEST_F(RefresherTest, TextureScreensWithMinusOneBlanksBothPagesAndUploadsNothing) {
+    WriteBitmap("t0.bmp", 0);
+    AddTexture("t0.bmp", {{255, 3, 1, 2, 3}});
+    state.TexturePanel = "illumination";
+    SelectTexture(0);
+    view->TextureScreens(0);
+    T().illumtexturelist->SetListIndex(-1);
+    const uint32_t keyed = state.Textures[0].KeyedViewTexture;
+    View().Texture(keyed)->Image().SetKeyEnabled(true);
+
+    view->TextureScreens(-1);
+    EXPECT_TRUE(View().Texture(keyed)->Image().KeyEnabled());   // no view texture changed
+    EXPECT_EQ(T().transtexturelist->ListIndex(), -1);
+    for (ui::PictureBox* viewer : {T().transtextureviewer, T().illumtextureviewer}) {
+        EXPECT_FALSE(viewer->isEnabled());
+        EXPECT_TRUE(viewer->Picture().isNull());
+    }
+    EXPECT_EQ(T().transredtintlist->ListCount() + T().illumbluetintlist->ListCount(), 0);
+    EXPECT_EQ(T().transopacitybar->Value(), 255);
+    EXPECT_EQ(T().illumbrightnessbar->Value(), 8);
+
+    // The page in front without a current row: nothing uploaded, blank.
+    T().transtextureviewer->setEnabled(true);
+    view->TextureScreens(0);
+    EXPECT_FALSE(T().transtextureviewer->isEnabled());
+    EXPECT_TRUE(View().Texture(keyed)->Image().KeyEnabled());
+
+    // A texture that does not exist: every record uploaded, then blank.
+    SelectTexture(0);
+    view->TextureScreens(3);
+    EXPECT_FALSE(View().Texture(keyed)->Image().KeyEnabled());
+    EXPECT_FALSE(T().illumtextureviewer->isEnabled());
+}
+
+// One bitmap missing in the middle of the list: the others load, the missing
+// one shows the placeholder, the pages are filled, and the user is told once.
+TEST_F(RefresherTest, AMissingBitmapInTheMiddleOfTheTextureList) {
+    StartView();
+    WriteBitmap("a.bmp", 0);
+    WriteBitmap("c.bmp", 50);
+    WriteBitmap("b.bmp", 25);
+    AddTexture("a.bmp");
+    AddTexture("b.bmp", {{255, 0, 1, 1, 1}});
+    AddTexture("c.bmp");
+    AddTexture("../outside.bmp");
+    fs::remove(state.ProjectFolder + "/b.bmp");
+    state.TexturePanel = "transparency";
+    SelectTexture(1);
+
+    view->TextureScreens(1);
+    View().grabFramebuffer();   // uploads into the context
+    auto pixelOf = [&](size_t t) { return View().Texture(state.Textures[t].PlainViewTexture)->Pixels().pixel(0, 0); };
+    EXPECT_EQ(pixelOf(0), SmallBitmapColour(0, 0, 0));
+    EXPECT_EQ(pixelOf(1) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(pixelOf(2), SmallBitmapColour(0, 0, 50));
+    EXPECT_EQ(pixelOf(3) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(RowsOf(*T().transredtintlist), Rows{"1"});   // the page is filled
+    EXPECT_TRUE(T().transtextureviewer->isEnabled());
+    ASSERT_EQ(dialogs.MsgBoxPrompts().size(), 1u);
+    const std::string told = dialogs.MsgBoxPrompts()[0];
+    EXPECT_NE(told.find("\"b.bmp\""), std::string::npos) << told;
+    EXPECT_NE(told.find("outside.bmp"), std::string::npos) << told;
+    EXPECT_EQ(told.find("a.bmp"), std::string::npos) << told;
+
+    std::vector<uint32_t> names;
+    for (const Texture& t : state.Textures) names.push_back(View().Texture(t.KeyedViewTexture)->GLName());
+    view->TextureScreens(2);
+    view->TextureScreens(1);
+    EXPECT_EQ(dialogs.MsgBoxPrompts().size(), 1u);   // not told again on every click
+
+    // The file comes back: its picture is used; gone again: told again.
+    WriteBitmap("b.bmp", 25);
+    view->TextureScreens(1);
+    EXPECT_EQ(pixelOf(1), SmallBitmapColour(0, 0, 25));
+    EXPECT_EQ(dialogs.MsgBoxPrompts().size(), 1u);
+    fs::remove(state.ProjectFolder + "/b.bmp");
+    view->TextureScreens(1);
+    EXPECT_EQ(dialogs.MsgBoxPrompts().size(), 2u);
+
+    // The view textures kept their OpenGL names throughout.
+    View().grabFramebuffer();
+    for (size_t t = 0; t < state.Textures.size(); ++t)
+        EXPECT_EQ(View().Texture(state.Textures[t].KeyedViewTexture)->GLName(), names[t]);
+    EXPECT_TRUE(View().Texture(state.Textures[0].KeyedViewTexture)->GLName() != 0);
+}
+
+// Records replaced by a load leave view textures behind; the next upload
+// gives them to the new records and frees the rest.
+TEST_F(RefresherTest, ViewTexturesOfDroppedRecordsAreReusedOrFreed) {
+    WriteBitmap("a.bmp", 0);
+    AddTexture("a.bmp");
+    AddTexture("a.bmp");
+    state.TexturePanel = "transparency";
+    SelectTexture(0);
+    view->TextureScreens(0);
+    std::vector<uint32_t> old;
+    for (const Texture& t : state.Textures) old.insert(old.end(), {t.KeyedViewTexture, t.PlainViewTexture});
+
+    Texture fresh;
+    fresh.FileName = "a.bmp";
+    state.Textures = {fresh};
+    view->TextureScreens(0);
+    const uint32_t keyed = state.Textures[0].KeyedViewTexture, plain = state.Textures[0].PlainViewTexture;
+    EXPECT_NE(std::find(old.begin(), old.end(), keyed), old.end());
+    EXPECT_NE(std::find(old.begin(), old.end(), plain), old.end());
+    EXPECT_NE(keyed, plain);
+    int alive = 0;
+    for (uint32_t h : old) alive += View().Texture(h) != nullptr;
+    EXPECT_EQ(alive, 2);
+    EXPECT_EQ(View().Texture(plain)->Pixels().pixel(1, 1), SmallBitmapColour(1, 1, 0));
+}
+
+// ---------------------------------------------------------------- marks
+
+TEST_F(RefresherTest, MarkMatchingPixelsMarksTheSelectedEntriesOnThePage) {
+    WriteBitmap("t.bmp", 0);
+    // Pixel i = 4y + x is RGB(i, 255 - i, 7): entry 0 takes pixels 0 to 2,
+    // entry 1 pixel 6 alone (tolerance 0), entry 2 every pixel.
+    AddTexture("t.bmp", {{255, 1, 1, 254, 7}, {255, 0, 6, 249, 7}, {255, 255, 0, 0, 0}},
+               {{8, 0, 5, 250, 7}});
+    state.TexturePanel = "transparency";
+    SelectTexture(0);
+    view->TextureScreens(0);
+
+    frmtexture& t = T();
+    t.transredtintlist->SetSelected(0, true);
+    t.transredtintlist->SetSelected(1, true);
+    t.transgreentintlist->SetSelected(2, true);
+    ASSERT_TRUE(MarkMatchingPixels(t, state, TexturePage::Transparency, *t.transredtintlist));
+    EXPECT_EQ(SelectionOf(*t.transgreentintlist), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(SelectionOf(*t.transbluetintlist), (std::vector<bool>{true, true, false}));
+    std::vector<int> marked;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            if (t.transtextureviewer->Point(x, y) == ui::RGB(255, 0, 255)) marked.push_back(4 * y + x);
+    EXPECT_EQ(marked, (std::vector<int>{0, 1, 2, 6}));
+    // The picture around the bitmap is not looked at.
+    EXPECT_NE(t.transtextureviewer->Point(4, 0), ui::RGB(255, 0, 255));
+
+    // The illumination page with the blue list as the source.
+    t.illumtexturelist->SetListIndex(0);
+    t.illumbluetintlist->SetSelected(0, true);
+    ASSERT_TRUE(MarkMatchingPixels(t, state, TexturePage::Illumination, *t.illumbluetintlist));
+    EXPECT_TRUE(t.illumredtintlist->Selected(0) && t.illumgreentintlist->Selected(0));
+    EXPECT_EQ(t.illumtextureviewer->Point(1, 1), ui::RGB(255, 0, 255));
+    EXPECT_NE(t.illumtextureviewer->Point(0, 1), ui::RGB(255, 0, 255));
+
+    // Marks are cleared first: nothing selected, nothing marked.
+    t.transredtintlist->SetAllSelected(false);
+    ASSERT_TRUE(MarkMatchingPixels(t, state, TexturePage::Transparency, *t.transredtintlist));
+    EXPECT_EQ(t.transtextureviewer->Point(0, 0), ui::ToVbColour(QColor(SmallBitmapColour(0, 0, 0))));
+    EXPECT_EQ(t.transbluetintlist->SelCount(), 0);
+
+    // Without its bitmap there is no size to go by: cleared, nothing marked.
+    t.transredtintlist->SetSelected(2, true);
+    fs::remove(state.ProjectFolder + "/t.bmp");
+    EXPECT_FALSE(MarkMatchingPixels(t, state, TexturePage::Transparency, *t.transredtintlist));
+    EXPECT_NE(t.transtextureviewer->Point(0, 0), ui::RGB(255, 0, 255));
+}
+
+// ---------------------------------------------------------------- LOD switch and picking
+
+TEST_F(RefresherTest, TheLODButtonsShowTheSelectionOfTheOtherLOD) {
+    Mesh two = MeshOf({QuadAt(0, 0)}, kTrue);
+    MeshLOD low = two.LODs[0];
+    low.Selected = kTrue;
+    low.Faces = {QuadAt(0, 0), QuadAt(3, 0)};
+    low.Faces[1].Selected = kTrue;
+    low.Faces[1].Vertices[1].Selected = kTrue;
+    low.Center = {7, 8, 9};
+    two.LODs.push_back(low);
+    Mesh one = MeshOf({QuadAt(5, 5)}, kTrue);   // one LOD, selected at the high one
+    Load({one, two});
+    window->dispbar->setEnabled(true);
+
+    window->dispbar_ButtonClick(3);   // "low level"
+    EXPECT_EQ(state.CurrentLOD, "low");
+    EXPECT_EQ(SelectionOf(*G().meshlist), (std::vector<bool>{false, true}));
+    EXPECT_EQ(G().meshlist->ListIndex(), 1);
+    EXPECT_EQ(G().Xmeshtext->Text(), "7");
+    EXPECT_EQ(RowsOf(*G().facelist), (Rows{"M:2 F:1", "M:2 F:2"}));
+    EXPECT_EQ(G().facelist->ListIndex(), 1);
+    EXPECT_EQ(G().Xfacetext->Text(), "3.5");
+    EXPECT_EQ(G().Xvertexlist->ListIndex(), 1);
+    EXPECT_EQ(G().Yvertexlist->ListIndex(), 1);
+    EXPECT_EQ(G().Xvertextext->Text(), "4");
+    EXPECT_EQ(state.Meshes[0].LODs[0].Selected, kTrue);   // no flag changed
+
+    window->dispbar_ButtonClick(2);   // "high level"
+    EXPECT_EQ(SelectionOf(*G().meshlist), (std::vector<bool>{true, true}));
+    EXPECT_EQ(G().meshlist->ListIndex(), 0);
+    EXPECT_EQ(G().facelist->ListCount(), 2);
+    EXPECT_EQ(G().facelist->ListIndex(), -1);
+    EXPECT_EQ(G().Xfacetext->Text(), "");
+    EXPECT_EQ(G().Xvertexlist->ListCount(), 0);
+
+    // No mesh selected at the low LOD: nothing current, the panels blank.
+    state.Meshes[1].LODs[1].Selected = kFalse;
+    window->dispbar_ButtonClick(3);
+    EXPECT_EQ(G().meshlist->SelCount(), 0);
+    EXPECT_EQ(G().meshlist->ListIndex(), -1);
+    EXPECT_EQ(G().Xmeshtext->Text(), "");
+    EXPECT_FALSE(G().Xmeshtext->isEnabled());
+    EXPECT_EQ(G().facelist->ListCount(), 0);
+}
+
+TEST_F(RefresherTest, PickingAFaceFillsTheToolWindows) {
+    WriteBitmap("skin.bmp", 9);
+    AddTexture("skin.bmp", {{255, 0, 1, 2, 3}});
+    Mesh mesh = MeshOf({QuadAt(0, 0), QuadAt(2, 0)}, kTrue);
+    mesh.LODs[0].Faces[1].PickName = 2002;
+    mesh.LODs[0].Faces[1].TextureNames[0] = "skin.bmp";
+    mesh.Hardpoints = {{7, {1, 1, 1}}};
+    Load({mesh});
+    state.SelectionLevel = "face";
+    state.TexturePanel = "transparency";
+    state.CurrentLOD = "high";
+    view->MeshScreens(0, 0);
+
+    std::vector<int32_t> hit{1, 100, 200, 2002};
+    View().SetHitCount(1);
+    view->Pick(hit);
+
+    EXPECT_EQ(G().facelist->ListIndex(), 1);
+    EXPECT_TRUE(G().facelist->Selected(1));
+    EXPECT_EQ(G().Xfacetext->Text(), "2.5");
+    EXPECT_EQ(G().Xvertexlist->ListCount(), 4);
+    EXPECT_EQ(T().transtexturelist->ListIndex(), 0);
+    EXPECT_EQ(RowsOf(*T().transredtintlist), Rows{"1"});
+    EXPECT_EQ(G().texturelist->FileName(), "skin.bmp");
+    EXPECT_EQ(G().textureviewer->Picture().pixel(0, 0), SmallBitmapColour(0, 0, 9));
+    EXPECT_EQ(RowsOf(*HP().hardpointlist), Rows{"M:1 HP:1"});
+    EXPECT_EQ(G().Xvertextext->Text(), "");   // a new face selection has no current corner
+}
+
+// ---------------------------------------------------------------- the editor
+
+// The editor started as start-up starts it, a project made from the
+// generated model opened with "open .KVZ", then a mesh and a face picked in
+// the view: the tool windows show the picked mesh, face, corners and
+// texture. With MIRVAK_SCREENSHOT set to a file name, the main window is
+// saved there as a picture afterwards.
+TEST(EditorRefresh, OpeningAGeneratedProjectAndPickingFillsTheToolWindows) {
+    QTemporaryDir start;
+    const std::string project = start.path().toStdString() + "/generated";
+    fs::create_directories(project);
+    State model;
+    GeneratorOptions options;
+    options.meshCount = 6;
+    options.faceCount = 1800;
+    options.textureCount = 8;
+    options.textureSize = 64;
+    ASSERT_EQ(GenerateModel(model, options, project), "");
+    const std::string kvz = project + "/generated.kvz";
+    ASSERT_EQ(WriteProjectFile(model, kvz), "");
+
+    ui::ScriptedDialogs dialogs;
+    ui::SetDialogs(&dialogs);
+    State state;
+    auto window = std::make_unique<frmmirvak>(state, start.path().toStdString());
+    window->ShowMaximised();
+    auto view = std::make_unique<CXXX>(state, *window);
+    ViewControl& control = *window->renderWindow->renderscreen;
+    control.StartView();
+    window->show();
+    window->renderWindow->Show();
+    control.ViewSwitchD = true;
+    ASSERT_TRUE(guitest::WaitFor([&] { return control.isVisible(); }));
+    control.grabFramebuffer();
+
+    dialogs.QueueOpenFile(ui::FileChoice{kvz, "generated.kvz"});
+    kvzopenmenu_Click(*window);
+    ASSERT_EQ(state.MeshCount(), 6);
+    frmtexture& t = *window->textureWindow;
+    EXPECT_EQ(t.transtexturelist->ListCount(), 8);
+    for (const Texture& texture : state.Textures) EXPECT_NE(control.Texture(texture.PlainViewTexture), nullptr);
+
+    window->dispbar->Press("texture");
+    window->propbar->Press("geometry");
+    window->renderWindow->viewbar->Press("perspective");
+    QApplication::processEvents();
+
+    // A click on mesh 0 selects it; a click at the face level then picks one
+    // of its faces.
+    auto clickAt = [&](const Vector3& p) {
+        const QPointF at = control.ProjectToView(p.X, p.Y, p.Z);
+        ASSERT_TRUE(control.PickAt(static_cast<float>(at.x()), static_cast<float>(at.y())));
+    };
+    const Face& picked = state.Meshes[0].LODs[0].Faces[7];
+    clickAt(picked.Center);
+    frmgeometry& g = *window->geometryWindow;
+    EXPECT_EQ(g.meshlist->ListIndex(), 0);
+    EXPECT_EQ(state.Meshes[0].LODs[0].Selected, kTrue);
+    EXPECT_EQ(g.Xmeshtext->Text(), FormatValue(state.Meshes[0].LODs[0].Center.X));
+    EXPECT_EQ(window->hitzoneWindow->meshtypetext->ListIndex(), state.Meshes[0].MeshType);
+    EXPECT_EQ(window->hardpointWindow->hardpointlist->ListCount(), state.Meshes[0].HardpointCount());
+    EXPECT_EQ(g.facelist->ListCount(), state.Meshes[0].LODs[0].FaceCount());
+
+    // Faces of the generated model overlap: the one on top is picked.
+    window->dispbar->Press("face");
+    clickAt(picked.Center);
+    int32_t f = -1;
+    for (int32_t i = 0; i < state.Meshes[0].LODs[0].FaceCount(); ++i)
+        if (state.Meshes[0].LODs[0].Faces[static_cast<size_t>(i)].Selected == kTrue) f = i;
+    ASSERT_GE(f, 0);
+    const Face& face = state.Meshes[0].LODs[0].Faces[static_cast<size_t>(f)];
+    EXPECT_EQ(g.facelist->List(g.facelist->ListIndex()), MakeListRow(RowKind::FaceRow, 0, f));
+    EXPECT_EQ(g.Xfacetext->Text(), FormatValue(face.Center.X));
+    EXPECT_EQ(g.Xvertexlist->ListCount(), face.CornerCount());
+    int texture = -1;
+    for (int32_t i = 0; i < state.TextureCount(); ++i)
+        if (state.Textures[static_cast<size_t>(i)].FileName == face.TextureNames[0]) texture = i;
+    EXPECT_EQ(t.transtexturelist->ListIndex(), texture);
+    EXPECT_EQ(g.texturelist->FileName(), face.TextureNames[0]);
+    EXPECT_EQ(g.textureviewer->Picture().size(), QSize(64, 64));
+
+    // At the vertex level a click on a corner of the selected face shows it
+    // (at this zoom the corners lie within a few pixels: the nearest one of
+    // the face is picked).
+    window->dispbar->Press("vertex");
+    clickAt(face.Vertices[2].Position);
+    int k = -1;
+    for (int c = 0; c < face.CornerCount(); ++c)
+        if (face.Vertices[static_cast<size_t>(c)].Selected == kTrue) k = c;
+    ASSERT_GE(k, 0);
+    const FaceVertex& corner = face.Vertices[static_cast<size_t>(k)];
+    const int row = g.Xvertexlist->ListIndex();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(g.Xvertexlist->List(row), MakeListRow(RowKind::VertexRow, 0, f, k, corner.Position.X));
+    EXPECT_EQ(g.Vcoordlist->ListIndex(), row);
+    EXPECT_EQ(g.Xvertextext->Text(), FormatValue(corner.Position.X));
+    EXPECT_EQ(g.Vcoordtext->Text(), FormatValue(corner.V));
+    EXPECT_TRUE(dialogs.MsgBoxPrompts().empty());
+
+    // The geometry panel, then the texture panel with the face's bitmap.
+    const char* shot = std::getenv("MIRVAK_SCREENSHOT");
+    auto save = [&](const std::string& suffix) {
+        control.Redraw();
+        QApplication::processEvents();
+        if (shot) EXPECT_TRUE(window->grab().save(QString::fromStdString(std::string(shot) + suffix)));
+    };
+    save("");
+    window->propbar->Press("subtexture");
+    save(".texture.png");
+
+    view.reset();
+    window.reset();
+    ui::SetDialogs(nullptr);
+}
+
+}  // namespace
+}  // namespace mirvak
