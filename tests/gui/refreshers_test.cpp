@@ -1030,7 +1030,9 @@ TEST(EditorRefresh, OpeningAGeneratedProjectAndPickingFillsTheToolWindows) {
     auto save = [&](const std::string& suffix) {
         control.Redraw();
         QApplication::processEvents();
-        if (shot) EXPECT_TRUE(window->grab().save(QString::fromStdString(std::string(shot) + suffix)));
+        if (shot) {
+            EXPECT_TRUE(window->grab().save(QString::fromStdString(std::string(shot) + suffix)));
+        }
     };
     save("");
     window->propbar->Press("subtexture");
