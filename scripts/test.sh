@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: all tests (window and view tests under
 # a virtual X display), then the core tests again with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a short run of every benchmark.
+# UndefinedBehaviorSanitizer, then a short fixed run of every fuzz target
+# (fuzz/), then a short run of every benchmark.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -22,6 +23,11 @@ cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIRVA
 cmake --build "$root/build-asan" -j "$jobs"
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
    ctest --output-on-failure -L core -j "$jobs") | tee -a "$log"
+
+echo "== fuzzing (short fixed runs under AddressSanitizer and UndefinedBehaviorSanitizer)"
+cmake -S "$root/fuzz" -B "$root/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$root/build-fuzz" -j "$jobs"
+bash "$root/fuzz/run.sh" "$root/build-fuzz" 20000
 
 echo "== benchmarks (smoke run)"
 "$root/build/bench/mirvak_bench" --benchmark_min_time=0.01 >/dev/null

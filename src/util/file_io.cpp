@@ -1,5 +1,6 @@
 #include "util/file_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -76,6 +77,76 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes)
 
 std::string WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
     return WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+FilesWritten WriteFilesAtomically(const std::vector<FileToWrite>& files) {
+    FilesWritten result;
+    struct Pending {
+        std::string temp;
+        int fd = -1;
+    };
+    std::vector<Pending> pending;
+    pending.reserve(files.size());
+    const auto dropPending = [&pending](size_t from) {
+        for (size_t i = from; i < pending.size(); ++i) {
+            if (pending[i].fd >= 0) ::close(pending[i].fd);
+            ::unlink(pending[i].temp.c_str());
+        }
+        pending.resize(std::min(from, pending.size()));
+    };
+
+    // 1. Every temporary file written, its write-back started.
+    for (const FileToWrite& file : files) {
+        Pending p{file.Path + ".tmp-" + std::to_string(::getpid()), -1};
+        p.fd = ::open(p.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (p.fd < 0) {
+            result.Error = SystemReason("Cannot create", p.temp);
+            break;
+        }
+        pending.push_back(p);
+        const uint8_t* at = file.Bytes ? file.Bytes->data() : nullptr;
+        size_t left = file.Bytes ? file.Bytes->size() : 0;
+        while (left > 0) {
+            const ssize_t n = ::write(p.fd, at, left);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            at += n;
+            left -= static_cast<size_t>(n);
+        }
+        if (left > 0) {
+            result.Error = SystemReason("Cannot write", file.Path);
+            dropPending(pending.size() - 1);
+            break;
+        }
+        ::sync_file_range(p.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    }
+
+    // 2. Each flushed (the write-back of all runs together) and closed.
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const bool synced = ::fsync(pending[i].fd) == 0;
+        const bool closed = ::close(pending[i].fd) == 0;
+        pending[i].fd = -1;
+        if (!synced || !closed) {
+            result.Error = SystemReason("Cannot write", files[i].Path);
+            ::unlink(pending[i].temp.c_str());
+            dropPending(i + 1);
+            pending.resize(i);
+            break;
+        }
+    }
+
+    // 3. Renamed into place in order.
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (::rename(pending[i].temp.c_str(), files[i].Path.c_str()) != 0) {
+            result.Error = SystemReason("Cannot replace", files[i].Path);
+            dropPending(i);
+            break;
+        }
+        ++result.Count;
+    }
+    return result;
 }
 
 bool IsPlainFileName(std::string_view name) {

@@ -20,6 +20,7 @@
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "opt/gui/opt_commands.h"
+#include "opt/gui/opt_import.h"
 #include "project/gui/project_commands.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
@@ -120,6 +121,7 @@ void frmmirvak::BuildMenus() {
     connect(kvzopenmenu, &QAction::triggered, this, [this] { kvzopenmenu_Click(*this); });
     connect(savekvzmenu, &QAction::triggered, this, [this] { savekvzmenu_Click(*this); });
     connect(kvzimportmenu, &QAction::triggered, this, [this] { kvzimportmenu_Click(*this); });
+    connect(optimportmenu, &QAction::triggered, this, [this] { optimportmenu_Click(*this); });
 
     calculatemenu = AddMenu(bar, "Calculate", "calculatemenu");
     facenormalmenu = AddItem(calculatemenu, "Face Normals", "facenormalmenu");

@@ -1,0 +1,106 @@
+// Writes the seed corpus of the fuzz targets with our own writers:
+//   make_fuzz_seeds <folder>
+// fills <folder>/opt (XvT and XWA files of small models), <folder>/project
+// (project files of the same models) and <folder>/bitmap (texture bitmaps,
+// unpadded and padded). The models are made here, so the seeds are the same
+// on every machine (the XWA texture ids come from a seeded generator).
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/bounds.h"
+#include "model/rounding.h"
+#include "model_generator.h"
+#include "opt/opt_writer.h"
+#include "opt/texture_bitmap.h"
+#include "project/project_file.h"
+#include "util/file_io.h"
+
+namespace {
+
+using namespace mirvak;
+namespace fs = std::filesystem;
+
+bool Put(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    const std::string error = WriteFileAtomically(path.string(), bytes);
+    if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+    return error.empty();
+}
+
+// A small model in its own project folder: meshes with one and two LODs,
+// triangles and quads, hardpoints, an engine glow, textures with
+// transparency and illumination entries, and a flight-group face.
+bool SmallModel(State& state, const std::string& folder, int meshes, int textures, uint64_t seed) {
+    GeneratorOptions options;
+    options.meshCount = meshes;
+    options.faceCount = meshes * 6;
+    options.textureCount = textures;
+    options.textureSize = 4;
+    options.seed = seed;
+    state.ProjectFolder = folder;
+    if (!GenerateModel(state, options, folder).empty()) return false;
+    if (textures >= 4) {
+        Face& face = state.Meshes[0].LODs[0].Faces[0];
+        for (int k = 0; k < 4; ++k) face.TextureNames[static_cast<size_t>(k)] = state.Textures[static_cast<size_t>(k)].FileName;
+    }
+    if (meshes > 1) state.Meshes[1].LODs.resize(1);
+    UpdateModelBounds(state);
+    RoundModel(state.Meshes);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_fuzz_seeds <folder>\n");
+        return 2;
+    }
+    const fs::path out = argv[1];
+    for (const char* kind : {"opt", "project", "bitmap"}) fs::create_directories(out / kind);
+    const fs::path work = out / "models";
+    fs::create_directories(work);
+
+    struct Model {
+        const char* name;
+        int meshes, textures;
+    };
+    int n = 0;
+    for (const Model& m : {Model{"one", 1, 1}, Model{"two", 2, 4}, Model{"three", 3, 5}, Model{"empty", 0, 0}}) {
+        const std::string folder = (work / m.name).string();
+        fs::create_directories(folder);
+        State state;
+        if (!SmallModel(state, folder, m.meshes, m.textures, 11 + static_cast<uint64_t>(n++))) return 1;
+        for (const OptGame game : {OptGame::XvT, OptGame::XWA}) {
+            OptWriteHooks hooks;
+            hooks.NextRandom = SeededRandom(1);
+            const OptBuildResult built = BuildOptFile(state, game, hooks);
+            if (!built.Error.empty()) {
+                std::fprintf(stderr, "%s\n", built.Error.c_str());
+                return 1;
+            }
+            if (!Put(out / "opt" / (std::string(m.name) + (game == OptGame::XvT ? "_xvt.opt" : "_xwa.opt")), built.Bytes))
+                return 1;
+        }
+        std::string text;
+        if (!FormatProjectFile(state, text).empty()) return 1;
+        if (!Put(out / "project" / (std::string(m.name) + ".kvz"), std::vector<uint8_t>(text.begin(), text.end())))
+            return 1;
+    }
+
+    // Bitmaps: as the program writes them (unpadded, one with a width that
+    // is no multiple of 4), and one with padded rows as other tools write.
+    std::array<uint8_t, 1024> palette{};
+    for (int i = 0; i < 256; ++i) palette[static_cast<size_t>(4 * i + i % 3)] = static_cast<uint8_t>(i);
+    const std::vector<uint8_t> pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    if (!Put(out / "bitmap" / "square.bmp", EncodeTextureBitmap(4, 4, palette, pixels))) return 1;
+    if (!Put(out / "bitmap" / "narrow.bmp", EncodeTextureBitmap(3, 2, palette, {1, 2, 3, 4, 5, 6}))) return 1;
+    // 3 x 2 with each row padded to 4 bytes.
+    if (!Put(out / "bitmap" / "padded.bmp", EncodeTextureBitmap(3, 2, palette, {1, 2, 3, 0, 4, 5, 6, 0}))) return 1;
+
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
+    return 0;
+}

@@ -1,0 +1,970 @@
+#include "opt/opt_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstring>
+#include <cmath>
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <utility>
+
+#include "model/value_text.h"
+#include "opt/opt_format.h"
+#include "opt/texture_bitmap.h"
+#include "util/file_io.h"
+
+namespace mirvak {
+
+namespace {
+
+constexpr int32_t kMaxLods = 2;                  // a mesh has a high and at most a low LOD
+constexpr int32_t kMaxTextureSide = 32768;
+constexpr int64_t kFaceRecordSize = 64;          // four blocks of four int32 indices
+constexpr int64_t kFaceNormalSize = 12;
+constexpr int64_t kSoftwareVectorsSize = 24;
+constexpr int64_t kFaceDataStart = 28;           // behind the header and the edge count
+constexpr int64_t kPalette8Offset = 7 * 512;     // palette 8 in a block of sixteen
+constexpr int64_t kXvtPaletteFillerBytes = 4096;
+constexpr int64_t kTextureNameBytes = 8;
+constexpr size_t kProblemsShown = 12;
+
+// Ends the pass that is running, with the reason.
+struct PassStop {
+    std::string Reason;
+    bool MissingRecord = false;   // a record the mesh pass did not make
+};
+
+[[noreturn]] void Stop(std::string reason) { throw PassStop{std::move(reason)}; }
+
+[[noreturn]] [[gnu::noinline, gnu::cold]] void StopInside(const char* what) {
+    Stop(std::string("the file ends inside ") + what);
+}
+
+std::string Number(int64_t value) {
+    return FormatValue(static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)));
+}
+
+struct Node {
+    int64_t At = 0;   // offset of the NodeHeader
+    int32_t Type = 0;
+    int32_t ChildCount = 0;
+    int32_t ChildTable = 0;
+    int32_t DataCount = 0;
+    int32_t DataPointer = 0;
+};
+
+// The file's bytes with every read checked against its length.
+class OptBytes {
+public:
+    OptBytes(const uint8_t* data, size_t size) : data_(data), size_(static_cast<int64_t>(size)) {}
+
+    int64_t Size() const { return size_; }
+
+    [[gnu::always_inline]] void Need(int64_t at, int64_t length, const char* what) const {
+        if (at < 0 || length < 0 || at > size_ || length > size_ - at) StopInside(what);
+    }
+    [[gnu::always_inline]] int32_t I32(int64_t at) const {
+        Need(at, 4, "a node");
+        const uint8_t* p = data_ + at;
+        return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                    static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+    }
+    [[gnu::always_inline]] float F32(int64_t at) const {
+        const auto bits = static_cast<uint32_t>(I32(at));
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+    [[gnu::always_inline]] Vector3 Vec(int64_t at) const { return {F32(at), F32(at + 4), F32(at + 8)}; }
+    uint8_t Byte(int64_t at) const {
+        Need(at, 1, "a node");
+        return data_[at];
+    }
+    const uint8_t* Span(int64_t at, int64_t length, const char* what) const {
+        Need(at, length, what);
+        return data_ + at;
+    }
+
+    // The pointer base: the field at offset 8 holds the pointer value of
+    // offset 8.
+    void ReadBase() { base_ = int64_t{I32(8)} - 8; }
+    int64_t Base() const { return base_; }
+    // The offset a pointer value designates, which must lie inside the file.
+    int64_t Target(int32_t pointer) const {
+        if (pointer == 0) Stop("a node that is needed is missing (its pointer is 0)");
+        const int64_t at = int64_t{pointer} - base_;
+        if (at < 0 || at >= size_) Stop("a pointer leads outside the file");
+        return at;
+    }
+
+private:
+    const uint8_t* data_;
+    int64_t size_;
+    int64_t base_ = 0;
+};
+
+}  // namespace
+
+float OptLodDistance(float v) {
+    if (v > 0.0f && v < 1.0f) {
+        const double d = std::pow(static_cast<double>(v), -1.0848093) * 0.000028537;
+        // Only values too close to 0 for any distance the writers store
+        // give more than a Single holds: they stand for "very far".
+        return CheckedSingle(d).value_or(1000.0f);
+    }
+    if (v >= 1.0f) return 0.0f;
+    return 1000.0f;   // 0 and below, and not a number
+}
+
+namespace {
+
+bool AllowedInName(unsigned char c, bool escapeHigh) {
+    if (c < 0x20 || c == 0x7F) return false;
+    if (c >= 0x80) return !escapeHigh;
+    switch (c) {
+    case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+        return false;
+    default:
+        return true;
+    }
+}
+
+void AppendEscaped(std::string& out, unsigned char c) {
+    static const char hex[] = "0123456789ABCDEF";
+    out.push_back('%');
+    out.push_back(hex[c >> 4]);
+    out.push_back(hex[c & 15]);
+}
+
+class OptReader {
+public:
+    OptReader(const uint8_t* data, size_t size, const std::string& prefix, int32_t firstMesh, PickCounters start)
+        : file_(data, size), prefix_(prefix), firstMesh_(firstMesh) {
+        out_.Counters = start;
+    }
+
+    StagedOptImport Run() {
+        if (!ReadHeader()) return std::move(out_);
+        RunPass("textures", &OptReader::ReadTextures);
+        RunPass("meshes", &OptReader::ReadMeshes);
+        RunPass("texture coordinates", &OptReader::ReadTexCoords);
+        RunPass("vertex normals", &OptReader::ReadVertexNormals);
+        RunPass("face normals", &OptReader::ReadFaceNormals);
+        RunPass("software vectors", &OptReader::ReadSoftwareVectors);
+        RunPass("face textures", &OptReader::ReadFaceTextures);
+        RunPass("mesh descriptors", &OptReader::ReadDescriptors);
+        RunPass("transformations", &OptReader::ReadTransforms);
+        RunPass("hardpoints", &OptReader::ReadHardpoints);
+        RunPass("engine glows", &OptReader::ReadEngineGlows);
+        KeepReadMeshes();
+        WriteProblems();
+        return std::move(out_);
+    }
+
+private:
+    // ---- Header and common walk ------------------------------------------------
+
+    // The header is the same for every pass: a file whose header cannot be
+    // read is no OPT file at all.
+    bool ReadHeader() {
+        try {
+            if (file_.Size() < kOptHeaderSize) Stop("it is shorter than an OPT file's header");
+            file_.ReadBase();
+            const int32_t count = file_.I32(14);
+            if (count < 0) Stop("its mesh count is negative");
+            if (count > 0) {
+                const int64_t table = file_.Target(file_.I32(18));
+                file_.Need(table, 4 * int64_t{count}, "the mesh table");
+            }
+            out_.FileMeshCount = count;
+        } catch (const PassStop& stop) {
+            out_.Problems.push_back("The file is not an OPT file: " + stop.Reason + ".");
+            return false;
+        }
+        if (out_.FileMeshCount == 0) {
+            out_.Problems.push_back("The file holds no mesh.");
+            return false;
+        }
+        return true;
+    }
+
+    void RunPass(const char* what, void (OptReader::*pass)()) {
+        // Every byte of structure an intact file holds is read about once
+        // per pass; a file that points at the same nodes over and over runs
+        // out of this long before its records could fill the memory.
+        budget_ = file_.Size() + file_.Size() / 2 + 4096;
+        mesh_ = 0;
+        lod_ = 0;
+        try {
+            (this->*pass)();
+        } catch (const PassStop& stop) {
+            if (pass == &OptReader::ReadMeshes) meshPassStopped_ = true;
+            // Where the mesh pass stopped, the passes after it stop too; that
+            // was said once.
+            if (stop.MissingRecord && meshPassStopped_) return;
+            std::string where;
+            if (mesh_ > 0) where = " at mesh " + Number(mesh_);
+            if (mesh_ > 0 && lod_ > 0) where += ", LOD " + Number(lod_);
+            NoteStop(what, " stopped" + where + ": " + stop.Reason + ".");
+        } catch (const std::bad_alloc&) {
+            NoteStop(what, " stopped: there is not enough memory.");
+        }
+    }
+
+    // Passes that stop at the same place for the same reason are reported
+    // in one sentence: "Reading the hardpoints and engine glows stopped ...".
+    void NoteStop(const char* what, std::string rest) {
+        for (ProblemNote& note : notes_) {
+            if (note.Passes.empty() || note.Text != rest) continue;
+            note.Passes.push_back(what);
+            return;
+        }
+        notes_.push_back({{what}, std::move(rest)});
+    }
+    void AddNote(std::string text) { notes_.push_back({{}, std::move(text)}); }
+
+    void WriteProblems() {
+        for (const auto& note : notes_) {
+            if (note.Passes.empty()) {
+                out_.Problems.push_back(note.Text);
+                continue;
+            }
+            std::string passes;
+            for (size_t i = 0; i < note.Passes.size(); ++i) {
+                if (i > 0) passes += i + 1 == note.Passes.size() ? " and " : ", ";
+                passes += note.Passes[i];
+            }
+            out_.Problems.push_back("Reading the " + passes + note.Text);
+        }
+    }
+
+    void Spend(int64_t bytes) {
+        if (bytes > budget_) Stop("the file refers to the same data more often than its size allows");
+        budget_ -= bytes;
+    }
+
+    Node NodeAt(int64_t at) {
+        file_.Need(at, kNodeHeaderSize, "a node header");
+        Spend(kNodeHeaderSize);
+        Node n;
+        n.At = at;
+        n.Type = file_.I32(at + 4);
+        n.ChildCount = file_.I32(at + 8);
+        n.ChildTable = file_.I32(at + 12);
+        n.DataCount = file_.I32(at + 16);
+        n.DataPointer = file_.I32(at + 20);
+        return n;
+    }
+    Node NodeAtPointer(int32_t pointer) { return NodeAt(file_.Target(pointer)); }
+
+    // Every file mesh with its top node, in mesh-table order.
+    template <class Fn>
+    void ForEachMesh(Fn fn) {
+        file_.ReadBase();
+        for (int32_t i = 0; i < out_.FileMeshCount; ++i) {
+            mesh_ = i + 1;
+            lod_ = 0;
+            Spend(4);
+            const int64_t table = file_.Target(file_.I32(18));
+            fn(i, NodeAtPointer(file_.I32(table + 4 * int64_t{i})));
+        }
+        mesh_ = 0;
+    }
+
+    // The same for the meshes the mesh pass created; the file meshes after
+    // the one it stopped at are not read again.
+    template <class Fn>
+    void ForEachReadMesh(Fn fn) {
+        ForEachMesh([&](int32_t i, const Node& top) {
+            if (i >= static_cast<int32_t>(out_.Meshes.size())) return;
+            fn(i, top);
+        });
+    }
+
+    // The children of a node through its child table, zero entries passed over.
+    template <class Fn>
+    void ForEachChild(const Node& node, Fn fn) {
+        if (node.ChildCount <= 0) return;
+        const int64_t table = file_.Target(node.ChildTable);
+        file_.Need(table, 4 * int64_t{node.ChildCount}, "a child table");
+        for (int32_t k = 0; k < node.ChildCount; ++k) {
+            Spend(4);
+            const int32_t pointer = file_.I32(table + 4 * int64_t{k});
+            if (pointer != 0) fn(NodeAtPointer(pointer));
+        }
+    }
+
+    // The children of a node whose child table is taken to begin right
+    // after its header, zero entries passed over; at most `limit` of them.
+    template <class Fn>
+    void ForEachInlineChild(const Node& node, int32_t limit, Fn fn) {
+        const int32_t count = std::min(node.ChildCount, limit);
+        if (count <= 0) return;
+        file_.Need(node.At + kNodeHeaderSize, 4 * int64_t{count}, "a child table");
+        for (int32_t k = 0; k < count; ++k) {
+            Spend(4);
+            const int32_t pointer = file_.I32(node.At + kNodeHeaderSize + 4 * int64_t{k});
+            if (pointer != 0) fn(k, NodeAtPointer(pointer));
+        }
+    }
+
+    // The LOD group a child of the mesh top node leads to: the child itself
+    // when it is one, the last entry of a geometry group's table (taken to
+    // follow the group's header) when that is one.
+    std::optional<Node> LodGroupOf(const Node& child) {
+        if (child.Type == LODGroupNode) return child;
+        if (child.Type != GroupNode || child.ChildCount < 1) return std::nullopt;
+        Spend(4);
+        const int32_t pointer = file_.I32(child.At + kNodeHeaderSize + 4 * (int64_t{child.ChildCount} - 1));
+        if (pointer == 0) return std::nullopt;
+        const Node group = NodeAtPointer(pointer);
+        if (group.Type != LODGroupNode) return std::nullopt;
+        return group;
+    }
+
+    // The LOD face groups of a LOD group: the first two entries of its table.
+    template <class Fn>
+    void ForEachLod(const Node& lodGroup, Fn fn) {
+        const int32_t count = std::min(lodGroup.ChildCount, kMaxLods);
+        if (count <= 0) return;
+        const int64_t table = file_.Target(lodGroup.ChildTable);
+        file_.Need(table, 4 * int64_t{count}, "a LOD group's table");
+        for (int32_t k = 0; k < count; ++k) {
+            lod_ = k + 1;
+            Spend(4);
+            fn(k, NodeAtPointer(file_.I32(table + 4 * int64_t{k})));
+        }
+        lod_ = 0;
+    }
+
+    // Every LOD face group of a mesh top node's children.
+    template <class Fn>
+    void ForEachFaceGroup(const Node& top, Fn fn) {
+        ForEachChild(top, [&](const Node& child) {
+            if (const auto group = LodGroupOf(child)) ForEachLod(*group, fn);
+        });
+    }
+
+    // The FaceDataNodes of a LOD face group in order, each with the number
+    // of the LOD's face that its first face is.
+    template <class Fn>
+    void ForEachFaceData(const Node& faceGroup, Fn fn) {
+        int64_t first = 0;
+        ForEachInlineChild(faceGroup, INT32_MAX, [&](int32_t, const Node& child) {
+            if (child.Type != FaceDataNode) return;
+            if (child.DataCount < 0) Stop("a face data node holds a negative number of faces");
+            fn(child, first);
+            first += child.DataCount;
+        });
+    }
+
+    // Faces first .. first + count - 1 of a LOD that the mesh pass made.
+    std::vector<Face>& CreatedFaces(int32_t mesh, int32_t lod, int64_t first, int64_t count) {
+        Mesh& m = out_.Meshes[static_cast<size_t>(mesh)];
+        if (lod >= m.LODCount()) throw PassStop{"this level of detail was not read", true};
+        std::vector<Face>& faces = m.LODs[static_cast<size_t>(lod)].Faces;
+        if (first + count > static_cast<int64_t>(faces.size()))
+            throw PassStop{"face " + Number(std::max<int64_t>(first, static_cast<int64_t>(faces.size())) + 1) +
+                               " of this level of detail was not read",
+                           true};
+        return faces;
+    }
+
+    int32_t NextName(int32_t& counter) {
+        if (counter == INT32_MAX) Stop("the selection names have run out");
+        return ++counter;
+    }
+
+    // The name a texture node or reference carries: 8 bytes, cut at a NUL.
+    std::string RawTextureName(const Node& node) {
+        const uint8_t* bytes = file_.Span(node.At + kNodeHeaderSize, kTextureNameBytes, "a texture name");
+        Spend(kTextureNameBytes);
+        std::string name;
+        for (int64_t i = 0; i < kTextureNameBytes && bytes[i] != 0; ++i) name.push_back(static_cast<char>(bytes[i]));
+        return name;
+    }
+
+    // ---- Textures ----------------------------------------------------------------
+
+    void ReadTextures() {
+        ForEachMesh([&](int32_t, const Node& top) {
+            ForEachFaceGroup(top, [&](int32_t, const Node& faceGroup) {
+                ForEachInlineChild(faceGroup, INT32_MAX, [&](int32_t, const Node& child) {
+                    if (child.Type == TextureNode) ReadTextureNode(child);
+                    else if (child.Type == TextureSwitchNode) ReadTextureSwitch(child);
+                });
+            });
+        });
+    }
+
+    void ReadTextureSwitch(const Node& node) {
+        if (node.ChildCount == 1) {
+            // A one-entry switch: its texture's data stands where a node
+            // without alpha keeps it.
+            ForEachInlineChild(node, 1, [&](int32_t, const Node& entry) {
+                if (entry.Type == TextureNode) ReadTextureData(entry, entry.At + 33, false);
+            });
+        } else if (node.DataCount == 1) {
+            ForEachInlineChild(node, 4, [&](int32_t, const Node& entry) {
+                if (entry.Type == TextureNode) ReadTextureNode(entry);
+            });
+        } else if (node.DataCount == 0) {
+            ForEachInlineChild(node, 4, [&](int32_t, const Node& entry) {
+                if (entry.Type == TextureNode) ReadTextureData(entry, entry.At + 33, false);
+            });
+        }
+    }
+
+    // Without children the data follows the 9-byte name, and a texture id
+    // of 1 marks the XvT layout; with one child (an XWA alpha node) the
+    // child table comes first. Other nodes are not read.
+    void ReadTextureNode(const Node& node) {
+        if (node.ChildCount == 0) ReadTextureData(node, node.At + 33, node.DataCount == 1);
+        else if (node.ChildCount == 1) ReadTextureData(node, node.At + 37, false);
+    }
+
+    void ReadTextureData(const Node& node, int64_t data, bool xvtLayout) {
+        const std::string fileName = ImportTextureFileName(prefix_, RawTextureName(node));
+        file_.Need(data, 24, "a texture's data");
+        Spend(24);
+        const int32_t palettePointer = file_.I32(data);
+        const int32_t levelSize = file_.I32(data + 8);
+        const int32_t width = file_.I32(data + 16);
+        const int32_t height = file_.I32(data + 20);
+        const std::string quoted = "the texture \"" + fileName + "\"";
+        if (width < 1 || height < 1 || width > kMaxTextureSide || height > kMaxTextureSide)
+            Stop(quoted + " is " + Number(width) + " x " + Number(height) + " pixels");
+        if (int64_t{levelSize} != int64_t{width} * height)
+            Stop(quoted + " holds " + Number(levelSize) + " pixels, not " + Number(width) + " x " + Number(height));
+        const uint8_t* pixels = file_.Span(data + 24, levelSize, "a texture's pixels");
+        Spend(levelSize);
+        const int64_t palette8 =
+            file_.Target(palettePointer) + (xvtLayout ? kXvtPaletteFillerBytes : 0) + kPalette8Offset;
+        std::array<uint8_t, 512> words{};
+        std::copy_n(file_.Span(palette8, 512, "a texture's palette"), 512, words.begin());
+
+        OptImportTexture texture;
+        texture.FileName = fileName;
+        auto picture = std::make_shared<Bitmap>();
+        picture->Width = width;
+        picture->Height = height;
+        picture->Palette = PaletteFromRgb565(words);
+        picture->Pixels.assign(pixels, pixels + levelSize);
+        texture.BitmapBytes = EncodeTextureBitmap(width, height, picture->Palette, picture->Pixels);
+        texture.Picture = std::move(picture);
+        out_.Textures.push_back(std::move(texture));
+    }
+
+    // ---- Meshes, LODs, faces -----------------------------------------------------
+
+    void ReadMeshes() {
+        ForEachMesh([&](int32_t, const Node& top) {
+            out_.Meshes.emplace_back();
+            Mesh& mesh = out_.Meshes.back();
+            // Each mesh finds its corners in its own vertex list only.
+            vertices_.clear();
+            ForEachChild(top, [&](const Node& child) {
+                if (child.Type == VertexListNode) {
+                    ReadVertexList(child);
+                } else if (child.Type == GroupNode) {
+                    // The XvT geometry group holds the vertex list first.
+                    if (child.ChildCount == 4) {
+                        Spend(4);
+                        const int32_t pointer = file_.I32(child.At + kNodeHeaderSize);
+                        if (pointer != 0) ReadVertexList(NodeAtPointer(pointer));
+                    }
+                    if (const auto group = LodGroupOf(child)) ReadLods(mesh, *group);
+                } else if (child.Type == LODGroupNode) {
+                    ReadLods(mesh, child);
+                }
+            });
+        });
+    }
+
+    void ReadVertexList(const Node& node) {
+        const int32_t count = node.DataCount;
+        if (count < 0) Stop("a vertex list holds a negative number of entries");
+        const int64_t at = node.At + kNodeHeaderSize;
+        file_.Need(at, 12 * int64_t{count}, "a vertex list");
+        Spend(12 * int64_t{count});
+        vertices_.resize(static_cast<size_t>(count));
+        for (int32_t k = 0; k < count; ++k) vertices_[static_cast<size_t>(k)] = file_.Vec(at + 12 * int64_t{k});
+    }
+
+    // A LOD group makes the mesh's LODs anew.
+    void ReadLods(Mesh& mesh, const Node& group) {
+        mesh.LODs.clear();
+        if (group.ChildCount > kMaxLods)
+            AddNote("Mesh " + Number(mesh_) + " has " + Number(group.ChildCount) +
+                                    " levels of detail; only the first two were read.");
+        const int32_t count = std::min(group.ChildCount, kMaxLods);
+        if (count <= 0) return;
+        std::array<float, kMaxLods> values{};
+        const int64_t data = file_.Target(group.DataPointer);
+        file_.Need(data, 4 * int64_t{count}, "the LOD distances");
+        Spend(4 * int64_t{count});
+        for (int32_t k = 0; k < count; ++k) values[static_cast<size_t>(k)] = file_.F32(data + 4 * int64_t{k});
+
+        ForEachLod(group, [&](int32_t k, const Node& faceGroup) {
+            MeshLOD& lod = mesh.LODs.emplace_back();
+            lod.PickName = NextName(out_.Counters.LOD);
+            lod.LODDistance = OptLodDistance(values[static_cast<size_t>(k)]);
+            lod.Faces.reserve(static_cast<size_t>(FaceCountOf(faceGroup)));
+            ForEachFaceData(faceGroup, [&](const Node& node, int64_t) { ReadFaces(lod, node); });
+        });
+    }
+
+    // The number of faces a LOD face group's FaceDataNodes announce, as far
+    // as the file can hold them: room to reserve, nothing more.
+    int64_t FaceCountOf(const Node& faceGroup) const {
+        const int64_t entries = faceGroup.ChildCount;
+        const int64_t table = faceGroup.At + kNodeHeaderSize;
+        if (entries <= 0 || table + 4 * entries > file_.Size()) return 0;
+        int64_t total = 0;
+        for (int64_t k = 0; k < entries; ++k) {
+            const int64_t at = int64_t{file_.I32(table + 4 * k)} - file_.Base();
+            if (at < 0 || at + kNodeHeaderSize > file_.Size() || file_.I32(at + 4) != FaceDataNode) continue;
+            total += std::max(file_.I32(at + 16), 0);
+            if (total * kFaceRecordSize > file_.Size()) return file_.Size() / kFaceRecordSize;
+        }
+        return total;
+    }
+
+    void ReadFaces(MeshLOD& lod, const Node& node) {
+        const int64_t count = node.DataCount;
+        const int64_t records = node.At + kFaceDataStart;
+        file_.Need(records, kFaceRecordSize * count, "a face data node");
+        Spend(kFaceRecordSize * count);
+        const auto listSize = static_cast<int64_t>(vertices_.size());
+        for (int64_t q = 0; q < count; ++q) {
+            const int64_t record = records + kFaceRecordSize * q;
+            std::array<int32_t, 4> index{};
+            for (int c = 0; c < 4; ++c) {
+                index[static_cast<size_t>(c)] = file_.I32(record + 4 * c);
+                if (c == 3 && index[3] == -1) index[3] = index[0];
+                const int32_t v = index[static_cast<size_t>(c)];
+                if (v < 0 || v >= listSize)
+                    Stop("face " + Number(static_cast<int64_t>(lod.Faces.size()) + 1) + " names vertex " + Number(v) +
+                         " of a vertex list of " + Number(listSize));
+            }
+            Face& face = lod.Faces.emplace_back();
+            face.PickName = NextName(out_.Counters.Face);
+            for (int c = 0; c < 4; ++c) {
+                FaceVertex& corner = face.Vertices[static_cast<size_t>(c)];
+                corner.PickName = NextName(out_.Counters.Vertex);
+                corner.Position = vertices_[static_cast<size_t>(index[static_cast<size_t>(c)])];
+            }
+        }
+    }
+
+    // ---- Texture coordinates and normals -----------------------------------------
+
+    // Fills one value of every corner from a list the faces index. The
+    // list node stands among the mesh top node's children (XWA) or as the
+    // given entry of a geometry group of four (XvT); a mesh without a list
+    // of its own uses the last one read.
+    template <int N, class Set>
+    void ReadCornerValues(int32_t listType, int64_t groupEntry, int64_t indexOffset, const char* listName, Set set) {
+        std::vector<std::array<float, N>> list;
+        const auto readList = [&](const Node& node) {
+            const int32_t count = node.DataCount;
+            if (count < 0) Stop(std::string("a ") + listName + " holds a negative number of entries");
+            const int64_t at = node.At + kNodeHeaderSize;
+            file_.Need(at, 4 * N * int64_t{count}, listName);
+            Spend(4 * N * int64_t{count});
+            list.resize(static_cast<size_t>(count));
+            for (int32_t e = 0; e < count; ++e)
+                for (int i = 0; i < N; ++i)
+                    list[static_cast<size_t>(e)][static_cast<size_t>(i)] = file_.F32(at + 4 * (N * int64_t{e} + i));
+        };
+        ForEachReadMesh([&](int32_t m, const Node& top) {
+            const auto fill = [&](const Node& lodGroup) {
+                ForEachLod(lodGroup, [&](int32_t lod, const Node& faceGroup) {
+                    ForEachFaceData(faceGroup, [&](const Node& node, int64_t first) {
+                        const int64_t count = node.DataCount;
+                        std::vector<Face>& faces = CreatedFaces(m, lod, first, count);
+                        const int64_t records = node.At + kFaceDataStart;
+                        file_.Need(records, kFaceRecordSize * count, "a face data node");
+                        Spend(kFaceRecordSize * count);
+                        const auto size = static_cast<int64_t>(list.size());
+                        for (int64_t t = 0; t < count; ++t) {
+                            const int64_t at = records + kFaceRecordSize * t + indexOffset;
+                            const int32_t first0 = file_.I32(at);
+                            Face& face = faces[static_cast<size_t>(first + t)];
+                            for (int c = 0; c < 4; ++c) {
+                                int32_t e = c == 0 ? first0 : file_.I32(at + 4 * c);
+                                if (c == 3 && e == -1) e = first0;
+                                if (e < 0 || e >= size)
+                                    Stop("face " + Number(first + t + 1) + " names entry " + Number(e) + " of a " +
+                                         listName + " of " + Number(size));
+                                set(face.Vertices[static_cast<size_t>(c)], list[static_cast<size_t>(e)]);
+                            }
+                        }
+                    });
+                });
+            };
+            ForEachChild(top, [&](const Node& child) {
+                if (child.Type == listType) {
+                    readList(child);
+                } else if (child.Type == GroupNode) {
+                    if (child.ChildCount == 4) {
+                        Spend(4);
+                        const int32_t pointer = file_.I32(child.At + groupEntry);
+                        if (pointer != 0) readList(NodeAtPointer(pointer));
+                    }
+                    if (const auto group = LodGroupOf(child)) fill(*group);
+                } else if (child.Type == LODGroupNode) {
+                    fill(child);
+                }
+            });
+        });
+    }
+
+    void ReadTexCoords() {
+        ReadCornerValues<2>(TexCoordListNode, kNodeHeaderSize + 4, 32, "texture-coordinate list",
+                            [](FaceVertex& v, const std::array<float, 2>& uv) {
+                                v.U = uv[0];
+                                v.V = uv[1];
+                            });
+    }
+
+    void ReadVertexNormals() {
+        ReadCornerValues<3>(VertexNormalListNode, kNodeHeaderSize + 8, 48, "vertex-normal list",
+                            [](FaceVertex& v, const std::array<float, 3>& n) { v.Normal = {n[0], n[1], n[2]}; });
+    }
+
+    // A value per face that stands behind the face records of its node:
+    // `offset` bytes per face of the node before the first, `size` per face.
+    template <class Set>
+    void ReadPerFace(int64_t offsetPerFace, int64_t size, Set set) {
+        ForEachReadMesh([&](int32_t m, const Node& top) {
+            ForEachFaceGroup(top, [&](int32_t lod, const Node& faceGroup) {
+                ForEachFaceData(faceGroup, [&](const Node& node, int64_t first) {
+                    const int64_t count = node.DataCount;
+                    std::vector<Face>& faces = CreatedFaces(m, lod, first, count);
+                    const int64_t at = node.At + kFaceDataStart + offsetPerFace * count;
+                    file_.Need(at, size * count, "a face data node");
+                    Spend(size * count);
+                    for (int64_t t = 0; t < count; ++t) set(faces[static_cast<size_t>(first + t)], at + size * t);
+                });
+            });
+        });
+    }
+
+    void ReadFaceNormals() {
+        ReadPerFace(kFaceRecordSize, kFaceNormalSize, [&](Face& face, int64_t at) { face.Normal = file_.Vec(at); });
+    }
+
+    void ReadSoftwareVectors() {
+        ReadPerFace(kFaceRecordSize + kFaceNormalSize, kSoftwareVectorsSize, [&](Face& face, int64_t at) {
+            face.SoftwareVector1 = file_.Vec(at);
+            face.SoftwareVector2 = file_.Vec(at + 12);
+        });
+    }
+
+    // ---- Face textures -----------------------------------------------------------
+
+    void ReadFaceTextures() {
+        std::array<std::string, 4> current;
+        ForEachReadMesh([&](int32_t m, const Node& top) {
+            // No texture carries over from the mesh before.
+            current = {};
+            ForEachFaceGroup(top, [&](int32_t lod, const Node& faceGroup) {
+                int64_t first = 0;
+                ForEachInlineChild(faceGroup, INT32_MAX, [&](int32_t, const Node& child) {
+                    switch (child.Type) {
+                    case TextureNode:
+                    case TextureReferenceNode:
+                        current[0] = RawTextureName(child);
+                        break;
+                    case TextureSwitchNode:
+                        if (child.ChildCount == 1) {
+                            ForEachInlineChild(child, 1, [&](int32_t, const Node& entry) {
+                                current[0] = RawTextureName(entry);
+                            });
+                        } else if (child.DataCount == 0 || child.DataCount == 1) {
+                            ForEachInlineChild(child, 4, [&](int32_t k, const Node& entry) {
+                                if (entry.Type == TextureNode || entry.Type == TextureReferenceNode)
+                                    current[static_cast<size_t>(k)] = RawTextureName(entry);
+                            });
+                        }
+                        break;
+                    case FaceDataNode: {
+                        if (child.DataCount < 0) Stop("a face data node holds a negative number of faces");
+                        const int64_t count = child.DataCount;
+                        std::vector<Face>& faces = CreatedFaces(m, lod, first, count);
+                        std::array<std::string, 4> names;
+                        names[0] = ImportTextureFileName(prefix_, current[0]);
+                        for (size_t s = 1; s < 4; ++s)
+                            names[s] = current[1].empty() ? kBlankTexture : ImportTextureFileName(prefix_, current[s]);
+                        for (int64_t t = 0; t < count; ++t) faces[static_cast<size_t>(first + t)].TextureNames = names;
+                        first += count;
+                        current[1].clear();
+                        current[2].clear();
+                        current[3].clear();
+                        break;
+                    }
+                    default:
+                        break;
+                    }
+                });
+            });
+        });
+    }
+
+    // ---- Mesh records ------------------------------------------------------------
+
+    // The direct children of each mesh top node of one type, with their
+    // payload (from node + 24) checked to lie in the file.
+    template <class Fn>
+    void ForEachRecord(int32_t type, int64_t payload, Fn fn) {
+        ForEachReadMesh([&](int32_t m, const Node& top) {
+            ForEachChild(top, [&](const Node& child) {
+                if (child.Type != type) return;
+                file_.Need(child.At + kNodeHeaderSize, payload, "a mesh record");
+                Spend(payload);
+                fn(out_.Meshes[static_cast<size_t>(m)], child.At + kNodeHeaderSize);
+            });
+        });
+    }
+
+    void ReadDescriptors() {
+        ForEachRecord(MeshDescriptorNode, 72, [&](Mesh& mesh, int64_t at) {
+            mesh.MeshType = file_.I32(at);
+            mesh.ExplosionType = file_.I32(at + 4);
+            mesh.HitzoneSpan = file_.Vec(at + 8);
+            mesh.HitzoneCenter = file_.Vec(at + 20);
+            mesh.HitzoneMin = file_.Vec(at + 32);
+            mesh.HitzoneMax = file_.Vec(at + 44);
+            mesh.TargetId = file_.I32(at + 56);
+            mesh.TargetPoint = file_.Vec(at + 60);
+        });
+    }
+
+    void ReadTransforms() {
+        ForEachRecord(TransformNode, 48, [&](Mesh& mesh, int64_t at) {
+            mesh.Pivot = file_.Vec(at);
+            mesh.RotationAxis = file_.Vec(at + 12);
+            mesh.TranslationAxis = file_.Vec(at + 24);
+            mesh.ScaleAxis = file_.Vec(at + 36);
+        });
+    }
+
+    void ReadHardpoints() {
+        ForEachRecord(HardpointNode, 16, [&](Mesh& mesh, int64_t at) {
+            mesh.Hardpoints.push_back({file_.I32(at), file_.Vec(at + 4)});
+        });
+    }
+
+    // Colours stand blue first; the reserved value at node + 24 is not read.
+    void ReadEngineGlows() {
+        ForEachRecord(EngineGlowNode, 72, [&](Mesh& mesh, int64_t at) {
+            EngineGlow glow;
+            glow.InnerColor = {file_.Byte(at + 6), file_.Byte(at + 5), file_.Byte(at + 4), file_.Byte(at + 7)};
+            glow.OuterColor = {file_.Byte(at + 10), file_.Byte(at + 9), file_.Byte(at + 8), file_.Byte(at + 11)};
+            glow.Width = file_.F32(at + 12);
+            glow.Height = file_.F32(at + 16);
+            glow.Length = file_.F32(at + 20);
+            glow.Position = file_.Vec(at + 24);
+            glow.Direction2 = file_.Vec(at + 36);
+            glow.Direction3 = file_.Vec(at + 48);
+            glow.Direction1 = file_.Vec(at + 60);
+            mesh.EngineGlows.push_back(glow);
+        });
+    }
+
+    // ---- The meshes that stay ----------------------------------------------------
+
+    // A mesh the mesh pass gave no LOD is left out (every mesh of the model
+    // has one or two); the others are named after their model position.
+    // Faces the face-texture pass did not reach have no texture: BLANK.
+    void KeepReadMeshes() {
+        std::vector<Mesh> kept;
+        kept.reserve(out_.Meshes.size());
+        for (size_t i = 0; i < out_.Meshes.size(); ++i) {
+            if (out_.Meshes[i].LODs.empty()) {
+                AddNote("Mesh " + Number(static_cast<int64_t>(i) + 1) +
+                                        " has no level of detail that could be read and was left out.");
+                continue;
+            }
+            for (MeshLOD& lod : out_.Meshes[i].LODs)
+                for (Face& face : lod.Faces)
+                    if (face.TextureNames[0].empty()) face.TextureNames.fill(kBlankTexture);
+            kept.push_back(std::move(out_.Meshes[i]));
+        }
+        const auto reached = static_cast<int32_t>(out_.Meshes.size());
+        if (reached < out_.FileMeshCount)
+            AddNote(reached + 1 == out_.FileMeshCount
+                                        ? "Mesh " + Number(out_.FileMeshCount) + " was not read."
+                                        : "Meshes " + Number(reached + 1) + " to " + Number(out_.FileMeshCount) +
+                                              " were not read.");
+        out_.Meshes = std::move(kept);
+        out_.MeshNames.clear();
+        for (size_t k = 0; k < out_.Meshes.size(); ++k)
+            out_.MeshNames.push_back("MESH " + Number(int64_t{firstMesh_} + static_cast<int64_t>(k) + 1));
+    }
+
+    OptBytes file_;
+    const std::string& prefix_;
+    const int32_t firstMesh_;
+    StagedOptImport out_;
+    struct ProblemNote {
+        std::vector<const char*> Passes;   // empty: a sentence of its own
+        std::string Text;
+    };
+    std::vector<ProblemNote> notes_;
+    int64_t budget_ = 0;
+    bool meshPassStopped_ = false;
+    int32_t mesh_ = 0;   // 1-based file mesh the pass is in, 0 for none
+    int32_t lod_ = 0;    // 1-based LOD, 0 for none
+    std::vector<Vector3> vertices_;
+};
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
+std::string ImportPrefix(std::string_view fileTitle) {
+    // Drop the last 4 characters (UTF-8 sequences count as one).
+    size_t end = fileTitle.size();
+    int dropped = 0;
+    while (dropped < 4 && end > 0) {
+        --end;
+        while (end > 0 && (static_cast<unsigned char>(fileTitle[end]) & 0xC0) == 0x80) --end;
+        ++dropped;
+    }
+    const std::string_view kept = dropped == 4 ? fileTitle.substr(0, end) : fileTitle;
+    std::string prefix;
+    for (const char ch : kept) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (AllowedInName(c, false)) prefix.push_back(ch);
+        else AppendEscaped(prefix, c);
+    }
+    return prefix;
+}
+
+std::string ImportTextureFileName(const std::string& importPrefix, std::string_view rawName) {
+    const size_t nul = rawName.find('\0');
+    if (nul != std::string_view::npos) rawName = rawName.substr(0, nul);
+    std::string name;
+    for (const char ch : rawName) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c != '%' && c != ' ' && AllowedInName(c, true)) name.push_back(ch);
+        else AppendEscaped(name, c);
+    }
+    return TextureBmpFileName(importPrefix, name);
+}
+
+StagedOptImport ReadOptFile(const uint8_t* data, size_t size, const std::string& importPrefix, int32_t firstMesh,
+                            PickCounters start) {
+    if (data == nullptr) size = 0;
+    static const uint8_t none = 0;
+    return OptReader(data ? data : &none, size, importPrefix, firstMesh, start).Run();
+}
+
+OptImportResult ImportOpt(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle) {
+    OptImportResult result;
+    if (state.ProjectFolder.empty()) {
+        result.Failure = "No project is open.";
+        return result;
+    }
+    try {
+        StagedOptImport staged =
+            ReadOptFile(bytes.data(), bytes.size(), ImportPrefix(fileTitle), state.MeshCount(), PickCounters::Of(state));
+        result.Problems = std::move(staged.Problems);
+        if (staged.Meshes.empty()) {
+            result.Failure = "No mesh could be read from it.";
+            return result;
+        }
+        if (int64_t{state.MeshCount()} + static_cast<int64_t>(staged.Meshes.size()) > INT32_MAX ||
+            int64_t{state.TextureCount()} + static_cast<int64_t>(staged.Textures.size()) > INT32_MAX) {
+            result.Failure = "The model cannot hold that many more meshes or textures.";
+            return result;
+        }
+        // Room first, so that once the bitmaps are written nothing can fail.
+        state.Meshes.reserve(state.Meshes.size() + staged.Meshes.size());
+        state.MeshNames.reserve(state.MeshNames.size() + staged.Meshes.size());
+        state.Textures.reserve(state.Textures.size() + staged.Textures.size());
+
+        std::vector<FileToWrite> files;
+        files.reserve(staged.Textures.size());
+        const std::string folder =
+            state.ProjectFolder.back() == '/' ? state.ProjectFolder : state.ProjectFolder + "/";
+        for (const OptImportTexture& texture : staged.Textures)
+            files.push_back({folder + texture.FileName, &texture.BitmapBytes});
+        const FilesWritten written = WriteFilesAtomically(files);
+        if (written.Count < files.size()) {
+            const size_t left = files.size() - written.Count;
+            result.Problems.push_back(
+                "The bitmap " + Quoted(staged.Textures[written.Count].FileName) + " could not be written (" +
+                written.Error + "); " +
+                (left == 1 ? std::string("its texture was")
+                           : "it and the " + Number(static_cast<int64_t>(left) - 1) + " textures after it were") +
+                " left out.");
+        }
+
+        state.ModelChanged = -1;
+        result.FirstMesh = state.MeshCount();
+        result.FirstTexture = state.TextureCount();
+        for (size_t m = 0; m < staged.Meshes.size(); ++m) {
+            state.Meshes.push_back(std::move(staged.Meshes[m]));
+            state.MeshNames.push_back(std::move(staged.MeshNames[m]));
+        }
+        for (size_t t = 0; t < written.Count; ++t) {
+            Texture texture;
+            texture.FileName = std::move(staged.Textures[t].FileName);
+            texture.Picture = std::move(staged.Textures[t].Picture);
+            state.Textures.push_back(std::move(texture));
+        }
+        state.LODPickCounter = staged.Counters.LOD;
+        state.FacePickCounter = staged.Counters.Face;
+        state.VertexPickCounter = staged.Counters.Vertex;
+        result.MeshesAdded = static_cast<int32_t>(staged.Meshes.size());
+        result.TexturesAdded = static_cast<int32_t>(written.Count);
+        result.Imported = true;
+    } catch (const std::bad_alloc&) {
+        // Before the model changes (the reservations above come first).
+        result = OptImportResult{};
+        result.Failure = "There is not enough memory to read it.";
+    }
+    return result;
+}
+
+OptImportResult ImportOptFile(State& state, const std::string& path, const std::string& fileTitle) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > static_cast<uintmax_t>(OptBuffer::kMaxSize)) {
+        OptImportResult result;
+        result.Failure = "It is larger than an OPT file can be.";
+        return result;
+    }
+    std::string why;
+    const auto bytes = ReadFileBytes(path, &why);
+    if (!bytes) {
+        OptImportResult result;
+        result.Failure = why + ".";
+        return result;
+    }
+    return ImportOpt(state, *bytes, fileTitle);
+}
+
+std::string OptImportMessage(const OptImportResult& result, const std::string& fileTitle) {
+    std::string text;
+    if (!result.Imported) {
+        text = "Nothing was imported from " + Quoted(fileTitle) + ". " + result.Failure;
+    } else if (!result.Problems.empty()) {
+        text = Quoted(fileTitle) + " was imported, but not all of it could be read.";
+    } else {
+        return {};
+    }
+    if (result.Problems.empty()) return text;
+    text += "\n";
+    for (size_t i = 0; i < result.Problems.size() && i < kProblemsShown; ++i) text += "\n" + result.Problems[i];
+    if (result.Problems.size() > kProblemsShown)
+        text += "\n(and " + Number(static_cast<int64_t>(result.Problems.size() - kProblemsShown)) + " more)";
+    return text;
+}
+
+}  // namespace mirvak

@@ -1,0 +1,113 @@
+// The OPT reader: turns an OPT file of either game into new meshes, LODs,
+// faces and texture records, appended behind the model's own.
+//
+// The whole file is held in memory and read by a fixed sequence of passes,
+// each walking the mesh tree again from the header and filling one kind of
+// data: textures, meshes (with LODs, faces and corner positions), texture
+// coordinates, vertex normals, face normals, software vectors, face
+// textures, descriptors, transformations, hardpoints, engine glows. A pass
+// that meets something it cannot read stops there, keeps what it read, and
+// the next pass runs; what stopped is reported.
+//
+// Every pointer, offset, count, index, width and height is checked against
+// the file before it is used: nothing is read outside the file, and nothing
+// is allocated from a count the file has not been shown to hold. A pass may
+// read each byte of structure only a bounded number of times, so a file
+// whose nodes point at each other over and over cannot make the work or the
+// records grow beyond what its size allows.
+//
+// The import stages everything first and changes the model only when at
+// least one mesh could be read; the texture bitmaps are written into the
+// project folder under names that are always plain file names there.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/bitmap.h"
+#include "model/state.h"
+#include "project/project_file.h"
+
+namespace mirvak {
+
+// The import prefix: the file title without its last 4 characters (the
+// whole title when it has fewer), with every character that may not stand
+// in a file name (separators, drive colons, control bytes, wildcards)
+// written as "%" and two hex digits.
+std::string ImportPrefix(std::string_view fileTitle);
+
+// The plain file name of a texture of the import: prefix & "_" & name &
+// ".BMP". The name is the texture's 8 bytes from the file, cut at the first
+// NUL; every byte that is not a printable ASCII character allowed in a file
+// name, and "%" itself, is written as "%" and two hex digits, so distinct
+// names stay distinct and the result never holds a separator, "..", a drive
+// letter or a control byte. The bitmap and the faces use the same name.
+std::string ImportTextureFileName(const std::string& importPrefix, std::string_view rawName);
+
+// The LOD distance (kilometres) of an OPT distance value v, the inverse of
+// the writers' conversion: v^-1.0848093 x 0.000028537 in double precision
+// for 0 < v < 1, stored as a Single (1000 when it exceeds the Single
+// range); 0 for v >= 1; 1000 for v <= 0 and for a value that is not a number.
+float OptLodDistance(float value);
+
+// One texture read from the file: its bitmap file's bytes (8-bit BMP, the
+// palette converted from RGB565, the pixels unpadded) and the same picture
+// decoded.
+struct OptImportTexture {
+    std::string FileName;
+    std::vector<uint8_t> BitmapBytes;
+    std::shared_ptr<const Bitmap> Picture;
+};
+
+// Everything one file gave, not yet part of the model. Meshes are those of
+// the file the mesh pass reached and gave at least one LOD (a mesh keeps the
+// LODs and faces read before a pass stopped in it), each with 1 or 2 LODs,
+// named "MESH n" on from the model's mesh count; faces whose textures could
+// not be read name BLANK. Textures in the order their nodes were met, each
+// to become one bitmap, one row of each texture list and one record.
+struct StagedOptImport {
+    std::vector<Mesh> Meshes;
+    std::vector<std::string> MeshNames;
+    std::vector<OptImportTexture> Textures;
+    PickCounters Counters;               // after numbering the new records
+    int32_t FileMeshCount = 0;           // as the header gives it
+    std::vector<std::string> Problems;   // what could not be read, one sentence each
+};
+
+// Reads an OPT file held in memory. firstMesh is the model's mesh count (the
+// first new mesh is named "MESH " & firstMesh + 1); start the pick counters
+// the new records are numbered on from. Never fails as a whole: what could
+// not be read is in Problems.
+StagedOptImport ReadOptFile(const uint8_t* data, size_t size, const std::string& importPrefix,
+                            int32_t firstMesh, PickCounters start);
+
+struct OptImportResult {
+    bool Imported = false;               // false: model, lists and files as they were
+    std::string Failure;                 // why nothing was imported
+    std::vector<std::string> Problems;   // what could not be read or written
+    int32_t FirstMesh = 0;               // index of the first new mesh
+    int32_t MeshesAdded = 0;
+    int32_t FirstTexture = 0;            // index of the first new texture record
+    int32_t TexturesAdded = 0;
+};
+
+// Imports a file's bytes into the model of an open project: stages the
+// file; when no mesh could be read, changes nothing. Otherwise writes the
+// texture bitmaps into ProjectFolder (stopping at the first that cannot be
+// written: the textures from there on get no record), sets ModelChanged to
+// -1 and appends the meshes with their names, the texture records of the
+// bitmaps written and the raised pick counters. Bounds, rounding and the
+// windows are the caller's.
+OptImportResult ImportOpt(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle);
+
+// The same for a file on disk.
+OptImportResult ImportOptFile(State& state, const std::string& path, const std::string& fileTitle);
+
+// What the user is told: why nothing was imported, or what of the file could
+// not be read; empty when everything was read.
+std::string OptImportMessage(const OptImportResult& result, const std::string& fileTitle);
+
+}  // namespace mirvak

@@ -1,0 +1,390 @@
+// The File menu's "import .OPT" in the editor's windows: the new rows,
+// menus, texture window and view after an import, the model shown in the
+// view, the save-open-export round trip, and every failure leaving the
+// program (model, lists, menus, flags and files) exactly as it was or, for a
+// partly readable file, whole.
+#include <QAction>
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/gui/frmmirvak.h"
+#include "core/project_test_util.h"
+#include "geometry/gui/frmgeometry.h"
+#include "model/list_rows.h"
+#include "model/rounding.h"
+#include "opt/opt_geometry.h"
+#include "opt/gui/opt_commands.h"
+#include "opt/gui/opt_import.h"
+#include "opt/opt_reader.h"
+#include "opt/opt_writer.h"
+#include "opt/texture_bitmap.h"
+#include "project/gui/project_commands.h"
+#include "texture/gui/frmtexture.h"
+#include "util/file_io.h"
+#include "view_test_support.h"
+
+namespace mirvak {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace viewtest;
+
+std::vector<std::string> Rows(const ui::ListBox& list) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < list.ListCount(); ++i) rows.push_back(list.List(i));
+    return rows;
+}
+std::vector<bool> Checks(const ui::ListBox& list) {
+    std::vector<bool> checks;
+    for (int i = 0; i < list.ListCount(); ++i) checks.push_back(list.Checked(i));
+    return checks;
+}
+
+// Writes folder/src(xwa).opt (or (xvt)) from `meshes` squares side by side,
+// mesh m in texture m % 2 of two 8 x 8 textures; returns its path.
+std::string WriteSourceOpt(const std::string& folder, int meshes, OptGame game = OptGame::XWA) {
+    fs::create_directories(folder);
+    State source;
+    source.ProjectFolder = folder;
+    for (int t = 0; t < 2; ++t) {
+        std::array<uint8_t, 1024> palette{};
+        for (int i = 0; i < 256; ++i) palette[static_cast<size_t>(4 * i + t)] = static_cast<uint8_t>(i & 0xF8);
+        const std::string name = "s" + std::to_string(t) + ".bmp";
+        EXPECT_EQ(WriteFileAtomically(folder + "/" + name, EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64, 200))),
+                  "");
+        Texture texture;
+        texture.FileName = name;
+        source.Textures.push_back(texture);
+    }
+    for (int m = 0; m < meshes; ++m) {
+        Face face = Square(-7.0f + 5 * static_cast<float>(m), -2, 0, 4, 0);
+        face.TextureNames[0] = source.Textures[static_cast<size_t>(m % 2)].FileName;
+        Mesh mesh = MeshOf({face}, 0, 250.5f);
+        mesh.Hardpoints.push_back({m, {1, 2, 3}});
+        source.Meshes.push_back(mesh);
+        source.MeshNames.push_back("m" + std::to_string(m));
+    }
+    OptWriteHooks hooks;
+    hooks.NextRandom = SeededRandom(3);
+    EXPECT_EQ(ExportOpt(source, game, hooks), "");
+    return OptFilePath(source, game);
+}
+
+ui::FileChoice Choice(const std::string& path) { return {path, fs::path(path).filename().string()}; }
+
+class OptImportTest : public ::testing::Test {
+protected:
+    void SetUp() override { Make(false); }
+    void TearDown() override {
+        SetOptTextureIdSource({});
+        harness.reset();
+    }
+
+    // The editor with a project "proj" open that holds two meshes and one
+    // texture, mesh row 1 current.
+    void Make(bool started) {
+        harness.reset();
+        harness = std::make_unique<ViewHarness>(started);
+        start = harness->folder.path().toStdString();
+        project = start + "/proj";
+        fs::create_directory(project);
+        S().ProjectFolder = project;
+        Geometry().texturelist->SetPath(project);
+        std::array<uint8_t, 1024> palette{};
+        ASSERT_EQ(WriteFileAtomically(project + "/own.bmp", EncodeTextureBitmap(4, 4, palette, std::vector<uint8_t>(16))),
+                  "");
+        Texture own;
+        own.FileName = "own.bmp";
+        own.TransparencyEntries.push_back({0, 0, 0, 0, 0});
+        S().Textures.push_back(own);
+        TextureWindow().transtexturelist->AddItem(TextureLabel(0));
+        TextureWindow().transtexturelist->SetChecked(0, true);
+        TextureWindow().illumtexturelist->AddItem(TextureLabel(0));
+        harness->Load({MeshOf({Square(0, 0, 0, 1, 2001)}, 1001), MeshOf({Square(2, 0, 0, 1, 2002)}, 1002)});
+        S().ResetPickCounters();
+        S().LODPickCounter = 1002;
+        S().FacePickCounter = 2002;
+        Geometry().meshlist->SetListIndex(1);
+        // As after opening a project: the imports on, the writers off here
+        // so that the import can be seen switching them on.
+        for (QAction* item : {W().optimportmenu, W().kvzimportmenu, W().dxfimportmenu, W().objimportmenu})
+            item->setEnabled(true);
+        for (QAction* item : {W().savekvzmenu, W().optxwacreatemenu, W().optxvtcreatemenu}) item->setEnabled(false);
+        W().propbar->setEnabled(false);
+        W().dispbar->setEnabled(false);
+        S().ModelChanged = 0;
+        Calls().clear();
+    }
+
+    ViewHarness& h() { return *harness; }
+    frmmirvak& W() { return *harness->window; }
+    State& S() { return harness->state; }
+    ui::ScriptedDialogs& Dialogs() { return harness->dialogs; }
+    frmgeometry& Geometry() { return *W().geometryWindow; }
+    frmtexture& TextureWindow() { return *W().textureWindow; }
+    std::vector<std::string>& Calls() { return harness->controller->calls; }
+
+    void Import(const std::optional<ui::FileChoice>& choice) {
+        Dialogs().QueueOpenFile(choice);
+        W().optimportmenu->trigger();
+    }
+
+    struct Snapshot {
+        std::vector<Mesh> meshes;
+        std::vector<std::string> names;
+        std::vector<Texture> textures;
+        int16_t changed = 0;
+        PickCounters counters;
+        double halfExtent = 0;
+        std::vector<std::string> meshRows, transRows, illumRows, bitmapRows;
+        std::vector<bool> transChecks;
+        int meshIndex = -1, transIndex = -1;
+        std::vector<bool> enabled;
+        std::map<std::string, std::string> files;
+        friend bool operator==(const Snapshot&, const Snapshot&) = default;
+    };
+    Snapshot Take() {
+        Snapshot s;
+        s.meshes = S().Meshes;
+        s.names = S().MeshNames;
+        s.textures = S().Textures;
+        s.changed = S().ModelChanged;
+        s.counters = PickCounters::Of(S());
+        s.halfExtent = S().ViewHalfExtent;
+        s.meshRows = Rows(*Geometry().meshlist);
+        s.transRows = Rows(*TextureWindow().transtexturelist);
+        s.illumRows = Rows(*TextureWindow().illumtexturelist);
+        s.bitmapRows = Rows(*Geometry().texturelist);
+        s.transChecks = Checks(*TextureWindow().transtexturelist);
+        s.meshIndex = Geometry().meshlist->ListIndex();
+        s.transIndex = TextureWindow().transtexturelist->ListIndex();
+        for (QAction* item : {W().savekvzmenu, W().optxwacreatemenu, W().optxvtcreatemenu, W().optimportmenu,
+                              W().kvzimportmenu, W().dxfimportmenu, W().objimportmenu})
+            s.enabled.push_back(item->isEnabled());
+        s.enabled.push_back(W().propbar->isEnabled());
+        s.enabled.push_back(W().dispbar->isEnabled());
+        s.files = project_test::FolderSnapshot(start);
+        return s;
+    }
+
+    // What every import keeps: one row per mesh, row i of both texture lists
+    // naming texture i, a bitmap for every texture record.
+    void ExpectWhole() {
+        EXPECT_EQ(Rows(*Geometry().meshlist), S().MeshNames);
+        EXPECT_EQ(S().MeshNames.size(), S().Meshes.size());
+        std::vector<std::string> labels;
+        for (int32_t t = 0; t < S().TextureCount(); ++t) {
+            labels.push_back(TextureLabel(t));
+            EXPECT_TRUE(fs::is_regular_file(project + "/" + S().Textures[static_cast<size_t>(t)].FileName));
+        }
+        EXPECT_EQ(Rows(*TextureWindow().transtexturelist), labels);
+        EXPECT_EQ(Rows(*TextureWindow().illumtexturelist), labels);
+        for (const Mesh& mesh : S().Meshes) {
+            EXPECT_GE(mesh.LODCount(), 1);
+            EXPECT_LE(mesh.LODCount(), 2);
+        }
+    }
+
+    std::unique_ptr<ViewHarness> harness;
+    std::string start, project;
+};
+
+TEST_F(OptImportTest, AppendsMeshesAndTexturesAndFitsTheView) {
+    const std::string path = WriteSourceOpt(start + "/src", 3);
+    Import(Choice(path));
+
+    ASSERT_EQ(Dialogs().History().size(), 1u);
+    const auto& asked = Dialogs().History()[0];
+    EXPECT_EQ(asked.Kind, "OpenFile");
+    EXPECT_EQ(asked.Prompt, "import .OPT file");
+    EXPECT_EQ(asked.File.Filter, "OPT file (*.opt)|*.opt");
+    EXPECT_EQ(asked.File.DefaultExt, "*.opt");
+    EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+
+    EXPECT_EQ(Rows(*Geometry().meshlist),
+              (std::vector<std::string>{"MESH 1", "MESH 2", "MESH 3", "MESH 4", "MESH 5"}));
+    EXPECT_EQ(Geometry().meshlist->ListIndex(), 1);   // the current row stays
+    ASSERT_EQ(S().MeshCount(), 5);
+    EXPECT_EQ(S().Meshes[2].LODs[0].PickName, 1003);
+    EXPECT_EQ(S().Meshes[4].Hardpoints, (std::vector<Hardpoint>{{2, {1, 2, 3}}}));
+    EXPECT_EQ(S().Meshes[2].LODs[0].LODDistance, RoundToFourDecimals(OptLodDistance(OptDistance(250.5f))));
+    EXPECT_EQ(S().ModelChanged, -1);
+
+    EXPECT_EQ(S().TextureCount(), 3);
+    EXPECT_EQ(S().Textures[1].FileName, "src(xwa)_TEX00000.BMP");
+    EXPECT_EQ(S().Textures[2].FileName, "src(xwa)_TEX00001.BMP");
+    EXPECT_EQ(S().Meshes[3].LODs[0].Faces[0].TextureNames,
+              (std::array<std::string, 4>{"src(xwa)_TEX00001.BMP", "BLANK", "BLANK", "BLANK"}));
+    ExpectWhole();
+    // Row 0 current and ticked in both lists; the new rows unticked.
+    EXPECT_EQ(TextureWindow().transtexturelist->ListIndex(), 0);
+    EXPECT_EQ(TextureWindow().illumtexturelist->ListIndex(), 0);
+    EXPECT_EQ(Checks(*TextureWindow().transtexturelist), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(Checks(*TextureWindow().illumtexturelist), (std::vector<bool>{true, false, false}));
+    // Texture 0 shown; no mesh refresher: the mesh panel stays as it was.
+    EXPECT_EQ(Calls(), std::vector<std::string>{"TextureScreens(0)"});
+    // The bitmaps just written are listed.
+    const std::vector<std::string> bitmaps = Rows(*Geometry().texturelist);
+    for (const std::string name : {"own.bmp", "src(xwa)_TEX00000.BMP", "src(xwa)_TEX00001.BMP"})
+        EXPECT_NE(std::find(bitmaps.begin(), bitmaps.end(), name), bitmaps.end()) << name;
+
+    frmmirvak& w = W();
+    for (QAction* item : {w.savekvzmenu, w.optxwacreatemenu, w.optxvtcreatemenu, w.optimportmenu, w.kvzimportmenu})
+        EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(w.propbar->isEnabled());
+    EXPECT_TRUE(w.dispbar->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The view fitted to the whole model: squares from x = -7 to 7.
+    EXPECT_EQ(S().ModelBoundsMin.X, -7.0f);
+    EXPECT_EQ(S().ModelBoundsMax.X, 7.0f);
+    EXPECT_EQ(S().ViewHalfExtent, 14.0);
+}
+
+TEST_F(OptImportTest, CancelChangesNothing) {
+    const Snapshot before = Take();
+    Import(std::nullopt);
+    Import(ui::FileChoice{});
+    EXPECT_TRUE(Take() == before);
+    EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+}
+
+// A file from which no mesh can be read: a message, and the program exactly
+// as it was (no flag, no menu, no row, no file).
+TEST_F(OptImportTest, NothingReadableLeavesEverythingAsItWas) {
+    std::array<uint8_t, 1024> palette{};
+    const std::string empty = WriteSourceOpt(start + "/empty", 0);
+    struct Case {
+        std::string file;
+        std::string detail;
+    };
+    const std::vector<Case> cases = {
+        {"notes.opt", "The file is not an OPT file: a pointer leads outside the file."},
+        {"image.opt", "The file is not an OPT file: a pointer leads outside the file."},
+        {empty, "The file holds no mesh."},
+        {start + "/missing.opt", ""},
+    };
+    WriteFileAtomically(start + "/notes.opt", std::string("just some text, long enough for a header"));
+    WriteFileAtomically(start + "/image.opt", EncodeTextureBitmap(4, 4, palette, std::vector<uint8_t>(16)));
+    for (const Case& c : cases) {
+        const std::string path = c.file.front() == '/' ? c.file : start + "/" + c.file;
+        SCOPED_TRACE(path);
+        Dialogs().ClearHistory();
+        const Snapshot before = Take();
+        Import(Choice(path));
+        EXPECT_TRUE(Take() == before);
+        const std::vector<std::string> prompts = Dialogs().MsgBoxPrompts();
+        ASSERT_EQ(prompts.size(), 1u);
+        const std::string title = fs::path(path).filename().string();
+        EXPECT_TRUE(prompts[0].starts_with("Nothing was imported from \"" + title + "\". ")) << prompts[0];
+        if (!c.detail.empty()) {
+            EXPECT_TRUE(prompts[0].ends_with("\n\n" + c.detail)) << prompts[0];
+        }
+        EXPECT_EQ(Dialogs().History().back().Title, "import .OPT");
+        EXPECT_TRUE(Calls().empty());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+// A file cut short: what could be read comes in, whole, and the message says
+// what could not.
+TEST_F(OptImportTest, PartlyReadableFileImportsWhatItCanAndSaysWhatNot) {
+    const std::string path = WriteSourceOpt(start + "/src", 3, OptGame::XvT);
+    std::vector<uint8_t> bytes = *ReadFileBytes(path);
+    // The file ends with the last mesh's face data node (128 bytes) and its
+    // hardpoint node (40 bytes): cut inside the face data.
+    bytes.resize(bytes.size() - 100);
+    WriteFileAtomically(start + "/cut.opt", bytes);
+    Import(Choice(start + "/cut.opt"));
+
+    const std::vector<std::string> prompts = Dialogs().MsgBoxPrompts();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0], "\"cut.opt\" was imported, but not all of it could be read.\n\n"
+                          "Reading the textures, mesh descriptors, transformations, hardpoints and engine glows "
+                          "stopped at mesh 3: a pointer leads outside the file.\n"
+                          "Reading the meshes stopped at mesh 3, LOD 1: the file ends inside a face data node.");
+    // The third mesh keeps its LOD, without faces.
+    ASSERT_EQ(S().MeshCount(), 5);
+    EXPECT_EQ(S().Meshes[4].LODs[0].FaceCount(), 0);
+    EXPECT_EQ(S().Meshes[3].LODs[0].FaceCount(), 1);
+    EXPECT_EQ(S().ModelChanged, -1);
+    ExpectWhole();
+}
+
+// Texture names with separators and "..": the bitmaps stay in the project
+// folder and the rows and faces name them.
+TEST_F(OptImportTest, HostileTextureNamesStayInTheProjectFolder) {
+    const std::string path = WriteSourceOpt(start + "/src", 2);
+    std::vector<uint8_t> bytes = *ReadFileBytes(path);
+    const std::string from = "TEX00000", to = "../../x/";
+    for (size_t i = 0; i + 8 <= bytes.size(); ++i)
+        if (std::equal(from.begin(), from.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i)))
+            std::copy(to.begin(), to.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i));
+    WriteFileAtomically(start + "/src/evil.opt", bytes);
+    const std::map<std::string, std::string> before = project_test::FolderSnapshot(start);
+    Import(Choice(start + "/src/evil.opt"));
+
+    EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+    ExpectWhole();
+    const std::string name = "evil_..%2F..%2Fx%2F.BMP";
+    EXPECT_EQ(S().Textures[1].FileName, name);
+    EXPECT_EQ(S().Meshes[2].LODs[0].Faces[0].TextureNames[0], name);
+    std::map<std::string, std::string> after = project_test::FolderSnapshot(start);
+    EXPECT_EQ(after.erase("proj/" + name), 1u);
+    EXPECT_EQ(after.erase("proj/evil_TEX00001.BMP"), 1u);
+    EXPECT_TRUE(after == before);
+}
+
+// In the running editor: the imported model shows in the view.
+TEST_F(OptImportTest, ImportedModelShowsInTheView) {
+    Make(true);
+    S().Meshes.clear();
+    S().MeshNames.clear();
+    Geometry().meshlist->Clear();
+    h().SetColours();
+    W().aaonmenu->setChecked(false);
+    const std::string path = WriteSourceOpt(start + "/src", 3);
+    Import(Choice(path));
+    ASSERT_EQ(S().MeshCount(), 3);
+    const QImage image = h().Grab();
+    for (int m = 0; m < 3; ++m) {
+        SCOPED_TRACE(m);
+        const Face& f = S().Meshes[static_cast<size_t>(m)].LODs[0].Faces[0];
+        const Vector3 bottomEdge{f.Vertices[0].Position.X + 1.3f, f.Vertices[0].Position.Y, 0};
+        EXPECT_TRUE(h().ColourNear(image, bottomEdge, qRgb(255, 255, 255)));
+    }
+}
+
+// Import, save, open again and export give the OPT file that exporting right
+// after the import gives.
+TEST_F(OptImportTest, SaveOpenAndExportGiveTheSameOpt) {
+    S().Meshes.clear();
+    S().MeshNames.clear();
+    S().Textures.clear();
+    Geometry().meshlist->Clear();
+    TextureWindow().transtexturelist->Clear();
+    TextureWindow().illumtexturelist->Clear();
+    Import(Choice(WriteSourceOpt(start + "/src", 3)));
+    ASSERT_EQ(S().MeshCount(), 3);
+
+    SetOptTextureIdSource(SeededRandom(9));
+    W().optxwacreatemenu->trigger();
+    const auto exported = ReadFileBytes(project + "/proj(xwa).opt");
+    ASSERT_TRUE(exported);
+
+    savekvzmenu_Click(W());
+    ASSERT_EQ(S().ModelChanged, 0);
+    Dialogs().QueueOpenFile(Choice(project + "/proj.kvz"));
+    kvzopenmenu_Click(W());
+    ASSERT_EQ(S().MeshCount(), 3);
+    fs::remove(project + "/proj(xwa).opt");
+    SetOptTextureIdSource(SeededRandom(9));
+    W().optxwacreatemenu->trigger();
+    EXPECT_EQ(ReadFileBytes(project + "/proj(xwa).opt"), exported);
+    EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+}
+
+}  // namespace
+}  // namespace mirvak
