@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "opt_import_fixture.h"
+#include "project/project_file.h"
 
 namespace mirvak {
 namespace {
@@ -115,6 +116,38 @@ TEST(OptRoundTrip, ExportImportExportIsAFixedPoint) {
         ASSERT_FALSE(second.empty());
         EXPECT_EQ(FirstDifferentByte(second, third), -1) << second.size() << " / " << third.size() << " bytes";
         EXPECT_TRUE(second == third);
+    }
+}
+
+// What a modeller does after an import: save the project, open it again and
+// export. The reopened model writes the same OPT as the imported one.
+TEST(OptRoundTrip, SaveOpenAndExportGiveTheSameFile) {
+    for (const OptGame game : {OptGame::XvT, OptGame::XWA}) {
+        SCOPED_TRACE(GameName(game));
+        ImportProject original("original");
+        FillRoundTripModel(original.state);
+        ExportBytes(original.state, game);
+
+        ImportProject imported("imported");
+        ASSERT_TRUE(ImportAndSettle(imported.state, OptFilePath(original.state, game), "original.opt").Imported);
+        const std::vector<uint8_t> exported = ExportBytes(imported.state, game);
+
+        std::string text;
+        ASSERT_EQ(FormatProjectFile(imported.state, text), "");
+        ProjectContent content;
+        ASSERT_EQ(ParseProjectFile(text, PickCounters{}, content).Reason, "");
+        State reopened;
+        ApplyStartValues(reopened, imported.root);
+        reopened.ProjectFolder = imported.state.ProjectFolder;
+        reopened.Meshes = std::move(content.Meshes);
+        reopened.MeshNames = std::move(content.MeshNames);
+        reopened.Textures = std::move(content.Textures);
+        UpdateModelBounds(reopened);
+        RoundModel(reopened.Meshes);
+
+        ASSERT_FALSE(exported.empty());
+        const std::vector<uint8_t> again = ExportBytes(reopened, game);
+        EXPECT_EQ(FirstDifferentByte(exported, again), -1) << exported.size() << " / " << again.size() << " bytes";
     }
 }
 
