@@ -12,8 +12,8 @@ void State::ResetPickCounters() {
 
 std::string State::ProjectFolderName() const {
     std::string folder = ProjectFolder;
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-    const auto cut = folder.find_last_of("/\\");
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const auto cut = folder.find_last_of('/');
     return cut == std::string::npos ? folder : folder.substr(cut + 1);
 }
 

@@ -161,11 +161,14 @@ std::string CheckProjectName(const std::string& name) {
            " cannot name a project folder.  Give one folder name, not made of dots alone and without \\, / or :.";
 }
 
-FolderState ProjectFolderState(const std::string& folder) {
+FolderState ProjectFolderState(const std::string& folder, std::string* reason) {
     std::error_code ec;
     const fs::file_status status = fs::status(folder, ec);
     if (status.type() == fs::file_type::not_found) return FolderState::Missing;
-    if (ec) return FolderState::NotAFolder;
+    if (ec) {
+        if (reason) *reason = ec.message();
+        return FolderState::Unreadable;
+    }
     return status.type() == fs::file_type::directory ? FolderState::Folder : FolderState::NotAFolder;
 }
 

@@ -62,8 +62,10 @@ std::string CopyProjectBitmaps(const std::string& fromFolder, const std::string&
 // characters.
 std::string CheckProjectName(const std::string& name);
 
-enum class FolderState { Missing, Folder, NotAFolder };
-FolderState ProjectFolderState(const std::string& folder);
+// What stands at a new project's folder path; Unreadable when it cannot be
+// examined (the reason goes to *reason).
+enum class FolderState { Missing, Folder, NotAFolder, Unreadable };
+FolderState ProjectFolderState(const std::string& folder, std::string* reason = nullptr);
 
 // Creates the folder; an empty string or the reason.
 std::string CreateProjectFolder(const std::string& folder);

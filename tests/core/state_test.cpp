@@ -55,6 +55,8 @@ TEST(State, ProjectFolderNameIsTheLastComponent) {
     EXPECT_EQ(s.ProjectFolderName(), "tie");
     s.ProjectFolder = "/home/user/ships/tie/";
     EXPECT_EQ(s.ProjectFolderName(), "tie");
+    s.ProjectFolder = "/home/user/my\\ship";   // a backslash is part of a name here
+    EXPECT_EQ(s.ProjectFolderName(), "my\\ship");
     s.ProjectFolder = "";
     EXPECT_EQ(s.ProjectFolderName(), "");
 }

@@ -151,7 +151,8 @@ void kvznewmenu_Click(frmmirvak& window) {
 
     const std::string folder = InFolder(state.StartFolder, name);
     std::string why;
-    switch (ProjectFolderState(folder)) {
+    std::string examineError;
+    switch (ProjectFolderState(folder, &examineError)) {
     case FolderState::Missing:
         why = CreateProjectFolder(folder);
         break;
@@ -163,6 +164,9 @@ void kvznewmenu_Click(frmmirvak& window) {
         break;
     case FolderState::NotAFolder:
         why = "Cannot create the folder \"" + folder + "\": something of that name that is not a folder is there.";
+        break;
+    case FolderState::Unreadable:
+        why = "Cannot examine the folder \"" + folder + "\": " + examineError;
         break;
     }
     if (!why.empty()) {
