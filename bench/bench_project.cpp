@@ -104,12 +104,14 @@ void BM_ProjectOpenMemory(benchmark::State& bs) {
 }
 BENCHMARK(BM_ProjectOpenMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Reading the file's bytes and splitting its lines: what every reader must do.
-void BM_ProjectReadBytesAndSplitLines(benchmark::State& bs) {
+// Reading the file's bytes and splitting its lines: what every reader must
+// do; Line is a view into the bytes, or a string of its own per line.
+template <class Line>
+void ReadBytesAndSplitLines(benchmark::State& bs) {
     Project& p = TheProject();
     for (auto _ : bs) {
         const auto bytes = ReadFileBytes(p.path);
-        std::vector<std::string_view> lines;
+        std::vector<Line> lines;
         const char* s = reinterpret_cast<const char*>(bytes->data());
         const char* end = s + bytes->size();
         while (s < end) {
@@ -122,25 +124,9 @@ void BM_ProjectReadBytesAndSplitLines(benchmark::State& bs) {
     }
     bs.counters["file_MB"] = static_cast<double>(p.fileSize) / 1e6;
 }
+void BM_ProjectReadBytesAndSplitLines(benchmark::State& bs) { ReadBytesAndSplitLines<std::string_view>(bs); }
 BENCHMARK(BM_ProjectReadBytesAndSplitLines)->Unit(benchmark::kMillisecond);
-
-// The same, with every line copied into a string of its own.
-void BM_ProjectReadBytesAndSplitLinesIntoStrings(benchmark::State& bs) {
-    Project& p = TheProject();
-    for (auto _ : bs) {
-        const auto bytes = ReadFileBytes(p.path);
-        std::vector<std::string> lines;
-        const char* s = reinterpret_cast<const char*>(bytes->data());
-        const char* end = s + bytes->size();
-        while (s < end) {
-            const char* lf = static_cast<const char*>(std::memchr(s, '\n', static_cast<size_t>(end - s)));
-            if (!lf) lf = end;
-            lines.emplace_back(s, static_cast<size_t>(lf - s));
-            s = lf + 1;
-        }
-        benchmark::DoNotOptimize(lines.data());
-    }
-}
+void BM_ProjectReadBytesAndSplitLinesIntoStrings(benchmark::State& bs) { ReadBytesAndSplitLines<std::string>(bs); }
 BENCHMARK(BM_ProjectReadBytesAndSplitLinesIntoStrings)->Unit(benchmark::kMillisecond);
 
 // The text of the file, in memory.

@@ -457,6 +457,16 @@ private:
         out_.Textures.push_back(std::move(texture));
     }
 
+    // The XvT geometry group (four children) holds one of the mesh's lists at
+    // a fixed entry of its child table; read hands that list on.
+    template <class Read>
+    void ForListInGroup(const Node& group, int64_t entryOffset, Read&& read) {
+        if (group.ChildCount != 4) return;
+        Spend(4);
+        const int32_t pointer = file_.I32(group.At + entryOffset);
+        if (pointer != 0) read(NodeAtPointer(pointer));
+    }
+
     // ---- Meshes, LODs, faces -----------------------------------------------------
 
     void ReadMeshes() {
@@ -470,11 +480,7 @@ private:
                     ReadVertexList(child);
                 } else if (child.Type == GroupNode) {
                     // The XvT geometry group holds the vertex list first.
-                    if (child.ChildCount == 4) {
-                        Spend(4);
-                        const int32_t pointer = file_.I32(child.At + kNodeHeaderSize);
-                        if (pointer != 0) ReadVertexList(NodeAtPointer(pointer));
-                    }
+                    ForListInGroup(child, kNodeHeaderSize, [&](const Node& list) { ReadVertexList(list); });
                     if (const auto group = LodGroupOf(child)) ReadLods(mesh, *group);
                 } else if (child.Type == LODGroupNode) {
                     ReadLods(mesh, child);
@@ -609,11 +615,7 @@ private:
                 if (child.Type == listType) {
                     readList(child);
                 } else if (child.Type == GroupNode) {
-                    if (child.ChildCount == 4) {
-                        Spend(4);
-                        const int32_t pointer = file_.I32(child.At + groupEntry);
-                        if (pointer != 0) readList(NodeAtPointer(pointer));
-                    }
+                    ForListInGroup(child, groupEntry, readList);
                     if (const auto group = LodGroupOf(child)) fill(*group);
                 } else if (child.Type == LODGroupNode) {
                     fill(child);

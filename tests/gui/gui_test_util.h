@@ -7,6 +7,10 @@
 #include <QThread>
 #include <QWidget>
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/list_box.h"
 
 namespace mirvak::guitest {
 
@@ -31,6 +35,18 @@ inline bool ShowActive(QWidget* window) {
 inline bool FocusAndWait(QWidget* widget, Qt::FocusReason reason = Qt::TabFocusReason) {
     widget->setFocus(reason);
     return WaitFor([&] { return widget->hasFocus(); });
+}
+
+// A list box's row texts and check marks, in row order.
+inline std::vector<std::string> Rows(const ui::ListBox& list) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < list.ListCount(); ++i) rows.push_back(list.List(i));
+    return rows;
+}
+inline std::vector<bool> Checks(const ui::ListBox& list) {
+    std::vector<bool> checks;
+    for (int i = 0; i < list.ListCount(); ++i) checks.push_back(list.Checked(i));
+    return checks;
 }
 
 }  // namespace mirvak::guitest

@@ -23,6 +23,7 @@
 #include "project/gui/project_commands.h"
 #include "texture/gui/frmtexture.h"
 #include "util/file_io.h"
+#include "gui_test_util.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -31,16 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace viewtest;
 
-std::vector<std::string> Rows(const ui::ListBox& list) {
-    std::vector<std::string> rows;
-    for (int i = 0; i < list.ListCount(); ++i) rows.push_back(list.List(i));
-    return rows;
-}
-std::vector<bool> Checks(const ui::ListBox& list) {
-    std::vector<bool> checks;
-    for (int i = 0; i < list.ListCount(); ++i) checks.push_back(list.Checked(i));
-    return checks;
-}
+using guitest::Checks;
+using guitest::Rows;
 
 // Writes folder/src(xwa).opt (or (xvt)) from `meshes` squares side by side,
 // mesh m in texture m % 2 of two 8 x 8 textures; returns its path.

@@ -20,6 +20,7 @@
 #include "project/project_file.h"
 #include "project/project_load.h"
 #include "texture/gui/frmtexture.h"
+#include "gui_test_util.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -78,16 +79,8 @@ std::string WriteProject(const std::string& folder, const State& model, const st
 
 ui::FileChoice Choice(const std::string& path) { return {path, fs::path(path).filename().string()}; }
 
-std::vector<std::string> Rows(const ui::ListBox& list) {
-    std::vector<std::string> rows;
-    for (int i = 0; i < list.ListCount(); ++i) rows.push_back(list.List(i));
-    return rows;
-}
-std::vector<bool> Checks(const ui::ListBox& list) {
-    std::vector<bool> checks;
-    for (int i = 0; i < list.ListCount(); ++i) checks.push_back(list.Checked(i));
-    return checks;
-}
+using guitest::Checks;
+using guitest::Rows;
 
 class ProjectCommandsTest : public ::testing::Test {
 protected:

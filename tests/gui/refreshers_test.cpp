@@ -161,11 +161,7 @@ protected:
         T().illumtexturelist->SetListIndex(row);
     }
 
-    static Rows RowsOf(const ui::ListBox& list) {
-        Rows rows;
-        for (int i = 0; i < list.ListCount(); ++i) rows.push_back(list.List(i));
-        return rows;
-    }
+    static Rows RowsOf(const ui::ListBox& list) { return guitest::Rows(list); }
     static std::vector<bool> SelectionOf(const ui::ListBox& list) {
         std::vector<bool> s;
         for (int i = 0; i < list.ListCount(); ++i) s.push_back(list.Selected(i));
