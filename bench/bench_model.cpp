@@ -10,7 +10,7 @@ void BM_RoundModel(benchmark::State& bs) {
     State state;
     ApplyStartValues(state, ".");
     GenerateModel(state, GeneratorOptions{}, "");
-    RoundModel(state.Meshes);   // later passes see four-decimal values, as after every edit
+    RoundModel(state.Meshes);  // later passes see four-decimal values, as after every edit
     for (auto _ : bs) {
         RoundModel(state.Meshes);
         benchmark::ClobberMemory();

@@ -98,8 +98,8 @@ void BM_OptReadPassesXWA(benchmark::State& bs) {
     if (!Ready(bs)) return;
     const std::vector<uint8_t>& bytes = Source().bytes;
     for (auto _ : bs) {
-        auto staged = std::make_unique<StagedOptImport>(
-            ReadOptFile(bytes.data(), bytes.size(), "bench", 0, PickCounters{}));
+        auto staged =
+            std::make_unique<StagedOptImport>(ReadOptFile(bytes.data(), bytes.size(), "bench", 0, PickCounters{}));
         bs.PauseTiming();
         if (staged->Meshes.size() != 50) bs.SkipWithError("the file was not read whole");
         staged.reset();

@@ -3,8 +3,8 @@
 // memory an open takes against the model it builds.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <malloc.h>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,7 +65,8 @@ size_t ModelBytes(const ProjectContent& content) {
     for (const Texture& texture : content.Textures) {
         bytes += StringBytes(texture.FileName) +
                  (texture.TransparencyEntries.capacity() + texture.IlluminationEntries.capacity()) * sizeof(TintEntry);
-        if (texture.Picture && texture.Picture.get() != last) bytes += sizeof(Bitmap) + texture.Picture->Pixels.capacity();
+        if (texture.Picture && texture.Picture.get() != last)
+            bytes += sizeof(Bitmap) + texture.Picture->Pixels.capacity();
         last = texture.Picture.get();
     }
     return bytes;
@@ -174,7 +175,6 @@ void BM_ProjectOpen(benchmark::State& bs) {
     }
 }
 BENCHMARK(BM_ProjectOpen)->Unit(benchmark::kMillisecond);
-
 
 }  // namespace
 }  // namespace mirvak

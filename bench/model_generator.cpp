@@ -85,7 +85,8 @@ std::string GenerateModel(State& state, const GeneratorOptions& options, const s
         }
         const size_t n = static_cast<size_t>(options.textureSize) * static_cast<size_t>(options.textureSize);
         std::vector<uint8_t> pixels(n);
-        for (size_t i = 0; i < n; ++i) pixels[i] = static_cast<uint8_t>((i / 16 + i % 16 + static_cast<size_t>(t)) & 0xFF);
+        for (size_t i = 0; i < n; ++i)
+            pixels[i] = static_cast<uint8_t>((i / 16 + i % 16 + static_cast<size_t>(t)) & 0xFF);
         const auto bytes = EncodeTextureBitmap(options.textureSize, options.textureSize, palette, pixels);
         const std::string error = WriteFileAtomically(projectFolder + "/" + state.Textures.back().FileName, bytes);
         if (!error.empty()) return error;
@@ -108,9 +109,10 @@ std::string GenerateModel(State& state, const GeneratorOptions& options, const s
             for (int32_t f = 0; f < count; ++f) {
                 const Vector3 at{origin.X + static_cast<float>(f % columns) * 2.5f,
                                  origin.Y + static_cast<float>(f / columns) * 2.5f, origin.Z};
-                const std::string& texture = state.Textures.empty()
-                                                 ? kBlankTexture
-                                                 : state.Textures[static_cast<size_t>(rng.Below(state.TextureCount()))].FileName;
+                const std::string& texture =
+                    state.Textures.empty()
+                        ? kBlankTexture
+                        : state.Textures[static_cast<size_t>(rng.Below(state.TextureCount()))].FileName;
                 lod.Faces.push_back(MakeFace(state, rng, at, f % 3 == 2, texture));
             }
             mesh.LODs.push_back(std::move(lod));

@@ -12,9 +12,9 @@ namespace mirvak {
 
 struct GeneratorOptions {
     int32_t meshCount = 50;
-    int32_t faceCount = 100000;   // over all meshes and both LODs
+    int32_t faceCount = 100000;  // over all meshes and both LODs
     int32_t textureCount = 100;
-    int32_t textureSize = 256;    // width and height of every bitmap
+    int32_t textureSize = 256;  // width and height of every bitmap
     uint64_t seed = 20261214;
 };
 

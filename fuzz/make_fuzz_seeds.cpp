@@ -43,7 +43,8 @@ bool SmallModel(State& state, const std::string& folder, int meshes, int texture
     if (!GenerateModel(state, options, folder).empty()) return false;
     if (textures >= 4) {
         Face& face = state.Meshes[0].LODs[0].Faces[0];
-        for (int k = 0; k < 4; ++k) face.TextureNames[static_cast<size_t>(k)] = state.Textures[static_cast<size_t>(k)].FileName;
+        for (int k = 0; k < 4; ++k)
+            face.TextureNames[static_cast<size_t>(k)] = state.Textures[static_cast<size_t>(k)].FileName;
     }
     if (meshes > 1) state.Meshes[1].LODs.resize(1);
     UpdateModelBounds(state);
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s\n", built.Error.c_str());
                 return 1;
             }
-            if (!Put(out / "opt" / (std::string(m.name) + (game == OptGame::XvT ? "_xvt.opt" : "_xwa.opt")), built.Bytes))
+            if (!Put(out / "opt" / (std::string(m.name) + (game == OptGame::XvT ? "_xvt.opt" : "_xwa.opt")),
+                     built.Bytes))
                 return 1;
         }
         std::string text;

@@ -1,7 +1,7 @@
 // Benchmarks of windows and the view: one QApplication for all of them.
 // Run under xvfb-run for the view benchmarks (they need a GL context).
-#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -1,5 +1,5 @@
-#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <QApplication>
 #include <string>
 #include <vector>
 
@@ -13,7 +13,8 @@ std::vector<std::string> VertexRows(int count) {
     std::vector<std::string> rows;
     rows.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        rows.push_back(MakeListRow(RowKind::VertexRow, i / 40000, (i / 4) % 10000, i % 4, static_cast<float>(i) * 0.25f));
+        rows.push_back(
+            MakeListRow(RowKind::VertexRow, i / 40000, (i / 4) % 10000, i % 4, static_cast<float>(i) * 0.25f));
     return rows;
 }
 

@@ -10,8 +10,8 @@
 // model under 150 ms. The parts of the position edit are measured apart, so
 // the share of the scene rebuild and the repaint (software OpenGL under
 // xvfb) shows.
-#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <QApplication>
 
 #include <filesystem>
 #include <memory>
@@ -75,7 +75,7 @@ struct RefresherBench {
         t.transtexturelist->SetListIndex(0);
         t.illumtexturelist->SetListIndex(0);
         controller->UpdateBounds();
-        controller->TextureScreens(0);   // the first load
+        controller->TextureScreens(0);  // the first load
         View().grabFramebuffer();
     }
     ~RefresherBench() {
@@ -188,7 +188,7 @@ void BM_PositionEditPart(benchmark::State& bs, int part) {
     float delta = 1;
     for (auto _ : bs) {
         switch (part) {
-        case 0:   // the model change and the bounds pass
+        case 0:  // the model change and the bounds pass
             MovePositions(bench.state, delta);
             delta = -delta;
             UpdateModelBounds(bench.state);

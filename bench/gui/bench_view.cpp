@@ -2,10 +2,10 @@
 // textures): the scene build in wire and texture mode against compiling the
 // same vertices into a display list with nothing else, a repaint, and the
 // selection replay of a click. Needs a GL context: run under xvfb-run.
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <memory>
 

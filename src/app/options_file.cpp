@@ -55,18 +55,18 @@ std::optional<int16_t> ParseComponent(std::string_view field) {
 
 const std::array<ColorTriple, kColorCount>& DefaultColors() {
     static const std::array<ColorTriple, kColorCount> colors = {{
-        {255, 0, 0},       // Primary Select (Textured): red
-        {255, 255, 0},     // Primary Select (Wire): yellow
-        {0, 128, 255},     // Secondary Select (Textured): azure
-        {0, 255, 255},     // Secondary Select (Wire): cyan
-        {0, 255, 0},       // Normals: green
-        {255, 128, 0},     // Software Vectors (1): orange
-        {255, 0, 255},     // Software Vectors (2): magenta
-        {128, 128, 255},   // Hitzones (Mesh): periwinkle
-        {255, 128, 128},   // Hitzones (Target): salmon
-        {0, 255, 128},     // Transformations (Rotate): spring green
-        {255, 192, 0},     // Transformations (Translate): amber
-        {192, 128, 255},   // Transformations (Scale): lavender
+        {255, 0, 0},      // Primary Select (Textured): red
+        {255, 255, 0},    // Primary Select (Wire): yellow
+        {0, 128, 255},    // Secondary Select (Textured): azure
+        {0, 255, 255},    // Secondary Select (Wire): cyan
+        {0, 255, 0},      // Normals: green
+        {255, 128, 0},    // Software Vectors (1): orange
+        {255, 0, 255},    // Software Vectors (2): magenta
+        {128, 128, 255},  // Hitzones (Mesh): periwinkle
+        {255, 128, 128},  // Hitzones (Target): salmon
+        {0, 255, 128},    // Transformations (Rotate): spring green
+        {255, 192, 0},    // Transformations (Translate): amber
+        {192, 128, 255},  // Transformations (Scale): lavender
     }};
     return colors;
 }
@@ -77,9 +77,7 @@ Options DefaultOptions() {
     return options;
 }
 
-std::string OptionsFilePath(const std::string& startFolder) {
-    return startFolder + "/" + kOptionsFileName;
-}
+std::string OptionsFilePath(const std::string& startFolder) { return startFolder + "/" + kOptionsFileName; }
 
 Options ParseOptions(std::string_view text) {
     Options out = DefaultOptions();
@@ -114,7 +112,7 @@ Options ParseOptions(std::string_view text) {
             if (got == 3) {
                 out.Colors[colour++] = ColorTriple{rgb[0], rgb[1], rgb[2]};
                 got = 0;
-                if (colour == kColorCount) break;   // the rest of the line is skipped
+                if (colour == kColorCount) break;  // the rest of the line is skipped
             }
         }
         if (stopped) {
@@ -136,8 +134,10 @@ Options ParseOptions(std::string_view text) {
             const auto value = ParseValue<double>(f);
             if (!value) return out;
             const bool two = CheckedLong(*value) == 2;
-            if (field == 0) out.Faces = two ? FaceDrawing::FrontFaces : FaceDrawing::AllFaces;
-            else out.AntialiasingOn = !two;
+            if (field == 0)
+                out.Faces = two ? FaceDrawing::FrontFaces : FaceDrawing::AllFaces;
+            else
+                out.AntialiasingOn = !two;
             if (++field == 2) break;
         }
     }

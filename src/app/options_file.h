@@ -30,8 +30,8 @@ enum class FaceDrawing : int { AllFaces = 1, FrontFaces = 2 };
 
 struct Options {
     std::array<ColorTriple, kColorCount> Colors{};
-    FaceDrawing Faces = FaceDrawing::AllFaces;   // design state: "All Faces"
-    bool AntialiasingOn = true;                  // design state: checked
+    FaceDrawing Faces = FaceDrawing::AllFaces;  // design state: "All Faces"
+    bool AntialiasingOn = true;                 // design state: checked
 };
 
 // The built-in colours, used while options.dat is missing or says nothing

@@ -11,8 +11,8 @@ namespace mirvak {
 struct Bitmap {
     int32_t Width = 0;
     int32_t Height = 0;
-    std::array<uint8_t, 1024> Palette{};   // blue, green, red, 0 per entry
-    std::vector<uint8_t> Pixels;           // Width x Height, bottom row first
+    std::array<uint8_t, 1024> Palette{};  // blue, green, red, 0 per entry
+    std::vector<uint8_t> Pixels;          // Width x Height, bottom row first
 
     // The palette index at column x of row y counted from the top.
     uint8_t IndexAt(int32_t x, int32_t yFromTop) const {

@@ -17,10 +17,10 @@ enum class RowKind { FaceRow, VertexRow, HardpointRow, EngineGlowRow };
 std::string MakeListRow(RowKind kind, int32_t mesh, int32_t item, int32_t corner = 0, float value = 0);
 
 struct ListRow {
-    int32_t Mesh = -1;    // 0-based
-    int32_t Item = -1;    // 0-based face, hardpoint or engine glow
-    int32_t Corner = -1;  // 0-based, VertexRow only
-    std::string ValueText;   // VertexRow only: the text after ")  "
+    int32_t Mesh = -1;      // 0-based
+    int32_t Item = -1;      // 0-based face, hardpoint or engine glow
+    int32_t Corner = -1;    // 0-based, VertexRow only
+    std::string ValueText;  // VertexRow only: the text after ")  "
 };
 
 // Decodes a row written by MakeListRow into 0-based numbers; nullopt for a

@@ -32,16 +32,16 @@ enum class BoundsStep { None, ZoomKept, Fitted };
 enum class RefreshLevel { None, Mesh, Face, Vertex, Hardpoint, EngineGlow, Own };
 
 enum class MarkStep {
-    Last,        // step 7 sets ModelChanged to -1
-    Before,      // the command set it before changing the model (BeginEdit)
-    Cleared,     // project open: cleared before the load, not set after
-    Untouched,   // selection, modes and display settings
+    Last,       // step 7 sets ModelChanged to -1
+    Before,     // the command set it before changing the model (BeginEdit)
+    Cleared,    // project open: cleared before the load, not set after
+    Untouched,  // selection, modes and display settings
 };
 
 // The kinds of change, one per row of the table of steps.
 enum class EditKind {
-    PositionBox,      // mesh, face and vertex position boxes; mesh and face rotation and scale boxes; U and V
-    LODDistanceBox,   // meshloddisttext
+    PositionBox,     // mesh, face and vertex position boxes; mesh and face rotation and scale boxes; U and V
+    LODDistanceBox,  // meshloddisttext
     SoftwareVectorBox,
     HitzoneBox,       // hitzone and transformation boxes
     HardpointValue,   // hardpoint boxes and type
@@ -53,7 +53,8 @@ enum class EditKind {
     QuadTriangle,     // Quad2Tri, Tri2Quad
     ProjectOpen,      // open .KVZ
     Import,           // the four imports
-    OtherCommand,     // deletions, adding and placing, normal flip, texture assignment, FG off, Vertex Order, entry removal
+    OtherCommand,     // deletions, adding and placing, normal flip, texture assignment, FG off, Vertex Order, entry
+                      // removal
     MeshRename,       // as OtherCommand, without the scene rebuild
     Selection,        // list handlers and picking
     Mode,             // toolbars, colour and drawing menus, tool-window activation, mesh visibility

@@ -16,11 +16,11 @@
 
 namespace mirvak {
 
-inline constexpr int16_t kTrue = -1;   // Selected flags, ModelChanged
+inline constexpr int16_t kTrue = -1;  // Selected flags, ModelChanged
 inline constexpr int16_t kFalse = 0;
 
 struct Vector3 {
-    float X = 0, Y = 0, Z = 0;   // I, J, K for normals
+    float X = 0, Y = 0, Z = 0;  // I, J, K for normals
     friend bool operator==(const Vector3&, const Vector3&) = default;
 };
 
@@ -45,9 +45,9 @@ inline const std::string kBlankTexture = "BLANK";
 struct Face {
     int32_t PickName = 0;
     int16_t Selected = 0;
-    Vector3 BoundsMin;   // derived by the bounds pass
-    Vector3 BoundsMax;   // derived
-    Vector3 Center;      // derived
+    Vector3 BoundsMin;  // derived by the bounds pass
+    Vector3 BoundsMax;  // derived
+    Vector3 Center;     // derived
     Vector3 Normal;
     Vector3 SoftwareVector1;
     Vector3 SoftwareVector2;
@@ -64,9 +64,9 @@ struct Face {
 struct MeshLOD {
     int32_t PickName = 0;
     int16_t Selected = 0;
-    Vector3 BoundsMin;   // derived
-    Vector3 BoundsMax;   // derived
-    Vector3 Center;      // derived
+    Vector3 BoundsMin;  // derived
+    Vector3 BoundsMax;  // derived
+    Vector3 Center;     // derived
     float LODDistance = 0;
     std::vector<Face> Faces;
 
@@ -104,7 +104,7 @@ struct EngineGlow {
 };
 
 struct Mesh {
-    int16_t Visible = 1;   // drawn only when exactly 1
+    int16_t Visible = 1;  // drawn only when exactly 1
     // Mesh-descriptor block, in file order.
     int32_t MeshType = 0;
     int32_t ExplosionType = 0;
@@ -121,7 +121,7 @@ struct Mesh {
     Vector3 ScaleAxis;
     std::vector<Hardpoint> Hardpoints;
     std::vector<EngineGlow> EngineGlows;
-    std::vector<MeshLOD> LODs;   // 1 or 2
+    std::vector<MeshLOD> LODs;  // 1 or 2
 
     int32_t HardpointCount() const { return static_cast<int32_t>(Hardpoints.size()); }
     int32_t EngineGlowCount() const { return static_cast<int32_t>(EngineGlows.size()); }
@@ -132,7 +132,7 @@ struct Mesh {
 
 // One colour entry of a texture.
 struct TintEntry {
-    uint8_t Level = 0;   // opacity (transparency) or brightness 1..16 (illumination)
+    uint8_t Level = 0;  // opacity (transparency) or brightness 1..16 (illumination)
     uint8_t Tolerance = 0;
     uint8_t Red = 0;
     uint8_t Green = 0;
@@ -149,12 +149,11 @@ struct TintEntry {
     }
 };
 
-
 struct Texture {
-    std::string WriteState;   // "", "UNUSED" or "USED" while an OPT file is written
-    std::string FileName;     // plain file name inside the project folder
+    std::string WriteState;  // "", "UNUSED" or "USED" while an OPT file is written
+    std::string FileName;    // plain file name inside the project folder
     std::shared_ptr<const Bitmap> Picture;
-    uint32_t KeyedViewTexture = 0;   // view texture names, 0 for none
+    uint32_t KeyedViewTexture = 0;  // view texture names, 0 for none
     uint32_t PlainViewTexture = 0;
     std::vector<TintEntry> TransparencyEntries;
     std::vector<TintEntry> IlluminationEntries;

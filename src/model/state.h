@@ -64,10 +64,10 @@ struct State {
     int32_t TextureCount() const { return static_cast<int32_t>(Textures.size()); }
 
     // Folders and flags.
-    std::string StartFolder;     // no trailing separator
-    std::string ProjectFolder;   // no trailing separator; empty until open or new
-    int16_t LayoutState = 0;     // 0 not laid out, 1 first layout running, 2 laid out
-    int16_t ModelChanged = 0;    // -1 unsaved changes, 0 clean
+    std::string StartFolder;    // no trailing separator
+    std::string ProjectFolder;  // no trailing separator; empty until open or new
+    int16_t LayoutState = 0;    // 0 not laid out, 1 first layout running, 2 laid out
+    int16_t ModelChanged = 0;   // -1 unsaved changes, 0 clean
 
     // Input state.
     int16_t ShiftHeld = 0;
@@ -90,9 +90,9 @@ struct State {
     int16_t FlightGroupSlot = 0;  // 0 Red, 1 Yellow, 2 Blue, 3 Green
 
     // Transformation-preview counters.
-    int16_t PreviewAngle = 0;   // 0..355 degrees
-    int16_t PreviewStep = 0;    // 0..20
-    int16_t PreviewScale = 0;   // 0..10
+    int16_t PreviewAngle = 0;  // 0..355 degrees
+    int16_t PreviewStep = 0;   // 0..20
+    int16_t PreviewScale = 0;  // 0..10
 
     std::array<ColorTriple, kColorCount> Colors{};
 

@@ -9,9 +9,9 @@
 namespace mirvak {
 
 struct ValueBoxKind {
-    bool Steps = false;         // PageUp/PageDown step the value, then apply
-    double StepDivisor = 1;     // 100 for the U and V boxes
-    bool ChangeOnly = false;    // leaving applies only when the text differs from FocusText
+    bool Steps = false;       // PageUp/PageDown step the value, then apply
+    double StepDivisor = 1;   // 100 for the U and V boxes
+    bool ChangeOnly = false;  // leaving applies only when the text differs from FocusText
 };
 
 inline constexpr int kKeyEnter = 13;
@@ -19,9 +19,9 @@ inline constexpr int kKeyPageUp = 33;
 inline constexpr int kKeyPageDown = 34;
 
 struct ValueBoxAction {
-    bool Apply = false;                 // run the box's edit with the (new) text
-    std::optional<std::string> NewText; // text to put into the box first
-    bool Refused = false;               // the text is no number: nothing applies
+    bool Apply = false;                  // run the box's edit with the (new) text
+    std::optional<std::string> NewText;  // text to put into the box first
+    bool Refused = false;                // the text is no number: nothing applies
 };
 
 // KeyDown of a value box. keyStep is KeyStep() at the time of the key. Enter

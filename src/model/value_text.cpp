@@ -1,7 +1,7 @@
 #include "model/value_text.h"
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -16,7 +16,7 @@ namespace {
 // value and never looks at the locale.
 template <class F>
 std::string FormatFloating(F value, int digits) {
-    if (value == 0) return "0";   // negative zero too
+    if (value == 0) return "0";  // negative zero too
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     char buf[64];
@@ -39,22 +39,28 @@ bool SingleDigits(float value, uint32_t& digits, int& exponent) {
     const uint32_t biased = bits >> 23;
     if (biased == 0) return false;
     const uint64_t mantissa = (bits & 0x7FFFFFu) | 0x800000u;
-    const int shift = 150 - static_cast<int>(biased);   // value = mantissa / 2^shift
+    const int shift = 150 - static_cast<int>(biased);  // value = mantissa / 2^shift
     if (shift < 0 || shift > 100) return false;
-    static constexpr uint64_t kPow10[] = {1ull, 10ull, 100ull, 1000ull, 10000ull, 100000ull, 1000000ull,
-                                          10000000ull, 100000000ull, 1000000000ull, 10000000000ull,
-                                          100000000000ull, 1000000000000ull, 10000000000000ull};
+    static constexpr uint64_t kPow10[] = {
+        1ull,        10ull,        100ull,        1000ull,        10000ull,        100000ull,        1000000ull,
+        10000000ull, 100000000ull, 1000000000ull, 10000000000ull, 100000000000ull, 1000000000000ull, 10000000000000ull};
     // A first guess of the decimal exponent from the binary one (floor of
     // e x log10(2)); the loop below corrects it by one where needed.
     const int binaryExponent = static_cast<int>(biased) - 127;
     int x = (binaryExponent * 78913) >> 18;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int scale = 6 - x;   // digits = value x 10^scale, in [10^6, 10^7)
+        const int scale = 6 - x;  // digits = value x 10^scale, in [10^6, 10^7)
         if (scale < 0 || scale > 13) return false;
         const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPow10[scale];
         unsigned __int128 whole = shift == 0 ? product : product >> shift;
-        if (whole < 1000000u) { --x; continue; }
-        if (whole >= 10000000u) { ++x; continue; }
+        if (whole < 1000000u) {
+            --x;
+            continue;
+        }
+        if (whole >= 10000000u) {
+            ++x;
+            continue;
+        }
         if (shift > 0) {
             const unsigned __int128 rest = product - (whole << shift);
             const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
@@ -132,8 +138,8 @@ struct Scanned {
     long long intDigits = 0;    // digits before the '.'
     long long lead = 0;         // leading zeros among all digits
     long long digitCount = 0;
-    long long pointPos = 0;     // significant digits before the decimal point, exponent applied
-    bool zero = true;           // every mantissa digit is 0
+    long long pointPos = 0;  // significant digits before the decimal point, exponent applied
+    bool zero = true;        // every mantissa digit is 0
 
     // The k-th significant digit (after the leading zeros), 0..digitCount-lead-1.
     int Digit(long long k) const {
@@ -161,8 +167,10 @@ std::optional<Scanned> Scan(std::string_view text) {
         if (IsDigit(c)) {
             ++s.digitCount;
             if (!seenPoint) ++s.intDigits;
-            if (leading && c == '0') ++s.lead;
-            else leading = false;
+            if (leading && c == '0')
+                ++s.lead;
+            else
+                leading = false;
         } else if (c == '.' && !seenPoint) {
             seenPoint = true;
         } else {
@@ -216,8 +224,8 @@ template <class I>
 std::optional<I> ParseWhole(std::string_view text) {
     const auto s = Scan(text);
     if (!s) return std::nullopt;
-    if (s->zero || s->pointPos < 0) return I(0);   // below 0.1 in magnitude
-    if (s->pointPos > 19) return std::nullopt;   // far beyond every integer type here
+    if (s->zero || s->pointPos < 0) return I(0);  // below 0.1 in magnitude
+    if (s->pointPos > 19) return std::nullopt;    // far beyond every integer type here
     const long long significant = s->digitCount - s->lead;
     unsigned long long whole = 0;
     for (long long k = 0; k < s->pointPos; ++k)
@@ -227,8 +235,12 @@ std::optional<I> ParseWhole(std::string_view text) {
     bool restNonZero = false;
     for (long long k = s->pointPos; k < significant; ++k) {
         const int digit = s->Digit(k);
-        if (k == s->pointPos) first = digit;
-        else if (digit != 0) { restNonZero = true; break; }
+        if (k == s->pointPos)
+            first = digit;
+        else if (digit != 0) {
+            restNonZero = true;
+            break;
+        }
     }
     if (first > 5 || (first == 5 && (restNonZero || (whole & 1u)))) ++whole;
     const long long lo = std::numeric_limits<I>::min();
@@ -270,11 +282,26 @@ std::string FormatValue(int16_t value) { return FormatInteger(value); }
 std::string FormatValue(int32_t value) { return FormatInteger(value); }
 std::string FormatValue(uint8_t value) { return FormatInteger(value); }
 
-template <> std::optional<float> ParseValue<float>(std::string_view text) { return ParseFloating<float>(text); }
-template <> std::optional<double> ParseValue<double>(std::string_view text) { return ParseFloating<double>(text); }
-template <> std::optional<int16_t> ParseValue<int16_t>(std::string_view text) { return ParseWhole<int16_t>(text); }
-template <> std::optional<int32_t> ParseValue<int32_t>(std::string_view text) { return ParseWhole<int32_t>(text); }
-template <> std::optional<uint8_t> ParseValue<uint8_t>(std::string_view text) { return ParseWhole<uint8_t>(text); }
+template <>
+std::optional<float> ParseValue<float>(std::string_view text) {
+    return ParseFloating<float>(text);
+}
+template <>
+std::optional<double> ParseValue<double>(std::string_view text) {
+    return ParseFloating<double>(text);
+}
+template <>
+std::optional<int16_t> ParseValue<int16_t>(std::string_view text) {
+    return ParseWhole<int16_t>(text);
+}
+template <>
+std::optional<int32_t> ParseValue<int32_t>(std::string_view text) {
+    return ParseWhole<int32_t>(text);
+}
+template <>
+std::optional<uint8_t> ParseValue<uint8_t>(std::string_view text) {
+    return ParseWhole<uint8_t>(text);
+}
 
 std::optional<float> CheckedSingle(double value) {
     if (!std::isfinite(value) || std::fabs(value) > static_cast<double>(FLT_MAX)) return std::nullopt;

@@ -26,17 +26,22 @@ std::string FormatValue(uint8_t value);
 template <class T>
 std::optional<T> ParseValue(std::string_view text);
 
-template <> std::optional<float> ParseValue<float>(std::string_view text);
-template <> std::optional<double> ParseValue<double>(std::string_view text);
-template <> std::optional<int16_t> ParseValue<int16_t>(std::string_view text);
-template <> std::optional<int32_t> ParseValue<int32_t>(std::string_view text);
-template <> std::optional<uint8_t> ParseValue<uint8_t>(std::string_view text);
+template <>
+std::optional<float> ParseValue<float>(std::string_view text);
+template <>
+std::optional<double> ParseValue<double>(std::string_view text);
+template <>
+std::optional<int16_t> ParseValue<int16_t>(std::string_view text);
+template <>
+std::optional<int32_t> ParseValue<int32_t>(std::string_view text);
+template <>
+std::optional<uint8_t> ParseValue<uint8_t>(std::string_view text);
 
 // Checked narrowing for values computed in wider arithmetic: nullopt when
 // the value does not fit (or is not a number), never undefined behaviour.
 std::optional<float> CheckedSingle(double value);
-std::optional<int16_t> CheckedInteger(double value);   // rounds half to even
-std::optional<int32_t> CheckedLong(double value);      // rounds half to even
-std::optional<uint8_t> CheckedByte(double value);      // rounds half to even
+std::optional<int16_t> CheckedInteger(double value);  // rounds half to even
+std::optional<int32_t> CheckedLong(double value);     // rounds half to even
+std::optional<uint8_t> CheckedByte(double value);     // rounds half to even
 
 }  // namespace mirvak

@@ -27,10 +27,10 @@ enum class OptGame { XvT, XWA };
 inline constexpr int32_t kOptVersionXvT = -1;
 inline constexpr int32_t kOptVersionXWA = -5;
 
-inline constexpr int32_t kPointerBase = 100;   // pointer value = offset + 100
+inline constexpr int32_t kPointerBase = 100;  // pointer value = offset + 100
 inline constexpr int32_t kNodeHeaderSize = 24;
-inline constexpr int32_t kOptHeaderSize = 22;  // up to the mesh table
-inline constexpr int32_t kTextureNameSize = 9; // "TEX" + 5 digits + NUL
+inline constexpr int32_t kOptHeaderSize = 22;   // up to the mesh table
+inline constexpr int32_t kTextureNameSize = 9;  // "TEX" + 5 digits + NUL
 
 // Node types as the file stores them.
 enum OptNodeType : int32_t {
@@ -113,7 +113,8 @@ public:
     void LinkChild(int64_t tableOffset, int32_t k) { SetInt32(tableOffset + 4 * int64_t{k}, Pointer()); }
 
     uint16_t WordAt(int64_t offset) const {
-        return static_cast<uint16_t>(bytes_[static_cast<size_t>(offset)] | bytes_[static_cast<size_t>(offset) + 1] << 8);
+        return static_cast<uint16_t>(bytes_[static_cast<size_t>(offset)] | bytes_[static_cast<size_t>(offset) + 1]
+                                                                               << 8);
     }
     void SetWord(int64_t offset, uint16_t v) {
         bytes_[static_cast<size_t>(offset)] = static_cast<uint8_t>(v);

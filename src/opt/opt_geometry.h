@@ -49,12 +49,12 @@ struct MeshCornerLists {
     UniqueFloatList<3> Normals;
 
     struct FaceCorners {
-        int32_t Count = 0;   // 3 or 4
+        int32_t Count = 0;  // 3 or 4
         std::array<int32_t, 4> Vertex{-1, -1, -1, -1};
         std::array<int32_t, 4> TexCoord{-1, -1, -1, -1};
         std::array<int32_t, 4> Normal{-1, -1, -1, -1};
     };
-    std::vector<std::vector<FaceCorners>> Faces;   // [lod][face]
+    std::vector<std::vector<FaceCorners>> Faces;  // [lod][face]
 };
 MeshCornerLists BuildCornerLists(const Mesh& mesh);
 
@@ -67,7 +67,7 @@ float OptDistance(float lodDistance);
 // order their names first occur, faces in list order.
 struct TextureGroup {
     std::array<std::string, 4> Names;
-    std::vector<int32_t> Faces;   // indices into MeshLOD::Faces
+    std::vector<int32_t> Faces;  // indices into MeshLOD::Faces
 };
 std::vector<TextureGroup> CollectTextureGroups(const MeshLOD& lod);
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -19,13 +19,13 @@ namespace mirvak {
 
 namespace {
 
-constexpr int32_t kMaxLods = 2;                  // a mesh has a high and at most a low LOD
+constexpr int32_t kMaxLods = 2;  // a mesh has a high and at most a low LOD
 constexpr int32_t kMaxTextureSide = 32768;
-constexpr int64_t kFaceRecordSize = 64;          // four blocks of four int32 indices
+constexpr int64_t kFaceRecordSize = 64;  // four blocks of four int32 indices
 constexpr int64_t kFaceNormalSize = 12;
 constexpr int64_t kSoftwareVectorsSize = 24;
-constexpr int64_t kFaceDataStart = 28;           // behind the header and the edge count
-constexpr int64_t kPalette8Offset = 7 * 512;     // palette 8 in a block of sixteen
+constexpr int64_t kFaceDataStart = 28;        // behind the header and the edge count
+constexpr int64_t kPalette8Offset = 7 * 512;  // palette 8 in a block of sixteen
 constexpr int64_t kXvtPaletteFillerBytes = 4096;
 constexpr int64_t kTextureNameBytes = 8;
 constexpr size_t kProblemsShown = 12;
@@ -33,7 +33,7 @@ constexpr size_t kProblemsShown = 12;
 // Ends the pass that is running, with the reason.
 struct PassStop {
     std::string Reason;
-    bool MissingRecord = false;   // a record the mesh pass did not make
+    bool MissingRecord = false;  // a record the mesh pass did not make
 };
 
 [[noreturn]] void Stop(std::string reason) { throw PassStop{std::move(reason)}; }
@@ -47,7 +47,7 @@ std::string Number(int64_t value) {
 }
 
 struct Node {
-    int64_t At = 0;   // offset of the NodeHeader
+    int64_t At = 0;  // offset of the NodeHeader
     int32_t Type = 0;
     int32_t ChildCount = 0;
     int32_t ChildTable = 0;
@@ -115,7 +115,7 @@ float OptLodDistance(float v) {
         return CheckedSingle(d).value_or(1000.0f);
     }
     if (v >= 1.0f) return 0.0f;
-    return 1000.0f;   // 0 and below, and not a number
+    return 1000.0f;  // 0 and below, and not a number
 }
 
 namespace {
@@ -124,7 +124,15 @@ bool AllowedInName(unsigned char c, bool escapeHigh) {
     if (c < 0x20 || c == 0x7F) return false;
     if (c >= 0x80) return !escapeHigh;
     switch (c) {
-    case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|':
+    case '/':
+    case '\\':
+    case ':':
+    case '*':
+    case '?':
+    case '"':
+    case '<':
+    case '>':
+    case '|':
         return false;
     default:
         return true;
@@ -392,8 +400,10 @@ private:
         ForEachMesh([&](int32_t, const Node& top) {
             ForEachFaceGroup(top, [&](int32_t, const Node& faceGroup) {
                 ForEachInlineChild(faceGroup, INT32_MAX, [&](int32_t, const Node& child) {
-                    if (child.Type == TextureNode) ReadTextureNode(child);
-                    else if (child.Type == TextureSwitchNode) ReadTextureSwitch(child);
+                    if (child.Type == TextureNode)
+                        ReadTextureNode(child);
+                    else if (child.Type == TextureSwitchNode)
+                        ReadTextureSwitch(child);
                 });
             });
         });
@@ -421,8 +431,10 @@ private:
     // of 1 marks the XvT layout; with one child (an XWA alpha node) the
     // child table comes first. Other nodes are not read.
     void ReadTextureNode(const Node& node) {
-        if (node.ChildCount == 0) ReadTextureData(node, node.At + 33, node.DataCount == 1);
-        else if (node.ChildCount == 1) ReadTextureData(node, node.At + 37, false);
+        if (node.ChildCount == 0)
+            ReadTextureData(node, node.At + 33, node.DataCount == 1);
+        else if (node.ChildCount == 1)
+            ReadTextureData(node, node.At + 37, false);
     }
 
     void ReadTextureData(const Node& node, int64_t data, bool xvtLayout) {
@@ -504,7 +516,7 @@ private:
         mesh.LODs.clear();
         if (group.ChildCount > kMaxLods)
             AddNote("Mesh " + Number(mesh_) + " has " + Number(group.ChildCount) +
-                                    " levels of detail; only the first two were read.");
+                    " levels of detail; only the first two were read.");
         const int32_t count = std::min(group.ChildCount, kMaxLods);
         if (count <= 0) return;
         std::array<float, kMaxLods> values{};
@@ -634,7 +646,9 @@ private:
 
     void ReadVertexNormals() {
         ReadCornerValues<3>(VertexNormalListNode, kNodeHeaderSize + 8, 48, "vertex-normal list",
-                            [](FaceVertex& v, const std::array<float, 3>& n) { v.Normal = {n[0], n[1], n[2]}; });
+                            [](FaceVertex& v, const std::array<float, 3>& n) {
+                                v.Normal = {n[0], n[1], n[2]};
+                            });
     }
 
     // A value per face that stands behind the face records of its node:
@@ -683,9 +697,8 @@ private:
                         break;
                     case TextureSwitchNode:
                         if (child.ChildCount == 1) {
-                            ForEachInlineChild(child, 1, [&](int32_t, const Node& entry) {
-                                current[0] = RawTextureName(entry);
-                            });
+                            ForEachInlineChild(child, 1,
+                                               [&](int32_t, const Node& entry) { current[0] = RawTextureName(entry); });
                         } else if (child.DataCount == 0 || child.DataCount == 1) {
                             ForEachInlineChild(child, 4, [&](int32_t k, const Node& entry) {
                                 if (entry.Type == TextureNode || entry.Type == TextureReferenceNode)
@@ -788,7 +801,7 @@ private:
         for (size_t i = 0; i < out_.Meshes.size(); ++i) {
             if (out_.Meshes[i].LODs.empty()) {
                 AddNote("Mesh " + Number(static_cast<int64_t>(i) + 1) +
-                                        " has no level of detail that could be read and was left out.");
+                        " has no level of detail that could be read and was left out.");
                 continue;
             }
             for (MeshLOD& lod : out_.Meshes[i].LODs)
@@ -799,9 +812,8 @@ private:
         const auto reached = static_cast<int32_t>(out_.Meshes.size());
         if (reached < out_.FileMeshCount)
             AddNote(reached + 1 == out_.FileMeshCount
-                                        ? "Mesh " + Number(out_.FileMeshCount) + " was not read."
-                                        : "Meshes " + Number(reached + 1) + " to " + Number(out_.FileMeshCount) +
-                                              " were not read.");
+                        ? "Mesh " + Number(out_.FileMeshCount) + " was not read."
+                        : "Meshes " + Number(reached + 1) + " to " + Number(out_.FileMeshCount) + " were not read.");
         out_.Meshes = std::move(kept);
         out_.MeshNames.clear();
         for (size_t k = 0; k < out_.Meshes.size(); ++k)
@@ -813,14 +825,14 @@ private:
     const int32_t firstMesh_;
     StagedOptImport out_;
     struct ProblemNote {
-        std::vector<const char*> Passes;   // empty: a sentence of its own
+        std::vector<const char*> Passes;  // empty: a sentence of its own
         std::string Text;
     };
     std::vector<ProblemNote> notes_;
     int64_t budget_ = 0;
     bool meshPassStopped_ = false;
-    int32_t mesh_ = 0;   // 1-based file mesh the pass is in, 0 for none
-    int32_t lod_ = 0;    // 1-based LOD, 0 for none
+    int32_t mesh_ = 0;  // 1-based file mesh the pass is in, 0 for none
+    int32_t lod_ = 0;   // 1-based LOD, 0 for none
     std::vector<Vector3> vertices_;
 };
 
@@ -841,8 +853,10 @@ std::string ImportPrefix(std::string_view fileTitle) {
     std::string prefix;
     for (const char ch : kept) {
         const auto c = static_cast<unsigned char>(ch);
-        if (AllowedInName(c, false)) prefix.push_back(ch);
-        else AppendEscaped(prefix, c);
+        if (AllowedInName(c, false))
+            prefix.push_back(ch);
+        else
+            AppendEscaped(prefix, c);
     }
     return prefix;
 }
@@ -853,8 +867,10 @@ std::string ImportTextureFileName(const std::string& importPrefix, std::string_v
     std::string name;
     for (const char ch : rawName) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c != '%' && c != ' ' && AllowedInName(c, true)) name.push_back(ch);
-        else AppendEscaped(name, c);
+        if (c != '%' && c != ' ' && AllowedInName(c, true))
+            name.push_back(ch);
+        else
+            AppendEscaped(name, c);
     }
     return TextureBmpFileName(importPrefix, name);
 }
@@ -873,8 +889,8 @@ OptImportResult ImportOpt(State& state, const std::vector<uint8_t>& bytes, const
         return result;
     }
     try {
-        StagedOptImport staged =
-            ReadOptFile(bytes.data(), bytes.size(), ImportPrefix(fileTitle), state.MeshCount(), PickCounters::Of(state));
+        StagedOptImport staged = ReadOptFile(bytes.data(), bytes.size(), ImportPrefix(fileTitle), state.MeshCount(),
+                                             PickCounters::Of(state));
         result.Problems = std::move(staged.Problems);
         if (staged.Meshes.empty()) {
             result.Failure = "No mesh could be read from it.";
@@ -892,8 +908,7 @@ OptImportResult ImportOpt(State& state, const std::vector<uint8_t>& bytes, const
 
         std::vector<FileToWrite> files;
         files.reserve(staged.Textures.size());
-        const std::string folder =
-            state.ProjectFolder.back() == '/' ? state.ProjectFolder : state.ProjectFolder + "/";
+        const std::string folder = state.ProjectFolder.back() == '/' ? state.ProjectFolder : state.ProjectFolder + "/";
         for (const OptImportTexture& texture : staged.Textures)
             files.push_back({folder + texture.FileName, &texture.BitmapBytes});
         const FilesWritten written = WriteFilesAtomically(files);

@@ -72,25 +72,25 @@ struct StagedOptImport {
     std::vector<Mesh> Meshes;
     std::vector<std::string> MeshNames;
     std::vector<OptImportTexture> Textures;
-    PickCounters Counters;               // after numbering the new records
-    int32_t FileMeshCount = 0;           // as the header gives it
-    std::vector<std::string> Problems;   // what could not be read, one sentence each
+    PickCounters Counters;              // after numbering the new records
+    int32_t FileMeshCount = 0;          // as the header gives it
+    std::vector<std::string> Problems;  // what could not be read, one sentence each
 };
 
 // Reads an OPT file held in memory. firstMesh is the model's mesh count (the
 // first new mesh is named "MESH " & firstMesh + 1); start the pick counters
 // the new records are numbered on from. Never fails as a whole: what could
 // not be read is in Problems.
-StagedOptImport ReadOptFile(const uint8_t* data, size_t size, const std::string& importPrefix,
-                            int32_t firstMesh, PickCounters start);
+StagedOptImport ReadOptFile(const uint8_t* data, size_t size, const std::string& importPrefix, int32_t firstMesh,
+                            PickCounters start);
 
 struct OptImportResult {
-    bool Imported = false;               // false: model, lists and files as they were
-    std::string Failure;                 // why nothing was imported
-    std::vector<std::string> Problems;   // what could not be read or written
-    int32_t FirstMesh = 0;               // index of the first new mesh
+    bool Imported = false;              // false: model, lists and files as they were
+    std::string Failure;                // why nothing was imported
+    std::vector<std::string> Problems;  // what could not be read or written
+    int32_t FirstMesh = 0;              // index of the first new mesh
     int32_t MeshesAdded = 0;
-    int32_t FirstTexture = 0;            // index of the first new texture record
+    int32_t FirstTexture = 0;  // index of the first new texture record
     int32_t TexturesAdded = 0;
 };
 

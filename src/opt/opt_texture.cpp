@@ -16,7 +16,7 @@ std::vector<uint8_t> BuildPixelLevels(const std::vector<uint8_t>& pixels, int32_
     std::vector<uint8_t> levels;
     levels.reserve(static_cast<size_t>(LevelTotal(width, height)));
     levels.insert(levels.end(), pixels.begin(), pixels.end());
-    size_t from = 0;   // where the current level starts in levels
+    size_t from = 0;  // where the current level starts in levels
     size_t w = static_cast<size_t>(width);
     size_t h = static_cast<size_t>(height);
     while (w > 1 && h > 1) {

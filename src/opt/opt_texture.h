@@ -13,8 +13,8 @@ namespace mirvak {
 
 inline constexpr int kPaletteCount = 16;
 inline constexpr int kPaletteWords = 256;
-inline constexpr int kPaletteBlockWords = kPaletteCount * kPaletteWords;   // 4096 words, 8192 bytes
-inline constexpr int kXvtPaletteFiller = 4096;                             // bytes of 0xCD before an XvT block
+inline constexpr int kPaletteBlockWords = kPaletteCount * kPaletteWords;  // 4096 words, 8192 bytes
+inline constexpr int kXvtPaletteFiller = 4096;                            // bytes of 0xCD before an XvT block
 inline constexpr uint8_t kXvtFillerByte = 0xCD;
 
 constexpr bool IsPowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }

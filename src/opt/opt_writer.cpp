@@ -19,15 +19,15 @@ namespace mirvak {
 namespace {
 
 constexpr const char* kNotWritten = " The OPT file was not written.";
-constexpr size_t kFacesNamed = 5;   // faces listed in a message
+constexpr size_t kFacesNamed = 5;  // faces listed in a message
 
 // A texture's bitmap, read once per write.
 struct LoadedTexture {
     int32_t Width = 0;
     int32_t Height = 0;
     int32_t LevelTotal = 0;
-    std::array<uint8_t, 1024> Palette{};   // as in the file, fourth bytes included
-    std::vector<uint8_t> Levels;           // all pixel levels, level 0 first
+    std::array<uint8_t, 1024> Palette{};  // as in the file, fourth bytes included
+    std::vector<uint8_t> Levels;          // all pixel levels, level 0 first
 };
 
 uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
@@ -53,8 +53,10 @@ std::string MeshLabel(const State& state, size_t m) {
 // "M:1 F:3", with the LOD for faces of a lower level of detail.
 std::string FaceLabel(size_t mesh, size_t lod, size_t face) {
     std::string row = MakeListRow(RowKind::FaceRow, static_cast<int32_t>(mesh), static_cast<int32_t>(face));
-    if (lod == 1) row += " (low LOD)";
-    else if (lod > 1) row += " (LOD " + FormatValue(static_cast<int32_t>(lod + 1)) + ")";
+    if (lod == 1)
+        row += " (low LOD)";
+    else if (lod > 1)
+        row += " (LOD " + FormatValue(static_cast<int32_t>(lod + 1)) + ")";
     return row;
 }
 
@@ -84,7 +86,7 @@ bool SlotsOneToThreeBlank(const std::array<std::string, 4>& names) {
 // file, and the bitmaps of the textures it writes.
 struct Preparation {
     std::string Error;
-    std::vector<std::unique_ptr<LoadedTexture>> Loaded;   // by texture index; null when not written
+    std::vector<std::unique_ptr<LoadedTexture>> Loaded;  // by texture index; null when not written
 };
 
 Preparation Prepare(const State& state, const TextureIndex& byName) {
@@ -160,8 +162,8 @@ Preparation Prepare(const State& state, const TextureIndex& byName) {
         BitmapResult decoded;
         if (file) decoded = DecodeTextureBitmap(*file);
         if (!file || !decoded.bitmap)
-            return fail("The bitmap of the texture " + quoted + " cannot be read: " +
-                        (file ? decoded.error : reason) + ".");
+            return fail("The bitmap of the texture " + quoted + " cannot be read: " + (file ? decoded.error : reason) +
+                        ".");
         const Bitmap& bitmap = *decoded.bitmap;
         if (!IsPowerOfTwo(bitmap.Width) || !IsPowerOfTwo(bitmap.Height))
             return fail("The texture " + quoted + " is " + FormatValue(bitmap.Width) + " x " +
@@ -188,7 +190,11 @@ class OptWriter {
 public:
     OptWriter(const State& state, OptGame game, const OptWriteHooks& hooks, const TextureIndex& byName,
               const std::vector<std::unique_ptr<LoadedTexture>>& loaded)
-        : state_(state), game_(game), hooks_(hooks), byName_(byName), loaded_(loaded),
+        : state_(state),
+          game_(game),
+          hooks_(hooks),
+          byName_(byName),
+          loaded_(loaded),
           random_(hooks.NextRandom ? hooks.NextRandom : ProgramRandom),
           writeStates_(state.Textures.size(), "UNUSED") {}
 
@@ -217,7 +223,7 @@ private:
 
     void WriteHeader() {
         out_.Int32(Xwa() ? kOptVersionXWA : kOptVersionXvT);
-        out_.Int32(0);   // the length, set at the end
+        out_.Int32(0);  // the length, set at the end
         out_.Int32(OptBuffer::PointerAt(8));
         out_.Byte(2);
         out_.Byte(0);
@@ -502,7 +508,7 @@ private:
         }
 
         const int64_t palettePointer = out_.Size();
-        out_.Int32(0);   // set by the palette step
+        out_.Int32(0);  // set by the palette step
         out_.Int32(0);
         out_.Int32(image.Width * image.Height);
         out_.Int32(image.LevelTotal);
@@ -570,11 +576,11 @@ private:
     const TextureIndex& byName_;
     const std::vector<std::unique_ptr<LoadedTexture>>& loaded_;
 
-    std::function<float()> random_;   // one generator for the whole write
+    std::function<float()> random_;  // one generator for the whole write
     OptBuffer out_;
     std::vector<std::string> writeStates_;
-    int32_t current_ = -1;   // the texture of the last name lookup that found one
-    std::vector<std::pair<int32_t, int64_t>> paletteTable_;   // (texture, block offset), in write order
+    int32_t current_ = -1;                                   // the texture of the last name lookup that found one
+    std::vector<std::pair<int32_t, int64_t>> paletteTable_;  // (texture, block offset), in write order
 };
 
 }  // namespace
@@ -620,11 +626,9 @@ int32_t XwaTextureId(const std::function<float()>& nextRandom) {
         const auto checked = CheckedLong(id);
         if (checked && *checked >= 2) return *checked;
     }
-    return 2;   // a generator stuck at 0
+    return 2;  // a generator stuck at 0
 }
 
-float ProgramRandom() {
-    return static_cast<float>(static_cast<uint32_t>(std::rand()) & 0xFFFFFFu) / 16777216.0f;
-}
+float ProgramRandom() { return static_cast<float>(static_cast<uint32_t>(std::rand()) & 0xFFFFFFu) / 16777216.0f; }
 
 }  // namespace mirvak

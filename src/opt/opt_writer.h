@@ -46,9 +46,9 @@ struct OptWriteHooks {
 };
 
 struct OptBuildResult {
-    std::string Error;                      // empty: built
-    std::vector<uint8_t> Bytes;             // the whole file
-    std::vector<std::string> WriteStates;   // per texture: "USED" or "UNUSED"
+    std::string Error;                     // empty: built
+    std::vector<uint8_t> Bytes;            // the whole file
+    std::vector<std::string> WriteStates;  // per texture: "USED" or "UNUSED"
 };
 
 // Builds the OPT file of the model; reads the texture bitmaps in

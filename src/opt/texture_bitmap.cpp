@@ -1,8 +1,8 @@
 #include "opt/texture_bitmap.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstddef>
-#include <sys/stat.h>
 
 #include "opt/colour_bits.h"
 #include "util/file_io.h"
@@ -28,19 +28,16 @@ uint32_t Get32(const std::vector<uint8_t>& b, std::size_t at) {
            static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 
-uint16_t Get16(const std::vector<uint8_t>& b, std::size_t at) {
-    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-}
+uint16_t Get16(const std::vector<uint8_t>& b, std::size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
 
 BitmapResult Fail(std::string why) { return {nullptr, std::move(why)}; }
 
 }  // namespace
 
-std::vector<uint8_t> EncodeTextureBitmap(int32_t width, int32_t height,
-                                         const std::array<uint8_t, 1024>& paletteBGR0,
+std::vector<uint8_t> EncodeTextureBitmap(int32_t width, int32_t height, const std::array<uint8_t, 1024>& paletteBGR0,
                                          const std::vector<uint8_t>& pixels) {
     std::vector<uint8_t> out(kBitmapPixelOffset, 0);
-    Put16(out, 0, 19778);   // "BM"
+    Put16(out, 0, 19778);  // "BM"
     Put32(out, 10, kBitmapPixelOffset);
     Put32(out, 14, 40);
     Put32(out, 18, width);
@@ -69,8 +66,8 @@ std::string TextureBmpFileName(const std::string& importPrefix, const std::strin
 }
 
 std::string WriteTextureBmp(const std::string& projectFolder, const std::string& importPrefix,
-                            const std::array<uint8_t, 512>& palette, const std::vector<uint8_t>& pixels,
-                            int32_t width, int32_t height, const std::string& textureName) {
+                            const std::array<uint8_t, 512>& palette, const std::vector<uint8_t>& pixels, int32_t width,
+                            int32_t height, const std::string& textureName) {
     const std::string name = TextureBmpFileName(importPrefix, textureName);
     if (!IsPlainFileName(name)) return "\"" + name + "\" is not a plain file name";
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
@@ -115,10 +112,14 @@ BitmapResult DecodeTextureBitmap(const std::vector<uint8_t>& b) {
     if (pixelOffset > b.size()) return Fail("the file is too short for its pixels");
     const std::size_t available = b.size() - pixelOffset;
     std::size_t rowStep;
-    if (available == w * h) rowStep = w;          // as the program writes them
-    else if (available >= stride * h) rowStep = stride;
-    else if (available >= w * h) rowStep = w;
-    else return Fail("the file is too short for its pixels");
+    if (available == w * h)
+        rowStep = w;  // as the program writes them
+    else if (available >= stride * h)
+        rowStep = stride;
+    else if (available >= w * h)
+        rowStep = w;
+    else
+        return Fail("the file is too short for its pixels");
     bitmap.Pixels.resize(w * h);
     for (std::size_t row = 0; row < h; ++row)
         std::copy_n(b.begin() + static_cast<std::ptrdiff_t>(pixelOffset + row * rowStep), w,

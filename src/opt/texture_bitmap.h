@@ -21,8 +21,7 @@ inline constexpr int kBitmapPixelOffset = 1078;
 // The bytes of such a file: the 54-byte header, the 256-entry palette
 // (blue, green, red, 0 per entry) and width x height pixel indices in the
 // order given (rows bottom-up), unpadded.
-std::vector<uint8_t> EncodeTextureBitmap(int32_t width, int32_t height,
-                                         const std::array<uint8_t, 1024>& paletteBGR0,
+std::vector<uint8_t> EncodeTextureBitmap(int32_t width, int32_t height, const std::array<uint8_t, 1024>& paletteBGR0,
                                          const std::vector<uint8_t>& pixels);
 
 // The bitmap palette (blue, green, red, 0 per entry) of 256 RGB565 words
@@ -41,12 +40,12 @@ std::string TextureBmpFileName(const std::string& importPrefix, const std::strin
 // written (sizes that do not match the pixels or exceed the file's fields,
 // a name that is not a plain file name, a failed write).
 std::string WriteTextureBmp(const std::string& projectFolder, const std::string& importPrefix,
-                            const std::array<uint8_t, 512>& palette, const std::vector<uint8_t>& pixels,
-                            int32_t width, int32_t height, const std::string& textureName);
+                            const std::array<uint8_t, 512>& palette, const std::vector<uint8_t>& pixels, int32_t width,
+                            int32_t height, const std::string& textureName);
 
 struct BitmapResult {
-    std::shared_ptr<const Bitmap> bitmap;   // null on failure
-    std::string error;                      // why the file cannot be read
+    std::shared_ptr<const Bitmap> bitmap;  // null on failure
+    std::string error;                     // why the file cannot be read
 };
 
 // Decodes a file's bytes. Refuses, with the reason, anything but "BM", 8 bits

@@ -55,14 +55,22 @@ std::vector<std::string> EngineGlowListRows(const State& state, int32_t lod) {
 
 float VertexListValue(const FaceVertex& corner, int list) {
     switch (list) {
-    case 0: return corner.Position.X;
-    case 1: return corner.Position.Y;
-    case 2: return corner.Position.Z;
-    case 3: return corner.Normal.X;
-    case 4: return corner.Normal.Y;
-    case 5: return corner.Normal.Z;
-    case 6: return corner.U;
-    case 7: return corner.V;
+    case 0:
+        return corner.Position.X;
+    case 1:
+        return corner.Position.Y;
+    case 2:
+        return corner.Position.Z;
+    case 3:
+        return corner.Normal.X;
+    case 4:
+        return corner.Normal.Y;
+    case 5:
+        return corner.Normal.Z;
+    case 6:
+        return corner.U;
+    case 7:
+        return corner.V;
     }
     return 0;
 }

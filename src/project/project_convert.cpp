@@ -69,8 +69,8 @@ private:
         if (!Line(line, what) || !ParseLine(line, count, what, "a whole number")) return false;
         if (count < 0) return Fail(lines_.Line(), std::string(what) + " " + FormatValue(count) + " is negative");
         if (static_cast<int64_t>(count) * bytesPerItem > static_cast<int64_t>(lines_.RemainingBytes()) + 1)
-            return Fail(lines_.Line(), std::string(what) + " " + FormatValue(count) +
-                                           " is more than the rest of the file can hold");
+            return Fail(lines_.Line(),
+                        std::string(what) + " " + FormatValue(count) + " is more than the rest of the file can hold");
         Emit(NumberLine(count));
         return true;
     }
@@ -96,7 +96,8 @@ private:
         bool ok = SplitList(line, items, n);
         for (int k = 0; ok && k < n; ++k) {
             const auto value = ParseValue<float>(items[k]);
-            if (!value) ok = false;
+            if (!value)
+                ok = false;
             else {
                 if (k > 0) out += ", ";
                 out += FormatValue(*value);
@@ -188,8 +189,7 @@ bool Converter::CopyMesh() {
         if (!CopyFloats(3, what)) return false;
     for (int32_t l = 0; l < lodCount; ++l) {
         int32_t faceCount = 0;
-        if (!CopyText("a LOD line") || !CopyCount(faceCount, "the face count", 87) ||
-            !CopySingle("the LOD distance"))
+        if (!CopyText("a LOD line") || !CopyCount(faceCount, "the face count", 87) || !CopySingle("the LOD distance"))
             return false;
         for (int32_t f = 0; f < faceCount; ++f)
             if (!CopyFace()) return false;
@@ -250,8 +250,7 @@ bool Converter::Run(ConvertedProject& out) {
     std::string_view line;
     if (!Line(line, "the texture count") || !ParseLine(line, textureCount, "the texture count", "a whole number"))
         return false;
-    if (textureCount < 0)
-        return Fail(lines_.Line(), "the texture count " + FormatValue(textureCount) + " is negative");
+    if (textureCount < 0) return Fail(lines_.Line(), "the texture count " + FormatValue(textureCount) + " is negative");
     const int32_t textureCountLine = lines_.Line();
 
     for (int32_t m = 0; m < meshCount; ++m)

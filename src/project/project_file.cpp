@@ -51,7 +51,7 @@ private:
     static constexpr size_t kSlots = size_t{1} << kSlotBits;
     struct Slot {
         uint32_t bits = 0;
-        uint8_t length = 0;   // 0: empty
+        uint8_t length = 0;  // 0: empty
         char text[19] = {};
     };
     std::vector<Slot> slots_;
@@ -185,8 +185,8 @@ void WriteMesh(Writer& w, const Mesh& mesh, const std::string& name) {
 // What the file cannot store, checked before anything is written.
 std::string CheckStorable(const State& state) {
     if (state.MeshNames.size() != state.Meshes.size())
-        return "The mesh list holds " + FormatValue(static_cast<int32_t>(state.MeshNames.size())) +
-               " names for " + FormatValue(state.MeshCount()) + " meshes.";
+        return "The mesh list holds " + FormatValue(static_cast<int32_t>(state.MeshNames.size())) + " names for " +
+               FormatValue(state.MeshCount()) + " meshes.";
     for (int32_t m = 0; m < state.MeshCount(); ++m) {
         if (HasLineBreak(state.MeshNames[static_cast<size_t>(m)]))
             return "The name of mesh " + FormatValue(m + 1) +
@@ -265,8 +265,8 @@ private:
         if (out < 0) return Fail(lines_.Line(), std::string(what) + " " + FormatValue(out) + " is negative");
         // The last line of a file may lack its LF.
         if (static_cast<int64_t>(out) * bytesPerItem > static_cast<int64_t>(lines_.RemainingBytes()) + 1)
-            return Fail(lines_.Line(), std::string(what) + " " + FormatValue(out) +
-                                           " is more than the rest of the file can hold");
+            return Fail(lines_.Line(),
+                        std::string(what) + " " + FormatValue(out) + " is more than the rest of the file can hold");
         return true;
     }
     // A list line of n values of type T; kind names them in the message.
@@ -423,8 +423,8 @@ bool Parser::ReadTexture(Texture& texture, int32_t& nameLine) {
     if (!Line(line, "a texture file name")) return false;
     nameLine = lines_.Line();
     if (!IsPlainFileName(line))
-        return Fail(nameLine, "the texture file name " + Quoted(line) +
-                                  " is not a plain file name in the project folder");
+        return Fail(nameLine,
+                    "the texture file name " + Quoted(line) + " is not a plain file name in the project folder");
     texture.FileName.assign(line);
     if (!ReadEntries(texture.TransparencyEntries, "the transparency count")) return false;
     return ReadEntries(texture.IlluminationEntries, "the illumination count");
@@ -439,8 +439,7 @@ bool Parser::Run(ProjectContent& content) {
     content.Meshes.resize(static_cast<size_t>(meshCount));
     content.MeshNames.resize(static_cast<size_t>(meshCount));
     for (int32_t m = 0; m < meshCount; ++m)
-        if (!ReadMesh(content.Meshes[static_cast<size_t>(m)], content.MeshNames[static_cast<size_t>(m)]))
-            return false;
+        if (!ReadMesh(content.Meshes[static_cast<size_t>(m)], content.MeshNames[static_cast<size_t>(m)])) return false;
     content.Textures.resize(static_cast<size_t>(textureCount));
     content.TextureLines.resize(static_cast<size_t>(textureCount));
     for (int32_t t = 0; t < textureCount; ++t)

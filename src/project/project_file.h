@@ -44,8 +44,8 @@ struct ProjectContent {
     std::vector<Mesh> Meshes;
     std::vector<std::string> MeshNames;
     std::vector<Texture> Textures;
-    std::vector<int32_t> TextureLines;   // the line of each texture's file name
-    PickCounters Counters;               // after the records read were numbered
+    std::vector<int32_t> TextureLines;  // the line of each texture's file name
+    PickCounters Counters;              // after the records read were numbered
 };
 
 // Why a file cannot be read or written: the 1-based line it stopped at (0

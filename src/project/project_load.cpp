@@ -1,13 +1,13 @@
 #include "project/project_load.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "opt/texture_bitmap.h"
 #include "project/project_convert.h"
@@ -96,8 +96,8 @@ std::string WriteConvertedFile(const std::string& path, const StagedProject& sta
     if (!staged.Converted) return {};
     const std::string why = WriteFileAtomically(path, staged.ConvertedText);
     if (why.empty()) return {};
-    return "Cannot rewrite the older project file \"" + path + "\" as version " + std::string(kProjectVersion) +
-           ": " + why + ".";
+    return "Cannot rewrite the older project file \"" + path + "\" as version " + std::string(kProjectVersion) + ": " +
+           why + ".";
 }
 
 std::string FolderOf(const std::string& path) {
@@ -188,8 +188,7 @@ std::string EmptyProjectFolder(const std::string& folder) {
     }
     if (ec) return "Cannot list the folder \"" + folder + "\": " + ec.message();
     for (const fs::path& file : files) {
-        if (::unlink(file.c_str()) != 0)
-            return "Cannot delete \"" + file.string() + "\": " + std::strerror(errno);
+        if (::unlink(file.c_str()) != 0) return "Cannot delete \"" + file.string() + "\": " + std::strerror(errno);
     }
     return {};
 }

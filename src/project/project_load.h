@@ -14,9 +14,9 @@
 namespace mirvak {
 
 struct StagedProject {
-    ProjectContent Content;   // Picture set for every texture
-    bool Converted = false;   // the file has an older layout
-    std::string ConvertedText;   // its "v1.1" text, to be written once all else succeeded
+    ProjectContent Content;     // Picture set for every texture
+    bool Converted = false;     // the file has an older layout
+    std::string ConvertedText;  // its "v1.1" text, to be written once all else succeeded
 };
 
 // Where the bitmap of a texture with this file name is read from.

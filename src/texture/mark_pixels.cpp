@@ -15,7 +15,8 @@ int64_t MarkMatchingPixels(PixelGrid& grid, int32_t bitmapWidth, int32_t bitmapH
     // Within the grid and within the size the header claims.
     const int32_t w = std::clamp(bitmapWidth, 0, std::max(grid.Width, 0));
     const int32_t h = std::clamp(bitmapHeight, 0, std::max(grid.Height, 0));
-    if (grid.Colours.size() < static_cast<size_t>(std::max(grid.Width, 0)) * static_cast<size_t>(std::max(grid.Height, 0)))
+    if (grid.Colours.size() <
+        static_cast<size_t>(std::max(grid.Width, 0)) * static_cast<size_t>(std::max(grid.Height, 0)))
         return 0;
 
     // A marked pixel reads as the mark colour for later entries and stays

@@ -17,9 +17,12 @@ namespace {
 
 Qt::Alignment AlignmentFromVb(int vbAlignment) {
     switch (vbAlignment) {
-        case 1: return Qt::AlignRight | Qt::AlignVCenter;
-        case 2: return Qt::AlignHCenter | Qt::AlignVCenter;
-        default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case 1:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case 2:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -93,9 +96,12 @@ void CheckBox::SetCaption(const std::string& caption) { setText(QString::fromStd
 
 int CheckBox::Value() const {
     switch (checkState()) {
-        case Qt::Checked: return 1;
-        case Qt::PartiallyChecked: return 2;
-        default: return 0;
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -170,9 +176,7 @@ void OptionButton::mouseReleaseEvent(QMouseEvent* event) {
 
 // Frame ---------------------------------------------------------------------
 
-Frame::Frame(QWidget* parent, const std::string& caption) : QFrame(parent) {
-    SetCaption(caption);
-}
+Frame::Frame(QWidget* parent, const std::string& caption) : QFrame(parent) { SetCaption(caption); }
 
 void Frame::SetCaption(const std::string& caption) {
     caption_ = caption;

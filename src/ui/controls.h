@@ -34,6 +34,7 @@ public:
     void SetCaption(const std::string& caption);
     void SetAlignment(int vbAlignment);  // 0 left, 1 right, 2 centre
     std::function<void()> Click;
+
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
@@ -45,9 +46,10 @@ public:
     std::string Caption() const;
     void SetCaption(const std::string& caption);
     void SetPicture(const QImage& picture);  // a picture button
-    std::function<void()> Click;  // the user pressed the button (mouse or keyboard)
+    std::function<void()> Click;             // the user pressed the button (mouse or keyboard)
     MouseHandler MouseDown;
     MouseHandler MouseUp;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -59,11 +61,12 @@ public:
     explicit CheckBox(QWidget* parent = nullptr, const std::string& caption = "");
     std::string Caption() const;
     void SetCaption(const std::string& caption);
-    int Value() const;          // 0 unchecked, 1 checked
-    void SetValue(int value);   // runs no handler
+    int Value() const;            // 0 unchecked, 1 checked
+    void SetValue(int value);     // runs no handler
     std::function<void()> Click;  // after the user toggled the box (mouse release or Space)
     MouseHandler MouseDown;
     MouseHandler MouseUp;
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -97,8 +100,10 @@ public:
     void SetCaption(const std::string& caption);
     void SetBorder(bool border);
     void BringToFront() { raise(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
 private:
     std::string caption_;
     bool border_ = false;
@@ -125,6 +130,7 @@ public:
     // Code setting a different value, an arrow or page click of the user, and
     // the release after a drag of the thumb (one Change per drag).
     std::function<void()> Change;
+
 private:
     void UserMoved(int value);
     int value_ = 0;
@@ -140,8 +146,10 @@ public:
     std::function<void()> DownClick;
     QToolButton* UpButton() const { return up_; }
     QToolButton* DownButton() const { return down_; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
 private:
     QToolButton* up_;
     QToolButton* down_;
@@ -176,8 +184,9 @@ public:
     // The shown text (the current row's, or what was typed into an editable one).
     std::string Text() const;
     void SetText(const std::string& text);  // editable: sets the field; else selects the matching row or none
-    std::function<void()> Click;  // the user chose a row from the list
+    std::function<void()> Click;            // the user chose a row from the list
     std::function<void(int keyCode, int shift)> KeyDown;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -34,8 +34,10 @@ std::string Trim(const std::string& s) {
 // "kvz", "*.kvz" or ".kvz" -> "kvz".
 std::string BareExtension(const std::string& ext) {
     std::string e = Trim(ext);
-    if (e.rfind("*.", 0) == 0) e = e.substr(2);
-    else if (!e.empty() && e[0] == '.') e = e.substr(1);
+    if (e.rfind("*.", 0) == 0)
+        e = e.substr(2);
+    else if (!e.empty() && e[0] == '.')
+        e = e.substr(1);
     if (e.find_first_of("*?") != std::string::npos) return {};
     return e;
 }
@@ -80,25 +82,46 @@ int QtDialogs::MsgBox(const std::string& prompt, int buttons, const std::string&
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     box.setText(text);
     switch (buttons & 0x70) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+    case vbCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case vbQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case vbExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case vbInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
     }
-    struct Choice { QMessageBox::StandardButton button; int result; };
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int result;
+    };
     std::vector<Choice> choices;
     switch (buttons & 7) {
-        case vbOKCancel: choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
-        case vbAbortRetryIgnore:
-            choices = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
-            break;
-        case vbYesNoCancel:
-            choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
-            break;
-        case vbYesNo: choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-        case vbRetryCancel: choices = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-        default: choices = {{QMessageBox::Ok, vbOK}}; break;
+    case vbOKCancel:
+        choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    case vbAbortRetryIgnore:
+        choices = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        break;
+    case vbYesNoCancel:
+        choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    case vbYesNo:
+        choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+        break;
+    case vbRetryCancel:
+        choices = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+        break;
+    default:
+        choices = {{QMessageBox::Ok, vbOK}};
+        break;
     }
     QMessageBox::StandardButtons set;
     for (const Choice& c : choices) set |= c.button;
@@ -117,18 +140,17 @@ int QtDialogs::MsgBox(const std::string& prompt, int buttons, const std::string&
 std::optional<std::string> QtDialogs::InputBox(const std::string& prompt, const std::string& title,
                                                const std::string& defaultText) {
     bool ok = false;
-    const QString text = QInputDialog::getText(ParentOr(parent_),
-                                               title.empty() ? ProgramName() : QString::fromStdString(title),
-                                               QString::fromStdString(prompt), QLineEdit::Normal,
-                                               QString::fromStdString(defaultText), &ok);
+    const QString text = QInputDialog::getText(
+        ParentOr(parent_), title.empty() ? ProgramName() : QString::fromStdString(title),
+        QString::fromStdString(prompt), QLineEdit::Normal, QString::fromStdString(defaultText), &ok);
     if (!ok) return std::nullopt;
     return text.toStdString();
 }
 
 std::optional<FileChoice> QtDialogs::OpenFile(const FileDialogOptions& options) {
-    const QString path = QFileDialog::getOpenFileName(
-        ParentOr(parent_), QString::fromStdString(options.Title), QString::fromStdString(options.InitialFolder),
-        QString::fromStdString(QtFilterFromVb(options.Filter)));
+    const QString path = QFileDialog::getOpenFileName(ParentOr(parent_), QString::fromStdString(options.Title),
+                                                      QString::fromStdString(options.InitialFolder),
+                                                      QString::fromStdString(QtFilterFromVb(options.Filter)));
     if (path.isEmpty()) return std::nullopt;
     return ChoiceOf(path);
 }
@@ -170,11 +192,15 @@ void QtDialogs::Beep() { QApplication::beep(); }
 namespace {
 int FirstButtonResult(int buttons) {
     switch (buttons & 7) {
-        case vbAbortRetryIgnore: return vbAbort;
-        case vbYesNoCancel:
-        case vbYesNo: return vbYes;
-        case vbRetryCancel: return vbRetry;
-        default: return vbOK;
+    case vbAbortRetryIgnore:
+        return vbAbort;
+    case vbYesNoCancel:
+    case vbYesNo:
+        return vbYes;
+    case vbRetryCancel:
+        return vbRetry;
+    default:
+        return vbOK;
     }
 }
 
@@ -224,9 +250,7 @@ std::optional<int> ScriptedDialogs::ChooseColor(std::optional<int> initial) {
     return Take(color_, std::optional<int>());
 }
 
-void ScriptedDialogs::ShowHelp(const std::string& path) {
-    shown_.push_back(Shown{"ShowHelp", path, "", 0, {}, {}});
-}
+void ScriptedDialogs::ShowHelp(const std::string& path) { shown_.push_back(Shown{"ShowHelp", path, "", 0, {}, {}}); }
 
 void ScriptedDialogs::Beep() {
     ++beeps_;

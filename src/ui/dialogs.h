@@ -51,11 +51,9 @@ public:
     virtual ~Dialogs() = default;
     // buttons: one of vbOKOnly..vbRetryCancel plus an icon; returns vbOK..vbNo.
     // An empty title shows the program's name.
-    virtual int MsgBox(const std::string& prompt, int buttons = vbOKOnly,
-                       const std::string& title = "") = 0;
+    virtual int MsgBox(const std::string& prompt, int buttons = vbOKOnly, const std::string& title = "") = 0;
     // The typed text, nullopt on Cancel.
-    virtual std::optional<std::string> InputBox(const std::string& prompt,
-                                                const std::string& title = "",
+    virtual std::optional<std::string> InputBox(const std::string& prompt, const std::string& title = "",
                                                 const std::string& defaultText = "") = 0;
     virtual std::optional<FileChoice> OpenFile(const FileDialogOptions& options) = 0;
     virtual std::optional<FileChoice> SaveFile(const FileDialogOptions& options) = 0;
@@ -80,6 +78,7 @@ public:
     std::optional<int> ChooseColor(std::optional<int> initial) override;
     void ShowHelp(const std::string& path) override;
     void Beep() override;
+
 private:
     QWidget* parent_;
 };
@@ -91,7 +90,7 @@ public:
         std::string Kind;    // "MsgBox", "InputBox", "OpenFile", "SaveFile", "ChooseColor", "ShowHelp", "Beep"
         std::string Prompt;  // prompt text; for file dialogs the options' Title; for ShowHelp the path
         std::string Title;
-        int Buttons = 0;     // MsgBox buttons + icon
+        int Buttons = 0;         // MsgBox buttons + icon
         FileDialogOptions File;  // file dialogs
         std::string Default;     // InputBox default text
     };
@@ -108,7 +107,10 @@ public:
     // The prompts of the message boxes, in order.
     std::vector<std::string> MsgBoxPrompts() const;
     int BeepCount() const { return beeps_; }
-    void ClearHistory() { shown_.clear(); beeps_ = 0; }
+    void ClearHistory() {
+        shown_.clear();
+        beeps_ = 0;
+    }
     // True when every queued answer has been used.
     bool AllAnswersUsed() const;
 

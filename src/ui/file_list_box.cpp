@@ -27,8 +27,8 @@ void FileListBox::Refresh() {
                 filters << p.trimmed();
             if (filters.isEmpty()) filters << QStringLiteral("*");
             // Without QDir::CaseSensitive the name filters ignore letter case.
-            const QStringList files = dir.entryList(filters, QDir::Files | QDir::NoDotAndDotDot,
-                                                    QDir::Name | QDir::IgnoreCase);
+            const QStringList files =
+                dir.entryList(filters, QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
             names.reserve(files.size());
             for (const QString& f : files) names.push_back(f.toStdString());
         }

@@ -16,9 +16,7 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     hide();
 }
 
-Form::~Form() {
-    EventHub::Instance().Forget(this);
-}
+Form::~Form() { EventHub::Instance().Forget(this); }
 
 std::string Form::Caption() const { return windowTitle().toStdString(); }
 
@@ -63,9 +61,7 @@ void Form::UpdateFlags() {
     if (!wasHidden) outer->show();
 }
 
-QWidget* Form::OuterWidget() const {
-    return subWindow_ ? static_cast<QWidget*>(subWindow_) : const_cast<Form*>(this);
-}
+QWidget* Form::OuterWidget() const { return subWindow_ ? static_cast<QWidget*>(subWindow_) : const_cast<Form*>(this); }
 
 void Form::Move(int left, int top, int width, int height) {
     QWidget* outer = OuterWidget();

@@ -72,8 +72,7 @@ public:
     SelectionDelegate(ListBox* box, const std::vector<uint8_t>* selected, const int* current)
         : QStyledItemDelegate(box), box_(box), selected_(selected), current_(current) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem opt(option);
         const int row = index.row();
         const bool selected = row >= 0 && row < static_cast<int>(selected_->size()) && (*selected_)[row];
@@ -89,8 +88,7 @@ public:
     }
 
     // Check boxes are toggled by the list box itself.
-    bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&,
-                     const QModelIndex&) override {
+    bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&) override {
         return false;
     }
 
@@ -115,9 +113,7 @@ ListBox::ListBox(QWidget* parent, SelectMode mode, ListStyle style)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-ListBox::~ListBox() {
-    setModel(nullptr);
-}
+ListBox::~ListBox() { setModel(nullptr); }
 
 void ListBox::SetMultiSelect(SelectMode mode) {
     mode_ = mode;
@@ -333,8 +329,7 @@ void ListBox::FlushSelection() { selectionDirty_ = false; }
 namespace {
 float TwipsF(int pixels) { return static_cast<float>(PixelsToTwips(pixels)); }
 
-bool OnCheckIndicator(const QListView* view, const QStyleOptionViewItem& base, const QRect& rect,
-                      const QPoint& pos) {
+bool OnCheckIndicator(const QListView* view, const QStyleOptionViewItem& base, const QRect& rect, const QPoint& pos) {
     QStyleOptionViewItem opt(base);
     opt.rect = rect;
     opt.features |= QStyleOptionViewItem::HasCheckIndicator;
@@ -454,40 +449,53 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
     int target = -2;
     const int page = std::max(1, viewport()->height() / std::max(1, sizeHintForRow(0)) - 1);
     switch (event->key()) {
-        case Qt::Key_Up: target = current_ < 0 ? 0 : std::max(0, current_ - 1); break;
-        case Qt::Key_Down: target = current_ < 0 ? 0 : std::min(count - 1, current_ + 1); break;
-        case Qt::Key_PageUp: target = current_ < 0 ? 0 : std::max(0, current_ - page); break;
-        case Qt::Key_PageDown: target = current_ < 0 ? 0 : std::min(count - 1, current_ + page); break;
-        case Qt::Key_Home: target = 0; break;
-        case Qt::Key_End: target = count - 1; break;
-        case Qt::Key_Left:
-        case Qt::Key_Right: return;
-        case Qt::Key_Space: {
-            if (current_ < 0 || current_ >= count) return;
-            const std::vector<uint8_t> before = selected_;
-            if (style_ == ListStyle::Checkbox) {
-                UserToggledCheck(current_);
-                if (!self) return;
-            }
-            if (mode_ == SelectMode::Single) {
-                SelectOnly(current_);
-            } else if (ctrl) {
-                selected_[current_] = selected_[current_] ? 0 : 1;
-                selCount_ += selected_[current_] ? 1 : -1;
-                anchor_ = current_;
-                MarkSelectionDirty();
-            } else if (shiftKey) {
-                SelectRange(anchor_, current_, true);
-            } else {
-                SelectOnly(current_);
-                anchor_ = current_;
-            }
-            if (selected_ != before && Click) Click();
-            return;
+    case Qt::Key_Up:
+        target = current_ < 0 ? 0 : std::max(0, current_ - 1);
+        break;
+    case Qt::Key_Down:
+        target = current_ < 0 ? 0 : std::min(count - 1, current_ + 1);
+        break;
+    case Qt::Key_PageUp:
+        target = current_ < 0 ? 0 : std::max(0, current_ - page);
+        break;
+    case Qt::Key_PageDown:
+        target = current_ < 0 ? 0 : std::min(count - 1, current_ + page);
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = count - 1;
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return;
+    case Qt::Key_Space: {
+        if (current_ < 0 || current_ >= count) return;
+        const std::vector<uint8_t> before = selected_;
+        if (style_ == ListStyle::Checkbox) {
+            UserToggledCheck(current_);
+            if (!self) return;
         }
-        default:
-            event->ignore();
-            return;
+        if (mode_ == SelectMode::Single) {
+            SelectOnly(current_);
+        } else if (ctrl) {
+            selected_[current_] = selected_[current_] ? 0 : 1;
+            selCount_ += selected_[current_] ? 1 : -1;
+            anchor_ = current_;
+            MarkSelectionDirty();
+        } else if (shiftKey) {
+            SelectRange(anchor_, current_, true);
+        } else {
+            SelectOnly(current_);
+            anchor_ = current_;
+        }
+        if (selected_ != before && Click) Click();
+        return;
+    }
+    default:
+        event->ignore();
+        return;
     }
     if (count == 0 || target < 0) return;
     const std::vector<uint8_t> before = selected_;

@@ -38,7 +38,7 @@ public:
 
     // Rows.
     int ListCount() const;
-    std::string List(int index) const;            // "" outside 0..ListCount-1
+    std::string List(int index) const;  // "" outside 0..ListCount-1
     void SetList(int index, const std::string& text);
     // Inserts at index (appends when index is -1 or ListCount); the new row
     // is unselected, unchecked, with item data 0. The current row keeps its
@@ -80,9 +80,9 @@ public:
     void SetTopIndex(int index);
 
     // Handlers; none runs when code changes rows, selection or current row.
-    std::function<void()> Click;     // the user changed the current row or selection
-    std::function<void()> DblClick;  // double click on a row
-    std::function<void(int index)> ItemCheck;  // the user toggled row index's check box
+    std::function<void()> Click;                          // the user changed the current row or selection
+    std::function<void()> DblClick;                       // double click on a row
+    std::function<void(int index)> ItemCheck;             // the user toggled row index's check box
     std::function<void(int keyCode, int shift)> KeyDown;  // before the list applies the key
     std::function<void(int keyCode, int shift)> KeyUp;    // on release; auto-repeat releases run nothing
     std::function<void(int button, int shift, float x, float y)> MouseDown;  // x, y in twips

@@ -9,9 +9,7 @@
 namespace mirvak::ui {
 
 namespace {
-QRgb ToRgb(int colour) {
-    return qRgb(colour & 255, (colour >> 8) & 255, (colour >> 16) & 255);
-}
+QRgb ToRgb(int colour) { return qRgb(colour & 255, (colour >> 8) & 255, (colour >> 16) & 255); }
 }  // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent), backColour_(ToVbColour(palette().color(QPalette::Window))) {
@@ -79,8 +77,8 @@ void PictureBox::resizeEvent(QResizeEvent* event) {
 }
 
 namespace {
-void RunMouse(const std::function<void(int, int, float, float)>& handler, const QWidget* box,
-              QMouseEvent* event, Qt::MouseButton button) {
+void RunMouse(const std::function<void(int, int, float, float)>& handler, const QWidget* box, QMouseEvent* event,
+              Qt::MouseButton button) {
     if (!handler) return;
     const QPointF p = event->position() - QPointF(box->contentsRect().topLeft());
     handler(VbButton(button), VbShift(event->modifiers()), static_cast<float>(p.x()), static_cast<float>(p.y()));
@@ -98,9 +96,7 @@ void PictureBox::mousePressEvent(QMouseEvent* event) {
     RunMouse(MouseDown, this, event, event->button());
 }
 
-void PictureBox::mouseMoveEvent(QMouseEvent* event) {
-    RunMouse(MouseMove, this, event, FirstButton(event->buttons()));
-}
+void PictureBox::mouseMoveEvent(QMouseEvent* event) { RunMouse(MouseMove, this, event, FirstButton(event->buttons())); }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     QPointer<PictureBox> self = this;

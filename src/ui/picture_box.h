@@ -77,9 +77,11 @@ public:
     bool Stretch() const { return stretch_; }
     void SetStretch(bool stretch);
     std::function<void()> Click;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     QImage picture_;
     bool stretch_ = true;

@@ -55,7 +55,7 @@ class MultiLineTextBox : public QPlainTextEdit {
 public:
     explicit MultiLineTextBox(QWidget* parent = nullptr);
 
-    std::string Text() const;              // lines joined by "\r\n"
+    std::string Text() const;               // lines joined by "\r\n"
     void SetText(const std::string& text);  // "\r\n" or "\n" end lines; runs no handler
     bool Locked() const { return isReadOnly(); }
     void SetLocked(bool locked) { setReadOnly(locked); }

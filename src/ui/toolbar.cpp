@@ -14,8 +14,8 @@ Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {
     setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
-int Toolbar::AddButton(const std::string& key, const std::string& toolTip, ButtonStyle style,
-                       const QIcon& icon, const std::string& tag) {
+int Toolbar::AddButton(const std::string& key, const std::string& toolTip, ButtonStyle style, const QIcon& icon,
+                       const std::string& tag) {
     Button b{key, tag, style, nullptr, nullptr, false};
     const int index = ButtonCount() + 1;
     if (style == ButtonStyle::Separator) {
@@ -140,24 +140,24 @@ void Toolbar::Press(int index) {
     if (!At(index)) return;
     Button& b = buttons_[index - 1];
     switch (b.style) {
-        case ButtonStyle::Check:
-            b.value = !b.value;
-            ShowValue(index);
-            break;
-        case ButtonStyle::ButtonGroup: {
-            // The group is the run of adjacent ButtonGroup buttons.
-            int first = index, last = index;
-            while (first > 1 && buttons_[first - 2].style == ButtonStyle::ButtonGroup) --first;
-            while (last < ButtonCount() && buttons_[last].style == ButtonStyle::ButtonGroup) ++last;
-            for (int i = first; i <= last; ++i) {
-                buttons_[i - 1].value = (i == index);
-                ShowValue(i);
-            }
-            break;
+    case ButtonStyle::Check:
+        b.value = !b.value;
+        ShowValue(index);
+        break;
+    case ButtonStyle::ButtonGroup: {
+        // The group is the run of adjacent ButtonGroup buttons.
+        int first = index, last = index;
+        while (first > 1 && buttons_[first - 2].style == ButtonStyle::ButtonGroup) --first;
+        while (last < ButtonCount() && buttons_[last].style == ButtonStyle::ButtonGroup) ++last;
+        for (int i = first; i <= last; ++i) {
+            buttons_[i - 1].value = (i == index);
+            ShowValue(i);
         }
-        default:
-            ShowValue(index);
-            break;
+        break;
+    }
+    default:
+        ShowValue(index);
+        break;
     }
     if (ButtonClick) ButtonClick(index);
 }

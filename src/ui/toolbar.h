@@ -30,9 +30,8 @@ public:
     explicit Toolbar(QWidget* parent = nullptr);
 
     // Appends a button and returns its 1-based index. Key and tag may be "".
-    int AddButton(const std::string& key, const std::string& toolTip,
-                  ButtonStyle style = ButtonStyle::Default, const QIcon& icon = QIcon(),
-                  const std::string& tag = "");
+    int AddButton(const std::string& key, const std::string& toolTip, ButtonStyle style = ButtonStyle::Default,
+                  const QIcon& icon = QIcon(), const std::string& tag = "");
     int ButtonCount() const { return static_cast<int>(buttons_.size()); }
     // Index of the first button with this key, 0 when none has it.
     int IndexOf(const std::string& key) const;
@@ -74,7 +73,7 @@ private:
         QAction* action;
         QWidget* spacer;  // placeholder or separator widget, else null
         bool value = false;
-        bool enabled = true;   // kept here: Qt reads a hidden action as disabled
+        bool enabled = true;  // kept here: Qt reads a hidden action as disabled
     };
     void ApplyStyle(int index);
     void ShowValue(int index);

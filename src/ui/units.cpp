@@ -42,9 +42,7 @@ int HeightTwips(const QWidget* widget) { return PixelsToTwips(Outer(widget)->hei
 
 int ToVbColour(const QColor& colour) { return RGB(colour.red(), colour.green(), colour.blue()); }
 
-QColor FromVbColour(int colour) {
-    return QColor(colour & 255, (colour >> 8) & 255, (colour >> 16) & 255);
-}
+QColor FromVbColour(int colour) { return QColor(colour & 255, (colour >> 8) & 255, (colour >> 16) & 255); }
 
 void SetBackColor(QWidget* widget, int colour) {
     widget->setProperty(kBackColorProperty, colour);
@@ -69,39 +67,70 @@ int VbKeyCode(int key) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return 48 + (key - Qt::Key_0);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return vbKeyF1 + (key - Qt::Key_F1);
     switch (key) {
-        case Qt::Key_Backspace: return vbKeyBack;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab: return vbKeyTab;
-        case Qt::Key_Return:
-        case Qt::Key_Enter: return vbKeyReturn;
-        case Qt::Key_Shift: return vbKeyShift;
-        case Qt::Key_Control: return vbKeyControl;
-        case Qt::Key_Alt: return vbKeyMenu;
-        case Qt::Key_Pause: return 19;
-        case Qt::Key_CapsLock: return 20;
-        case Qt::Key_Escape: return vbKeyEscape;
-        case Qt::Key_Space: return vbKeySpace;
-        case Qt::Key_PageUp: return vbKeyPageUp;
-        case Qt::Key_PageDown: return vbKeyPageDown;
-        case Qt::Key_End: return vbKeyEnd;
-        case Qt::Key_Home: return vbKeyHome;
-        case Qt::Key_Left: return vbKeyLeft;
-        case Qt::Key_Up: return vbKeyUp;
-        case Qt::Key_Right: return vbKeyRight;
-        case Qt::Key_Down: return vbKeyDown;
-        case Qt::Key_Insert: return vbKeyInsert;
-        case Qt::Key_Delete: return vbKeyDelete;
-        case Qt::Key_NumLock: return 144;
-        case Qt::Key_ScrollLock: return 145;
-        case Qt::Key_Asterisk: return 106;
-        case Qt::Key_Plus: return 107;
-        case Qt::Key_Minus: return 189;
-        case Qt::Key_Comma: return 188;
-        case Qt::Key_Period: return 190;
-        case Qt::Key_Slash: return 191;
-        case Qt::Key_Semicolon: return 186;
-        case Qt::Key_Equal: return 187;
-        default: return 0;
+    case Qt::Key_Backspace:
+        return vbKeyBack;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return vbKeyTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return vbKeyReturn;
+    case Qt::Key_Shift:
+        return vbKeyShift;
+    case Qt::Key_Control:
+        return vbKeyControl;
+    case Qt::Key_Alt:
+        return vbKeyMenu;
+    case Qt::Key_Pause:
+        return 19;
+    case Qt::Key_CapsLock:
+        return 20;
+    case Qt::Key_Escape:
+        return vbKeyEscape;
+    case Qt::Key_Space:
+        return vbKeySpace;
+    case Qt::Key_PageUp:
+        return vbKeyPageUp;
+    case Qt::Key_PageDown:
+        return vbKeyPageDown;
+    case Qt::Key_End:
+        return vbKeyEnd;
+    case Qt::Key_Home:
+        return vbKeyHome;
+    case Qt::Key_Left:
+        return vbKeyLeft;
+    case Qt::Key_Up:
+        return vbKeyUp;
+    case Qt::Key_Right:
+        return vbKeyRight;
+    case Qt::Key_Down:
+        return vbKeyDown;
+    case Qt::Key_Insert:
+        return vbKeyInsert;
+    case Qt::Key_Delete:
+        return vbKeyDelete;
+    case Qt::Key_NumLock:
+        return 144;
+    case Qt::Key_ScrollLock:
+        return 145;
+    case Qt::Key_Asterisk:
+        return 106;
+    case Qt::Key_Plus:
+        return 107;
+    case Qt::Key_Minus:
+        return 189;
+    case Qt::Key_Comma:
+        return 188;
+    case Qt::Key_Period:
+        return 190;
+    case Qt::Key_Slash:
+        return 191;
+    case Qt::Key_Semicolon:
+        return 186;
+    case Qt::Key_Equal:
+        return 187;
+    default:
+        return 0;
     }
 }
 
@@ -111,12 +140,18 @@ int VbKeyCode(const QKeyEvent* event) {
         const int key = event->key();
         if (key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
         switch (key) {
-            case Qt::Key_Asterisk: return 106;
-            case Qt::Key_Plus: return 107;
-            case Qt::Key_Minus: return 109;
-            case Qt::Key_Period: return 110;
-            case Qt::Key_Slash: return 111;
-            default: break;
+        case Qt::Key_Asterisk:
+            return 106;
+        case Qt::Key_Plus:
+            return 107;
+        case Qt::Key_Minus:
+            return 109;
+        case Qt::Key_Period:
+            return 110;
+        case Qt::Key_Slash:
+            return 111;
+        default:
+            break;
         }
     }
     return VbKeyCode(event->key());
@@ -132,10 +167,14 @@ int VbShift(Qt::KeyboardModifiers modifiers) {
 
 int VbButton(Qt::MouseButton button) {
     switch (button) {
-        case Qt::LeftButton: return vbLeftButton;
-        case Qt::RightButton: return vbRightButton;
-        case Qt::MiddleButton: return vbMiddleButton;
-        default: return 0;
+    case Qt::LeftButton:
+        return vbLeftButton;
+    case Qt::RightButton:
+        return vbRightButton;
+    case Qt::MiddleButton:
+        return vbMiddleButton;
+    default:
+        return 0;
     }
 }
 

@@ -96,15 +96,16 @@ TEST(BoundsPass, StartValuesOfTheTrackersCountAsUnset) {
     state.Meshes.push_back(MakeMesh({{MakeFace({{-999999, 0, 0}, {5, 999999, 0}, {7, 3, 0}})}}));
     UpdateModelBounds(state);
     const Face& f = state.Meshes[0].LODs[0].Faces[0];
-    EXPECT_EQ(f.BoundsMin.X, 5);    // -999999 taken, then replaced by 5
+    EXPECT_EQ(f.BoundsMin.X, 5);  // -999999 taken, then replaced by 5
     EXPECT_EQ(f.BoundsMax.X, 7);
-    EXPECT_EQ(f.BoundsMax.Y, 3);    // 999999 taken, then replaced by 3
+    EXPECT_EQ(f.BoundsMax.Y, 3);  // 999999 taken, then replaced by 3
     EXPECT_EQ(f.BoundsMin.Y, 0);
 }
 
 TEST(BoundsPass, EveryLevelAndHiddenMeshCountsInTheModelBox) {
     State state;
-    Mesh a = MakeMesh({{MakeFace({{0, 0, 0}, {1, 1, 1}, {1, 0, 0}})}, {MakeFace({{-20, 0, 0}, {1, 30, 1}, {1, 0, 0}})}});
+    Mesh a =
+        MakeMesh({{MakeFace({{0, 0, 0}, {1, 1, 1}, {1, 0, 0}})}, {MakeFace({{-20, 0, 0}, {1, 30, 1}, {1, 0, 0}})}});
     Mesh hidden = MakeMesh({{MakeFace({{0, 0, -9}, {1, 1, 0}, {1, 0, 0}})}});
     hidden.Visible = 0;
     hidden.LODs[0].Selected = -1;

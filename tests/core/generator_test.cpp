@@ -60,7 +60,9 @@ TEST(TextureBitmap, HeaderPaletteAndUnpaddedPixels) {
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i);
     const auto bytes = EncodeTextureBitmap(64, 32, palette, pixels);
     ASSERT_EQ(bytes.size(), 3126u);
-    auto i32 = [&](size_t at) { return int32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24); };
+    auto i32 = [&](size_t at) {
+        return int32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+    };
     EXPECT_EQ(bytes[0], 'B');
     EXPECT_EQ(bytes[1], 'M');
     EXPECT_EQ(i32(2), 3126);

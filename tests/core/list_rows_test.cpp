@@ -30,26 +30,31 @@ TEST_P(ListRowTest, WritesAndDecodesTheRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ListRowTest,
-    ::testing::Values(
-        RowCase{RowKind::FaceRow, 9, 11, 0, 0, "M:10 F:12", ""},
-        RowCase{RowKind::FaceRow, 0, 4, 0, 0, "M:1 F:5", ""},
-        RowCase{RowKind::FaceRow, 49, 99999, 0, 0, "M:50 F:100000", ""},   // beyond 16-bit positions
-        RowCase{RowKind::VertexRow, 0, 1, 3, 0.5f, "(M:1 F:2 V:4)  0.5", "0.5"},
-        RowCase{RowKind::VertexRow, 12, 3456, 0, -12.25f, "(M:13 F:3457 V:1)  -12.25", "-12.25"},
-        RowCase{RowKind::VertexRow, 123, 40000, 2, 1.5e8f, "(M:124 F:40001 V:3)  1.5E+08", "1.5E+08"},
-        RowCase{RowKind::VertexRow, 0, 0, 1, -0.0f, "(M:1 F:1 V:2)  0", "0"},
-        RowCase{RowKind::HardpointRow, 123, 4566, 0, 0, "M:124 HP:4567", ""},
-        RowCase{RowKind::EngineGlowRow, 2, 0, 0, 0, "M:3 EG:1", ""}),
+    ::testing::Values(RowCase{RowKind::FaceRow, 9, 11, 0, 0, "M:10 F:12", ""},
+                      RowCase{RowKind::FaceRow, 0, 4, 0, 0, "M:1 F:5", ""},
+                      RowCase{RowKind::FaceRow, 49, 99999, 0, 0, "M:50 F:100000", ""},  // beyond 16-bit positions
+                      RowCase{RowKind::VertexRow, 0, 1, 3, 0.5f, "(M:1 F:2 V:4)  0.5", "0.5"},
+                      RowCase{RowKind::VertexRow, 12, 3456, 0, -12.25f, "(M:13 F:3457 V:1)  -12.25", "-12.25"},
+                      RowCase{RowKind::VertexRow, 123, 40000, 2, 1.5e8f, "(M:124 F:40001 V:3)  1.5E+08", "1.5E+08"},
+                      RowCase{RowKind::VertexRow, 0, 0, 1, -0.0f, "(M:1 F:1 V:2)  0", "0"},
+                      RowCase{RowKind::HardpointRow, 123, 4566, 0, 0, "M:124 HP:4567", ""},
+                      RowCase{RowKind::EngineGlowRow, 2, 0, 0, 0, "M:3 EG:1", ""}),
     [](const ::testing::TestParamInfo<RowCase>& info) { return "Row" + std::to_string(info.index); });
 
 TEST(ListRow, RefusesTextsThatAreNotRows) {
     const std::pair<const char*, RowKind> bad[] = {
-        {"", RowKind::FaceRow},           {"M:", RowKind::FaceRow},
-        {"M:1", RowKind::FaceRow},        {"X:1 F:2", RowKind::FaceRow},
-        {"M:0 F:1", RowKind::FaceRow},    {"M:1 F:", RowKind::FaceRow},
-        {"M:a F:2", RowKind::FaceRow},    {"M:1 F:2x", RowKind::FaceRow},
-        {"M:1 F:2", RowKind::VertexRow},  {"(M:1 F:2 V:3)0.5", RowKind::VertexRow},
-        {"(M:1 F:2)  0.5", RowKind::VertexRow}, {"(M:1 F:2 V:)  1", RowKind::VertexRow},
+        {"", RowKind::FaceRow},
+        {"M:", RowKind::FaceRow},
+        {"M:1", RowKind::FaceRow},
+        {"X:1 F:2", RowKind::FaceRow},
+        {"M:0 F:1", RowKind::FaceRow},
+        {"M:1 F:", RowKind::FaceRow},
+        {"M:a F:2", RowKind::FaceRow},
+        {"M:1 F:2x", RowKind::FaceRow},
+        {"M:1 F:2", RowKind::VertexRow},
+        {"(M:1 F:2 V:3)0.5", RowKind::VertexRow},
+        {"(M:1 F:2)  0.5", RowKind::VertexRow},
+        {"(M:1 F:2 V:)  1", RowKind::VertexRow},
         {"M:99999999999 F:1", RowKind::FaceRow},
     };
     for (const auto& [text, kind] : bad) EXPECT_FALSE(ParseListRow(text, kind).has_value()) << '"' << text << '"';

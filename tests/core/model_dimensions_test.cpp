@@ -10,27 +10,18 @@ namespace {
 
 TEST(ModelDimensions, FiguresFromModelUnits) {
     const std::pair<float, const char*> cases[] = {
-        {0.0f, "0 meters"},
-        {100.0f, "2.44 meters"},
-        {50000.0f, "1.22 kilometers"},
-        {82051.28f, "2 kilometers"},
-        {41.02564f, "1 meters"},
-        {1.0f, "0.02 meters"},
+        {0.0f, "0 meters"},          {100.0f, "2.44 meters"}, {50000.0f, "1.22 kilometers"},
+        {82051.28f, "2 kilometers"}, {41.02564f, "1 meters"}, {1.0f, "0.02 meters"},
     };
     for (const auto& [size, text] : cases) EXPECT_EQ(DimensionFigure(UnitsToMetres(size)), text) << size;
 }
 
 TEST(ModelDimensions, FiguresAtTheKilometreEdgeAndHalves) {
     const std::pair<double, const char*> cases[] = {
-        {1000.0, "1 kilometers"},
-        {999.996, "1000 meters"},
-        {999.994, "999.99 meters"},
-        {1005.0, "1 kilometers"},     // 1.005 is just below the half in binary
-        {1250.0, "1.25 kilometers"},
-        {0.125, "0.12 meters"},       // exact half: to the even neighbour
-        {0.375, "0.38 meters"},
-        {12.5, "12.5 meters"},
-        {123456.0, "123.46 kilometers"},
+        {1000.0, "1 kilometers"},    {999.996, "1000 meters"}, {999.994, "999.99 meters"},
+        {1005.0, "1 kilometers"},                             // 1.005 is just below the half in binary
+        {1250.0, "1.25 kilometers"}, {0.125, "0.12 meters"},  // exact half: to the even neighbour
+        {0.375, "0.38 meters"},      {12.5, "12.5 meters"},    {123456.0, "123.46 kilometers"},
     };
     for (const auto& [metres, text] : cases) EXPECT_EQ(DimensionFigure(metres), text) << metres;
 }

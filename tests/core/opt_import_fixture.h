@@ -258,7 +258,8 @@ inline std::string FirstDifference(const Mesh& a, const Mesh& b) {
             const Face& p = x.Faces[f];
             const Face& q = y.Faces[f];
             const std::string face = at + " face " + std::to_string(f);
-            if (p.TextureNames != q.TextureNames) return face + " texture names " + p.TextureNames[0] + " / " + q.TextureNames[0];
+            if (p.TextureNames != q.TextureNames)
+                return face + " texture names " + p.TextureNames[0] + " / " + q.TextureNames[0];
             for (size_t c = 0; c < 4; ++c)
                 if (!(p.Vertices[c] == q.Vertices[c])) return face + " corner " + std::to_string(c);
             if (!(p == q)) return face + " normal, software vectors, bounds or pick name";

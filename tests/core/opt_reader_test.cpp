@@ -29,11 +29,16 @@ TEST(OptImportNames, ImportPrefixIsTheTitleWithoutItsLastFourCharacters) {
         {"wing.opt", "wing"},
         {"ship(xwa).opt", "ship(xwa)"},
         {"abcd", ""},
-        {"abc", "abc"},   // shorter than 4: the whole title
+        {"abc", "abc"},  // shorter than 4: the whole title
         {"", ""},
-        {"\xC3\xBC" "ber.opt", "\xC3\xBC" "ber"},   // a UTF-8 letter is one character
+        {"\xC3\xBC"
+         "ber.opt",
+         "\xC3\xBC"
+         "ber"},  // a UTF-8 letter is one character
         {"ab\xC3\xBC.OPT", "ab\xC3\xBC"},
-        {"x\xC3\xBC" "abc", "x"},
+        {"x\xC3\xBC"
+         "abc",
+         "x"},
         {"a/b.opt", "a%2Fb"},
         {"C:\\ships\\x.opt", "C%3A%5Cships%5Cx"},
         {"..\x01.opt", "..%01"},
@@ -72,8 +77,12 @@ TEST(OptImportNames, TextureFileNamesArePlainAndDistinct) {
 TEST(OptImportNames, LodDistanceOfOptValues) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::pair<float, float> cases[] = {
-        {1.0f, 0.0f},       {2.0f, 0.0f},        {0.0f, 1000.0f},
-        {-0.5f, 1000.0f},   {nan, 1000.0f},      {1e-45f, 1000.0f},   // beyond the Single range
+        {1.0f, 0.0f},
+        {2.0f, 0.0f},
+        {0.0f, 1000.0f},
+        {-0.5f, 1000.0f},
+        {nan, 1000.0f},
+        {1e-45f, 1000.0f},  // beyond the Single range
         {0.5f, static_cast<float>(std::pow(0.5, -1.0848093) * 0.000028537)},
     };
     for (const auto& [value, distance] : cases) EXPECT_EQ(OptLodDistance(value), distance) << value;
@@ -169,8 +178,8 @@ TEST(OptReader, SmallFileReadsWhole) {
                   (std::array<std::string, 4>{"p_TEX00002.BMP", "p_TEX00003.BMP", "p_TEX00000.BMP", "p_TEX00001.BMP"}));
         std::vector<std::string> names;
         for (const OptImportTexture& t : staged.Textures) names.push_back(t.FileName);
-        EXPECT_EQ(names, (std::vector<std::string>{"p_TEX00000.BMP", "p_TEX00001.BMP", "p_TEX00002.BMP",
-                                                   "p_TEX00003.BMP"}));
+        EXPECT_EQ(names,
+                  (std::vector<std::string>{"p_TEX00000.BMP", "p_TEX00001.BMP", "p_TEX00002.BMP", "p_TEX00003.BMP"}));
         // Pick names go on from the counters: 3 LODs, 4 faces, 16 corners.
         EXPECT_EQ(staged.Counters, (PickCounters{1003, 2004, 20016}));
         EXPECT_EQ(staged.Meshes[1].LODs[0].Faces[0].Vertices[3].PickName, 20016);
@@ -190,7 +199,7 @@ TEST(OptReader, EachMeshUsesItsOwnVertexListOnly) {
     EXPECT_EQ(staged.Meshes[0], f.Read(f.bytes).Meshes[0]);
     ASSERT_EQ(staged.Meshes[1].LODCount(), 1);
     EXPECT_EQ(staged.Meshes[1].LODs[0].FaceCount(), 0);
-    EXPECT_EQ(staged.Meshes[1].MeshType, 9);   // the later passes still fill it
+    EXPECT_EQ(staged.Meshes[1].MeshType, 9);  // the later passes still fill it
     EXPECT_EQ(staged.Problems, std::vector<std::string>{"Reading the meshes stopped at mesh 2, LOD 1: face 1 names "
                                                         "vertex 0 of a vertex list of 0."});
 }
@@ -208,7 +217,7 @@ TEST(OptReader, EachMeshStartsWithoutACurrentTexture) {
     ASSERT_EQ(staged.Meshes.size(), 2u);
     EXPECT_EQ(staged.Meshes[1].LODs[0].Faces[0].TextureNames,
               (std::array<std::string, 4>{"p_.BMP", "BLANK", "BLANK", "BLANK"}));
-    EXPECT_EQ(staged.Textures.size(), 2u);   // c and d stood only in the switch
+    EXPECT_EQ(staged.Textures.size(), 2u);  // c and d stood only in the switch
 }
 
 // The flight-group switch of mesh 2 (entries c, d, a, b; a and b are
@@ -219,18 +228,29 @@ TEST(OptReader, TextureSwitchForms) {
         int32_t childCount;
         int32_t dataCount;
         std::array<std::string, 4> names;
-        std::vector<std::string> textures;   // after a and b of mesh 1
+        std::vector<std::string> textures;  // after a and b of mesh 1
     };
     const Case cases[] = {
-        {"as written", 4, 1, {"p_TEX00002.BMP", "p_TEX00003.BMP", "p_TEX00000.BMP", "p_TEX00001.BMP"},
-         {"p_TEX00002.BMP", "p_TEX00003.BMP"}},
-        {"two entries", 2, 1, {"p_TEX00002.BMP", "p_TEX00003.BMP", "p_.BMP", "p_.BMP"},
-         {"p_TEX00002.BMP", "p_TEX00003.BMP"}},
-        {"one entry", 1, 1, {"p_TEX00002.BMP", "BLANK", "BLANK", "BLANK"}, {"p_TEX00002.BMP"}},
-        {"six entries, four read", 6, 1,
+        {"as written",
+         4,
+         1,
          {"p_TEX00002.BMP", "p_TEX00003.BMP", "p_TEX00000.BMP", "p_TEX00001.BMP"},
          {"p_TEX00002.BMP", "p_TEX00003.BMP"}},
-        {"data count 0", 4, 0, {"p_TEX00002.BMP", "p_TEX00003.BMP", "p_TEX00000.BMP", "p_TEX00001.BMP"},
+        {"two entries",
+         2,
+         1,
+         {"p_TEX00002.BMP", "p_TEX00003.BMP", "p_.BMP", "p_.BMP"},
+         {"p_TEX00002.BMP", "p_TEX00003.BMP"}},
+        {"one entry", 1, 1, {"p_TEX00002.BMP", "BLANK", "BLANK", "BLANK"}, {"p_TEX00002.BMP"}},
+        {"six entries, four read",
+         6,
+         1,
+         {"p_TEX00002.BMP", "p_TEX00003.BMP", "p_TEX00000.BMP", "p_TEX00001.BMP"},
+         {"p_TEX00002.BMP", "p_TEX00003.BMP"}},
+        {"data count 0",
+         4,
+         0,
+         {"p_TEX00002.BMP", "p_TEX00003.BMP", "p_TEX00000.BMP", "p_TEX00001.BMP"},
          {"p_TEX00002.BMP", "p_TEX00003.BMP"}},
         {"data count 2: not read", 4, 2, {"p_.BMP", "BLANK", "BLANK", "BLANK"}, {}},
     };
@@ -259,7 +279,7 @@ TEST(OptReader, TextureSwitchForms) {
 
 TEST(OptReader, LodCounts) {
     {
-        SmallFile f;   // no LOD: the mesh is left out, the next one takes its place
+        SmallFile f;  // no LOD: the mesh is left out, the next one takes its place
         std::vector<uint8_t> b = f.bytes;
         Put32(b, f.LodGroup(0).Offset + 8, 0);
         const StagedOptImport staged = f.Read(b, 4);
@@ -271,7 +291,7 @@ TEST(OptReader, LodCounts) {
                   std::vector<std::string>{"Mesh 1 has no level of detail that could be read and was left out."});
     }
     {
-        SmallFile f;   // three: the first two are read
+        SmallFile f;  // three: the first two are read
         std::vector<uint8_t> b = f.bytes;
         Put32(b, f.LodGroup(0).Offset + 8, 3);
         const StagedOptImport staged = f.Read(b);
@@ -324,7 +344,7 @@ TEST(OptReader, FacesWithoutReadTexturesAreBlank) {
     std::vector<uint8_t> b = f.bytes;
     const NodeView sw = f.FaceGroupChild(1, 0, 0);
     Put32(b, sw.Offset + 8, 1);
-    Put32(b, sw.Offset + 24, 0x7FFFFFF0);   // its one entry points outside the file
+    Put32(b, sw.Offset + 24, 0x7FFFFFF0);  // its one entry points outside the file
     const StagedOptImport staged = f.Read(b);
     ExpectConsistent(staged);
     ASSERT_EQ(staged.Meshes.size(), 2u);
@@ -342,7 +362,7 @@ TEST(OptReader, TextureWhoseSizeDoesNotMatchItsPixelsEndsTheTexturePass) {
     std::vector<uint8_t> b = f.bytes;
     const NodeView a = f.FaceGroupChild(0, 0, 0);
     ASSERT_EQ(a.Type, TextureNode);
-    ASSERT_EQ(a.ChildCount, 1);   // XWA with alpha: data at + 37
+    ASSERT_EQ(a.ChildCount, 1);  // XWA with alpha: data at + 37
     Put32(b, a.Offset + 37 + 16, 8);
     const StagedOptImport staged = f.Read(b);
     ExpectConsistent(staged);
@@ -557,8 +577,9 @@ TEST(OptReaderHostile, NodesReferencedOverAndOverStopEarly) {
     EXPECT_LE(faceCount * 64, static_cast<int64_t>(b.size()) * 3 / 2 + 4096);
     EXPECT_GE(faceCount, 500);
     ASSERT_FALSE(staged.Problems.empty());
-    EXPECT_EQ(staged.Problems[0], "Reading the meshes stopped at mesh 1, LOD 1: the file refers to the same data more "
-                                  "often than its size allows.");
+    EXPECT_EQ(staged.Problems[0],
+              "Reading the meshes stopped at mesh 1, LOD 1: the file refers to the same data more "
+              "often than its size allows.");
 }
 
 // ---------------------------------------------------------------- into the model
@@ -628,7 +649,8 @@ TEST(OptImport, BitmapWriteStopsAtTheFirstFailure) {
     ASSERT_EQ(p.state.TextureCount(), 1);
     EXPECT_EQ(p.state.Textures[0].FileName, "small_TEX00000.BMP");
     ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_TRUE(result.Problems[0].starts_with("The bitmap \"small_TEX00001.BMP\" could not be written (Cannot replace"))
+    EXPECT_TRUE(
+        result.Problems[0].starts_with("The bitmap \"small_TEX00001.BMP\" could not be written (Cannot replace"))
         << result.Problems[0];
     EXPECT_TRUE(result.Problems[0].ends_with("); it and the 2 textures after it were left out."));
     const auto files = FileList(p.folder);
@@ -651,7 +673,8 @@ TEST(OptImport, FileThatCannotBeRead) {
     ImportProject p;
     const OptImportResult result = ImportOptFile(p.state, p.root + "/missing.opt", "missing.opt");
     EXPECT_FALSE(result.Imported);
-    EXPECT_TRUE(OptImportMessage(result, "missing.opt").starts_with("Nothing was imported from \"missing.opt\". Cannot open"));
+    EXPECT_TRUE(
+        OptImportMessage(result, "missing.opt").starts_with("Nothing was imported from \"missing.opt\". Cannot open"));
     EXPECT_EQ(p.state.ModelChanged, 0);
 }
 

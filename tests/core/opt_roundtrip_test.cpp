@@ -48,7 +48,7 @@ TEST(OptRoundTrip, ImportGivesTheOriginalApartFromWhatTheFormatLoses) {
         // One record and one bitmap per texture a face used, in file order.
         const std::vector<int32_t> used = TexturesInFileOrder(source.state);
         ASSERT_EQ(target.state.TextureCount(), static_cast<int32_t>(used.size()));
-        EXPECT_EQ(used.size(), source.state.Textures.size() - 1);   // all but unused.bmp
+        EXPECT_EQ(used.size(), source.state.Textures.size() - 1);  // all but unused.bmp
         for (size_t k = 0; k < used.size(); ++k) {
             const Texture& texture = target.state.Textures[k];
             EXPECT_EQ(texture.FileName, TextureBmpFileName(prefix, TextureLabel(used[k])));
@@ -159,7 +159,7 @@ TEST(OptRoundTrip, LodDistancesThroughTheOptValue) {
         float expected;
     };
     const Case cases[] = {{1.0f, 1.0f}, {5000.0f, 1000.0f}, {1000.0f, 1000.0f}, {-3.0f, 0.0f},
-                          {0.0f, 0.0f}, {0.00001f, 0.0f}, {250.5f, 250.5f}};
+                          {0.0f, 0.0f}, {0.00001f, 0.0f},   {250.5f, 250.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
         const float back = RoundToFourDecimals(OptLodDistance(OptDistance(c.distance)));

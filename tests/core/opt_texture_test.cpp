@@ -46,9 +46,9 @@ TEST(Rgb565, PaletteTableOfTheBrightnessSteps) {
         uint16_t word;
     };
     const Case cases[] = {
-        {0, 1, 0x2AF2},  {0, 8, 0x64B9},  {0, 16, 0xA6BF},   // blue clamped from 264 to 255
-        {1, 1, 0x0000},  {1, 8, 0x0000},  {1, 9, 0x0841}, {1, 16, 0x4208},
-        {2, 1, 0xC638},  {2, 7, 0xF7BE},  {2, 8, 0xFFFF}, {2, 16, 0xFFFF},
+        {0, 1, 0x2AF2}, {0, 8, 0x64B9}, {0, 16, 0xA6BF},  // blue clamped from 264 to 255
+        {1, 1, 0x0000}, {1, 8, 0x0000}, {1, 9, 0x0841},  {1, 16, 0x4208},
+        {2, 1, 0xC638}, {2, 7, 0xF7BE}, {2, 8, 0xFFFF},  {2, 16, 0xFFFF},
     };
     for (const Case& c : cases) EXPECT_EQ(Word(block, c.palette, c.index), c.word) << c.index << " " << c.palette;
     for (int k = 1; k <= 8; ++k) EXPECT_EQ(Word(block, k, 1), 0);
@@ -62,12 +62,9 @@ TEST(Rgb565, PackingDropsLowBitsInEveryForm) {
         uint16_t word;
     };
     const Case cases[] = {
-        {{0, 0, 0}, "0000000000000000", 0x0000},
-        {{255, 255, 255}, "1111111111111111", 0xFFFF},
-        {{7, 3, 7}, "0000000000000000", 0x0000},
-        {{200, 100, 50}, "1100101100100110", 0xCB26},
-        {{255, 0, 0}, "1111100000000000", 0xF800},
-        {{0, 255, 0}, "0000011111100000", 0x07E0},
+        {{0, 0, 0}, "0000000000000000", 0x0000},   {{255, 255, 255}, "1111111111111111", 0xFFFF},
+        {{7, 3, 7}, "0000000000000000", 0x0000},   {{200, 100, 50}, "1100101100100110", 0xCB26},
+        {{255, 0, 0}, "1111100000000000", 0xF800}, {{0, 255, 0}, "0000011111100000", 0x07E0},
         {{0, 0, 255}, "0000000000011111", 0x001F},
     };
     for (const Case& c : cases) {
@@ -118,9 +115,9 @@ TEST(Rgb565, AllWordsSplitAndPackBack) {
             for (const Rgb8& c : {Rgb8{b, other, other}, Rgb8{other, b, other}, Rgb8{other, other, b}}) {
                 const uint16_t packed = PackRgb565(c.R, c.G, c.B);
                 ASSERT_EQ(packed, static_cast<uint16_t>(MakeShort(MakeBinary(c.R, c.G, c.B))));
-                ASSERT_EQ(SplitRgb565(packed), (Rgb8{static_cast<uint8_t>(c.R - c.R % 8),
-                                                     static_cast<uint8_t>(c.G - c.G % 4),
-                                                     static_cast<uint8_t>(c.B - c.B % 8)}));
+                ASSERT_EQ(SplitRgb565(packed),
+                          (Rgb8{static_cast<uint8_t>(c.R - c.R % 8), static_cast<uint8_t>(c.G - c.G % 4),
+                                static_cast<uint8_t>(c.B - c.B % 8)}));
             }
         }
     }
@@ -168,12 +165,12 @@ TEST(PixelLevels, TotalsAndHalving) {
 TEST(Illumination, MatchedColoursKeepOneLevelInAllPalettes) {
     struct Case {
         TintEntry entry;
-        uint16_t word;   // in all sixteen palettes; 0 = the entry matches nothing
+        uint16_t word;  // in all sixteen palettes; 0 = the entry matches nothing
     };
     const Case cases[] = {
         {{16, 0, 96, 200, 32}, 0xA7EC},
         {{8, 0, 96, 200, 32}, 0x6644},
-        {{16, 0, 101, 202, 35}, 0},   // palette 8 holds (96, 200, 32)
+        {{16, 0, 101, 202, 35}, 0},  // palette 8 holds (96, 200, 32)
         {{16, 5, 101, 202, 35}, 0xA7EC},
     };
     const PaletteBlock plain = MakePaletteBlock(PaletteOf({{96, 200, 32}, {255, 255, 255}}));
@@ -182,7 +179,7 @@ TEST(Illumination, MatchedColoursKeepOneLevelInAllPalettes) {
         ApplyIllumination(block, {c.entry});
         for (int k = 1; k <= 16; ++k) {
             EXPECT_EQ(Word(block, k, 0), c.word ? c.word : Word(plain, k, 0)) << k;
-            EXPECT_EQ(Word(block, k, 1), Word(plain, k, 1));   // white untouched
+            EXPECT_EQ(Word(block, k, 1), Word(plain, k, 1));  // white untouched
         }
     }
     // White reads back as (248, 252, 248): tolerance 0 misses it, 7 holds it.
@@ -199,7 +196,7 @@ TEST(Illumination, MatchedColoursKeepOneLevelInAllPalettes) {
 
 TEST(Alpha, TolerancesAndPriority) {
     std::array<uint16_t, 256> palette8{};
-    palette8[0] = PackRgb565(255, 255, 255);   // reads back as (248, 252, 248)
+    palette8[0] = PackRgb565(255, 255, 255);  // reads back as (248, 252, 248)
     palette8[1] = PackRgb565(96, 200, 32);
     struct Case {
         std::vector<TintEntry> entries;
@@ -209,7 +206,7 @@ TEST(Alpha, TolerancesAndPriority) {
         {{{0, 0, 255, 255, 255}}, 255, 255, 255},
         {{{0, 7, 255, 255, 255}}, 0, 255, 255},
         {{{10, 0, 96, 200, 32}, {20, 0, 96, 200, 32}}, 255, 20, 255},
-        {{{30, 255, 0, 0, 0}, {40, 3, 0, 0, 0}}, 30, 30, 40},   // ranges reach below 0 without wrapping
+        {{{30, 255, 0, 0, 0}, {40, 3, 0, 0, 0}}, 30, 30, 40},  // ranges reach below 0 without wrapping
         {{}, 255, 255, 255},
     };
     for (const Case& c : cases) {
@@ -226,7 +223,7 @@ TEST(Alpha, XwaFileCarriesOpacityPerPixel) {
     for (const auto& [tolerance, opacity] : {std::pair{0, 255}, std::pair{7, 0}}) {
         TempProject p;
         std::vector<uint8_t> pixels(16, 1);
-        pixels[0] = 0;   // one white pixel at the bottom left, the rest colour 1
+        pixels[0] = 0;  // one white pixel at the bottom left, the rest colour 1
         p.AddTexture("w.bmp", 4, 4, PaletteOf({{255, 255, 255}, {10, 20, 30}}), pixels);
         p.state.Textures[0].TransparencyEntries.push_back({0, static_cast<uint8_t>(tolerance), 255, 255, 255});
         p.state.Meshes.push_back(OneLodMesh({Triangle(Corner(0, 0, 0), Corner(1, 0, 0), Corner(0, 1, 0), "w.bmp")}));
@@ -256,7 +253,7 @@ TEST(PaletteBlocks, SharingRules) {
         const char* what;
         std::array<bool, 3> illuminated;
         std::array<uint8_t, 3> fourthByte;
-        std::array<int, 3> block;   // which texture's block each one uses
+        std::array<int, 3> block;  // which texture's block each one uses
     };
     const Case cases[] = {
         {"plain", {false, false, false}, {0, 0, 0}, {0, 0, 0}},
@@ -272,7 +269,7 @@ TEST(PaletteBlocks, SharingRules) {
                 std::array<uint8_t, 1024> palette = RampPalette();
                 const std::string name = "t" + std::to_string(t) + ".bmp";
                 p.AddTexture(name, 2, 2, palette);
-                if (c.fourthByte[t]) {   // the encoder writes 0 there; set it in the file
+                if (c.fourthByte[t]) {  // the encoder writes 0 there; set it in the file
                     auto bytes = *ReadFileBytes(p.folder + "/" + name);
                     bytes[54 + 4 * 5 + 3] = c.fourthByte[t];
                     ASSERT_EQ(WriteFileAtomically(p.folder + "/" + name, bytes), "");
@@ -295,10 +292,10 @@ TEST(PaletteBlocks, SharingRules) {
                 EXPECT_EQ(f.At(pointers[t]) == afterLevels, c.block[t] == t) << c.what << " " << t;
                 if (game == OptGame::XvT && c.block[t] == t) {
                     for (int i = 0; i < 4096; i += 511) EXPECT_EQ(f.Byte(afterLevels + i), 0xCD);
-                    EXPECT_EQ(f.Word(afterLevels + 4096 + 7 * 512), PackRgb565(0, 255, 0));   // palette 8, entry 0
+                    EXPECT_EQ(f.Word(afterLevels + 4096 + 7 * 512), PackRgb565(0, 255, 0));  // palette 8, entry 0
                 }
                 if (game == OptGame::XWA && c.block[t] == t) {
-                    EXPECT_EQ(f.Word(afterLevels + 7 * 512 + 2), PackRgb565(0, 254, 1));   // entry 1
+                    EXPECT_EQ(f.Word(afterLevels + 7 * 512 + 2), PackRgb565(0, 254, 1));  // entry 1
                 }
             }
             for (int t = 0; t < 3; ++t) EXPECT_EQ(pointers[t], pointers[c.block[t]]) << c.what << " " << t;
@@ -341,13 +338,12 @@ TEST(TextureBmp, FourByTwoHeaderAndLength) {
     ASSERT_TRUE(bytes);
     ASSERT_EQ(bytes->size(), 1086u);
     const std::vector<uint8_t> header = {
-        'B', 'M', 0x3E, 0x04, 0, 0,   0, 0, 0, 0,   0x36, 0x04, 0, 0,   // file size 1086, pixels at 1078
-        40, 0, 0, 0,   4, 0, 0, 0,   2, 0, 0, 0,   1, 0,   8, 0,         // info size, width, height, planes, bits
-        0, 0, 0, 0,   0, 0, 0, 0,   0, 0, 0, 0,   0, 0, 0, 0,   0, 0, 0, 0,   0, 0, 0, 0,
+        'B', 'M', 0x3E, 0x04, 0, 0, 0, 0, 0, 0, 0x36, 0x04, 0, 0,        // file size 1086, pixels at 1078
+        40,  0,   0,    0,    4, 0, 0, 0, 2, 0, 0,    0,    1, 0, 8, 0,  // info size, width, height, planes, bits
+        0,   0,   0,    0,    0, 0, 0, 0, 0, 0, 0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
     };
     EXPECT_EQ(std::vector<uint8_t>(bytes->begin(), bytes->begin() + 54), header);
-    const std::vector<uint8_t> entries = {0, 0, 0, 0,   0, 0, 248, 0,   0, 252, 0, 0,   248, 0, 0, 0,
-                                          248, 252, 248, 0};
+    const std::vector<uint8_t> entries = {0, 0, 0, 0, 0, 0, 248, 0, 0, 252, 0, 0, 248, 0, 0, 0, 248, 252, 248, 0};
     EXPECT_EQ(std::vector<uint8_t>(bytes->begin() + 54, bytes->begin() + 74), entries);
     EXPECT_EQ(std::vector<uint8_t>(bytes->end() - 8, bytes->end()), pixels);
     EXPECT_EQ(ReadBitmapSize(p.folder + "/ship_TEX00007.BMP"), std::make_pair(4, 2));
@@ -374,7 +370,8 @@ TEST(TextureBmp, PaletteSurvivesTheRoundTripThroughPaletteEight) {
     const std::array<uint8_t, 1024> bmp = PaletteFromRgb565(words);
     const PaletteBlock block = MakePaletteBlock(bmp);
     for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(Word(block, 8, i), WordFromBytes(words[static_cast<size_t>(2 * i)], words[static_cast<size_t>(2 * i + 1)]));
+        EXPECT_EQ(Word(block, 8, i),
+                  WordFromBytes(words[static_cast<size_t>(2 * i)], words[static_cast<size_t>(2 * i + 1)]));
 }
 
 }  // namespace

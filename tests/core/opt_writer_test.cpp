@@ -81,14 +81,14 @@ TEST(OptContainer, OneTriangleFileSizesDerivedByHand) {
         TempProject p;
         p.AddTexture("skin.bmp", 4, 4, RampPalette());
         if (c.transparency) p.state.Textures[0].TransparencyEntries.push_back({0, 0, 0, 0, 0});
-        p.state.Meshes.push_back(OneLodMesh(
-            {Triangle(Corner(0, 0, 0, 0, 0), Corner(1, 0, 0, 1, 0), Corner(0, 1, 0, 0, 1), "skin.bmp")}));
+        p.state.Meshes.push_back(
+            OneLodMesh({Triangle(Corner(0, 0, 0, 0, 0), Corner(1, 0, 0, 1, 0), Corner(0, 1, 0, 0, 1), "skin.bmp")}));
         p.state.MeshNames.push_back("hull");
         const std::vector<uint8_t> bytes = Build(p.state, c.game);
         const OptFileView f(bytes);
         EXPECT_EQ(f.Size(), c.size) << (c.game == OptGame::XvT ? "XvT" : "XWA") << " " << c.transparency;
         EXPECT_EQ(f.I32(4), c.size - 8);
-        EXPECT_EQ(f.I32(22), 126);   // the top node right behind the mesh table
+        EXPECT_EQ(f.I32(22), 126);  // the top node right behind the mesh table
     }
 }
 
@@ -218,7 +218,7 @@ TEST(OptRecords, DescriptorTransformHardpointAndEngineGlowPayloads) {
     const NodeView g = f.Child(top, 4);
     EXPECT_EQ(g.Type, 28);
     EXPECT_EQ(f.I32(g.Offset + 24), 0);
-    const uint8_t colours[] = {30, 20, 10, 40, 3, 2, 1, 4};   // blue, green, red, alpha
+    const uint8_t colours[] = {30, 20, 10, 40, 3, 2, 1, 4};  // blue, green, red, alpha
     for (int i = 0; i < 8; ++i) EXPECT_EQ(f.Byte(g.Offset + 28 + i), colours[i]) << i;
     const float glowFloats[] = {0.5f, 0.25f, 3, 31, 32, 33, 41, 42, 43, 51, 52, 53, 61, 62, 63};
     for (int i = 0; i < 15; ++i) EXPECT_EQ(f.F32(g.Offset + 36 + 4 * i), glowFloats[i]) << i;
@@ -258,7 +258,7 @@ TEST(OptGeometry, LodGroupHoldsDistancesBeforeItsFaceGroups) {
     mesh.LODs[0].LODDistance = 1;
     MeshLOD low;
     low.LODDistance = 1500;
-    mesh.LODs.push_back(low);   // no faces
+    mesh.LODs.push_back(low);  // no faces
     p.state.Meshes.push_back(mesh);
     for (OptGame game : {OptGame::XvT, OptGame::XWA}) {
         const std::vector<uint8_t> bytes = Build(p.state, game);
@@ -314,8 +314,8 @@ TEST(OptGeometry, VertexListBoxFromLodZeroAndEmptyLists) {
 TEST(OptFaceData, SharedCornersNegativeZeroAndTriangles) {
     TempProject p;
     p.AddTexture("a.bmp", 2, 2, RampPalette());
-    Face quad = Quad(Corner(0, 0, 0, 0, 0), Corner(1, 0, 0, 1, 0), Corner(1, 1, 0, 1, 1), Corner(0, 1, 0, 0, 1),
-                     "a.bmp");
+    Face quad =
+        Quad(Corner(0, 0, 0, 0, 0), Corner(1, 0, 0, 1, 0), Corner(1, 1, 0, 1, 1), Corner(0, 1, 0, 0, 1), "a.bmp");
     // Shares two positions with the quad, with a texture coordinate of its
     // own at (1, 0, 0); its corner 3 carries values that reach no list.
     Face tri = Triangle(Corner(1, 0, 0, 5, 5), Corner(2, 0, 0, 1, 0), Corner(1, 1, 0, 1, 1), "a.bmp");
@@ -324,8 +324,8 @@ TEST(OptFaceData, SharedCornersNegativeZeroAndTriangles) {
     Mesh mesh = OneLodMesh({quad, tri});
     // The low LOD: -0 meets 0 in position, texture coordinate and normal.
     MeshLOD low;
-    low.Faces.push_back(Triangle(Corner(-0.0f, 0, 0, -0.0f, 0, {-0.0f, 0, 1}), Corner(0, 1, 0, 0, 1),
-                                 Corner(3, 3, 3, 0, 0), "a.bmp"));
+    low.Faces.push_back(
+        Triangle(Corner(-0.0f, 0, 0, -0.0f, 0, {-0.0f, 0, 1}), Corner(0, 1, 0, 0, 1), Corner(3, 3, 3, 0, 0), "a.bmp"));
     mesh.LODs.push_back(low);
     p.state.Meshes.push_back(mesh);
 
@@ -334,7 +334,7 @@ TEST(OptFaceData, SharedCornersNegativeZeroAndTriangles) {
     using V2 = std::array<float, 2>;
     EXPECT_EQ(lists.Vertices.Entries(),
               (std::vector<V3>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}, {3, 3, 3}}));
-    EXPECT_FALSE(std::signbit(lists.Vertices.Entries()[0][0]));   // the first one seen stays
+    EXPECT_FALSE(std::signbit(lists.Vertices.Entries()[0][0]));  // the first one seen stays
     EXPECT_EQ(lists.TexCoords.Entries(), (std::vector<V2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {5, 5}}));
     EXPECT_EQ(lists.Normals.Entries(), (std::vector<V3>{{0, 0, 1}}));
 
@@ -346,13 +346,13 @@ TEST(OptFaceData, SharedCornersNegativeZeroAndTriangles) {
 
     struct Expected {
         int lod;
-        std::vector<int32_t> records;   // per face: vertex, edge, texcoord, normal blocks
+        std::vector<int32_t> records;  // per face: vertex, edge, texcoord, normal blocks
         int32_t edges;
     };
     const Expected expected[] = {
         {0,
-         {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 0, 0, 0,            // the quad
-          1, 4, 2, -1, 4, 5, 6, -1, 4, 1, 2, -1, 0, 0, 0, -1},       // the triangle
+         {0, 1, 2, 3,  0, 1, 2, 3,  0, 1, 2, 3,  0, 0, 0, 0,    // the quad
+          1, 4, 2, -1, 4, 5, 6, -1, 4, 1, 2, -1, 0, 0, 0, -1},  // the triangle
          7},
         {1, {0, 3, 5, -1, 0, 1, 2, -1, 0, 3, 0, -1, 0, 0, 0, -1}, 3},
     };
@@ -371,14 +371,14 @@ TEST(OptFaceData, NaNCornersEachFindOneEntry) {
     const float nanA = std::numeric_limits<float>::quiet_NaN();
     const float nanB = -std::numeric_limits<float>::quiet_NaN();
     Face a = Quad(Corner(nanA, 0, 0), Corner(1, 0, 0), Corner(1, 1, 0), Corner(0, 1, 0), "a.bmp");
-    Face b = Quad(Corner(nanB, 0, 0), Corner(1, 0, 0), Corner(nanA, nanA, nanA, nanB, 0, {nanA, 0, 0}),
-                  Corner(0, 1, 0), "a.bmp");
+    Face b = Quad(Corner(nanB, 0, 0), Corner(1, 0, 0), Corner(nanA, nanA, nanA, nanB, 0, {nanA, 0, 0}), Corner(0, 1, 0),
+                  "a.bmp");
     const MeshCornerLists lists = BuildCornerLists(OneLodMesh({a, b}));
     EXPECT_EQ(lists.Vertices.Count(), 5);
     EXPECT_EQ(lists.Faces[0][0].Vertex[0], 0);
     EXPECT_EQ(lists.Faces[0][1].Vertex[0], 0);
     EXPECT_EQ(lists.Faces[0][1].Vertex[2], 4);
-    EXPECT_EQ(lists.Faces[0][1].Count, 4);   // NaN is never equal: no triangle
+    EXPECT_EQ(lists.Faces[0][1].Count, 4);  // NaN is never equal: no triangle
     // A second lookup of the same NaN texture coordinate and normal finds them.
     const int32_t uv = lists.Faces[0][1].TexCoord[2];
     const int32_t n = lists.Faces[0][1].Normal[2];
@@ -452,8 +452,8 @@ TEST(OptFaceData, EdgeNumbersRestartInEachFaceDataNode) {
 TEST(OptTextures, TextureSwitchRows) {
     struct Case {
         std::array<std::string, 4> names;
-        std::vector<int32_t> types;          // of the switch node's children; one entry: no switch
-        std::vector<std::string> textures;   // the names they carry
+        std::vector<int32_t> types;         // of the switch node's children; one entry: no switch
+        std::vector<std::string> textures;  // the names they carry
     };
     const Case cases[] = {
         {{"A.bmp", "B.bmp", "BLANK", "BLANK"}, {20, 20, 7, 7}, {"TEX00000", "TEX00001", "TEX00001", "TEX00001"}},
@@ -560,8 +560,8 @@ TEST(OptTextures, TextureNodeLayoutAndIds) {
         EXPECT_EQ(a.ChildCount, xwa ? 1 : 0);
         EXPECT_EQ(a.ChildTable, xwa ? a.Offset + 133 : 0);
         EXPECT_EQ(a.Data, a.Offset + (xwa ? 137 : 133));
-        EXPECT_EQ(a.DataCount, xwa ? 1073741824 : 1);   // 0.5 x 2147483647 + 1, rounded down
-        EXPECT_EQ(b.DataCount, xwa ? 536870912 : 1);    // 0.25 x 2147483647 + 1
+        EXPECT_EQ(a.DataCount, xwa ? 1073741824 : 1);  // 0.5 x 2147483647 + 1, rounded down
+        EXPECT_EQ(b.DataCount, xwa ? 536870912 : 1);   // 0.25 x 2147483647 + 1
         EXPECT_EQ(b.ChildCount, 0);
         EXPECT_EQ(b.Data, b.Offset + 133);
         const int64_t data = f.At(a.Data);
@@ -616,7 +616,7 @@ TEST(OptTextures, XwaIdsComeFromTheInjectedGenerator) {
         {{0.0f, 0.0f, 0.75f}, 1610612736},
         {{std::nextafter(1.0f, 0.0f)}, 2147483520},
         {{-0.5f, 1.0f, std::numeric_limits<float>::quiet_NaN(), 0.125f}, 268435456},
-        {{0.0f}, 2},   // a generator stuck at 0
+        {{0.0f}, 2},  // a generator stuck at 0
     };
     for (const Case& c : cases) {
         size_t next = 0;
@@ -652,17 +652,24 @@ TEST(OptRefusals, MessagesNameWhatIsWrong) {
          },
          {"\"BLANK\"", "M:1 F:2, M:1 F:3, M:1 F:4, M:1 F:5, M:1 F:6, ..."}},
         {"size not a power of two",
-         [&](TempProject& p) { p.AddTexture("odd.bmp", 12, 8, RampPalette());
-                               p.state.Meshes[0].LODs[0].Faces.push_back(face("odd.bmp")); },
+         [&](TempProject& p) {
+             p.AddTexture("odd.bmp", 12, 8, RampPalette());
+             p.state.Meshes[0].LODs[0].Faces.push_back(face("odd.bmp"));
+         },
          {"\"odd.bmp\"", "12 x 8", "powers of two"}},
         {"missing bitmap",
          [&](TempProject& p) { std::filesystem::remove(p.folder + "/skin.bmp"); },
          {"\"skin.bmp\"", "cannot be read"}},
         {"illumination level",
-         [&](TempProject& p) { p.state.Textures[0].IlluminationEntries.push_back({17, 0, 1, 2, 3}); },
+         [&](TempProject& p) {
+             p.state.Textures[0].IlluminationEntries.push_back({17, 0, 1, 2, 3});
+         },
          {"\"skin.bmp\"", "brightness level 17", "1 to 16"}},
         {"mesh without LOD",
-         [&](TempProject& p) { p.state.Meshes.push_back(Mesh{}); p.state.MeshNames.push_back("wing"); },
+         [&](TempProject& p) {
+             p.state.Meshes.push_back(Mesh{});
+             p.state.MeshNames.push_back("wing");
+         },
          {"\"wing\"", "no level of detail"}},
     };
     for (const Case& c : cases) {
@@ -703,8 +710,7 @@ TEST(OptExport, WritesTheFolderNamedFileAndKeepsTheOldOneOnRefusal) {
     EXPECT_EQ(written->size(), 12996u - 16u);
 
     // A refusal leaves the file and the write states as they were.
-    p.state.Meshes[0].LODs[0].Faces.push_back(
-        Triangle(Corner(0, 0, 0), Corner(1, 0, 0), Corner(0, 1, 0), "gone.bmp"));
+    p.state.Meshes[0].LODs[0].Faces.push_back(Triangle(Corner(0, 0, 0), Corner(1, 0, 0), Corner(0, 1, 0), "gone.bmp"));
     p.state.Textures[0].WriteState = "before";
     EXPECT_NE(ExportOpt(p.state, OptGame::XvT).find("\"gone.bmp\""), std::string::npos);
     EXPECT_EQ(ReadFileBytes(project + "/Wing(xvt).opt"), written);

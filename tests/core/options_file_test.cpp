@@ -47,12 +47,14 @@ std::string Join(const std::vector<std::string>& lines, const std::string& end =
 std::vector<std::string> NumberedColorLines() {
     std::vector<std::string> lines;
     for (int i = 0; i < kColorCount; ++i)
-        lines.push_back(std::to_string(i * 10 + 1) + ", " + std::to_string(i * 10 + 2) + ", " + std::to_string(i * 10 + 3));
+        lines.push_back(std::to_string(i * 10 + 1) + ", " + std::to_string(i * 10 + 2) + ", " +
+                        std::to_string(i * 10 + 3));
     return lines;
 }
 
 ColorTriple Numbered(int i) {
-    return ColorTriple{static_cast<int16_t>(i * 10 + 1), static_cast<int16_t>(i * 10 + 2), static_cast<int16_t>(i * 10 + 3)};
+    return ColorTriple{static_cast<int16_t>(i * 10 + 1), static_cast<int16_t>(i * 10 + 2),
+                       static_cast<int16_t>(i * 10 + 3)};
 }
 
 std::string Fmt(const ColorTriple& c) {
@@ -151,7 +153,7 @@ TEST(OptionsFile, ReaderTolerance) {
     struct Case {
         const char* name;
         std::string text;
-        std::map<int, ColorTriple> colors;   // colours read; the others keep the built-in values
+        std::map<int, ColorTriple> colors;  // colours read; the others keep the built-in values
         FaceDrawing faces;
         bool antialiasing;
     };
@@ -174,7 +176,7 @@ TEST(OptionsFile, ReaderTolerance) {
     for (int k = 0; k < 9; ++k) {
         std::string line;
         for (int j = 0; j < 4; ++j) {
-            const int n = k * 4 + j;   // the n-th number: colour n / 3, component n % 3
+            const int n = k * 4 + j;  // the n-th number: colour n / 3, component n % 3
             line += (j ? " " : "") + std::to_string((n / 3) * 10 + n % 3 + 1);
         }
         fourPerLine.push_back(line);
@@ -189,38 +191,83 @@ TEST(OptionsFile, ReaderTolerance) {
         {"LF line ends", file({}, numbered, {"[DRAWING]", " 2 ", " 2 "}, "\n"), all, F, false},
         {"CR line ends", file({}, numbered, {"[DRAWING]", " 2 ", " 2 "}, "\r"), all, F, false},
         {"no line end after the last value",
-         Join([&] { auto l = numbered; l.insert(l.begin(), "[COLORS]"); l.push_back("[DRAWING]"); l.push_back("2"); return l; }()) + "2",
+         Join([&] {
+             auto l = numbered;
+             l.insert(l.begin(), "[COLORS]");
+             l.push_back("[DRAWING]");
+             l.push_back("2");
+             return l;
+         }()) +
+             "2",
          all, F, false},
-        {"lines before [COLORS] are skipped", file({"junk", "1, 2, 3", "[DRAWING]", "2"}, numbered, {"[DRAWING]", "1", "2"}),
-         all, A, false},
+        {"lines before [COLORS] are skipped",
+         file({"junk", "1, 2, 3", "[DRAWING]", "2"}, numbered, {"[DRAWING]", "1", "2"}), all, A, false},
         {"all 36 numbers on one line", file({}, {oneLine}, {"[DRAWING]", "2", "1"}), all, F, true},
         {"four numbers per line", file({}, fourPerLine, {"[DRAWING]", "1", "1"}), all, A, true},
         {"both drawing values on one line", file({}, numbered, {"[DRAWING]", " 2, 2 "}), all, F, false},
         {"lines between the colours and [DRAWING] are skipped",
-         file({}, [&] { auto l = numbered; l.back() += ", 99, 98"; return l; }(), {"garbage", "7, 7, 7", "[DRAWING]", "2", "2"}),
+         file({},
+              [&] {
+                  auto l = numbered;
+                  l.back() += ", 99, 98";
+                  return l;
+              }(),
+              {"garbage", "7, 7, 7", "[DRAWING]", "2", "2"}),
          all, F, false},
-        {"extra lines after the drawing values", file({}, numbered, {"[DRAWING]", "2", "2", "2", "junk", "[COLORS]", "9, 9, 9"}),
-         all, F, false},
-        {"faces and antialiasing 0 and 7 keep the design state", file({}, numbered, {"[DRAWING]", "0", "7"}), all, A, true},
+        {"extra lines after the drawing values",
+         file({}, numbered, {"[DRAWING]", "2", "2", "2", "junk", "[COLORS]", "9, 9, 9"}), all, F, false},
+        {"faces and antialiasing 0 and 7 keep the design state", file({}, numbered, {"[DRAWING]", "0", "7"}), all, A,
+         true},
         {"2.0 and 2.4 read as 2", file({}, numbered, {"[DRAWING]", "2.0", "2.4"}), all, F, false},
         {"out-of-range values are clamped, fractions rounded",
-         file({}, [&] { auto l = numbered; l[0] = "300, -5, 12.5"; l[7] = "1E9, -0.4, 255.4"; return l; }(),
+         file({},
+              [&] {
+                  auto l = numbered;
+                  l[0] = "300, -5, 12.5";
+                  l[7] = "1E9, -0.4, 255.4";
+                  return l;
+              }(),
               {"[DRAWING]", "1", "1"}),
-         [&] { auto m = all; m[0] = {255, 0, 12}; m[7] = {255, 0, 255}; return m; }(), A, true},
-        {"lower-case section names are not found", Join({"[colors]"}) + Join(numbered) + Join({"[drawing]", "2", "2"}), {}, A,
+         [&] {
+             auto m = all;
+             m[0] = {255, 0, 12};
+             m[7] = {255, 0, 255};
+             return m;
+         }(),
+         A, true},
+        {"lower-case section names are not found",
+         Join({"[colors]"}) + Join(numbered) + Join({"[drawing]", "2", "2"}),
+         {},
+         A,
          true},
-        {"a blank after [COLORS] is not the section line", Join({"[COLORS] "}) + Join(numbered) + Join({"[DRAWING]", "2", "2"}),
-         {}, A, true},
-        {"a UTF-8 byte-order mark is skipped", "\xEF\xBB\xBF" + file({}, numbered, {"[DRAWING]", "2", "2"}), all, F, false},
-        {"short file: colours end at [DRAWING]", file({}, first3, {"[DRAWING]", "2", "2"}),
-         {{0, Numbered(0)}, {1, Numbered(1)}, {2, Numbered(2)}}, F, false},
+        {"a blank after [COLORS] is not the section line",
+         Join({"[COLORS] "}) + Join(numbered) + Join({"[DRAWING]", "2", "2"}),
+         {},
+         A,
+         true},
+        {"a UTF-8 byte-order mark is skipped", "\xEF\xBB\xBF" + file({}, numbered, {"[DRAWING]", "2", "2"}), all, F,
+         false},
+        {"short file: colours end at [DRAWING]",
+         file({}, first3, {"[DRAWING]", "2", "2"}),
+         {{0, Numbered(0)}, {1, Numbered(1)}, {2, Numbered(2)}},
+         F,
+         false},
         {"short file: a half colour is not taken", file({}, {"1, 2, 3, 11, 12"}, {}), {{0, Numbered(0)}}, A, true},
         {"garbage ends the colours; [DRAWING] is still found",
-         file({}, {"1, 2, 3", "11, 12, x", "21, 22, 23"}, {"[DRAWING]", "2", "2"}), {{0, Numbered(0)}}, F, false},
-        {"a garbage line ends the colours", file({}, {"1, 2, 3", "hello", "11, 12, 13"}, {"[DRAWING]", "1", "2"}),
-         {{0, Numbered(0)}}, A, false},
-        {"a decimal comma splits a number into two fields", file({}, {"1, 2, 3", "1,5 2 3"}, {"[DRAWING]", "2", "2"}),
-         {{0, Numbered(0)}, {1, {1, 5, 2}}}, F, false},
+         file({}, {"1, 2, 3", "11, 12, x", "21, 22, 23"}, {"[DRAWING]", "2", "2"}),
+         {{0, Numbered(0)}},
+         F,
+         false},
+        {"a garbage line ends the colours",
+         file({}, {"1, 2, 3", "hello", "11, 12, 13"}, {"[DRAWING]", "1", "2"}),
+         {{0, Numbered(0)}},
+         A,
+         false},
+        {"a decimal comma splits a number into two fields",
+         file({}, {"1, 2, 3", "1,5 2 3"}, {"[DRAWING]", "2", "2"}),
+         {{0, Numbered(0)}, {1, {1, 5, 2}}},
+         F,
+         false},
         {"missing [DRAWING] keeps the design state", file({}, numbered, {"2", "2"}), all, A, true},
         {"garbage faces value ends the reading", file({}, numbered, {"[DRAWING]", "x", "2"}), all, A, true},
         {"garbage antialiasing value keeps it on", file({}, numbered, {"[DRAWING]", "2", "off"}), all, F, true},
@@ -232,7 +279,8 @@ TEST(OptionsFile, ReaderTolerance) {
         for (int i = 0; i < kColorCount; ++i) {
             const auto it = c.colors.find(i);
             const ColorTriple want = it != c.colors.end() ? it->second : DefaultColors()[i];
-            EXPECT_EQ(got.Colors[i], want) << "colour " << i << ": got " << Fmt(got.Colors[i]) << ", want " << Fmt(want);
+            EXPECT_EQ(got.Colors[i], want)
+                << "colour " << i << ": got " << Fmt(got.Colors[i]) << ", want " << Fmt(want);
         }
         EXPECT_EQ(got.Faces, c.faces);
         EXPECT_EQ(got.AntialiasingOn, c.antialiasing);

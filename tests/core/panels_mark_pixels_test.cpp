@@ -31,7 +31,7 @@ std::vector<int> Range(int from, int to) {
 
 struct ToleranceCase {
     uint8_t red, tolerance;
-    int from, to;   // the reds marked
+    int from, to;  // the reds marked
 };
 
 class MarkTolerance : public ::testing::TestWithParam<ToleranceCase> {};
@@ -113,9 +113,9 @@ TEST_P(MarkHeaderSize, StaysWithinTheGridAndTheClaimedSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MarkMatchingPixels, MarkHeaderSize,
-                         ::testing::Values(SizeCase{4, 3, 12}, SizeCase{2, 1, 2}, SizeCase{0, 3, 0},
-                                           SizeCase{4, -3, 0}, SizeCase{-2147483647 - 1, 5, 0},
-                                           SizeCase{2147483647, 2147483647, 12}, SizeCase{100000, 2, 8}));
+                         ::testing::Values(SizeCase{4, 3, 12}, SizeCase{2, 1, 2}, SizeCase{0, 3, 0}, SizeCase{4, -3, 0},
+                                           SizeCase{-2147483647 - 1, 5, 0}, SizeCase{2147483647, 2147483647, 12},
+                                           SizeCase{100000, 2, 8}));
 
 TEST(MarkMatchingPixels, AGridShorterThanItsSizeIsLeftAlone) {
     PixelGrid grid;

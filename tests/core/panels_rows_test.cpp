@@ -52,11 +52,11 @@ State ThreeMeshes() {
 TEST(PanelRows, FaceListCoversEverySelectedMeshWithItsFaceSelection) {
     State state = ThreeMeshes();
     state.Meshes[2].LODs[0].Faces[1].Selected = kTrue;
-    state.Meshes[1].LODs[0].Faces[0].Selected = kTrue;   // mesh not selected: not listed
+    state.Meshes[1].LODs[0].Faces[0].Selected = kTrue;  // mesh not selected: not listed
     const ListFill fill = FaceListRows(state, 0);
     EXPECT_EQ(fill.Rows, (Rows{"M:1 F:1", "M:1 F:2", "M:1 F:3", "M:3 F:1", "M:3 F:2"}));
     EXPECT_EQ(fill.Selected, (Flags{false, false, false, false, true}));
-    EXPECT_TRUE(FaceListRows(state, 1).Rows.empty());   // no mesh has a low LOD
+    EXPECT_TRUE(FaceListRows(state, 1).Rows.empty());  // no mesh has a low LOD
 }
 
 TEST(PanelRows, HardpointAndEngineGlowRowsFollowTheMeshesSelectedAtTheLevel) {
@@ -79,7 +79,7 @@ TEST(PanelRows, VertexListsHoldEveryCornerOfTheSelectedFaces) {
     State state;
     Face almostTriangle = Quad(5);
     almostTriangle.Vertices[3] = almostTriangle.Vertices[0];
-    almostTriangle.Vertices[3].Position.Z = 0.25f;   // one coordinate differs: a quad
+    almostTriangle.Vertices[3].Position.Z = 0.25f;  // one coordinate differs: a quad
     std::vector<Face> faces{Triangle(0), Quad(1), almostTriangle, Quad(9)};
     for (int f = 0; f < 3; ++f) faces[static_cast<size_t>(f)].Selected = kTrue;
     faces[1].Vertices[2].Selected = kTrue;
@@ -118,13 +118,13 @@ TEST(PanelRows, FindingARowNeedsMeshItemAndCornerToMatch) {
     EXPECT_EQ(FindListRow(n, text, RowKind::VertexRow, 1, 1, 1), 3);
     EXPECT_EQ(FindListRow(n, text, RowKind::VertexRow, 1, 1, 0), 2);
     EXPECT_EQ(FindListRow(n, text, RowKind::VertexRow, 0, 1, 0), 1);
-    EXPECT_EQ(FindListRow(n, text, RowKind::VertexRow, 0, 1, 1), -1);   // the same corner of another face
+    EXPECT_EQ(FindListRow(n, text, RowKind::VertexRow, 0, 1, 1), -1);  // the same corner of another face
     EXPECT_EQ(FindListRow(n, text, RowKind::VertexRow, 2, 1, 0), -1);
     EXPECT_EQ(FindListRow(0, text, RowKind::VertexRow, 0, 0, 0), -1);
 
     const Rows hardpoints{"M:1 HP:1", "M:10 HP:12", "M:10 HP:12"};
     auto hp = [&](int32_t i) { return hardpoints[static_cast<size_t>(i)]; };
-    EXPECT_EQ(FindListRow(3, hp, RowKind::HardpointRow, 9, 11), 1);   // the first of equal rows
+    EXPECT_EQ(FindListRow(3, hp, RowKind::HardpointRow, 9, 11), 1);  // the first of equal rows
     EXPECT_EQ(FindListRow(3, hp, RowKind::HardpointRow, 0, 1), -1);
 }
 

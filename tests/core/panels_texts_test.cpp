@@ -28,8 +28,8 @@ TEST(PanelTexts, MeshHitzoneAndTransformationBoxes) {
     mesh.ScaleAxis = {1, 0, 0};
 
     EXPECT_EQ(V(MeshPanelTexts(level)), (Texts{"1.5", "-2", "0", "0", "0", "0", "100", "100", "100", "0.0001"}));
-    EXPECT_EQ(V(HitzoneTexts(mesh)), (Texts{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9", "-12",
-                                            "0.25", "0.5", "0.75"}));
+    EXPECT_EQ(V(HitzoneTexts(mesh)),
+              (Texts{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9", "-12", "0.25", "0.5", "0.75"}));
     EXPECT_EQ(V(TransformationTexts(mesh)), (Texts{"10", "11", "12", "0", "0", "1", "0", "1", "0", "1", "0", "0"}));
 }
 
@@ -56,18 +56,18 @@ TEST(PanelTexts, EngineGlowWithTheAddDefaults) {
     glow.Direction1 = {1, 0, 0};
     // Adensity1..Cdensity1 show Direction2, then Direction3, then Direction1.
     EXPECT_EQ(V(EngineGlowTexts(glow)),
-              (Texts{"128", "255", "255", "255", "255", "128", "128", "128", "1", "2", "3", "4", "5", "6", "0", "0",
-                     "0", "0", "1", "0", "0", "0", "1", "1", "0", "0"}));
+              (Texts{"128", "255", "255", "255", "255", "128", "128", "128", "1", "2", "3", "4", "5",
+                     "6",   "0",   "0",   "0",   "0",   "1",   "0",   "0",   "0", "1", "1", "0", "0"}));
     EXPECT_EQ(SwatchColour(glow.InnerColor), 128 + 255 * 256 + 255 * 65536);
     EXPECT_EQ(SwatchColour(glow.OuterColor), 255 + 128 * 256 + 128 * 65536);
-    EXPECT_EQ(SwatchColour({1, 2, 3, 0}), SwatchColour({1, 2, 3, 255}));   // alpha not shown
+    EXPECT_EQ(SwatchColour({1, 2, 3, 0}), SwatchColour({1, 2, 3, 255}));  // alpha not shown
 }
 
 struct SlotCase {
     std::array<const char*, 4> names;
     int32_t slot;
     bool fgOn;
-    const char* followed;   // nullptr: no valid slot
+    const char* followed;  // nullptr: no valid slot
     bool picture;
 };
 
@@ -88,15 +88,14 @@ TEST_P(FlightGroupSlots, DecideTheOptionAndTheFollowedName) {
     EXPECT_EQ(followed->ShowPicture, c.picture);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PanelTexts, FlightGroupSlots,
-    ::testing::Values(SlotCase{{"a.bmp", "b.bmp", "c.bmp", "d.bmp"}, 2, true, "c.bmp", true},
-                      SlotCase{{"a.bmp", "b.bmp", "BLANK", "d.bmp"}, 1, false, "b.bmp", true},
-                      SlotCase{{"a.bmp", "b.bmp", "BLANK", "d.bmp"}, 2, false, "a.bmp", false},
-                      SlotCase{{"a.bmp", "blank", "Blank", "BLANK "}, 0, true, "a.bmp", true},
-                      SlotCase{{"BLANK", "BLANK", "BLANK", "BLANK"}, 0, false, "BLANK", false},
-                      SlotCase{{"a.bmp", "b.bmp", "c.bmp", "d.bmp"}, 4, true, nullptr, false},
-                      SlotCase{{"a.bmp", "b.bmp", "c.bmp", "d.bmp"}, -1, true, nullptr, false}));
+INSTANTIATE_TEST_SUITE_P(PanelTexts, FlightGroupSlots,
+                         ::testing::Values(SlotCase{{"a.bmp", "b.bmp", "c.bmp", "d.bmp"}, 2, true, "c.bmp", true},
+                                           SlotCase{{"a.bmp", "b.bmp", "BLANK", "d.bmp"}, 1, false, "b.bmp", true},
+                                           SlotCase{{"a.bmp", "b.bmp", "BLANK", "d.bmp"}, 2, false, "a.bmp", false},
+                                           SlotCase{{"a.bmp", "blank", "Blank", "BLANK "}, 0, true, "a.bmp", true},
+                                           SlotCase{{"BLANK", "BLANK", "BLANK", "BLANK"}, 0, false, "BLANK", false},
+                                           SlotCase{{"a.bmp", "b.bmp", "c.bmp", "d.bmp"}, 4, true, nullptr, false},
+                                           SlotCase{{"a.bmp", "b.bmp", "c.bmp", "d.bmp"}, -1, true, nullptr, false}));
 
 }  // namespace
 }  // namespace mirvak

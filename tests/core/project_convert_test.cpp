@@ -29,9 +29,9 @@ std::string Converted(const std::string& older) {
 // lists as Level, Tolerance, count, colour lines.
 std::vector<std::string> UnversionedSample(const std::vector<std::string>& textureLines) {
     std::vector<std::string> lines = SampleLines();
-    lines.erase(lines.begin());                    // version line
-    lines.resize(lines.size() - 6);                // the texture block
-    lines[1] = " 1 ";                              // texture count
+    lines.erase(lines.begin());      // version line
+    lines.resize(lines.size() - 6);  // the texture block
+    lines[1] = " 1 ";                // texture count
     lines.insert(lines.end(), textureLines.begin(), textureLines.end());
     return lines;
 }
@@ -39,12 +39,12 @@ std::vector<std::string> UnversionedSample(const std::vector<std::string>& textu
 TEST(ProjectConvert, V100DiffersOnlyInLineOneAndNumberForms) {
     std::vector<std::string> older = SampleLines();
     older[0] = "v1.00";
-    older[1] = "1";                        // mesh count without blanks
-    older[9] = "10.0, 20.00,0.0";          // hitzone span
-    older[21] = "1000.0";                  // LOD distance
-    older[27] = "0.0,1.0";                 // U, V of corner 0
-    older[43] = "128,255 ,  255,255";      // inner colour: items kept, blanks dropped
-    older[53] = "0";                       // Tolerance: copied as it stands
+    older[1] = "1";                    // mesh count without blanks
+    older[9] = "10.0, 20.00,0.0";      // hitzone span
+    older[21] = "1000.0";              // LOD distance
+    older[27] = "0.0,1.0";             // U, V of corner 0
+    older[43] = "128,255 ,  255,255";  // inner colour: items kept, blanks dropped
+    older[53] = "0";                   // Tolerance: copied as it stands
     std::vector<std::string> expected = SampleLines();
     expected[53] = "0";
     EXPECT_EQ(Converted(JoinCrlf(older)), JoinCrlf(expected));
@@ -60,12 +60,12 @@ TEST(ProjectConvert, V100DiffersOnlyInLineOneAndNumberForms) {
 }
 
 TEST(ProjectConvert, UnversionedListsGiveEveryEntryTheirToleranceAndLevel) {
-    const auto older = UnversionedSample({"default.bmp", " 200 ", " 10 ", " 2 ", "1, 2, 3", "4,5,6",
-                                          " 8 ", " 0 ", " 0 "});
+    const auto older =
+        UnversionedSample({"default.bmp", " 200 ", " 10 ", " 2 ", "1, 2, 3", "4,5,6", " 8 ", " 0 ", " 0 "});
     std::vector<std::string> expected = SampleLines();
     expected.resize(expected.size() - 6);
-    expected.insert(expected.end(), {"default.bmp", " 2 ", "1, 2, 3", " 10 ", " 200 ", "4, 5, 6", " 10 ", " 200 ",
-                                     " 0 "});
+    expected.insert(expected.end(),
+                    {"default.bmp", " 2 ", "1, 2, 3", " 10 ", " 200 ", "4, 5, 6", " 10 ", " 200 ", " 0 "});
     EXPECT_EQ(Converted(JoinCrlf(older)), JoinCrlf(expected));
 
     ProjectContent content;
@@ -80,7 +80,7 @@ TEST(ProjectConvert, TexturesNoFaceNamesAreDropped) {
     std::vector<std::string> older = SampleLines();
     older[0] = "v1.00";
     older[2] = " 3 ";
-    older[41] = "green.bmp";   // slot 3 of the face
+    older[41] = "green.bmp";  // slot 3 of the face
     older.insert(older.end(), {"unused.bmp", " 1 ", "1, 1, 1", " 0 ", " 255 ", " 1 ", "2, 2, 2", " 4 ", " 8 ",
                                "green.bmp", " 0 ", " 0 "});
     std::vector<std::string> expected = SampleLines();
@@ -116,10 +116,11 @@ TEST(ProjectConvert, ErrorsNameTheOlderFilesLine) {
     blank[0] = "v1.1 ";
     // No LOD: the older layout reads, the converted file does not.
     std::vector<std::string> noLod = UnversionedSample({"default.bmp", " 0 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "});
-    noLod[3] = " 0 ";   // the LOD count, line 4 of the unversioned file
-    noLod.erase(noLod.begin() + 18, noLod.begin() + 41);   // its LOD block
+    noLod[3] = " 0 ";                                     // the LOD count, line 4 of the unversioned file
+    noLod.erase(noLod.begin() + 18, noLod.begin() + 41);  // its LOD block
     std::vector<std::string> badLevel = UnversionedSample({"default.bmp", " 256 ", " 0 ", " 0 ", " 0 ", " 0 ", " 0 "});
-    std::vector<std::string> badColour = UnversionedSample({"default.bmp", " 1 ", " 0 ", " 1 ", "1, 2", " 0 ", " 0 ", " 0 "});
+    std::vector<std::string> badColour =
+        UnversionedSample({"default.bmp", " 1 ", " 0 ", " 1 ", "1, 2", " 0 ", " 0 ", " 0 "});
     std::vector<std::string> notPlain = SampleLines();
     notPlain[0] = "v1.00";
     notPlain[38] = "../x.bmp";
@@ -160,7 +161,8 @@ TEST(ProjectConvert, ErrorsNameTheOlderFilesLine) {
 TEST(ProjectConvert, ConvertFileRewritesInPlaceOnce) {
     const std::string folder = MakeTempFolder("mirvak_convert_");
     const std::string path = folder + "/ship.kvz";
-    WriteText(path, JoinCrlf(UnversionedSample({"default.bmp", " 255 ", " 0 ", " 1 ", "0, 0, 0", " 8 ", " 0 ", " 0 "})));
+    WriteText(path,
+              JoinCrlf(UnversionedSample({"default.bmp", " 255 ", " 0 ", " 1 ", "0, 0, 0", " 8 ", " 0 ", " 0 "})));
     ASSERT_FALSE(ConvertFile(path).Failed());
     EXPECT_EQ(ReadText(path), SampleText());
     // Only the project file: no conversion copy, no temporary file.

@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "core/project_test_util.h"
-#include "model_generator.h"
 #include "model/value_text.h"
+#include "model_generator.h"
 #include "project/project_file.h"
 
 namespace mirvak {
@@ -71,14 +71,15 @@ TEST(ProjectFile, EmptyModelIsThreeLines) {
 TEST(ProjectFile, NamesComeBackUnchanged) {
     State state;
     FillSampleModel(state);
-    const std::vector<std::string> names = {"", "a, b, c", "  leading and trailing  ", "LOD 1", "FACE 2",
-                                            " 12 ", "Ünïcödé ✈", "v1.1"};
+    const std::vector<std::string> names = {
+        "", "a, b, c", "  leading and trailing  ", "LOD 1", "FACE 2", " 12 ", "Ünïcödé ✈", "v1.1"};
     for (const std::string& name : names) {
         state.Meshes.push_back(state.Meshes[0]);
         state.MeshNames.push_back(name);
     }
     state.Textures[0].FileName = " tex, with comma.bmp";
-    for (Mesh& mesh : state.Meshes) mesh.LODs[0].Faces[0].TextureNames = {" tex, with comma.bmp", "BLANK", "a , b", " "};
+    for (Mesh& mesh : state.Meshes)
+        mesh.LODs[0].Faces[0].TextureNames = {" tex, with comma.bmp", "BLANK", "a , b", " "};
     const std::string first = Format(state);
     ProjectContent content = Parse(first);
     EXPECT_EQ(content.MeshNames, state.MeshNames);
@@ -115,9 +116,18 @@ TEST(ProjectFile, NumberForms) {
         const char* text;
     };
     const Case cases[] = {
-        {0.5f, "0.5"},         {-0.5f, "-0.5"},        {1000.0f, "1000"},          {0.0001f, "0.0001"},
-        {0.00005f, "5E-05"},   {10000000.0f, "1E+07"}, {12345678.0f, "1.234568E+07"}, {12345.6789f, "12345.68"},
-        {32767.0f, "32767"},   {-0.0f, "0"},           {1234.5678f, "1234.568"},   {-3.0f, "-3"},
+        {0.5f, "0.5"},
+        {-0.5f, "-0.5"},
+        {1000.0f, "1000"},
+        {0.0001f, "0.0001"},
+        {0.00005f, "5E-05"},
+        {10000000.0f, "1E+07"},
+        {12345678.0f, "1.234568E+07"},
+        {12345.6789f, "12345.68"},
+        {32767.0f, "32767"},
+        {-0.0f, "0"},
+        {1234.5678f, "1234.568"},
+        {-3.0f, "-3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -159,7 +169,7 @@ TEST(ProjectFile, TagsAreNotChecked) {
 TEST(ProjectFile, NumberingGoesOnFromTheCounters) {
     State state;
     FillSampleModel(state);
-    state.Meshes.push_back(state.Meshes[0]);   // a second mesh with a low LOD of two faces
+    state.Meshes.push_back(state.Meshes[0]);  // a second mesh with a low LOD of two faces
     state.Meshes[1].LODs.push_back(state.Meshes[1].LODs[0]);
     state.Meshes[1].LODs[1].Faces.push_back(state.Meshes[1].LODs[1].Faces[0]);
     state.MeshNames.push_back("MESH 2");
@@ -194,7 +204,7 @@ TEST(ProjectFile, LineEndsOfEitherKindRead) {
     std::string noFinalEnd = SampleText();
     noFinalEnd.resize(noFinalEnd.size() - 2);
     std::string mixed = SampleText();
-    mixed.erase(mixed.find("\r\nMESH"), 1);   // one LF-only line among CR LF ones
+    mixed.erase(mixed.find("\r\nMESH"), 1);  // one LF-only line among CR LF ones
     for (const std::string& text : {lf, noFinalEnd, mixed}) {
         ProjectContent content = Parse(text);
         EXPECT_EQ(content.Meshes, expected.Meshes);
@@ -222,16 +232,16 @@ TEST(ProjectFile, ShortestFormsRead) {
     for (int i = 0; i < 4; ++i) text += "0,0,0\n";
     text += "0\n";
     for (int i = 0; i < 5; ++i) text += "0,0,0\n";
-    text += "\n1\n0\n";                                        // LOD
-    text += "\n";                                                // FACE
+    text += "\n1\n0\n";  // LOD
+    text += "\n";        // FACE
     for (int i = 0; i < 4; ++i) text += "0,0,0\n";
     for (int i = 0; i < 4; ++i) text += "0,0\n";
     for (int i = 0; i < 7; ++i) text += "0,0,0\n";
-    text += "\n\n\n\n";                                          // texture names
-    text += "\n0\n0,0,0\n";                                      // HP
-    text += "\n0,0,0,0\n0,0,0,0\n";                              // EG
+    text += "\n\n\n\n";              // texture names
+    text += "\n0\n0,0,0\n";          // HP
+    text += "\n0,0,0,0\n0,0,0,0\n";  // EG
     for (int i = 0; i < 5; ++i) text += "0,0,0\n";
-    text += "a\n1\n0,0,0\n0\n0\n1\n0,0,0\n0\n0";            // texture
+    text += "a\n1\n0,0,0\n0\n0\n1\n0,0,0\n0\n0";  // texture
     ProjectContent content;
     const ProjectFileError error = ParseProjectFile(text, {}, content);
     ASSERT_FALSE(error.Failed()) << "line " << error.Line << ": " << error.Reason;
@@ -244,10 +254,10 @@ TEST(ProjectFile, ShortestFormsRead) {
 
 struct Broken {
     const char* what;
-    int line;              // 1-based line to replace
+    int line;  // 1-based line to replace
     const char* replacement;
     int errorLine;
-    const char* reason;    // a part of the reason
+    const char* reason;  // a part of the reason
 };
 
 TEST(ProjectFile, MalformedFilesAreRefusedWithTheirLine) {
@@ -288,7 +298,7 @@ TEST(ProjectFile, MalformedFilesAreRefusedWithTheirLine) {
 
 TEST(ProjectFile, EveryTruncationIsRefused) {
     const std::string text = SampleText();
-    const size_t lastLine = text.rfind("\r\n", text.size() - 3) + 2;   // where " 0 " starts
+    const size_t lastLine = text.rfind("\r\n", text.size() - 3) + 2;  // where " 0 " starts
     for (size_t cut = 0; cut < lastLine; ++cut) {
         ProjectContent content;
         const ProjectFileError error = ParseProjectFile(std::string_view(text).substr(0, cut), {}, content);
@@ -322,14 +332,13 @@ TEST(ProjectFile, WriterRefusesWhatTheFileCannotHold) {
     const Case cases[] = {
         {"LF in a mesh name", [](State& s) { s.MeshNames[0] = "MESH\n1"; }, "The name of mesh 1 holds a line break"},
         {"CR in a mesh name", [](State& s) { s.MeshNames[0] = "MESH 1\r"; }, "The name of mesh 1 holds a line break"},
-        {"LF in a face's texture name",
-         [](State& s) { s.Meshes[0].LODs[0].Faces[0].TextureNames[3] = "a\nb"; }, "names a texture with a line break"},
+        {"LF in a face's texture name", [](State& s) { s.Meshes[0].LODs[0].Faces[0].TextureNames[3] = "a\nb"; },
+         "names a texture with a line break"},
         {"texture file name with a folder", [](State& s) { s.Textures[0].FileName = "x/default.bmp"; },
          "is not a plain file name"},
         {"texture file name with a line break", [](State& s) { s.Textures[0].FileName = "a\r\nb"; },
          "is not a plain file name"},
-        {"NaN", [](State& s) { s.Meshes[0].Pivot.Y = std::numeric_limits<float>::quiet_NaN(); },
-         "not a finite number"},
+        {"NaN", [](State& s) { s.Meshes[0].Pivot.Y = std::numeric_limits<float>::quiet_NaN(); }, "not a finite number"},
         {"infinite LOD distance",
          [](State& s) { s.Meshes[0].LODs[0].LODDistance = std::numeric_limits<float>::infinity(); },
          "not a finite number"},
@@ -373,8 +382,8 @@ TEST(ProjectFile, WriteReplacesTheWholeFileOrNothing) {
     EXPECT_NE(WriteProjectFile(small, folder + "/gone/ship.kvz"), "");
     std::filesystem::create_directory(folder + "/dir.kvz");
     EXPECT_NE(WriteProjectFile(small, folder + "/dir.kvz"), "");
-    EXPECT_EQ(FolderSnapshot(folder), (std::map<std::string, std::string>{{"dir.kvz", "<folder>"},
-                                                                           {"ship.kvz", SampleText()}}));
+    EXPECT_EQ(FolderSnapshot(folder),
+              (std::map<std::string, std::string>{{"dir.kvz", "<folder>"}, {"ship.kvz", SampleText()}}));
     std::filesystem::remove_all(folder);
 }
 

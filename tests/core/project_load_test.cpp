@@ -21,7 +21,9 @@ std::vector<uint8_t> SmallBitmap(uint8_t shade) {
     return EncodeTextureBitmap(2, 2, palette, {shade, 1, 2, 3});
 }
 
-void WriteBitmap(const std::string& path, uint8_t shade) { ASSERT_EQ(WriteFileAtomically(path, SmallBitmap(shade)), ""); }
+void WriteBitmap(const std::string& path, uint8_t shade) {
+    ASSERT_EQ(WriteFileAtomically(path, SmallBitmap(shade)), "");
+}
 
 class ProjectLoad : public ::testing::Test {
 protected:
@@ -78,7 +80,7 @@ TEST_F(ProjectLoad, OlderFileIsConvertedInMemoryOnly) {
     ASSERT_EQ(StageProjectFile(folder + "/ship.kvz", {}, InFolder(folder), staged), "");
     EXPECT_TRUE(staged.Converted);
     EXPECT_EQ(staged.ConvertedText, SampleText());
-    EXPECT_EQ(ReadText(folder + "/ship.kvz"), older);   // untouched until the caller writes it
+    EXPECT_EQ(ReadText(folder + "/ship.kvz"), older);  // untouched until the caller writes it
     ASSERT_EQ(WriteConvertedFile(folder + "/ship.kvz", staged), "");
     EXPECT_EQ(ReadText(folder + "/ship.kvz"), SampleText());
     // Read again, it is no longer converted.
@@ -87,7 +89,7 @@ TEST_F(ProjectLoad, OlderFileIsConvertedInMemoryOnly) {
     EXPECT_EQ(FolderSnapshot(folder).size(), 2u);
 
     // A converted file whose bitmap is missing fails with the older file's line.
-    lines.erase(lines.begin());   // unversioned now
+    lines.erase(lines.begin());  // unversioned now
     lines.resize(lines.size() - 6);
     lines.insert(lines.end(), {"B.bmp", " 255 ", " 0 ", " 0 ", " 8 ", " 0 ", " 0 "});
     lines[38] = "B.bmp";
@@ -151,7 +153,8 @@ TEST(ProjectNames, FolderAndTitle) {
 }
 
 TEST(ProjectNames, NewProjectNames) {
-    for (const char* good : {"xwing", "my ship.b", "a..b", ".hidden", "Ünï"}) EXPECT_EQ(CheckProjectName(good), "") << good;
+    for (const char* good : {"xwing", "my ship.b", "a..b", ".hidden", "Ünï"})
+        EXPECT_EQ(CheckProjectName(good), "") << good;
     for (const char* bad : {".", "..", "...", "a/b", "a\\b", "c:", "/abs", "tab\there"}) {
         const std::string why = CheckProjectName(bad);
         EXPECT_NE(why.find("cannot name a project folder"), std::string::npos) << bad;

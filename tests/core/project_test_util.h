@@ -17,8 +17,10 @@ namespace mirvak::project_test {
 inline std::string Crlf(std::string_view lf) {
     std::string out;
     for (char c : lf) {
-        if (c == '\n') out += "\r\n";
-        else out.push_back(c);
+        if (c == '\n')
+            out += "\r\n";
+        else
+            out.push_back(c);
     }
     return out;
 }

@@ -22,17 +22,19 @@ TEST_P(RoundToFourDecimalsTest, RoundsHalfToEvenOnTheStoredSingle) {
     EXPECT_EQ(got, GetParam().out) << "input " << GetParam().in;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RoundToFourDecimalsTest,
-    ::testing::Values(RoundCase{1.23456f, 1.2346f}, RoundCase{-1.23456f, -1.2346f},
-                      // exact binary halves go to the even fourth decimal
-                      RoundCase{1.03125f, 1.0312f}, RoundCase{1.09375f, 1.0938f}, RoundCase{0.03125f, 0.0312f},
-                      RoundCase{-0.03125f, -0.0312f}, RoundCase{-1.09375f, -1.0938f},
-                      // decimal "halves" decided by the stored Single: just below, just above
-                      RoundCase{12.34565f, 12.3456f}, RoundCase{2.00005f, 2.0001f},
-                      RoundCase{0.00004f, 0.0f}, RoundCase{-0.00004f, 0.0f}, RoundCase{0.0f, 0.0f},
-                      RoundCase{1000.0f, 1000.0f}, RoundCase{123456.78f, 123456.78f}),
-    [](const ::testing::TestParamInfo<RoundCase>& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Table, RoundToFourDecimalsTest,
+                         ::testing::Values(RoundCase{1.23456f, 1.2346f}, RoundCase{-1.23456f, -1.2346f},
+                                           // exact binary halves go to the even fourth decimal
+                                           RoundCase{1.03125f, 1.0312f}, RoundCase{1.09375f, 1.0938f},
+                                           RoundCase{0.03125f, 0.0312f}, RoundCase{-0.03125f, -0.0312f},
+                                           RoundCase{-1.09375f, -1.0938f},
+                                           // decimal "halves" decided by the stored Single: just below, just above
+                                           RoundCase{12.34565f, 12.3456f}, RoundCase{2.00005f, 2.0001f},
+                                           RoundCase{0.00004f, 0.0f}, RoundCase{-0.00004f, 0.0f}, RoundCase{0.0f, 0.0f},
+                                           RoundCase{1000.0f, 1000.0f}, RoundCase{123456.78f, 123456.78f}),
+                         [](const ::testing::TestParamInfo<RoundCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
 
 TEST(RoundToFourDecimals, LeavesNonFiniteAndHugeValuesAsTheyAre) {
     const float inf = std::numeric_limits<float>::infinity();
@@ -45,39 +47,74 @@ TEST(RoundToFourDecimals, LeavesNonFiniteAndHugeValuesAsTheyAre) {
 // Every Single field of the records below the meshes, listed from the
 // record layout, so a field the pass forgets shows up here.
 void ForEachSingle(Mesh& m, const std::function<void(float&)>& f) {
-    auto v = [&](Vector3& x) { f(x.X); f(x.Y); f(x.Z); };
-    v(m.HitzoneSpan); v(m.HitzoneCenter); v(m.HitzoneMin); v(m.HitzoneMax); v(m.TargetPoint);
-    v(m.Pivot); v(m.RotationAxis); v(m.TranslationAxis); v(m.ScaleAxis);
+    auto v = [&](Vector3& x) {
+        f(x.X);
+        f(x.Y);
+        f(x.Z);
+    };
+    v(m.HitzoneSpan);
+    v(m.HitzoneCenter);
+    v(m.HitzoneMin);
+    v(m.HitzoneMax);
+    v(m.TargetPoint);
+    v(m.Pivot);
+    v(m.RotationAxis);
+    v(m.TranslationAxis);
+    v(m.ScaleAxis);
     for (auto& lod : m.LODs) {
-        v(lod.BoundsMin); v(lod.BoundsMax); v(lod.Center); f(lod.LODDistance);
+        v(lod.BoundsMin);
+        v(lod.BoundsMax);
+        v(lod.Center);
+        f(lod.LODDistance);
         for (auto& face : lod.Faces) {
-            v(face.BoundsMin); v(face.BoundsMax); v(face.Center); v(face.Normal);
-            v(face.SoftwareVector1); v(face.SoftwareVector2);
-            for (auto& c : face.Vertices) { v(c.Position); f(c.U); f(c.V); v(c.Normal); }
+            v(face.BoundsMin);
+            v(face.BoundsMax);
+            v(face.Center);
+            v(face.Normal);
+            v(face.SoftwareVector1);
+            v(face.SoftwareVector2);
+            for (auto& c : face.Vertices) {
+                v(c.Position);
+                f(c.U);
+                f(c.V);
+                v(c.Normal);
+            }
         }
     }
     for (auto& hp : m.Hardpoints) v(hp.Position);
     for (auto& eg : m.EngineGlows) {
-        v(eg.Position); f(eg.Width); f(eg.Height); f(eg.Length);
-        v(eg.Direction2); v(eg.Direction3); v(eg.Direction1);
+        v(eg.Position);
+        f(eg.Width);
+        f(eg.Height);
+        f(eg.Length);
+        v(eg.Direction2);
+        v(eg.Direction3);
+        v(eg.Direction1);
     }
 }
 
 Mesh FullMesh() {
     Mesh m;
-    m.MeshType = 7; m.ExplosionType = 3; m.TargetId = 12345;
+    m.MeshType = 7;
+    m.ExplosionType = 3;
+    m.TargetId = 12345;
     m.Hardpoints.resize(2);
     m.Hardpoints[0].HardpointType = 39;
     m.EngineGlows.resize(1);
     m.EngineGlows[0].InnerColor = {1, 2, 3, 4};
     m.LODs.resize(2);
     for (auto& lod : m.LODs) {
-        lod.PickName = 1001; lod.Selected = -1;
+        lod.PickName = 1001;
+        lod.Selected = -1;
         lod.Faces.resize(2);
         for (auto& face : lod.Faces) {
-            face.PickName = 2001; face.Selected = -1;
+            face.PickName = 2001;
+            face.Selected = -1;
             face.TextureNames = {"a.bmp", "BLANK", "BLANK", "BLANK"};
-            for (auto& c : face.Vertices) { c.PickName = 20001; c.Selected = -1; }
+            for (auto& c : face.Vertices) {
+                c.PickName = 20001;
+                c.Selected = -1;
+            }
         }
     }
     return m;

@@ -55,7 +55,7 @@ TEST(State, ProjectFolderNameIsTheLastComponent) {
     EXPECT_EQ(s.ProjectFolderName(), "tie");
     s.ProjectFolder = "/home/user/ships/tie/";
     EXPECT_EQ(s.ProjectFolderName(), "tie");
-    s.ProjectFolder = "/home/user/my\\ship";   // a backslash is part of a name here
+    s.ProjectFolder = "/home/user/my\\ship";  // a backslash is part of a name here
     EXPECT_EQ(s.ProjectFolderName(), "my\\ship");
     s.ProjectFolder = "";
     EXPECT_EQ(s.ProjectFolderName(), "");
@@ -75,7 +75,7 @@ TEST(Records, TriangleRuleAndColourMatching) {
     EXPECT_TRUE(e.Matches(240, 0, 128));
     EXPECT_TRUE(e.Matches(255, 10, 138));
     EXPECT_FALSE(e.Matches(239, 0, 128));
-    EXPECT_FALSE(e.Matches(4, 0, 128));   // no wrap past 255
+    EXPECT_FALSE(e.Matches(4, 0, 128));  // no wrap past 255
     EXPECT_FALSE(e.Matches(250, 11, 128));
 }
 

@@ -41,7 +41,7 @@ TEST(TextureBitmapReader, ReadsUnpaddedAndPaddedRows) {
     EXPECT_EQ(r.bitmap->Height, 2);
     EXPECT_EQ(r.bitmap->Pixels, px);
     EXPECT_EQ(r.bitmap->Palette, Palette());
-    EXPECT_EQ(r.bitmap->IndexAt(0, 1), px[0]);   // the first stored row is the bottom one
+    EXPECT_EQ(r.bitmap->IndexAt(0, 1), px[0]);  // the first stored row is the bottom one
 
     std::vector<uint8_t> padded(unpadded.begin(), unpadded.begin() + kBitmapPixelOffset);
     for (int row = 0; row < 2; ++row) {
@@ -105,7 +105,7 @@ TEST(TextureBitmapReader, CacheReloadsAChangedFile) {
     ASSERT_EQ(WriteFileAtomically(path, EncodeTextureBitmap(4, 4, Palette(), Pixels(4, 4))), "");
     const auto first = cache.Load(path);
     ASSERT_TRUE(first.bitmap);
-    EXPECT_EQ(cache.Load(path).bitmap, first.bitmap);   // same decoded object
+    EXPECT_EQ(cache.Load(path).bitmap, first.bitmap);  // same decoded object
     ASSERT_EQ(WriteFileAtomically(path, EncodeTextureBitmap(8, 4, Palette(), Pixels(8, 4))), "");
     const auto second = cache.Load(path);
     ASSERT_TRUE(second.bitmap);

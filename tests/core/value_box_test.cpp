@@ -17,19 +17,19 @@ TEST(ValueBox, KeysThatApplyAndWhatTheyWrite) {
         const char* text;
         double step;
         bool apply;
-        const char* newText;   // nullptr: text left alone
+        const char* newText;  // nullptr: text left alone
     };
     const Case cases[] = {
         {kStepping, kKeyEnter, "12", 1, true, nullptr},
-        {kPlain, kKeyEnter, "abc", 1, true, nullptr},            // Enter applies whatever is there
+        {kPlain, kKeyEnter, "abc", 1, true, nullptr},  // Enter applies whatever is there
         {kStepping, kKeyPageUp, "1.50", 1, true, "2.5"},
         {kStepping, kKeyPageDown, "1.50", 1, true, "0.5"},
         {kStepping, kKeyPageUp, "-0.5", 10, true, "9.5"},
         {kStepping, kKeyPageUp, "7", 100, true, "107"},
         {kUV, kKeyPageDown, "0.3", 1, true, "0.29"},
         {kUV, kKeyPageUp, "0.3", 10, true, "0.4"},
-        {kPlain, kKeyPageUp, "1", 1, false, nullptr},             // plain boxes do not step
-        {kStepping, 65, "1", 1, false, nullptr},                  // other keys reach the box
+        {kPlain, kKeyPageUp, "1", 1, false, nullptr},  // plain boxes do not step
+        {kStepping, 65, "1", 1, false, nullptr},       // other keys reach the box
     };
     for (const Case& c : cases) {
         const auto a = ValueBoxKeyDown(c.kind, c.key, c.text, c.step);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <charconv>
-#include <cstring>
-#include <vector>
+#include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <locale>
+#include <vector>
 
 #include "model/value_text.h"
 
@@ -38,13 +38,29 @@ using ParseValueTest = GermanLocale;
 
 TEST_F(FormatValueTest, SingleTable) {
     const std::pair<float, const char*> cases[] = {
-        {0.5f, "0.5"},        {-0.5f, "-0.5"},         {1000.0f, "1000"},          {0.0001f, "0.0001"},
-        {0.00005f, "5E-05"},  {10000000.0f, "1E+07"},  {12345678.0f, "1.234568E+07"},
-        {12345.6789f, "12345.68"}, {32767.0f, "32767"}, {1.0f / 3.0f, "0.3333333"}, {-0.0f, "0"},
-        {0.0f, "0"},          {3.0f, "3"},             {-0.25f, "-0.25"},          {123.5f, "123.5"},
-        {1.5e8f, "1.5E+08"},  {1e-5f, "1E-05"},        {9999999.0f, "9999999"},    {1234.5678f, "1234.568"},
-        {0.00012345f, "0.00012345"}, {-2.5e-7f, "-2.5E-07"}, {3.4028235e38f, "3.402823E+38"},
-        {999999.96875f, "1000000"},   // rounding to 7 digits carries into the next power of ten
+        {0.5f, "0.5"},
+        {-0.5f, "-0.5"},
+        {1000.0f, "1000"},
+        {0.0001f, "0.0001"},
+        {0.00005f, "5E-05"},
+        {10000000.0f, "1E+07"},
+        {12345678.0f, "1.234568E+07"},
+        {12345.6789f, "12345.68"},
+        {32767.0f, "32767"},
+        {1.0f / 3.0f, "0.3333333"},
+        {-0.0f, "0"},
+        {0.0f, "0"},
+        {3.0f, "3"},
+        {-0.25f, "-0.25"},
+        {123.5f, "123.5"},
+        {1.5e8f, "1.5E+08"},
+        {1e-5f, "1E-05"},
+        {9999999.0f, "9999999"},
+        {1234.5678f, "1234.568"},
+        {0.00012345f, "0.00012345"},
+        {-2.5e-7f, "-2.5E-07"},
+        {3.4028235e38f, "3.402823E+38"},
+        {999999.96875f, "1000000"},  // rounding to 7 digits carries into the next power of ten
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(FormatValue(value), text) << "value " << value;
 }
@@ -65,8 +81,8 @@ TEST_F(FormatValueTest, DoubleAndIntegerTable) {
 
 TEST_F(ParseValueTest, AcceptsTheNumberForms) {
     const std::pair<const char*, double> cases[] = {
-        {"1.5", 1.5}, {"  1.5  ", 1.5}, {"+2", 2}, {"-0.25", -0.25}, {".5", 0.5}, {"5.", 5},
-        {"1e3", 1000}, {"1E+3", 1000}, {"2.5E-1", 0.25}, {"5E-05", 0.00005}, {"\t7\t", 7}, {"-0", 0},
+        {"1.5", 1.5},  {"  1.5  ", 1.5}, {"+2", 2},        {"-0.25", -0.25},   {".5", 0.5},  {"5.", 5},
+        {"1e3", 1000}, {"1E+3", 1000},   {"2.5E-1", 0.25}, {"5E-05", 0.00005}, {"\t7\t", 7}, {"-0", 0},
     };
     for (const auto& [text, value] : cases) {
         const auto d = ParseValue<double>(text);
@@ -78,14 +94,14 @@ TEST_F(ParseValueTest, AcceptsTheNumberForms) {
     }
     // nearest Single directly from the text, not through a double
     EXPECT_EQ(*ParseValue<float>("12345.6789"), 12345.6789f);
-    EXPECT_EQ(*ParseValue<float>("1e-50"), 0.0f);   // below the smallest Single: zero
+    EXPECT_EQ(*ParseValue<float>("1e-50"), 0.0f);  // below the smallest Single: zero
     EXPECT_TRUE(std::signbit(*ParseValue<float>("-0")));
 }
 
 TEST_F(ParseValueTest, RefusesTextThatIsNotANumber) {
-    for (const char* text : {"", " ", "nan", "NaN", "inf", "-inf", "infinity", "1,5", "0x10", "0x1p3", "1e", "1e+",
-                             "+", "-", ".", "1.2.3", "1 2", "e5", "--1", "+-1", "1e3.5", "1_000", "1'000", "abc",
-                             "1.5x", "١٢"}) {
+    for (const char* text :
+         {"",  " ", "nan",   "NaN", "inf", "-inf", "infinity", "1,5",   "0x10",  "0x1p3", "1e",  "1e+",  "+",
+          "-", ".", "1.2.3", "1 2", "e5",  "--1",  "+-1",      "1e3.5", "1_000", "1'000", "abc", "1.5x", "١٢"}) {
         EXPECT_FALSE(ParseValue<double>(text).has_value()) << '"' << text << '"';
         EXPECT_FALSE(ParseValue<float>(text).has_value()) << '"' << text << '"';
         EXPECT_FALSE(ParseValue<int32_t>(text).has_value()) << '"' << text << '"';
@@ -104,7 +120,7 @@ TEST_F(ParseValueTest, RefusesValuesOutsideTheType) {
     EXPECT_EQ(*ParseValue<int16_t>("32767"), 32767);
     EXPECT_EQ(*ParseValue<int16_t>("-32768"), -32768);
     EXPECT_FALSE(ParseValue<int16_t>("32768").has_value());
-    EXPECT_FALSE(ParseValue<int16_t>("32767.5").has_value());   // rounds to 32768
+    EXPECT_FALSE(ParseValue<int16_t>("32767.5").has_value());  // rounds to 32768
     EXPECT_EQ(*ParseValue<int32_t>("2147483647"), 2147483647);
     EXPECT_EQ(*ParseValue<int32_t>("-2147483648"), -2147483647 - 1);
     EXPECT_FALSE(ParseValue<int32_t>("2147483648").has_value());
@@ -117,9 +133,21 @@ TEST_F(ParseValueTest, RefusesValuesOutsideTheType) {
 
 TEST_F(ParseValueTest, IntegersRoundHalfToEvenOnTheExactText) {
     const std::pair<const char*, int32_t> cases[] = {
-        {"2.5", 2},   {"3.5", 4},  {"-2.5", -2}, {"-3.5", -4}, {"0.5", 0}, {"1.5", 2},
-        {"2.5000000000000001", 3}, {"2.4999999999999999", 2}, {"1e2", 100}, {"0.049", 0},
-        {"25e-1", 2}, {"35E-1", 4}, {"0.0000001", 0}, {"7", 7}, {"-0.6", -1},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"-2.5", -2},
+        {"-3.5", -4},
+        {"0.5", 0},
+        {"1.5", 2},
+        {"2.5000000000000001", 3},
+        {"2.4999999999999999", 2},
+        {"1e2", 100},
+        {"0.049", 0},
+        {"25e-1", 2},
+        {"35E-1", 4},
+        {"0.0000001", 0},
+        {"7", 7},
+        {"-0.6", -1},
     };
     for (const auto& [text, value] : cases) {
         const auto got = ParseValue<int32_t>(text);

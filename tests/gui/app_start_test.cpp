@@ -1,11 +1,11 @@
 // The main window after Load, its first and later layouts, the colour and
 // drawing menus with options.dat, and the question on closing.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
@@ -83,8 +83,7 @@ TEST_F(MainWindowTest, LoadSetsTheStartState) {
     const auto tools = w.ToolWindows();
     std::vector<ui::Form*> children(tools.begin(), tools.end());
     children.insert(children.end(), {w.statusbarWindow, w.errorlistWindow, w.meshchoiceWindow});
-    for (ui::Form* child : children)
-        EXPECT_FALSE(child->Shown()) << child->objectName().toStdString();
+    for (ui::Form* child : children) EXPECT_FALSE(child->Shown()) << child->objectName().toStdString();
 
     frmgeometry& g = *w.geometryWindow;
     for (ui::ListBox* list : {g.meshlist, g.facelist, g.Xvertexlist, g.Yvertexlist, g.Zvertexlist, g.Ivertnormlist,
@@ -110,31 +109,53 @@ TEST_F(MainWindowTest, MenusCarryTheirItemsInOrderWithStartStates) {
         std::vector<Item> items;
     };
     const std::vector<Menu> menus = {
-        {w.filemenu, "File", {{"new .KVZ", true, false}, {"open .KVZ", true, false}, {"save .KVZ", false, false},
-                              {"import .OPT", false, false}, {"import .DXF", false, false},
-                              {"import .OBJ", false, false}, {"import .KVZ", false, false},
-                              {"create .OPT (XWA)", false, false}, {"create .OPT (XvT)", false, false}}},
-        {w.calculatemenu, "Calculate", {{"Face Normals", true, false}, {"Vertex Normals", true, false},
-                                        {"Hitzones", true, false}, {"Transformations", true, false},
-                                        {"Texture Coordinates", true, false},
-                                        {"Software Vectors (resolution)", true, false},
-                                        {"Software Vectors (compatibility)", false, false}}},
-        {w.fixmenu, "Fix", {{"Vertex Order", true, false}, {"Quad2Tri", true, false}, {"Tri2Quad", true, false},
-                            {"Coincident Vertices", false, false}}},
+        {w.filemenu,
+         "File",
+         {{"new .KVZ", true, false},
+          {"open .KVZ", true, false},
+          {"save .KVZ", false, false},
+          {"import .OPT", false, false},
+          {"import .DXF", false, false},
+          {"import .OBJ", false, false},
+          {"import .KVZ", false, false},
+          {"create .OPT (XWA)", false, false},
+          {"create .OPT (XvT)", false, false}}},
+        {w.calculatemenu,
+         "Calculate",
+         {{"Face Normals", true, false},
+          {"Vertex Normals", true, false},
+          {"Hitzones", true, false},
+          {"Transformations", true, false},
+          {"Texture Coordinates", true, false},
+          {"Software Vectors (resolution)", true, false},
+          {"Software Vectors (compatibility)", false, false}}},
+        {w.fixmenu,
+         "Fix",
+         {{"Vertex Order", true, false},
+          {"Quad2Tri", true, false},
+          {"Tri2Quad", true, false},
+          {"Coincident Vertices", false, false}}},
         {w.optionmenu, "Options", {{"Colors", true, false}, {"Drawing", true, false}}},
-        {w.colormenu, "Colors", {{"Primary Select (Textured)", true, false}, {"Primary Select (Wire)", true, false},
-                                 {"Secondary Select (Textured)", true, false},
-                                 {"Secondary Select (Wire)", true, false}, {"Normals", true, false},
-                                 {"Software Vectors (1)", true, false}, {"Software Vectors (2)", true, false},
-                                 {"Hitzones (Mesh)", true, false}, {"Hitzones (Target)", true, false},
-                                 {"Transformations (Rotate)", true, false},
-                                 {"Transformations (Translate)", true, false},
-                                 {"Transformations (Scale)", true, false}}},
+        {w.colormenu,
+         "Colors",
+         {{"Primary Select (Textured)", true, false},
+          {"Primary Select (Wire)", true, false},
+          {"Secondary Select (Textured)", true, false},
+          {"Secondary Select (Wire)", true, false},
+          {"Normals", true, false},
+          {"Software Vectors (1)", true, false},
+          {"Software Vectors (2)", true, false},
+          {"Hitzones (Mesh)", true, false},
+          {"Hitzones (Target)", true, false},
+          {"Transformations (Rotate)", true, false},
+          {"Transformations (Translate)", true, false},
+          {"Transformations (Scale)", true, false}}},
         {w.drawingmenu, "Drawing", {{"Faces", true, false}, {"Lines", true, false}}},
         {w.facemenu, "Faces", {{"All Faces", true, true}, {"Front Faces", true, false}}},
         {w.linemenu, "Lines", {{"Antialiasing On", true, true}}},
-        {w.infomenu, "Info", {{"Face Count", true, false}, {"Error Check", true, false},
-                              {"Model Dimensions", true, false}}},
+        {w.infomenu,
+         "Info",
+         {{"Face Count", true, false}, {"Error Check", true, false}, {"Model Dimensions", true, false}}},
     };
     for (const Menu& m : menus) {
         SCOPED_TRACE(m.caption);

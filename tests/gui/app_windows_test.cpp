@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QMdiSubWindow>
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -35,7 +35,7 @@ TEST(HelpAndDimensions, ModelDimensionsMessage) {
         EXPECT_EQ(shown.Kind, "MsgBox");
         EXPECT_EQ(shown.Prompt, c.text);
         EXPECT_EQ(shown.Title, "Model Dimensions");
-        EXPECT_EQ(shown.Buttons, ui::vbOKOnly);   // OK only, no icon
+        EXPECT_EQ(shown.Buttons, ui::vbOKOnly);  // OK only, no icon
         EXPECT_EQ(state.ModelChanged, 0);
         EXPECT_EQ(state.ModelSize, c.size);
     }
@@ -87,7 +87,7 @@ TEST(ErrorsWindow, DesignAndRows) {
     w.AppendText("Mesh 0: face 3 has no texture\r\n");
     w.AppendText("Mesh 1: face 7 is not planar\n");
     EXPECT_EQ(w.errorlist->Text(), "Mesh 0: face 3 has no texture\r\nMesh 1: face 7 is not planar\r\n");
-    EXPECT_EQ(w.errorlist->document()->blockCount(), 3);   // two rows and the empty one after the last line end
+    EXPECT_EQ(w.errorlist->document()->blockCount(), 3);  // two rows and the empty one after the last line end
 
     // The box never holds more than 65535 characters.
     w.errorlist->SetText("");

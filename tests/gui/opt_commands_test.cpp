@@ -1,9 +1,9 @@
 // The File menu's two OPT commands in the main window: the file they write,
 // the "Processing" window while they run, and a refusal's message.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
@@ -89,8 +89,8 @@ TEST_F(OptCommandTest, XwaItemWritesTheFileWhileTheProcessingWindowFollows) {
     });
     window->optxwacreatemenu->trigger();
 
-    EXPECT_EQ(seen, (std::vector<Seen>{{true, "Writing nose", 0, 3}, {true, "Writing body", 1, 3},
-                                      {true, "Writing tail", 2, 3}}));
+    EXPECT_EQ(seen, (std::vector<Seen>{
+                        {true, "Writing nose", 0, 3}, {true, "Writing body", 1, 3}, {true, "Writing tail", 2, 3}}));
     const auto written = ReadFileBytes(project + "/Wing(xwa).opt");
     ASSERT_TRUE(written);
     OptWriteHooks hooks;

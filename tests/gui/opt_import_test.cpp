@@ -3,27 +3,27 @@
 // view, the save-open-export round trip, and every failure leaving the
 // program (model, lists, menus, flags and files) exactly as it was or, for a
 // partly readable file, whole.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/gui/frmmirvak.h"
 #include "core/project_test_util.h"
 #include "geometry/gui/frmgeometry.h"
+#include "gui_test_util.h"
 #include "model/list_rows.h"
 #include "model/rounding.h"
-#include "opt/opt_geometry.h"
 #include "opt/gui/opt_commands.h"
 #include "opt/gui/opt_import.h"
+#include "opt/opt_geometry.h"
 #include "opt/opt_reader.h"
 #include "opt/opt_writer.h"
 #include "opt/texture_bitmap.h"
 #include "project/gui/project_commands.h"
 #include "texture/gui/frmtexture.h"
 #include "util/file_io.h"
-#include "gui_test_util.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -45,8 +45,9 @@ std::string WriteSourceOpt(const std::string& folder, int meshes, OptGame game =
         std::array<uint8_t, 1024> palette{};
         for (int i = 0; i < 256; ++i) palette[static_cast<size_t>(4 * i + t)] = static_cast<uint8_t>(i & 0xF8);
         const std::string name = "s" + std::to_string(t) + ".bmp";
-        EXPECT_EQ(WriteFileAtomically(folder + "/" + name, EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64, 200))),
-                  "");
+        EXPECT_EQ(
+            WriteFileAtomically(folder + "/" + name, EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64, 200))),
+            "");
         Texture texture;
         texture.FileName = name;
         source.Textures.push_back(texture);
@@ -86,8 +87,9 @@ protected:
         S().ProjectFolder = project;
         Geometry().texturelist->SetPath(project);
         std::array<uint8_t, 1024> palette{};
-        ASSERT_EQ(WriteFileAtomically(project + "/own.bmp", EncodeTextureBitmap(4, 4, palette, std::vector<uint8_t>(16))),
-                  "");
+        ASSERT_EQ(
+            WriteFileAtomically(project + "/own.bmp", EncodeTextureBitmap(4, 4, palette, std::vector<uint8_t>(16))),
+            "");
         Texture own;
         own.FileName = "own.bmp";
         own.TransparencyEntries.push_back({0, 0, 0, 0, 0});
@@ -196,9 +198,8 @@ TEST_F(OptImportTest, AppendsMeshesAndTexturesAndFitsTheView) {
     EXPECT_EQ(asked.File.DefaultExt, "*.opt");
     EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
 
-    EXPECT_EQ(Rows(*Geometry().meshlist),
-              (std::vector<std::string>{"MESH 1", "MESH 2", "MESH 3", "MESH 4", "MESH 5"}));
-    EXPECT_EQ(Geometry().meshlist->ListIndex(), 1);   // the current row stays
+    EXPECT_EQ(Rows(*Geometry().meshlist), (std::vector<std::string>{"MESH 1", "MESH 2", "MESH 3", "MESH 4", "MESH 5"}));
+    EXPECT_EQ(Geometry().meshlist->ListIndex(), 1);  // the current row stays
     ASSERT_EQ(S().MeshCount(), 5);
     EXPECT_EQ(S().Meshes[2].LODs[0].PickName, 1003);
     EXPECT_EQ(S().Meshes[4].Hardpoints, (std::vector<Hardpoint>{{2, {1, 2, 3}}}));
@@ -294,10 +295,11 @@ TEST_F(OptImportTest, PartlyReadableFileImportsWhatItCanAndSaysWhatNot) {
 
     const std::vector<std::string> prompts = Dialogs().MsgBoxPrompts();
     ASSERT_EQ(prompts.size(), 1u);
-    EXPECT_EQ(prompts[0], "\"cut.opt\" was imported, but not all of it could be read.\n\n"
-                          "Reading the textures, mesh descriptors, transformations, hardpoints and engine glows "
-                          "stopped at mesh 3: a pointer leads outside the file.\n"
-                          "Reading the meshes stopped at mesh 3, LOD 1: the file ends inside a face data node.");
+    EXPECT_EQ(prompts[0],
+              "\"cut.opt\" was imported, but not all of it could be read.\n\n"
+              "Reading the textures, mesh descriptors, transformations, hardpoints and engine glows "
+              "stopped at mesh 3: a pointer leads outside the file.\n"
+              "Reading the meshes stopped at mesh 3, LOD 1: the file ends inside a face data node.");
     // The third mesh keeps its LOD, without faces.
     ASSERT_EQ(S().MeshCount(), 5);
     EXPECT_EQ(S().Meshes[4].LODs[0].FaceCount(), 0);

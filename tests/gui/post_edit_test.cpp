@@ -52,37 +52,37 @@ protected:
 
 TEST_F(PostEditTest, APositionEditKeepsTheZoomAndRunsEveryStep) {
     ASSERT_DOUBLE_EQ(S().ViewHalfExtent, 30);
-    S().ViewHalfExtent = 3;   // the user zoomed in
+    S().ViewHalfExtent = 3;  // the user zoomed in
     // The edit moves a corner out: the model is now 60 wide.
     S().Meshes[0].LODs[0].Faces[1].Vertices[1].Position.X = 60;
     harness.Geometry().meshlist->SetListIndex(0);
     S().ModelChanged = 0;
 
-    PostEditSequence(*harness.window, StepsFor(EditKind::PositionBox, EditTrigger::SteppingBoxKeyDown, RefreshLevel::Mesh),
+    PostEditSequence(*harness.window,
+                     StepsFor(EditKind::PositionBox, EditTrigger::SteppingBoxKeyDown, RefreshLevel::Mesh),
                      harness.Geometry().Xmeshtext);
 
-    EXPECT_EQ(Recorded(), (Calls{"MeshScreens(0,0)", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)",
-                                 "CreateCall", "Draw"}));
+    EXPECT_EQ(Recorded(),
+              (Calls{"MeshScreens(0,0)", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "CreateCall", "Draw"}));
     EXPECT_EQ(camera->calls, (Calls{"SetNear(-120)", "SetFar(120)", "SetOrtho(-60,60,-60,60)", "SetOrtho(-3,3,-3,3)"}));
     EXPECT_DOUBLE_EQ(S().ViewHalfExtent, 3);
-    EXPECT_DOUBLE_EQ(S().NormalLength, 60.0 / 16);   // follows the model
+    EXPECT_DOUBLE_EQ(S().NormalLength, 60.0 / 16);  // follows the model
     EXPECT_FLOAT_EQ(S().Meshes[0].LODs[0].Faces[1].BoundsMax.X, 60);
-    EXPECT_EQ(S().Meshes[0].LODs[0].Faces[0].Vertices[1].U, 0.1235f);   // rounded
+    EXPECT_EQ(S().Meshes[0].LODs[0].Faces[0].Vertices[1].U, 0.1235f);  // rounded
     EXPECT_EQ(S().ModelChanged, -1);
 
     // Leaving the box: no repaint.
     Recorded().clear();
     PostEditSequence(*harness.window, StepsFor(EditKind::PositionBox, EditTrigger::Other, RefreshLevel::Mesh));
-    EXPECT_EQ(Recorded(), (Calls{"MeshScreens(0,0)", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)",
-                                 "CreateCall"}));
+    EXPECT_EQ(Recorded(),
+              (Calls{"MeshScreens(0,0)", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "CreateCall"}));
 }
 
 // Each level reads its item from its list's current row, -1 without one.
 TEST_F(PostEditTest, EachLevelRefreshesTheItemOfItsCurrentRow) {
     frmgeometry& g = harness.Geometry();
     g.facelist->SetRows({"M:1 F:1", "M:2 F:3"});
-    for (ui::ListBox* list : {g.Xvertexlist, g.Yvertexlist})
-        list->SetRows({"(M:1 F:1 V:1)  0", "(M:1 F:2 V:3)  0.5"});
+    for (ui::ListBox* list : {g.Xvertexlist, g.Yvertexlist}) list->SetRows({"(M:1 F:1 V:1)  0", "(M:1 F:2 V:3)  0.5"});
     ui::ListBox& hardpoints = *harness.window->hardpointWindow->hardpointlist;
     ui::ListBox& glows = *harness.window->engineglowWindow->engineglowlist;
     hardpoints.SetRows({"M:4 HP:2"});
@@ -98,7 +98,8 @@ TEST_F(PostEditTest, EachLevelRefreshesTheItemOfItsCurrentRow) {
          {"MeshScreens(0,1)", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)"},
          {"MeshScreens(-1,1)", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)"}},
         {RefreshLevel::Face, {"FaceScreens(1,1,2)"}, {"FaceScreens(-1,1,-1)"}},
-        {RefreshLevel::Vertex, {"FaceScreens(0,1,1)", "VertexScreens(0,1,1,2)"},
+        {RefreshLevel::Vertex,
+         {"FaceScreens(0,1,1)", "VertexScreens(0,1,1,2)"},
          {"FaceScreens(-1,1,-1)", "VertexScreens(-1,1,-1,-1)"}},
         {RefreshLevel::Hardpoint, {"HardpointScreens(3,1)"}, {"HardpointScreens(-1,-1)"}},
         {RefreshLevel::EngineGlow, {"EngineGlowScreens(2,6)"}, {"EngineGlowScreens(-1,-1)"}},
@@ -127,7 +128,7 @@ TEST_F(PostEditTest, AnImportFitsTheViewAndRunsItsOwnRefreshers) {
     S().ModelChanged = 0;
     BeginEdit(S(), steps);
     EXPECT_EQ(S().ModelChanged, -1);
-    S().ModelChanged = 0;   // the sequence itself leaves the flag alone
+    S().ModelChanged = 0;  // the sequence itself leaves the flag alone
 
     PostEditSequence(*harness.window, steps, nullptr, [&] { harness.controller->TextureScreens(0); });
     EXPECT_EQ(Recorded(), (Calls{"TextureScreens(0)", "CreateCall"}));
@@ -149,7 +150,7 @@ TEST_F(PostEditTest, KindsWithoutRoundingSceneOrMarkLeaveThemOut) {
         PostEditSequence(*harness.window, StepsFor(c.kind));
         EXPECT_EQ(Recorded(), c.calls) << static_cast<int>(c.kind);
         EXPECT_EQ(S().ModelChanged, c.changed) << static_cast<int>(c.kind);
-        EXPECT_EQ(S().Meshes[0].LODs[0].Faces[0].Vertices[1].U, 0.123456f);   // not rounded
+        EXPECT_EQ(S().Meshes[0].LODs[0].Faces[0].Vertices[1].U, 0.123456f);  // not rounded
         EXPECT_TRUE(camera->calls.empty());
     }
 }

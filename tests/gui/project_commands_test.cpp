@@ -2,8 +2,8 @@
 // and merge with their effects on the model, captions, menus, toolbars,
 // lists, counters and windows, and every failure path leaving all of it (and
 // the files) exactly as it was.
-#include <QAction>
 #include <gtest/gtest.h>
+#include <QAction>
 
 #include <filesystem>
 #include <functional>
@@ -12,6 +12,7 @@
 #include "app/gui/tool_window.h"
 #include "core/project_test_util.h"
 #include "geometry/gui/frmgeometry.h"
+#include "gui_test_util.h"
 #include "model/bounds.h"
 #include "model/rounding.h"
 #include "model_generator.h"
@@ -20,7 +21,6 @@
 #include "project/project_file.h"
 #include "project/project_load.h"
 #include "texture/gui/frmtexture.h"
-#include "gui_test_util.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -56,8 +56,8 @@ State SmallModel(int meshes, int textures, const std::string& prefix = "t") {
     for (int m = 0; m < meshes; ++m) {
         Mesh mesh = first;
         for (FaceVertex& v : mesh.LODs[0].Faces[0].Vertices) v.Position.X += static_cast<float>(m);
-        mesh.LODs[0].Faces[0].TextureNames[0] = textures > 0 ? model.Textures[static_cast<size_t>(m % textures)].FileName
-                                                             : std::string(kBlankTexture);
+        mesh.LODs[0].Faces[0].TextureNames[0] =
+            textures > 0 ? model.Textures[static_cast<size_t>(m % textures)].FileName : std::string(kBlankTexture);
         model.Meshes.push_back(mesh);
         model.MeshNames.push_back("MESH, " + std::to_string(m + 1));
     }
@@ -226,7 +226,8 @@ TEST_F(ProjectCommandsTest, NewMakesTheFolderAndTheWaitingState) {
     EXPECT_EQ(TextureWindow().illumtexturelist->ListCount(), 0);
     EXPECT_EQ(Geometry().texturelist->Path(), start + "/xwing");
     // Refreshers at LOD 0 whatever CurrentLOD says.
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"MeshScreens(-1,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"MeshScreens(-1,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)"}));
     EXPECT_EQ(S().ToolWindow, "geometry");
     EXPECT_EQ(S().GeometryPanel, "geometry");
     EXPECT_EQ(S().SelectionLevel, "mesh");
@@ -235,8 +236,8 @@ TEST_F(ProjectCommandsTest, NewMakesTheFolderAndTheWaitingState) {
     EXPECT_FALSE(w.propbar->isEnabled());
     EXPECT_FALSE(w.dispbar->isEnabled());
     for (QAction* item : {w.savekvzmenu, w.optxwacreatemenu, w.optxvtcreatemenu}) EXPECT_FALSE(item->isEnabled());
-    for (QAction* item : {w.optimportmenu, w.kvzimportmenu, w.dxfimportmenu, w.objimportmenu, w.kvznewmenu,
-                          w.kvzopenmenu})
+    for (QAction* item :
+         {w.optimportmenu, w.kvzimportmenu, w.dxfimportmenu, w.objimportmenu, w.kvznewmenu, w.kvzopenmenu})
         EXPECT_TRUE(item->isEnabled());
     EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
     ASSERT_FALSE(Dialogs().History().empty());
@@ -281,15 +282,19 @@ TEST_F(ProjectCommandsTest, NewRefusalsChangeNothing) {
         bool message;
     };
     const Case cases[] = {
-        {"cancelled", std::nullopt, false}, {"empty", "", false},      {"dots", "..", true},
-        {"a path", "a/b", true},            {"backslash", "a\\b", true}, {"a drive", "c:", true},
+        {"cancelled", std::nullopt, false},
+        {"empty", "", false},
+        {"dots", "..", true},
+        {"a path", "a/b", true},
+        {"backslash", "a\\b", true},
+        {"a drive", "c:", true},
         {"a file's name", "afile", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Snapshot before = Take();
         Dialogs().ClearHistory();
-        Dialogs().QueueMsgBox(ui::vbYes);   // the unsaved-changes question
+        Dialogs().QueueMsgBox(ui::vbYes);  // the unsaved-changes question
         Dialogs().QueueInputBox(c.answer);
         kvznewmenu_Click(Window());
         ExpectSame(Take(), before);
@@ -346,8 +351,15 @@ TEST_F(ProjectCommandsTest, FailedSaveKeepsFlagFileAndSaysWhy) {
         {"a mesh name with a line break", [&] { S().MeshNames[1] = "two\nlines"; },
          [&] { S().MeshNames[1] = "MESH, 2"; }, "The name of mesh 2 holds a line break"},
         {"the file's place is taken by a folder",
-         [&] { fs::rename(path, path + ".away"); fs::create_directory(path); },
-         [&] { fs::remove(path); fs::rename(path + ".away", path); }, "Cannot replace"},
+         [&] {
+             fs::rename(path, path + ".away");
+             fs::create_directory(path);
+         },
+         [&] {
+             fs::remove(path);
+             fs::rename(path + ".away", path);
+         },
+         "Cannot replace"},
         {"the folder is gone", [&] { fs::rename(folder, folder + ".gone"); },
          [&] { fs::rename(folder + ".gone", folder); }, "Cannot create"},
     };
@@ -408,9 +420,9 @@ TEST_F(ProjectCommandsTest, OpenLoadsTheModelAndTheWorkingState) {
     EXPECT_EQ(Geometry().texturelist->Path(), start + "/ship");
     EXPECT_EQ(Rows(*Geometry().texturelist), (std::vector<std::string>{"default.bmp"}));
 
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"MeshScreens(-1,1)", "FaceScreens(-1,1,-1)",
-                                                 "VertexScreens(-1,1,-1,-1)", "HardpointScreens(-1,-1)",
-                                                 "EngineGlowScreens(-1,-1)", "TextureScreens(0)"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"MeshScreens(-1,1)", "FaceScreens(-1,1,-1)", "VertexScreens(-1,1,-1,-1)",
+                                        "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "TextureScreens(0)"}));
     EXPECT_EQ(S().ToolWindow, "geometry");
     EXPECT_EQ(S().GeometryPanel, "geometry");
     EXPECT_EQ(S().SelectionLevel, "mesh");
@@ -482,15 +494,17 @@ TEST_F(ProjectCommandsTest, FailedOpenLeavesEverythingAsItWas) {
         copy[index] = text;
         return JoinCrlf(copy);
     };
-    auto head = [&](size_t count) { return JoinCrlf(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(count))); };
+    auto head = [&](size_t count) {
+        return JoinCrlf(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(count)));
+    };
     auto older = [&](std::vector<std::string> copy) {
         copy[0] = "v1.00";
         return JoinCrlf(copy);
     };
     struct Case {
         const char* what;
-        std::string text;        // written to bad/bad.kvz (no bitmap there)
-        const char* message;     // a part of the message
+        std::string text;     // written to bad/bad.kvz (no bitmap there)
+        const char* message;  // a part of the message
     };
     const Case cases[] = {
         {"cut after the header", head(3), "line 2: the mesh count 1 is more than the rest of the file can hold"},
@@ -535,7 +549,7 @@ TEST_F(ProjectCommandsTest, FailedOpenLeavesEverythingAsItWas) {
     Dialogs().QueueMsgBox(ui::vbNo);
     kvzopenmenu_Click(Window());
     ExpectSame(Take(), before);
-    EXPECT_EQ(Dialogs().History().size(), 1u);   // the question, no dialog
+    EXPECT_EQ(Dialogs().History().size(), 1u);  // the question, no dialog
     EXPECT_TRUE(Dialogs().AllAnswersUsed());
 }
 
@@ -550,8 +564,8 @@ TEST_F(ProjectCommandsTest, OlderFilesAreConvertedOnOpening) {
     lines.erase(lines.begin());
     lines[1] = " 2 ";
     lines.resize(lines.size() - 6);
-    lines.insert(lines.end(), {"default.bmp", " 255 ", " 0 ", " 1 ", "0, 0, 0", " 8 ", " 0 ", " 0 ",
-                               "unused.bmp", " 255 ", " 3 ", " 1 ", "9, 9, 9", " 8 ", " 0 ", " 0 "});
+    lines.insert(lines.end(), {"default.bmp", " 255 ", " 0 ", " 1 ", "0, 0, 0", " 8 ", " 0 ", " 0 ", "unused.bmp",
+                               " 255 ", " 3 ", " 1 ", "9, 9, 9", " 8 ", " 0 ", " 0 "});
     const std::string unversioned = WriteProject(start + "/plain", sample);
     WriteText(unversioned, JoinCrlf(lines));
 
@@ -637,7 +651,7 @@ TEST_F(ProjectCommandsTest, MergeAppendsAndNumbersOn) {
     EXPECT_EQ(ReadText(folder + "/stray.BMP"), "not even a bitmap");
     EXPECT_FALSE(fs::exists(folder + "/notes.txt"));
     EXPECT_EQ(S().Textures[12].Picture->Pixels, (std::vector<uint8_t>{2, 1, 2, 3}));
-    EXPECT_EQ(Rows(*Geometry().texturelist).size(), 13u);   // mine's 10, and o0, o1, stray
+    EXPECT_EQ(Rows(*Geometry().texturelist).size(), 13u);  // mine's 10, and o0, o1, stray
     EXPECT_EQ(S().ProjectFolder, folder);
     EXPECT_EQ(Caption(), "Mirvak v1.1 <mine.kvz>");
     // No mesh refresher runs; the texture window shows texture 0.
@@ -677,9 +691,20 @@ TEST_F(ProjectCommandsTest, FailedMergeLeavesEverythingAsItWas) {
     older.resize(30);
     const Case cases[] = {
         {"cut file", JoinCrlf(std::vector<std::string>(lines.begin(), lines.begin() + 45)), "line 46: the file ends"},
-        {"count not a number", [&] { auto c = lines; c[1] = "x"; return JoinCrlf(c); }(),
+        {"count not a number",
+         [&] {
+             auto c = lines;
+             c[1] = "x";
+             return JoinCrlf(c);
+         }(),
          "line 2: the mesh count \"x\" is not a whole number"},
-        {"missing bitmap", [&] { auto c = lines; c[50] = "gone.bmp"; c[38] = "gone.bmp"; return JoinCrlf(c); }(),
+        {"missing bitmap",
+         [&] {
+             auto c = lines;
+             c[50] = "gone.bmp";
+             c[38] = "gone.bmp";
+             return JoinCrlf(c);
+         }(),
          "line 51: the bitmap \"gone.bmp\""},
         {"older file that does not convert", JoinCrlf(older), "Cannot convert the older project file"},
     };

@@ -3,9 +3,9 @@
 // item cannot be shown, the view textures of every texture record, a missing
 // bitmap among the others, the LOD buttons' rebuild of the selection,
 // picking, and the marking of matching pixels on the texture pages.
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,10 +23,10 @@
 #include "model/value_text.h"
 #include "model_generator.h"
 #include "opt/texture_bitmap.h"
-#include "project/gui/project_commands.h"
-#include "project/project_file.h"
 #include "panels/gui/texture_marks.h"
 #include "panels/gui/texture_uploads.h"
+#include "project/gui/project_commands.h"
+#include "project/project_file.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
 #include "ui/units.h"
@@ -83,7 +83,7 @@ std::vector<uint8_t> SmallBitmap(uint8_t shade) {
         palette[4 * i + 2] = static_cast<uint8_t>(i);
     }
     std::vector<uint8_t> pixels;
-    for (int row = 1; row >= 0; --row)   // bottom row first
+    for (int row = 1; row >= 0; --row)  // bottom row first
         for (int x = 0; x < 4; ++x) pixels.push_back(static_cast<uint8_t>(4 * row + x + shade));
     return EncodeTextureBitmap(4, 2, palette, pixels);
 }
@@ -185,12 +185,12 @@ protected:
                 G().Jvertnormlist, G().Kvertnormlist, G().Ucoordlist,  G().Vcoordlist};
     }
     std::vector<ui::TextBox*> MeshBoxes() {
-        return {G().Xmeshtext,     G().Ymeshtext,     G().Zmeshtext,     G().Xmeshangletext, G().Ymeshangletext,
-                G().Zmeshangletext, G().Xmeshsizetext, G().Ymeshsizetext, G().Zmeshsizetext, G().meshloddisttext};
+        return {G().Xmeshtext,      G().Ymeshtext,     G().Zmeshtext,     G().Xmeshangletext, G().Ymeshangletext,
+                G().Zmeshangletext, G().Xmeshsizetext, G().Ymeshsizetext, G().Zmeshsizetext,  G().meshloddisttext};
     }
     std::vector<ui::TextBox*> HitzoneBoxes() {
-        return {H().Xspantext, H().Yspantext, H().Zspantext, H().Xcentertext, H().Ycentertext, H().Zcentertext,
-                H().Xmintext,  H().Ymintext,  H().Zmintext,  H().Xmaxtext,    H().Ymaxtext,    H().Zmaxtext,
+        return {H().Xspantext,    H().Yspantext,   H().Zspantext,   H().Xcentertext, H().Ycentertext, H().Zcentertext,
+                H().Xmintext,     H().Ymintext,    H().Zmintext,    H().Xmaxtext,    H().Ymaxtext,    H().Zmaxtext,
                 H().targetidtext, H().Xtargettext, H().Ytargettext, H().Ztargettext};
     }
     std::vector<ui::TextBox*> TransformationBoxes() {
@@ -198,9 +198,9 @@ protected:
                 R().Xaimtext,   R().Yaimtext,   R().Zaimtext,   R().Xdegreetext, R().Ydegreetext, R().Zdegreetext};
     }
     std::vector<ui::TextBox*> FaceBoxes() {
-        return {G().Xfacetext,     G().Yfacetext,     G().Zfacetext,     G().Xfaceangletext, G().Yfaceangletext,
-                G().Zfaceangletext, G().Xfacesizetext, G().Yfacesizetext, G().Zfacesizetext, G().Ifacenormtext,
-                G().Jfacenormtext,  G().Kfacenormtext, G().X1vectortext,  G().Y1vectortext,  G().Z1vectortext,
+        return {G().Xfacetext,      G().Yfacetext,     G().Zfacetext,     G().Xfaceangletext, G().Yfaceangletext,
+                G().Zfaceangletext, G().Xfacesizetext, G().Yfacesizetext, G().Zfacesizetext,  G().Ifacenormtext,
+                G().Jfacenormtext,  G().Kfacenormtext, G().X1vectortext,  G().Y1vectortext,   G().Z1vectortext,
                 G().X2vectortext,   G().Y2vectortext,  G().Z2vectortext};
     }
     std::vector<QWidget*> FaceButtons() {
@@ -267,8 +267,8 @@ TEST_F(RefresherTest, MeshScreensShowsTheMeshInThreeWindowsAndRebuildsTheLists) 
     view->MeshScreens(0, 0);
 
     EXPECT_EQ(TextsOf(MeshBoxes()), (Rows{"1", "2", "3", "0", "0", "0", "100", "100", "100", "500"}));
-    EXPECT_EQ(TextsOf(HitzoneBoxes()), (Rows{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9", "17",
-                                             "0.5", "0.25", "0.125"}));
+    EXPECT_EQ(TextsOf(HitzoneBoxes()),
+              (Rows{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9", "17", "0.5", "0.25", "0.125"}));
     EXPECT_EQ(TextsOf(TransformationBoxes()), (Rows{"1", "1", "1", "0", "0", "1", "0", "1", "0", "1", "0", "0"}));
     EXPECT_EQ(G().meshvisiblecheck->Value(), 0);
     EXPECT_EQ(H().meshtypetext->ListIndex(), 5);
@@ -313,7 +313,7 @@ TEST_F(RefresherTest, MeshScreensWithMinusOneBlanksAndEmptiesEverything) {
     EXPECT_EQ(H().meshtypetext->ListIndex(), -1);
     EXPECT_EQ(H().exptypetext->ListIndex(), -1);
     EXPECT_EQ(G().meshlist->ListIndex(), -1);
-    EXPECT_EQ(G().meshlist->SelCount(), 2);   // the selection stays
+    EXPECT_EQ(G().meshlist->SelCount(), 2);  // the selection stays
     for (ui::ListBox* list : {G().facelist, HP().hardpointlist, EG().engineglowlist}) EXPECT_EQ(list->ListCount(), 0);
 }
 
@@ -323,7 +323,7 @@ TEST_F(RefresherTest, MeshScreensAtALevelTheMeshLacksOnlyDisablesTheMeshPanel) {
     view->MeshScreens(1, 1);
     EXPECT_EQ(EnabledCount(MeshBoxes()), 0);
     EXPECT_FALSE(G().meshvisiblecheck->isEnabled());
-    EXPECT_EQ(G().Xmeshtext->Text(), "1");   // texts kept
+    EXPECT_EQ(G().Xmeshtext->Text(), "1");  // texts kept
     EXPECT_TRUE(G().meshdeletebut->isEnabled());
     EXPECT_EQ(H().Xspantext->Text(), "1");
     EXPECT_TRUE(H().Xspantext->isEnabled());
@@ -375,8 +375,8 @@ TEST_F(RefresherTest, FaceScreensFillsTheFacePanelAndTheEightVertexLists) {
 
     view->FaceScreens(0, 0, 1);
 
-    EXPECT_EQ(TextsOf(FaceBoxes()), (Rows{"2.5", "0.5", "0", "0", "0", "0", "100", "100", "100", "0", "0", "1",
-                                          "0.25", "0", "0", "0", "-0.75", "0"}));
+    EXPECT_EQ(TextsOf(FaceBoxes()), (Rows{"2.5", "0.5", "0", "0", "0", "0", "100", "100", "100", "0", "0", "1", "0.25",
+                                          "0", "0", "0", "-0.75", "0"}));
     EXPECT_EQ(EnabledCount(FaceBoxes()), 18);
     EXPECT_EQ(EnabledCount(FaceButtons()), 14);
     EXPECT_TRUE(G().fgonop->Value());
@@ -392,7 +392,7 @@ TEST_F(RefresherTest, FaceScreensFillsTheFacePanelAndTheEightVertexLists) {
     for (ui::ListBox* list : VertexLists()) {
         EXPECT_EQ(list->ListCount(), 7);
         EXPECT_EQ(SelectionOf(*list), (std::vector<bool>{false, false, true, false, false, false, false}));
-        EXPECT_EQ(list->ListIndex(), -1);   // VertexScreens chooses the current row
+        EXPECT_EQ(list->ListIndex(), -1);  // VertexScreens chooses the current row
     }
 
     // One "BLANK" among slots 1 to 3 sets "FG off".
@@ -440,9 +440,9 @@ TEST_F(RefresherTest, FaceScreensFollowsTheBitmapOfTheFlightGroupSlot) {
 
     struct Case {
         int16_t slot;
-        int textureRow;        // -1: the texture window is not refreshed
-        const char* listed;    // the texturelist row made current
-        int shade;             // the pictures' bitmap, -1 for none
+        int textureRow;      // -1: the texture window is not refreshed
+        const char* listed;  // the texturelist row made current
+        int shade;           // the pictures' bitmap, -1 for none
     };
     for (const Case& c : {Case{1, 1, "yellow.bmp", 40}, Case{0, 0, "base.bmp", 0}, Case{2, 0, "base.bmp", -1},
                           Case{3, -1, nullptr, -1}}) {
@@ -457,7 +457,7 @@ TEST_F(RefresherTest, FaceScreensFollowsTheBitmapOfTheFlightGroupSlot) {
         if (c.textureRow >= 0)
             EXPECT_EQ(T().transredtintlist->ListCount(), c.textureRow == 1 ? 2 : 0);
         else
-            EXPECT_EQ(RowsOf(*T().transredtintlist), Rows{"junk"});   // not refreshed
+            EXPECT_EQ(RowsOf(*T().transredtintlist), Rows{"junk"});  // not refreshed
         EXPECT_EQ(G().texturelist->FileName(), c.listed ? c.listed : "");
         const QImage& picture = G().textureviewer->Picture();
         if (c.shade < 0) {
@@ -466,7 +466,8 @@ TEST_F(RefresherTest, FaceScreensFollowsTheBitmapOfTheFlightGroupSlot) {
         } else {
             ASSERT_EQ(picture.size(), QSize(4, 2));
             EXPECT_EQ(picture.pixel(3, 1), SmallBitmapColour(3, 1, static_cast<uint8_t>(c.shade)));
-            EXPECT_EQ(G().texturepreview->Picture().pixel(0, 0), SmallBitmapColour(0, 0, static_cast<uint8_t>(c.shade)));
+            EXPECT_EQ(G().texturepreview->Picture().pixel(0, 0),
+                      SmallBitmapColour(0, 0, static_cast<uint8_t>(c.shade)));
         }
     }
     EXPECT_TRUE(dialogs.History().empty());
@@ -507,7 +508,7 @@ TEST_F(RefresherTest, VertexScreensMakesTheCornerCurrentInAllEightLists) {
     view->VertexScreens(0, 0, 1, 3);
     for (ui::ListBox* list : VertexLists()) {
         EXPECT_EQ(list->ListIndex(), 3);
-        EXPECT_EQ(list->SelCount(), list == G().Xvertexlist ? 1 : 0);   // selections untouched
+        EXPECT_EQ(list->SelCount(), list == G().Xvertexlist ? 1 : 0);  // selections untouched
     }
     EXPECT_EQ(TextsOf(VertexBoxes()), (Rows{"2", "1", "0", "0.5", "-0.25", "1", "0", "-0.5"}));
     EXPECT_EQ(EnabledCount(VertexBoxes()), 8);
@@ -533,8 +534,8 @@ TEST_F(RefresherTest, VertexScreensMakesTheCornerCurrentInAllEightLists) {
 TEST_F(RefresherTest, HardpointScreensShowsAndSelectsTheHardpoint) {
     LoadThreeMeshes();
     view->MeshScreens(0, 0);
-    const std::vector<QWidget*> controls{HP().hardpointtypetext, HP().Xhptext,       HP().Yhptext,       HP().Zhptext,
-                                         HP().hpdeletebut,       HP().hpsetfacebut,  HP().hpsetvertexbut};
+    const std::vector<QWidget*> controls{HP().hardpointtypetext, HP().Xhptext,      HP().Yhptext,       HP().Zhptext,
+                                         HP().hpdeletebut,       HP().hpsetfacebut, HP().hpsetvertexbut};
     view->HardpointScreens(0, 0);
     view->HardpointScreens(0, 1);
     EXPECT_EQ(HP().hardpointtypetext->ListIndex(), 39);
@@ -585,9 +586,9 @@ TEST_F(RefresherTest, EngineGlowScreensShowsColoursSwatchesAndDirections) {
     EG().Xegangletext->SetText("12");
 
     view->EngineGlowScreens(2, 1);
-    EXPECT_EQ(TextsOf(GlowBoxes()), (Rows{"128", "255", "255", "255", "255", "128", "128", "0", "1", "-2", "3",
-                                          "2.5", "1", "3", "0", "0", "0", "0", "1", "0", "0", "0", "1", "1", "0",
-                                          "0"}));
+    EXPECT_EQ(TextsOf(GlowBoxes()),
+              (Rows{"128", "255", "255", "255", "255", "128", "128", "0", "1", "-2", "3", "2.5", "1",
+                    "3",   "0",   "0",   "0",   "0",   "1",   "0",   "0", "0", "1",  "1", "0",   "0"}));
     EXPECT_EQ(EG().eginnerdisplay->BackColor(), ui::RGB(128, 255, 255));
     EXPECT_EQ(EG().egouterdisplay->BackColor(), ui::RGB(255, 128, 128));
     EXPECT_EQ(EnabledCount(GlowBoxes()), 26);
@@ -599,7 +600,7 @@ TEST_F(RefresherTest, EngineGlowScreensShowsColoursSwatchesAndDirections) {
     EXPECT_EQ(TextsOf(GlowBoxes()), Rows(26, ""));
     EXPECT_EQ(EnabledCount(GlowBoxes()), 0);
     EXPECT_FALSE(EG().egouterdisplay->isEnabled() || EG().egdeletebut->isEnabled() || EG().egsetfacebut->isEnabled());
-    EXPECT_EQ(EG().eginnerdisplay->BackColor(), ui::RGB(128, 255, 255));   // the swatches keep their colour
+    EXPECT_EQ(EG().eginnerdisplay->BackColor(), ui::RGB(128, 255, 255));  // the swatches keep their colour
     EXPECT_EQ(EG().engineglowlist->SelCount(), 0);
     EXPECT_EQ(EG().engineglowlist->ListIndex(), -1);
     EXPECT_TRUE(EG().egaddbut->isEnabled());
@@ -609,7 +610,7 @@ TEST_F(RefresherTest, EngineGlowScreensShowsColoursSwatchesAndDirections) {
     view->EngineGlowScreens(1, 0);
     EXPECT_EQ(EG().Reginnertext->Text(), "0");
     EXPECT_EQ(EG().engineglowlist->SelCount(), 0);
-    view->EngineGlowScreens(1, 3);   // no such glow
+    view->EngineGlowScreens(1, 3);  // no such glow
     EXPECT_EQ(EG().Reginnertext->Text(), "");
 }
 
@@ -654,10 +655,9 @@ TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
     EXPECT_EQ(changesWithSelection, 0);
     EXPECT_EQ(T().transopacitydisplay->BackColor(), ui::RGB(0, 0, 0));
     EXPECT_EQ(T().illumbrightnessdisplay->BackColor(), 7829367);
-    for (QWidget* c : std::vector<QWidget*>{T().transopacitybar, T().transopacitytext, T().transcolortolerancebar,
-                                            T().transcolortolerancetext, T().illumbrightnessbar,
-                                            T().illumbrightnesstext, T().illumcolortolerancebar,
-                                            T().illumcolortolerancetext})
+    for (QWidget* c : std::vector<QWidget*>{
+             T().transopacitybar, T().transopacitytext, T().transcolortolerancebar, T().transcolortolerancetext,
+             T().illumbrightnessbar, T().illumbrightnesstext, T().illumcolortolerancebar, T().illumcolortolerancetext})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_EQ(T().transopacitytext->Text(), "");
     EXPECT_TRUE(T().transtextureviewer->isEnabled());
@@ -683,7 +683,7 @@ TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
     view->TextureScreens(1);
     EXPECT_EQ(T().transtexturelist->ListIndex(), 1);
     EXPECT_TRUE(T().illumtexturelist->Checked(1));
-    EXPECT_FALSE(T().transtexturelist->Checked(1));   // set by the alignment, then from the entry count
+    EXPECT_FALSE(T().transtexturelist->Checked(1));  // set by the alignment, then from the entry count
     EXPECT_EQ(RowsOf(*T().illumgreentintlist), Rows{"8"});
 }
 
@@ -698,7 +698,7 @@ TEST_F(RefresherTest, TextureScreensWithMinusOneBlanksBothPagesAndUploadsNothing
     View().Texture(keyed)->Image().SetKeyEnabled(true);
 
     view->TextureScreens(-1);
-    EXPECT_TRUE(View().Texture(keyed)->Image().KeyEnabled());   // no view texture changed
+    EXPECT_TRUE(View().Texture(keyed)->Image().KeyEnabled());  // no view texture changed
     EXPECT_EQ(T().transtexturelist->ListIndex(), -1);
     for (ui::PictureBox* viewer : {T().transtextureviewer, T().illumtextureviewer}) {
         EXPECT_FALSE(viewer->isEnabled());
@@ -737,13 +737,13 @@ TEST_F(RefresherTest, AMissingBitmapInTheMiddleOfTheTextureList) {
     SelectTexture(1);
 
     view->TextureScreens(1);
-    View().grabFramebuffer();   // uploads into the context
+    View().grabFramebuffer();  // uploads into the context
     auto pixelOf = [&](size_t t) { return View().Texture(state.Textures[t].PlainViewTexture)->Pixels().pixel(0, 0); };
     EXPECT_EQ(pixelOf(0), SmallBitmapColour(0, 0, 0));
     EXPECT_EQ(pixelOf(1) & 0xFFFFFF, 0x808080u);
     EXPECT_EQ(pixelOf(2), SmallBitmapColour(0, 0, 50));
     EXPECT_EQ(pixelOf(3) & 0xFFFFFF, 0x808080u);
-    EXPECT_EQ(RowsOf(*T().transredtintlist), Rows{"1"});   // the page is filled
+    EXPECT_EQ(RowsOf(*T().transredtintlist), Rows{"1"});  // the page is filled
     EXPECT_TRUE(T().transtextureviewer->isEnabled());
     ASSERT_EQ(dialogs.MsgBoxPrompts().size(), 1u);
     const std::string told = dialogs.MsgBoxPrompts()[0];
@@ -755,7 +755,7 @@ TEST_F(RefresherTest, AMissingBitmapInTheMiddleOfTheTextureList) {
     for (const Texture& t : state.Textures) names.push_back(View().Texture(t.KeyedViewTexture)->GLName());
     view->TextureScreens(2);
     view->TextureScreens(1);
-    EXPECT_EQ(dialogs.MsgBoxPrompts().size(), 1u);   // not told again on every click
+    EXPECT_EQ(dialogs.MsgBoxPrompts().size(), 1u);  // not told again on every click
 
     // The file comes back: its picture is used; gone again: told again.
     WriteBitmap("b.bmp", 25);
@@ -805,8 +805,7 @@ TEST_F(RefresherTest, MarkMatchingPixelsMarksTheSelectedEntriesOnThePage) {
     WriteBitmap("t.bmp", 0);
     // Pixel i = 4y + x is RGB(i, 255 - i, 7): entry 0 takes pixels 0 to 2,
     // entry 1 pixel 6 alone (tolerance 0), entry 2 every pixel.
-    AddTexture("t.bmp", {{255, 1, 1, 254, 7}, {255, 0, 6, 249, 7}, {255, 255, 0, 0, 0}},
-               {{8, 0, 5, 250, 7}});
+    AddTexture("t.bmp", {{255, 1, 1, 254, 7}, {255, 0, 6, 249, 7}, {255, 255, 0, 0, 0}}, {{8, 0, 5, 250, 7}});
     state.TexturePanel = "transparency";
     SelectTexture(0);
     view->TextureScreens(0);
@@ -858,11 +857,11 @@ TEST_F(RefresherTest, TheLODButtonsShowTheSelectionOfTheOtherLOD) {
     low.Faces[1].Vertices[1].Selected = kTrue;
     low.Center = {7, 8, 9};
     two.LODs.push_back(low);
-    Mesh one = MeshOf({QuadAt(5, 5)}, kTrue);   // one LOD, selected at the high one
+    Mesh one = MeshOf({QuadAt(5, 5)}, kTrue);  // one LOD, selected at the high one
     Load({one, two});
     window->dispbar->setEnabled(true);
 
-    window->dispbar_ButtonClick(3);   // "low level"
+    window->dispbar_ButtonClick(3);  // "low level"
     EXPECT_EQ(state.CurrentLOD, "low");
     EXPECT_EQ(SelectionOf(*G().meshlist), (std::vector<bool>{false, true}));
     EXPECT_EQ(G().meshlist->ListIndex(), 1);
@@ -873,9 +872,9 @@ TEST_F(RefresherTest, TheLODButtonsShowTheSelectionOfTheOtherLOD) {
     EXPECT_EQ(G().Xvertexlist->ListIndex(), 1);
     EXPECT_EQ(G().Yvertexlist->ListIndex(), 1);
     EXPECT_EQ(G().Xvertextext->Text(), "4");
-    EXPECT_EQ(state.Meshes[0].LODs[0].Selected, kTrue);   // no flag changed
+    EXPECT_EQ(state.Meshes[0].LODs[0].Selected, kTrue);  // no flag changed
 
-    window->dispbar_ButtonClick(2);   // "high level"
+    window->dispbar_ButtonClick(2);  // "high level"
     EXPECT_EQ(SelectionOf(*G().meshlist), (std::vector<bool>{true, true}));
     EXPECT_EQ(G().meshlist->ListIndex(), 0);
     EXPECT_EQ(G().facelist->ListCount(), 2);
@@ -919,7 +918,7 @@ TEST_F(RefresherTest, PickingAFaceFillsTheToolWindows) {
     EXPECT_EQ(G().texturelist->FileName(), "skin.bmp");
     EXPECT_EQ(G().textureviewer->Picture().pixel(0, 0), SmallBitmapColour(0, 0, 9));
     EXPECT_EQ(RowsOf(*HP().hardpointlist), Rows{"M:1 HP:1"});
-    EXPECT_EQ(G().Xvertextext->Text(), "");   // a new face selection has no current corner
+    EXPECT_EQ(G().Xvertextext->Text(), "");  // a new face selection has no current corner
 }
 
 // ---------------------------------------------------------------- the editor

@@ -1,10 +1,10 @@
 // The tool windows and "Assign to Mesh" in their design state, and the
 // tool-window frame: key counting, Activate, close box, Resize.
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -165,14 +165,12 @@ TEST(ToolWindowDesign, Geometry) {
         int r, g, b;
     };
     const Colour colours[] = {
-        {w.Xmeshtext, 255, 255, 192},      {w.Zvertextext, 255, 255, 192}, {w.Yfacetext, 255, 255, 192},
-        {w.Ymeshangletext, 192, 255, 255}, {w.Zfaceangletext, 192, 255, 255},
-        {w.Xmeshsizetext, 192, 192, 255},  {w.Yfacesizetext, 192, 192, 255},
-        {w.meshloddisttext, 192, 255, 192}, {w.Jfacenormtext, 255, 192, 255}, {w.Ivertnormtext, 255, 192, 255},
-        {w.Ucoordtext, 255, 192, 192},     {w.Vcoordtext, 255, 192, 192},
-        {w.X1vectortext, 255, 224, 192},   {w.Z2vectortext, 255, 224, 192},
-        {w.redfgsel, 255, 0, 0},           {w.yellowfgsel, 255, 255, 0},
-        {w.bluefgsel, 0, 0, 255},          {w.greenfgsel, 0, 255, 0},
+        {w.Xmeshtext, 255, 255, 192},      {w.Zvertextext, 255, 255, 192},     {w.Yfacetext, 255, 255, 192},
+        {w.Ymeshangletext, 192, 255, 255}, {w.Zfaceangletext, 192, 255, 255},  {w.Xmeshsizetext, 192, 192, 255},
+        {w.Yfacesizetext, 192, 192, 255},  {w.meshloddisttext, 192, 255, 192}, {w.Jfacenormtext, 255, 192, 255},
+        {w.Ivertnormtext, 255, 192, 255},  {w.Ucoordtext, 255, 192, 192},      {w.Vcoordtext, 255, 192, 192},
+        {w.X1vectortext, 255, 224, 192},   {w.Z2vectortext, 255, 224, 192},    {w.redfgsel, 255, 0, 0},
+        {w.yellowfgsel, 255, 255, 0},      {w.bluefgsel, 0, 0, 255},           {w.greenfgsel, 0, 255, 0},
     };
     for (const Colour& c : colours) {
         SCOPED_TRACE(c.box->objectName().toStdString());
@@ -260,15 +258,13 @@ TEST(ToolWindowDesign, Hitzone) {
         {C(exptypetext), true, true, "", "explosion type"},
         {C(targetidtext), true, true, "", "target ID"},
     };
-    AddFamily(rows, {{C(Xcentertext)}, {C(Ycentertext)}, {C(Zcentertext)}}, {"X center", "Y center", "Z center"},
-              false, true);
+    AddFamily(rows, {{C(Xcentertext)}, {C(Ycentertext)}, {C(Zcentertext)}}, {"X center", "Y center", "Z center"}, false,
+              true);
     AddFamily(rows, {{C(Xspantext)}, {C(Yspantext)}, {C(Zspantext)}}, {"X span", "Y span", "Z span"}, false, true);
-    AddFamily(rows, {{C(Xmintext)}, {C(Ymintext)}, {C(Zmintext)}}, {"X minimum", "Y minimum", "Z minimum"}, true,
+    AddFamily(rows, {{C(Xmintext)}, {C(Ymintext)}, {C(Zmintext)}}, {"X minimum", "Y minimum", "Z minimum"}, true, true);
+    AddFamily(rows, {{C(Xmaxtext)}, {C(Ymaxtext)}, {C(Zmaxtext)}}, {"X maximum", "Y maximum", "Z maximum"}, true, true);
+    AddFamily(rows, {{C(Xtargettext)}, {C(Ytargettext)}, {C(Ztargettext)}}, {"X target", "Y target", "Z target"}, true,
               true);
-    AddFamily(rows, {{C(Xmaxtext)}, {C(Ymaxtext)}, {C(Zmaxtext)}}, {"X maximum", "Y maximum", "Z maximum"}, true,
-              true);
-    AddFamily(rows, {{C(Xtargettext)}, {C(Ytargettext)}, {C(Ztargettext)}}, {"X target", "Y target", "Z target"},
-              true, true);
     ExpectDesign(rows);
 
     // Row i stands for type i; only the first mesh-type row has a blank after its dash.
@@ -278,8 +274,9 @@ TEST(ToolWindowDesign, Hitzone) {
         std::vector<std::pair<int, std::string>> samples;
     };
     const Rows lists[] = {
-        {w.meshtypetext, 32, {{0, "0- Default"}, {1, "1-MainHull"}, {7, "7-Bridge"}, {25, "25-RotCommandBeam"},
-                              {31, "31-Reactor"}}},
+        {w.meshtypetext,
+         32,
+         {{0, "0- Default"}, {1, "1-MainHull"}, {7, "7-Bridge"}, {25, "25-RotCommandBeam"}, {31, "31-Reactor"}}},
         {w.exptypetext, 11, {{0, "0-MoveLine1"}, {7, "7-BlowUp"}, {10, "10-BreakAndExplode4"}}},
     };
     for (const Rows& l : lists) {
@@ -300,18 +297,15 @@ TEST(ToolWindowDesign, Transformation) {
     frmtransformation w(state);
     EXPECT_EQ(w.objectName(), "frmtransformation");
     std::vector<Design> rows = {
-        {C(rotationframe), true, true, "Transformation", ""},
-        {C(rotationanimframe), true, true, "Animate", ""},
-        {C(rotanimaxis), true, true, "Rotation", ""},
-        {C(rotanimaim), true, true, "Translation", ""},
+        {C(rotationframe), true, true, "Transformation", ""}, {C(rotationanimframe), true, true, "Animate", ""},
+        {C(rotanimaxis), true, true, "Rotation", ""},         {C(rotanimaim), true, true, "Translation", ""},
         {C(rotanimdegree), true, true, "Scale", ""},
     };
-    AddFamily(rows, {{C(Xpivottext)}, {C(Ypivottext)}, {C(Zpivottext)}}, {"X pivot", "Y pivot", "Z pivot"}, true,
+    AddFamily(rows, {{C(Xpivottext)}, {C(Ypivottext)}, {C(Zpivottext)}}, {"X pivot", "Y pivot", "Z pivot"}, true, true);
+    AddFamily(rows, {{C(Xaxistext)}, {C(Yaxistext)}, {C(Zaxistext)}}, {"X rotation", "Y rotation", "Z rotation"}, true,
               true);
-    AddFamily(rows, {{C(Xaxistext)}, {C(Yaxistext)}, {C(Zaxistext)}}, {"X rotation", "Y rotation", "Z rotation"},
+    AddFamily(rows, {{C(Xaimtext)}, {C(Yaimtext)}, {C(Zaimtext)}}, {"X translation", "Y translation", "Z translation"},
               true, true);
-    AddFamily(rows, {{C(Xaimtext)}, {C(Yaimtext)}, {C(Zaimtext)}},
-              {"X translation", "Y translation", "Z translation"}, true, true);
     AddFamily(rows, {{C(Xdegreetext)}, {C(Ydegreetext)}, {C(Zdegreetext)}}, {"X scale", "Y scale", "Z scale"}, true,
               true);
     ExpectDesign(rows);
@@ -350,7 +344,7 @@ TEST(ToolWindowDesign, Hardpoint) {
         int r, g, b;
     };
     const TypeRow samples[] = {
-        {0, "0-None", 210, 197, 197},          {1, "1-RebelLaser", 80, 98, 255},
+        {0, "0-None", 210, 197, 197},           {1, "1-RebelLaser", 80, 98, 255},
         {4, "4-TurboEmpireLaser", 0, 225, 150}, {7, "7-Torpedo", 29, 133, 185},
         {10, "10-SuperEmpireLaser", 0, 255, 0}, {11, "11-SuperIonCannon ", 225, 90, 0},
         {13, "13-SuperMissile ", 0, 90, 225},   {15, "15-FiredBomb ", 0, 255, 255},
@@ -456,10 +450,12 @@ std::function<std::unique_ptr<ToolWindowForm>(State&, QWidget*&)> Maker(F focusO
 
 const std::vector<Frame>& Frames() {
     static const std::vector<Frame> frames = {
-        {"geometry", 1, true, true, false, false, true, Maker<frmgeometry>([](frmgeometry& w) -> QWidget* { return w.meshlist; })},
+        {"geometry", 1, true, true, false, false, true,
+         Maker<frmgeometry>([](frmgeometry& w) -> QWidget* { return w.meshlist; })},
         {"texture", 2, false, false, true, true, false,
          Maker<frmtexture>([](frmtexture& w) -> QWidget* { return w.transcolortolerancetext; })},
-        {"hitzone", 3, false, false, false, false, true, Maker<frmhitzone>([](frmhitzone& w) -> QWidget* { return w.Xtargettext; })},
+        {"hitzone", 3, false, false, false, false, true,
+         Maker<frmhitzone>([](frmhitzone& w) -> QWidget* { return w.Xtargettext; })},
         {"rotation", 4, false, false, false, false, true,
          Maker<frmtransformation>([](frmtransformation& w) -> QWidget* { return w.Xpivottext; })},
         {"hardpoint", 5, false, false, false, false, true,
@@ -534,11 +530,11 @@ TEST_P(ToolWindowFrame, KeyPreviewCountsHeldKeysAndReleasesResetThem) {
 
 TEST_P(ToolWindowFrame, ActivatePressesItsButtonAndSetsToolWindow) {
     ui::Toolbar propbar;
-    const char* keys[12] = {"geometry",  "texture", "hitzone", "rotation",    "hardpoint",   "engine glow",
-                            "",          "",        "subgeometry", "subtexture", "subtransparency", "subillumination"};
+    const char* keys[12] = {"geometry", "texture", "hitzone",     "rotation",   "hardpoint",       "engine glow",
+                            "",         "",        "subgeometry", "subtexture", "subtransparency", "subillumination"};
     for (int i = 0; i < 12; ++i)
-        propbar.AddButton(keys[i], "", i == 6 || i == 7 ? ui::Toolbar::ButtonStyle::Placeholder
-                                                        : ui::Toolbar::ButtonStyle::Check);
+        propbar.AddButton(keys[i], "",
+                          i == 6 || i == 7 ? ui::Toolbar::ButtonStyle::Placeholder : ui::Toolbar::ButtonStyle::Check);
     for (int i = 1; i <= 6; ++i) propbar.SetValue(i, true);
     propbar.SetValue(9, true);
     propbar.SetValue(12, true);

@@ -1,8 +1,8 @@
 // The panel and display toolbars driven from code: sequences of presses and
 // the modes, button states, windows, panels and control sets they leave.
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include <set>
 
@@ -32,14 +32,14 @@ struct Expected {
     const char* currentLOD;
     const char* renderMode;
     const char* normalsMode;
-    std::set<int> propbarPressed;   // among 1-6 and 9-12
-    std::set<int> propbarShown;     // among 9-12
-    std::set<int> propbarEnabled;   // among 3, 4, 10
+    std::set<int> propbarPressed;  // among 1-6 and 9-12
+    std::set<int> propbarShown;    // among 9-12
+    std::set<int> propbarEnabled;  // among 3, 4, 10
     std::set<int> dispbarPressed;
     std::set<std::string> shownWindows;  // tool windows shown, by ToolWindow value
-    char controlSet;       // 'M', 'F' or 'V': the one set of frmgeometry shown; '-' not checked
-    char geometryFront;    // 'G' geometrysubframe or 'T' texturesubframe in front; '-' not checked
-    char textureFront;     // 'T' transsubframe or 'I' illumsubframe in front
+    char controlSet;                     // 'M', 'F' or 'V': the one set of frmgeometry shown; '-' not checked
+    char geometryFront;                  // 'G' geometrysubframe or 'T' texturesubframe in front; '-' not checked
+    char textureFront;                   // 'T' transsubframe or 'I' illumsubframe in front
 };
 
 struct Case {
@@ -48,8 +48,8 @@ struct Case {
     Expected expected;
 };
 
-const Expected kStart = {"geometry", "face", "transparency", "mesh", "high", "wire", "show",
-                         {1, 9, 11}, {9, 10}, {3, 4}, {2, 6, 11, 16}, {}, '-', '-', 'T'};
+const Expected kStart = {"geometry", "face", "transparency", "mesh", "high", "wire", "show", {1, 9, 11},
+                         {9, 10},    {3, 4}, {2, 6, 11, 16}, {},     '-',    '-',    'T'};
 
 Expected With(Expected e, const std::function<void(Expected&)>& change) {
     change(e);
@@ -59,96 +59,134 @@ Expected With(Expected e, const std::function<void(Expected&)>& change) {
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         {"start", {}, kStart},
-        {"geometry while pressed stays pressed and shows the window", {{'p', "geometry"}},
+        {"geometry while pressed stays pressed and shows the window",
+         {{'p', "geometry"}},
          With(kStart, [](Expected& e) { e.shownWindows = {"geometry"}; })},
-        {"texture shows the page buttons", {{'p', "texture"}}, With(kStart, [](Expected& e) {
-             e.toolWindow = "texture";
-             e.propbarPressed = {2, 9, 11};
-             e.propbarShown = {11, 12};
-             e.shownWindows = {"texture"};
-         })},
-        {"hardpoint hides all panel buttons", {{'p', "texture"}, {'p', "hardpoint"}}, With(kStart, [](Expected& e) {
-             e.toolWindow = "hardpoint";
-             e.propbarPressed = {5, 9, 11};
-             e.propbarShown = {};
-             e.shownWindows = {"texture", "hardpoint"};
-         })},
-        {"illumination page without showing the window", {{'p', "subillumination"}}, With(kStart, [](Expected& e) {
-             e.texturePanel = "illumination";
-             e.propbarPressed = {1, 9, 12};
-             e.textureFront = 'I';
-         })},
+        {"texture shows the page buttons",
+         {{'p', "texture"}},
+         With(kStart,
+              [](Expected& e) {
+                  e.toolWindow = "texture";
+                  e.propbarPressed = {2, 9, 11};
+                  e.propbarShown = {11, 12};
+                  e.shownWindows = {"texture"};
+              })},
+        {"hardpoint hides all panel buttons",
+         {{'p', "texture"}, {'p', "hardpoint"}},
+         With(kStart,
+              [](Expected& e) {
+                  e.toolWindow = "hardpoint";
+                  e.propbarPressed = {5, 9, 11};
+                  e.propbarShown = {};
+                  e.shownWindows = {"texture", "hardpoint"};
+              })},
+        {"illumination page without showing the window",
+         {{'p', "subillumination"}},
+         With(kStart,
+              [](Expected& e) {
+                  e.texturePanel = "illumination";
+                  e.propbarPressed = {1, 9, 12};
+                  e.textureFront = 'I';
+              })},
         {"transparency page again", {{'p', "subillumination"}, {'p', "subtransparency"}}, kStart},
-        {"face level", {{'d', "face"}}, With(kStart, [](Expected& e) {
-             e.selectionLevel = "face";
-             e.propbarEnabled = {10};
-             e.dispbarPressed = {2, 7, 11, 16};
-             e.controlSet = 'F';
-         })},
-        {"vertex level", {{'d', "face"}, {'d', "vertex"}}, With(kStart, [](Expected& e) {
-             e.selectionLevel = "vertex";
-             e.propbarEnabled = {10};
-             e.dispbarPressed = {2, 8, 11, 16};
-             e.controlSet = 'V';
-         })},
-        {"texture panel at the face level", {{'d', "face"}, {'p', "subtexture"}}, With(kStart, [](Expected& e) {
-             e.selectionLevel = "face";
-             e.geometryPanel = "texture";
-             e.propbarPressed = {1, 10, 11};
-             e.propbarEnabled = {10};
-             e.dispbarPressed = {2, 7, 11, 16};
-             e.controlSet = 'F';
-             e.geometryFront = 'T';
-         })},
-        {"mesh brings the geometry panel back", {{'d', "face"}, {'p', "subtexture"}, {'d', "mesh"}},
-         With(kStart, [](Expected& e) {
-             e.geometryPanel = "geometry";
-             e.controlSet = 'M';
-             e.geometryFront = 'G';
-         })},
-        {"face while the transformation window is in front", {{'p', "rotation"}, {'d', "face"}},
-         With(kStart, [](Expected& e) {
-             e.selectionLevel = "face";
-             e.propbarPressed = {1, 9, 11};
-             e.propbarShown = {9, 10};
-             e.propbarEnabled = {10};
-             e.dispbarPressed = {2, 7, 11, 16};
-             e.shownWindows = {"geometry"};
-             e.controlSet = 'F';
-         })},
+        {"face level",
+         {{'d', "face"}},
+         With(kStart,
+              [](Expected& e) {
+                  e.selectionLevel = "face";
+                  e.propbarEnabled = {10};
+                  e.dispbarPressed = {2, 7, 11, 16};
+                  e.controlSet = 'F';
+              })},
+        {"vertex level",
+         {{'d', "face"}, {'d', "vertex"}},
+         With(kStart,
+              [](Expected& e) {
+                  e.selectionLevel = "vertex";
+                  e.propbarEnabled = {10};
+                  e.dispbarPressed = {2, 8, 11, 16};
+                  e.controlSet = 'V';
+              })},
+        {"texture panel at the face level",
+         {{'d', "face"}, {'p', "subtexture"}},
+         With(kStart,
+              [](Expected& e) {
+                  e.selectionLevel = "face";
+                  e.geometryPanel = "texture";
+                  e.propbarPressed = {1, 10, 11};
+                  e.propbarEnabled = {10};
+                  e.dispbarPressed = {2, 7, 11, 16};
+                  e.controlSet = 'F';
+                  e.geometryFront = 'T';
+              })},
+        {"mesh brings the geometry panel back",
+         {{'d', "face"}, {'p', "subtexture"}, {'d', "mesh"}},
+         With(kStart,
+              [](Expected& e) {
+                  e.geometryPanel = "geometry";
+                  e.controlSet = 'M';
+                  e.geometryFront = 'G';
+              })},
+        {"face while the transformation window is in front",
+         {{'p', "rotation"}, {'d', "face"}},
+         With(kStart,
+              [](Expected& e) {
+                  e.selectionLevel = "face";
+                  e.propbarPressed = {1, 9, 11};
+                  e.propbarShown = {9, 10};
+                  e.propbarEnabled = {10};
+                  e.dispbarPressed = {2, 7, 11, 16};
+                  e.shownWindows = {"geometry"};
+                  e.controlSet = 'F';
+              })},
         {"vertex while the hardpoint window is in front hides hitzone behind it",
-         {{'p', "hitzone"}, {'p', "hardpoint"}, {'d', "vertex"}}, With(kStart, [](Expected& e) {
-             e.toolWindow = "hardpoint";
-             e.selectionLevel = "vertex";
-             e.propbarPressed = {5, 9, 11};
-             e.propbarShown = {};
-             e.propbarEnabled = {10};
-             e.dispbarPressed = {2, 8, 11, 16};
-             e.shownWindows = {"hardpoint"};
-             e.controlSet = 'V';
-         })},
-        {"low level", {{'d', "low level"}}, With(kStart, [](Expected& e) {
-             e.currentLOD = "low";
-             e.dispbarPressed = {3, 6, 11, 16};
-         })},
+         {{'p', "hitzone"}, {'p', "hardpoint"}, {'d', "vertex"}},
+         With(kStart,
+              [](Expected& e) {
+                  e.toolWindow = "hardpoint";
+                  e.selectionLevel = "vertex";
+                  e.propbarPressed = {5, 9, 11};
+                  e.propbarShown = {};
+                  e.propbarEnabled = {10};
+                  e.dispbarPressed = {2, 8, 11, 16};
+                  e.shownWindows = {"hardpoint"};
+                  e.controlSet = 'V';
+              })},
+        {"low level",
+         {{'d', "low level"}},
+         With(kStart,
+              [](Expected& e) {
+                  e.currentLOD = "low";
+                  e.dispbarPressed = {3, 6, 11, 16};
+              })},
         {"high level again", {{'d', "low level"}, {'d', "high level"}}, kStart},
-        {"texture render and hidden normals", {{'d', "texture"}, {'d', "no norm"}}, With(kStart, [](Expected& e) {
-             e.renderMode = "texture";
-             e.normalsMode = "hide";
-             e.dispbarPressed = {2, 6, 12, 15};
-         })},
+        {"texture render and hidden normals",
+         {{'d', "texture"}, {'d', "no norm"}},
+         With(kStart,
+              [](Expected& e) {
+                  e.renderMode = "texture";
+                  e.normalsMode = "hide";
+                  e.dispbarPressed = {2, 6, 12, 15};
+              })},
         {"pressed render button stays pressed", {{'d', "wireframe"}, {'d', "norm"}}, kStart},
         {"open and new press geometry, subgeometry, mesh",
-         {{'d', "low level"}, {'p', "hardpoint"}, {'d', "face"}, {'p', "geometry"}, {'p', "subtexture"},
-          {'p', "geometry"}, {'p', "subgeometry"}, {'d', "mesh"}},
-         With(kStart, [](Expected& e) {
-             e.geometryPanel = "geometry";
-             e.currentLOD = "low";
-             e.dispbarPressed = {3, 6, 11, 16};
-             e.shownWindows = {"geometry", "hardpoint"};
-             e.controlSet = 'M';
-             e.geometryFront = 'G';
-         })},
+         {{'d', "low level"},
+          {'p', "hardpoint"},
+          {'d', "face"},
+          {'p', "geometry"},
+          {'p', "subtexture"},
+          {'p', "geometry"},
+          {'p', "subgeometry"},
+          {'d', "mesh"}},
+         With(kStart,
+              [](Expected& e) {
+                  e.geometryPanel = "geometry";
+                  e.currentLOD = "low";
+                  e.dispbarPressed = {3, 6, 11, 16};
+                  e.shownWindows = {"geometry", "hardpoint"};
+                  e.controlSet = 'M';
+                  e.geometryFront = 'G';
+              })},
     };
     return cases;
 }
@@ -288,15 +326,24 @@ TEST_F(ToolbarButtonsTest, DesignStateMatchesTheStartModes) {
     };
     frmmirvak& w = *window;
     const Button buttons[] = {
-        {w.dispbar, 2, "high level", "High Level", "lodgroup"}, {w.dispbar, 3, "low level", "Low Level", "lodgroup"},
-        {w.dispbar, 6, "mesh", "Mesh", "geogroup"},             {w.dispbar, 7, "face", "Face", "geogroup"},
-        {w.dispbar, 8, "vertex", "Vertex", "geogroup"},         {w.dispbar, 11, "wireframe", "Wireframe", "rendergroup"},
-        {w.dispbar, 12, "texture", "Texture", "rendergroup"},   {w.dispbar, 15, "no norm", "Hide Normals", "normalgroup"},
-        {w.dispbar, 16, "norm", "Show Normals", "normalgroup"}, {w.propbar, 1, "geometry", "Geometry", ""},
-        {w.propbar, 2, "texture", "Texture", ""},               {w.propbar, 3, "hitzone", "Hitzone", ""},
-        {w.propbar, 4, "rotation", "Transformation", ""},       {w.propbar, 5, "hardpoint", "Hardpoint", ""},
-        {w.propbar, 6, "engine glow", "Engine Glow", ""},       {w.propbar, 9, "subgeometry", "Geometry", ""},
-        {w.propbar, 10, "subtexture", "Texture", ""},           {w.propbar, 11, "subtransparency", "Transparency", ""},
+        {w.dispbar, 2, "high level", "High Level", "lodgroup"},
+        {w.dispbar, 3, "low level", "Low Level", "lodgroup"},
+        {w.dispbar, 6, "mesh", "Mesh", "geogroup"},
+        {w.dispbar, 7, "face", "Face", "geogroup"},
+        {w.dispbar, 8, "vertex", "Vertex", "geogroup"},
+        {w.dispbar, 11, "wireframe", "Wireframe", "rendergroup"},
+        {w.dispbar, 12, "texture", "Texture", "rendergroup"},
+        {w.dispbar, 15, "no norm", "Hide Normals", "normalgroup"},
+        {w.dispbar, 16, "norm", "Show Normals", "normalgroup"},
+        {w.propbar, 1, "geometry", "Geometry", ""},
+        {w.propbar, 2, "texture", "Texture", ""},
+        {w.propbar, 3, "hitzone", "Hitzone", ""},
+        {w.propbar, 4, "rotation", "Transformation", ""},
+        {w.propbar, 5, "hardpoint", "Hardpoint", ""},
+        {w.propbar, 6, "engine glow", "Engine Glow", ""},
+        {w.propbar, 9, "subgeometry", "Geometry", ""},
+        {w.propbar, 10, "subtexture", "Texture", ""},
+        {w.propbar, 11, "subtransparency", "Transparency", ""},
         {w.propbar, 12, "subillumination", "Illumination", ""},
     };
     EXPECT_EQ(w.dispbar->ButtonCount(), 16);

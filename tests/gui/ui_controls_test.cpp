@@ -26,14 +26,17 @@ TEST(HScrollBar, ChangeRunsOnADifferentValueOnly) {
     std::vector<int> changes;
     bar.Change = [&] { changes.push_back(bar.Value()); };
 
-    struct Case { int value; bool accepted; bool change; };
+    struct Case {
+        int value;
+        bool accepted;
+        bool change;
+    };
     const Case cases[] = {
         {20, true, true},     // different value: Change
         {20, true, false},    // same value: nothing
         {256, false, false},  // above Max: refused, not clamped
         {-1, false, false},   // below Min: refused
-        {255, true, true},
-        {0, true, true},
+        {255, true, true},   {0, true, true},
     };
     int expected = 10;
     for (const Case& c : cases) {
@@ -72,14 +75,14 @@ TEST(HScrollBar, OneChangePerUserDragAndOnePerArrowClick) {
 class ToolbarTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        bar.AddButton("", "", Toolbar::ButtonStyle::Placeholder);                    // 1
-        bar.AddButton("high", "High", Toolbar::ButtonStyle::ButtonGroup);            // 2
-        bar.AddButton("low", "Low", Toolbar::ButtonStyle::ButtonGroup);              // 3
-        bar.AddButton("", "", Toolbar::ButtonStyle::Separator);                      // 4
-        bar.AddButton("mesh", "Mesh", Toolbar::ButtonStyle::ButtonGroup, {}, "geo"); // 5
-        bar.AddButton("face", "Face", Toolbar::ButtonStyle::ButtonGroup, {}, "geo"); // 6
-        bar.AddButton("norm", "Normals", Toolbar::ButtonStyle::Check);               // 7
-        bar.AddButton("go", "Go");                                                   // 8
+        bar.AddButton("", "", Toolbar::ButtonStyle::Placeholder);                     // 1
+        bar.AddButton("high", "High", Toolbar::ButtonStyle::ButtonGroup);             // 2
+        bar.AddButton("low", "Low", Toolbar::ButtonStyle::ButtonGroup);               // 3
+        bar.AddButton("", "", Toolbar::ButtonStyle::Separator);                       // 4
+        bar.AddButton("mesh", "Mesh", Toolbar::ButtonStyle::ButtonGroup, {}, "geo");  // 5
+        bar.AddButton("face", "Face", Toolbar::ButtonStyle::ButtonGroup, {}, "geo");  // 6
+        bar.AddButton("norm", "Normals", Toolbar::ButtonStyle::Check);                // 7
+        bar.AddButton("go", "Go");                                                    // 8
         bar.ButtonClick = [this](int i) {
             std::string state;
             for (int k = 1; k <= bar.ButtonCount(); ++k) state += bar.Value(k) ? '1' : '0';
@@ -105,8 +108,8 @@ TEST_F(ToolbarTest, PressDoesWhatAClickDoes) {
     bar.Press("norm");
     bar.Press("go");
     // The handler sees the values already set.
-    EXPECT_EQ(clicks, (std::vector<std::string>{"3:00101000", "6:00100100", "6:00100100", "7:00100110",
-                                                "7:00100100", "8:00100100"}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"3:00101000", "6:00100100", "6:00100100", "7:00100110", "7:00100100",
+                                                "8:00100100"}));
     // A user click goes the same way.
     clicks.clear();
     bar.ButtonWidget(2)->click();
@@ -144,7 +147,9 @@ TEST(PictureBox, PointIsVbColourAndMinusOneOutside) {
     picture.setPixel(1, 1, qRgb(10, 20, 30));
     box.SetPicture(picture);
 
-    struct Case { int x, y, colour; };
+    struct Case {
+        int x, y, colour;
+    };
     const Case cases[] = {
         {1, 1, 10 + 20 * 256 + 30 * 65536},  // red in the low byte
         {0, 0, RGB(1, 2, 3)},
@@ -208,7 +213,9 @@ TEST(Buttons, CodeChangesRunNoClickUserChoicesDo) {
 }
 
 TEST(Units, TwipsAndColours) {
-    struct Case { int twips, pixels; };
+    struct Case {
+        int twips, pixels;
+    };
     for (const Case& c : {Case{0, 0}, Case{15, 1}, Case{7, 0}, Case{8, 1}, Case{6915, 461}, Case{-15, -1}})
         EXPECT_EQ(TwipsToPixels(c.twips), c.pixels) << c.twips;
     EXPECT_EQ(PixelsToTwips(461), 6915);
@@ -270,7 +277,10 @@ TEST(Dialogs, ScriptedAnswersAndRecordsEveryPrompt) {
 }
 
 TEST(Dialogs, VbFilterBecomesQtFilter) {
-    struct Case { const char* vb; const char* qt; };
+    struct Case {
+        const char* vb;
+        const char* qt;
+    };
     const Case cases[] = {
         {"KVZ file (*.kvz)|*.kvz", "KVZ file (*.kvz)"},
         {"OPT|*.opt", "OPT (*.opt)"},

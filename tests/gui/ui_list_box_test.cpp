@@ -192,11 +192,11 @@ TEST_F(ListBoxTest, CheckBoxRowsToggleOnlyOnTheBox) {
     checks.ItemCheck = [&](int i) { toggled.push_back(i); };
 
     auto press = [&](QPoint p) {
-        QMouseEvent down(QEvent::MouseButtonPress, p, checks.viewport()->mapToGlobal(p), Qt::LeftButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent down(QEvent::MouseButtonPress, p, checks.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(checks.viewport(), &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, p, checks.viewport()->mapToGlobal(p), Qt::LeftButton,
-                       Qt::NoButton, Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, p, checks.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
         QApplication::sendEvent(checks.viewport(), &up);
     };
     const QRect row2 = checks.visualRect(checks.model()->index(2, 0));
@@ -257,7 +257,8 @@ TEST(ListBoxLarge, FourHundredThousandRows) {
 }
 
 TEST(FileListBox, ListsMatchingFilesSortedWithoutCase) {
-    const QString dir = QDir::temp().filePath(QStringLiteral("mirvak_ui_filelist_%1").arg(QCoreApplication::applicationPid()));
+    const QString dir =
+        QDir::temp().filePath(QStringLiteral("mirvak_ui_filelist_%1").arg(QCoreApplication::applicationPid()));
     QDir(dir).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(dir));
     for (const char* name : {"b.bmp", "a.BMP", "c.txt", "D.Bmp", "e.bmpx"}) {

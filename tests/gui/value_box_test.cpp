@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
-#include <gtest/gtest.h>
 
 #include "app/gui/value_box.h"
 #include "gui_test_util.h"
@@ -68,17 +68,17 @@ TEST_F(ValueBoxTest, EnterAndPageKeysApplyWithTheSteppedText) {
     EXPECT_EQ(applied, (std::vector<std::string>{"step key 2.5", "step key 2.5", "step key 1.5"}));
     EXPECT_EQ(stepping->Text(), "1.5");
 
-    Focus(changeOnly);   // leaving the stepping box applies it once more
+    Focus(changeOnly);  // leaving the stepping box applies it once more
     EXPECT_EQ(applied.back(), "step leave 1.5");
     applied.clear();
     changeOnly->SetText("0.3");
-    Key(changeOnly, Qt::Key_PageDown);   // U and V boxes step by a hundredth
+    Key(changeOnly, Qt::Key_PageDown);  // U and V boxes step by a hundredth
     EXPECT_EQ(applied, (std::vector<std::string>{"change key 0.29"}));
 
     Focus(plain);
     applied.clear();
     plain->SetText("4");
-    Key(plain, Qt::Key_PageUp);          // plain boxes do not step
+    Key(plain, Qt::Key_PageUp);  // plain boxes do not step
     EXPECT_TRUE(applied.empty());
     EXPECT_EQ(plain->Text(), "4");
 }
@@ -88,7 +88,7 @@ TEST_F(ValueBoxTest, HeldPageUpStepsByTenAfterFiftyKeys) {
     stepping->SetText("0");
     for (int i = 0; i < 49; ++i) Key(stepping, Qt::Key_PageUp, i > 0);
     EXPECT_EQ(stepping->Text(), "49");
-    Key(stepping, Qt::Key_PageUp, true);   // the 50th KeyDown steps by 10
+    Key(stepping, Qt::Key_PageUp, true);  // the 50th KeyDown steps by 10
     EXPECT_EQ(stepping->Text(), "59");
     Release(stepping, Qt::Key_PageUp);
     Key(stepping, Qt::Key_PageUp);
@@ -108,9 +108,9 @@ TEST_F(ValueBoxTest, LeavingAppliesExceptAnUnchangedChangeOnlyBox) {
     stepping->SetText("3");
     changeOnly->SetText("7");
     Focus(stepping);
-    Focus(changeOnly);   // stepping applies on leaving, even unchanged
+    Focus(changeOnly);  // stepping applies on leaving, even unchanged
     EXPECT_EQ(state.FocusText, "7");
-    Focus(plain);        // changeOnly unchanged: nothing
+    Focus(plain);  // changeOnly unchanged: nothing
     EXPECT_EQ(applied, (std::vector<std::string>{"step leave 3"}));
 
     Focus(changeOnly);

@@ -1,8 +1,8 @@
 // The camera by keys, drags and presets, the view set-up of InitGL and the
 // camera fit of the bounds pass, with a camera that records its calls.
+#include <gtest/gtest.h>
 #include <QMouseEvent>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -29,7 +29,9 @@ protected:
         h.state.ViewHalfExtent = 10;
     }
 
-    void Mode(const char* mode) { h.window->renderWindow->cameraop[std::string(mode) == "Pan" ? 1 : 0]->SetValue(true); }
+    void Mode(const char* mode) {
+        h.window->renderWindow->cameraop[std::string(mode) == "Pan" ? 1 : 0]->SetValue(true);
+    }
 
     // A build of the scene advances PreviewAngle by 5 while "Rotation" is
     // checked: the count of builds.
@@ -205,11 +207,11 @@ TEST_F(ViewCameraTest, ZoomAcrossALODDistanceRebuildsOnce) {
     };
     // d(e) = e / 20.51282 / 1000 crosses 0.001 at e = 20.51282.
     const Case cases[] = {
-        {21, 38, 1},     // in: 21 -> 18.9, both meshes cross, one build
-        {18.9, 38, 0},   // in, nothing crosses
-        {19, 40, 1},     // out: 19 -> 20.9
-        {25, 40, 0},     // out, already beyond
-        {22, 40, 0},     // out from beyond
+        {21, 38, 1},    // in: 21 -> 18.9, both meshes cross, one build
+        {18.9, 38, 0},  // in, nothing crosses
+        {19, 40, 1},    // out: 19 -> 20.9
+        {25, 40, 0},    // out, already beyond
+        {22, 40, 0},    // out from beyond
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);

@@ -1,8 +1,8 @@
 // Picking: clicks at the projected positions of meshes, faces and corners
 // select them as the view shows them; overlays and the second texture pass
 // select nothing; the hit records are read as the view's depths mean them.
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
 #include "hitzone/gui/frmtransformation.h"
 #include "view_test_support.h"
@@ -148,8 +148,8 @@ TEST_F(ViewPickTest, MeshClicksReplaceOrWithShiftAdd) {
     EXPECT_EQ(h.Geometry().meshlist->ListIndex(), 1);
     EXPECT_EQ(SelectedRows(*h.Geometry().meshlist), (std::vector<int>{0, 1}));
     EXPECT_EQ(h.state.Meshes[0].LODs[0].Selected, -1);
-    EXPECT_EQ(h.controller->calls, (std::vector<std::string>{"HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)",
-                                                              "MeshScreens(1,0)"}));
+    EXPECT_EQ(h.controller->calls,
+              (std::vector<std::string>{"HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "MeshScreens(1,0)"}));
 
     Shift(false);
     h.Click(centreB);
@@ -199,8 +199,8 @@ TEST_F(ViewPickTest, FaceClicksSelectFacesOfSelectedMeshes) {
     EXPECT_EQ(h.state.Meshes[1].LODs[0].Faces[0].Selected, 0);
     EXPECT_EQ(h.state.Meshes[0].LODs[0].Faces[0].Selected, 0);
     EXPECT_TRUE(SelectedRows(*h.Geometry().facelist).empty());
-    EXPECT_EQ(h.controller->calls, (std::vector<std::string>{"FaceScreens(1,0,-1)", "FaceScreens(-1,0,-1)",
-                                                              "VertexScreens(-1,0,-1,-1)"}));
+    EXPECT_EQ(h.controller->calls,
+              (std::vector<std::string>{"FaceScreens(1,0,-1)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)"}));
 }
 
 TEST_F(ViewPickTest, CornerClicksSelectCornersOfSelectedFaces) {
@@ -239,7 +239,7 @@ TEST_F(ViewPickTest, CornerClicksSelectCornersOfSelectedFaces) {
         EXPECT_TRUE(SelectedRows(*list).empty());
     }
     EXPECT_EQ(h.controller->calls, (std::vector<std::string>{"HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)",
-                                                              "VertexScreens(-1,0,-1,-1)"}));
+                                                             "VertexScreens(-1,0,-1,-1)"}));
 }
 
 // A click on empty space clears the current level, Shift held or not.
@@ -251,10 +251,16 @@ TEST_F(ViewPickTest, EmptySpaceClearsTheCurrentLevel) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"mesh", false, 0, 0,
+        {"mesh",
+         false,
+         0,
+         0,
          {"HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "MeshScreens(-1,0)", "FaceScreens(-1,0,-1)",
           "VertexScreens(-1,0,-1,-1)"}},
-        {"face", true, -1, 0,
+        {"face",
+         true,
+         -1,
+         0,
          {"HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)"}},
         {"vertex", false, -1, -1, {"HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "VertexScreens(-1,0,-1,-1)"}},
     };

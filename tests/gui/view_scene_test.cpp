@@ -1,9 +1,9 @@
 // The scene as the view draws it, read back from the framebuffer: selection
 // colours, culling, the keyed texture with the opacity preview, the overlays,
 // and the guards for missing textures, zero-sized glows and an empty model.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QImage>
-#include <gtest/gtest.h>
 
 #include <cmath>
 
@@ -78,7 +78,8 @@ TEST_F(ViewSceneTest, FilledFacesShowTheirSelectionColours) {
         h.state.SelectionLevel = c.level;
         std::vector<Mesh> meshes;
         if (std::string(c.level) == "face") {
-            Mesh mesh = MeshOf({Square(-7, -2, 0, 4, 2001), Square(-2, -2, 0, 4, 2002), Square(3, -2, 0, 4, 2003)}, 1001);
+            Mesh mesh =
+                MeshOf({Square(-7, -2, 0, 4, 2001), Square(-2, -2, 0, 4, 2002), Square(3, -2, 0, 4, 2003)}, 1001);
             mesh.LODs[0].Selected = -1;
             mesh.LODs[0].Faces[0].Selected = -1;
             mesh.LODs[0].Faces[1].Selected = -1;
@@ -132,7 +133,9 @@ TEST_F(ViewSceneTest, WireModeDrawsEdgesInTheWireColours) {
         // The inside of a wire face stays black, apart from the centre point.
         EXPECT_EQ(ColourText(h.PixelAt(image, AtU(f, 0.25f))), ColourText(qRgb(0, 0, 0)));
         EXPECT_TRUE(h.ColourNear(image, h.state.Meshes[static_cast<size_t>(m)].LODs[0].Center,
-                                 m == 0 ? qRgb(255, 64, 0) : m == 1 ? qRgb(0, 200, 255) : qRgb(255, 255, 255)));
+                                 m == 0   ? qRgb(255, 64, 0)
+                                 : m == 1 ? qRgb(0, 200, 255)
+                                          : qRgb(255, 255, 255)));
     }
 }
 
@@ -206,11 +209,11 @@ TEST_F(ViewSceneTest, KeyedColourShowsThePlainTextureAtTheEntrysOpacity) {
         int red;  // where the key colour lies
     };
     const Case cases[] = {
-        {0, 0, 0, 0},       // opacity 0: the key colour is see-through
-        {0, 0, 255, 255},   // opacity 255: the plain texture shows fully
-        {0, 0, 128, 128},   // half
-        {0, -1, 0, 255},    // no focused entry: opaque
-        {-1, 0, 0, 255},    // another texture chosen: opaque
+        {0, 0, 0, 0},      // opacity 0: the key colour is see-through
+        {0, 0, 255, 255},  // opacity 255: the plain texture shows fully
+        {0, 0, 128, 128},  // half
+        {0, -1, 0, 255},   // no focused entry: opaque
+        {-1, 0, 0, 255},   // another texture chosen: opaque
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.chosenTexture << " " << c.focusedEntry << " " << int(c.level));
@@ -280,9 +283,9 @@ TEST_F(ViewSceneTest, RenewedViewTexturesStayBoundInTheCompiledScene) {
 TEST(ViewKeyedImage, PixelsWithinTheToleranceGetAlphaZero) {
     QImage picture(4, 1, QImage::Format_RGB32);
     picture.setPixel(0, 0, qRgb(100, 50, 200));
-    picture.setPixel(1, 0, qRgb(110, 40, 190));   // within 10 on every channel
-    picture.setPixel(2, 0, qRgb(111, 50, 200));   // red 11 away
-    picture.setPixel(3, 0, qRgb(100, 50, 189));   // blue 11 away
+    picture.setPixel(1, 0, qRgb(110, 40, 190));  // within 10 on every channel
+    picture.setPixel(2, 0, qRgb(111, 50, 200));  // red 11 away
+    picture.setPixel(3, 0, qRgb(100, 50, 189));  // blue 11 away
     ViewImage image;
     image.SetKeyColor(100 * 65536 + 50 * 256 + 200);
     image.SetKeyTolerance(10, 10, 10);
@@ -329,9 +332,9 @@ TEST_F(ViewSceneTest, HitzoneBoxOfTheCurrentSelectedMeshOnly) {
     h.Geometry().meshlist->SetListIndex(0);
     h.controller->CreateCall();
     QImage image = h.Grab();
-    EXPECT_TRUE(h.ColourNear(image, {-4, -2, 0}, qRgb(200, 100, 0)));   // box edge of the current mesh
+    EXPECT_TRUE(h.ColourNear(image, {-4, -2, 0}, qRgb(200, 100, 0)));     // box edge of the current mesh
     EXPECT_TRUE(h.ColourNear(image, {-4, -3.5f, 0}, qRgb(0, 100, 200)));  // target cube, half-size 0.5
-    EXPECT_FALSE(h.ColourNear(image, {4, 2, 0}, qRgb(200, 100, 0)));    // not current: no box
+    EXPECT_FALSE(h.ColourNear(image, {4, 2, 0}, qRgb(200, 100, 0)));      // not current: no box
 
     // The current mesh not selected at the LOD: no overlay at all.
     h.state.Meshes[0].LODs[0].Selected = 0;
@@ -419,7 +422,7 @@ TEST_F(ViewSceneTest, LODDistanceAndVisibility) {
     h.controller->CreateCall();
     QImage image = h.Grab();
     EXPECT_EQ(ColourText(h.PixelAt(image, {-4, 0, 0})), ColourText(qRgb(255, 255, 255)));  // equal: drawn
-    EXPECT_EQ(ColourText(h.PixelAt(image, {4, 0, 0})), ColourText(qRgb(0, 0, 0)));        // hidden
+    EXPECT_EQ(ColourText(h.PixelAt(image, {4, 0, 0})), ColourText(qRgb(0, 0, 0)));         // hidden
     h.state.Meshes[0].LODs[0].LODDistance = std::nextafter(d, 0.0f);
     h.controller->CreateCall();
     image = h.Grab();
@@ -443,8 +446,8 @@ TEST_F(ViewSceneTest, PreviewCountersAdvancePerBuildAndPerRepaintInFront) {
     h.state.ToolWindow = "rotation";
     for (int i = 0; i < 10; ++i) h.Grab();
     EXPECT_EQ(h.state.PreviewAngle, 55);
-    EXPECT_EQ(h.state.PreviewStep, 0);    // 2, 4, ..., 20, then 0
-    EXPECT_EQ(h.state.PreviewScale, 0);   // 1, ..., 10, then 0
+    EXPECT_EQ(h.state.PreviewStep, 0);   // 2, 4, ..., 20, then 0
+    EXPECT_EQ(h.state.PreviewScale, 0);  // 1, ..., 10, then 0
     h.state.PreviewAngle = 355;
     h.controller->CreateCall();
     EXPECT_EQ(h.state.PreviewAngle, 0);

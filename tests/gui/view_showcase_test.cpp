@@ -2,9 +2,9 @@
 // window overlay and view preset, with a click in each: nothing fails, the
 // view draws something and OpenGL reports no error. With MIRVAK_VIEW_SHOTS
 // set to a folder the views are also saved there as PNG files.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QImage>
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -46,12 +46,12 @@ std::vector<Mesh> Ship() {
     auto panel = [&](std::vector<Vector3> c, const char* t) { return Panel(std::move(c), t, faceName, cornerName); };
     const float x = 4, y0 = -10, y1 = 12, z = 2.5f;
     std::vector<Face> hull = {
-        panel({{-x, y0, z}, {x, y0, z}, {x, y1, z}, {-x, y1, z}}, "hull.bmp"),        // top
-        panel({{-x, y1, -z}, {x, y1, -z}, {x, y0, -z}, {-x, y0, -z}}, "hull.bmp"),     // bottom
-        panel({{x, y0, -z}, {x, y1, -z}, {x, y1, z}, {x, y0, z}}, "hull.bmp"),         // right side
-        panel({{-x, y1, -z}, {-x, y0, -z}, {-x, y0, z}, {-x, y1, z}}, "hull.bmp"),     // left side
-        panel({{-x, y1, -z}, {-x, y1, z}, {x, y1, z}, {x, y1, -z}}, "stern.bmp"),      // stern
-        panel({{-x, y0, z}, {0, -18, 0}, {x, y0, z}}, "hull.bmp"),                     // nose
+        panel({{-x, y0, z}, {x, y0, z}, {x, y1, z}, {-x, y1, z}}, "hull.bmp"),      // top
+        panel({{-x, y1, -z}, {x, y1, -z}, {x, y0, -z}, {-x, y0, -z}}, "hull.bmp"),  // bottom
+        panel({{x, y0, -z}, {x, y1, -z}, {x, y1, z}, {x, y0, z}}, "hull.bmp"),      // right side
+        panel({{-x, y1, -z}, {-x, y0, -z}, {-x, y0, z}, {-x, y1, z}}, "hull.bmp"),  // left side
+        panel({{-x, y1, -z}, {-x, y1, z}, {x, y1, z}, {x, y1, -z}}, "stern.bmp"),   // stern
+        panel({{-x, y0, z}, {0, -18, 0}, {x, y0, z}}, "hull.bmp"),                  // nose
         panel({{x, y0, -z}, {0, -18, 0}, {-x, y0, -z}}, "hull.bmp"),
         panel({{x, y0, z}, {0, -18, 0}, {x, y0, -z}}, "hull.bmp"),
         panel({{-x, y0, -z}, {0, -18, 0}, {-x, y0, z}}, "hull.bmp"),
@@ -127,8 +127,18 @@ void Upload(ViewControl& view, Texture& texture, const QImage& picture, int32_t 
 
 TEST(ViewShowcase, ShipInEveryModeLevelOverlayAndPreset) {
     ViewHarness h;
-    h.state.Colors = {{{255, 120, 0}, {255, 200, 0}, {0, 160, 255}, {0, 220, 255}, {255, 0, 255}, {255, 0, 0},
-                       {0, 255, 0}, {255, 60, 60}, {60, 255, 60}, {255, 80, 80}, {80, 255, 80}, {80, 80, 255}}};
+    h.state.Colors = {{{255, 120, 0},
+                       {255, 200, 0},
+                       {0, 160, 255},
+                       {0, 220, 255},
+                       {255, 0, 255},
+                       {255, 0, 0},
+                       {0, 255, 0},
+                       {255, 60, 60},
+                       {60, 255, 60},
+                       {255, 80, 80},
+                       {80, 255, 80},
+                       {80, 80, 255}}};
     h.state.Textures.resize(3);
     h.state.Textures[0].FileName = "hull.bmp";
     h.state.Textures[0].TransparencyEntries = {{96, 8, 255, 0, 255}};
@@ -182,9 +192,8 @@ TEST(ViewShowcase, ShipInEveryModeLevelOverlayAndPreset) {
         {"wire", "face", "engine glow", "right"},
     };
     for (const Case& c : cases) {
-        const std::string name =
-            std::string(c.render) + "_" + c.level + "_" + (std::string(c.tool) == "engine glow" ? "engineglow" : c.tool) +
-            "_" + c.preset;
+        const std::string name = std::string(c.render) + "_" + c.level + "_" +
+                                 (std::string(c.tool) == "engine glow" ? "engineglow" : c.tool) + "_" + c.preset;
         SCOPED_TRACE(name);
         h.state.RenderMode = c.render;
         h.state.SelectionLevel = c.level;

@@ -4,11 +4,11 @@
 // small model builders, pixel reads and clicks at projected positions.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <memory>
 #include <sstream>

@@ -39,21 +39,21 @@ void frmerrorlist::AppendText(const std::string& text) {
     add.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         // One form of line end, so that the length counts as the box shows it.
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) add += "\r\n";
-        else add += text[i];
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            add += "\r\n";
+        else
+            add += text[i];
     }
     all += add;
     if (static_cast<int>(all.size()) > kMaxLength) {
         all.resize(kMaxLength);
-        if (all.back() == '\r') all.pop_back();   // never half a line end
+        if (all.back() == '\r') all.pop_back();  // never half a line end
     }
     errorlist->SetText(all);
     errorlist->moveCursor(QTextCursor::End);
 }
 
-void frmerrorlist::Form_Deactivate() {
-    Hide();
-}
+void frmerrorlist::Form_Deactivate() { Hide(); }
 
 void frmerrorlist::Form_Resize() {
     ui::SetBoundsTwips(errorlist, 0, 0, std::max(0, ScaleWidth()), std::max(0, ScaleHeight()));

@@ -62,8 +62,8 @@ QMenu* AddSubmenu(QMenu* parent, const char* caption, const char* name) {
 
 bool ConfirmUnsavedChanges(const State& state, const std::string& question) {
     if (state.ModelChanged != -1) return true;
-    const int answer = ui::CurrentDialogs().MsgBox("Changes to model were not saved.  " + question, ui::vbYesNo,
-                                                   "Changes not saved");
+    const int answer =
+        ui::CurrentDialogs().MsgBox("Changes to model were not saved.  " + question, ui::vbYesNo, "Changes not saved");
     return answer == ui::vbYes;
 }
 
@@ -219,20 +219,19 @@ void frmmirvak::BuildChildWindows() {
     mdi->AddForm(meshchoiceWindow);
 
     frmgeometry& g = *geometryWindow;
-    meshSet_ = {g.meshlist,       g.meshvisiblecheck, g.meshdeletebut,  g.meshassignbut,  g.Xmeshtext,
-                g.Ymeshtext,      g.Zmeshtext,        g.Xmeshangletext, g.Ymeshangletext, g.Zmeshangletext,
-                g.Xmeshsizetext,  g.Ymeshsizetext,    g.Zmeshsizetext,  g.meshloddisttext};
-    faceSet_ = {g.facelist,       g.facedeletebut,  g.faceassignbut,  g.normalflipbut,  g.Xfacetext,
-                g.Yfacetext,      g.Zfacetext,      g.Xfaceangletext, g.Yfaceangletext, g.Zfaceangletext,
-                g.Xfacesizetext,  g.Yfacesizetext,  g.Zfacesizetext,  g.Ifacenormtext,  g.Jfacenormtext,
-                g.Kfacenormtext,  g.X1vectortext,   g.Y1vectortext,   g.Z1vectortext,   g.X2vectortext,
-                g.Y2vectortext,   g.Z2vectortext,   g.textureviewer,  g.texturepreview, g.texturelist,
-                g.fgframe,        g.fgoffop,        g.fgonop,         g.stitchframe,    g.texhflipbut,
-                g.texvflipbut,    g.texcrotatebut,  g.texccrotatebut, g.texzoominbut,   g.texzoomoutbut};
-    vertexSet_ = {g.Xvertexlist,   g.Yvertexlist,   g.Zvertexlist,   g.Xvertextext, g.Yvertextext,
-                  g.Zvertextext,   g.Ivertnormlist, g.Jvertnormlist, g.Kvertnormlist, g.Ivertnormtext,
-                  g.Jvertnormtext, g.Kvertnormtext, g.Ucoordlist,    g.Vcoordlist,  g.Ucoordtext,
-                  g.Vcoordtext};
+    meshSet_ = {g.meshlist,      g.meshvisiblecheck, g.meshdeletebut,  g.meshassignbut,  g.Xmeshtext,
+                g.Ymeshtext,     g.Zmeshtext,        g.Xmeshangletext, g.Ymeshangletext, g.Zmeshangletext,
+                g.Xmeshsizetext, g.Ymeshsizetext,    g.Zmeshsizetext,  g.meshloddisttext};
+    faceSet_ = {g.facelist,      g.facedeletebut, g.faceassignbut,  g.normalflipbut,  g.Xfacetext,
+                g.Yfacetext,     g.Zfacetext,     g.Xfaceangletext, g.Yfaceangletext, g.Zfaceangletext,
+                g.Xfacesizetext, g.Yfacesizetext, g.Zfacesizetext,  g.Ifacenormtext,  g.Jfacenormtext,
+                g.Kfacenormtext, g.X1vectortext,  g.Y1vectortext,   g.Z1vectortext,   g.X2vectortext,
+                g.Y2vectortext,  g.Z2vectortext,  g.textureviewer,  g.texturepreview, g.texturelist,
+                g.fgframe,       g.fgoffop,       g.fgonop,         g.stitchframe,    g.texhflipbut,
+                g.texvflipbut,   g.texcrotatebut, g.texccrotatebut, g.texzoominbut,   g.texzoomoutbut};
+    vertexSet_ = {g.Xvertexlist,   g.Yvertexlist,   g.Zvertexlist,   g.Xvertextext,   g.Yvertextext,   g.Zvertextext,
+                  g.Ivertnormlist, g.Jvertnormlist, g.Kvertnormlist, g.Ivertnormtext, g.Jvertnormtext, g.Kvertnormtext,
+                  g.Ucoordlist,    g.Vcoordlist,    g.Ucoordtext,    g.Vcoordtext};
 }
 
 std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {
@@ -251,8 +250,8 @@ void frmmirvak::Form_Load() {
     }
     if (!options.AntialiasingOn) aaonmenu->setChecked(false);
 
-    for (QAction* item : {savekvzmenu, optxwacreatemenu, optxvtcreatemenu, optimportmenu, kvzimportmenu,
-                          dxfimportmenu, objimportmenu})
+    for (QAction* item :
+         {savekvzmenu, optxwacreatemenu, optxvtcreatemenu, optimportmenu, kvzimportmenu, dxfimportmenu, objimportmenu})
         item->setEnabled(false);
 
     frmgeometry& g = *geometryWindow;

@@ -31,9 +31,7 @@ void PlaceScaled(QWidget* widget, const Place& p, int frameWidth, int frameHeigh
 
 }  // namespace
 
-void DoEventsWithoutInput() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+void DoEventsWithoutInput() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 frmstatusbar::frmstatusbar(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("frmstatusbar"));
@@ -83,12 +81,8 @@ void frmstatusbar::Progress(int value) {
     DoEventsWithoutInput();
 }
 
-void frmstatusbar::SetText(const std::string& caption) {
-    progresstext->SetCaption(caption);
-}
+void frmstatusbar::SetText(const std::string& caption) { progresstext->SetCaption(caption); }
 
-void frmstatusbar::End() {
-    Hide();
-}
+void frmstatusbar::End() { Hide(); }
 
 }  // namespace mirvak

@@ -4,13 +4,9 @@
 
 namespace mirvak {
 
-std::string HelpFilePath(const std::string& startFolder) {
-    return startFolder + "/" + kHelpFileName;
-}
+std::string HelpFilePath(const std::string& startFolder) { return startFolder + "/" + kHelpFileName; }
 
-void ShowHelp(const State& state, ui::Dialogs& dialogs) {
-    dialogs.ShowHelp(HelpFilePath(state.StartFolder));
-}
+void ShowHelp(const State& state, ui::Dialogs& dialogs) { dialogs.ShowHelp(HelpFilePath(state.StartFolder)); }
 
 void ShowModelDimensions(const State& state, ui::Dialogs& dialogs) {
     dialogs.MsgBox(ModelDimensionsText(state.ModelSize), ui::vbOKOnly, kModelDimensionsTitle);

@@ -65,8 +65,8 @@ void Place(QWidget* control, int left, int top, int width, int height, const std
     if (!toolTip.empty()) control->setToolTip(QString::fromStdString(toolTip));
 }
 
-ui::TextBox* MakeTextBox(QWidget* parent, int left, int top, int width, int height,
-                         const std::string& toolTip, int backColour, bool enabled) {
+ui::TextBox* MakeTextBox(QWidget* parent, int left, int top, int width, int height, const std::string& toolTip,
+                         int backColour, bool enabled) {
     auto* box = new ui::TextBox(parent);
     Place(box, left, top, width, height, toolTip);
     if (backColour >= 0) ui::SetBackColor(box, backColour);
@@ -74,8 +74,8 @@ ui::TextBox* MakeTextBox(QWidget* parent, int left, int top, int width, int heig
     return box;
 }
 
-ui::CommandButton* MakeButton(QWidget* parent, const std::string& caption, int left, int top, int width,
-                              int height, bool enabled, bool visible) {
+ui::CommandButton* MakeButton(QWidget* parent, const std::string& caption, int left, int top, int width, int height,
+                              bool enabled, bool visible) {
     auto* button = new ui::CommandButton(parent, caption);
     Place(button, left, top, width, height);
     button->setEnabled(enabled);

@@ -30,10 +30,10 @@ namespace mirvak {
 class ToolWindowForm : public ui::Form {
 public:
     struct Values {
-        std::string toolWindow;               // the ToolWindow value, e.g. "geometry"
-        int ownButton = 0;                    // propbar button pressed on Activate (1..6)
-        std::array<bool, 4> panelButtons{};   // shown state of propbar buttons 9, 10, 11, 12
-        bool countKeys = true;                // KeyDown/KeyUp count KeyRepeatCount
+        std::string toolWindow;              // the ToolWindow value, e.g. "geometry"
+        int ownButton = 0;                   // propbar button pressed on Activate (1..6)
+        std::array<bool, 4> panelButtons{};  // shown state of propbar buttons 9, 10, 11, 12
+        bool countKeys = true;               // KeyDown/KeyUp count KeyRepeatCount
     };
 
     ToolWindowForm(State& state, Values values, QWidget* parent = nullptr);
@@ -74,17 +74,16 @@ QFont DialogFont(const QFont& base);
 
 // Places a control in twips inside its parent and sets its tool tip (none
 // when empty).
-void Place(QWidget* control, int left, int top, int width, int height,
-           const std::string& toolTip = "");
+void Place(QWidget* control, int left, int top, int width, int height, const std::string& toolTip = "");
 
 // A text box at the given place with tool tip and VB back colour (-1: the
 // default), enabled or disabled.
-ui::TextBox* MakeTextBox(QWidget* parent, int left, int top, int width, int height,
-                         const std::string& toolTip, int backColour, bool enabled);
+ui::TextBox* MakeTextBox(QWidget* parent, int left, int top, int width, int height, const std::string& toolTip,
+                         int backColour, bool enabled);
 
 // A command button at the given place, enabled or disabled, shown or hidden.
-ui::CommandButton* MakeButton(QWidget* parent, const std::string& caption, int left, int top, int width,
-                              int height, bool enabled, bool visible = true);
+ui::CommandButton* MakeButton(QWidget* parent, const std::string& caption, int left, int top, int width, int height,
+                              bool enabled, bool visible = true);
 
 }  // namespace toolwin
 

@@ -11,8 +11,8 @@ namespace mirvak {
 
 namespace {
 
-using toolwin::MakeTextBox;
 using toolwin::MakeButton;
+using toolwin::MakeTextBox;
 using toolwin::Place;
 
 // Back colours of the value boxes, by kind.
@@ -36,8 +36,8 @@ ToolWindowForm::Values GeometryValues() {
     return v;
 }
 
-ui::ListBox* MakeList(QWidget* parent, int left, int top, int width, int height,
-                      const std::string& toolTip, bool visible) {
+ui::ListBox* MakeList(QWidget* parent, int left, int top, int width, int height, const std::string& toolTip,
+                      bool visible) {
     auto* list = new ui::ListBox(parent, ui::ListBox::SelectMode::Extended);
     Place(list, left, top, width, height, toolTip);
     list->setVisible(visible);
@@ -68,8 +68,8 @@ ui::CommandButton* MakePictureButton(QWidget* parent, const QString& symbol, int
     return button;
 }
 
-ui::OptionButton* MakeOption(QWidget* parent, const std::string& caption, int left, int top,
-                             int width, int backColour, bool enabled) {
+ui::OptionButton* MakeOption(QWidget* parent, const std::string& caption, int left, int top, int width, int backColour,
+                             bool enabled) {
     auto* option = new ui::OptionButton(parent, caption);
     Place(option, left, top, width, 255);
     if (backColour >= 0) ui::SetBackColor(option, backColour);
@@ -87,8 +87,7 @@ ui::Frame* MakePanel(QWidget* parent, int left, int top, int width, int height) 
 
 }  // namespace
 
-frmgeometry::frmgeometry(State& state, QWidget* parent)
-    : ToolWindowForm(state, GeometryValues(), parent) {
+frmgeometry::frmgeometry(State& state, QWidget* parent) : ToolWindowForm(state, GeometryValues(), parent) {
     Move(60, 345, 6915, 9015);
 
     geometryframe = new ui::Frame(this);
@@ -115,15 +114,15 @@ frmgeometry::frmgeometry(State& state, QWidget* parent)
     const char* axes[3] = {"X", "Y", "Z"};
     for (int a = 0; a < 3; ++a) {
         const std::string axis = axes[a];
-        *meshRows[0][a] = MakeTextBox(g, kColumnLeft[a], 1800, kBoxWidth, kBoxHeight,
-                                      "mesh position " + axis, kPositionColour, false);
+        *meshRows[0][a] = MakeTextBox(g, kColumnLeft[a], 1800, kBoxWidth, kBoxHeight, "mesh position " + axis,
+                                      kPositionColour, false);
         *meshRows[1][a] = MakeTextBox(g, kColumnLeft[a], 2160, kBoxWidth, kBoxHeight,
                                       "mesh rotation " + axis + " (\u00B0)", kAngleColour, false);
-        *meshRows[2][a] = MakeTextBox(g, kColumnLeft[a], 2520, kBoxWidth, kBoxHeight,
-                                      "mesh scale " + axis + " (%)", kScaleColour, false);
+        *meshRows[2][a] = MakeTextBox(g, kColumnLeft[a], 2520, kBoxWidth, kBoxHeight, "mesh scale " + axis + " (%)",
+                                      kScaleColour, false);
     }
-    meshloddisttext = MakeTextBox(g, 2400, 2880, kBoxWidth, kBoxHeight, "cloaking distance (km)",
-                                  kLodDistanceColour, false);
+    meshloddisttext =
+        MakeTextBox(g, 2400, 2880, kBoxWidth, kBoxHeight, "cloaking distance (km)", kLodDistanceColour, false);
 
     // Geometry panel: face set (hidden at design).
     facelist = MakeList(g, 2400, 2160, 1695, 1230, "Face List", false);
@@ -139,12 +138,12 @@ frmgeometry::frmgeometry(State& state, QWidget* parent)
     const char* normalAxes[3] = {"I", "J", "K"};
     for (int a = 0; a < 3; ++a) {
         const std::string axis = axes[a];
-        *faceRows[0][a] = MakeTextBox(g, kColumnLeft[a], 3600, kBoxWidth, kBoxHeight,
-                                      "face position " + axis, kPositionColour, false);
+        *faceRows[0][a] = MakeTextBox(g, kColumnLeft[a], 3600, kBoxWidth, kBoxHeight, "face position " + axis,
+                                      kPositionColour, false);
         *faceRows[1][a] = MakeTextBox(g, kColumnLeft[a], 3960, kBoxWidth, kBoxHeight,
                                       "face rotation " + axis + " (\u00B0)", kAngleColour, false);
-        *faceRows[2][a] = MakeTextBox(g, kColumnLeft[a], 4320, kBoxWidth, kBoxHeight,
-                                      "face scale " + axis + " (%)", kScaleColour, false);
+        *faceRows[2][a] = MakeTextBox(g, kColumnLeft[a], 4320, kBoxWidth, kBoxHeight, "face scale " + axis + " (%)",
+                                      kScaleColour, false);
         *faceNormals[a] = MakeTextBox(g, kColumnLeft[a], 4680, kBoxWidth, kBoxHeight,
                                       std::string(normalAxes[a]) + " face normal", kNormalColour, false);
         (*faceNormals[a])->SetLocked(true);
@@ -162,10 +161,9 @@ frmgeometry::frmgeometry(State& state, QWidget* parent)
         const std::string axis = axes[a];
         const std::string normalAxis = normalAxes[a];
         *positionLists[a] = MakeList(g, kListLeft[a], 4200, 1935, 1230, axis + " vertex coords", false);
-        *positionBoxes[a] = MakeTextBox(g, kListLeft[a], 5430, 1935, kBoxHeight,
-                                        "vertex position " + axis, kPositionColour, false);
-        *normalLists[a] = MakeList(g, kListLeft[a], 5880, 1935, 1230,
-                                   normalAxis + " vertex normal coords", false);
+        *positionBoxes[a] =
+            MakeTextBox(g, kListLeft[a], 5430, 1935, kBoxHeight, "vertex position " + axis, kPositionColour, false);
+        *normalLists[a] = MakeList(g, kListLeft[a], 5880, 1935, 1230, normalAxis + " vertex normal coords", false);
         *normalBoxes[a] = MakeTextBox(g, kListLeft[a], 7110, 1935, kBoxHeight, "", kNormalColour, false);
         (*normalBoxes[a])->SetLocked(true);
         (*positionBoxes[a])->setVisible(false);
@@ -206,8 +204,7 @@ frmgeometry::frmgeometry(State& state, QWidget* parent)
     texhflipbut = MakePictureButton(t, QString::fromUtf8("\u2194"), 720, 4200, "Horizontal flip");
     texvflipbut = MakePictureButton(t, QString::fromUtf8("\u2195"), 1200, 4200, "Vertical flip");
     texcrotatebut = MakePictureButton(t, QString::fromUtf8("\u21BB"), 720, 4800, "Clockwise rotate");
-    texccrotatebut =
-        MakePictureButton(t, QString::fromUtf8("\u21BA"), 1200, 4800, "Counterclockwise rotate");
+    texccrotatebut = MakePictureButton(t, QString::fromUtf8("\u21BA"), 1200, 4800, "Counterclockwise rotate");
     texzoominbut = MakePictureButton(t, QStringLiteral("+"), 2040, 4440, "Magnify");
     texzoomoutbut = MakePictureButton(t, QString::fromUtf8("\u2212"), 2520, 4440, "Multiply");
 
@@ -217,10 +214,9 @@ frmgeometry::frmgeometry(State& state, QWidget* parent)
     };
     for (int v = 0; v < 2; ++v) {
         for (int a = 0; a < 3; ++a) {
-            *vectorBoxes[v][a] =
-                MakeTextBox(t, kColumnLeft[a], v == 0 ? 5400 : 5760, kBoxWidth, kBoxHeight,
-                            std::string(axes[a]) + std::to_string(v + 1) + " software vector",
-                            kSoftwareVectorColour, false);
+            *vectorBoxes[v][a] = MakeTextBox(t, kColumnLeft[a], v == 0 ? 5400 : 5760, kBoxWidth, kBoxHeight,
+                                             std::string(axes[a]) + std::to_string(v + 1) + " software vector",
+                                             kSoftwareVectorColour, false);
         }
     }
 

@@ -8,8 +8,8 @@ namespace mirvak {
 
 namespace {
 
-using toolwin::MakeTextBox;
 using toolwin::MakeButton;
+using toolwin::MakeTextBox;
 using toolwin::Place;
 
 ToolWindowForm::Values EngineGlowValues() {
@@ -30,8 +30,7 @@ ui::PictureBox* MakeSwatch(QWidget* parent, int left, int top) {
 
 }  // namespace
 
-frmengineglow::frmengineglow(State& state, QWidget* parent)
-    : ToolWindowForm(state, EngineGlowValues(), parent) {
+frmengineglow::frmengineglow(State& state, QWidget* parent) : ToolWindowForm(state, EngineGlowValues(), parent) {
     Move(60, 345, 6975, 9030);
 
     engineglowframe = new ui::Frame(this, "Engine Glow");
@@ -57,8 +56,7 @@ frmengineglow::frmengineglow(State& state, QWidget* parent)
     }
 
     constexpr int kColourLeft[4] = {840, 1920, 3000, 4080};
-    constexpr int kColourBack[4] = {ui::RGB(255, 0, 0), ui::RGB(0, 255, 0), ui::RGB(0, 0, 255),
-                                    ui::RGB(255, 192, 255)};
+    constexpr int kColourBack[4] = {ui::RGB(255, 0, 0), ui::RGB(0, 255, 0), ui::RGB(0, 0, 255), ui::RGB(255, 192, 255)};
     const char* channels[4] = {"R", "G", "B", "A"};
     ui::TextBox** innerBoxes[4] = {&Reginnertext, &Geginnertext, &Beginnertext, &Aeginnertext};
     ui::TextBox** outerBoxes[4] = {&Regoutertext, &Gegoutertext, &Begoutertext, &Aegoutertext};
@@ -83,8 +81,8 @@ frmengineglow::frmengineglow(State& state, QWidget* parent)
     };
     for (const DirectionRow& row : directions) {
         for (int a = 0; a < 3; ++a) {
-            *row.boxes[a] = MakeTextBox(f, kLeft[a], row.top, 1695, 285,
-                                        std::string(row.name) + " " + axes[a], -1, false);
+            *row.boxes[a] =
+                MakeTextBox(f, kLeft[a], row.top, 1695, 285, std::string(row.name) + " " + axes[a], -1, false);
             (*row.boxes[a])->SetLocked(true);
         }
     }

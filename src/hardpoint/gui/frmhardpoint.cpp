@@ -52,8 +52,8 @@ const std::array<frmhardpoint::HardpointTypeRow, 40> frmhardpoint::kHardpointTyp
 
 namespace {
 
-using toolwin::MakeTextBox;
 using toolwin::MakeButton;
+using toolwin::MakeTextBox;
 using toolwin::Place;
 
 ToolWindowForm::Values HardpointValues() {
@@ -66,8 +66,7 @@ ToolWindowForm::Values HardpointValues() {
 
 }  // namespace
 
-frmhardpoint::frmhardpoint(State& state, QWidget* parent)
-    : ToolWindowForm(state, HardpointValues(), parent) {
+frmhardpoint::frmhardpoint(State& state, QWidget* parent) : ToolWindowForm(state, HardpointValues(), parent) {
     Move(60, 345, 7455, 9030);
 
     hardpointframe = new ui::Frame(this, "Hardpoint");

@@ -7,20 +7,18 @@
 namespace mirvak {
 
 const std::array<const char*, 32> frmhitzone::kMeshTypeRows = {
-    "0- Default",     "1-MainHull",       "2-Wing",         "3-Fuselage",
-    "4-GunTurret",    "5-SmallGun",       "6-Engine",       "7-Bridge",
-    "8-ShieldGen",    "9-EnergyGen",      "10-Launcher",    "11-CommSys",
-    "12-BeamSys",     "13-CommandBeam",   "14-DockingPlat", "15-LandingPlat",
-    "16-Hangar",      "17-CargoPod",      "18-MiscHull",    "19-Antenna",
-    "20-RotWing",     "21-RotGunTurret",  "22-RotLauncher", "23-RotCommSys",
-    "24-RotBeamSys",  "25-RotCommandBeam", "26-Hatch",      "27-Custom2",
-    "28-WeaponSys1",  "29-WeaponSys2",    "30-PowerReg",    "31-Reactor",
+    "0- Default",    "1-MainHull",        "2-Wing",         "3-Fuselage",      "4-GunTurret",    "5-SmallGun",
+    "6-Engine",      "7-Bridge",          "8-ShieldGen",    "9-EnergyGen",     "10-Launcher",    "11-CommSys",
+    "12-BeamSys",    "13-CommandBeam",    "14-DockingPlat", "15-LandingPlat",  "16-Hangar",      "17-CargoPod",
+    "18-MiscHull",   "19-Antenna",        "20-RotWing",     "21-RotGunTurret", "22-RotLauncher", "23-RotCommSys",
+    "24-RotBeamSys", "25-RotCommandBeam", "26-Hatch",       "27-Custom2",      "28-WeaponSys1",  "29-WeaponSys2",
+    "30-PowerReg",   "31-Reactor",
 };
 
 const std::array<const char*, 11> frmhitzone::kExplosionTypeRows = {
-    "0-MoveLine1",         "1-MoveLine2", "2-BreakAndExplode1", "3-BreakAndExplode2",
-    "4-MoveLine3",         "5-MoveLine4", "6-BreakAndExplode3", "7-BlowUp",
-    "8-MoveLine5",         "9-MoveLine6", "10-BreakAndExplode4",
+    "0-MoveLine1", "1-MoveLine2", "2-BreakAndExplode1",  "3-BreakAndExplode2",
+    "4-MoveLine3", "5-MoveLine4", "6-BreakAndExplode3",  "7-BlowUp",
+    "8-MoveLine5", "9-MoveLine6", "10-BreakAndExplode4",
 };
 
 namespace {
@@ -76,8 +74,8 @@ frmhitzone::frmhitzone(State& state, QWidget* parent) : ToolWindowForm(state, Hi
     };
     for (const Row& row : rows) {
         for (int a = 0; a < 3; ++a) {
-            *row.boxes[a] = MakeTextBox(f, kLeft[a], row.top, 1695, 285,
-                                        std::string(axes[a]) + " " + row.name, -1, row.enabled);
+            *row.boxes[a] =
+                MakeTextBox(f, kLeft[a], row.top, 1695, 285, std::string(axes[a]) + " " + row.name, -1, row.enabled);
         }
     }
     targetidtext = MakeTextBox(f, 2400, 4200, 1695, 285, "target ID", -1, true);

@@ -52,8 +52,8 @@ frmtransformation::frmtransformation(State& state, QWidget* parent)
     };
     for (const Row& row : rows) {
         for (int a = 0; a < 3; ++a) {
-            *row.boxes[a] = MakeTextBox(f, kLeft[a], row.top, 1695, 285,
-                                        std::string(axes[a]) + " " + row.name, -1, true);
+            *row.boxes[a] =
+                MakeTextBox(f, kLeft[a], row.top, 1695, 285, std::string(axes[a]) + " " + row.name, -1, true);
         }
     }
 

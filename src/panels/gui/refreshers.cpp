@@ -63,14 +63,14 @@ std::array<ui::ListBox*, kVertexListCount> VertexLists(frmgeometry& g) {
 // The mesh panel's position, rotation and scale boxes and meshloddisttext,
 // in the order of MeshPanelTexts.
 std::array<ui::TextBox*, 10> MeshPanelBoxes(frmgeometry& g) {
-    return {g.Xmeshtext,      g.Ymeshtext,      g.Zmeshtext,      g.Xmeshangletext, g.Ymeshangletext,
-            g.Zmeshangletext, g.Xmeshsizetext,  g.Ymeshsizetext,  g.Zmeshsizetext,  g.meshloddisttext};
+    return {g.Xmeshtext,      g.Ymeshtext,     g.Zmeshtext,     g.Xmeshangletext, g.Ymeshangletext,
+            g.Zmeshangletext, g.Xmeshsizetext, g.Ymeshsizetext, g.Zmeshsizetext,  g.meshloddisttext};
 }
 
 // In the order of HitzoneTexts.
 std::array<ui::TextBox*, 16> HitzoneBoxes(frmhitzone& h) {
-    return {h.Xspantext, h.Yspantext, h.Zspantext, h.Xcentertext, h.Ycentertext, h.Zcentertext,
-            h.Xmintext,  h.Ymintext,  h.Zmintext,  h.Xmaxtext,    h.Ymaxtext,    h.Zmaxtext,
+    return {h.Xspantext,    h.Yspantext,   h.Zspantext,   h.Xcentertext, h.Ycentertext, h.Zcentertext,
+            h.Xmintext,     h.Ymintext,    h.Zmintext,    h.Xmaxtext,    h.Ymaxtext,    h.Zmaxtext,
             h.targetidtext, h.Xtargettext, h.Ytargettext, h.Ztargettext};
 }
 
@@ -82,17 +82,16 @@ std::array<ui::TextBox*, 12> TransformationBoxes(frmtransformation& t) {
 
 // In the order of FacePanelTexts.
 std::array<ui::TextBox*, 18> FacePanelBoxes(frmgeometry& g) {
-    return {g.Xfacetext,      g.Yfacetext,      g.Zfacetext,      g.Xfaceangletext, g.Yfaceangletext,
-            g.Zfaceangletext, g.Xfacesizetext,  g.Yfacesizetext,  g.Zfacesizetext,  g.Ifacenormtext,
-            g.Jfacenormtext,  g.Kfacenormtext,  g.X1vectortext,   g.Y1vectortext,   g.Z1vectortext,
-            g.X2vectortext,   g.Y2vectortext,   g.Z2vectortext};
+    return {g.Xfacetext,     g.Yfacetext,     g.Zfacetext,     g.Xfaceangletext, g.Yfaceangletext, g.Zfaceangletext,
+            g.Xfacesizetext, g.Yfacesizetext, g.Zfacesizetext, g.Ifacenormtext,  g.Jfacenormtext,  g.Kfacenormtext,
+            g.X1vectortext,  g.Y1vectortext,  g.Z1vectortext,  g.X2vectortext,   g.Y2vectortext,   g.Z2vectortext};
 }
 
 // The face-level controls that are not boxes, enabled and disabled together.
 std::vector<QWidget*> FaceControls(frmgeometry& g) {
-    return {g.facedeletebut,  g.faceassignbut, g.normalflipbut, g.texccrotatebut, g.texcrotatebut,
-            g.texhflipbut,    g.texvflipbut,   g.texzoominbut,  g.texzoomoutbut,  g.stitchframe,
-            g.fgframe,        g.fgonop,        g.fgoffop,       g.texturelist};
+    return {g.facedeletebut, g.faceassignbut, g.normalflipbut, g.texccrotatebut, g.texcrotatebut,
+            g.texhflipbut,   g.texvflipbut,   g.texzoominbut,  g.texzoomoutbut,  g.stitchframe,
+            g.fgframe,       g.fgonop,        g.fgoffop,       g.texturelist};
 }
 
 // The vertex boxes, in the order of the vertex lists.
@@ -150,19 +149,29 @@ struct Page {
 };
 
 Page TransparencyPage(frmtexture& t) {
-    return {t.transtexturelist,       t.transtextureviewer,      t.transopacitybar,
-            t.transopacitytext,       t.transopacitydisplay,     t.transcolortolerancebar,
+    return {t.transtexturelist,
+            t.transtextureviewer,
+            t.transopacitybar,
+            t.transopacitytext,
+            t.transopacitydisplay,
+            t.transcolortolerancebar,
             t.transcolortolerancetext,
             {t.transredtintlist, t.transgreentintlist, t.transbluetintlist},
-            255,                      ui::RGB(0, 0, 0)};
+            255,
+            ui::RGB(0, 0, 0)};
 }
 
 Page IlluminationPage(frmtexture& t) {
-    return {t.illumtexturelist,       t.illumtextureviewer,      t.illumbrightnessbar,
-            t.illumbrightnesstext,    t.illumbrightnessdisplay,  t.illumcolortolerancebar,
+    return {t.illumtexturelist,
+            t.illumtextureviewer,
+            t.illumbrightnessbar,
+            t.illumbrightnesstext,
+            t.illumbrightnessdisplay,
+            t.illumcolortolerancebar,
             t.illumcolortolerancetext,
             {t.illumredtintlist, t.illumgreentintlist, t.illumbluetintlist},
-            8,                        ui::RGB(119, 119, 119)};
+            8,
+            ui::RGB(119, 119, 119)};
 }
 
 // The colour lists emptied, and only then the value controls reset, so the
@@ -355,18 +364,17 @@ void CXXX::HardpointScreens(int32_t WhichMesh, int32_t WhichHardpoint) {
     const std::array<ui::TextBox*, 3> boxes{w.Xhptext, w.Yhptext, w.Zhptext};
     auto blank = [&] {
         w.hardpointlist->SetListIndex(-1);
-        Enable<QWidget>({w.hardpointtypetext, w.Xhptext, w.Yhptext, w.Zhptext, w.hpdeletebut, w.hpsetfacebut,
-                         w.hpsetvertexbut},
-                        false);
+        Enable<QWidget>(
+            {w.hardpointtypetext, w.Xhptext, w.Yhptext, w.Zhptext, w.hpdeletebut, w.hpsetfacebut, w.hpsetvertexbut},
+            false);
         w.hardpointtypetext->SetListIndex(-1);
         Blank(boxes);
         w.hardpointlist->SetAllSelected(false);
     };
     if (WhichHardpoint == -1) return blank();
 
-    Enable<QWidget>({w.hardpointtypetext, w.Xhptext, w.Yhptext, w.Zhptext, w.hpdeletebut, w.hpsetfacebut,
-                     w.hpsetvertexbut},
-                    true);
+    Enable<QWidget>(
+        {w.hardpointtypetext, w.Xhptext, w.Yhptext, w.Zhptext, w.hpdeletebut, w.hpsetfacebut, w.hpsetvertexbut}, true);
     const Mesh* mesh = MeshAt(state_, WhichMesh);
     if (!mesh || WhichHardpoint < 0 || WhichHardpoint >= mesh->HardpointCount()) return blank();
     const Hardpoint& hardpoint = mesh->Hardpoints[static_cast<size_t>(WhichHardpoint)];

@@ -17,8 +17,9 @@ bool MarkMatchingPixels(frmtexture& window, const State& state, TexturePage page
     ui::PictureBox& viewer = trans ? *window.transtextureviewer : *window.illumtextureviewer;
     ui::ListBox& textures = trans ? *window.transtexturelist : *window.illumtexturelist;
     const std::array<ui::ListBox*, 3> colours =
-        trans ? std::array<ui::ListBox*, 3>{window.transredtintlist, window.transgreentintlist, window.transbluetintlist}
-              : std::array<ui::ListBox*, 3>{window.illumredtintlist, window.illumgreentintlist, window.illumbluetintlist};
+        trans
+            ? std::array<ui::ListBox*, 3>{window.transredtintlist, window.transgreentintlist, window.transbluetintlist}
+            : std::array<ui::ListBox*, 3>{window.illumredtintlist, window.illumgreentintlist, window.illumbluetintlist};
     ui::ListBox& red = *colours[0];
 
     viewer.Cls();
@@ -36,7 +37,7 @@ bool MarkMatchingPixels(frmtexture& window, const State& state, TexturePage page
     if (!IsPlainFileName(texture.FileName)) return false;
     const std::string folder = state.ProjectFolder;
     const auto size = ReadBitmapSize(folder.empty() || folder.back() == '/' ? folder + texture.FileName
-                                                                           : folder + "/" + texture.FileName);
+                                                                            : folder + "/" + texture.FileName);
     if (!size) return false;
 
     const QImage& canvas = viewer.Canvas();

@@ -103,8 +103,8 @@ bool TextureUploads::UpToDate(ViewControl& view, uint32_t handle, const std::sha
     if (!texture || it == held_.end() || it->second.bitmap != bitmap) return false;
     if (!texture->HasPicture() || texture->Pixels().cacheKey() != it->second.pixelsKey) return false;
     const ViewImage& image = texture->Image();
-    return !image.KeyEnabled() && image.KeyColor() == 0 && image.ToleranceRed() == 0 &&
-           image.ToleranceGreen() == 0 && image.ToleranceBlue() == 0;
+    return !image.KeyEnabled() && image.KeyColor() == 0 && image.ToleranceRed() == 0 && image.ToleranceGreen() == 0 &&
+           image.ToleranceBlue() == 0;
 }
 
 uint32_t TextureUploads::Make(ViewControl& view, uint32_t handle, const Loaded& loaded, bool keyed) {

@@ -39,8 +39,8 @@ inline constexpr int32_t kPlaceholderColour = 0x808080;
 class TextureUploads {
 public:
     struct Loaded {
-        std::shared_ptr<const Bitmap> bitmap;   // null when the file cannot be used
-        QImage picture;                         // the placeholder then
+        std::shared_ptr<const Bitmap> bitmap;  // null when the file cannot be used
+        QImage picture;                        // the placeholder then
         std::string error;
     };
 
@@ -72,15 +72,15 @@ public:
 
 private:
     struct Held {
-        std::shared_ptr<const Bitmap> bitmap;   // null: the placeholder
-        int64_t pixelsKey = 0;                  // the view texture's pixels when made here
+        std::shared_ptr<const Bitmap> bitmap;  // null: the placeholder
+        int64_t pixelsKey = 0;                 // the view texture's pixels when made here
     };
     bool UpToDate(ViewControl& view, uint32_t handle, const std::shared_ptr<const Bitmap>& bitmap) const;
     uint32_t Make(ViewControl& view, uint32_t handle, const Loaded& loaded, bool keyed);
 
     BitmapCache cache_;
     std::unordered_map<uint32_t, Held> held_;
-    std::vector<std::pair<std::string, std::string>> pending_;   // path, reason
+    std::vector<std::pair<std::string, std::string>> pending_;  // path, reason
     std::set<std::string> told_;
 };
 

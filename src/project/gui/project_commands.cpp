@@ -116,8 +116,7 @@ void EnableLoadedMenus(frmmirvak& window, bool importsToo) {
     window.dispbar->setEnabled(true);
     for (QAction* item : {window.savekvzmenu, window.optxwacreatemenu, window.optxvtcreatemenu}) item->setEnabled(true);
     if (!importsToo) return;
-    for (QAction* item :
-         {window.optimportmenu, window.kvzimportmenu, window.dxfimportmenu, window.objimportmenu})
+    for (QAction* item : {window.optimportmenu, window.kvzimportmenu, window.dxfimportmenu, window.objimportmenu})
         item->setEnabled(true);
 }
 
@@ -184,8 +183,7 @@ void kvznewmenu_Click(frmmirvak& window) {
     window.dispbar->setEnabled(false);
     for (QAction* item : {window.savekvzmenu, window.optxwacreatemenu, window.optxvtcreatemenu})
         item->setEnabled(false);
-    for (QAction* item :
-         {window.optimportmenu, window.kvzimportmenu, window.dxfimportmenu, window.objimportmenu})
+    for (QAction* item : {window.optimportmenu, window.kvzimportmenu, window.dxfimportmenu, window.objimportmenu})
         item->setEnabled(true);
     state.ProjectFolder = folder;
     frmgeometry& g = *window.geometryWindow;
@@ -224,11 +222,11 @@ void kvzopenmenu_Click(frmmirvak& window) {
 
     // Everything is read: from here on nothing can fail.
     state.ModelChanged = 0;
-    window.setWindowTitle(QString::fromStdString(Caption(choice->FileTitle.empty() ? FileTitleOf(path)
-                                                                                     : choice->FileTitle)));
+    window.setWindowTitle(
+        QString::fromStdString(Caption(choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle)));
     state.ResetPickCounters();
     EnableLoadedMenus(window, true);
-    PressStartButtons(window);   // with the old model still in place
+    PressStartButtons(window);  // with the old model still in place
     state.ProjectFolder = folder;
     frmgeometry& g = *window.geometryWindow;
     frmtexture& t = *window.textureWindow;

@@ -73,8 +73,8 @@ struct Page {
     ui::CommandButton* removecolor;
 };
 
-Page MakePage(QWidget* page, const std::string& levelToolTip, int levelMin, int levelMax,
-              int levelValue, int levelSwatch) {
+Page MakePage(QWidget* page, const std::string& levelToolTip, int levelMin, int levelMax, int levelValue,
+              int levelSwatch) {
     Page p{};
     p.viewer = MakePicture(page, 1320, 360, 3890, 3890, kGrey);
     p.tintzoom = MakePicture(page, 2640, 4320, 1080, 1080, kGrey);

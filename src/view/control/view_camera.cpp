@@ -30,10 +30,22 @@ Matrix4 RotationMatrix(double degrees, double x, double y, double z) {
     const double radians = degrees * kPi / 180.0;
     const double c = std::cos(radians), s = std::sin(radians), t = 1 - c;
     // Column-major: element (row, col) at col * 4 + row.
-    return {t * x * x + c,     t * x * y + s * z, t * x * z - s * y, 0,
-            t * x * y - s * z, t * y * y + c,     t * y * z + s * x, 0,
-            t * x * z + s * y, t * y * z - s * x, t * z * z + c,     0,
-            0,                 0,                 0,                 1};
+    return {t * x * x + c,
+            t * x * y + s * z,
+            t * x * z - s * y,
+            0,
+            t * x * y - s * z,
+            t * y * y + c,
+            t * y * z + s * x,
+            0,
+            t * x * z + s * y,
+            t * y * z - s * x,
+            t * z * z + c,
+            0,
+            0,
+            0,
+            0,
+            1};
 }
 
 Matrix4 TranslationMatrix(double x, double y, double z) {

@@ -34,9 +34,7 @@ void ViewPainter::SetColor(int r, int g, int b) {
     glColor4f(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f);
 }
 
-void ViewPainter::SetColorValue(int32_t value) {
-    SetColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
-}
+void ViewPainter::SetColorValue(int32_t value) { SetColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF); }
 
 // ---------------------------------------------------------------- quadric
 
@@ -284,8 +282,7 @@ void ViewControl::UploadPendingTextures() {
 void ViewControl::initializeGL() {
     const bool renewed = contextMade_;
     contextMade_ = true;
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &ViewControl::ContextAboutToGo,
-            Qt::UniqueConnection);
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &ViewControl::ContextAboutToGo, Qt::UniqueConnection);
     if (renewed) {
         initGLRaised_ = false;
         if (ContextRenewed) DeferToPaint(ContextRenewed);
@@ -437,8 +434,9 @@ void ViewControl::mouseMoveEvent(QMouseEvent* event) {
 void ViewControl::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF p = event->position();
     if (ViewSwitchD && MouseUp)
-        MouseUp(static_cast<int16_t>(ui::VbButton(event->button())), static_cast<int16_t>(ui::VbShift(event->modifiers())),
-                static_cast<float>(p.x()), static_cast<float>(p.y()));
+        MouseUp(static_cast<int16_t>(ui::VbButton(event->button())),
+                static_cast<int16_t>(ui::VbShift(event->modifiers())), static_cast<float>(p.x()),
+                static_cast<float>(p.y()));
     event->accept();
 }
 

@@ -83,7 +83,10 @@ private:
     // Uploads the held pixels (context current).
     void Upload();
     // Forgets the OpenGL name (the context that held it is gone).
-    void ContextLost() { glName_ = 0; uploaded_ = false; }
+    void ContextLost() {
+        glName_ = 0;
+        uploaded_ = false;
+    }
 
     ViewControl& owner_;
     uint32_t handle_;

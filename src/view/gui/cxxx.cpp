@@ -145,18 +145,34 @@ void CXXX::KeyDown(int16_t KeyCode, int16_t Shift) {
     if (Shift == 0) {
         if (rotate) {
             switch (KeyCode) {
-                case ui::vbKeyLeft: camera.RotateY(-3); break;
-                case ui::vbKeyRight: camera.RotateY(3); break;
-                case ui::vbKeyUp: camera.RotateX(-3); break;
-                case ui::vbKeyDown: camera.RotateX(3); break;
+            case ui::vbKeyLeft:
+                camera.RotateY(-3);
+                break;
+            case ui::vbKeyRight:
+                camera.RotateY(3);
+                break;
+            case ui::vbKeyUp:
+                camera.RotateX(-3);
+                break;
+            case ui::vbKeyDown:
+                camera.RotateX(3);
+                break;
             }
         } else if (pan) {
             const float step = static_cast<float>(e / 5);
             switch (KeyCode) {
-                case ui::vbKeyLeft: camera.Pan(step, 0); break;
-                case ui::vbKeyRight: camera.Pan(static_cast<float>(-e / 5), 0); break;
-                case ui::vbKeyUp: camera.Pan(0, static_cast<float>(-e / 5)); break;
-                case ui::vbKeyDown: camera.Pan(0, step); break;
+            case ui::vbKeyLeft:
+                camera.Pan(step, 0);
+                break;
+            case ui::vbKeyRight:
+                camera.Pan(static_cast<float>(-e / 5), 0);
+                break;
+            case ui::vbKeyUp:
+                camera.Pan(0, static_cast<float>(-e / 5));
+                break;
+            case ui::vbKeyDown:
+                camera.Pan(0, step);
+                break;
             }
         }
     } else if (Shift == 1) {
@@ -187,8 +203,8 @@ void CXXX::LODCrossingCheck(double oldHalfExtent, bool zoomIn) {
     for (const Mesh& mesh : state_.Meshes) {
         if (mesh.LODCount() < i + 1) continue;
         const float limit = mesh.LODs[static_cast<size_t>(i)].LODDistance;
-        const bool crossed = zoomIn ? distanceOld > limit && distanceNew <= limit
-                                    : distanceOld <= limit && distanceNew > limit;
+        const bool crossed =
+            zoomIn ? distanceOld > limit && distanceNew <= limit : distanceOld <= limit && distanceNew > limit;
         if (crossed) {
             CreateCall();
             return;

@@ -180,8 +180,8 @@ void LineAlong(SceneWriter& w, const Vector3& p, const Vector3& v, double scale)
 // The normal line from p along n for NormalLength units; nothing when the
 // length ratio cannot be formed.
 void NormalLine(SceneWriter& w, const Vector3& p, const Vector3& n, double normalLength) {
-    const double len = std::sqrt(static_cast<double>(n.X) * n.X + static_cast<double>(n.Y) * n.Y +
-                                 static_cast<double>(n.Z) * n.Z);
+    const double len =
+        std::sqrt(static_cast<double>(n.X) * n.X + static_cast<double>(n.Y) * n.Y + static_cast<double>(n.Z) * n.Z);
     if (normalLength == 0) return;
     const double q = len / normalLength;
     if (q == 0 || !std::isfinite(q)) return;
@@ -325,8 +325,7 @@ void CXXX::BuildScene() {
                 // Texture binding; a name that matches no record binds no
                 // texture rather than keeping the one before.
                 const bool slotsFilled = face.TextureNames[1] != kBlankTexture &&
-                                         face.TextureNames[2] != kBlankTexture &&
-                                         face.TextureNames[3] != kBlankTexture;
+                                         face.TextureNames[2] != kBlankTexture && face.TextureNames[3] != kBlankTexture;
                 const std::string& name = face.TextureNames[static_cast<size_t>(slotsFilled ? slot : 0)];
                 const auto found = textureOf.find(name);
                 GLuint glName = 0;
@@ -340,8 +339,8 @@ void CXXX::BuildScene() {
                     if (faceLevel) {
                         w.LoadName(static_cast<GLuint>(face.PickName));
                         if (face.Selected == -1) {
-                            const bool current = currentFace.Mesh == static_cast<int>(m) &&
-                                                 currentFace.Item == static_cast<int>(f);
+                            const bool current =
+                                currentFace.Mesh == static_cast<int>(m) && currentFace.Item == static_cast<int>(f);
                             w.SetColor(current ? primary : secondary);
                             w.LineWidth(current ? 2.0f : 1.5f);
                         } else {
@@ -448,8 +447,7 @@ void CXXX::BuildScene() {
             const MeshLOD& level = mesh.LODs[lodIndex];
             for (size_t f = 0; f < level.Faces.size(); ++f) {
                 const Face& face = level.Faces[f];
-                const bool current =
-                    currentFace.Mesh == static_cast<int>(m) && currentFace.Item == static_cast<int>(f);
+                const bool current = currentFace.Mesh == static_cast<int>(m) && currentFace.Item == static_cast<int>(f);
                 w.LoadName(static_cast<GLuint>(face.PickName));
                 if (!textured) {
                     glBegin(GL_POINTS);
@@ -496,8 +494,8 @@ void CXXX::BuildScene() {
                     w.LoadName(static_cast<GLuint>(corner.PickName));
                     if (corner.Selected != -1) {
                         w.White();
-                    } else if (currentVertex.Mesh == static_cast<int>(m) &&
-                               currentVertex.Item == static_cast<int>(f) && currentVertex.Corner == k) {
+                    } else if (currentVertex.Mesh == static_cast<int>(m) && currentVertex.Item == static_cast<int>(f) &&
+                               currentVertex.Corner == k) {
                         w.SetColor(primaryWire);
                         w.PointSize(10);
                     } else {
@@ -530,8 +528,8 @@ void CXXX::BuildScene() {
     if (hitzone || rotation) {
         for (size_t m = 0; m < s.Meshes.size(); ++m) {
             const Mesh& mesh = s.Meshes[m];
-            const bool current = static_cast<int>(m) == currentMesh && mesh.LODCount() >= lod + 1 &&
-                                 mesh.LODs[lodIndex].Selected == -1;
+            const bool current =
+                static_cast<int>(m) == currentMesh && mesh.LODCount() >= lod + 1 && mesh.LODs[lodIndex].Selected == -1;
             if (!current) {
                 w.White();
                 continue;
