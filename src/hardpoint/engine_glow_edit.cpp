@@ -56,11 +56,6 @@ std::optional<ItemRef> AddEngineGlow(State& state, int32_t mesh, int32_t lod) {
     return ItemRef{mesh, m->EngineGlowCount() - 1};
 }
 
-int32_t DeleteEngineGlows(State& state, const ListSnapshot& engineglowlist) {
-    return RemoveItems(state, SelectedListItems(state, engineglowlist, RowKind::EngineGlowRow).Items,
-                       RowKind::EngineGlowRow);
-}
-
 bool PlaceEngineGlowOnFace(State& state, ItemRef glow, int32_t lod, int32_t faceMesh, int32_t face) {
     EngineGlow* target = EngineGlowAt(state, glow);
     const Face* f = FaceAt(state, faceMesh, lod, face);

@@ -43,12 +43,10 @@ std::optional<EngineGlow> NewEngineGlow(const MeshLOD& level);
 // ModelChanged := -1. No RoundModel, no repaint request.
 std::optional<ItemRef> AddEngineGlow(State& state, int32_t mesh, int32_t lod);
 
-// "Delete": removes the glows of the selected rows (collected once; rows
-// naming nothing dropped; each mesh from its highest index down). Returns
-// how many went. Handler: then MeshScreens(meshlist row, L),
+// "Delete": DeleteSelectedItems(state, engineglowlist, RowKind::EngineGlowRow)
+// (item_rows.h). Handler: then MeshScreens(meshlist row, L),
 // EngineGlowScreens(-1, -1), CreateCall, and ModelChanged := -1 only when
 // something was removed.
-int32_t DeleteEngineGlows(State& state, const ListSnapshot& engineglowlist);
 
 // "Set to Face": Position := the face's centre, Width := 2 x its X extent,
 // Height := 2 x its Z extent (computed in Double, stored through

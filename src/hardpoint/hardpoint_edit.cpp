@@ -25,11 +25,6 @@ std::optional<ItemRef> AddHardpoint(State& state, int32_t mesh, int32_t lod) {
     return ItemRef{mesh, m->HardpointCount() - 1};
 }
 
-int32_t DeleteHardpoints(State& state, const ListSnapshot& hardpointlist) {
-    return RemoveItems(state, SelectedListItems(state, hardpointlist, RowKind::HardpointRow).Items,
-                       RowKind::HardpointRow);
-}
-
 bool PlaceHardpointOnFace(State& state, ItemRef hardpoint, int32_t lod, int32_t faceMesh, int32_t face) {
     Hardpoint* target = HardpointAt(state, hardpoint);
     const Face* f = FaceAt(state, faceMesh, lod, face);

@@ -29,12 +29,10 @@ const Hardpoint* HardpointAt(const State& state, ItemRef item);
 // ModelChanged := -1. No RoundModel, no repaint request.
 std::optional<ItemRef> AddHardpoint(State& state, int32_t mesh, int32_t lod);
 
-// "Delete": removes the hardpoints of the selected rows (collected once; rows
-// naming nothing dropped; each mesh from its highest index down). Returns
-// how many went. Handler: then MeshScreens(meshlist row, L),
+// "Delete": DeleteSelectedItems(state, hardpointlist, RowKind::HardpointRow)
+// (item_rows.h). Handler: then MeshScreens(meshlist row, L),
 // HardpointScreens(-1, -1), CreateCall, and ModelChanged := -1 only when
 // something was removed.
-int32_t DeleteHardpoints(State& state, const ListSnapshot& hardpointlist);
 
 // "Set to Face": Position of the hardpoint := Face.Center of face `face` of
 // LOD lod of mesh faceMesh. "Set to Vertex": := FaceVertex.Position of corner

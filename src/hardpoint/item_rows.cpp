@@ -97,6 +97,10 @@ int32_t RemoveItems(State& state, std::vector<ItemRef> items, RowKind kind) {
     return 0;
 }
 
+int32_t DeleteSelectedItems(State& state, const ListSnapshot& list, RowKind kind) {
+    return RemoveItems(state, SelectedListItems(state, list, kind).Items, kind);
+}
+
 const MeshLOD* LODForNewItem(const Mesh& mesh, int32_t lod) {
     if (lod >= 0 && lod < mesh.LODCount()) return &mesh.LODs[static_cast<size_t>(lod)];
     // The mesh lacks the LOD shown (possible only when the mesh list's rules

@@ -74,6 +74,11 @@ int32_t SettledCurrentRow(const std::vector<bool>& selected, int32_t current);
 // removed.
 int32_t RemoveItems(State& state, std::vector<ItemRef> items, RowKind kind);
 
+// "Delete" of the hardpoint or engine-glow window: the selected rows of the
+// list are collected once (SelectedListItems) and removed (RemoveItems).
+// Returns how many went.
+int32_t DeleteSelectedItems(State& state, const ListSnapshot& list, RowKind kind);
+
 // The LOD a new hardpoint or engine glow takes its place (and a glow its
 // size) from: LOD lod of the mesh, or its high LOD when it lacks that one;
 // nullptr for a mesh without any LOD.

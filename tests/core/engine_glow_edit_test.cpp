@@ -133,7 +133,7 @@ TEST(EngineGlows, DeleteRemovesTheSelectedGlowsOfEachMesh) {
     };
     for (const auto& c : cases) {
         State state = TwoMeshModel();
-        DeleteEngineGlows(state, Snapshot(EngineGlowListRows(state, 0), c.selected, -1));
+        DeleteSelectedItems(state, Snapshot(EngineGlowListRows(state, 0), c.selected, -1), RowKind::EngineGlowRow);
         EXPECT_EQ(Names(state.Meshes[0].EngineGlows), c.mesh0);
         EXPECT_EQ(Names(state.Meshes[1].EngineGlows), c.mesh1);
     }

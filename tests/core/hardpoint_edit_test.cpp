@@ -151,7 +151,7 @@ TEST(Hardpoints, DeleteRemovesEachSelectedItemFromItsOwnMesh) {
         State state = TwoMeshModel();
         std::vector<std::string> rows = HardpointListRows(state, 0);
         rows.insert(rows.end(), c.extraRows.begin(), c.extraRows.end());
-        EXPECT_EQ(DeleteHardpoints(state, Snapshot(rows, c.selected, -1)), c.removed);
+        EXPECT_EQ(DeleteSelectedItems(state, Snapshot(rows, c.selected, -1), RowKind::HardpointRow), c.removed);
         EXPECT_EQ(Names(state.Meshes[0].Hardpoints), c.mesh0);
         EXPECT_EQ(Names(state.Meshes[1].Hardpoints), c.mesh1);
     }
