@@ -182,6 +182,10 @@ std::optional<Vector3> TurnDirection(const Vector3& v, const TurnAngles& angles)
 
 bool TurnEngineGlows(State& state, const std::vector<ItemRef>& items, std::string_view x, std::string_view y,
                      std::string_view z) {
+    // With no glow to turn the boxes are not read.
+    bool anyGlow = false;
+    for (const ItemRef& item : items) anyGlow = anyGlow || EngineGlowAt(state, item) != nullptr;
+    if (!anyGlow) return true;
     const auto angles = ParseTurnAngles(x, y, z);
     if (!angles) return false;
     // Every turned vector is checked before any glow is written. A glow named

@@ -118,7 +118,8 @@ std::optional<Vector3> TurnDirection(const Vector3& v, const TurnAngles& angles)
 // The angle boxes (Enter, Validate): every selected glow's Direction2,
 // Direction3 and Direction1, in that order, turned by the three boxes'
 // angles. All three texts and every turned component are checked before any
-// glow is written. The refresh then shows "0" in the angle boxes.
+// glow is written; with no glow to turn the texts are not read. The refresh
+// then shows "0" in the angle boxes.
 bool TurnEngineGlows(State& state, const std::vector<ItemRef>& items, std::string_view x, std::string_view y,
                      std::string_view z);
 

@@ -12,18 +12,32 @@ bool RowSelected(const ListSnapshot& list, size_t row) { return row < list.Selec
 
 template <class T>
 int32_t RemoveFrom(State& state, std::vector<ItemRef>& items, std::vector<T> Mesh::*listOf) {
-    // Highest mesh and index first: within a mesh, each removal shifts only
-    // items that are already gone.
-    std::sort(items.begin(), items.end(), [](const ItemRef& a, const ItemRef& b) { return b < a; });
+    std::sort(items.begin(), items.end());
     items.erase(std::unique(items.begin(), items.end()), items.end());
     int32_t removed = 0;
-    for (const ItemRef& item : items) {
-        Mesh* mesh = MeshAtRow(state, item.Mesh);
-        if (!mesh) continue;
-        std::vector<T>& list = mesh->*listOf;
-        if (item.Item < 0 || item.Item >= static_cast<int32_t>(list.size())) continue;
-        list.erase(list.begin() + item.Item);
-        ++removed;
+    for (size_t first = 0; first < items.size();) {
+        size_t end = first;
+        while (end < items.size() && items[end].Mesh == items[first].Mesh) ++end;
+        if (Mesh* mesh = MeshAtRow(state, items[first].Mesh)) {
+            // Every index is the one its row named: the mesh's list is
+            // compacted once, so no removal shifts an item still to go.
+            std::vector<T>& list = mesh->*listOf;
+            std::vector<bool> gone(list.size(), false);
+            for (size_t k = first; k < end; ++k) {
+                const int32_t index = items[k].Item;
+                if (index < 0 || index >= static_cast<int32_t>(list.size())) continue;
+                gone[static_cast<size_t>(index)] = true;
+                ++removed;
+            }
+            size_t kept = 0;
+            for (size_t j = 0; j < list.size(); ++j) {
+                if (gone[j]) continue;
+                if (kept != j) list[kept] = std::move(list[j]);
+                ++kept;
+            }
+            list.resize(kept);
+        }
+        first = end;
     }
     return removed;
 }

@@ -69,9 +69,9 @@ int32_t SettledCurrentRow(const std::vector<bool>& selected, int32_t current);
 
 // Removes the items from their meshes' lists (hardpoints for HardpointRow,
 // engine glows for EngineGlowRow): items naming nothing and repeats are
-// passed over, and each mesh loses its items from the highest index down, so
-// no removal shifts an item still to be removed. Returns how many were
-// removed.
+// passed over; each item goes by the index its row named (as if each mesh
+// lost its items from the highest index down), and the others keep their
+// order. Returns how many were removed.
 int32_t RemoveItems(State& state, std::vector<ItemRef> items, RowKind kind);
 
 // "Delete" of the hardpoint or engine-glow window: the selected rows of the

@@ -92,6 +92,10 @@ int32_t& MeshCodeOf(Mesh& mesh, MeshCode code) {
     return code == MeshCode::MeshType ? mesh.MeshType : mesh.ExplosionType;
 }
 
+int32_t MeshCodeOf(const Mesh& mesh, MeshCode code) {
+    return code == MeshCode::MeshType ? mesh.MeshType : mesh.ExplosionType;
+}
+
 int32_t TypeListRow(int32_t stored, int32_t rowCount) { return stored >= 0 && stored < rowCount ? stored : -1; }
 
 bool ApplyMeshCodeRow(State& state, int32_t mesh, MeshCode code, int32_t chosenRow) {
@@ -99,6 +103,12 @@ bool ApplyMeshCodeRow(State& state, int32_t mesh, MeshCode code, int32_t chosenR
     if (!m || chosenRow < 0 || chosenRow >= RowCount(code)) return false;
     MeshCodeOf(*m, code) = chosenRow;
     return true;
+}
+
+bool MeshCodeShown(const State& state, int32_t mesh, MeshCode code, int32_t chosenRow) {
+    const Mesh* m = MeshAtRow(state, mesh);
+    if (!m) return false;
+    return chosenRow == TypeListRow(MeshCodeOf(*m, code), RowCount(code));
 }
 
 }  // namespace mirvak

@@ -87,6 +87,7 @@ inline constexpr int32_t kMeshTypeRowCount = 32;
 inline constexpr int32_t kExplosionTypeRowCount = 11;
 int32_t RowCount(MeshCode code);
 int32_t& MeshCodeOf(Mesh& mesh, MeshCode code);
+int32_t MeshCodeOf(const Mesh& mesh, MeshCode code);
 
 // The row a type list shows for a stored code: the code itself when the list
 // has that row, -1 (no row chosen) for a code a file brought in from outside
@@ -97,5 +98,10 @@ int32_t TypeListRow(int32_t stored, int32_t rowCount);
 // With no row chosen (-1) or no mesh nothing is written (false): a code from
 // outside the list stays until the user picks a row.
 bool ApplyMeshCodeRow(State& state, int32_t mesh, MeshCode code, int32_t chosenRow);
+
+// Whether the chosen row is the one MeshScreens shows for the stored code
+// (no row for a code outside the list); leaving the list then writes
+// nothing. False without a mesh.
+bool MeshCodeShown(const State& state, int32_t mesh, MeshCode code, int32_t chosenRow);
 
 }  // namespace mirvak

@@ -342,6 +342,8 @@ TEST(EngineGlows, TurnRefusesBeforeTurningAnyGlow) {
         const State before = state;
         EXPECT_FALSE(TurnEngineGlows(state, SelectedGlows(state, {0, 3}, 0).Items, c.x, c.y, c.z));
         EXPECT_EQ(state.Meshes, before.Meshes);
+        // No glow selected: nothing to turn, the boxes are not read.
+        EXPECT_TRUE(TurnEngineGlows(state, {}, c.x, c.y, c.z));
     }
 }
 

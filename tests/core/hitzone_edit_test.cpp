@@ -335,6 +335,15 @@ TEST(MeshValues, TypeListsShowNoRowForAForeignCodeAndWriteOnlyAChosenRow) {
         const MeshCode other = c.code == MeshCode::MeshType ? MeshCode::ExplosionType : MeshCode::MeshType;
         EXPECT_EQ(MeshCodeOf(state.Meshes[1], other), 0);
     }
+    // Leaving a list that shows the stored code: a code from outside the
+    // list shows no row.
+    State shown = TwoMeshes();
+    shown.Meshes[1].MeshType = 40;
+    shown.Meshes[1].ExplosionType = 3;
+    EXPECT_TRUE(MeshCodeShown(shown, 1, MeshCode::MeshType, -1));
+    EXPECT_FALSE(MeshCodeShown(shown, 1, MeshCode::MeshType, 0));
+    EXPECT_TRUE(MeshCodeShown(shown, 1, MeshCode::ExplosionType, 3));
+    EXPECT_FALSE(MeshCodeShown(shown, -1, MeshCode::ExplosionType, 3));
     State state = TwoMeshes();
     EXPECT_FALSE(ApplyMeshCodeRow(state, -1, MeshCode::MeshType, 3));
 }
