@@ -76,6 +76,13 @@ INSTANTIATE_TEST_SUITE_P(BothPages, TintPageTest, ::testing::Values(&kTransparen
                              return info.param->Kind == TintPageKind::Transparency ? "Transparency" : "Illumination";
                          });
 
+// "Trans" or "Illum" and the case's name, for the tables run on both pages.
+template <class Case>
+std::string PageAndCase(const ::testing::TestParamInfo<std::tuple<const TintPageDescription*, Case>>& info) {
+    return std::string(std::get<0>(info.param)->Kind == TintPageKind::Transparency ? "Trans" : "Illum") +
+           std::get<1>(info.param).name;
+}
+
 TEST(TintPageDescription, TheTwoPages) {
     EXPECT_EQ(kTransparencyPage.LevelMin, 0);
     EXPECT_EQ(kTransparencyPage.LevelMax, 255);
@@ -124,7 +131,6 @@ struct SyncCase {
     std::vector<int> selected;  // in the source list
     int focus;                  // the source's current row
     int expectFocus;
-    bool offered;
 };
 
 class TintSync : public ::testing::TestWithParam<std::tuple<const TintPageDescription*, SyncCase>> {};
@@ -177,17 +183,14 @@ TEST_P(TintSync, ListsFollowTheSource) {
     EXPECT_TRUE(fx.ModelChanged);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothPages, TintSync,
-    ::testing::Combine(::testing::Values(&kTransparencyPage, &kIlluminationPage),
-                       ::testing::Values(SyncCase{"ClickOnBlueRow2", 2, {2}, 2, 2, true},
-                                         SyncCase{"ShiftClickGreen0To3", 1, {0, 1, 2, 3}, 3, 3, true},
-                                         SyncCase{"CtrlClickOffFocusedKeepsHighest", 0, {0, 3}, 2, 3, true},
-                                         SyncCase{"CtrlClickOffTheOnlyRow", 2, {}, 1, -1, false})),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param)->Kind == TintPageKind::Transparency ? "Trans" : "Illum") +
-               std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(BothPages, TintSync,
+                         ::testing::Combine(::testing::Values(&kTransparencyPage, &kIlluminationPage),
+                                            ::testing::Values(SyncCase{"ClickOnBlueRow2", 2, {2}, 2, 2},
+                                                              SyncCase{"ShiftClickGreen0To3", 1, {0, 1, 2, 3}, 3, 3},
+                                                              SyncCase{
+                                                                  "CtrlClickOffFocusedKeepsHighest", 0, {0, 3}, 2, 3},
+                                                              SyncCase{"CtrlClickOffTheOnlyRow", 2, {}, 1, -1})),
+                         PageAndCase<SyncCase>);
 
 TEST_P(TintPageTest, FocusingMarksTheModelOnlyWhenABarMoves) {
     State state = MakeState(page);
@@ -469,10 +472,7 @@ INSTANTIATE_TEST_SUITE_P(
             MoveCase{"PassesAnUnselected", TintMove::Down, {1}, 1, {kA, kC, kB, kD}, {false, false, true, false}, 2},
             MoveCase{
                 "OnlyTheFocusedMoves", TintMove::Up, {0, 2, 3}, 2, {kA, kC, kB, kD}, {true, true, false, true}, 1})),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param)->Kind == TintPageKind::Transparency ? "Trans" : "Illum") +
-               std::get<1>(info.param).name;
-    });
+    PageAndCase<MoveCase>);
 
 TEST_P(TintPageTest, FourDownClicksCarryTheFirstEntryToTheEnd) {
     State state = MakeState(page);
@@ -533,11 +533,7 @@ INSTANTIATE_TEST_SUITE_P(BothPages, TintRemove,
                                                               RemoveCase{"AAndC", {0, 2}, {kB, kD}},
                                                               RemoveCase{"Adjacent", {1, 2}, {kA, kD}},
                                                               RemoveCase{"All", {0, 1, 2, 3}, {}})),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param)->Kind == TintPageKind::Transparency ? "Trans"
-                                                                                                            : "Illum") +
-                                    std::get<1>(info.param).name;
-                         });
+                         PageAndCase<RemoveCase>);
 
 TEST_P(TintPageTest, RemoveWithNothingSelectedOnlyRebuildsTheScene) {
     State state = MakeState(page);
