@@ -1,0 +1,333 @@
+#include "texture/tint_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "model/value_text.h"
+#include "panels/panel_rows.h"
+
+namespace mirvak {
+
+const TintPageDescription kTransparencyPage{TintPageKind::Transparency, 0, 255, 255, 255, 255, -1, true};
+const TintPageDescription kIlluminationPage{TintPageKind::Illumination, 1, 16, 8, 8, -17, 17, false};
+
+namespace {
+
+constexpr int32_t Colour(int red, int green, int blue) { return (red & 255) | (green & 255) << 8 | (blue & 255) << 16; }
+
+constexpr int kRed = 0;
+
+TintList& Red(TintPage& view) { return view.Lists[kRed]; }
+const TintList& Red(const TintPage& view) { return view.Lists[kRed]; }
+
+// The entry at the red list's current row, when there is one.
+template <class Entries>
+auto FocusedEntry(Entries& entries, const TintPage& view) -> decltype(&entries[0]) {
+    const int32_t k = Red(view).Focused;
+    if (k < 0 || k >= static_cast<int32_t>(entries.size())) return nullptr;
+    return &entries[static_cast<size_t>(k)];
+}
+
+// Each list's own current row names the component it shows; a list without
+// one falls back on the red list's.
+const TintEntry& EntryShownBy(const std::vector<TintEntry>& entries, const TintPage& view, int list) {
+    int32_t k = view.Lists[static_cast<size_t>(list)].Focused;
+    if (k < 0 || k >= static_cast<int32_t>(entries.size())) k = Red(view).Focused;
+    return entries[static_cast<size_t>(k)];
+}
+
+int32_t BarMin(const TintPageDescription& page, TintValue which) {
+    return which == TintValue::Level ? page.LevelMin : kToleranceMin;
+}
+int32_t BarMax(const TintPageDescription& page, TintValue which) {
+    return which == TintValue::Level ? page.LevelMax : kToleranceMax;
+}
+int32_t& Bar(TintEditors& editors, TintValue which) {
+    return which == TintValue::Level ? editors.LevelBar : editors.ToleranceBar;
+}
+std::string& Box(TintEditors& editors, TintValue which) {
+    return which == TintValue::Level ? editors.LevelText : editors.ToleranceText;
+}
+
+void KeyOff(const TintPageDescription& page, TintPageEffects& fx) {
+    if (!page.KeyedTexture) return;
+    fx.Keyed = KeyedTextureStep::Unkeyed;
+    fx.KeyColour = 0;
+    fx.KeyTolerance = 0;
+}
+
+// On the page that has a keyed view texture: keyed on the focused entry, its
+// colour read from each list's own current row.
+void KeyOn(const TintPageDescription& page, const std::vector<TintEntry>& entries, const TintPage& view,
+           TintPageEffects& fx) {
+    const TintEntry* focused = FocusedEntry(entries, view);
+    if (!page.KeyedTexture || !focused) return KeyOff(page, fx);
+    fx.Keyed = KeyedTextureStep::Keyed;
+    fx.KeyColour = EntryShownBy(entries, view, 0).Red * 65536 + EntryShownBy(entries, view, 1).Green * 256 +
+                   EntryShownBy(entries, view, 2).Blue;
+    fx.KeyTolerance = focused->Tolerance;
+}
+
+// The value v written into the focused entry, with what follows every
+// applied value: the keyed view texture, the marks, the scene, the mark.
+void WriteFocused(const TintPageDescription& page, std::vector<TintEntry>& entries, TintPage& view, TintValue which,
+                  int32_t v, TintPageEffects& fx) {
+    TintEntry& entry = *FocusedEntry(entries, view);
+    (which == TintValue::Level ? entry.Level : entry.Tolerance) = static_cast<uint8_t>(v);
+    if (which == TintValue::Level) view.Editors.LevelSwatch = page.LevelSwatch(v);
+    fx.Editors = true;
+    KeyOn(page, entries, view, fx);
+    fx.Marks = MarksStep::Redraw;
+    fx.Scene = true;
+    fx.ModelChanged = true;
+}
+
+void Blank(const TintPageDescription& page, TintPage& view, TintPageEffects& fx) {
+    view.Editors = BlankEditors(page);
+    view.Offer = ColourOffer{};
+    fx.Editors = fx.Offer = true;
+}
+
+}  // namespace
+
+std::vector<TintEntry>& TintPageDescription::Entries(Texture& texture) const {
+    return Kind == TintPageKind::Transparency ? texture.TransparencyEntries : texture.IlluminationEntries;
+}
+const std::vector<TintEntry>& TintPageDescription::Entries(const Texture& texture) const {
+    return Kind == TintPageKind::Transparency ? texture.TransparencyEntries : texture.IlluminationEntries;
+}
+
+int32_t TintPageDescription::LevelSwatch(int32_t level) const {
+    const int32_t grey = std::clamp(SwatchBase + SwatchStep * level, 0, 255);
+    return Colour(grey, grey, grey);
+}
+
+bool TintList::AnySelected() const { return std::find(Selected.begin(), Selected.end(), true) != Selected.end(); }
+
+PostEditSteps TintPageSteps(const TintPageEffects& effects) {
+    PostEditSteps steps;
+    steps.Scene = effects.Scene;
+    steps.Mark = effects.ModelChanged ? MarkStep::Last : MarkStep::Untouched;
+    return steps;
+}
+
+const std::vector<TintEntry>* PageEntries(const State& state, const TintPageDescription& page, const TintPage& view) {
+    if (view.Texture < 0 || view.Texture >= state.TextureCount()) return nullptr;
+    const std::vector<TintEntry>& entries = page.Entries(state.Textures[static_cast<size_t>(view.Texture)]);
+    for (const TintList& list : view.Lists)
+        if (list.Selected.size() != entries.size()) return nullptr;
+    return &entries;
+}
+
+std::vector<TintEntry>* PageEntries(State& state, const TintPageDescription& page, const TintPage& view) {
+    return const_cast<std::vector<TintEntry>*>(PageEntries(static_cast<const State&>(state), page, view));
+}
+
+std::array<std::vector<std::string>, 3> TintPageRows(const State& state, const TintPageDescription& page,
+                                                     const TintPage& view) {
+    if (view.Texture < 0 || view.Texture >= state.TextureCount()) return {};
+    return TintColumns(page.Entries(state.Textures[static_cast<size_t>(view.Texture)]));
+}
+
+TintEditors BlankEditors(const TintPageDescription& page) {
+    TintEditors editors;
+    editors.Enabled = false;
+    editors.LevelBar = page.BlankLevel;
+    editors.LevelSwatch = page.BlankLevelSwatch();
+    editors.ToleranceBar = 0;
+    return editors;
+}
+
+std::string OfferText(int red, int green, int blue) {
+    return FormatValue(static_cast<int32_t>(red)) + ", " + FormatValue(static_cast<int32_t>(green)) + ", " +
+           FormatValue(static_cast<int32_t>(blue));
+}
+
+TintPageEffects SyncTintLists(State& state, const TintPageDescription& page, TintPage& view, int source) {
+    if (source < 0 || source > 2) return {};
+    TintList& s = view.Lists[static_cast<size_t>(source)];
+    if (s.RowCount() == 0 || s.Focused < 0 || s.Focused >= s.RowCount()) return {};
+    std::vector<TintEntry>* entries = PageEntries(state, page, view);
+    if (!entries) return {};
+
+    TintPageEffects fx;
+    fx.Lists = true;
+    // One current row for the three lists.
+    int32_t focus = s.Focused;
+    if (!s.Selected[static_cast<size_t>(focus)]) {
+        focus = -1;
+        for (int32_t r = s.RowCount() - 1; r >= 0 && focus < 0; --r)
+            if (s.Selected[static_cast<size_t>(r)]) focus = r;
+    }
+    const std::vector<bool> selection = s.Selected;
+    for (TintList& list : view.Lists) {
+        list.Focused = focus;
+        list.Selected = selection;
+    }
+    fx.Marks = MarksStep::Redraw;
+
+    const TintEntry* focused = FocusedEntry(*entries, view);
+    if (!focused) {
+        Blank(page, view, fx);
+        KeyOff(page, fx);
+    } else {
+        // A bar moved to another value runs its Change, which finds the
+        // focused entry selected, writes the same value back and marks the
+        // model changed. A level the bar cannot take leaves the bar as it is.
+        TintEditors& e = view.Editors;
+        if (focused->Level >= page.LevelMin && focused->Level <= page.LevelMax && focused->Level != e.LevelBar) {
+            e.LevelBar = focused->Level;
+            fx.ModelChanged = true;
+        }
+        e.LevelText = FormatValue(focused->Level);
+        e.LevelSwatch = page.LevelSwatch(focused->Level);
+        if (focused->Tolerance != e.ToleranceBar) {
+            e.ToleranceBar = focused->Tolerance;
+            fx.ModelChanged = true;
+        }
+        e.ToleranceText = FormatValue(focused->Tolerance);
+        e.Enabled = true;
+        const uint8_t red = EntryShownBy(*entries, view, 0).Red;
+        const uint8_t green = EntryShownBy(*entries, view, 1).Green;
+        const uint8_t blue = EntryShownBy(*entries, view, 2).Blue;
+        view.Offer = ColourOffer{Colour(red, green, blue), OfferText(red, green, blue)};
+        fx.Editors = fx.Offer = true;
+        KeyOn(page, *entries, view, fx);
+    }
+    fx.Scene = true;
+    return fx;
+}
+
+TintPageEffects ChangeBar(State& state, const TintPageDescription& page, TintPage& view, TintValue which,
+                          int32_t value) {
+    Bar(view.Editors, which) = value;
+    if (!Red(view).AnySelected()) return {};
+    std::vector<TintEntry>* entries = PageEntries(state, page, view);
+    if (!entries || !FocusedEntry(*entries, view)) return {};
+    if (value < BarMin(page, which) || value > BarMax(page, which)) return {};
+
+    TintPageEffects fx;
+    Box(view.Editors, which) = FormatValue(value);
+    WriteFocused(page, *entries, view, which, value, fx);
+    return fx;
+}
+
+TintPageEffects ApplyBox(State& state, const TintPageDescription& page, TintPage& view, TintValue which,
+                         std::string_view text) {
+    TintPageEffects fx;
+    Box(view.Editors, which) = std::string(text);  // what the box holds
+    const std::optional<int16_t> typed = ParseValue<int16_t>(text);
+    if (!typed || *typed < BarMin(page, which) || *typed > BarMax(page, which)) {
+        Box(view.Editors, which) = FormatValue(Bar(view.Editors, which));
+        fx.Editors = true;
+        return fx;
+    }
+    const int32_t v = *typed;
+    if (v != Bar(view.Editors, which)) {
+        fx = ChangeBar(state, page, view, which, v);
+        fx.Editors = true;
+    }
+    std::vector<TintEntry>* entries = PageEntries(state, page, view);
+    if (!entries || !FocusedEntry(*entries, view)) return fx;
+    WriteFocused(page, *entries, view, which, v, fx);
+    return fx;
+}
+
+ColourOffer OfferAt(const Bitmap* bitmap, double x, double y, int32_t shownColour) {
+    ColourOffer offer;
+    offer.Colour = shownColour >= 0 ? shownColour : kBlankTintSwatch;
+    if (!bitmap || bitmap->Width <= 0 || bitmap->Height <= 0) return offer;
+    if (!(x >= 0 && y >= 0 && x < bitmap->Width && y < bitmap->Height)) return offer;
+    if (bitmap->Pixels.size() < static_cast<size_t>(bitmap->Width) * static_cast<size_t>(bitmap->Height)) return offer;
+    const size_t index = bitmap->IndexAt(static_cast<int32_t>(std::floor(x)), static_cast<int32_t>(std::floor(y)));
+    const uint8_t blue = bitmap->Palette[index * 4];
+    const uint8_t green = bitmap->Palette[index * 4 + 1];
+    const uint8_t red = bitmap->Palette[index * 4 + 2];
+    offer.Colour = Colour(red, green, blue);
+    offer.ToolTip = OfferText(red, green, blue);
+    return offer;
+}
+
+TintPageEffects MoveOverViewer(const State& state, const TintPageDescription&, TintPage& view, double x, double y,
+                               int32_t shownColour) {
+    const Bitmap* bitmap = nullptr;
+    if (view.Texture >= 0 && view.Texture < state.TextureCount())
+        bitmap = state.Textures[static_cast<size_t>(view.Texture)].Picture.get();
+    view.Offer = OfferAt(bitmap, x, y, shownColour);
+    TintPageEffects fx;
+    fx.Offer = true;
+    return fx;
+}
+
+TintPageEffects PickColour(State& state, const TintPageDescription& page, TintPage& view) {
+    if (!view.Offer.Offered()) return {};
+    std::vector<TintEntry>* entries = PageEntries(state, page, view);
+    if (!entries || entries->size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return {};
+
+    const int32_t c = view.Offer.Colour;
+    entries->push_back(TintEntry{page.NewEntryLevel, 0, static_cast<uint8_t>(c & 255),
+                                 static_cast<uint8_t>(c >> 8 & 255), static_cast<uint8_t>(c >> 16 & 255)});
+    for (TintList& list : view.Lists) list.Selected.push_back(false);
+    TintPageEffects fx;
+    fx.Rows = true;
+    fx.TextureChecked = 1;
+    fx.ModelChanged = true;
+    return fx;
+}
+
+TintPageEffects MoveFocusedEntry(State& state, const TintPageDescription& page, TintPage& view, TintMove move) {
+    std::vector<TintEntry>* entries = PageEntries(state, page, view);
+    if (!entries) return {};
+    const int32_t n = static_cast<int32_t>(entries->size());
+    const int32_t i = Red(view).Focused;
+    if (n == 0 || i < 0 || i >= n) return {};
+    const int32_t j = move == TintMove::Down ? i + 1 : i - 1;
+    if (j < 0 || j >= n) return {};
+
+    std::swap((*entries)[static_cast<size_t>(i)], (*entries)[static_cast<size_t>(j)]);
+    for (TintList& list : view.Lists) {
+        std::vector<bool>::swap(list.Selected[static_cast<size_t>(i)], list.Selected[static_cast<size_t>(j)]);
+        list.Focused = j;
+    }
+    TintPageEffects fx;
+    fx.Rows = true;
+    fx.Lists = true;
+    fx.ModelChanged = true;
+    return fx;
+}
+
+TintPageEffects RemoveSelected(State& state, const TintPageDescription& page, TintPage& view) {
+    TintPageEffects fx;
+    if (!Red(view).AnySelected()) {
+        fx.Scene = true;
+        return fx;
+    }
+    std::vector<TintEntry>* entries = PageEntries(state, page, view);
+    if (!entries) return {};
+
+    const std::vector<bool> gone = Red(view).Selected;
+    size_t kept = 0;
+    for (size_t k = 0; k < gone.size(); ++k) {
+        if (gone[k]) continue;
+        (*entries)[kept] = (*entries)[k];
+        for (TintList& list : view.Lists) list.Selected[kept] = list.Selected[k];
+        ++kept;
+    }
+    entries->resize(kept);
+    for (TintList& list : view.Lists) {
+        list.Selected.resize(kept);
+        list.Focused = -1;
+    }
+
+    fx.Rows = fx.Lists = true;
+    Blank(page, view, fx);
+    fx.Marks = MarksStep::Clear;
+    KeyOff(page, fx);
+    fx.TextureChecked = entries->empty() ? 0 : 1;
+    fx.Scene = true;
+    fx.ModelChanged = true;
+    return fx;
+}
+
+}  // namespace mirvak
