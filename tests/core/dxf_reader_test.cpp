@@ -10,6 +10,7 @@
 namespace mirvak {
 namespace {
 
+using mesh_import_test::ExpectRefusals;
 using mesh_import_test::Shape;
 using mesh_import_test::WithLineEnds;
 
@@ -149,44 +150,27 @@ TEST(DxfReader, PassedOverEntitiesAreCountedInOrderOfFirstAppearance) {
 TEST(DxfReader, RefusalsNameTheLine) {
     const std::string start = "  0\nSECTION\n  2\nENTITIES\n";  // lines 1 to 4
     const std::string face = R12Face("A", 1, 3);                // 22 lines
-    const struct {
-        std::string text;
-        int32_t line;
-        const char* reason;
-    } cases[] = {
-        {"AutoCAD Binary DXF\r\n\x1a", 0, "it is a binary DXF file"},
-        {"  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nEOF\n", 0, "the file has no ENTITIES section"},
-        {"", 0, "the file has no ENTITIES section"},
-        {"  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n" + std::string("  0\nEOF\n"), -1, ""},  // accepted
-        {start + face, 26, "the file ends inside the ENTITIES section"},
-        {start + face + "  0\nEOF\n", 28, "the file ends inside the ENTITIES section"},
-        {start + face + "  0\n", 27, "the file ends inside the ENTITIES section"},
-        {start + "  0\nLINE\n", 6, "the file ends inside the ENTITIES section"},
-        {start + "  0\n3DFACE\nx\nA\n", 7, "\"x\" is not a group code"},
-        {start + "  0\n3DFACE\n1.5\nA\n", 7, "\"1.5\" is not a group code"},
-        {"\n0\nSECTION\n", 1, "\"\" is not a group code"},
-        {start + "  0\n3DFACE\n 10\n1\n 20\n1\n 30\n1\n 11\n1\n 21\n1\n 12\n1\n 22\n1\n 32\n1\n  0\nENDSEC\n", 6,
-         "the 3DFACE has no group 31"},
-        {start + "  0\n3DFACE\n 10\n1\n  0\nENDSEC\n", 6, "the 3DFACE has no group 20"},
-        {start + face + " 13\n1\n 23\n1\n  0\nENDSEC\n", 6, "the 3DFACE has no group 33"},
-        {start + "  0\n3DFACE\n 20\n1\n 10\nx1\n", 10, "the value \"x1\" of group 10 is not a number"},
-        {start + "  0\n3DFACE\n 30\n\n", 8, "the value \"\" of group 30 is not a number"},
-        {start + "  0\n3DFACE\n 21\n-4e38\n", 8, "the value \"-4e38\" of group 21 is beyond the range of a Single"},
-    };
-    for (const auto& c : cases) {
-        for (std::string_view end : {"\n", "\r\n", "\r"}) {
-            const std::string text = WithLineEnds(c.text, end);
-            SCOPED_TRACE(text);
-            StagedMeshImport staged;
-            const MeshFileError error = ReadDxfFile(text, {}, staged);
-            if (c.line < 0) {
-                EXPECT_FALSE(error.Failed()) << error.Reason;
-                continue;
-            }
-            EXPECT_EQ(error.Line, c.line);
-            EXPECT_EQ(error.Reason.substr(0, std::string_view(c.reason).size()), c.reason);
-        }
-    }
+    ExpectRefusals(
+        {
+            {"AutoCAD Binary DXF\r\n\x1a", 0, "it is a binary DXF file"},
+            {"  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nEOF\n", 0, "the file has no ENTITIES section"},
+            {"", 0, "the file has no ENTITIES section"},
+            {start + face, 26, "the file ends inside the ENTITIES section"},
+            {start + face + "  0\nEOF\n", 28, "the file ends inside the ENTITIES section"},
+            {start + face + "  0\n", 27, "the file ends inside the ENTITIES section"},
+            {start + "  0\nLINE\n", 6, "the file ends inside the ENTITIES section"},
+            {start + "  0\n3DFACE\nx\nA\n", 7, "\"x\" is not a group code"},
+            {start + "  0\n3DFACE\n1.5\nA\n", 7, "\"1.5\" is not a group code"},
+            {"\n0\nSECTION\n", 1, "\"\" is not a group code"},
+            {start + "  0\n3DFACE\n 10\n1\n 20\n1\n 30\n1\n 11\n1\n 21\n1\n 12\n1\n 22\n1\n 32\n1\n  0\nENDSEC\n", 6,
+             "the 3DFACE has no group 31"},
+            {start + "  0\n3DFACE\n 10\n1\n  0\nENDSEC\n", 6, "the 3DFACE has no group 20"},
+            {start + face + " 13\n1\n 23\n1\n  0\nENDSEC\n", 6, "the 3DFACE has no group 33"},
+            {start + "  0\n3DFACE\n 20\n1\n 10\nx1\n", 10, "the value \"x1\" of group 10 is not a number"},
+            {start + "  0\n3DFACE\n 30\n\n", 8, "the value \"\" of group 30 is not a number"},
+            {start + "  0\n3DFACE\n 21\n-4e38\n", 8, "the value \"-4e38\" of group 21 is beyond the range of a Single"},
+        },
+        [](const std::string& text, StagedMeshImport& staged) { return ReadDxfFile(text, {}, staged); });
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // as short text, and line-end variants of a fixture.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/value_text.h"
 #include "tools/mesh_import.h"
@@ -37,6 +40,28 @@ inline std::string WithLineEnds(std::string_view lf, std::string_view end) {
             out.push_back(c);
     }
     return out;
+}
+
+// A file the reader refuses: the line the refusal names and how its reason
+// starts, whatever the line ends.
+struct RefusalCase {
+    std::string text;  // with LF line ends
+    int32_t line;
+    std::string_view reason;
+};
+
+template <class Reader>
+void ExpectRefusals(const std::vector<RefusalCase>& cases, Reader read) {
+    for (const RefusalCase& c : cases) {
+        for (std::string_view end : {"\n", "\r\n", "\r"}) {
+            const std::string text = WithLineEnds(c.text, end);
+            SCOPED_TRACE(text);
+            StagedMeshImport staged;
+            const MeshFileError error = read(text, staged);
+            EXPECT_EQ(error.Line, c.line);
+            EXPECT_EQ(error.Reason.substr(0, c.reason.size()), c.reason);
+        }
+    }
 }
 
 }  // namespace mirvak::mesh_import_test

@@ -12,6 +12,7 @@
 namespace mirvak {
 namespace {
 
+using mesh_import_test::ExpectRefusals;
 using mesh_import_test::Shape;
 using mesh_import_test::WithLineEnds;
 
@@ -153,41 +154,30 @@ TEST(ObjReader, NamesAndRecordsGoOnFromTheModel) {
 
 TEST(ObjReader, RefusalsNameTheLine) {
     const std::string v3 = Vertices(3);  // lines 1 to 3
-    const struct {
-        std::string text;
-        int32_t line;
-        const char* reason;
-    } cases[] = {
-        {"v 1 0\n", 1, "the file ends inside a \"v\" statement"},
-        {"v 1 x 0\n", 1, "\"x\" is not a number"},
-        {"v 1 2\nf 1 2 3\n", 2, "\"f\" is not a number"},
-        {"v 1 1e39 0\n", 1, "\"1e39\" is beyond the range of a Single"},
-        {"vt 0.5\n", 1, "the file ends inside a \"vt\" statement"},
-        {"vn 0 0 nan\n", 1, "\"nan\" is not a number"},
-        {"f 1 2 3\n", 1, "the corner \"1\" names vertex 1, but 0 vertices are read by then"},
-        {v3 + "f 1 2 4\n", 4, "the corner \"4\" names vertex 4, but 3 vertices are read by then"},
-        {v3 + "f 1 2\n3\nf 0 1 2\n", 6, "the corner \"0\" names vertex 0; vertices count from 1"},
-        {v3 + "f 1 2 -4\n", 4, "the corner \"-4\" names vertex -4, but 3 vertices are read by then"},
-        {v3 + "f /1/1 2 3\n", 4, "the corner \"/1/1\" names no vertex"},
-        {v3 + "vt 0 0\nf 1/2 2 3\n", 5, "the corner \"1/2\" names texture coordinate 2, but 1 texture coordinate is"},
-        {v3 + "f 1 2/-1 3\n", 4, "the corner \"2/-1\" names texture coordinate -1, but 0 texture coordinates are"},
-        {v3 + "vn 0 0 1\nf 1 2 3//2\n", 5, "the corner \"3//2\" names normal 2, but 1 normal is read by then"},
-        {v3 + "f 1/a 2 3\n", 4, "the corner \"1/a\" holds \"a\", which is not a number"},
-        {v3 + "f 1 2 3 -x\n", 4, "the corner \"-x\" holds \"-x\", which is not a number"},
-        {v3 + "f 1 2\n", 4, "the file ends inside a face; a face needs at least three corners"},
-        {v3 + "f 1 2\ng x\n", 5, "a face needs at least three corners, and \"g\" is not one"},
-        {v3 + "f 1 2 # 3\n", 4, "the file ends inside a face"},
-    };
-    for (const auto& c : cases) {
-        for (std::string_view end : {"\n", "\r\n", "\r"}) {
-            const std::string text = WithLineEnds(c.text, end);
-            SCOPED_TRACE(text);
-            StagedMeshImport staged;
-            const MeshFileError error = ReadObjFile(text, 0, {}, staged);
-            EXPECT_EQ(error.Line, c.line);
-            EXPECT_EQ(error.Reason.substr(0, std::string_view(c.reason).size()), c.reason);
-        }
-    }
+    ExpectRefusals(
+        {
+            {"v 1 0\n", 1, "the file ends inside a \"v\" statement"},
+            {"v 1 x 0\n", 1, "\"x\" is not a number"},
+            {"v 1 2\nf 1 2 3\n", 2, "\"f\" is not a number"},
+            {"v 1 1e39 0\n", 1, "\"1e39\" is beyond the range of a Single"},
+            {"vt 0.5\n", 1, "the file ends inside a \"vt\" statement"},
+            {"vn 0 0 nan\n", 1, "\"nan\" is not a number"},
+            {"f 1 2 3\n", 1, "the corner \"1\" names vertex 1, but 0 vertices are read by then"},
+            {v3 + "f 1 2 4\n", 4, "the corner \"4\" names vertex 4, but 3 vertices are read by then"},
+            {v3 + "f 1 2\n3\nf 0 1 2\n", 6, "the corner \"0\" names vertex 0; vertices count from 1"},
+            {v3 + "f 1 2 -4\n", 4, "the corner \"-4\" names vertex -4, but 3 vertices are read by then"},
+            {v3 + "f /1/1 2 3\n", 4, "the corner \"/1/1\" names no vertex"},
+            {v3 + "vt 0 0\nf 1/2 2 3\n", 5,
+             "the corner \"1/2\" names texture coordinate 2, but 1 texture coordinate is"},
+            {v3 + "f 1 2/-1 3\n", 4, "the corner \"2/-1\" names texture coordinate -1, but 0 texture coordinates are"},
+            {v3 + "vn 0 0 1\nf 1 2 3//2\n", 5, "the corner \"3//2\" names normal 2, but 1 normal is read by then"},
+            {v3 + "f 1/a 2 3\n", 4, "the corner \"1/a\" holds \"a\", which is not a number"},
+            {v3 + "f 1 2 3 -x\n", 4, "the corner \"-x\" holds \"-x\", which is not a number"},
+            {v3 + "f 1 2\n", 4, "the file ends inside a face; a face needs at least three corners"},
+            {v3 + "f 1 2\ng x\n", 5, "a face needs at least three corners, and \"g\" is not one"},
+            {v3 + "f 1 2 # 3\n", 4, "the file ends inside a face"},
+        },
+        [](const std::string& text, StagedMeshImport& staged) { return ReadObjFile(text, 0, {}, staged); });
 }
 
 TEST(ObjReader, RefusedWhenThePickNamesRunOut) {
