@@ -1,15 +1,18 @@
 // Writes the seed corpus of the fuzz targets with our own writers:
 //   make_fuzz_seeds <folder>
 // fills <folder>/opt (XvT and XWA files of small models), <folder>/project
-// (project files of the same models) and <folder>/bitmap (texture bitmaps,
-// unpadded and padded). The models are made here, so the seeds are the same
-// on every machine (the XWA texture ids come from a seeded generator).
+// (project files of the same models), <folder>/obj and <folder>/dxf (their
+// OBJ and DXF texts, LF and CR LF, DXF in the R12 and 2000 layouts) and
+// <folder>/bitmap (texture bitmaps, unpadded and padded). The models are
+// made here, so the seeds are the same on every machine (the XWA texture ids
+// come from a seeded generator).
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "mesh_file_text.h"
 #include "model/bounds.h"
 #include "model/rounding.h"
 #include "model_generator.h"
@@ -27,6 +30,10 @@ bool Put(const fs::path& path, const std::vector<uint8_t>& bytes) {
     const std::string error = WriteFileAtomically(path.string(), bytes);
     if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     return error.empty();
+}
+
+bool PutText(const fs::path& path, const std::string& text) {
+    return Put(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 // A small model in its own project folder: meshes with one and two LODs,
@@ -60,7 +67,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path out = argv[1];
-    for (const char* kind : {"opt", "project", "bitmap"}) fs::create_directories(out / kind);
+    for (const char* kind : {"opt", "project", "bitmap", "obj", "dxf"}) fs::create_directories(out / kind);
     const fs::path work = out / "models";
     fs::create_directories(work);
 
@@ -90,7 +97,27 @@ int main(int argc, char** argv) {
         if (!FormatProjectFile(state, text).empty()) return 1;
         if (!Put(out / "project" / (std::string(m.name) + ".kvz"), std::vector<uint8_t>(text.begin(), text.end())))
             return 1;
+        for (const auto& [end, suffix] : {std::pair{"\n", "_lf"}, std::pair{"\r\n", "_crlf"}}) {
+            const std::string name = std::string(m.name) + suffix;
+            if (!PutText(out / "obj" / (name + ".obj"), ModelObjText(state, end))) return 1;
+            if (!PutText(out / "dxf" / (name + "_r12.dxf"), ModelDxfText(state, DxfLayout::R12, end))) return 1;
+            if (!PutText(out / "dxf" / (name + "_2000.dxf"), ModelDxfText(state, DxfLayout::R2000, end))) return 1;
+        }
     }
+
+    // What generated models do not hold: no group, comments, tabs, negative
+    // indices, a polygon of five corners; other DXF entities, lone CR line
+    // ends, a triangle given four corners.
+    if (!PutText(
+            out / "obj" / "features.obj",
+            "# comment f 1 2 3\r\nmtllib m.mtl\no Cube\nv 0 0 0\nv 1 0 0\nv\t1 1 0\nv 0 1 0 1\nv 2 2 2\n"
+            "vt 0 0\nvt 1 1 0\nvn 0 0 1\ns off\nf 1/1/1 2/2/1 3/1/1 4/2/1 -1/-1/-1\ng y\nf -1//1 -2//1 -3//1 # end"))
+        return 1;
+    if (!PutText(out / "dxf" / "features.dxf",
+                 "  0\rSECTION\r  2\rENTITIES\r  0\rLINE\r  8\rA\r 10\r0\r  0\r3DFACE\r 13\r1\r 23\r1\r 33\r0\r"
+                 " 10\r0\r 20\r0\r 30\r0\r 11\r1\r 21\r0\r 31\r0\r 12\r1\r 22\r1\r 32\r0\r 70\r1\r  0\rENDSEC\r"
+                 "  0\rEOF\r"))
+        return 1;
 
     // Bitmaps: as the program writes them (unpadded, one with a width that
     // is no multiple of 4), and one with padded rows as other tools write.

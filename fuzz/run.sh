@@ -35,4 +35,6 @@ status=0
 run_target fuzz_opt_reader opt || status=1
 run_target fuzz_project_file project || status=1
 run_target fuzz_texture_bitmap bitmap || status=1
+run_target fuzz_obj_reader obj || status=1
+run_target fuzz_dxf_reader dxf || status=1
 exit $status

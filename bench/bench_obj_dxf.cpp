@@ -1,0 +1,114 @@
+// The OBJ and DXF readers on the generated model's 100,000 faces (every LOD
+// of each mesh as one group or layer): the reading alone from the text in
+// memory, and the staging as the import commands run it (the file read, the
+// reader, default.bmp read and decoded). The OBJ writes a "v", "vt" and "vn"
+// for every corner, more than an exporter that shares vertices; the DXF
+// uses the larger 2000-or-later layout with CR LF.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "mesh_file_text.h"
+#include "model_generator.h"
+#include "opt/texture_bitmap.h"
+#include "tools/dxf_reader.h"
+#include "tools/mesh_import.h"
+#include "tools/obj_reader.h"
+#include "util/file_io.h"
+
+namespace mirvak {
+namespace {
+
+struct MeshFiles {
+    MeshFiles() {
+        folder = MakeTempFolder("mirvak_bench_objdxf_");
+        project.StartFolder = folder;
+        project.ProjectFolder = folder + "/project";
+        std::filesystem::create_directory(project.ProjectFolder);
+        State model;
+        GeneratorOptions options;
+        options.textureCount = 0;
+        error = GenerateModel(model, options, "");
+        for (const Mesh& mesh : model.Meshes)
+            for (const MeshLOD& lod : mesh.LODs) faces += lod.FaceCount();
+        obj = ModelObjText(model, "\n");
+        dxf = ModelDxfText(model, DxfLayout::R2000, "\r\n");
+        std::array<uint8_t, 1024> palette{};
+        std::vector<uint8_t> pixels(256 * 256);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
+        if (error.empty())
+            error = WriteFileAtomically(folder + "/default.bmp", EncodeTextureBitmap(256, 256, palette, pixels));
+        if (error.empty()) error = WriteFileAtomically(folder + "/model.obj", obj);
+        if (error.empty()) error = WriteFileAtomically(folder + "/model.dxf", dxf);
+    }
+    ~MeshFiles() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    std::string folder, obj, dxf, error;
+    State project;
+    int64_t faces = 0;
+};
+
+MeshFiles& Files() {
+    static MeshFiles files;
+    return files;
+}
+
+bool Ready(benchmark::State& bs) {
+    if (Files().error.empty()) return true;
+    bs.SkipWithError(Files().error.c_str());
+    return false;
+}
+
+void Count(benchmark::State& bs, const StagedMeshImport& staged, size_t bytes) {
+    int64_t faces = 0;
+    for (const Mesh& mesh : staged.Meshes) faces += mesh.LODs[0].FaceCount();
+    if (faces != Files().faces) bs.SkipWithError("not every face was read");
+    bs.counters["faces"] = static_cast<double>(faces);
+    bs.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_ObjRead(benchmark::State& bs) {
+    if (!Ready(bs)) return;
+    StagedMeshImport staged;
+    for (auto _ : bs) {
+        const MeshFileError error = ReadObjFile(Files().obj, 0, {}, staged);
+        if (error.Failed()) bs.SkipWithError(error.Reason.c_str());
+        benchmark::DoNotOptimize(staged.Meshes.data());
+    }
+    Count(bs, staged, Files().obj.size());
+}
+BENCHMARK(BM_ObjRead)->Unit(benchmark::kMillisecond);
+
+void BM_DxfRead(benchmark::State& bs) {
+    if (!Ready(bs)) return;
+    StagedMeshImport staged;
+    for (auto _ : bs) {
+        const MeshFileError error = ReadDxfFile(Files().dxf, {}, staged);
+        if (error.Failed()) bs.SkipWithError(error.Reason.c_str());
+        benchmark::DoNotOptimize(staged.Meshes.data());
+    }
+    Count(bs, staged, Files().dxf.size());
+}
+BENCHMARK(BM_DxfRead)->Unit(benchmark::kMillisecond);
+
+void StageFile(benchmark::State& bs, const char* name, MeshFileKind kind, size_t bytes) {
+    if (!Ready(bs)) return;
+    StagedMeshImport staged;
+    for (auto _ : bs) {
+        const std::string message = StageMeshImport(Files().project, Files().folder + "/" + name, name, kind, staged);
+        if (!message.empty()) bs.SkipWithError(message.c_str());
+        benchmark::DoNotOptimize(staged.Meshes.data());
+    }
+    Count(bs, staged, bytes);
+}
+
+void BM_ObjStage(benchmark::State& bs) { StageFile(bs, "model.obj", MeshFileKind::Obj, Files().obj.size()); }
+BENCHMARK(BM_ObjStage)->Unit(benchmark::kMillisecond);
+
+void BM_DxfStage(benchmark::State& bs) { StageFile(bs, "model.dxf", MeshFileKind::Dxf, Files().dxf.size()); }
+BENCHMARK(BM_DxfStage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace mirvak

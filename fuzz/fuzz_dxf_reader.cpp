@@ -1,0 +1,36 @@
+// The DXF reader on any text: it must stay inside the text, refuse with a
+// line of the file, and hand back meshes that keep the model's invariants,
+// one per distinct layer, and a count for each kind it passed over.
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "staged_mesh_checks.h"
+#include "tools/dxf_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace mirvak;
+    using fuzz_checks::Require;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const PickCounters start{10, 200, 3000};
+    StagedMeshImport staged;
+    const MeshFileError error = ReadDxfFile(text, start, staged);
+    if (error.Failed()) {
+        fuzz_checks::CheckRefusal(error, text);
+        return 0;
+    }
+    fuzz_checks::CheckStagedMeshes(staged, start);
+    Require(!staged.HasTextureCoordinates);
+    for (const Mesh& mesh : staged.Meshes)  // a DXF brings positions only
+        for (const Face& face : mesh.LODs[0].Faces)
+            for (const FaceVertex& corner : face.Vertices)
+                Require(corner.U == 0 && corner.V == 0 && corner.Normal == Vector3{});
+    const std::set<std::string> layers(staged.MeshNames.begin(), staged.MeshNames.end());
+    Require(layers.size() == staged.MeshNames.size());
+    std::set<std::string> kinds;
+    for (const PassedOverEntities& kind : staged.PassedOver) {
+        Require(kind.Count > 0 && kind.Kind != "3DFACE");
+        Require(kinds.insert(kind.Kind).second);
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+// The OBJ reader on any text: it must stay inside the text and its lists
+// (every index it accepts names an entry read before it), refuse with a line
+// of the file, and hand back meshes that keep the model's invariants.
+#include <cstdint>
+#include <string>
+
+#include "staged_mesh_checks.h"
+#include "tools/obj_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace mirvak;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const PickCounters start{10, 200, 3000};
+    StagedMeshImport staged;
+    const MeshFileError error = ReadObjFile(text, 2, start, staged);
+    if (error.Failed()) {
+        fuzz_checks::CheckRefusal(error, text);
+        return 0;
+    }
+    fuzz_checks::CheckStagedMeshes(staged, start);
+    fuzz_checks::Require(staged.PassedOver.empty());
+    for (size_t m = 0; m < staged.MeshNames.size(); ++m)
+        fuzz_checks::Require(staged.MeshNames[m] == "MESH " + std::to_string(m + 3));
+    return 0;
+}

@@ -1,0 +1,27 @@
+// default.bmp, the bitmap every face of an OBJ or DXF import is given: taken
+// from the start folder into the project folder when the project has none,
+// and checked (read and decoded) before anything changes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/state.h"
+#include "tools/mesh_import.h"
+
+namespace mirvak {
+
+// Stages default.bmp into textures, reading only. Adds nothing when the
+// model has a texture record named exactly "default.bmp" (whatever the
+// folders hold). Otherwise takes the project folder's default.bmp when there
+// is one (InProjectFolder), else the start folder's, and decodes it. Returns
+// an empty string, or the message naming the file that is missing or cannot
+// be read or decoded (textures then unchanged).
+std::string StageDefaultTexture(const State& state, std::vector<ImportTexture>& textures);
+
+// Writes each staged bitmap that is not in the project folder yet, through a
+// temporary file, so a failed write leaves the folder as it was. Returns an
+// empty string or the message naming the file; stops at the first failure.
+std::string PlaceImportTextures(const State& state, const std::vector<ImportTexture>& textures);
+
+}  // namespace mirvak

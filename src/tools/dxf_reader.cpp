@@ -1,0 +1,224 @@
+#include "tools/dxf_reader.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "model/value_text.h"
+#include "project/project_lines.h"
+
+namespace mirvak {
+
+namespace {
+
+using project_lines::Quoted;
+using project_lines::Trim;
+
+struct Refusal {
+    int32_t Line;
+    std::string Reason;
+};
+
+[[noreturn]] void Refuse(int32_t line, std::string reason) { throw Refusal{line, std::move(reason)}; }
+
+constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
+
+// One group: its code and its value line as it stands.
+struct Group {
+    int32_t Code = 0;
+    std::string_view Value;
+    int32_t CodeLine = 0;
+    int32_t ValueLine = 0;
+};
+
+class DxfGroups {
+public:
+    explicit DxfGroups(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {
+        if (text.starts_with("\xEF\xBB\xBF")) p_ += 3;
+    }
+
+    // The next group; false when the file ends before its value line.
+    bool Next(Group& group) {
+        std::string_view code;
+        if (!NextLine(code)) return false;
+        group.CodeLine = line_;
+        group.Code = Code(Trim(code));
+        if (!NextLine(group.Value)) return false;
+        group.ValueLine = line_;
+        return true;
+    }
+
+    // The last line read (0 before the first).
+    int32_t Line() const { return line_; }
+
+private:
+    bool NextLine(std::string_view& line) {
+        if (p_ >= end_) return false;
+        const char* start = p_;
+        while (p_ < end_ && *p_ != '\n' && *p_ != '\r') ++p_;
+        line = std::string_view(start, static_cast<size_t>(p_ - start));
+        if (p_ < end_) p_ += (*p_ == '\r' && p_ + 1 < end_ && p_[1] == '\n') ? 2 : 1;
+        ++line_;
+        return true;
+    }
+
+    int32_t Code(std::string_view text) const {
+        size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+        bool digits = i < text.size();
+        for (; i < text.size(); ++i) digits = digits && text[i] >= '0' && text[i] <= '9';
+        const auto code = digits ? ParseValue<int32_t>(text) : std::nullopt;
+        if (!code) Refuse(line_, Quoted(text) + " is not a group code");
+        return *code;
+    }
+
+    const char* p_;
+    const char* end_;
+    int32_t line_ = 0;
+};
+
+// The corner coordinate groups of a 3DFACE: 10 + k, 20 + k, 30 + k for
+// corner k.
+int CoordinateSlot(int32_t code) {
+    if (code >= 10 && code <= 13) return (code - 10) * 3;
+    if (code >= 20 && code <= 23) return (code - 20) * 3 + 1;
+    if (code >= 30 && code <= 33) return (code - 30) * 3 + 2;
+    return -1;
+}
+int32_t SlotCode(int slot) { return 10 * (slot % 3 + 1) + slot / 3; }
+
+class DxfReader {
+public:
+    DxfReader(std::string_view text, StagedMeshImport& out) : groups_(text), out_(out) {}
+
+    void Read() {
+        FindEntities();
+        Group group;
+        if (!groups_.Next(group)) EndsInside();
+        for (;;) {
+            if (group.Code != 0) {  // stray groups before the first entity
+                if (!groups_.Next(group)) EndsInside();
+                continue;
+            }
+            const std::string_view type = Trim(group.Value);
+            if (type == "ENDSEC") return;
+            if (type == "EOF") EndsInside();
+            if (type == "3DFACE")
+                ReadFace(group);
+            else
+                PassOver(type, group);
+        }
+    }
+
+private:
+    [[noreturn]] void EndsInside() { Refuse(groups_.Line(), "the file ends inside the ENTITIES section"); }
+
+    void FindEntities() {
+        Group group;
+        bool more = groups_.Next(group);
+        while (more) {
+            if (group.Code == 0 && Trim(group.Value) == "EOF") break;
+            if (group.Code == 0 && Trim(group.Value) == "SECTION") {
+                more = groups_.Next(group);
+                if (more && group.Code == 2 && Trim(group.Value) == "ENTITIES") return;
+                continue;
+            }
+            more = groups_.Next(group);
+        }
+        Refuse(0, "the file has no ENTITIES section");
+    }
+
+    // Passes over the groups of an entity of another type; leaves the next
+    // entity's group 0 in group.
+    void PassOver(std::string_view type, Group& group) {
+        const std::string kind(type);
+        auto [at, added] = passedOver_.try_emplace(kind, out_.PassedOver.size());
+        if (added) out_.PassedOver.push_back({kind, 0});
+        ++out_.PassedOver[at->second].Count;
+        do {
+            if (!groups_.Next(group)) EndsInside();
+        } while (group.Code != 0);
+    }
+
+    void ReadFace(Group& group) {
+        const int32_t faceLine = group.ValueLine;
+        std::string_view layer = "0";
+        float coordinates[12] = {};
+        unsigned seen = 0;
+        for (;;) {
+            if (!groups_.Next(group)) EndsInside();
+            if (group.Code == 0) break;
+            if (group.Code == 8) {
+                layer = group.Value;
+                continue;
+            }
+            const int slot = CoordinateSlot(group.Code);
+            if (slot < 0) continue;
+            coordinates[slot] = Coordinate(group);
+            seen |= 1u << slot;
+        }
+        const unsigned firstThree = 0x1FFu, fourth = 0xE00u;
+        const bool quad = (seen & fourth) != 0;
+        const unsigned needed = quad ? firstThree | fourth : firstThree;
+        if ((seen & needed) != needed) {
+            int missing = 0;
+            while (seen & (1u << missing)) ++missing;
+            Refuse(faceLine, "the 3DFACE has no group " + FormatValue(SlotCode(missing)));
+        }
+
+        Face* face = AddImportFace(out_, MeshOf(layer, faceLine));
+        if (!face) Refuse(faceLine, std::string(kPickNamesRunOut));
+        for (int k = 0; k < 4; ++k) {
+            FaceVertex& corner = face->Vertices[static_cast<size_t>(k)];
+            if (!NextImportVertexName(out_, &corner.PickName)) Refuse(faceLine, std::string(kPickNamesRunOut));
+            const int from = k == 3 && !quad ? 0 : k;
+            corner.Position = {coordinates[from * 3], coordinates[from * 3 + 1], coordinates[from * 3 + 2]};
+        }
+    }
+
+    float Coordinate(const Group& group) {
+        if (const auto value = ParseValue<float>(group.Value)) return *value;
+        const std::string code = FormatValue(group.Code);
+        if (ParseValue<double>(group.Value))
+            Refuse(group.ValueLine,
+                   "the value " + Quoted(Trim(group.Value)) + " of group " + code + " is beyond the range of a Single");
+        Refuse(group.ValueLine, "the value " + Quoted(Trim(group.Value)) + " of group " + code + " is not a number");
+    }
+
+    // The staged mesh of a layer, made when the layer first appears.
+    int32_t MeshOf(std::string_view layer, int32_t line) {
+        if (lastMesh_ >= 0 && layer == lastLayer_) return lastMesh_;
+        std::string name(layer);
+        auto found = meshOfLayer_.find(name);
+        if (found == meshOfLayer_.end()) {
+            int32_t mesh = 0;
+            if (!AddImportMesh(out_, name, mesh)) Refuse(line, std::string(kPickNamesRunOut));
+            found = meshOfLayer_.emplace(name, mesh).first;
+        }
+        lastLayer_ = std::move(name);
+        lastMesh_ = found->second;
+        return lastMesh_;
+    }
+
+    DxfGroups groups_;
+    StagedMeshImport& out_;
+    std::unordered_map<std::string, int32_t> meshOfLayer_;
+    std::unordered_map<std::string, size_t> passedOver_;
+    std::string lastLayer_;
+    int32_t lastMesh_ = -1;
+};
+
+}  // namespace
+
+MeshFileError ReadDxfFile(std::string_view text, PickCounters start, StagedMeshImport& staged) {
+    staged = StagedMeshImport{};
+    staged.Counters = start;
+    if (text.starts_with(kBinarySentinel))
+        return {0, "it is a binary DXF file; only DXF files written as text can be read"};
+    try {
+        DxfReader(text, staged).Read();
+    } catch (Refusal& refusal) {
+        return {refusal.Line, std::move(refusal.Reason)};
+    }
+    return {};
+}
+
+}  // namespace mirvak

@@ -1,0 +1,101 @@
+#include "tools/mesh_import.h"
+
+#include <climits>
+#include <new>
+
+#include "model/value_text.h"
+#include "tools/default_texture.h"
+#include "tools/dxf_reader.h"
+#include "tools/obj_reader.h"
+#include "util/file_io.h"
+
+namespace mirvak {
+
+namespace {
+
+bool NextName(int32_t& counter, int32_t* name) {
+    if (counter == INT32_MAX) return false;
+    *name = ++counter;
+    return true;
+}
+
+}  // namespace
+
+bool AddImportMesh(StagedMeshImport& staged, std::string meshName, int32_t& whichMesh) {
+    MeshLOD lod;
+    if (!NextName(staged.Counters.LOD, &lod.PickName)) return false;
+    lod.LODDistance = kImportLodDistance;
+    Mesh mesh;
+    mesh.Visible = 1;
+    mesh.LODs.push_back(std::move(lod));
+    whichMesh = static_cast<int32_t>(staged.Meshes.size());
+    staged.Meshes.push_back(std::move(mesh));
+    staged.MeshNames.push_back(std::move(meshName));
+    return true;
+}
+
+Face* AddImportFace(StagedMeshImport& staged, int32_t whichMesh) {
+    int32_t name = 0;
+    if (!NextName(staged.Counters.Face, &name)) return nullptr;
+    Face& face = staged.Meshes[static_cast<size_t>(whichMesh)].LODs[0].Faces.emplace_back();
+    face.PickName = name;
+    face.TextureNames = {std::string(kDefaultTextureName), kBlankTexture, kBlankTexture, kBlankTexture};
+    return &face;
+}
+
+bool NextImportVertexName(StagedMeshImport& staged, int32_t* name) { return NextName(staged.Counters.Vertex, name); }
+
+std::string MeshImportRefusal(const std::string& fileTitle, const MeshFileError& error) {
+    std::string text = "Nothing was imported from \"" + fileTitle + "\". ";
+    if (error.Line > 0) {
+        text += "Line " + FormatValue(error.Line) + ": " + error.Reason;
+    } else {
+        std::string reason = error.Reason;
+        if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 32);
+        text += reason;
+    }
+    if (text.back() != '.') text += '.';
+    return text;
+}
+
+std::string StageMeshImport(const State& state, const std::string& path, const std::string& fileTitle,
+                            MeshFileKind kind, StagedMeshImport& staged) {
+    staged = StagedMeshImport{};
+    try {
+        std::string why;
+        const auto bytes = ReadFileBytes(path, &why);
+        if (!bytes) return "Nothing was imported from \"" + fileTitle + "\". " + why + ".";
+        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        const PickCounters start = PickCounters::Of(state);
+        const MeshFileError error = kind == MeshFileKind::Obj ? ReadObjFile(text, state.MeshCount(), start, staged)
+                                                              : ReadDxfFile(text, start, staged);
+        if (error.Failed()) {
+            staged = StagedMeshImport{};
+            return MeshImportRefusal(fileTitle, error);
+        }
+        why = StageDefaultTexture(state, staged.Textures);
+        if (!why.empty()) {
+            staged = StagedMeshImport{};
+            return "Nothing was imported from \"" + fileTitle + "\". " + why;
+        }
+    } catch (const std::bad_alloc&) {
+        staged = StagedMeshImport{};
+        return "Nothing was imported from \"" + fileTitle + "\". There is not enough memory to read it.";
+    }
+    return {};
+}
+
+std::string PassedOverMessage(const StagedMeshImport& staged) {
+    if (staged.PassedOver.empty()) return {};
+    std::string text = "Only 3DFACE entities are imported. Passed over: ";
+    for (size_t i = 0; i < staged.PassedOver.size(); ++i) {
+        const PassedOverEntities& kind = staged.PassedOver[i];
+        if (i > 0) text += i + 1 == staged.PassedOver.size() ? " and " : ", ";
+        const auto count = static_cast<int32_t>(kind.Count > INT32_MAX ? INT32_MAX : kind.Count);
+        text += FormatValue(count) + " " + kind.Kind;
+    }
+    text += ".";
+    return text;
+}
+
+}  // namespace mirvak

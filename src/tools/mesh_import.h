@@ -1,0 +1,101 @@
+// What the OBJ and DXF imports share: the staged result of reading a mesh
+// file (new meshes with their names and pick names, the default texture),
+// the steps that make a new mesh and a new face, the refusal of a file with
+// the line it stopped at, and the messages the user is shown.
+//
+// Reading changes nothing of the program: a command stages the file and the
+// default texture first (StageMeshImport) and appends the staged model only
+// when both succeeded.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/bitmap.h"
+#include "model/records.h"
+#include "project/project_file.h"
+
+namespace mirvak {
+
+inline constexpr std::string_view kDefaultTextureName = "default.bmp";
+inline constexpr float kImportLodDistance = 1000.0f;
+
+// A bitmap the import brings into the project. BitmapBytes are the file's
+// bytes and Picture the same decoded. InProjectFolder: the project folder
+// already holds exactly these bytes under FileName, so nothing need be
+// written; otherwise the file is to be written there before the model
+// changes.
+struct ImportTexture {
+    std::string FileName;
+    std::vector<uint8_t> BitmapBytes;
+    std::shared_ptr<const Bitmap> Picture;
+    bool InProjectFolder = false;
+};
+
+// Entities of one kind that a DXF import passed over, and how many.
+struct PassedOverEntities {
+    std::string Kind;  // the entity type as the file names it
+    int64_t Count = 0;
+};
+
+// A mesh file read and not yet part of the model. Meshes each have one LOD
+// (distance 1000) and are named "MESH n" (OBJ) or by their layer line (DXF);
+// every face names default.bmp in slot 0 and BLANK in slots 1 to 3. Pick
+// names are given in file order on from the start counters; Counters holds
+// the last ones given. Textures: default.bmp when the model has no record of
+// that name (filled by StageMeshImport, not by the readers).
+struct StagedMeshImport {
+    std::vector<Mesh> Meshes;
+    std::vector<std::string> MeshNames;
+    std::vector<ImportTexture> Textures;
+    PickCounters Counters;
+    bool HasTextureCoordinates = false;          // OBJ: the file has "vt" statements
+    std::vector<PassedOverEntities> PassedOver;  // DXF: in order of first appearance
+};
+
+// Why a file is refused: the 1-based line it stopped at (0 when no line
+// applies) and the reason. An empty reason is success.
+struct MeshFileError {
+    int32_t Line = 0;
+    std::string Reason;
+    bool Failed() const { return !Reason.empty(); }
+};
+
+// Appends a mesh: visible, one LOD with the next LOD pick name and distance
+// 1000, no faces; returns its index among the staged meshes. Fails (false)
+// only when the pick names have run out.
+bool AddImportMesh(StagedMeshImport& staged, std::string meshName, int32_t& whichMesh);
+
+// Appends a face to LOD 0 of staged mesh whichMesh with the next face pick
+// name and the texture names default.bmp, BLANK, BLANK, BLANK; its corners
+// are the caller's. Null when the pick names have run out.
+Face* AddImportFace(StagedMeshImport& staged, int32_t whichMesh);
+
+// The next corner pick name into *name; false when they have run out.
+bool NextImportVertexName(StagedMeshImport& staged, int32_t* name);
+
+// The reason given when a pick counter has reached its end.
+inline constexpr std::string_view kPickNamesRunOut = "the selection names have run out";
+
+enum class MeshFileKind { Obj, Dxf };
+
+// Reads the file at path with the reader of its kind (meshes named and
+// numbered on from the model's mesh count and pick counters), then stages
+// default.bmp (StageDefaultTexture). Changes nothing. Returns an empty
+// string, or the message the user is shown, which names the file and, for a
+// refused file, the line.
+std::string StageMeshImport(const State& state, const std::string& path, const std::string& fileTitle,
+                            MeshFileKind kind, StagedMeshImport& staged);
+
+// "Nothing was imported from "title". Line n: reason." and the variant for
+// a reason without a line.
+std::string MeshImportRefusal(const std::string& fileTitle, const MeshFileError& error);
+
+// The one message after a DXF import that passed entities over, naming how
+// many of which kinds; empty when none was.
+std::string PassedOverMessage(const StagedMeshImport& staged);
+
+}  // namespace mirvak

@@ -1,0 +1,253 @@
+#include "tools/obj_reader.h"
+
+#include <array>
+#include <climits>
+#include <vector>
+
+#include "model/value_text.h"
+#include "project/project_lines.h"
+
+namespace mirvak {
+
+namespace {
+
+using project_lines::Quoted;
+
+struct Refusal {
+    int32_t Line;
+    std::string Reason;
+};
+
+[[noreturn]] void Refuse(int32_t line, std::string reason) { throw Refusal{line, std::move(reason)}; }
+
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Hands out the tokens of the file with the line each starts on.
+class ObjWords {
+public:
+    explicit ObjWords(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {
+        if (text.starts_with("\xEF\xBB\xBF")) p_ += 3;
+    }
+
+    // The next token; false at the end of the file.
+    bool GetWord(std::string_view& word) {
+        for (;;) {
+            while (p_ < end_ && IsSeparator(*p_)) {
+                if (*p_ == '\n') {
+                    ++line_;
+                } else if (*p_ == '\r') {
+                    if (p_ + 1 < end_ && p_[1] == '\n') ++p_;
+                    ++line_;
+                }
+                ++p_;
+            }
+            if (p_ == end_) return false;
+            if (*p_ == '#') {
+                while (p_ < end_ && *p_ != '\r' && *p_ != '\n') ++p_;
+                continue;
+            }
+            const char* start = p_;
+            while (p_ < end_ && !IsSeparator(*p_)) ++p_;
+            word = std::string_view(start, static_cast<size_t>(p_ - start));
+            wordLine_ = line_;
+            return true;
+        }
+    }
+
+    // The line of the last token handed out (1 before the first).
+    int32_t Line() const { return wordLine_; }
+
+private:
+    const char* p_;
+    const char* end_;
+    int32_t line_ = 1;
+    int32_t wordLine_ = 1;
+};
+
+// A corner as its token names it: 0-based list positions, -1 for none.
+struct CornerRef {
+    int32_t Vertex = -1;
+    int32_t TexCoord = -1;
+    int32_t Normal = -1;
+};
+
+struct ListName {
+    const char* One;
+    const char* Many;
+};
+constexpr ListName kVertices{"vertex", "vertices"};
+constexpr ListName kTexCoords{"texture coordinate", "texture coordinates"};
+constexpr ListName kNormals{"normal", "normals"};
+
+class ObjReader {
+public:
+    ObjReader(std::string_view text, int32_t firstMesh, StagedMeshImport& out)
+        : words_(text), firstMesh_(firstMesh), out_(out) {}
+
+    void Read() {
+        std::string_view word;
+        bool more = words_.GetWord(word);
+        while (more) {
+            if (word == "f") {
+                more = ReadFace(word);
+                continue;
+            }
+            if (word == "v") {
+                const float x = Number("v"), y = Number("v"), z = Number("v");
+                vertices_.push_back({x, y, z});
+            } else if (word == "vt") {
+                const float u = Number("vt"), v = Number("vt");
+                texCoords_.push_back({u, v});
+                out_.HasTextureCoordinates = true;
+            } else if (word == "vn") {
+                const float i = Number("vn"), j = Number("vn"), k = Number("vn");
+                normals_.push_back({i, j, k});
+            } else if (word == "g") {
+                NewMesh(words_.Line());
+            }
+            more = words_.GetWord(word);
+        }
+    }
+
+private:
+    float Number(const char* statement) {
+        std::string_view word;
+        if (!words_.GetWord(word))
+            Refuse(words_.Line(), std::string("the file ends inside a \"") + statement + "\" statement");
+        if (const auto value = ParseValue<float>(word)) return *value;
+        if (ParseValue<double>(word)) Refuse(words_.Line(), Quoted(word) + " is beyond the range of a Single");
+        Refuse(words_.Line(), Quoted(word) + " is not a number");
+    }
+
+    void NewMesh(int32_t line) {
+        const int64_t row = int64_t{firstMesh_} + static_cast<int64_t>(out_.Meshes.size()) + 1;
+        if (row > INT32_MAX) Refuse(line, "the model cannot hold that many meshes");
+        if (!AddImportMesh(out_, "MESH " + FormatValue(static_cast<int32_t>(row)), mesh_))
+            Refuse(line, std::string(kPickNamesRunOut));
+    }
+
+    // The list position an index text names: required (the vertex) or -1 for
+    // none (empty or 0); negative counts back from the last entry read.
+    int32_t Index(std::string_view text, std::string_view token, size_t count, const ListName& list, bool required) {
+        if (text.empty()) {
+            if (required) Refuse(words_.Line(), "the corner " + Quoted(token) + " names no " + list.One);
+            return -1;
+        }
+        const auto value = ParseValue<int32_t>(text);
+        if (!value)
+            Refuse(words_.Line(), "the corner " + Quoted(token) + " holds " + Quoted(text) + ", which is not a number");
+        if (*value == 0) {
+            if (required)
+                Refuse(words_.Line(),
+                       "the corner " + Quoted(token) + " names " + list.One + " 0; " + list.Many + " count from 1");
+            return -1;
+        }
+        const auto n = static_cast<int64_t>(count);
+        const int64_t at = *value > 0 ? int64_t{*value} - 1 : n + *value;
+        if (at < 0 || at >= n)
+            Refuse(words_.Line(), "the corner " + Quoted(token) + " names " + list.One + " " + FormatValue(*value) +
+                                      ", but " +
+                                      (n == 1 ? std::string("1 ") + list.One + " is"
+                                              : FormatValue(static_cast<int32_t>(n)) + " " + list.Many + " are") +
+                                      " read by then");
+        return static_cast<int32_t>(at);
+    }
+
+    CornerRef Corner(std::string_view token) {
+        const size_t slash1 = token.find('/');
+        const size_t slash2 = slash1 == std::string_view::npos ? slash1 : token.find('/', slash1 + 1);
+        const std::string_view vertexText = token.substr(0, slash1);
+        std::string_view texText, normalText;
+        if (slash1 != std::string_view::npos) texText = token.substr(slash1 + 1, slash2 - slash1 - 1);
+        if (slash2 != std::string_view::npos) normalText = token.substr(slash2 + 1);
+        CornerRef corner;
+        corner.Vertex = Index(vertexText, token, vertices_.size(), kVertices, true);
+        corner.TexCoord = Index(texText, token, texCoords_.size(), kTexCoords, false);
+        corner.Normal = Index(normalText, token, normals_.size(), kNormals, false);
+        return corner;
+    }
+
+    static bool CanStartCorner(char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == '/';
+    }
+    static bool StartsFurtherCorner(char c) { return (c >= '1' && c <= '9') || c == '-'; }
+
+    // Reads the corners of one face and adds it (split into a fan when it has
+    // more than four); leaves the token after the face in word. False when
+    // the file ends there.
+    bool ReadFace(std::string_view& word) {
+        faceLine_ = words_.Line();
+        corners_.clear();
+        for (int k = 0; k < 3; ++k) {
+            if (!words_.GetWord(word))
+                Refuse(words_.Line(), "the file ends inside a face; a face needs at least three corners");
+            if (!CanStartCorner(word[0]))
+                Refuse(words_.Line(), "a face needs at least three corners, and " + Quoted(word) + " is not one");
+            corners_.push_back(Corner(word));
+        }
+        bool more;
+        for (;;) {
+            more = words_.GetWord(word);
+            if (!more || !StartsFurtherCorner(word[0])) break;
+            corners_.push_back(Corner(word));
+        }
+
+        const size_t n = corners_.size();
+        AddFace({corners_[0], corners_[1], corners_[2], n > 3 ? corners_[3] : CornerRef{}}, n > 3 ? 4 : 3);
+        for (size_t start = 3; start + 1 < n; start += 2) {
+            const bool quad = start + 2 < n;
+            AddFace({corners_[0], corners_[start], corners_[start + 1], quad ? corners_[start + 2] : CornerRef{}},
+                    quad ? 4 : 3);
+        }
+        return more;
+    }
+
+    void AddFace(const std::array<CornerRef, 4>& refs, int count) {
+        if (mesh_ < 0) NewMesh(faceLine_);
+        Face* face = AddImportFace(out_, mesh_);
+        if (!face) Refuse(faceLine_, std::string(kPickNamesRunOut));
+        for (int k = 0; k < 4; ++k) {
+            FaceVertex& corner = face->Vertices[static_cast<size_t>(k)];
+            if (!NextImportVertexName(out_, &corner.PickName)) Refuse(faceLine_, std::string(kPickNamesRunOut));
+            if (k == 3 && count == 3) {
+                corner.Position = face->Vertices[0].Position;
+                continue;
+            }
+            const CornerRef& ref = refs[static_cast<size_t>(k)];
+            corner.Position = vertices_[static_cast<size_t>(ref.Vertex)];
+            if (ref.TexCoord >= 0) {
+                corner.U = texCoords_[static_cast<size_t>(ref.TexCoord)][0];
+                corner.V = texCoords_[static_cast<size_t>(ref.TexCoord)][1];
+            }
+            if (ref.Normal >= 0) {
+                const Vector3& n = normals_[static_cast<size_t>(ref.Normal)];
+                corner.Normal = {-n.X, -n.Y, -n.Z};
+            }
+        }
+    }
+
+    ObjWords words_;
+    int32_t firstMesh_;
+    StagedMeshImport& out_;
+    int32_t mesh_ = -1;  // the staged mesh faces go to
+    int32_t faceLine_ = 0;
+    std::vector<Vector3> vertices_;
+    std::vector<std::array<float, 2>> texCoords_;
+    std::vector<Vector3> normals_;
+    std::vector<CornerRef> corners_;
+};
+
+}  // namespace
+
+MeshFileError ReadObjFile(std::string_view text, int32_t firstMesh, PickCounters start, StagedMeshImport& staged) {
+    staged = StagedMeshImport{};
+    staged.Counters = start;
+    try {
+        ObjReader(text, firstMesh, staged).Read();
+    } catch (Refusal& refusal) {
+        return {refusal.Line, std::move(refusal.Reason)};
+    }
+    return {};
+}
+
+}  // namespace mirvak

@@ -1,0 +1,43 @@
+// The Wavefront OBJ reader of "import .OBJ".
+//
+// The file is read as tokens separated by blanks, tabs and line ends (CR LF,
+// LF or CR); a token that starts with "#" comments out the rest of its line;
+// a UTF-8 byte-order mark at the start is skipped. Of the statements, "g",
+// "v", "vt", "vn" and "f" are read (names compared exactly); every other
+// token is passed over, and a statement name met among passed-over tokens
+// starts that statement.
+//
+//  - "g" starts a new mesh "MESH n" (n its row number in the mesh list); the
+//    group's name is passed over like any other token. Faces before the
+//    first "g" go into one new mesh of their own.
+//  - "v" X Y Z, "vt" U V and "vn" I J K add to three lists over the whole
+//    file; further numbers on the statement are passed over.
+//  - "f" and three corner tokens, then every following token that starts
+//    with "1".."9" or "-". A corner is v, v/t, v//n or v/t/n, each a
+//    1-based list position, or negative to count back from the last entry
+//    read. A vertex index is required; a texture or normal index that is
+//    empty or 0 names none. Three corners make a triangle (corner 3 at
+//    corner 0's position, its U, V and normal zero), four a quad; further
+//    corners are added as a fan from corner 0: (0, 3, 4[, 5]), (0, 5, 6[,
+//    7]), ..., a quad while two corners remain, else a triangle.
+//
+// A corner takes the position, U and V as written and the normal with every
+// component negated. No axis or unit is changed.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "tools/mesh_import.h"
+
+namespace mirvak {
+
+// Reads an OBJ file's text into staged: meshes named on from firstMesh (the
+// model's mesh count), pick names on from start. On a refusal (a number
+// that is not one or lies beyond the Single range, the file ending where a
+// number is read, a vertex index that is empty, 0 or beyond the list, a
+// texture or normal index beyond its list, a face with fewer than three
+// corners) the error names the line and staged is unspecified.
+MeshFileError ReadObjFile(std::string_view text, int32_t firstMesh, PickCounters start, StagedMeshImport& staged);
+
+}  // namespace mirvak

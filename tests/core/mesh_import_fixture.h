@@ -1,0 +1,67 @@
+// Shared pieces of the OBJ and DXF import tests: the staged meshes written
+// as short text, and line-end variants of a fixture.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/value_text.h"
+#include "tools/mesh_import.h"
+
+namespace mirvak::mesh_import_test {
+
+// Each staged mesh as its name and its faces, a face as the X of its four
+// corners: "MESH 1: [1 2 3 1] [1 3 4 5]; B: [7 8 9 7]". Fixtures give each
+// vertex its number as X, so this shows which vertices a face took.
+inline std::string Shape(const StagedMeshImport& staged) {
+    std::string out;
+    for (size_t m = 0; m < staged.Meshes.size(); ++m) {
+        if (m > 0) out += "; ";
+        out += staged.MeshNames[m] + ":";
+        for (const Face& face : staged.Meshes[m].LODs[0].Faces) {
+            out += " [";
+            for (size_t k = 0; k < 4; ++k) out += (k ? " " : "") + FormatValue(face.Vertices[k].Position.X);
+            out += "]";
+        }
+    }
+    return out;
+}
+
+// The text with every LF turned into the given line end.
+inline std::string WithLineEnds(std::string_view lf, std::string_view end) {
+    std::string out;
+    for (char c : lf) {
+        if (c == '\n')
+            out += end;
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+// A file the reader refuses: the line the refusal names and how its reason
+// starts, whatever the line ends.
+struct RefusalCase {
+    std::string text;  // with LF line ends
+    int32_t line;
+    std::string_view reason;
+};
+
+template <class Reader>
+void ExpectRefusals(const std::vector<RefusalCase>& cases, Reader read) {
+    for (const RefusalCase& c : cases) {
+        for (std::string_view end : {"\n", "\r\n", "\r"}) {
+            const std::string text = WithLineEnds(c.text, end);
+            SCOPED_TRACE(text);
+            StagedMeshImport staged;
+            const MeshFileError error = read(text, staged);
+            EXPECT_EQ(error.Line, c.line);
+            EXPECT_EQ(error.Reason.substr(0, c.reason.size()), c.reason);
+        }
+    }
+}
+
+}  // namespace mirvak::mesh_import_test

@@ -1,0 +1,213 @@
+// Staging an OBJ or DXF import: default.bmp taken from the start folder only
+// when the project has none, decoded before anything changes, a message
+// naming the file when it is missing or unreadable; the messages of a
+// refused file; and generated models read back from their OBJ and DXF texts.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "mesh_file_text.h"
+#include "model_generator.h"
+#include "opt_import_fixture.h"
+#include "tools/default_texture.h"
+#include "tools/dxf_reader.h"
+#include "tools/obj_reader.h"
+
+namespace mirvak {
+namespace {
+
+using opt_import_test::FileList;
+using opt_import_test::ImportProject;
+
+std::vector<uint8_t> SmallBitmap(uint8_t shade) {
+    std::array<uint8_t, 1024> palette{};
+    for (int i = 0; i < 256; ++i) palette[static_cast<size_t>(4 * i + 1)] = static_cast<uint8_t>(i);
+    return EncodeTextureBitmap(2, 2, palette, {shade, 1, 2, 3});
+}
+
+std::optional<std::vector<uint8_t>> FileBytes(const std::string& path) { return ReadFileBytes(path); }
+
+TEST(DefaultTexture, TakenFromTheStartFolderOnlyWhenTheProjectHasNone) {
+    const std::vector<uint8_t> startBitmap = SmallBitmap(7), projectBitmap = SmallBitmap(9);
+    const std::vector<uint8_t> notABitmap = {'B', 'M', 0, 0};
+    const struct {
+        const char* what;
+        const char* record;  // a texture record of the model, or null
+        const std::vector<uint8_t>* inStart;
+        const std::vector<uint8_t>* inProject;
+        const std::vector<uint8_t>* staged;  // the bytes staged, or null for none
+        const char* message;                 // the start of the message, with <start>/<project> for the paths
+    } cases[] = {
+        {"the model has the record: nothing, whatever the folders hold", "default.bmp", nullptr, nullptr, nullptr, ""},
+        {"records are compared exactly", "Default.bmp", &startBitmap, nullptr, &startBitmap, ""},
+        {"copied from the start folder", nullptr, &startBitmap, nullptr, &startBitmap, ""},
+        {"the project's own is kept", nullptr, &startBitmap, &projectBitmap, &projectBitmap, ""},
+        {"the project's own, the start folder without one", nullptr, nullptr, &projectBitmap, &projectBitmap, ""},
+        {"missing from both", nullptr, nullptr, nullptr, nullptr,
+         "The default texture cannot be read. Cannot open \"<start>\""},
+        {"not a bitmap", nullptr, &notABitmap, nullptr, nullptr,
+         "The default texture \"<start>\" cannot be used: not a BMP file."},
+        {"the project's own cannot be decoded", nullptr, &startBitmap, &notABitmap, nullptr,
+         "The default texture \"<project>\" cannot be used: not a BMP file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportProject project;
+        const std::string startPath = project.root + "/default.bmp";
+        const std::string projectPath = project.folder + "/default.bmp";
+        if (c.inStart) {
+            ASSERT_EQ(WriteFileAtomically(startPath, *c.inStart), "");
+        }
+        if (c.inProject) {
+            ASSERT_EQ(WriteFileAtomically(projectPath, *c.inProject), "");
+        }
+        if (c.record) {
+            Texture record;
+            record.FileName = c.record;
+            project.state.Textures.push_back(record);
+        }
+        const auto filesBefore = FileList(project.root);
+
+        std::vector<ImportTexture> textures;
+        const std::string message = StageDefaultTexture(project.state, textures);
+        std::string expected = c.message;
+        if (const size_t at = expected.find("<start>"); at != std::string::npos) expected.replace(at, 7, startPath);
+        if (const size_t at = expected.find("<project>"); at != std::string::npos) expected.replace(at, 9, projectPath);
+        EXPECT_EQ(message.substr(0, expected.size()), expected);
+        EXPECT_EQ(message.empty(), expected.empty()) << message;
+        EXPECT_EQ(FileList(project.root), filesBefore);  // staging writes nothing
+        if (!c.staged) {
+            EXPECT_TRUE(textures.empty());
+            continue;
+        }
+        ASSERT_EQ(textures.size(), 1u);
+        EXPECT_EQ(textures[0].FileName, "default.bmp");
+        EXPECT_EQ(textures[0].BitmapBytes, *c.staged);
+        ASSERT_NE(textures[0].Picture, nullptr);
+        EXPECT_EQ(textures[0].Picture->Pixels[0], (*c.staged)[kBitmapPixelOffset]);
+        EXPECT_EQ(textures[0].InProjectFolder, c.inProject != nullptr);
+
+        // Putting it in place copies only what the project lacks.
+        EXPECT_EQ(PlaceImportTextures(project.state, textures), "");
+        EXPECT_EQ(FileBytes(projectPath), *c.staged);
+        if (c.inProject) {
+            EXPECT_EQ(FileList(project.root), filesBefore);
+        }
+    }
+}
+
+TEST(DefaultTexture, AFailedCopyNamesTheFileAndLeavesNothing) {
+    ImportProject project;
+    ASSERT_EQ(WriteFileAtomically(project.root + "/default.bmp", SmallBitmap(3)), "");
+    std::vector<ImportTexture> textures;
+    ASSERT_EQ(StageDefaultTexture(project.state, textures), "");
+    std::filesystem::remove_all(project.folder);
+    const std::string message = PlaceImportTextures(project.state, textures);
+    EXPECT_EQ(message.substr(0, message.find(" cannot")), "The bitmap \"" + project.folder + "/default.bmp\"");
+    EXPECT_FALSE(std::filesystem::exists(project.folder));
+}
+
+TEST(MeshImportStaging, ReadsTheFileAndTheDefaultTextureOrChangesNothing) {
+    const std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 1\ng a\nf 1/1 2/1 3/1\n";
+    const std::string dxf =
+        "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  0\n3DFACE\n  8\nL\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n"
+        " 12\n0\n 22\n1\n 32\n0\n  0\nENDSEC\n";
+    const struct {
+        const char* what;
+        std::string text;
+        MeshFileKind kind;
+        bool withDefault;
+        const char* message;  // with <file> for the file's path, <start> for default.bmp's
+        size_t meshes;
+    } cases[] = {
+        {"OBJ", obj, MeshFileKind::Obj, true, "", 1},
+        {"DXF", dxf, MeshFileKind::Dxf, true, "", 1},
+        {"refused OBJ", "v 0 0 0\nf 1 1 1/x\n", MeshFileKind::Obj, true,
+         "Nothing was imported from \"m.x\". Line 2: the corner \"1/x\" holds \"x\", which is not a number.", 0},
+        {"refused DXF", "AutoCAD Binary DXF\r\n", MeshFileKind::Dxf, true,
+         "Nothing was imported from \"m.x\". It is a binary DXF file; only DXF files written as text can be read.", 0},
+        {"no default texture", obj, MeshFileKind::Obj, false,
+         "Nothing was imported from \"m.x\". The default texture cannot be read. Cannot open \"<start>\"", 0},
+        {"no file", "", MeshFileKind::Obj, true, "Nothing was imported from \"m.x\". Cannot open \"<file>\"", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportProject project;
+        project.state.Meshes.resize(2);
+        project.state.MeshNames = {"MESH 1", "MESH 2"};
+        if (c.withDefault) {
+            ASSERT_EQ(WriteFileAtomically(project.root + "/default.bmp", SmallBitmap(5)), "");
+        }
+        const std::string path = project.root + "/m.x";
+        if (!c.text.empty()) {
+            ASSERT_EQ(WriteFileAtomically(path, c.text), "");
+        }
+        const auto filesBefore = FileList(project.root);
+
+        StagedMeshImport staged;
+        const std::string message = StageMeshImport(project.state, path, "m.x", c.kind, staged);
+        std::string expected = c.message;
+        if (const size_t at = expected.find("<file>"); at != std::string::npos) expected.replace(at, 6, path);
+        if (const size_t at = expected.find("<start>"); at != std::string::npos)
+            expected.replace(at, 7, project.root + "/default.bmp");
+        EXPECT_EQ(message.substr(0, expected.size()), expected);
+        EXPECT_EQ(message.empty(), expected.empty()) << message;
+        EXPECT_EQ(FileList(project.root), filesBefore);
+        EXPECT_EQ(staged.Meshes.size(), c.meshes);
+        EXPECT_EQ(staged.Textures.size(), c.meshes);
+        if (c.meshes == 0) continue;
+        EXPECT_EQ(staged.Textures[0].FileName, "default.bmp");
+        EXPECT_EQ(staged.MeshNames[0], c.kind == MeshFileKind::Obj ? "MESH 3" : "L");
+        EXPECT_EQ(staged.HasTextureCoordinates, c.kind == MeshFileKind::Obj);
+        EXPECT_EQ(staged.PassedOver.size(), c.kind == MeshFileKind::Dxf ? 1u : 0u);
+    }
+}
+
+// The generated model's faces, every LOD of a mesh in turn, as a file gives
+// them back: positions always; U, V and normals only from an OBJ, and only
+// on corners 0 to 2 of a triangle.
+void ExpectReadBack(const State& model, const StagedMeshImport& staged, bool obj) {
+    ASSERT_EQ(staged.Meshes.size(), model.Meshes.size());
+    EXPECT_EQ(staged.MeshNames, model.MeshNames);
+    for (size_t m = 0; m < model.Meshes.size(); ++m) {
+        std::vector<Face> faces;
+        for (const MeshLOD& lod : model.Meshes[m].LODs) faces.insert(faces.end(), lod.Faces.begin(), lod.Faces.end());
+        const std::vector<Face>& read = staged.Meshes[m].LODs[0].Faces;
+        ASSERT_EQ(read.size(), faces.size());
+        for (size_t f = 0; f < faces.size(); ++f) {
+            const int corners = faces[f].CornerCount();
+            for (size_t k = 0; k < 4; ++k) {
+                const FaceVertex& want = faces[f].Vertices[k];
+                const FaceVertex& got = read[f].Vertices[k];
+                EXPECT_EQ(got.Position, want.Position) << m << " " << f << " " << k;
+                const bool carried = obj && static_cast<int>(k) < corners;
+                EXPECT_EQ(got.U, carried ? want.U : 0);
+                EXPECT_EQ(got.V, carried ? want.V : 0);
+                EXPECT_EQ(got.Normal, carried ? want.Normal : Vector3{});
+            }
+        }
+    }
+}
+
+TEST(MeshImportStaging, GeneratedModelsReadBackFromTheirTexts) {
+    State model;
+    GeneratorOptions options;
+    options.meshCount = 3;
+    options.faceCount = 60;
+    options.textureCount = 0;
+    ASSERT_EQ(GenerateModel(model, options, ""), "");
+    for (std::string_view end : {"\n", "\r\n"}) {
+        StagedMeshImport staged;
+        MeshFileError error = ReadObjFile(ModelObjText(model, end), 0, {}, staged);
+        ASSERT_FALSE(error.Failed()) << error.Line << ": " << error.Reason;
+        ExpectReadBack(model, staged, true);
+        for (const DxfLayout layout : {DxfLayout::R12, DxfLayout::R2000}) {
+            error = ReadDxfFile(ModelDxfText(model, layout, end), {}, staged);
+            ASSERT_FALSE(error.Failed()) << error.Line << ": " << error.Reason;
+            ExpectReadBack(model, staged, false);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mirvak
