@@ -115,12 +115,13 @@ std::string QtFilterFromVb(const std::string& vbFilter) {
 }
 
 int TitleBarWidth(const QWidget& window, const QString& title) {
-    // Title bars mostly show their text in bold; beside it stand the window
-    // icon and up to three buttons, each about as wide as the bar is high.
+    // Title bars mostly show their text in bold, often a little larger than
+    // the window's own font; beside it stand the window icon and up to three
+    // buttons with gaps and borders.
     QFont font = window.font();
     font.setBold(true);
     const QFontMetrics metrics(font);
-    const int needed = metrics.horizontalAdvance(title) + 6 * metrics.height();
+    const int needed = metrics.horizontalAdvance(title) * 5 / 4 + 8 * metrics.height();
     const QScreen* screen = window.screen();
     return screen ? std::min(needed, screen->availableGeometry().width()) : needed;
 }
