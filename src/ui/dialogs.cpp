@@ -5,10 +5,15 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpacerItem>
 #include <QUrl>
+#include <algorithm>
 
 #include "ui/units.h"
 
@@ -24,6 +29,42 @@ QString ProgramName() {
 }
 
 QWidget* ParentOr(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
+
+// Message and input boxes at least as wide as their title needs. Qt sizes
+// them by their contents alone, and a window manager's title bar then cuts a
+// longer title short ("Mo...ns"). Both take their width before they reach the
+// screen: a window resized once shown may be put back by the window system.
+
+// A message box fixes its size from its layout as it is shown; a strut in
+// the layout makes that size wide enough.
+class TitledMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (grid && !strut_) {
+            const QMargins margins = grid->contentsMargins();
+            const int width = TitleBarWidth(*this, windowTitle()) - margins.left() - margins.right();
+            strut_ = new QSpacerItem(std::max(0, width), 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+            grid->addItem(strut_, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+        QMessageBox::showEvent(event);
+    }
+
+private:
+    QSpacerItem* strut_ = nullptr;  // owned by the layout
+};
+
+// An input box takes its size hint when first shown.
+class TitledInputBox : public QInputDialog {
+public:
+    using QInputDialog::QInputDialog;
+    QSize sizeHint() const override {
+        return QInputDialog::sizeHint().expandedTo(QSize(TitleBarWidth(*this, windowTitle()), 0));
+    }
+};
 
 std::string Trim(const std::string& s) {
     const auto b = s.find_first_not_of(' ');
@@ -73,10 +114,22 @@ std::string QtFilterFromVb(const std::string& vbFilter) {
     return out;
 }
 
+int TitleBarWidth(const QWidget& window, const QString& title) {
+    // Title bars mostly show their text in bold, often a little larger than
+    // the window's own font; beside it stand the window icon and up to three
+    // buttons with gaps and borders.
+    QFont font = window.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int needed = metrics.horizontalAdvance(title) * 5 / 4 + 8 * metrics.height();
+    const QScreen* screen = window.screen();
+    return screen ? std::min(needed, screen->availableGeometry().width()) : needed;
+}
+
 // QtDialogs -----------------------------------------------------------------
 
 int QtDialogs::MsgBox(const std::string& prompt, int buttons, const std::string& title) {
-    QMessageBox box(ParentOr(parent_));
+    TitledMessageBox box(ParentOr(parent_));
     box.setWindowTitle(title.empty() ? ProgramName() : QString::fromStdString(title));
     QString text = QString::fromStdString(prompt);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -139,12 +192,12 @@ int QtDialogs::MsgBox(const std::string& prompt, int buttons, const std::string&
 
 std::optional<std::string> QtDialogs::InputBox(const std::string& prompt, const std::string& title,
                                                const std::string& defaultText) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(
-        ParentOr(parent_), title.empty() ? ProgramName() : QString::fromStdString(title),
-        QString::fromStdString(prompt), QLineEdit::Normal, QString::fromStdString(defaultText), &ok);
-    if (!ok) return std::nullopt;
-    return text.toStdString();
+    TitledInputBox dialog(ParentOr(parent_));
+    dialog.setWindowTitle(title.empty() ? ProgramName() : QString::fromStdString(title));
+    dialog.setLabelText(QString::fromStdString(prompt));
+    dialog.setTextValue(QString::fromStdString(defaultText));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue().toStdString();
 }
 
 std::optional<FileChoice> QtDialogs::OpenFile(const FileDialogOptions& options) {

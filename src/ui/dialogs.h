@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class QString;
 class QWidget;
 
 namespace mirvak::ui {
@@ -137,6 +138,11 @@ private:
 Dialogs& CurrentDialogs();
 // nullptr goes back to the QtDialogs. The caller keeps ownership.
 void SetDialogs(Dialogs* dialogs);
+
+// The width a top-level window needs to show its whole title in a window
+// manager's title bar (the text and the icon and buttons beside it), at most
+// the screen's width.
+int TitleBarWidth(const QWidget& window, const QString& title);
 
 // Splits a VB filter "Desc (*.a)|*.a|..." into Qt's "Desc (*.a);;..." form.
 std::string QtFilterFromVb(const std::string& vbFilter);

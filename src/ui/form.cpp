@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 
 #include "ui/event_hub.h"
+#include "ui/program_icon.h"
 #include "ui/units.h"
 
 namespace mirvak::ui {
@@ -13,6 +14,7 @@ namespace mirvak::ui {
 Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
     EventHub::Instance();
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowIcon(ProgramIcon());
     hide();
 }
 
@@ -167,6 +169,7 @@ void MdiHost::AddForm(Form* form) {
     form->subWindow_ = sub;
     form->UpdateFlags();
     sub->setWindowTitle(form->windowTitle());
+    sub->setWindowIcon(form->windowIcon());
     form->QWidget::show();
     sub->hide();
 }

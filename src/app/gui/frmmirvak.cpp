@@ -24,6 +24,7 @@
 #include "project/gui/project_commands.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
+#include "ui/program_icon.h"
 #include "view/gui/frmrenderscreen.h"
 
 namespace mirvak {
@@ -71,6 +72,7 @@ frmmirvak::frmmirvak(State& stateRef, const std::string& startFolder, QWidget* p
     : QMainWindow(parent), state(stateRef) {
     setObjectName("frmmirvak");
     setWindowTitle(QString::fromUtf8(kNoProjectCaption));
+    ui::UseProgramIcon(*this);
 
     mdi = new ui::MdiHost(this);
     setCentralWidget(mdi);

@@ -1,0 +1,180 @@
+// What the title bars show: the program's own icon on every window, and
+// message and input boxes wide enough for their whole title.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/gui/frmmirvak.h"
+#include "gui_test_util.h"
+#include "ui/dialogs.h"
+#include "ui/form.h"
+#include "ui/program_icon.h"
+
+namespace mirvak {
+namespace {
+
+QImage Picture(const QIcon& icon, int size) { return icon.pixmap(size, size).toImage(); }
+
+// Same picture at a small and at a large size.
+bool IsProgramIcon(const QIcon& icon) {
+    const QIcon program = ui::ProgramIcon();
+    for (int size : {16, 48}) {
+        const QImage picture = Picture(icon, size);
+        if (picture.isNull() || picture != Picture(program, size)) return false;
+    }
+    return true;
+}
+
+TEST(ProgramIcon, BuiltInAtSmallAndLargeSizes) {
+    const QIcon icon = ui::ProgramIcon();
+    const QList<QSize> sizes = icon.availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+    EXPECT_TRUE(sizes.contains(QSize(256, 256)));
+    // A picture, not an empty square.
+    const QImage small = Picture(icon, 16);
+    ASSERT_FALSE(small.isNull());
+    EXPECT_EQ(small.size(), QSize(16, 16));
+    EXPECT_GT(qAlpha(small.pixel(8, 8)), 200);
+    EXPECT_NE(small.pixel(8, 8), small.pixel(8, 2));
+}
+
+TEST(ProgramIcon, OnTheApplicationAndEveryWindow) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ui::ScriptedDialogs dialogs;
+    ui::SetDialogs(&dialogs);
+    State state;
+    auto main = std::make_unique<frmmirvak>(state, folder.path().toStdString());
+    ui::SetDialogs(nullptr);
+
+    EXPECT_TRUE(IsProgramIcon(QApplication::windowIcon()));
+    EXPECT_TRUE(IsProgramIcon(main->windowIcon()));
+    const QList<ui::Form*> forms = main->findChildren<ui::Form*>();
+    // Display, the six tool windows, Processing, Errors, Assign to Mesh.
+    ASSERT_EQ(forms.size(), 10);
+    for (ui::Form* form : forms) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        EXPECT_TRUE(IsProgramIcon(form->windowIcon()));
+        ASSERT_NE(form->SubWindow(), nullptr);
+        EXPECT_TRUE(IsProgramIcon(form->SubWindow()->windowIcon()));
+    }
+}
+
+// Runs `open`, which shows a modal box, and hands the box to `answer` once it
+// is on screen; `answer` must close it.
+void WithModalBox(const std::function<void()>& open, const std::function<void(QWidget&)>& answer) {
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (answered || !box || !box->isVisible()) return;
+        answered = true;
+        answer(*box);
+    });
+    poll.start(10);
+    open();
+    EXPECT_TRUE(answered);
+}
+
+// What a title bar needs at the least: the title in bold and three square
+// buttons about one and a half lines of text high.
+int LeastTitleBarWidth(const QWidget& box) {
+    QFont font = box.font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(box.windowTitle()) + 3 * (metrics.height() * 3 / 2);
+}
+
+// The window system confirms a shown window's size through the event loop.
+bool WideEnoughForTitle(const QWidget& box) {
+    const int least = LeastTitleBarWidth(box);
+    guitest::WaitFor([&] { return box.width() >= least; });
+    EXPECT_GE(box.width(), least);
+    return box.width() >= least;
+}
+
+class BoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        owner.SetCaption("owner");
+        owner.resize(300, 200);
+        ASSERT_TRUE(guitest::ShowActive(&owner));
+    }
+    ui::Form owner;
+    ui::QtDialogs dialogs{&owner};
+};
+
+TEST_F(BoxTest, MessageBoxFitsItsTitle) {
+    struct Case {
+        const char* prompt;
+        const char* title;
+        int buttons;
+        int answer;  // the button clicked
+        int result;
+    };
+    const Case cases[] = {
+        {"Width: 0 meters\nLength: 0 meters\nHeight: 0 meters", "Model Dimensions", ui::vbOKOnly, QMessageBox::Ok,
+         ui::vbOK},
+        {"OK?", "Changes not saved", ui::vbYesNo, QMessageBox::No, ui::vbNo},
+        {"Done.", "A title much longer than the message it stands over", ui::vbOKOnly | ui::vbInformation,
+         QMessageBox::Ok, ui::vbOK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        int result = 0;
+        WithModalBox([&] { result = dialogs.MsgBox(c.prompt, c.buttons, c.title); },
+                     [&](QWidget& shown) {
+                         auto* box = qobject_cast<QMessageBox*>(&shown);
+                         ASSERT_NE(box, nullptr);
+                         EXPECT_EQ(box->windowTitle().toStdString(), c.title);
+                         EXPECT_TRUE(WideEnoughForTitle(*box));
+                         EXPECT_TRUE(IsProgramIcon(box->windowIcon()));
+                         box->button(static_cast<QMessageBox::StandardButton>(c.answer))->click();
+                     });
+        EXPECT_EQ(result, c.result);
+    }
+}
+
+TEST_F(BoxTest, InputBoxFitsItsTitleAndReturnsTheText) {
+    struct Case {
+        bool accept;
+        std::optional<std::string> result;
+    };
+    const Case cases[] = {{true, "Hull 2"}, {false, std::nullopt}};
+    for (const Case& c : cases) {
+        std::optional<std::string> result = "unchanged";
+        WithModalBox([&] { result = dialogs.InputBox("New name:", "Rename the current mesh", "Hull"); },
+                     [&](QWidget& shown) {
+                         auto* box = qobject_cast<QInputDialog*>(&shown);
+                         ASSERT_NE(box, nullptr);
+                         EXPECT_EQ(box->windowTitle(), "Rename the current mesh");
+                         EXPECT_EQ(box->labelText(), "New name:");
+                         EXPECT_TRUE(WideEnoughForTitle(*box));
+                         auto* edit = box->findChild<QLineEdit*>();
+                         ASSERT_NE(edit, nullptr);
+                         EXPECT_EQ(edit->text(), "Hull");
+                         edit->setText("Hull 2");
+                         if (c.accept)
+                             box->accept();
+                         else
+                             box->reject();
+                     });
+        EXPECT_EQ(result, c.result);
+    }
+}
+
+}  // namespace
+}  // namespace mirvak
