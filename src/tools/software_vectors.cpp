@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace mirvak {
 
@@ -25,26 +24,31 @@ struct SearchPoints {
 // The stepping form of every alignment: while u and w differ, one cycle:
 // forward steps while u < w, backward steps while u > w, then the steps are
 // halved. step(+1.0f) takes a forward step, step(-1.0f) a backward one.
+//
+// A step that leaves u on the same side of w without bringing the two
+// closer ends its run of steps: the steps have become too small for Single
+// coordinates (u does not move, or both move by the same last digit), and
+// further such steps would only walk the points along. A cycle in which no
+// step brought them closer ends the search.
 template <class Step, class Halve>
-void Align(SearchPoints& points, const float& u, const float& w, Step step, Halve halve) {
+void Align(const float& u, const float& w, Step step, Halve halve) {
     for (int cycle = 0; cycle < kMaxCycles; ++cycle) {
         if (u == w || std::isnan(u) || std::isnan(w)) return;
-        bool moved = false;
-        // One step; false when it could not move u (smaller steps will not
-        // either).
-        auto take = [&](float direction) {
-            const SearchPoints before = points;
-            const float was = u;
-            step(direction);
-            moved = moved || std::memcmp(&before, &points, sizeof points) != 0;
-            return u != was;
-        };
-        for (int64_t i = 0; u < w && i < kMaxSteps; ++i)
-            if (!take(1.0f)) break;
-        for (int64_t i = 0; u > w && i < kMaxSteps; ++i)
-            if (!take(-1.0f)) break;
+        bool closer = false;
+        for (int64_t i = 0; u < w && i < kMaxSteps; ++i) {
+            const double gap = static_cast<double>(w) - static_cast<double>(u);
+            step(1.0f);
+            if (u < w && !(static_cast<double>(w) - static_cast<double>(u) < gap)) break;
+            closer = true;
+        }
+        for (int64_t i = 0; u > w && i < kMaxSteps; ++i) {
+            const double gap = static_cast<double>(u) - static_cast<double>(w);
+            step(-1.0f);
+            if (u > w && !(static_cast<double>(u) - static_cast<double>(w) < gap)) break;
+            closer = true;
+        }
         halve();
-        if (!moved) return;
+        if (!closer) return;
     }
 }
 
@@ -179,16 +183,21 @@ Vector3 FindLineMeeting(const Vector3& line1Start, const Vector3& line1End, cons
         const float* other = moveLine1 ? pts.P2 : pts.P1;
         const float* d = moveLine1 ? d1 : d2;
         float* s = moveLine1 ? s1 : s2;
+        // The forward step: the current fraction of the direction, taken
+        // the way the lead coordinate grows.
+        float f[3];
+        auto forward = [&] {
+            for (int k = 0; k < 3; ++k) f[k] = k == a ? s[a] : s[k] * Sgn(d[k]) * Sgn(d[a]);
+        };
+        forward();
         Align(
-            pts, mover[a], other[a],
+            mover[a], other[a],
             [&](float dir) {
-                for (int k = 0; k < 3; ++k) {
-                    const float f = k == a ? s[a] : s[k] * Sgn(d[k]) * Sgn(d[a]);
-                    mover[k] = mover[k] + dir * f;
-                }
+                for (int k = 0; k < 3; ++k) mover[k] = mover[k] + dir * f[k];
             },
             [&] {
                 for (int k = 0; k < 3; ++k) s[k] = s[k] / 2.0f;
+                forward();
             });
     }
 
@@ -210,7 +219,8 @@ Vector3 FindLineMeeting(const Vector3& line1Start, const Vector3& line1End, cons
             const float sa1 = Sgn(d1[a]), sa2 = Sgn(d2[a]);
             const float sb1 = Sgn(d1[b]), sb2 = Sgn(d2[b]);
             const float sc1 = Sgn(d1[c]), sc2 = Sgn(d2[c]);
-            auto forward = [&](float f1[3], float f2[3]) {
+            float f1[3], f2[3];
+            auto forward = [&] {
                 if (line1Drives) {
                     f1[a] = s1[a] * sa1 * g;
                     f2[a] = s2[a] * sa1 * g;
@@ -227,20 +237,15 @@ Vector3 FindLineMeeting(const Vector3& line1Start, const Vector3& line1End, cons
                     f2[c] = s2[c] * sc2 * g;
                 }
             };
-            if (line1Drives) {
-                // Line 2 moving along b at least as fast as line 1, the
-                // same way: no step brings the two b coordinates closer.
-                float f1[3], f2[3];
-                forward(f1, f2);
-                if (f2[b] >= f1[b]) continue;
-            }
+            forward();
+            // Line 2 moving along b at least as fast as line 1, the same
+            // way: no step brings the two b coordinates closer.
+            if (line1Drives && f2[b] >= f1[b]) continue;
             const float& u = line1Drives ? pts.P1[b] : pts.P2[b];
             const float& w = line1Drives ? pts.P2[b] : pts.P1[b];
             Align(
-                pts, u, w,
+                u, w,
                 [&](float dir) {
-                    float f1[3], f2[3];
-                    forward(f1, f2);
                     for (int k = 0; k < 3; ++k) {
                         pts.P1[k] = pts.P1[k] + dir * f1[k];
                         pts.P2[k] = pts.P2[k] + dir * f2[k];
@@ -251,21 +256,21 @@ Vector3 FindLineMeeting(const Vector3& line1Start, const Vector3& line1End, cons
                         s1[k] = s1[k] / 2.0f;
                         s2[k] = s2[k] / 2.0f;
                     }
+                    forward();
                 });
         } else {
             // One line has no extent along the lead axis: one point slides
-            // parallel to b alone. When it is line 2, the lead alignment has
-            // put P1 on the meeting point already, and a line 2 with extent
-            // along b would only pull it off: P1 stays.
+            // parallel to b alone, by halving steps, until its b coordinate
+            // equals the other point's; a search that ends, ends there, so
+            // the point takes that value at once. When line 2 is the one
+            // without lead extent, the lead alignment has put P1 on the
+            // meeting point already, and a line 2 with extent along b would
+            // only pull it off: P1 stays.
             if (d2[a] == 0.0f && d1[b] != 0.0f && d2[b] != 0.0f) continue;
-            const bool moveLine1 = d1[b] != 0.0f;
-            if (!moveLine1 && d2[b] == 0.0f) continue;
-            float* mover = moveLine1 ? pts.P1 : pts.P2;
-            const float* other = moveLine1 ? pts.P2 : pts.P1;
-            float step = moveLine1 ? std::fabs(d1[b]) : std::fabs(d2[b]);
-            Align(
-                pts, mover[b], other[b], [&](float dir) { mover[b] = mover[b] + dir * step; },
-                [&] { step = step / 2.0f; });
+            if (d1[b] != 0.0f)
+                pts.P1[b] = pts.P2[b];
+            else if (d2[b] != 0.0f)
+                pts.P2[b] = pts.P1[b];
         }
     }
     return {pts.P1[0], pts.P1[1], pts.P1[2]};

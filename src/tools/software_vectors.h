@@ -27,11 +27,13 @@ bool ClearSoftwareVectors(State& state);
 // further coordinate matches. Returns the point reached on line 1. For lines
 // that cross it is the crossing point to Single precision; lines that pass
 // each other give the point of line 1 where their projections on the plane
-// of the lead and the last aligned axis cross. The search is bounded: it
-// stops when a cycle moves nothing, when a step can no longer move the
-// coordinate being aligned, when a coordinate is not a number, or after a
-// fixed number of cycles and steps, and when a lock-step alignment can never
-// close it moves nothing; it always ends, with the point reached.
+// of the lead and the last aligned axis cross. The search is bounded, and
+// differs from an unbounded one only where that one would never end or
+// would walk the points along by their last digit: a run of steps ends when
+// a step does not bring the two coordinates closer, the search ends when a
+// whole cycle brought nothing closer, when a coordinate is not a number, or
+// after a fixed number of cycles and steps, and a lock-step alignment that
+// can never close moves nothing. It returns the point reached.
 Vector3 FindLineMeeting(const Vector3& line1Start, const Vector3& line1End, const Vector3& line2Start,
                         const Vector3& line2End);
 
