@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "model/rounding.h"
 #include "tools/calculators.h"
+#include "tools/quad_triangle.h"
+#include "tools/software_vectors.h"
+#include "tools/vertex_order.h"
 #include "tools_test_util.h"
 
 namespace mirvak {
@@ -84,15 +88,44 @@ TEST(FaceNormalCalculator, EveryLODFromTheStartMeshOn) {
     ExpectVector(state.Meshes[0].LODs[1].Faces[0].Normal, 0, 0, -1);
 }
 
-TEST(Calculators, NothingToProcess) {
-    State empty;
-    EXPECT_FALSE(HasMeshToProcess(empty, 0));
-    EXPECT_FALSE(CalculateFaceNormals(empty, 0));
-    EXPECT_FALSE(CalculateTextureCoords(empty, 0));
-    EXPECT_FALSE(CalculateHitzones(empty, 0));
-    EXPECT_FALSE(CalculateTransformations(empty, 0));
-    EXPECT_FALSE(CalculateVertexNormals(empty, 0, nullptr));
+// Every tool reports whether it had a mesh to process, which is when its
+// command marks the model changed; none of them touches the flag itself.
+TEST(ModelTools, NothingToProcessKeepsTheFlag) {
+    struct Tool {
+        const char* name;
+        std::function<bool(State&)> run;
+    };
+    const Tool tools[] = {
+        {"face normals", [](State& s) { return CalculateFaceNormals(s, 0); }},
+        {"texture coordinates", [](State& s) { return CalculateTextureCoords(s, 0); }},
+        {"hitzones", [](State& s) { return CalculateHitzones(s, 0); }},
+        {"transformations", [](State& s) { return CalculateTransformations(s, 0); }},
+        {"vertex normals", [](State& s) { return CalculateVertexNormals(s, 0, nullptr); }},
+        {"quad split", [](State& s) { return SplitQuads(s); }},
+        {"pair merge", [](State& s) { return MergeTrianglePairs(s); }},
+        {"vertex order", [](State& s) { return ReverseVertexOrder(s); }},
+        {"coincident vertices", [](State& s) { return CollapseCoincidentVertices(s); }},
+        {"software vectors reset", [](State& s) { return ClearSoftwareVectors(s); }},
+        {"software vector 1", [](State& s) { return CalculateSoftwareVector1(s); }},
+    };
+    for (const Tool& tool : tools)
+        for (int16_t flag : {kFalse, kTrue}) {
+            State empty;
+            empty.ModelChanged = flag;
+            EXPECT_FALSE(tool.run(empty)) << tool.name;
+            EXPECT_EQ(empty.ModelChanged, flag) << tool.name;
 
+            State one;
+            AddMesh(one, MakeMesh({{}}));
+            one.ModelChanged = flag;
+            EXPECT_TRUE(tool.run(one)) << tool.name;
+            EXPECT_EQ(one.ModelChanged, flag) << tool.name;
+        }
+}
+
+// The calculators take the first mesh to process: beyond the last there is
+// nothing to do.
+TEST(Calculators, StartBeyondTheLastMesh) {
     State state = TwoMeshesTwoLODs();
     const State before = state;
     for (int32_t start : {2, 7, -1}) {
