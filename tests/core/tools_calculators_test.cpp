@@ -10,24 +10,19 @@
 #include <vector>
 
 #include "model/rounding.h"
+#include "model_builders.h"
 #include "tools/calculators.h"
 #include "tools/quad_triangle.h"
 #include "tools/software_vectors.h"
 #include "tools/vertex_order.h"
-#include "tools_test_util.h"
 
 namespace mirvak {
 namespace {
 
 using test::AddMesh;
+using test::ExpectVector;
 using test::MakeFace;
 using test::MakeMesh;
-
-void ExpectVector(const Vector3& v, float x, float y, float z) {
-    EXPECT_EQ(v.X, x);
-    EXPECT_EQ(v.Y, y);
-    EXPECT_EQ(v.Z, z);
-}
 
 Vector3 Rounded(Vector3 v) { return {RoundToFourDecimals(v.X), RoundToFourDecimals(v.Y), RoundToFourDecimals(v.Z)}; }
 
@@ -242,7 +237,7 @@ void ReferenceVertexNormals(State& state, int32_t startMesh) {
 }
 
 TEST(VertexNormalCalculator, SameAsTheLiteralSearchOnRandomModels) {
-    test::TestRandom rng{42};
+    GeneratorRandom rng{42};
     for (int round = 0; round < 60; ++round) {
         State state;
         test::AddRandomModel(state, rng, 1 + rng.Below(4), 40, round % 2 == 0);

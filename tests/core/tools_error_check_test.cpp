@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/list_rows.h"
+#include "model_builders.h"
 #include "tools/error_check.h"
-#include "tools_test_util.h"
 
 namespace mirvak {
 namespace {

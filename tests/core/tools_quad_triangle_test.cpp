@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "model_builders.h"
 #include "tools/calculators.h"
 #include "tools/quad_triangle.h"
-#include "tools_test_util.h"
 
 namespace mirvak {
 namespace {
@@ -147,7 +147,7 @@ void ReferenceMerge(std::vector<Face>& faces) {
 }
 
 TEST(MergeTrianglePairs, SameAsTheLiteralScanOnRandomModels) {
-    test::TestRandom rng{7};
+    GeneratorRandom rng{7};
     int merged = 0;
     for (int round = 0; round < 80; ++round) {
         State state;

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "model_builders.h"
 #include "tools/software_vectors.h"
-#include "tools_test_util.h"
 
 namespace mirvak {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "model_builders.h"
 #include "tools/vertex_order.h"
-#include "tools_test_util.h"
 
 namespace mirvak {
 namespace {

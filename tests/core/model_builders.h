@@ -1,7 +1,7 @@
-// Small models for the model-tool tests: faces from corner lists, meshes from
-// LOD lists, bitwise comparison of faces, and random models full of the
-// cases the fast searches must get right (shared and duplicate positions,
-// -0 and 0, NaN, degenerate and duplicate faces).
+// Small models for tests: faces from corner lists, meshes from LOD lists,
+// vector and bitwise face comparisons, and random models full of the cases
+// the fast searches of the model tools must get right (shared and duplicate
+// positions, -0 and 0, NaN, degenerate and duplicate faces).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/state.h"
+#include "model_generator.h"
 
 namespace mirvak::test {
 
@@ -34,6 +35,12 @@ inline Mesh MakeMesh(std::vector<std::vector<Face>> lods) {
         mesh.LODs.push_back(std::move(lod));
     }
     return mesh;
+}
+
+inline void ExpectVector(const Vector3& v, float x, float y, float z) {
+    EXPECT_EQ(v.X, x);
+    EXPECT_EQ(v.Y, y);
+    EXPECT_EQ(v.Z, z);
 }
 
 inline void AddMesh(State& state, Mesh mesh, std::string name = "") {
@@ -81,24 +88,13 @@ inline void ExpectSameFaces(const State& want, const State& got) {
     }
 }
 
-// splitmix64, the same sequence everywhere.
-struct TestRandom {
-    uint64_t state;
-    uint64_t Next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
-    bool Chance(int percent) { return Below(100) < percent; }
-};
+inline bool Chance(GeneratorRandom& rng, int percent) { return rng.Below(100) < percent; }
 
 // A coordinate from a few values, so that positions repeat: 0 and -0 both,
 // and now and then NaN.
-inline float RandomCoordinate(TestRandom& rng, bool allowNaN) {
+inline float RandomCoordinate(GeneratorRandom& rng, bool allowNaN) {
     static const float kValues[] = {0.0f, -0.0f, 1.0f, 2.0f, 0.5f, -1.0f};
-    if (allowNaN && rng.Chance(2)) return std::numeric_limits<float>::quiet_NaN();
+    if (allowNaN && Chance(rng, 2)) return std::numeric_limits<float>::quiet_NaN();
     return kValues[rng.Below(6)];
 }
 
@@ -106,7 +102,7 @@ inline float RandomCoordinate(TestRandom& rng, bool allowNaN) {
 // positions, edges and orientations are shared; some faces are copies of
 // earlier ones, some have coinciding corners, some NaN coordinates; texture
 // names and stored normals vary.
-inline void AddRandomModel(State& state, TestRandom& rng, int meshes, int facesPerLOD, bool allowNaN) {
+inline void AddRandomModel(State& state, GeneratorRandom& rng, int meshes, int facesPerLOD, bool allowNaN) {
     static const char* kNames[] = {"a.bmp", "b.bmp", "A.bmp"};
     for (int m = 0; m < meshes; ++m) {
         Mesh mesh;
@@ -115,19 +111,19 @@ inline void AddRandomModel(State& state, TestRandom& rng, int meshes, int facesP
             MeshLOD lod;
             const int count = rng.Below(facesPerLOD + 1);
             for (int f = 0; f < count; ++f) {
-                if (!lod.Faces.empty() && rng.Chance(8)) {
+                if (!lod.Faces.empty() && Chance(rng, 8)) {
                     lod.Faces.push_back(lod.Faces[static_cast<size_t>(rng.Below(static_cast<int>(lod.Faces.size())))]);
                     continue;
                 }
-                const bool planar = rng.Chance(80);
-                const float z = planar ? (rng.Chance(50) ? 0.0f : -0.0f) : RandomCoordinate(rng, allowNaN);
+                const bool planar = Chance(rng, 80);
+                const float z = planar ? (Chance(rng, 50) ? 0.0f : -0.0f) : RandomCoordinate(rng, allowNaN);
                 std::vector<Vector3> corners;
-                const int n = rng.Chance(70) ? 3 : 4;
+                const int n = Chance(rng, 70) ? 3 : 4;
                 for (int c = 0; c < n; ++c) {
                     Vector3 p{static_cast<float>(rng.Below(3)), static_cast<float>(rng.Below(3)), z};
                     if (!planar) p.Z = RandomCoordinate(rng, allowNaN);
-                    if (rng.Chance(3)) p.X = RandomCoordinate(rng, allowNaN);
-                    if (rng.Chance(5) && c > 0) p = corners[static_cast<size_t>(rng.Below(c))];
+                    if (Chance(rng, 3)) p.X = RandomCoordinate(rng, allowNaN);
+                    if (Chance(rng, 5) && c > 0) p = corners[static_cast<size_t>(rng.Below(c))];
                     corners.push_back(p);
                 }
                 Face face = MakeFace(corners);
@@ -140,9 +136,9 @@ inline void AddRandomModel(State& state, TestRandom& rng, int meshes, int facesP
                 }
                 const int pick = rng.Below(10);
                 face.Normal = pick == 0 ? Vector3{} : Vector3{0.125f * static_cast<float>(pick), -0.5f, 0.75f};
-                if (allowNaN && rng.Chance(2)) face.Normal.Y = std::numeric_limits<float>::quiet_NaN();
-                face.TextureNames[0] = rng.Chance(85) ? kNames[0] : kNames[1 + rng.Below(2)];
-                face.Selected = rng.Chance(30) ? kTrue : kFalse;
+                if (allowNaN && Chance(rng, 2)) face.Normal.Y = std::numeric_limits<float>::quiet_NaN();
+                face.TextureNames[0] = Chance(rng, 85) ? kNames[0] : kNames[1 + rng.Below(2)];
+                face.Selected = Chance(rng, 30) ? kTrue : kFalse;
                 lod.Faces.push_back(std::move(face));
             }
             mesh.LODs.push_back(std::move(lod));
