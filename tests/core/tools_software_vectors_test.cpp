@@ -56,21 +56,29 @@ TEST(FindLineMeeting, OpenPairsEnd) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const float big = 3e38f;
-    const LinePair pairs[] = {
-        {{0, 0, 0}, {2, 1, 0}, {1, 0, 0}, {2, 2, 0}},          // line 2 steeper than line 1
-        {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 2, 0}},          // parallel projections
-        {{0, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}},          // one line twice
-        {{0, 0, 0}, {1, 1e-7f, 0}, {0, 5, 0}, {1e-7f, 0, 0}},  // nearly flat against nearly steep
-        {{1, 1, 1}, {1, 1, 1}, {0, 0, 5}, {0, 3, 5}},          // a point, and a line along Y at another Z
-        {{nan, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0, 0}},
-        {{0, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, nan, 0}},
-        {{0, 0, 0}, {inf, 1, 0}, {0, 1, 0}, {1, 0, 0}},
-        {{-big, 0, 0}, {big, 1, 0}, {0, 1, 0}, {1, 0, 0}},  // the stretch overflows
+    struct OpenPair {
+        LinePair lines;
+        bool finite;  // finite values give a finite point
     };
-    for (const LinePair& p : pairs) {
-        const Vector3 first = FindLineMeeting(p.s1, p.e1, p.s2, p.e2);
-        const Vector3 again = FindLineMeeting(p.s1, p.e1, p.s2, p.e2);
+    const OpenPair pairs[] = {
+        {{{0, 0, 0}, {2, 1, 0}, {1, 0, 0}, {2, 2, 0}}, true},          // line 2 steeper than line 1
+        {{{0, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 2, 0}}, true},          // parallel projections
+        {{{0, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}}, true},          // one line twice
+        {{{0, 0, 0}, {1, 1e-7f, 0}, {0, 5, 0}, {1e-7f, 0, 0}}, true},  // nearly flat against nearly steep
+        {{{1, 1, 1}, {1, 1, 1}, {0, 0, 5}, {0, 3, 5}}, true},          // a point, and a line along Y at another Z
+        {{{nan, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0, 0}}, false},
+        {{{0, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, nan, 0}}, false},
+        {{{0, 0, 0}, {inf, 1, 0}, {0, 1, 0}, {1, 0, 0}}, false},
+        {{{-big, 0, 0}, {big, 1, 0}, {0, 1, 0}, {1, 0, 0}}, false},  // the stretch overflows
+    };
+    for (const OpenPair& p : pairs) {
+        const LinePair& l = p.lines;
+        const Vector3 first = FindLineMeeting(l.s1, l.e1, l.s2, l.e2);
+        const Vector3 again = FindLineMeeting(l.s1, l.e1, l.s2, l.e2);
         EXPECT_TRUE(test::BitEqual(first, again));
+        if (p.finite) {
+            EXPECT_TRUE(std::isfinite(first.X) && std::isfinite(first.Y) && std::isfinite(first.Z));
+        }
     }
 }
 
