@@ -208,14 +208,14 @@ bool CalculateVertexNormals(State& state, int32_t startMesh, VertexNormalProgres
     if (progress) progress->Start(max);
     if (!any) return false;
 
-    // The faces of meshes before startMesh come first in each LOD's numbering.
+    // Each LOD index numbers its faces over the whole model; the faces of
+    // the meshes before startMesh come first.
     std::vector<std::vector<Vector3>> normals(lodCount);
-    std::vector<uint32_t> skipped(lodCount, 0);
+    std::vector<size_t> nextNumber(lodCount, 0);
     for (size_t l = 0; l < lodCount; ++l) {
         VertexNormalsOfLOD(state.Meshes, l, normals[l]);
         for (size_t m = 0; m < first; ++m)
-            if (l < state.Meshes[m].LODs.size())
-                skipped[l] += static_cast<uint32_t>(state.Meshes[m].LODs[l].Faces.size());
+            if (l < state.Meshes[m].LODs.size()) nextNumber[l] += state.Meshes[m].LODs[l].Faces.size();
     }
 
     int64_t value = 0;
@@ -224,7 +224,7 @@ bool CalculateVertexNormals(State& state, int32_t startMesh, VertexNormalProgres
         for (size_t l = 0; l < mesh.LODs.size(); ++l) {
             std::vector<Face>& faces = mesh.LODs[l].Faces;
             for (size_t f = 0; f < faces.size(); ++f) {
-                const size_t number = skipped[l]++;
+                const size_t number = nextNumber[l]++;
                 const int corners = faces[f].CornerCount();
                 for (int v = 0; v < corners; ++v) {
                     faces[f].Vertices[v].Normal = normals[l][number * 4 + static_cast<size_t>(v)];
