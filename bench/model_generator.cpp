@@ -12,22 +12,7 @@ namespace mirvak {
 
 namespace {
 
-// splitmix64: the same sequence on every platform and compiler.
-struct Random {
-    uint64_t state;
-    uint64_t Next() {
-        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    // A value in [lo, hi) with six decimals.
-    float Value(double lo, double hi) {
-        const double unit = static_cast<double>(Next() % 1000000) / 1000000.0;
-        return static_cast<float>(lo + (hi - lo) * unit);
-    }
-    int32_t Below(int32_t n) { return static_cast<int32_t>(Next() % static_cast<uint64_t>(n)); }
-};
+using Random = GeneratorRandom;
 
 Vector3 RandomVector(Random& rng, double lo, double hi) {
     return {rng.Value(lo, hi), rng.Value(lo, hi), rng.Value(lo, hi)};

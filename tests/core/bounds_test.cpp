@@ -5,33 +5,15 @@
 #include <vector>
 
 #include "model/bounds.h"
+#include "model_builders.h"
 #include "model_generator.h"
 
 namespace mirvak {
 namespace {
 
-Face MakeFace(std::vector<Vector3> corners) {
-    Face face;
-    if (corners.size() == 3) corners.push_back(corners[0]);
-    for (size_t c = 0; c < 4; ++c) face.Vertices[c].Position = corners[c];
-    return face;
-}
-
-Mesh MakeMesh(std::vector<std::vector<Face>> lods) {
-    Mesh mesh;
-    for (auto& faces : lods) {
-        MeshLOD lod;
-        lod.Faces = std::move(faces);
-        mesh.LODs.push_back(std::move(lod));
-    }
-    return mesh;
-}
-
-void ExpectVector(const Vector3& v, float x, float y, float z) {
-    EXPECT_EQ(v.X, x);
-    EXPECT_EQ(v.Y, y);
-    EXPECT_EQ(v.Z, z);
-}
+using test::ExpectVector;
+using test::MakeFace;
+using test::MakeMesh;
 
 TEST(BoundsPass, SizesFourSevenSevenFitTheView) {
     State state;

@@ -1,0 +1,241 @@
+#include "tools/calculators.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "model/value_text.h"
+
+namespace mirvak {
+
+namespace {
+
+// The bits of a coordinate as a lookup key: -0 and 0 give one key, so keys
+// are equal exactly when the values compare equal. NaN has no key.
+bool CoordinateKey(float v, uint32_t& key) {
+    if (std::isnan(v)) return false;
+    if (v == 0.0f) v = 0.0f;
+    std::memcpy(&key, &v, sizeof key);
+    return true;
+}
+
+// One corner of the LOD being searched: its position's key, then the face's
+// number in (mesh, face) order over the whole model and the corner.
+struct CornerEntry {
+    uint64_t XY;
+    uint64_t ZFace;  // Z key in the high half, face number in bits 2..31, corner in bits 0..1
+
+    bool SamePosition(const CornerEntry& other) const { return XY == other.XY && (ZFace >> 32) == (other.ZFace >> 32); }
+    uint32_t FaceNumber() const { return static_cast<uint32_t>(ZFace) >> 2; }
+    friend bool operator<(const CornerEntry& a, const CornerEntry& b) {
+        return a.XY != b.XY ? a.XY < b.XY : a.ZFace < b.ZFace;
+    }
+};
+
+bool EntryFor(const Vector3& p, uint32_t faceNumber, int corner, CornerEntry& entry) {
+    uint32_t x, y, z;
+    if (!CoordinateKey(p.X, x) || !CoordinateKey(p.Y, y) || !CoordinateKey(p.Z, z)) return false;
+    entry.XY = (uint64_t{x} << 32) | y;
+    entry.ZFace = (uint64_t{z} << 32) | (uint64_t{faceNumber} << 2) | static_cast<uint64_t>(corner);
+    return true;
+}
+
+// The corner normals of every face of LOD index lod, over all meshes, into
+// result: four per face, faces numbered in (mesh, face) order from 0.
+void VertexNormalsOfLOD(const std::vector<Mesh>& meshes, size_t lod, std::vector<Vector3>& result) {
+    std::vector<Vector3> faceNormals;
+    std::vector<CornerEntry> entries;
+    size_t faces = 0;
+    for (const Mesh& mesh : meshes)
+        if (lod < mesh.LODs.size()) faces += mesh.LODs[lod].Faces.size();
+    faceNormals.reserve(faces);
+    entries.reserve(faces * 4);
+    result.assign(faces * 4, Vector3{});
+
+    uint32_t number = 0;
+    for (const Mesh& mesh : meshes) {
+        if (lod >= mesh.LODs.size()) continue;
+        for (const Face& face : mesh.LODs[lod].Faces) {
+            faceNormals.push_back(face.Normal);
+            const int corners = face.CornerCount();
+            for (int v = 0; v < corners; ++v) {
+                CornerEntry entry;
+                if (EntryFor(face.Vertices[v].Position, number, v, entry)) {
+                    entries.push_back(entry);
+                } else {
+                    // A NaN coordinate matches nothing, not even its own face:
+                    // the corner takes its face's normal, as a count of one.
+                    const Vector3& n = face.Normal;
+                    result[size_t{number} * 4 + v] = {0.0f + n.X, 0.0f + n.Y, 0.0f + n.Z};
+                }
+            }
+            ++number;
+        }
+    }
+
+    // Sorted by position, then face number: each run of one position holds
+    // its faces in ascending (mesh, face) order, a face's corners side by side.
+    std::sort(entries.begin(), entries.end());
+    for (size_t begin = 0; begin < entries.size();) {
+        size_t end = begin + 1;
+        while (end < entries.size() && entries[end].SamePosition(entries[begin])) ++end;
+        Vector3 sum;
+        int32_t count = 0;
+        uint32_t last = UINT32_MAX;
+        for (size_t i = begin; i < end; ++i) {
+            const uint32_t face = entries[i].FaceNumber();
+            if (face == last) continue;
+            last = face;
+            const Vector3& n = faceNormals[face];
+            sum.X = sum.X + n.X;
+            sum.Y = sum.Y + n.Y;
+            sum.Z = sum.Z + n.Z;
+            ++count;
+        }
+        const float divisor = static_cast<float>(count);
+        const Vector3 mean{sum.X / divisor, sum.Y / divisor, sum.Z / divisor};
+        for (size_t i = begin; i < end; ++i) result[static_cast<uint32_t>(entries[i].ZFace)] = mean;
+        begin = end;
+    }
+}
+
+}  // namespace
+
+bool HasMeshToProcess(const State& state, int32_t startMesh) { return startMesh >= 0 && startMesh < state.MeshCount(); }
+
+Vector3 ComputeFaceNormal(const Face& face) {
+    const int k = face.IsTriangle() ? 2 : 3;
+    const Vector3& c0 = face.Vertices[0].Position;
+    const Vector3& c1 = face.Vertices[1].Position;
+    const Vector3& ck = face.Vertices[k].Position;
+    const float e1x = c1.X - c0.X, e1y = c1.Y - c0.Y, e1z = c1.Z - c0.Z;
+    const float e2x = ck.X - c0.X, e2y = ck.Y - c0.Y, e2z = ck.Z - c0.Z;
+    Vector3 n;
+    n.X = (e1y * e2z - e1z * e2y) * -1.0f;
+    n.Y = (e1z * e2x - e1x * e2z) * -1.0f;
+    n.Z = (e1x * e2y - e1y * e2x) * -1.0f;
+    const double x = n.X, y = n.Y, z = n.Z;
+    const float length = static_cast<float>(std::sqrt((x * x + y * y) + z * z));
+    if (length != 0.0f) {
+        n.X = n.X / length;
+        n.Y = n.Y / length;
+        n.Z = n.Z / length;
+    }
+    return n;
+}
+
+bool CalculateFaceNormals(State& state, int32_t startMesh) {
+    if (!HasMeshToProcess(state, startMesh)) return false;
+    for (size_t m = static_cast<size_t>(startMesh); m < state.Meshes.size(); ++m)
+        for (MeshLOD& lod : state.Meshes[m].LODs)
+            for (Face& face : lod.Faces) face.Normal = ComputeFaceNormal(face);
+    return true;
+}
+
+bool CalculateTextureCoords(State& state, int32_t startMesh) {
+    if (!HasMeshToProcess(state, startMesh)) return false;
+    static constexpr float kU[4] = {0, 1, 1, 0};
+    static constexpr float kV[4] = {0, 0, 1, 1};
+    for (size_t m = static_cast<size_t>(startMesh); m < state.Meshes.size(); ++m)
+        for (MeshLOD& lod : state.Meshes[m].LODs)
+            for (Face& face : lod.Faces) {
+                const int corners = face.CornerCount();
+                for (int v = 0; v < corners; ++v) {
+                    face.Vertices[v].U = kU[v];
+                    face.Vertices[v].V = kV[v];
+                }
+            }
+    return true;
+}
+
+bool CalculateHitzones(State& state, int32_t startMesh) {
+    if (!HasMeshToProcess(state, startMesh)) return false;
+    for (size_t m = static_cast<size_t>(startMesh); m < state.Meshes.size(); ++m) {
+        Mesh& mesh = state.Meshes[m];
+        if (mesh.LODs.empty()) continue;
+        const MeshLOD& l0 = mesh.LODs[0];
+        mesh.MeshType = 1;
+        mesh.ExplosionType = 0;
+        mesh.HitzoneCenter = l0.Center;
+        mesh.HitzoneMin = l0.BoundsMin;
+        mesh.HitzoneMax = l0.BoundsMax;
+        mesh.HitzoneSpan = {l0.BoundsMax.X - l0.BoundsMin.X, l0.BoundsMax.Y - l0.BoundsMin.Y,
+                            l0.BoundsMax.Z - l0.BoundsMin.Z};
+        mesh.TargetId = 0;
+        mesh.TargetPoint = l0.Center;
+    }
+    return true;
+}
+
+bool CalculateTransformations(State& state, int32_t startMesh) {
+    if (!HasMeshToProcess(state, startMesh)) return false;
+    for (size_t m = static_cast<size_t>(startMesh); m < state.Meshes.size(); ++m) {
+        Mesh& mesh = state.Meshes[m];
+        if (mesh.LODs.empty()) continue;
+        mesh.Pivot = mesh.LODs[0].Center;
+        mesh.RotationAxis = {0, 0, 32767};
+        mesh.TranslationAxis = {0, 32767, 0};
+        mesh.ScaleAxis = {32767, 0, 0};
+    }
+    return true;
+}
+
+std::string VertexNormalCaption(const State& state, int32_t mesh, int32_t lod, int32_t face, int32_t corner) {
+    std::string caption = mesh >= 0 && static_cast<size_t>(mesh) < state.MeshNames.size()
+                              ? state.MeshNames[static_cast<size_t>(mesh)]
+                              : std::string();
+    caption += " LOD ";
+    caption += FormatValue(lod + 1);
+    caption += " Face ";
+    caption += FormatValue(face + 1);
+    caption += " Vertex ";
+    caption += FormatValue(corner + 1);
+    return caption;
+}
+
+bool CalculateVertexNormals(State& state, int32_t startMesh, VertexNormalProgress* progress) {
+    const bool any = HasMeshToProcess(state, startMesh);
+    const size_t first = any ? static_cast<size_t>(startMesh) : state.Meshes.size();
+
+    int64_t max = 1;
+    size_t lodCount = 0;
+    for (size_t m = first; m < state.Meshes.size(); ++m) {
+        lodCount = std::max(lodCount, state.Meshes[m].LODs.size());
+        for (const MeshLOD& lod : state.Meshes[m].LODs)
+            for (const Face& face : lod.Faces) max += face.CornerCount();
+    }
+    if (progress) progress->Start(max);
+    if (!any) return false;
+
+    // Each LOD index numbers its faces over the whole model; the faces of
+    // the meshes before startMesh come first.
+    std::vector<std::vector<Vector3>> normals(lodCount);
+    std::vector<size_t> nextNumber(lodCount, 0);
+    for (size_t l = 0; l < lodCount; ++l) {
+        VertexNormalsOfLOD(state.Meshes, l, normals[l]);
+        for (size_t m = 0; m < first; ++m)
+            if (l < state.Meshes[m].LODs.size()) nextNumber[l] += state.Meshes[m].LODs[l].Faces.size();
+    }
+
+    int64_t value = 0;
+    for (size_t m = first; m < state.Meshes.size(); ++m) {
+        Mesh& mesh = state.Meshes[m];
+        for (size_t l = 0; l < mesh.LODs.size(); ++l) {
+            std::vector<Face>& faces = mesh.LODs[l].Faces;
+            for (size_t f = 0; f < faces.size(); ++f) {
+                const size_t number = nextNumber[l]++;
+                const int corners = faces[f].CornerCount();
+                for (int v = 0; v < corners; ++v) {
+                    faces[f].Vertices[v].Normal = normals[l][number * 4 + static_cast<size_t>(v)];
+                    if (progress)
+                        progress->Corner(++value, static_cast<int32_t>(m), static_cast<int32_t>(l),
+                                         static_cast<int32_t>(f), v);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace mirvak

@@ -1,0 +1,98 @@
+// The Calculate menu's calculators: face normals, vertex normals, texture
+// coordinates, hitzones and transformations. Each covers every LOD and every
+// face of the meshes from startMesh to the last, whatever the selection, the
+// meshes' visibility and the current LOD. The menu passes 0; the OBJ and DXF
+// imports pass the index of their first new mesh, after their bounds pass,
+// and run them in the order face normals, vertex normals, hitzones,
+// transformations, texture coordinates, each with its own rounding pass (the
+// vertex normals average the rounded face normals; the hitzone spans come
+// from rounded bounds).
+//
+// What the command does around each calculator:
+//  - before: when HasMeshToProcess(state, startMesh), ModelChanged := -1
+//    (BeginEdit of the Calculator kind); an empty model keeps its flag;
+//  - after: RoundModel, the refresher named on the calculator (for the
+//    current row of its list, -1 when the list has no current row or no
+//    rows; WhichLOD = CurrentLODIndex), then the scene rebuild. No bounds
+//    pass, no fit of the view, no repaint request, no message.
+// The calculators themselves touch neither ModelChanged nor the bounds; each
+// returns whether it processed at least one mesh.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/state.h"
+
+namespace mirvak {
+
+// True when startMesh names a mesh of the model (0 <= startMesh < MeshCount).
+bool HasMeshToProcess(const State& state, int32_t startMesh);
+
+// The unit normal of a face from its corner positions: e1 = corner 1 -
+// corner 0, e2 = corner k - corner 0 (k = 2 for a triangle, 3 for a quad;
+// corner 2 of a quad takes no part), n = -(e1 x e2) in Single arithmetic,
+// divided by its length sqrt((I*I + J*J) + K*K) formed in Double and held as
+// a Single. A zero length leaves (0, 0, 0). For corners listed
+// counter-clockwise as seen from a viewpoint, it points away from it.
+Vector3 ComputeFaceNormal(const Face& face);
+
+// Face.Normal := ComputeFaceNormal for every face. Refresh: FaceScreens for
+// the facelist row.
+bool CalculateFaceNormals(State& state, int32_t startMesh);
+
+// Corners 0, 1, 2 get (U, V) = (0, 0), (1, 0), (1, 1); corner 3 of a quad
+// (0, 1); corner 3 of a triangle keeps its own. Refresh: VertexScreens for
+// the Xvertexlist row.
+bool CalculateTextureCoords(State& state, int32_t startMesh);
+
+// From LOD 0's BoundsMin, BoundsMax and Center as the last bounds pass left
+// them: MeshType 1, ExplosionType 0, HitzoneCenter and TargetPoint = Center,
+// HitzoneMin/Max = BoundsMin/Max, HitzoneSpan = BoundsMax - BoundsMin in
+// Single, TargetId 0. A mesh without LODs keeps its values. Refresh:
+// MeshScreens for the meshlist row (fills the hitzone and transformation
+// windows).
+bool CalculateHitzones(State& state, int32_t startMesh);
+
+// Pivot = LOD 0's Center, RotationAxis (0, 0, 32767), TranslationAxis
+// (0, 32767, 0), ScaleAxis (32767, 0, 0). A mesh without LODs keeps its
+// values. Refresh: MeshScreens for the meshlist row.
+bool CalculateTransformations(State& state, int32_t startMesh);
+
+// What the vertex-normal run reports to the "Processing" window.
+class VertexNormalProgress {
+public:
+    virtual ~VertexNormalProgress() = default;
+    // Once, after counting: the bar's Max (1 + the corners to be visited),
+    // with Value 0 and the caption "" (empty). The window is shown now.
+    virtual void Start(int64_t max) = 0;
+    // Once per visited corner, in walk order (meshes from startMesh, LODs,
+    // faces, corners), value running from 1 to max - 1: the bar's Value and
+    // the corner whose caption (VertexNormalCaption) the window shows. A
+    // caller may skip showing some of them (about 30 updates a second are
+    // plenty) but always shows the last one, value == max - 1, so the window
+    // ends with Max, Value = Max - 1 and the last corner's caption.
+    virtual void Corner(int64_t value, int32_t mesh, int32_t lod, int32_t face, int32_t corner) = 0;
+};
+
+// The caption for a corner: the mesh's name, " LOD ", " Face ", " Vertex "
+// and the 1-based numbers.
+std::string VertexNormalCaption(const State& state, int32_t mesh, int32_t lod, int32_t face, int32_t corner);
+
+// Every corner of the faces of the meshes from startMesh (corners 0 to 2 of a
+// triangle, whose corner 3 keeps its normal; 0 to 3 of a quad) gets the mean
+// of the stored face normals of all faces, in any mesh of the model, with a
+// corner at exactly its position in the LOD of the same index: the normals
+// summed in Single in ascending (mesh, face) order, each face once however
+// many of its corners lie there, then each component divided by the count.
+// Not normalised. -0 and 0 are the same position; a corner with a NaN
+// coordinate matches nothing and takes its own face's normal.
+//
+// The command around it: the hourglass pointer from the start; progress
+// shows the "Processing" window (Start) and follows the corners (Corner);
+// after the run RoundModel, then hide the window, VertexScreens for the
+// Xvertexlist row, the scene rebuild, the default pointer. progress may be
+// null.
+bool CalculateVertexNormals(State& state, int32_t startMesh, VertexNormalProgress* progress);
+
+}  // namespace mirvak

@@ -1,0 +1,167 @@
+// Calculate > Software Vectors: the reset, the first vector from texture
+// coordinates, and the line meeting search it uses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "model_builders.h"
+#include "tools/software_vectors.h"
+
+namespace mirvak {
+namespace {
+
+using test::AddMesh;
+using test::MakeFace;
+using test::MakeMesh;
+
+struct LinePair {
+    Vector3 s1, e1, s2, e2;
+};
+
+TEST(FindLineMeeting, ListedResults) {
+    struct Case {
+        const char* name;
+        LinePair lines;
+        Vector3 want;
+    };
+    const Case cases[] = {
+        {"crossing in XY", {{0, 0, 0}, {10, 0, 0}, {5, -5, 0}, {5, 5, 0}}, {5, 0, 0}},
+        {"diagonals", {{0, 0, 0}, {2, 2, 0}, {0, 2, 0}, {2, 0, 0}}, {1, 1, 0}},
+        {"slopes 2 and 1/2", {{1, 0, 0}, {2, 2, 0}, {0, 0, 0}, {2, 1, 0}}, {4.0f / 3.0f, 2.0f / 3.0f, 0}},
+        {"in space", {{0, 0, 0}, {4, 2, 4}, {4, 0, 0}, {0, 2, 4}}, {2, 1, 2}},
+        {"line 2 drives Y, line 1 drives Z", {{0, 1, 0}, {4, 1, 4}, {0, 0, 4}, {4, 2, 0}}, {2, 1, 2}},
+        {"Y leads in the plane x = 3", {{3, 0, 0}, {3, 2, 2}, {3, 0, 4}, {3, 4, 0}}, {3, 2, 2}},
+        {"passing lines: the projections on XZ cross", {{0, 0, 0}, {2, 0, 2}, {0, 1, 2}, {2, 1, 0}}, {1, 0, 1}},
+        {"both parallel to Z: S1", {{1, 2, 0}, {1, 2, 5}, {3, 4, 0}, {3, 4, 1}}, {1, 2, -4995}},
+        {"both parallel to Y", {{0, 0, 0}, {0, 1, 0}, {1, 0, 1}, {1, 2, 1}}, {0, -1998, 0}},
+        {"line 2 a point on line 1", {{0, 0, 0}, {4, 2, 6}, {2, 1, 3}, {2, 1, 3}}, {2, 1, 3}},
+        {"line 1 a point off line 2", {{1, 1, 1}, {1, 1, 1}, {0, 0, 0}, {5, 7, 9}}, {1, 1, 1}},
+        {"line 2 without X extent, line 1 without Y", {{0, 0, 0}, {4, 0, 4}, {2, -3, 2}, {2, 5, 2}}, {2, 0, 2}},
+        {"line 1 without X extent", {{1, 0, 0}, {1, 4, 4}, {0, 2, 2}, {4, 2, 2}}, {1, 2, 2}},
+        // Line 2 without extent on the lead axis but with extent on Y: P1
+        // is on the meeting point after the lead alignment and stays there.
+        {"line 2 flat on the lead axis", {{0, 1, 2}, {2, 3, 4}, {1, 0, 3}, {1, 4, 3}}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        const Vector3 got = FindLineMeeting(c.lines.s1, c.lines.e1, c.lines.s2, c.lines.e2);
+        EXPECT_TRUE(got == c.want) << c.name << ": " << got.X << " " << got.Y << " " << got.Z;
+    }
+}
+
+// The pairs for which the search never closed: each call ends, and the
+// same values give the same point.
+TEST(FindLineMeeting, OpenPairsEnd) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float big = 3e38f;
+    struct OpenPair {
+        LinePair lines;
+        bool finite;  // finite values give a finite point
+    };
+    const OpenPair pairs[] = {
+        {{{0, 0, 0}, {2, 1, 0}, {1, 0, 0}, {2, 2, 0}}, true},          // line 2 steeper than line 1
+        {{{0, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 2, 0}}, true},          // parallel projections
+        {{{0, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}}, true},          // one line twice
+        {{{0, 0, 0}, {1, 1e-7f, 0}, {0, 5, 0}, {1e-7f, 0, 0}}, true},  // nearly flat against nearly steep
+        {{{1, 1, 1}, {1, 1, 1}, {0, 0, 5}, {0, 3, 5}}, true},          // a point, and a line along Y at another Z
+        {{{nan, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0, 0}}, false},
+        {{{0, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, nan, 0}}, false},
+        {{{0, 0, 0}, {inf, 1, 0}, {0, 1, 0}, {1, 0, 0}}, false},
+        {{{-big, 0, 0}, {big, 1, 0}, {0, 1, 0}, {1, 0, 0}}, false},  // the stretch overflows
+    };
+    for (const OpenPair& p : pairs) {
+        const LinePair& l = p.lines;
+        const Vector3 first = FindLineMeeting(l.s1, l.e1, l.s2, l.e2);
+        const Vector3 again = FindLineMeeting(l.s1, l.e1, l.s2, l.e2);
+        EXPECT_TRUE(test::BitEqual(first, again));
+        if (p.finite) {
+            EXPECT_TRUE(std::isfinite(first.X) && std::isfinite(first.Y) && std::isfinite(first.Z));
+        }
+    }
+}
+
+Face TexturedTriangle(std::vector<Vector3> corners, const float uv[3][2]) {
+    Face face = MakeFace(corners);
+    for (int c = 0; c < 3; ++c) {
+        face.Vertices[c].U = uv[c][0];
+        face.Vertices[c].V = uv[c][1];
+    }
+    return face;
+}
+
+TEST(SoftwareVector1, FromTextureCoordinates) {
+    const std::vector<Vector3> corners = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+    const float quarter[3][2] = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}};
+    const float doubled[3][2] = {{0.5f, 0.25f}, {1.5f, 0.25f}, {0.5f, 0.75f}};
+    const float mirrored[3][2] = {{0.75f, 0.25f}, {0.25f, 0.25f}, {0.75f, 0.75f}};
+    const float defaults[3][2] = {{0, 0}, {1, 0}, {1, 1}};
+    struct Case {
+        const char* name;
+        Face face;
+        Vector3 want;
+    };
+    Face asQuad = TexturedTriangle(corners, quarter);
+    asQuad.Vertices[3].Position = {-7, 3, 2};
+    asQuad.Vertices[3].U = 9;
+    const Case cases[] = {
+        {"quarter coordinates", TexturedTriangle(corners, quarter), {-20, 0, 0}},
+        {"the same as a quad", asQuad, {-20, 0, 0}},
+        {"U doubled", TexturedTriangle(corners, doubled), {-10, 0, 0}},
+        {"U mirrored", TexturedTriangle(corners, mirrored), {20, 0, 0}},
+        {"default coordinates", TexturedTriangle({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, defaults), {-10, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        Face face = c.face;
+        face.SoftwareVector2 = {4, 5, 6};
+        face.Normal = {0, 0, -1};
+        State state;
+        AddMesh(state, MakeMesh({{face}}));
+        EXPECT_TRUE(CalculateSoftwareVector1(state));
+        const Face& got = state.Meshes[0].LODs[0].Faces[0];
+        EXPECT_TRUE(got.SoftwareVector1 == c.want)
+            << c.name << ": " << got.SoftwareVector1.X << " " << got.SoftwareVector1.Y << " " << got.SoftwareVector1.Z;
+        Face rest = got;
+        rest.SoftwareVector1 = face.SoftwareVector1;
+        EXPECT_TRUE(rest == face) << c.name;
+    }
+}
+
+TEST(SoftwareVector1, AFaceWithoutALineKeepsItsVector) {
+    const std::vector<Vector3> corners = {{0, 0, 0}, {10, 0, 0}, {0, 10, 0}};
+    const float quarter[3][2] = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}};
+    const float flatV[3][2] = {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}};  // no V = 0 line
+    Face first = TexturedTriangle(corners, quarter);
+    Face second = TexturedTriangle({{5, 5, 5}, {6, 5, 5}, {5, 6, 5}}, flatV);
+    second.SoftwareVector1 = {1, 2, 3};
+    State state;
+    AddMesh(state, MakeMesh({{first, second}}));
+    EXPECT_TRUE(CalculateSoftwareVector1(state));
+    EXPECT_TRUE(state.Meshes[0].LODs[0].Faces[0].SoftwareVector1 == (Vector3{-20, 0, 0}));
+    EXPECT_TRUE(state.Meshes[0].LODs[0].Faces[1].SoftwareVector1 == (Vector3{1, 2, 3}));
+
+    State empty;
+    EXPECT_FALSE(CalculateSoftwareVector1(empty));
+}
+
+TEST(ClearSoftwareVectors, EveryFaceOfEveryLOD) {
+    Face face = MakeFace({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    face.SoftwareVector1 = {1, 2, 3};
+    face.SoftwareVector2 = {-4, 5, 0.5f};
+    face.Normal = {0, 0, 1};
+    State state;
+    AddMesh(state, MakeMesh({{face, face}, {face}}));
+    state.Meshes[0].Visible = 0;
+    EXPECT_TRUE(ClearSoftwareVectors(state));
+    for (const MeshLOD& lod : state.Meshes[0].LODs)
+        for (const Face& f : lod.Faces) {
+            EXPECT_TRUE(f.SoftwareVector1 == Vector3{} && f.SoftwareVector2 == Vector3{});
+            EXPECT_TRUE(f.Normal == face.Normal);
+        }
+    State empty;
+    EXPECT_FALSE(ClearSoftwareVectors(empty));
+}
+
+}  // namespace
+}  // namespace mirvak
