@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "model/bitmap.h"
+#include "model/pick_counters.h"
 #include "model/state.h"
-#include "project/project_file.h"
 
 namespace mirvak {
 
