@@ -60,7 +60,7 @@ struct ViewBench {
             texture.PlainViewTexture = plain.Handle();
             plain.FromPicture(picture, 1.0f);
         }
-        state.RenderMode = renderMode;
+        state.RenderMode = RenderModeValue::FromText(renderMode).value_or(kWireRender);
         controller->UpdateBounds();
         View().grabFramebuffer();
     }

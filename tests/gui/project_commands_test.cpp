@@ -153,8 +153,8 @@ protected:
             s.enabled.push_back(item->isEnabled());
         s.enabled.push_back(w.propbar->isEnabled());
         s.enabled.push_back(w.dispbar->isEnabled());
-        s.toolWindow = S().ToolWindow;
-        s.selectionLevel = S().SelectionLevel;
+        s.toolWindow = S().ToolWindow.Text();
+        s.selectionLevel = S().SelectionLevel.Text();
         s.files = FolderSnapshot(start);
         return s;
     }
@@ -228,9 +228,9 @@ TEST_F(ProjectCommandsTest, NewMakesTheFolderAndTheWaitingState) {
     // Refreshers at LOD 0 whatever CurrentLOD says.
     EXPECT_EQ(Calls(),
               (std::vector<std::string>{"MeshScreens(-1,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)"}));
-    EXPECT_EQ(S().ToolWindow, "geometry");
-    EXPECT_EQ(S().GeometryPanel, "geometry");
-    EXPECT_EQ(S().SelectionLevel, "mesh");
+    EXPECT_EQ(S().ToolWindow.Text(), "geometry");
+    EXPECT_EQ(S().GeometryPanel.Text(), "geometry");
+    EXPECT_EQ(S().SelectionLevel.Text(), "mesh");
     for (ToolWindowForm* tool : Window().ToolWindows()) EXPECT_FALSE(tool->Shown());
     frmmirvak& w = Window();
     EXPECT_FALSE(w.propbar->isEnabled());
@@ -423,9 +423,9 @@ TEST_F(ProjectCommandsTest, OpenLoadsTheModelAndTheWorkingState) {
     EXPECT_EQ(Calls(),
               (std::vector<std::string>{"MeshScreens(-1,1)", "FaceScreens(-1,1,-1)", "VertexScreens(-1,1,-1,-1)",
                                         "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "TextureScreens(0)"}));
-    EXPECT_EQ(S().ToolWindow, "geometry");
-    EXPECT_EQ(S().GeometryPanel, "geometry");
-    EXPECT_EQ(S().SelectionLevel, "mesh");
+    EXPECT_EQ(S().ToolWindow.Text(), "geometry");
+    EXPECT_EQ(S().GeometryPanel.Text(), "geometry");
+    EXPECT_EQ(S().SelectionLevel.Text(), "mesh");
     EXPECT_TRUE(Window().geometryWindow->Shown());
     frmmirvak& w = Window();
     EXPECT_TRUE(w.propbar->isEnabled());

@@ -862,7 +862,7 @@ TEST_F(RefresherTest, TheLODButtonsShowTheSelectionOfTheOtherLOD) {
     window->dispbar->setEnabled(true);
 
     window->dispbar_ButtonClick(3);  // "low level"
-    EXPECT_EQ(state.CurrentLOD, "low");
+    EXPECT_EQ(state.CurrentLOD.Text(), "low");
     EXPECT_EQ(SelectionOf(*G().meshlist), (std::vector<bool>{false, true}));
     EXPECT_EQ(G().meshlist->ListIndex(), 1);
     EXPECT_EQ(G().Xmeshtext->Text(), "7");

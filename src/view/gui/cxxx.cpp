@@ -119,7 +119,7 @@ void CXXX::InitGL() {
 
 void CXXX::Draw() {
     View().Buffer().Clear();
-    if (state_.ToolWindow == "rotation") CreateCall();
+    if (state_.ToolWindow == kRotationTool) CreateCall();
     glCallList(kSceneList);
 }
 
@@ -394,7 +394,7 @@ void CXXX::Pick(std::vector<int32_t>& items) {
                 }
             });
         } else if (best <= 0) {
-            if (state_.SelectionLevel == "vertex" && replace) {
+            if (state_.SelectionLevel == kVertexLevel && replace) {
                 for (ui::ListBox* list : vertexLists) list->SetAllSelected(false);
                 forEachLevel([&](int, MeshLOD& level) {
                     for (Face& face : level.Faces)
@@ -407,9 +407,8 @@ void CXXX::Pick(std::vector<int32_t>& items) {
     } else {
         // Nothing under the pointer: the selection of the current level goes,
         // with Shift held or not.
-        const std::string& level = state_.SelectionLevel;
-        const bool meshLevel = level == "mesh";
-        const bool faceLevel = level == "face";
+        const bool meshLevel = state_.SelectionLevel == kMeshLevel;
+        const bool faceLevel = state_.SelectionLevel == kFaceLevel;
         forEachLevel([&](int m, MeshLOD& lodRecord) {
             if (meshLevel) {
                 Deselect(meshlist, m);

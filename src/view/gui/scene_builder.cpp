@@ -228,8 +228,8 @@ void CXXX::BuildScene() {
     glNewList(kSceneList, GL_COMPILE);
 
     // Render set-up.
-    const bool wire = s.RenderMode == "wire";
-    const bool textured = s.RenderMode == "texture";
+    const bool wire = s.RenderMode == kWireRender;
+    const bool textured = s.RenderMode == kTextureRender;
     if (wire) {
         if (main_.alldrawingmenu->isChecked())
             glDisable(GL_CULL_FACE);
@@ -255,9 +255,9 @@ void CXXX::BuildScene() {
     const ListRow currentFace = CurrentRow(*geometry.facelist, RowKind::FaceRow);
     const ListRow currentVertex = CurrentRow(*geometry.Xvertexlist, RowKind::VertexRow);
     const int passes = wire ? 1 : textured ? 2 : 0;
-    const bool meshLevel = s.SelectionLevel == "mesh";
-    const bool faceLevel = s.SelectionLevel == "face";
-    const bool vertexLevel = s.SelectionLevel == "vertex";
+    const bool meshLevel = s.SelectionLevel == kMeshLevel;
+    const bool faceLevel = s.SelectionLevel == kFaceLevel;
+    const bool vertexLevel = s.SelectionLevel == kVertexLevel;
     const ColorTriple& primary = s.Colors[textured ? PrimarySelectTexColor : PrimarySelectWireColor];
     const ColorTriple& secondary = s.Colors[textured ? SecondarySelectTexColor : SecondarySelectWireColor];
 
@@ -283,7 +283,7 @@ void CXXX::BuildScene() {
     const bool entryFocused = texture.transredtintlist->ListCount() >= 1 && focusedEntry >= 0;
 
     const float viewDistance = static_cast<float>(s.ViewHalfExtent / kUnitsPerMetre / 1000.0);
-    const bool previewWindow = s.ToolWindow == "rotation";
+    const bool previewWindow = s.ToolWindow == kRotationTool;
     const bool previewRotation = transformation.rotanimaxis->Value() == 1;
     const bool previewTranslation = transformation.rotanimaim->Value() == 1;
     const bool previewScale = transformation.rotanimdegree->Value() == 1;
@@ -425,7 +425,7 @@ void CXXX::BuildScene() {
     // Selection marks.
     const ColorTriple& primaryWire = s.Colors[PrimarySelectWireColor];
     const ColorTriple& secondaryWire = s.Colors[SecondarySelectWireColor];
-    const bool showNormals = s.NormalsMode == "show";
+    const bool showNormals = s.NormalsMode == kShowNormals;
     if (meshLevel && !textured) {
         for (size_t m = 0; m < s.Meshes.size(); ++m) {
             const Mesh& mesh = s.Meshes[m];
@@ -465,7 +465,7 @@ void CXXX::BuildScene() {
                     NormalLine(w, face.Vertices[0].Position, face.Normal, s.NormalLength);
                     glEnd();
                 }
-                if (s.GeometryPanel == "texture" && face.Selected == -1 && current) {
+                if (s.GeometryPanel == kTextureSubpanel && face.Selected == -1 && current) {
                     w.LineWidth(3);
                     glBegin(GL_LINES);
                     w.SetColor(s.Colors[SoftVector1Color]);
@@ -523,8 +523,8 @@ void CXXX::BuildScene() {
     // The overlay of the tool window in front, under no name: a click on it
     // selects nothing.
     w.LoadName(kNoName);
-    const bool hitzone = s.ToolWindow == "hitzone";
-    const bool rotation = s.ToolWindow == "rotation";
+    const bool hitzone = s.ToolWindow == kHitzoneTool;
+    const bool rotation = s.ToolWindow == kRotationTool;
     if (hitzone || rotation) {
         for (size_t m = 0; m < s.Meshes.size(); ++m) {
             const Mesh& mesh = s.Meshes[m];
@@ -564,7 +564,7 @@ void CXXX::BuildScene() {
                 w.LineWidth(1);
             }
         }
-    } else if (s.ToolWindow == "hardpoint") {
+    } else if (s.ToolWindow == kHardpointTool) {
         const ui::ComboBox& types = *main_.hardpointWindow->hardpointtypetext;
         w.PointSize(10);
         for (const Mesh& mesh : s.Meshes)
@@ -578,7 +578,7 @@ void CXXX::BuildScene() {
             }
         w.White();
         w.PointSize(4);
-    } else if (s.ToolWindow == "engine glow") {
+    } else if (s.ToolWindow == kEngineGlowTool) {
         glEnable(GL_BLEND);
         glDepthFunc(GL_LEQUAL);
         const ui::ListBox& glows = *main_.engineglowWindow->engineglowlist;
