@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/startup.h"
 #include "app/gui/tool_window.h"
 #include "core/project_test_util.h"
 #include "geometry/gui/frmgeometry.h"
@@ -778,13 +779,9 @@ TEST(ProjectEditor, NewMergeSaveOpenMergeThroughTheMenu) {
     ui::ScriptedDialogs dialogs;
     ui::SetDialogs(&dialogs);
     auto window = std::make_unique<frmmirvak>(state, start);
-    window->ShowMaximised();
-    auto controller = std::make_unique<CXXX>(state, *window);
+    std::unique_ptr<CXXX> controller;
+    StartUp(*window, [&] { controller = std::make_unique<CXXX>(state, *window); });
     ViewControl& view = *window->renderWindow->renderscreen;
-    view.StartView();
-    window->show();
-    window->renderWindow->Show();
-    view.ViewSwitchD = true;
     QApplication::processEvents();
     view.grabFramebuffer();
 
