@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
 #include "hardpoint/gui/frmengineglow.h"
@@ -111,14 +112,6 @@ private:
     GLuint texture_ = 0;
     bool textureKnown_ = false;
 };
-
-// The 0-based indices a row names, -1 for each when the list has no current
-// row or the row does not decode.
-ListRow CurrentRow(const ui::ListBox& list, RowKind kind) {
-    const int row = list.ListIndex();
-    if (row < 0 || row >= list.ListCount()) return {};
-    return ParseListRow(list.List(row), kind).value_or(ListRow{});
-}
 
 Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
 
@@ -251,9 +244,10 @@ void CXXX::BuildScene() {
 
     const int lod = CurrentLODIndex(s);
     const size_t lodIndex = static_cast<size_t>(lod);
-    const int currentMesh = geometry.meshlist->ListIndex();
-    const ListRow currentFace = CurrentRow(*geometry.facelist, RowKind::FaceRow);
-    const ListRow currentVertex = CurrentRow(*geometry.Xvertexlist, RowKind::VertexRow);
+    const CurrentItems items = ReadCurrentItems(main_);
+    const int currentMesh = items.Mesh.Mesh;
+    const CurrentItem& currentFace = items.Face;
+    const CurrentItem& currentVertex = items.Corner;
     const int passes = wire ? 1 : textured ? 2 : 0;
     const bool meshLevel = s.SelectionLevel == kMeshLevel;
     const bool faceLevel = s.SelectionLevel == kFaceLevel;
@@ -278,7 +272,7 @@ void CXXX::BuildScene() {
     const int slot = s.FlightGroupSlot >= 0 && s.FlightGroupSlot <= 3 ? s.FlightGroupSlot : 0;
 
     // The opacity preview of the second pass.
-    const int chosenTexture = texture.transtexturelist->ListIndex();
+    const int chosenTexture = items.TransparencyTexture;
     const int focusedEntry = texture.transredtintlist->ListIndex();
     const bool entryFocused = texture.transredtintlist->ListCount() >= 1 && focusedEntry >= 0;
 
@@ -581,14 +575,9 @@ void CXXX::BuildScene() {
     } else if (s.ToolWindow == kEngineGlowTool) {
         glEnable(GL_BLEND);
         glDepthFunc(GL_LEQUAL);
-        const ui::ListBox& glows = *main_.engineglowWindow->engineglowlist;
-        for (int r = 0; r < glows.ListCount(); ++r) {
-            if (!glows.Selected(r)) continue;
-            const auto row = ParseListRow(glows.List(r), RowKind::EngineGlowRow);
-            if (!row || row->Mesh < 0 || row->Mesh >= s.MeshCount()) continue;
-            const Mesh& mesh = s.Meshes[static_cast<size_t>(row->Mesh)];
-            if (row->Item < 0 || row->Item >= mesh.EngineGlowCount()) continue;
-            const EngineGlow& glow = mesh.EngineGlows[static_cast<size_t>(row->Item)];
+        for (const CurrentItem& selected : SelectedOf(main_, ItemList::EngineGlow)) {
+            const EngineGlow& glow =
+                s.Meshes[static_cast<size_t>(selected.Mesh)].EngineGlows[static_cast<size_t>(selected.Item)];
             w.LineWidth(1.05f);
             glBegin(GL_LINES);
             w.SetColor(s.Colors[RotationAxisColor]);
