@@ -23,16 +23,7 @@ class PostEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ViewHarness& h = harness;
-        const auto rebuild = h.window->CreateCallHook;
-        h.window->CreateCallHook = [this, rebuild] {
-            harness.controller->calls.push_back("CreateCall");
-            rebuild();
-        };
-        const auto draw = h.View().Draw;
-        h.View().Draw = [this, draw] {
-            harness.controller->calls.push_back("Draw");
-            if (draw) draw();
-        };
+        h.RecordScenesAndDraws();
         Mesh mesh = MeshOf({Square(0, 0, 0, 10, 2001), Square(20, 0, 0, 10, 2002)}, 1001);
         mesh.LODs[0].Selected = -1;
         mesh.LODs[0].Faces[0].Vertices[1].U = 0.123456f;

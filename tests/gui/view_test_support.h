@@ -174,6 +174,22 @@ public:
     ViewControl& View() { return *window->renderWindow->renderscreen; }
     frmgeometry& Geometry() { return *window->geometryWindow; }
 
+    // From here on the controller's list of calls also gets "CreateCall" for
+    // every scene rebuild and "Draw" for every paint of the view, between
+    // the refreshers.
+    void RecordScenesAndDraws() {
+        const auto rebuild = window->CreateCallHook;
+        window->CreateCallHook = [this, rebuild] {
+            controller->calls.push_back("CreateCall");
+            rebuild();
+        };
+        const auto draw = View().Draw;
+        View().Draw = [this, draw] {
+            controller->calls.push_back("Draw");
+            if (draw) draw();
+        };
+    }
+
     // Puts the meshes in as a load does: rows of meshlist, then the bounds
     // pass (which rebuilds the scene).
     void Load(std::vector<Mesh> meshes) {

@@ -15,6 +15,7 @@
 #include "app/gui/toolbars.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/frmmeshchoice.h"
+#include "geometry/gui/mesh_panel.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
@@ -91,6 +92,7 @@ frmmirvak::frmmirvak(State& stateRef, const std::string& startFolder, QWidget* p
 
     BuildMenus();
     BuildChildWindows();
+    BindHandlers();
 
     state.StartFolder = startFolder;
     Form_Load();
@@ -233,6 +235,8 @@ void frmmirvak::BuildChildWindows() {
                   g.Ivertnormlist, g.Jvertnormlist, g.Kvertnormlist, g.Ivertnormtext, g.Jvertnormtext, g.Kvertnormtext,
                   g.Ucoordlist,    g.Vcoordlist,    g.Ucoordtext,    g.Vcoordtext};
 }
+
+void frmmirvak::BindHandlers() { BindMeshPanel(*this); }
 
 std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {
     return {geometryWindow, textureWindow, hitzoneWindow, transformationWindow, hardpointWindow, engineglowWindow};

@@ -189,6 +189,9 @@ protected:
 private:
     void BuildMenus();
     void BuildChildWindows();
+    // Connects the tool windows' controls to their handlers: one Bind
+    // function per window or panel (src/<subsystem>/gui/).
+    void BindHandlers();
     void SetShown(const std::vector<QWidget*>& set, bool shown);
 
     std::vector<QWidget*> meshSet_;

@@ -104,9 +104,14 @@ private:
 }  // namespace
 
 void PostEditSequence(frmmirvak& window, const PostEditSteps& steps, ui::TextBox* editedBox,
-                      const std::function<void()>& ownRefresh) {
+                      const std::function<void()>& ownRefresh, bool changed) {
     WindowActions actions(window, editedBox, ownRefresh, steps.Scene);
-    RunPostEditSteps(steps, actions);
+    RunPostEditSteps(steps, actions, changed);
+}
+
+void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome, ui::TextBox* editedBox) {
+    if (!outcome.Done) return;
+    PostEditSequence(window, steps, editedBox, outcome.Refresh, outcome.Changed);
 }
 
 }  // namespace mirvak

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/post_edit.h"
 #include "app/gui/tool_window.h"
 #include "geometry/gui/frmgeometry.h"
 #include "model/bounds.h"
@@ -221,7 +222,8 @@ void kvzopenmenu_Click(frmmirvak& window) {
     }
 
     // Everything is read: from here on nothing can fail.
-    state.ModelChanged = 0;
+    PostEditSteps steps = StepsFor(EditKind::ProjectOpen);
+    BeginEdit(state, steps);
     window.setWindowTitle(
         QString::fromStdString(Caption(choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle)));
     state.ResetPickCounters();
@@ -244,10 +246,11 @@ void kvzopenmenu_Click(frmmirvak& window) {
     g.meshlist->SetRows(state.MeshNames);
     AppendTextureRows(t, state.Textures, 0);
 
+    // Open refreshes the texture window before the bounds and the rounding;
+    // the rest are the post-edit steps of its kind.
     ShowFirstTexture(window);
-    FitView(window);
-    RoundModel(state.Meshes);
-    window.CreateCall();
+    steps.Refresh = RefreshLevel::None;
+    PostEditSequence(window, steps);
 }
 
 void savekvzmenu_Click(frmmirvak& window) {
