@@ -659,6 +659,24 @@ TEST_F(ProjectCommandsTest, MergeAppendsAndNumbersOn) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"TextureScreens(0)"}));
 }
 
+// Open keeps its order (the texture window before the bounds) and the merge
+// ends as every import does; each builds the scene once at its end.
+TEST_F(ProjectCommandsTest, OpenAndMergeBuildTheSceneOnceAtTheEnd) {
+    const std::string mine = WriteProject(start + "/mine", SmallModel(2, 2, "m"));
+    harness->RecordScenesAndDraws();
+    Open(mine);
+    // The toolbar presses (and the activation of the geometry window) rebuild
+    // the scene with the old model; after the refreshers blank the panels,
+    // the new model's scene is built once.
+    const auto blanked = std::find(Calls().begin(), Calls().end(), "EngineGlowScreens(-1,-1)");
+    ASSERT_NE(blanked, Calls().end());
+    EXPECT_EQ(std::vector<std::string>(blanked + 1, Calls().end()),
+              (std::vector<std::string>{"TextureScreens(0)", "CreateCall"}));
+    Calls().clear();
+    Merge(WriteProject(start + "/theirs", SmallModel(1, 1, "o")));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"TextureScreens(0)", "CreateCall"}));
+}
+
 TEST_F(ProjectCommandsTest, MergingItsOwnFileKeepsTheBitmapsWhole) {
     const std::string mine = WriteProject(start + "/mine", SmallModel(2, 2, "m"));
     Open(mine);

@@ -469,6 +469,12 @@ void frmmirvak::CreateCall() {
     if (CreateCallHook) CreateCallHook();
 }
 
+void frmmirvak::EnableModelCommands() {
+    propbar->setEnabled(true);
+    dispbar->setEnabled(true);
+    for (QAction* item : {savekvzmenu, optxwacreatemenu, optxvtcreatemenu}) item->setEnabled(true);
+}
+
 void frmmirvak::ShowMaximised() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) resize(screen->availableGeometry().size());
     showMaximized();
