@@ -18,6 +18,7 @@
 
 #include "app/gui/frmmirvak.h"
 #include "app/gui/post_edit.h"
+#include "app/gui/startup.h"
 #include "geometry/gui/frmgeometry.h"
 #include "model/bounds.h"
 #include "model/list_rows.h"
@@ -46,12 +47,7 @@ struct RefresherBench {
         ui::SetDialogs(&dialogs);
         folder = MakeTempFolder("mirvak_bench_refreshers_");
         window = std::make_unique<frmmirvak>(state, folder);
-        window->ShowMaximised();
-        controller = std::make_unique<CXXX>(state, *window);
-        View().StartView();
-        window->show();
-        window->renderWindow->Show();
-        View().ViewSwitchD = true;
+        StartUp(*window, [this] { controller = std::make_unique<CXXX>(state, *window); });
         QApplication::processEvents();
         View().grabFramebuffer();
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/startup.h"
 #include "geometry/gui/frmgeometry.h"
 #include "model/rounding.h"
 #include "model_generator.h"
@@ -30,12 +31,7 @@ struct ViewBench {
 
     explicit ViewBench(const char* renderMode) {
         window = std::make_unique<frmmirvak>(state, folder.path().toStdString());
-        window->ShowMaximised();
-        controller = std::make_unique<CXXX>(state, *window);
-        View().StartView();
-        window->show();
-        window->renderWindow->Show();
-        View().ViewSwitchD = true;
+        StartUp(*window, [this] { controller = std::make_unique<CXXX>(state, *window); });
         QApplication::processEvents();
         View().grabFramebuffer();
 
@@ -60,7 +56,7 @@ struct ViewBench {
             texture.PlainViewTexture = plain.Handle();
             plain.FromPicture(picture, 1.0f);
         }
-        state.RenderMode = renderMode;
+        state.RenderMode = RenderModeValue::FromText(renderMode).value_or(kWireRender);
         controller->UpdateBounds();
         View().grabFramebuffer();
     }

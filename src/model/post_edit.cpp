@@ -81,17 +81,20 @@ PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLevel level) {
         s.Mark = MarkStep::Untouched;
         break;
     }
+    // A command that refreshes in its own way does so in place of its kind's
+    // level.
+    if (level == RefreshLevel::Own && s.Refresh != RefreshLevel::None) s.Refresh = RefreshLevel::Own;
     return s;
 }
 
-void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions) {
+void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions, bool changed) {
     if (steps.Bounds != BoundsStep::None) actions.Bounds(steps.Bounds);
     if (steps.Round) actions.Round();
     if (steps.Refresh != RefreshLevel::None) actions.Refresh(steps.Refresh);
     if (steps.RepaintBox) actions.RepaintBox();
     if (steps.Scene) actions.Scene();
     if (steps.RepaintView) actions.RepaintView();
-    if (steps.Mark == MarkStep::Last) actions.Mark();
+    if (steps.Mark == MarkStep::Last || (steps.Mark == MarkStep::IfChanged && changed)) actions.Mark();
 }
 
 void BeginEdit(State& state, const PostEditSteps& steps) {

@@ -7,7 +7,8 @@
 //   5. scene rebuild;
 //   6. repaint of the view;
 //   7. ModelChanged := -1, unless the command marked the model before its
-//      change, or the kind of change does not touch the flag.
+//      change, or the kind of change does not touch the flag, or the
+//      command marks the model only when it changed something and did not.
 // Which steps run is decided by the kind of change (StepsFor); the window
 // layer carries them out (PostEditSequence in app/gui/post_edit.h).
 #pragma once
@@ -33,6 +34,9 @@ enum class RefreshLevel { None, Mesh, Face, Vertex, Hardpoint, EngineGlow, Own }
 
 enum class MarkStep {
     Last,       // step 7 sets ModelChanged to -1
+    IfChanged,  // step 7 runs only when the command says it changed something
+                // (deletions and moves that mark per item removed: the command
+                // sets this on the steps of its kind)
     Before,     // the command set it before changing the model (BeginEdit)
     Cleared,    // project open: cleared before the load, not set after
     Untouched,  // selection, modes and display settings
@@ -77,7 +81,9 @@ struct PostEditSteps {
 
 // The steps of a kind of change. level names the refreshers where the kind
 // leaves the choice to the edit (the level of a position box, a calculator's
-// refresher, a command's own level; ignored where the kind fixes it). The
+// refresher, a command's own level; ignored where the kind fixes it, except
+// RefreshLevel::Own: a command that refreshes in its own way, e.g. with the
+// current item only when it is selected, does so in place of any level). The
 // two repaints run for the KeyDown of a stepping box, in the kinds that have
 // such boxes. A selection change rebuilds the scene unless its handler says
 // otherwise (the caller clears Scene then).
@@ -97,8 +103,9 @@ public:
     virtual void Mark() = 0;
 };
 
-// Runs the chosen steps in order.
-void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions);
+// Runs the chosen steps in order. changed is what the command reports for
+// MarkStep::IfChanged (ignored for the other marks).
+void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions, bool changed = true);
 
 // Before the change: ModelChanged := -1 for the kinds that mark the model
 // before they change it (Before), := 0 for project open (Cleared); nothing

@@ -23,17 +23,17 @@ void ApplyStartValues(State& state, const std::string& startFolder) {
     state.PreviewAngle = 0;
     state.NormalLength = 30;
     state.FlightGroupSlot = 0;
-    state.RenderMode = "wire";
-    state.SelectionLevel = "mesh";
-    state.CurrentLOD = "high";
-    state.NormalsMode = "show";
-    state.ToolWindow = "geometry";
-    state.GeometryPanel = "face";
-    state.TexturePanel = "transparency";
+    state.RenderMode = kWireRender;
+    state.SelectionLevel = kMeshLevel;
+    state.CurrentLOD = kHighLOD;
+    state.NormalsMode = kShowNormals;
+    state.ToolWindow = kGeometryTool;
+    state.GeometryPanel = kStartSubpanel;
+    state.TexturePanel = kTransparencyPanel;
     state.ResetPickCounters();
 }
 
-int CurrentLODIndex(const State& state) { return state.CurrentLOD == "low" ? 1 : 0; }
+int CurrentLODIndex(const State& state) { return state.CurrentLOD == kLowLOD ? 1 : 0; }
 
 double KeyStep(const State& state) {
     const int32_t count = state.KeyRepeatCount < 0 ? 0 : state.KeyRepeatCount;

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "model/modes.h"
 #include "model/records.h"
 
 namespace mirvak {
@@ -79,15 +80,15 @@ struct State {
     int32_t FacePickCounter = 0;
     int32_t VertexPickCounter = 0;
 
-    // Modes, compared as exact strings.
-    std::string RenderMode;       // "wire", "texture"
-    std::string SelectionLevel;   // "mesh", "face", "vertex"
-    std::string CurrentLOD;       // "high", "low"
-    std::string NormalsMode;      // "show", "hide"
-    std::string ToolWindow;       // "geometry", "texture", "hitzone", "rotation", "hardpoint", "engine glow"
-    std::string GeometryPanel;    // "geometry", "texture"; "face" until the first choice
-    std::string TexturePanel;     // "transparency", "illumination"
-    int16_t FlightGroupSlot = 0;  // 0 Red, 1 Yellow, 2 Blue, 3 Green
+    // Modes (model/modes.h).
+    RenderModeValue RenderMode;          // "wire", "texture"
+    SelectionLevelValue SelectionLevel;  // "mesh", "face", "vertex"
+    CurrentLODValue CurrentLOD;          // "high", "low"
+    NormalsModeValue NormalsMode;        // "show", "hide"
+    ToolWindowValue ToolWindow;          // "geometry", "texture", "hitzone", "rotation", "hardpoint", "engine glow"
+    GeometryPanelValue GeometryPanel;    // "geometry", "texture"; "face" until the first choice
+    TexturePanelValue TexturePanel;      // "transparency", "illumination"
+    int16_t FlightGroupSlot = 0;         // 0 Red, 1 Yellow, 2 Blue, 3 Green
 
     // Transformation-preview counters.
     int16_t PreviewAngle = 0;  // 0..355 degrees

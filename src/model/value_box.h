@@ -14,6 +14,13 @@ struct ValueBoxKind {
     bool ChangeOnly = false;  // leaving applies only when the text differs from FocusText
 };
 
+// The kinds of value box by their protocol.
+inline constexpr ValueBoxKind kSteppingBox{true, 1, false};           // positions, vectors, hitzone, ...
+inline constexpr ValueBoxKind kCoordinateBox{true, 100, false};       // Ucoordtext, Vcoordtext
+inline constexpr ValueBoxKind kPlainBox{false, 1, false};             // rotation, scale, colour, type boxes
+inline constexpr ValueBoxKind kChangeOnlyBox{false, 1, true};         // meshloddisttext
+inline constexpr ValueBoxKind kChangeOnlySteppingBox{true, 1, true};  // software vectors, glow width/height/length
+
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyPageUp = 33;
 inline constexpr int kKeyPageDown = 34;

@@ -882,7 +882,7 @@ StagedOptImport ReadOptFile(const uint8_t* data, size_t size, const std::string&
     return OptReader(data ? data : &none, size, importPrefix, firstMesh, start).Run();
 }
 
-OptImportResult ImportOpt(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle) {
+OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle) {
     OptImportResult result;
     if (state.ProjectFolder.empty()) {
         result.Failure = "No project is open.";
@@ -901,9 +901,15 @@ OptImportResult ImportOpt(State& state, const std::vector<uint8_t>& bytes, const
             result.Failure = "The model cannot hold that many more meshes or textures.";
             return result;
         }
-        // Room first, so that once the bitmaps are written nothing can fail.
-        state.Meshes.reserve(state.Meshes.size() + staged.Meshes.size());
-        state.MeshNames.reserve(state.MeshNames.size() + staged.Meshes.size());
+        // Room first, in the staged model and in the model's lists, so that
+        // once the bitmaps are written nothing can fail.
+        StagedModel& model = result.Model;
+        model.Textures.reserve(staged.Textures.size());
+        model.Meshes = std::move(staged.Meshes);
+        model.MeshNames = std::move(staged.MeshNames);
+        model.Counters = staged.Counters;
+        model.MeshNames.resize(model.Meshes.size());
+        ReserveForStagedModel(state, model);
         state.Textures.reserve(state.Textures.size() + staged.Textures.size());
 
         std::vector<FileToWrite> files;
@@ -922,24 +928,12 @@ OptImportResult ImportOpt(State& state, const std::vector<uint8_t>& bytes, const
                 " left out.");
         }
 
-        state.ModelChanged = -1;
-        result.FirstMesh = state.MeshCount();
-        result.FirstTexture = state.TextureCount();
-        for (size_t m = 0; m < staged.Meshes.size(); ++m) {
-            state.Meshes.push_back(std::move(staged.Meshes[m]));
-            state.MeshNames.push_back(std::move(staged.MeshNames[m]));
-        }
         for (size_t t = 0; t < written.Count; ++t) {
             Texture texture;
             texture.FileName = std::move(staged.Textures[t].FileName);
             texture.Picture = std::move(staged.Textures[t].Picture);
-            state.Textures.push_back(std::move(texture));
+            model.Textures.push_back(std::move(texture));
         }
-        state.LODPickCounter = staged.Counters.LOD;
-        state.FacePickCounter = staged.Counters.Face;
-        state.VertexPickCounter = staged.Counters.Vertex;
-        result.MeshesAdded = static_cast<int32_t>(staged.Meshes.size());
-        result.TexturesAdded = static_cast<int32_t>(written.Count);
         result.Imported = true;
     } catch (const std::bad_alloc&) {
         // Before the model changes (the reservations above come first).
@@ -949,7 +943,27 @@ OptImportResult ImportOpt(State& state, const std::vector<uint8_t>& bytes, const
     return result;
 }
 
-OptImportResult ImportOptFile(State& state, const std::string& path, const std::string& fileTitle) {
+namespace {
+
+// ModelChanged := -1 and the staged model appended, when there is one.
+OptImportResult Appended(State& state, OptImportResult result) {
+    if (!result.Imported) return result;
+    state.ModelChanged = kTrue;
+    const AppendedRange range = AppendStagedModel(state, std::move(result.Model));
+    result.FirstMesh = range.FirstMesh;
+    result.MeshesAdded = range.MeshCount;
+    result.FirstTexture = range.FirstTexture;
+    result.TexturesAdded = range.TextureCount;
+    return result;
+}
+
+}  // namespace
+
+OptImportResult ImportOpt(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle) {
+    return Appended(state, StageOptImport(state, bytes, fileTitle));
+}
+
+OptImportResult StageOptImportFile(State& state, const std::string& path, const std::string& fileTitle) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (!ec && size > static_cast<uintmax_t>(OptBuffer::kMaxSize)) {
@@ -964,7 +978,11 @@ OptImportResult ImportOptFile(State& state, const std::string& path, const std::
         result.Failure = why + ".";
         return result;
     }
-    return ImportOpt(state, *bytes, fileTitle);
+    return StageOptImport(state, *bytes, fileTitle);
+}
+
+OptImportResult ImportOptFile(State& state, const std::string& path, const std::string& fileTitle) {
+    return Appended(state, StageOptImportFile(state, path, fileTitle));
 }
 
 std::string OptImportMessage(const OptImportResult& result, const std::string& fileTitle) {

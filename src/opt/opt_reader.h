@@ -28,8 +28,9 @@
 #include <vector>
 
 #include "model/bitmap.h"
+#include "model/pick_counters.h"
+#include "model/staged_model.h"
 #include "model/state.h"
-#include "project/project_file.h"
 
 namespace mirvak {
 
@@ -88,18 +89,29 @@ struct OptImportResult {
     bool Imported = false;              // false: model, lists and files as they were
     std::string Failure;                // why nothing was imported
     std::vector<std::string> Problems;  // what could not be read or written
-    int32_t FirstMesh = 0;              // index of the first new mesh
+    // What StageOptImport staged for the model (Imported only): the meshes
+    // with their names, the texture records of the bitmaps written, the
+    // raised pick counters. ImportOpt has appended it and left it empty.
+    StagedModel Model;
+    int32_t FirstMesh = 0;  // ImportOpt: index of the first new mesh
     int32_t MeshesAdded = 0;
-    int32_t FirstTexture = 0;  // index of the first new texture record
+    int32_t FirstTexture = 0;  // ImportOpt: index of the first new texture record
     int32_t TexturesAdded = 0;
 };
 
-// Imports a file's bytes into the model of an open project: stages the
-// file; when no mesh could be read, changes nothing. Otherwise writes the
-// texture bitmaps into ProjectFolder (stopping at the first that cannot be
-// written: the textures from there on get no record), sets ModelChanged to
-// -1 and appends the meshes with their names, the texture records of the
-// bitmaps written and the raised pick counters. Bounds, rounding and the
+// Stages a file's bytes for the model of an open project; when no mesh could
+// be read, changes nothing. Otherwise makes room in the model's lists for
+// what it staged (so that appending it cannot fail), writes the texture
+// bitmaps into ProjectFolder (stopping at the first that cannot be written:
+// the textures from there on get no record) and hands the rest over in
+// Model. No value of the model changes.
+OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle);
+
+// The same for a file on disk.
+OptImportResult StageOptImportFile(State& state, const std::string& path, const std::string& fileTitle);
+
+// StageOptImport, then, when it imported something, ModelChanged := -1 and
+// the staged model appended (AppendStagedModel). Bounds, rounding and the
 // windows are the caller's.
 OptImportResult ImportOpt(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle);
 

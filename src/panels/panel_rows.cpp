@@ -107,6 +107,26 @@ bool RowNames(std::string_view row, RowKind kind, int32_t mesh, int32_t item, in
     return kind != RowKind::VertexRow || decoded->Corner == corner;
 }
 
+bool RowItemExists(const State& state, RowKind kind, int32_t lod, const ListRow& row) {
+    if (row.Mesh < 0 || row.Mesh >= state.MeshCount() || row.Item < 0) return false;
+    const Mesh& mesh = state.Meshes[static_cast<size_t>(row.Mesh)];
+    switch (kind) {
+    case RowKind::HardpointRow:
+        return row.Item < mesh.HardpointCount();
+    case RowKind::EngineGlowRow:
+        return row.Item < mesh.EngineGlowCount();
+    case RowKind::FaceRow:
+    case RowKind::VertexRow: {
+        if (lod < 0 || lod >= mesh.LODCount()) return false;
+        const MeshLOD& level = mesh.LODs[static_cast<size_t>(lod)];
+        if (row.Item >= level.FaceCount()) return false;
+        if (kind == RowKind::FaceRow) return true;
+        return row.Corner >= 0 && row.Corner < level.Faces[static_cast<size_t>(row.Item)].CornerCount();
+    }
+    }
+    return false;
+}
+
 std::array<std::vector<std::string>, 3> TintColumns(const std::vector<TintEntry>& entries) {
     std::array<std::vector<std::string>, 3> columns;
     for (auto& column : columns) column.reserve(entries.size());

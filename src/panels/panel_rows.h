@@ -56,6 +56,12 @@ VertexListFill VertexListRows(const State& state, int32_t lod);
 // VertexRow).
 bool RowNames(std::string_view row, RowKind kind, int32_t mesh, int32_t item, int32_t corner = -1);
 
+// Whether a decoded row names an item of the model: its mesh exists and, for
+// a FaceRow or VertexRow, has LOD lod with that face (and that corner of it,
+// among the corners the face uses); for a HardpointRow or EngineGlowRow, has
+// that hardpoint or engine glow.
+bool RowItemExists(const State& state, RowKind kind, int32_t lod, const ListRow& row);
+
 // The first row, counted from 0, that names the item; -1 when none does.
 // rowText(i) gives the text of row i.
 template <class RowText>

@@ -17,25 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#include "model/pick_counters.h"
 #include "model/records.h"
 #include "model/state.h"
 
 namespace mirvak {
 
 inline constexpr std::string_view kProjectVersion = "v1.1";
-
-// The selection-name counters a reader numbers its records from: the last
-// name given, raised before each use.
-struct PickCounters {
-    int32_t LOD = kLODPickBase;
-    int32_t Face = kFacePickBase;
-    int32_t Vertex = kVertexPickBase;
-
-    static PickCounters Of(const State& state) {
-        return {state.LODPickCounter, state.FacePickCounter, state.VertexPickCounter};
-    }
-    friend bool operator==(const PickCounters&, const PickCounters&) = default;
-};
 
 // A model read from a project file and not yet part of the program. Every
 // mesh is visible, nothing is selected, bounds and centres are zero and

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "opt/texture_bitmap.h"
+#include "model/bitmap_file.h"
 #include "project/project_convert.h"
 #include "project/project_lines.h"
 #include "util/file_io.h"

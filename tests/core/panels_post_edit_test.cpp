@@ -152,10 +152,47 @@ INSTANTIATE_TEST_SUITE_P(
                  RefreshLevel::Hardpoint,
                  {"refresh hardpoint", "scene", "mark"},
                  MarkStep::Last},
+        // Own refreshers take the place of the kind's level, where it has one.
+        KindCase{"GlowBoxOwnRefresh",
+                 EditKind::EngineGlowValue,
+                 kKey,
+                 RefreshLevel::Own,
+                 {"round", "refresh own", "repaint box", "scene", "repaint view", "mark"},
+                 MarkStep::Last},
+        KindCase{"HitzoneBoxHasNoRefresh",
+                 EditKind::HitzoneBox,
+                 kOther,
+                 RefreshLevel::Own,
+                 {"round", "scene", "mark"},
+                 MarkStep::Last},
         KindCase{"MeshRename", EditKind::MeshRename, kOther, RefreshLevel::None, {"mark"}, MarkStep::Last},
         KindCase{"Pick", EditKind::Selection, kKey, RefreshLevel::Face, {"refresh face", "scene"}, MarkStep::Untouched},
         KindCase{"Toolbar", EditKind::Mode, kOther, RefreshLevel::Mesh, {"scene"}, MarkStep::Untouched}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+// A command that marks the model only when it changed something: the other
+// steps run either way, the mark only when it says so; the other marks do
+// not listen to what the command says.
+TEST(PostEdit, MarkIfChangedFollowsTheCommand) {
+    struct Case {
+        MarkStep mark;
+        bool changed;
+        Steps expected;
+    };
+    for (const Case& c : {Case{MarkStep::IfChanged, true, {"refresh own", "scene", "mark"}},
+                          Case{MarkStep::IfChanged, false, {"refresh own", "scene"}},
+                          Case{MarkStep::Last, false, {"refresh own", "scene", "mark"}},
+                          Case{MarkStep::Before, true, {"refresh own", "scene"}}}) {
+        PostEditSteps steps = StepsFor(EditKind::OtherCommand, kOther, RefreshLevel::Own);
+        steps.Mark = c.mark;
+        SpyActions spy;
+        RunPostEditSteps(steps, spy, c.changed);
+        EXPECT_EQ(spy.steps, c.expected) << static_cast<int>(c.mark) << " " << c.changed;
+        State state;
+        BeginEdit(state, steps);
+        EXPECT_EQ(state.ModelChanged, c.mark == MarkStep::Before ? -1 : 0);
+    }
+}
 
 TEST(PostEdit, BeginEditMarksOnlyTheKindsThatMarkFirst) {
     struct Case {

@@ -128,6 +128,38 @@ TEST(PanelRows, FindingARowNeedsMeshItemAndCornerToMatch) {
     EXPECT_EQ(FindListRow(3, hp, RowKind::HardpointRow, 0, 1), -1);
 }
 
+TEST(PanelRows, ARowNamesAnItemOnlyWhenTheModelHoldsIt) {
+    State state = ThreeMeshes();
+    state.Meshes[2].LODs[0].Faces[1] = Triangle(1);
+    state.Meshes[2].LODs.push_back(state.Meshes[2].LODs[0]);  // mesh 2 alone has a low LOD
+    struct Case {
+        RowKind kind;
+        int32_t lod;
+        ListRow row;
+        bool exists;
+    };
+    const Case cases[] = {
+        {RowKind::FaceRow, 0, {0, 2}, true},
+        {RowKind::FaceRow, 0, {0, 3}, false},  // beyond the faces
+        {RowKind::FaceRow, 1, {0, 0}, false},  // no low LOD
+        {RowKind::FaceRow, 1, {2, 1}, true},
+        {RowKind::FaceRow, 0, {3, 0}, false},  // beyond the meshes
+        {RowKind::FaceRow, 0, {-1, 0}, false},
+        {RowKind::VertexRow, 0, {0, 0, 3}, true},
+        {RowKind::VertexRow, 0, {2, 1, 2}, true},
+        {RowKind::VertexRow, 0, {2, 1, 3}, false},  // a triangle uses corners 0 to 2
+        {RowKind::VertexRow, 0, {0, 0, -1}, false},
+        {RowKind::HardpointRow, 1, {0, 1}, true},  // hardpoints belong to the mesh, not a LOD
+        {RowKind::HardpointRow, 0, {0, 2}, false},
+        {RowKind::EngineGlowRow, 0, {1, 0}, true},
+        {RowKind::EngineGlowRow, 0, {2, 0}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RowItemExists(state, c.kind, c.lod, c.row), c.exists)
+            << static_cast<int>(c.kind) << " lod " << c.lod << " " << c.row.Mesh << "," << c.row.Item << ","
+            << c.row.Corner;
+}
+
 TEST(PanelRows, TintColumnsShowRedGreenAndBlueOfEachEntry) {
     const std::vector<TintEntry> entries{{255, 0, 0, 128, 255}, {8, 3, 12, 0, 7}, {1, 1, 255, 255, 0}};
     const auto columns = TintColumns(entries);

@@ -10,13 +10,13 @@ TEST(State, StartValuesAfterLoad) {
     ApplyStartValues(s, "/home/user/ships");
     EXPECT_EQ(s.StartFolder, "/home/user/ships");
     EXPECT_EQ(s.ModelChanged, 0);
-    EXPECT_EQ(s.RenderMode, "wire");
-    EXPECT_EQ(s.SelectionLevel, "mesh");
-    EXPECT_EQ(s.CurrentLOD, "high");
-    EXPECT_EQ(s.NormalsMode, "show");
-    EXPECT_EQ(s.ToolWindow, "geometry");
-    EXPECT_EQ(s.GeometryPanel, "face");
-    EXPECT_EQ(s.TexturePanel, "transparency");
+    EXPECT_EQ(s.RenderMode.Text(), "wire");
+    EXPECT_EQ(s.SelectionLevel.Text(), "mesh");
+    EXPECT_EQ(s.CurrentLOD.Text(), "high");
+    EXPECT_EQ(s.NormalsMode.Text(), "show");
+    EXPECT_EQ(s.ToolWindow.Text(), "geometry");
+    EXPECT_EQ(s.GeometryPanel.Text(), "face");
+    EXPECT_EQ(s.TexturePanel.Text(), "transparency");
     EXPECT_EQ(s.FlightGroupSlot, 0);
     EXPECT_EQ(s.NormalLength, 30);
     EXPECT_EQ(s.PreviewAngle, 0);
@@ -33,11 +33,17 @@ TEST(State, StartValuesAfterLoad) {
 
 TEST(State, CurrentLODIndexIsOneOnlyForLow) {
     State s;
-    const std::pair<const char*, int> cases[] = {{"high", 0}, {"low", 1}, {"", 0}, {"Low", 0}, {"low ", 0}};
+    struct Case {
+        CurrentLODValue mode;
+        int index;
+    };
+    const Case cases[] = {{"high", 0}, {"low", 1}, {"", 0}};
     for (const auto& [mode, index] : cases) {
         s.CurrentLOD = mode;
-        EXPECT_EQ(CurrentLODIndex(s), index) << '"' << mode << '"';
+        EXPECT_EQ(CurrentLODIndex(s), index) << mode;
     }
+    // Other spellings are no mode value at all.
+    for (const char* text : {"Low", "low ", "LOW"}) EXPECT_FALSE(CurrentLODValue::FromText(text)) << text;
 }
 
 TEST(State, KeyStepGrowsTenfoldEveryFiftyKeys) {

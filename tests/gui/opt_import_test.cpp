@@ -237,6 +237,14 @@ TEST_F(OptImportTest, AppendsMeshesAndTexturesAndFitsTheView) {
     EXPECT_EQ(S().ViewHalfExtent, 14.0);
 }
 
+// The import ends as every import does: the texture window shows texture 0
+// and the scene is built once, after the bounds and the rounding.
+TEST_F(OptImportTest, TheSceneIsBuiltOnceAtTheEnd) {
+    h().RecordScenesAndDraws();
+    Import(Choice(WriteSourceOpt(start + "/src", 2)));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"TextureScreens(0)", "CreateCall"}));
+}
+
 TEST_F(OptImportTest, CancelChangesNothing) {
     const Snapshot before = Take();
     Import(std::nullopt);

@@ -23,16 +23,7 @@ class PostEditTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ViewHarness& h = harness;
-        const auto rebuild = h.window->CreateCallHook;
-        h.window->CreateCallHook = [this, rebuild] {
-            harness.controller->calls.push_back("CreateCall");
-            rebuild();
-        };
-        const auto draw = h.View().Draw;
-        h.View().Draw = [this, draw] {
-            harness.controller->calls.push_back("Draw");
-            if (draw) draw();
-        };
+        h.RecordScenesAndDraws();
         Mesh mesh = MeshOf({Square(0, 0, 0, 10, 2001), Square(20, 0, 0, 10, 2002)}, 1001);
         mesh.LODs[0].Selected = -1;
         mesh.LODs[0].Faces[0].Vertices[1].U = 0.123456f;
@@ -78,15 +69,24 @@ TEST_F(PostEditTest, APositionEditKeepsTheZoomAndRunsEveryStep) {
               (Calls{"MeshScreens(0,0)", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "CreateCall"}));
 }
 
-// Each level reads its item from its list's current row, -1 without one.
+// Each level reads its item from its list's current row, -1 without one and
+// -1 when the row names nothing the model holds.
 TEST_F(PostEditTest, EachLevelRefreshesTheItemOfItsCurrentRow) {
+    // Four meshes with a low LOD; what the rows below name exists.
+    std::vector<Mesh> meshes;
+    for (int m = 0; m < 4; ++m) {
+        Mesh mesh = MeshOf({Square(0, 0, 0, 1, 2001)}, 1001);
+        MeshLOD low = mesh.LODs[0];
+        low.Faces = {Square(0, 0, 0, 1, 2002), Square(2, 0, 0, 1, 2003), Square(4, 0, 0, 1, 2004)};
+        mesh.LODs.push_back(low);
+        meshes.push_back(mesh);
+    }
+    meshes[3].Hardpoints.resize(2);
+    meshes[2].EngineGlows.resize(7);
+    harness.Load(meshes);
     frmgeometry& g = harness.Geometry();
-    g.facelist->SetRows({"M:1 F:1", "M:2 F:3"});
-    for (ui::ListBox* list : {g.Xvertexlist, g.Yvertexlist}) list->SetRows({"(M:1 F:1 V:1)  0", "(M:1 F:2 V:3)  0.5"});
     ui::ListBox& hardpoints = *harness.window->hardpointWindow->hardpointlist;
     ui::ListBox& glows = *harness.window->engineglowWindow->engineglowlist;
-    hardpoints.SetRows({"M:4 HP:2"});
-    glows.SetRows({"M:1 EG:1", "M:3 EG:7"});
     S().CurrentLOD = "low";
 
     struct Case {
@@ -104,9 +104,26 @@ TEST_F(PostEditTest, EachLevelRefreshesTheItemOfItsCurrentRow) {
         {RefreshLevel::Hardpoint, {"HardpointScreens(3,1)"}, {"HardpointScreens(-1,-1)"}},
         {RefreshLevel::EngineGlow, {"EngineGlowScreens(2,6)"}, {"EngineGlowScreens(-1,-1)"}},
     };
-    const std::vector<ui::ListBox*> lists{g.meshlist, g.facelist, g.Xvertexlist, &hardpoints, &glows};
-    for (bool current : {true, false}) {
-        g.meshlist->SetListIndex(current ? 0 : -1);
+    enum class Rows { Naming, NoCurrentRow, NamingNothing };
+    for (Rows rows : {Rows::Naming, Rows::NoCurrentRow, Rows::NamingNothing}) {
+        if (rows == Rows::NamingNothing) {
+            // Mesh 9, face 4 of mesh 2, corner 4 of a quad, hardpoint 3 of
+            // mesh 4, engine glow 8 of mesh 3: none of them exists.
+            g.facelist->SetRows({"M:1 F:1", "M:2 F:4"});
+            for (ui::ListBox* list : {g.Xvertexlist, g.Yvertexlist})
+                list->SetRows({"(M:1 F:1 V:1)  0", "(M:1 F:2 V:5)  0.5"});
+            hardpoints.SetRows({"M:4 HP:3"});
+            glows.SetRows({"M:1 EG:1", "M:3 EG:8"});
+            g.meshlist->AddItem("MESH 9");
+        } else {
+            g.facelist->SetRows({"M:1 F:1", "M:2 F:3"});
+            for (ui::ListBox* list : {g.Xvertexlist, g.Yvertexlist})
+                list->SetRows({"(M:1 F:1 V:1)  0", "(M:1 F:2 V:3)  0.5"});
+            hardpoints.SetRows({"M:4 HP:2"});
+            glows.SetRows({"M:1 EG:1", "M:3 EG:7"});
+        }
+        const bool current = rows != Rows::NoCurrentRow;
+        g.meshlist->SetListIndex(rows == Rows::NamingNothing ? 4 : current ? 0 : -1);
         g.facelist->SetListIndex(current ? 1 : -1);
         g.Xvertexlist->SetListIndex(current ? 1 : -1);
         hardpoints.SetListIndex(current ? 0 : -1);
@@ -114,9 +131,9 @@ TEST_F(PostEditTest, EachLevelRefreshesTheItemOfItsCurrentRow) {
         for (const Case& c : cases) {
             Recorded().clear();
             PostEditSequence(*harness.window, StepsFor(EditKind::OtherCommand, EditTrigger::Other, c.level));
-            Calls expected = current ? c.withRow : c.withoutRow;
+            Calls expected = rows == Rows::Naming ? c.withRow : c.withoutRow;
             expected.push_back("CreateCall");
-            EXPECT_EQ(Recorded(), expected) << static_cast<int>(c.level) << (current ? " with" : " without");
+            EXPECT_EQ(Recorded(), expected) << static_cast<int>(c.level) << " rows " << static_cast<int>(rows);
         }
     }
 }

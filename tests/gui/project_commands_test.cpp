@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/startup.h"
 #include "app/gui/tool_window.h"
 #include "core/project_test_util.h"
 #include "geometry/gui/frmgeometry.h"
@@ -153,8 +154,8 @@ protected:
             s.enabled.push_back(item->isEnabled());
         s.enabled.push_back(w.propbar->isEnabled());
         s.enabled.push_back(w.dispbar->isEnabled());
-        s.toolWindow = S().ToolWindow;
-        s.selectionLevel = S().SelectionLevel;
+        s.toolWindow = S().ToolWindow.Text();
+        s.selectionLevel = S().SelectionLevel.Text();
         s.files = FolderSnapshot(start);
         return s;
     }
@@ -228,9 +229,9 @@ TEST_F(ProjectCommandsTest, NewMakesTheFolderAndTheWaitingState) {
     // Refreshers at LOD 0 whatever CurrentLOD says.
     EXPECT_EQ(Calls(),
               (std::vector<std::string>{"MeshScreens(-1,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)"}));
-    EXPECT_EQ(S().ToolWindow, "geometry");
-    EXPECT_EQ(S().GeometryPanel, "geometry");
-    EXPECT_EQ(S().SelectionLevel, "mesh");
+    EXPECT_EQ(S().ToolWindow.Text(), "geometry");
+    EXPECT_EQ(S().GeometryPanel.Text(), "geometry");
+    EXPECT_EQ(S().SelectionLevel.Text(), "mesh");
     for (ToolWindowForm* tool : Window().ToolWindows()) EXPECT_FALSE(tool->Shown());
     frmmirvak& w = Window();
     EXPECT_FALSE(w.propbar->isEnabled());
@@ -423,9 +424,9 @@ TEST_F(ProjectCommandsTest, OpenLoadsTheModelAndTheWorkingState) {
     EXPECT_EQ(Calls(),
               (std::vector<std::string>{"MeshScreens(-1,1)", "FaceScreens(-1,1,-1)", "VertexScreens(-1,1,-1,-1)",
                                         "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "TextureScreens(0)"}));
-    EXPECT_EQ(S().ToolWindow, "geometry");
-    EXPECT_EQ(S().GeometryPanel, "geometry");
-    EXPECT_EQ(S().SelectionLevel, "mesh");
+    EXPECT_EQ(S().ToolWindow.Text(), "geometry");
+    EXPECT_EQ(S().GeometryPanel.Text(), "geometry");
+    EXPECT_EQ(S().SelectionLevel.Text(), "mesh");
     EXPECT_TRUE(Window().geometryWindow->Shown());
     frmmirvak& w = Window();
     EXPECT_TRUE(w.propbar->isEnabled());
@@ -658,6 +659,24 @@ TEST_F(ProjectCommandsTest, MergeAppendsAndNumbersOn) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"TextureScreens(0)"}));
 }
 
+// Open keeps its order (the texture window before the bounds) and the merge
+// ends as every import does; each builds the scene once at its end.
+TEST_F(ProjectCommandsTest, OpenAndMergeBuildTheSceneOnceAtTheEnd) {
+    const std::string mine = WriteProject(start + "/mine", SmallModel(2, 2, "m"));
+    harness->RecordScenesAndDraws();
+    Open(mine);
+    // The toolbar presses (and the activation of the geometry window) rebuild
+    // the scene with the old model; after the refreshers blank the panels,
+    // the new model's scene is built once.
+    const auto blanked = std::find(Calls().begin(), Calls().end(), "EngineGlowScreens(-1,-1)");
+    ASSERT_NE(blanked, Calls().end());
+    EXPECT_EQ(std::vector<std::string>(blanked + 1, Calls().end()),
+              (std::vector<std::string>{"TextureScreens(0)", "CreateCall"}));
+    Calls().clear();
+    Merge(WriteProject(start + "/theirs", SmallModel(1, 1, "o")));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"TextureScreens(0)", "CreateCall"}));
+}
+
 TEST_F(ProjectCommandsTest, MergingItsOwnFileKeepsTheBitmapsWhole) {
     const std::string mine = WriteProject(start + "/mine", SmallModel(2, 2, "m"));
     Open(mine);
@@ -778,13 +797,9 @@ TEST(ProjectEditor, NewMergeSaveOpenMergeThroughTheMenu) {
     ui::ScriptedDialogs dialogs;
     ui::SetDialogs(&dialogs);
     auto window = std::make_unique<frmmirvak>(state, start);
-    window->ShowMaximised();
-    auto controller = std::make_unique<CXXX>(state, *window);
+    std::unique_ptr<CXXX> controller;
+    StartUp(*window, [&] { controller = std::make_unique<CXXX>(state, *window); });
     ViewControl& view = *window->renderWindow->renderscreen;
-    view.StartView();
-    window->show();
-    window->renderWindow->Show();
-    view.ViewSwitchD = true;
     QApplication::processEvents();
     view.grabFramebuffer();
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/startup.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
 #include "hardpoint/gui/frmengineglow.h"
@@ -119,10 +120,7 @@ protected:
     ViewControl& View() { return *window->renderWindow->renderscreen; }
 
     void StartView() {
-        window->ShowMaximised();
-        View().StartView();
-        window->show();
-        window->renderWindow->Show();
+        StartUp(*window, [] {});  // the controller is made already
         QApplication::processEvents();
         View().grabFramebuffer();
         ASSERT_TRUE(View().isValid());
@@ -862,7 +860,7 @@ TEST_F(RefresherTest, TheLODButtonsShowTheSelectionOfTheOtherLOD) {
     window->dispbar->setEnabled(true);
 
     window->dispbar_ButtonClick(3);  // "low level"
-    EXPECT_EQ(state.CurrentLOD, "low");
+    EXPECT_EQ(state.CurrentLOD.Text(), "low");
     EXPECT_EQ(SelectionOf(*G().meshlist), (std::vector<bool>{false, true}));
     EXPECT_EQ(G().meshlist->ListIndex(), 1);
     EXPECT_EQ(G().Xmeshtext->Text(), "7");
@@ -946,13 +944,9 @@ TEST(EditorRefresh, OpeningAGeneratedProjectAndPickingFillsTheToolWindows) {
     ui::SetDialogs(&dialogs);
     State state;
     auto window = std::make_unique<frmmirvak>(state, start.path().toStdString());
-    window->ShowMaximised();
-    auto view = std::make_unique<CXXX>(state, *window);
+    std::unique_ptr<CXXX> view;
+    StartUp(*window, [&] { view = std::make_unique<CXXX>(state, *window); });
     ViewControl& control = *window->renderWindow->renderscreen;
-    control.StartView();
-    window->show();
-    window->renderWindow->Show();
-    control.ViewSwitchD = true;
     ASSERT_TRUE(guitest::WaitFor([&] { return control.isVisible(); }));
     control.grabFramebuffer();
 

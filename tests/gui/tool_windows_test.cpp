@@ -546,13 +546,13 @@ TEST_P(ToolWindowFrame, ActivatePressesItsButtonAndSetsToolWindow) {
     window->propbar = &propbar;
     window->CreateCall = [&] {
         ++rebuilds;
-        toolWindowAtRebuild = state.ToolWindow;
+        toolWindowAtRebuild = state.ToolWindow.Text();
     };
-    state.ToolWindow = "somewhere else";
+    state.ToolWindow = "";
     window->Activate();  // what the control layer raises when the window becomes active
 
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(propbar.Value(i), i == frame->ownButton) << "button " << i;
-    EXPECT_EQ(state.ToolWindow, frame->toolWindow);
+    EXPECT_EQ(state.ToolWindow.Text(), frame->toolWindow);
     EXPECT_EQ(propbar.ButtonVisible(9), frame->shown9);
     EXPECT_EQ(propbar.ButtonVisible(10), frame->shown10);
     EXPECT_EQ(propbar.ButtonVisible(11), frame->shown11);
@@ -569,19 +569,19 @@ TEST_P(ToolWindowFrame, ActivatePressesItsButtonAndSetsToolWindow) {
     window->CreateCall = nullptr;
     state.ToolWindow = "";
     window->Activate();
-    EXPECT_EQ(state.ToolWindow, frame->toolWindow);
+    EXPECT_EQ(state.ToolWindow.Text(), frame->toolWindow);
 }
 
 TEST_P(ToolWindowFrame, CloseBoxHidesAndKeepsTheControls) {
     ShowAndFocus();
-    state.ToolWindow = "kept";
+    state.ToolWindow = "";
     auto* box = window->findChild<ui::TextBox*>();
     ASSERT_NE(box, nullptr);
     box->SetText("12.5");
     EXPECT_FALSE(window->close());
     QApplication::processEvents();
     EXPECT_FALSE(window->Shown());
-    EXPECT_EQ(state.ToolWindow, "kept");
+    EXPECT_EQ(state.ToolWindow.Text(), "");
     window->Show();
     QApplication::processEvents();
     EXPECT_TRUE(window->Shown());

@@ -241,13 +241,13 @@ TEST_P(ToolbarSequence, SequenceLeavesModesButtonsWindowsAndPanels) {
     const Expected& e = c.expected;
     frmmirvak& w = *window;
 
-    EXPECT_EQ(state.ToolWindow, e.toolWindow);
-    EXPECT_EQ(state.GeometryPanel, e.geometryPanel);
-    EXPECT_EQ(state.TexturePanel, e.texturePanel);
-    EXPECT_EQ(state.SelectionLevel, e.selectionLevel);
-    EXPECT_EQ(state.CurrentLOD, e.currentLOD);
-    EXPECT_EQ(state.RenderMode, e.renderMode);
-    EXPECT_EQ(state.NormalsMode, e.normalsMode);
+    EXPECT_EQ(state.ToolWindow.Text(), e.toolWindow);
+    EXPECT_EQ(state.GeometryPanel.Text(), e.geometryPanel);
+    EXPECT_EQ(state.TexturePanel.Text(), e.texturePanel);
+    EXPECT_EQ(state.SelectionLevel.Text(), e.selectionLevel);
+    EXPECT_EQ(state.CurrentLOD.Text(), e.currentLOD);
+    EXPECT_EQ(state.RenderMode.Text(), e.renderMode);
+    EXPECT_EQ(state.NormalsMode.Text(), e.normalsMode);
 
     EXPECT_EQ(Pressed(*w.propbar, {1, 2, 3, 4, 5, 6, 9, 10, 11, 12}), e.propbarPressed);
     std::set<int> shown, enabled;

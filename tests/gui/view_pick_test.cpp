@@ -245,7 +245,7 @@ TEST_F(ViewPickTest, CornerClicksSelectCornersOfSelectedFaces) {
 // A click on empty space clears the current level, Shift held or not.
 TEST_F(ViewPickTest, EmptySpaceClearsTheCurrentLevel) {
     struct Case {
-        const char* level;
+        SelectionLevelValue level;
         bool shift;
         int16_t meshSelected, faceSelected;
         std::vector<std::string> calls;
@@ -373,7 +373,7 @@ TEST_F(ViewPickTest, LODButtonsShowTheSelectionOfTheirLevel) {
     h.Geometry().facelist->SetRows({"M:2 F:1"});
     h.Geometry().facelist->SetSelected(0, true);
     h.window->dispbar->Press("low level");
-    EXPECT_EQ(h.state.CurrentLOD, "low");
+    EXPECT_EQ(h.state.CurrentLOD.Text(), "low");
     EXPECT_EQ(SelectedRows(*h.Geometry().meshlist), std::vector<int>{1});
     EXPECT_EQ(h.Geometry().meshlist->ListIndex(), 1);
     EXPECT_EQ(h.Geometry().facelist->ListIndex(), 0);

@@ -64,7 +64,7 @@ TEST_F(ViewSceneTest, FilledFacesShowTheirSelectionColours) {
     h.SetColours();
     h.state.RenderMode = "texture";
     struct Case {
-        const char* level;
+        SelectionLevelValue level;
         QRgb first, second, third;
     };
     // Face level: face 1 selected and current, face 2 selected, face 3 not.
@@ -77,7 +77,7 @@ TEST_F(ViewSceneTest, FilledFacesShowTheirSelectionColours) {
         SCOPED_TRACE(c.level);
         h.state.SelectionLevel = c.level;
         std::vector<Mesh> meshes;
-        if (std::string(c.level) == "face") {
+        if (c.level == "face") {
             Mesh mesh =
                 MeshOf({Square(-7, -2, 0, 4, 2001), Square(-2, -2, 0, 4, 2002), Square(3, -2, 0, 4, 2003)}, 1001);
             mesh.LODs[0].Selected = -1;

@@ -179,9 +179,9 @@ TEST(ViewShowcase, ShipInEveryModeLevelOverlayAndPreset) {
 
     const char* shots = std::getenv("MIRVAK_VIEW_SHOTS");
     struct Case {
-        const char* render;
-        const char* level;
-        const char* tool;
+        RenderModeValue render;
+        SelectionLevelValue level;
+        ToolWindowValue tool;
         const char* preset;
     };
     const Case cases[] = {
@@ -192,8 +192,9 @@ TEST(ViewShowcase, ShipInEveryModeLevelOverlayAndPreset) {
         {"wire", "face", "engine glow", "right"},
     };
     for (const Case& c : cases) {
-        const std::string name = std::string(c.render) + "_" + c.level + "_" +
-                                 (std::string(c.tool) == "engine glow" ? "engineglow" : c.tool) + "_" + c.preset;
+        const std::string name = std::string(c.render.Text()) + "_" + std::string(c.level.Text()) + "_" +
+                                 (c.tool == "engine glow" ? std::string("engineglow") : std::string(c.tool.Text())) +
+                                 "_" + c.preset;
         SCOPED_TRACE(name);
         h.state.RenderMode = c.render;
         h.state.SelectionLevel = c.level;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/startup.h"
 #include "geometry/gui/frmgeometry.h"
 #include "model/value_text.h"
 #include "ui/dialogs.h"
@@ -144,8 +145,8 @@ inline std::string ColourText(QRgb c) {
     return s.str();
 }
 
-// The editor's windows with the view controller, started the way start-up
-// starts them.
+// The editor's windows with a recording view controller, started by
+// start-up (or left unstarted: windows hidden, no view context).
 class ViewHarness {
 public:
     explicit ViewHarness(bool start = true) {
@@ -162,11 +163,7 @@ public:
     }
 
     void Start() {
-        window->ShowMaximised();
-        View().StartView();
-        window->show();
-        window->renderWindow->Show();
-        View().ViewSwitchD = true;
+        StartUp(*window, [] {});  // the controller is made already
         // The first grab makes the context (InitGL runs in its paint).
         QApplication::processEvents();
         View().grabFramebuffer();
@@ -176,6 +173,22 @@ public:
 
     ViewControl& View() { return *window->renderWindow->renderscreen; }
     frmgeometry& Geometry() { return *window->geometryWindow; }
+
+    // From here on the controller's list of calls also gets "CreateCall" for
+    // every scene rebuild and "Draw" for every paint of the view, between
+    // the refreshers.
+    void RecordScenesAndDraws() {
+        const auto rebuild = window->CreateCallHook;
+        window->CreateCallHook = [this, rebuild] {
+            controller->calls.push_back("CreateCall");
+            rebuild();
+        };
+        const auto draw = View().Draw;
+        View().Draw = [this, draw] {
+            controller->calls.push_back("Draw");
+            if (draw) draw();
+        };
+    }
 
     // Puts the meshes in as a load does: rows of meshlist, then the bounds
     // pass (which rebuilds the scene).

@@ -15,6 +15,7 @@
 #include "app/gui/toolbars.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/frmmeshchoice.h"
+#include "geometry/gui/mesh_panel.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
@@ -93,6 +94,7 @@ frmmirvak::frmmirvak(State& stateRef, const std::string& startFolder, QWidget* p
 
     BuildMenus();
     BuildChildWindows();
+    BindHandlers();
 
     state.StartFolder = startFolder;
     Form_Load();
@@ -236,6 +238,8 @@ void frmmirvak::BuildChildWindows() {
                   g.Ucoordlist,    g.Vcoordlist,    g.Ucoordtext,    g.Vcoordtext};
 }
 
+void frmmirvak::BindHandlers() { BindMeshPanel(*this); }
+
 std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {
     return {geometryWindow, textureWindow, hitzoneWindow, transformationWindow, hardpointWindow, engineglowWindow};
 }
@@ -298,42 +302,44 @@ void frmmirvak::LayoutWindows(int w, int h) {
 
 void frmmirvak::propbar_ButtonClick(int index) {
     const std::string key = propbar->Key(index);
-    static const char* const toolKeys[6] = {"geometry", "texture", "hitzone", "rotation", "hardpoint", "engine glow"};
-    const auto tool = std::find(std::begin(toolKeys), std::end(toolKeys), key);
+    // The tool-window buttons' keys are the ToolWindow values of their windows.
+    const std::array<ToolWindowForm*, 6> windows = ToolWindows();
+    const auto tool = std::find_if(windows.begin(), windows.end(),
+                                   [&](const ToolWindowForm* w) { return w->ToolValues().toolWindow.Text() == key; });
 
-    if (tool != std::end(toolKeys)) {
+    if (tool != windows.end()) {
         for (int i = pb::Geometry; i <= pb::EngineGlow; ++i) propbar->SetValue(i, false);
         propbar->SetValue(index, true);
-        state.ToolWindow = key;
-        ToolWindowForm* window = ToolWindows()[tool - std::begin(toolKeys)];
+        ToolWindowForm* window = *tool;
+        state.ToolWindow = window->ToolValues().toolWindow;
         window->Show();
         window->BringToFront();
         window->SetFocus();
         window->RestoreNormal();
-        const bool geometry = key == "geometry";
-        const bool texture = key == "texture";
+        const bool geometry = state.ToolWindow == kGeometryTool;
+        const bool texture = state.ToolWindow == kTextureTool;
         propbar->SetButtonVisible(pb::SubGeometry, geometry);
         propbar->SetButtonVisible(pb::SubTexture, geometry);
         propbar->SetButtonVisible(pb::SubTransparency, texture);
         propbar->SetButtonVisible(pb::SubIllumination, texture);
     } else if (key == "subgeometry") {
         geometryWindow->geometrysubframe->BringToFront();
-        state.GeometryPanel = "geometry";
+        state.GeometryPanel = kGeometrySubpanel;
         propbar->SetValue(pb::SubTexture, false);
         propbar->SetValue(pb::SubGeometry, true);
     } else if (key == "subtexture") {
         geometryWindow->texturesubframe->BringToFront();
-        state.GeometryPanel = "texture";
+        state.GeometryPanel = kTextureSubpanel;
         propbar->SetValue(pb::SubGeometry, false);
         propbar->SetValue(pb::SubTexture, true);
     } else if (key == "subtransparency") {
         textureWindow->transsubframe->BringToFront();
-        state.TexturePanel = "transparency";
+        state.TexturePanel = kTransparencyPanel;
         propbar->SetValue(pb::SubIllumination, false);
         propbar->SetValue(pb::SubTransparency, true);
     } else if (key == "subillumination") {
         textureWindow->illumsubframe->BringToFront();
-        state.TexturePanel = "illumination";
+        state.TexturePanel = kIlluminationPanel;
         propbar->SetValue(pb::SubTransparency, false);
         propbar->SetValue(pb::SubIllumination, true);
     }
@@ -355,13 +361,13 @@ void frmmirvak::dispbar_ButtonClick(int index) {
     }
 
     if (tag == "lodgroup") {
-        state.CurrentLOD = key == "low level" ? "low" : "high";
+        state.CurrentLOD = key == "low level" ? kLowLOD : kHighLOD;
         if (LODSwitchRefresh) LODSwitchRefresh(CurrentLODIndex(state));
     } else if (tag == "geogroup") {
         if (key == "mesh") {
             SetShown(meshSet_, true);
-            state.SelectionLevel = "mesh";
-            state.GeometryPanel = "geometry";
+            state.SelectionLevel = kMeshLevel;
+            state.GeometryPanel = kGeometrySubpanel;
             geometryWindow->geometrysubframe->BringToFront();
             propbar->SetButtonEnabled(pb::Hitzone, true);
             propbar->SetButtonEnabled(pb::Rotation, true);
@@ -373,8 +379,8 @@ void frmmirvak::dispbar_ButtonClick(int index) {
             propbar->SetButtonEnabled(pb::Rotation, false);
             hitzoneWindow->Hide();
             transformationWindow->Hide();
-            if (state.ToolWindow == "hitzone" || state.ToolWindow == "rotation") {
-                state.ToolWindow = "geometry";
+            if (state.ToolWindow == kHitzoneTool || state.ToolWindow == kRotationTool) {
+                state.ToolWindow = kGeometryTool;
                 geometryWindow->Show();
                 geometryWindow->BringToFront();
                 geometryWindow->SetFocus();
@@ -392,7 +398,7 @@ void frmmirvak::dispbar_ButtonClick(int index) {
         if (key == "face") {
             SetShown(faceSet_, true);
             propbar->SetButtonEnabled(pb::SubTexture, true);
-            state.SelectionLevel = "face";
+            state.SelectionLevel = kFaceLevel;
         } else {
             SetShown(faceSet_, false);
             propbar->SetButtonEnabled(pb::SubTexture, false);
@@ -400,14 +406,14 @@ void frmmirvak::dispbar_ButtonClick(int index) {
         if (key == "vertex") {
             SetShown(vertexSet_, true);
             propbar->SetButtonEnabled(pb::SubTexture, true);
-            state.SelectionLevel = "vertex";
+            state.SelectionLevel = kVertexLevel;
         } else {
             SetShown(vertexSet_, false);
         }
     } else if (tag == "rendergroup") {
-        state.RenderMode = key == "texture" ? "texture" : "wire";
+        state.RenderMode = key == "texture" ? kTextureRender : kWireRender;
     } else if (tag == "normalgroup") {
-        state.NormalsMode = key == "no norm" ? "hide" : "show";
+        state.NormalsMode = key == "no norm" ? kHideNormals : kShowNormals;
     }
     CreateCall();
 }
@@ -463,6 +469,12 @@ void frmmirvak::modeldimmenu_Click() { ShowModelDimensions(state, ui::CurrentDia
 
 void frmmirvak::CreateCall() {
     if (CreateCallHook) CreateCallHook();
+}
+
+void frmmirvak::EnableModelCommands() {
+    propbar->setEnabled(true);
+    dispbar->setEnabled(true);
+    for (QAction* item : {savekvzmenu, optxwacreatemenu, optxvtcreatemenu}) item->setEnabled(true);
 }
 
 void frmmirvak::ShowMaximised() {

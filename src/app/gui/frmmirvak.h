@@ -174,6 +174,10 @@ public:
     // hooks above and this pointer, and clears them when it goes).
     CXXX* ViewController = nullptr;
 
+    // A model is there to work on: propbar, dispbar, "save .KVZ" and the two
+    // OPT writers enabled.
+    void EnableModelCommands();
+
     // Shows the window maximised at the size of the screen's work area, so
     // that the first layout is made at the size the window keeps.
     void ShowMaximised();
@@ -189,6 +193,9 @@ protected:
 private:
     void BuildMenus();
     void BuildChildWindows();
+    // Connects the tool windows' controls to their handlers: one Bind
+    // function per window or panel (src/<subsystem>/gui/).
+    void BindHandlers();
     void SetShown(const std::vector<QWidget*>& set, bool shown);
 
     std::vector<QWidget*> meshSet_;

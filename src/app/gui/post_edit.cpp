@@ -1,13 +1,9 @@
 #include "app/gui/post_edit.h"
 
+#include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
-#include "geometry/gui/frmgeometry.h"
-#include "hardpoint/gui/frmengineglow.h"
-#include "hardpoint/gui/frmhardpoint.h"
 #include "model/bounds.h"
-#include "model/list_rows.h"
 #include "model/rounding.h"
-#include "ui/list_box.h"
 #include "ui/text_box.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
@@ -16,12 +12,6 @@
 namespace mirvak {
 
 namespace {
-
-// The numbers of a list's current row; -1 for each when it has none.
-ListRow CurrentRow(const ui::ListBox& list, RowKind kind) {
-    if (const auto row = ParseListRow(list.List(list.ListIndex()), kind)) return *row;
-    return ListRow{};
-}
 
 class WindowActions : public PostEditActions {
 public:
@@ -59,33 +49,32 @@ public:
         CXXX* view = window_.ViewController;
         if (!view) return;
         const int32_t lod = CurrentLODIndex(state_);
-        frmgeometry& g = *window_.geometryWindow;
         switch (level) {
         case RefreshLevel::Mesh:
-            view->MeshScreens(g.meshlist->ListIndex(), lod);
+            view->MeshScreens(CurrentOf(window_, ItemList::Mesh).Mesh, lod);
             view->HardpointScreens(-1, -1);
             view->EngineGlowScreens(-1, -1);
             break;
         case RefreshLevel::Face: {
-            const ListRow face = CurrentRow(*g.facelist, RowKind::FaceRow);
+            const CurrentItem face = CurrentOf(window_, ItemList::Face);
             view->FaceScreens(face.Mesh, lod, face.Item);
             break;
         }
         case RefreshLevel::Vertex: {
             // Read before FaceScreens refills the vertex lists.
-            const ListRow corner = CurrentRow(*g.Xvertexlist, RowKind::VertexRow);
+            const CurrentItem corner = CurrentOf(window_, ItemList::Corner);
             view->FaceScreens(corner.Mesh, lod, corner.Item);
             view->VertexScreens(corner.Mesh, lod, corner.Item, corner.Corner);
             break;
         }
         case RefreshLevel::Hardpoint: {
-            const ListRow row = CurrentRow(*window_.hardpointWindow->hardpointlist, RowKind::HardpointRow);
-            view->HardpointScreens(row.Mesh, row.Item);
+            const CurrentItem hardpoint = CurrentOf(window_, ItemList::Hardpoint);
+            view->HardpointScreens(hardpoint.Mesh, hardpoint.Item);
             break;
         }
         case RefreshLevel::EngineGlow: {
-            const ListRow row = CurrentRow(*window_.engineglowWindow->engineglowlist, RowKind::EngineGlowRow);
-            view->EngineGlowScreens(row.Mesh, row.Item);
+            const CurrentItem glow = CurrentOf(window_, ItemList::EngineGlow);
+            view->EngineGlowScreens(glow.Mesh, glow.Item);
             break;
         }
         case RefreshLevel::None:
@@ -115,9 +104,14 @@ private:
 }  // namespace
 
 void PostEditSequence(frmmirvak& window, const PostEditSteps& steps, ui::TextBox* editedBox,
-                      const std::function<void()>& ownRefresh) {
+                      const std::function<void()>& ownRefresh, bool changed) {
     WindowActions actions(window, editedBox, ownRefresh, steps.Scene);
-    RunPostEditSteps(steps, actions);
+    RunPostEditSteps(steps, actions, changed);
+}
+
+void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome, ui::TextBox* editedBox) {
+    if (!outcome.Done) return;
+    PostEditSequence(window, steps, editedBox, outcome.Refresh, outcome.Changed);
 }
 
 }  // namespace mirvak

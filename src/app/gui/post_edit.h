@@ -1,11 +1,12 @@
 // PostEditSequence: the steps with which an editing handler ends, carried
 // out on the editor's windows. The handler picks the steps of its kind of
 // change with StepsFor (model/post_edit.h); a kind that marks the model
-// before the change calls BeginEdit first.
+// before the change calls BeginEdit first. Handlers end through EndEdit,
+// which takes what the edit reports (EditOutcome):
 //
 //   const PostEditSteps steps = StepsFor(EditKind::PositionBox, trigger, RefreshLevel::Mesh);
-//   ... change the model ...
-//   PostEditSequence(window, steps, Xmeshtext);
+//   const EditOutcome outcome = ... change the model ...;
+//   EndEdit(window, steps, outcome, Xmeshtext);
 #pragma once
 
 #include <functional>
@@ -35,8 +36,34 @@ class TextBox;
 //  6. the view repaints at once;
 //  7. ModelChanged := -1 (MarkStep::Last only).
 // Without a view controller the bounds pass sets the model's values only and
-// the refreshers are skipped.
+// the refreshers are skipped. changed: what the command reports for
+// MarkStep::IfChanged.
 void PostEditSequence(frmmirvak& window, const PostEditSteps& steps, ui::TextBox* editedBox = nullptr,
-                      const std::function<void()>& ownRefresh = {});
+                      const std::function<void()>& ownRefresh = {}, bool changed = true);
+
+// What an edit reports to the steps that end it.
+struct EditOutcome {
+    // False: the edit refused (a box text that is no number, after telling
+    // the user) or had nothing to work on; the model is as it was and no
+    // post-edit step runs.
+    bool Done = true;
+    // For MarkStep::IfChanged: whether the edit changed the model.
+    bool Changed = true;
+    // The refreshers of RefreshLevel::Own, chosen by the edit (e.g. the
+    // current item only when it is among the selected rows).
+    std::function<void()> Refresh;
+
+    static EditOutcome Refused() {
+        EditOutcome outcome;
+        outcome.Done = false;
+        return outcome;
+    }
+};
+
+// The end of every handler that may change the model: nothing when the edit
+// was refused, otherwise PostEditSequence with the steps, the edited box
+// (repainted by stepping keys), the edit's own refreshers and its Changed.
+void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome,
+             ui::TextBox* editedBox = nullptr);
 
 }  // namespace mirvak

@@ -30,7 +30,7 @@ namespace mirvak {
 class ToolWindowForm : public ui::Form {
 public:
     struct Values {
-        std::string toolWindow;              // the ToolWindow value, e.g. "geometry"
+        ToolWindowValue toolWindow;          // the ToolWindow value, e.g. kGeometryTool
         int ownButton = 0;                   // propbar button pressed on Activate (1..6)
         std::array<bool, 4> panelButtons{};  // shown state of propbar buttons 9, 10, 11, 12
         bool countKeys = true;               // KeyDown/KeyUp count KeyRepeatCount

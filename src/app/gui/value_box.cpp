@@ -1,5 +1,6 @@
 #include "app/gui/value_box.h"
 
+#include "app/gui/frmmirvak.h"
 #include "ui/dialogs.h"
 
 namespace mirvak {
@@ -18,6 +19,22 @@ void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueB
     box->Validate = [box, &state, kind, apply] {
         if (ValueBoxAppliesOnLeave(kind, box->Text(), state.FocusText)) apply(false);
     };
+}
+
+void BindValueBoxes(frmmirvak& main, std::initializer_list<ValueBoxRow> rows) {
+    for (const ValueBoxRow& row : rows) {
+        BindValueBox(row.Box, main.state, row.Kind, [&main, row](bool fromKey) {
+            const EditOutcome outcome = row.Apply(main, row.Box->Text());
+            const EditTrigger trigger =
+                fromKey && row.Kind.Steps ? EditTrigger::SteppingBoxKeyDown : EditTrigger::Other;
+            EndEdit(main, StepsFor(row.Change, trigger, row.Level), outcome, row.Box);
+        });
+    }
+}
+
+void ReportNotANumber(const std::string& text) {
+    ui::CurrentDialogs().MsgBox("\"" + text + "\" is not a number this box can hold.", ui::vbOKOnly + ui::vbExclamation,
+                                "Mirvak");
 }
 
 }  // namespace mirvak

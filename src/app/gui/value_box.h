@@ -3,15 +3,34 @@
 // hundredth of it for U and V) and then apply; leaving the box for another
 // control of the same window applies (a change-only box only when its text
 // differs from the one it had when it got the focus).
+//
+// A window binds its value boxes from one table, a row per box:
+//
+//   BindValueBoxes(main, {
+//       {g.meshloddisttext, kChangeOnlyBox, EditKind::LODDistanceBox, RefreshLevel::Mesh, meshloddisttext_Apply},
+//       ...
+//   });
+//
+// The row's apply makes the edit from the box's text and reports how it came
+// out; the binding then ends it through EndEdit with the steps of the row's
+// kind of change (the two repaints only after a stepping key in a stepping
+// box).
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
 
+#include "app/gui/post_edit.h"
 #include "model/state.h"
 #include "model/value_box.h"
+#include "model/value_text.h"
 #include "ui/text_box.h"
 
 namespace mirvak {
+
+class frmmirvak;
 
 // The edit a box applies. fromKey is true for Enter, PageUp and PageDown
 // (the handler then also repaints the box and the view) and false when the
@@ -22,5 +41,31 @@ using ApplyValueBox = std::function<void(bool fromKey)>;
 // number, or that would leave the range of a number, changes nothing: the
 // box keeps its text and the program beeps.
 void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueBox apply);
+
+// One row of a window's table of value boxes.
+struct ValueBoxRow {
+    ui::TextBox* Box;
+    ValueBoxKind Kind;   // kSteppingBox, kPlainBox, kChangeOnlyBox, ...
+    EditKind Change;     // the kind of change: the post-edit steps it ends with
+    RefreshLevel Level;  // the refreshers, where the kind leaves them to the edit
+    // The edit, with the box's text at the time it applies.
+    std::function<EditOutcome(frmmirvak& main, const std::string& text)> Apply;
+};
+
+// Binds every box of the table (BindValueBox) to its row's edit and steps.
+void BindValueBoxes(frmmirvak& main, std::initializer_list<ValueBoxRow> rows);
+
+// Tells the user that a box's text is not a number the box can hold.
+void ReportNotANumber(const std::string& text);
+
+// A box's text read as a value of type T (ParseValue); on failure the user
+// is told and nullopt comes back: the edit then returns
+// EditOutcome::Refused() before it changes anything.
+template <class T>
+std::optional<T> ReadBoxValue(const std::string& text) {
+    const std::optional<T> value = ParseValue<T>(text);
+    if (!value) ReportNotANumber(text);
+    return value;
+}
 
 }  // namespace mirvak

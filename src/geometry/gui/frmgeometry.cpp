@@ -30,7 +30,7 @@ constexpr int kColumnLeft[3] = {600, 2400, 4200};
 
 ToolWindowForm::Values GeometryValues() {
     ToolWindowForm::Values v;
-    v.toolWindow = "geometry";
+    v.toolWindow = kGeometryTool;
     v.ownButton = 1;
     v.panelButtons = {true, true, false, false};
     return v;

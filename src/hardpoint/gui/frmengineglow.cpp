@@ -14,7 +14,7 @@ using toolwin::Place;
 
 ToolWindowForm::Values EngineGlowValues() {
     ToolWindowForm::Values v;
-    v.toolWindow = "engine glow";
+    v.toolWindow = kEngineGlowTool;
     v.ownButton = 6;
     v.panelButtons = {false, false, false, false};
     return v;

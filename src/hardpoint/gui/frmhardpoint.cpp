@@ -58,7 +58,7 @@ using toolwin::Place;
 
 ToolWindowForm::Values HardpointValues() {
     ToolWindowForm::Values v;
-    v.toolWindow = "hardpoint";
+    v.toolWindow = kHardpointTool;
     v.ownButton = 5;
     v.panelButtons = {false, false, false, false};
     return v;

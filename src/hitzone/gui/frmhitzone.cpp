@@ -28,7 +28,7 @@ using toolwin::Place;
 
 ToolWindowForm::Values HitzoneValues() {
     ToolWindowForm::Values v;
-    v.toolWindow = "hitzone";
+    v.toolWindow = kHitzoneTool;
     v.ownButton = 3;
     v.panelButtons = {false, false, false, false};
     return v;

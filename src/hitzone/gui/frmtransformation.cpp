@@ -13,7 +13,7 @@ using toolwin::Place;
 
 ToolWindowForm::Values TransformationValues() {
     ToolWindowForm::Values v;
-    v.toolWindow = "rotation";
+    v.toolWindow = kRotationTool;
     v.ownButton = 4;
     v.panelButtons = {false, false, false, false};
     return v;

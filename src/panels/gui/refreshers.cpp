@@ -319,8 +319,8 @@ void CXXX::TextureScreens(int32_t WhichTexture) {
     frmtexture& w = *main_.textureWindow;
     const Page trans = TransparencyPage(w);
     const Page illum = IlluminationPage(w);
-    const bool transFront = state_.TexturePanel == "transparency";
-    const bool illumFront = state_.TexturePanel == "illumination";
+    const bool transFront = state_.TexturePanel == kTransparencyPanel;
+    const bool illumFront = state_.TexturePanel == kIlluminationPanel;
 
     // Step 1: both texture lists on the row of the page in front.
     auto alignLists = [&](bool mark) {

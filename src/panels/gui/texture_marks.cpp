@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "opt/texture_bitmap.h"
+#include "model/bitmap_file.h"
 #include "texture/gui/frmtexture.h"
 #include "texture/mark_pixels.h"
 #include "ui/list_box.h"

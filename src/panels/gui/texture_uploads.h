@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "model/bitmap.h"
+#include "model/bitmap_file.h"
 #include "model/state.h"
-#include "opt/texture_bitmap.h"
 
 namespace mirvak {
 

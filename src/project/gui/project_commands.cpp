@@ -1,20 +1,18 @@
 #include "project/gui/project_commands.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCursor>
 #include <optional>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/import_tail.h"
+#include "app/gui/post_edit.h"
 #include "app/gui/tool_window.h"
 #include "geometry/gui/frmgeometry.h"
-#include "model/bounds.h"
-#include "model/list_rows.h"
-#include "model/rounding.h"
 #include "project/project_file.h"
 #include "project/project_load.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
+#include "ui/hourglass.h"
 #include "view/gui/cxxx.h"
 
 namespace mirvak {
@@ -25,24 +23,6 @@ constexpr const char* kNewTitle = "New Project";
 constexpr const char* kOpenTitle = "open .KVZ";
 constexpr const char* kSaveTitle = "save .KVZ";
 constexpr const char* kMergeTitle = "import .KVZ";
-
-// The hourglass pointer while a command works; the default pointer comes
-// back before any message and at the end, whatever way the command ends.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~Hourglass() { Release(); }
-    void Release() {
-        if (!on_) return;
-        on_ = false;
-        QApplication::restoreOverrideCursor();
-    }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-
-private:
-    bool on_ = true;
-};
 
 ui::FileDialogOptions ProjectFileDialog() {
     ui::FileDialogOptions options;
@@ -62,17 +42,6 @@ void Report(const std::string& message, const char* title) {
     ui::CurrentDialogs().MsgBox(message, ui::vbOKOnly + ui::vbExclamation, title);
 }
 
-// The bounds pass with the view fitted to the whole model, and the scene
-// rebuilt; without a view controller only the model's values are set.
-void FitView(frmmirvak& window) {
-    if (window.ViewController) {
-        window.ViewController->UpdateBounds();
-    } else {
-        UpdateModelBounds(window.state);
-        window.CreateCall();
-    }
-}
-
 // The refreshers blank their windows.
 void BlankPanels(frmmirvak& window, int32_t lod, bool hardpointsToo) {
     CXXX* view = window.ViewController;
@@ -85,53 +54,12 @@ void BlankPanels(frmmirvak& window, int32_t lod, bool hardpointsToo) {
     view->EngineGlowScreens(-1, -1);
 }
 
-// One row per texture from index `from` on in both texture lists, ticked
-// when the texture has entries of that list's kind.
-void AppendTextureRows(frmtexture& t, const std::vector<Texture>& textures, int32_t from) {
-    for (int32_t k = from; k < static_cast<int32_t>(textures.size()); ++k) {
-        const Texture& texture = textures[static_cast<size_t>(k)];
-        t.transtexturelist->AddItem(TextureLabel(k));
-        t.transtexturelist->SetChecked(t.transtexturelist->NewIndex(), texture.TransparencyCount() > 0);
-        t.illumtexturelist->AddItem(TextureLabel(k));
-        t.illumtexturelist->SetChecked(t.illumtexturelist->NewIndex(), texture.IlluminationCount() > 0);
-    }
-}
-
-// Row 0 of both texture lists current and ticked, when there are textures;
-// then the texture window shows texture 0 and the view textures are made
-// anew from the bitmaps.
-void ShowFirstTexture(frmmirvak& window) {
-    frmtexture& t = *window.textureWindow;
-    if (window.state.TextureCount() > 0) {
-        for (ui::ListBox* list : {t.transtexturelist, t.illumtexturelist}) {
-            list->SetListIndex(0);
-            list->SetChecked(0, true);
-        }
-    }
-    if (window.ViewController) window.ViewController->TextureScreens(0);
-}
-
-void EnableLoadedMenus(frmmirvak& window, bool importsToo) {
-    window.propbar->setEnabled(true);
-    window.dispbar->setEnabled(true);
-    for (QAction* item : {window.savekvzmenu, window.optxwacreatemenu, window.optxvtcreatemenu}) item->setEnabled(true);
-    if (!importsToo) return;
-    for (QAction* item : {window.optimportmenu, window.kvzimportmenu, window.dxfimportmenu, window.objimportmenu})
-        item->setEnabled(true);
-}
-
 // The geometry window in front at the mesh level, as the three toolbar
 // buttons make it.
 void PressStartButtons(frmmirvak& window) {
     window.propbar->Press("geometry");
     window.propbar->Press("subgeometry");
     window.dispbar->Press("mesh");
-}
-
-void SetCounters(State& state, const PickCounters& counters) {
-    state.LODPickCounter = counters.LOD;
-    state.FacePickCounter = counters.Face;
-    state.VertexPickCounter = counters.Vertex;
 }
 
 }  // namespace
@@ -210,7 +138,7 @@ void kvzopenmenu_Click(frmmirvak& window) {
     const std::string& path = choice->FileName;
     const std::string folder = FolderOf(path);
 
-    Hourglass wait;
+    ui::Hourglass wait;
     StagedProject staged;
     std::string why = StageProjectFile(path, PickCounters{}, BitmapsIn(folder), staged);
     if (why.empty()) why = WriteConvertedFile(path, staged);
@@ -221,11 +149,14 @@ void kvzopenmenu_Click(frmmirvak& window) {
     }
 
     // Everything is read: from here on nothing can fail.
-    state.ModelChanged = 0;
+    PostEditSteps steps = StepsFor(EditKind::ProjectOpen);
+    BeginEdit(state, steps);
     window.setWindowTitle(
         QString::fromStdString(Caption(choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle)));
     state.ResetPickCounters();
-    EnableLoadedMenus(window, true);
+    window.EnableModelCommands();
+    for (QAction* item : {window.optimportmenu, window.kvzimportmenu, window.dxfimportmenu, window.objimportmenu})
+        item->setEnabled(true);
     PressStartButtons(window);  // with the old model still in place
     state.ProjectFolder = folder;
     frmgeometry& g = *window.geometryWindow;
@@ -240,14 +171,15 @@ void kvzopenmenu_Click(frmmirvak& window) {
     state.Meshes = std::move(content.Meshes);
     state.MeshNames = std::move(content.MeshNames);
     state.Textures = std::move(content.Textures);
-    SetCounters(state, content.Counters);
+    content.Counters.SetIn(state);
     g.meshlist->SetRows(state.MeshNames);
     AppendTextureRows(t, state.Textures, 0);
 
+    // Open refreshes the texture window before the bounds and the rounding;
+    // the rest are the post-edit steps of its kind.
     ShowFirstTexture(window);
-    FitView(window);
-    RoundModel(state.Meshes);
-    window.CreateCall();
+    steps.Refresh = RefreshLevel::None;
+    PostEditSequence(window, steps);
 }
 
 void savekvzmenu_Click(frmmirvak& window) {
@@ -261,7 +193,7 @@ void savekvzmenu_Click(frmmirvak& window) {
     const std::string path = InFolder(state.ProjectFolder, name + ".kvz");
     std::string why;
     {
-        Hourglass wait;
+        ui::Hourglass wait;
         why = WriteProjectFile(state, path);
     }
     if (!why.empty()) {
@@ -281,7 +213,7 @@ void kvzimportmenu_Click(frmmirvak& window) {
     const std::string otherFolder = FolderOf(path);
     const std::string projectFolder = state.ProjectFolder;
 
-    Hourglass wait;
+    ui::Hourglass wait;
     StagedProject staged;
     std::string why =
         StageProjectFile(path, PickCounters::Of(state), MergedBitmaps(otherFolder, projectFolder), staged);
@@ -297,26 +229,13 @@ void kvzimportmenu_Click(frmmirvak& window) {
         return;
     }
 
-    state.ModelChanged = -1;
-    EnableLoadedMenus(window, false);
-    frmgeometry& g = *window.geometryWindow;
-    frmtexture& t = *window.textureWindow;
     ProjectContent& content = staged.Content;
-    const int32_t firstTexture = state.TextureCount();
-    for (size_t m = 0; m < content.Meshes.size(); ++m) {
-        state.Meshes.push_back(std::move(content.Meshes[m]));
-        state.MeshNames.push_back(std::move(content.MeshNames[m]));
-        g.meshlist->AddItem(state.MeshNames.back());
-    }
-    for (Texture& texture : content.Textures) state.Textures.push_back(std::move(texture));
-    AppendTextureRows(t, state.Textures, firstTexture);
-    SetCounters(state, content.Counters);
-
-    FitView(window);
-    RoundModel(state.Meshes);
-    ShowFirstTexture(window);
-    g.texturelist->SetPath(projectFolder);
-    window.CreateCall();
+    StagedModel merged;
+    merged.Meshes = std::move(content.Meshes);
+    merged.MeshNames = std::move(content.MeshNames);
+    merged.Textures = std::move(content.Textures);
+    merged.Counters = content.Counters;
+    EndImport(window, std::move(merged));
 }
 
 }  // namespace mirvak

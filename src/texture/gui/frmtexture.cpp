@@ -18,7 +18,7 @@ constexpr int kLightBlue = ui::RGB(128, 128, 255);
 
 ToolWindowForm::Values TextureValues() {
     ToolWindowForm::Values v;
-    v.toolWindow = "texture";
+    v.toolWindow = kTextureTool;
     v.ownButton = 2;
     v.panelButtons = {false, false, true, true};
     v.countKeys = false;

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <optional>
 
+#include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
 #include "model/list_rows.h"
 #include "model/value_text.h"
+#include "panels/panel_rows.h"
 #include "ui/units.h"
 #include "view/control/view_control.h"
 #include "view/gui/frmrenderscreen.h"
@@ -35,6 +37,20 @@ void Deselect(ui::ListBox& list, int row) {
 }
 
 int LastCorner(const Face& face) { return face.IsTriangle() ? 2 : 3; }
+
+// The first row of the list that names the item, -1 when none does.
+int RowOf(const ui::ListBox& list, RowKind kind, int mesh, int item, int corner = -1) {
+    return FindListRow(
+        list.ListCount(), [&](int r) { return list.List(r); }, kind, mesh, item, corner);
+}
+
+// The lowest selected row, -1 when none is selected.
+int FirstSelectedRow(const ui::ListBox& list) {
+    if (list.SelCount() == 0) return -1;
+    for (int row = 0; row < list.ListCount(); ++row)
+        if (list.Selected(row)) return row;
+    return -1;
+}
 
 }  // namespace
 
@@ -119,7 +135,7 @@ void CXXX::InitGL() {
 
 void CXXX::Draw() {
     View().Buffer().Clear();
-    if (state_.ToolWindow == "rotation") CreateCall();
+    if (state_.ToolWindow == kRotationTool) CreateCall();
     glCallList(kSceneList);
 }
 
@@ -343,14 +359,12 @@ void CXXX::Pick(std::vector<int32_t>& items) {
                     if (level.Selected == -1) {
                         meshlist.SetListIndex(m);
                         face.Selected = -1;
-                        for (int r = 0; r < facelist.ListCount(); ++r) {
-                            const auto row = ParseListRow(facelist.List(r), RowKind::FaceRow);
-                            if (row && row->Mesh == m && row->Item == static_cast<int>(f)) {
-                                foundMesh = m;
-                                foundFace = static_cast<int>(f);
-                                facelist.SetListIndex(r);
-                                facelist.SetSelected(r, true);
-                            }
+                        const int r = RowOf(facelist, RowKind::FaceRow, m, static_cast<int>(f));
+                        if (r >= 0) {
+                            foundMesh = m;
+                            foundFace = static_cast<int>(f);
+                            facelist.SetListIndex(r);
+                            facelist.SetSelected(r, true);
                         }
                     } else if (level.Selected == 0 && replace) {
                         FaceScreens(m, i, -1);
@@ -370,23 +384,14 @@ void CXXX::Pick(std::vector<int32_t>& items) {
                         if (replace) corner.Selected = 0;
                         if (corner.PickName != best || level.Selected != -1 || face.Selected != -1) continue;
                         meshlist.SetListIndex(m);
-                        for (int r = 0; r < facelist.ListCount(); ++r) {
-                            const auto row = ParseListRow(facelist.List(r), RowKind::FaceRow);
-                            if (row && row->Mesh == m && row->Item == static_cast<int>(f)) {
-                                facelist.SetListIndex(r);
-                                break;
-                            }
-                        }
+                        if (const int r = RowOf(facelist, RowKind::FaceRow, m, static_cast<int>(f)); r >= 0)
+                            facelist.SetListIndex(r);
                         corner.Selected = -1;
-                        ui::ListBox& xlist = *g.Xvertexlist;
-                        for (int r = 0; r < xlist.ListCount(); ++r) {
-                            const auto row = ParseListRow(xlist.List(r), RowKind::VertexRow);
-                            if (row && row->Mesh == m && row->Item == static_cast<int>(f) && row->Corner == k) {
-                                for (ui::ListBox* list : vertexLists) {
-                                    list->SetListIndex(r);
-                                    if (r < list->ListCount()) list->SetSelected(r, true);
-                                }
-                                break;
+                        if (const int r = RowOf(*g.Xvertexlist, RowKind::VertexRow, m, static_cast<int>(f), k);
+                            r >= 0) {
+                            for (ui::ListBox* list : vertexLists) {
+                                list->SetListIndex(r);
+                                if (r < list->ListCount()) list->SetSelected(r, true);
                             }
                         }
                         VertexScreens(m, i, static_cast<int>(f), k);
@@ -394,7 +399,7 @@ void CXXX::Pick(std::vector<int32_t>& items) {
                 }
             });
         } else if (best <= 0) {
-            if (state_.SelectionLevel == "vertex" && replace) {
+            if (state_.SelectionLevel == kVertexLevel && replace) {
                 for (ui::ListBox* list : vertexLists) list->SetAllSelected(false);
                 forEachLevel([&](int, MeshLOD& level) {
                     for (Face& face : level.Faces)
@@ -407,9 +412,8 @@ void CXXX::Pick(std::vector<int32_t>& items) {
     } else {
         // Nothing under the pointer: the selection of the current level goes,
         // with Shift held or not.
-        const std::string& level = state_.SelectionLevel;
-        const bool meshLevel = level == "mesh";
-        const bool faceLevel = level == "face";
+        const bool meshLevel = state_.SelectionLevel == kMeshLevel;
+        const bool faceLevel = state_.SelectionLevel == kFaceLevel;
         forEachLevel([&](int m, MeshLOD& lodRecord) {
             if (meshLevel) {
                 Deselect(meshlist, m);
@@ -447,41 +451,19 @@ void CXXX::LODSwitchRefresh(int lod) {
                               state_.Meshes[static_cast<size_t>(row)].LODs[level].Selected == -1;
         meshlist.SetSelected(row, selected);
     }
-    int first = -1;
-    for (int row = 0; row < meshlist.ListCount() && first < 0; ++row)
-        if (meshlist.Selected(row)) first = row;
+    const int first = FirstSelectedRow(meshlist);
     if (first >= 0) meshlist.SetListIndex(first);
     MeshScreens(first, lod);
 
     ui::ListBox& facelist = *g.facelist;
-    facelist.SetListIndex(-1);
-    int firstFace = -1;
-    for (int row = 0; row < facelist.ListCount() && firstFace < 0; ++row)
-        if (facelist.Selected(row)) firstFace = row;
-    std::optional<ListRow> face;
-    if (firstFace >= 0) {
-        facelist.SetListIndex(firstFace);
-        face = ParseListRow(facelist.List(firstFace), RowKind::FaceRow);
-    }
-    if (face)
-        FaceScreens(face->Mesh, lod, face->Item);
-    else
-        FaceScreens(-1, lod, -1);
+    facelist.SetListIndex(FirstSelectedRow(facelist));
+    const CurrentItem face = CurrentOf(main_, ItemList::Face);
+    FaceScreens(face.Mesh, lod, face.Item);
 
-    const auto lists = VertexLists(g);
-    for (ui::ListBox* list : lists) list->SetListIndex(-1);
-    int firstVertex = -1;
-    for (int row = 0; row < g.Xvertexlist->ListCount() && firstVertex < 0; ++row)
-        if (g.Xvertexlist->Selected(row)) firstVertex = row;
-    std::optional<ListRow> vertex;
-    if (firstVertex >= 0) {
-        for (ui::ListBox* list : lists) list->SetListIndex(firstVertex);
-        vertex = ParseListRow(g.Xvertexlist->List(firstVertex), RowKind::VertexRow);
-    }
-    if (vertex)
-        VertexScreens(vertex->Mesh, lod, vertex->Item, vertex->Corner);
-    else
-        VertexScreens(-1, lod, -1, -1);
+    const int firstVertex = FirstSelectedRow(*g.Xvertexlist);
+    for (ui::ListBox* list : VertexLists(g)) list->SetListIndex(firstVertex);
+    const CurrentItem corner = CurrentOf(main_, ItemList::Corner);
+    VertexScreens(corner.Mesh, lod, corner.Item, corner.Corner);
 }
 
 }  // namespace mirvak

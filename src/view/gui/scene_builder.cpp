@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
 #include "hardpoint/gui/frmengineglow.h"
@@ -111,14 +112,6 @@ private:
     GLuint texture_ = 0;
     bool textureKnown_ = false;
 };
-
-// The 0-based indices a row names, -1 for each when the list has no current
-// row or the row does not decode.
-ListRow CurrentRow(const ui::ListBox& list, RowKind kind) {
-    const int row = list.ListIndex();
-    if (row < 0 || row >= list.ListCount()) return {};
-    return ParseListRow(list.List(row), kind).value_or(ListRow{});
-}
 
 Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
 
@@ -228,8 +221,8 @@ void CXXX::BuildScene() {
     glNewList(kSceneList, GL_COMPILE);
 
     // Render set-up.
-    const bool wire = s.RenderMode == "wire";
-    const bool textured = s.RenderMode == "texture";
+    const bool wire = s.RenderMode == kWireRender;
+    const bool textured = s.RenderMode == kTextureRender;
     if (wire) {
         if (main_.alldrawingmenu->isChecked())
             glDisable(GL_CULL_FACE);
@@ -251,13 +244,14 @@ void CXXX::BuildScene() {
 
     const int lod = CurrentLODIndex(s);
     const size_t lodIndex = static_cast<size_t>(lod);
-    const int currentMesh = geometry.meshlist->ListIndex();
-    const ListRow currentFace = CurrentRow(*geometry.facelist, RowKind::FaceRow);
-    const ListRow currentVertex = CurrentRow(*geometry.Xvertexlist, RowKind::VertexRow);
+    const CurrentItems items = ReadCurrentItems(main_);
+    const int currentMesh = items.Mesh.Mesh;
+    const CurrentItem& currentFace = items.Face;
+    const CurrentItem& currentVertex = items.Corner;
     const int passes = wire ? 1 : textured ? 2 : 0;
-    const bool meshLevel = s.SelectionLevel == "mesh";
-    const bool faceLevel = s.SelectionLevel == "face";
-    const bool vertexLevel = s.SelectionLevel == "vertex";
+    const bool meshLevel = s.SelectionLevel == kMeshLevel;
+    const bool faceLevel = s.SelectionLevel == kFaceLevel;
+    const bool vertexLevel = s.SelectionLevel == kVertexLevel;
     const ColorTriple& primary = s.Colors[textured ? PrimarySelectTexColor : PrimarySelectWireColor];
     const ColorTriple& secondary = s.Colors[textured ? SecondarySelectTexColor : SecondarySelectWireColor];
 
@@ -278,12 +272,12 @@ void CXXX::BuildScene() {
     const int slot = s.FlightGroupSlot >= 0 && s.FlightGroupSlot <= 3 ? s.FlightGroupSlot : 0;
 
     // The opacity preview of the second pass.
-    const int chosenTexture = texture.transtexturelist->ListIndex();
+    const int chosenTexture = items.TransparencyTexture;
     const int focusedEntry = texture.transredtintlist->ListIndex();
     const bool entryFocused = texture.transredtintlist->ListCount() >= 1 && focusedEntry >= 0;
 
     const float viewDistance = static_cast<float>(s.ViewHalfExtent / kUnitsPerMetre / 1000.0);
-    const bool previewWindow = s.ToolWindow == "rotation";
+    const bool previewWindow = s.ToolWindow == kRotationTool;
     const bool previewRotation = transformation.rotanimaxis->Value() == 1;
     const bool previewTranslation = transformation.rotanimaim->Value() == 1;
     const bool previewScale = transformation.rotanimdegree->Value() == 1;
@@ -425,7 +419,7 @@ void CXXX::BuildScene() {
     // Selection marks.
     const ColorTriple& primaryWire = s.Colors[PrimarySelectWireColor];
     const ColorTriple& secondaryWire = s.Colors[SecondarySelectWireColor];
-    const bool showNormals = s.NormalsMode == "show";
+    const bool showNormals = s.NormalsMode == kShowNormals;
     if (meshLevel && !textured) {
         for (size_t m = 0; m < s.Meshes.size(); ++m) {
             const Mesh& mesh = s.Meshes[m];
@@ -465,7 +459,7 @@ void CXXX::BuildScene() {
                     NormalLine(w, face.Vertices[0].Position, face.Normal, s.NormalLength);
                     glEnd();
                 }
-                if (s.GeometryPanel == "texture" && face.Selected == -1 && current) {
+                if (s.GeometryPanel == kTextureSubpanel && face.Selected == -1 && current) {
                     w.LineWidth(3);
                     glBegin(GL_LINES);
                     w.SetColor(s.Colors[SoftVector1Color]);
@@ -523,8 +517,8 @@ void CXXX::BuildScene() {
     // The overlay of the tool window in front, under no name: a click on it
     // selects nothing.
     w.LoadName(kNoName);
-    const bool hitzone = s.ToolWindow == "hitzone";
-    const bool rotation = s.ToolWindow == "rotation";
+    const bool hitzone = s.ToolWindow == kHitzoneTool;
+    const bool rotation = s.ToolWindow == kRotationTool;
     if (hitzone || rotation) {
         for (size_t m = 0; m < s.Meshes.size(); ++m) {
             const Mesh& mesh = s.Meshes[m];
@@ -564,7 +558,7 @@ void CXXX::BuildScene() {
                 w.LineWidth(1);
             }
         }
-    } else if (s.ToolWindow == "hardpoint") {
+    } else if (s.ToolWindow == kHardpointTool) {
         const ui::ComboBox& types = *main_.hardpointWindow->hardpointtypetext;
         w.PointSize(10);
         for (const Mesh& mesh : s.Meshes)
@@ -578,17 +572,12 @@ void CXXX::BuildScene() {
             }
         w.White();
         w.PointSize(4);
-    } else if (s.ToolWindow == "engine glow") {
+    } else if (s.ToolWindow == kEngineGlowTool) {
         glEnable(GL_BLEND);
         glDepthFunc(GL_LEQUAL);
-        const ui::ListBox& glows = *main_.engineglowWindow->engineglowlist;
-        for (int r = 0; r < glows.ListCount(); ++r) {
-            if (!glows.Selected(r)) continue;
-            const auto row = ParseListRow(glows.List(r), RowKind::EngineGlowRow);
-            if (!row || row->Mesh < 0 || row->Mesh >= s.MeshCount()) continue;
-            const Mesh& mesh = s.Meshes[static_cast<size_t>(row->Mesh)];
-            if (row->Item < 0 || row->Item >= mesh.EngineGlowCount()) continue;
-            const EngineGlow& glow = mesh.EngineGlows[static_cast<size_t>(row->Item)];
+        for (const CurrentItem& selected : SelectedOf(main_, ItemList::EngineGlow)) {
+            const EngineGlow& glow =
+                s.Meshes[static_cast<size_t>(selected.Mesh)].EngineGlows[static_cast<size_t>(selected.Item)];
             w.LineWidth(1.05f);
             glBegin(GL_LINES);
             w.SetColor(s.Colors[RotationAxisColor]);

@@ -1,0 +1,105 @@
+#include "app/gui/current_items.h"
+
+#include "app/gui/frmmirvak.h"
+#include "geometry/gui/frmgeometry.h"
+#include "hardpoint/gui/frmengineglow.h"
+#include "hardpoint/gui/frmhardpoint.h"
+#include "panels/panel_rows.h"
+#include "texture/gui/frmtexture.h"
+#include "ui/list_box.h"
+
+namespace mirvak {
+
+namespace {
+
+const ui::ListBox& ListOf(const frmmirvak& window, ItemList list) {
+    switch (list) {
+    case ItemList::Mesh:
+        return *window.geometryWindow->meshlist;
+    case ItemList::Face:
+        return *window.geometryWindow->facelist;
+    case ItemList::Corner:
+        return *window.geometryWindow->Xvertexlist;
+    case ItemList::Hardpoint:
+        return *window.hardpointWindow->hardpointlist;
+    case ItemList::EngineGlow:
+        break;
+    }
+    return *window.engineglowWindow->engineglowlist;
+}
+
+RowKind KindOf(ItemList list) {
+    switch (list) {
+    case ItemList::Face:
+        return RowKind::FaceRow;
+    case ItemList::Corner:
+        return RowKind::VertexRow;
+    case ItemList::Hardpoint:
+        return RowKind::HardpointRow;
+    case ItemList::Mesh:
+    case ItemList::EngineGlow:
+        break;
+    }
+    return RowKind::EngineGlowRow;
+}
+
+// The item row r of the list names, at LOD lod; none when it names nothing.
+CurrentItem ItemAt(const State& state, const ui::ListBox& rows, ItemList list, int32_t lod, int r) {
+    CurrentItem item;
+    if (r < 0 || r >= rows.ListCount()) return item;
+    if (list == ItemList::Mesh) {
+        // Row i of meshlist is mesh i.
+        if (r >= state.MeshCount()) return item;
+        item.Mesh = r;
+    } else {
+        const RowKind kind = KindOf(list);
+        const auto decoded = ParseListRow(rows.List(r), kind);
+        if (!decoded || !RowItemExists(state, kind, lod, *decoded)) return item;
+        item.Mesh = decoded->Mesh;
+        item.Item = decoded->Item;
+        if (list == ItemList::Corner) item.Corner = decoded->Corner;
+    }
+    item.Row = r;
+    item.Selected = rows.Selected(r);
+    return item;
+}
+
+int32_t TextureAt(const State& state, const ui::ListBox& rows) {
+    const int r = rows.ListIndex();
+    return r >= 0 && r < rows.ListCount() && r < state.TextureCount() ? r : -1;
+}
+
+}  // namespace
+
+CurrentItem CurrentOf(const frmmirvak& window, ItemList list) {
+    const ui::ListBox& rows = ListOf(window, list);
+    return ItemAt(window.state, rows, list, CurrentLODIndex(window.state), rows.ListIndex());
+}
+
+std::vector<CurrentItem> SelectedOf(const frmmirvak& window, ItemList list) {
+    const ui::ListBox& rows = ListOf(window, list);
+    const int32_t lod = CurrentLODIndex(window.state);
+    std::vector<CurrentItem> items;
+    if (rows.SelCount() == 0) return items;
+    for (int r = 0; r < rows.ListCount(); ++r) {
+        if (!rows.Selected(r)) continue;
+        const CurrentItem item = ItemAt(window.state, rows, list, lod, r);
+        if (item.Exists()) items.push_back(item);
+    }
+    return items;
+}
+
+CurrentItems ReadCurrentItems(const frmmirvak& window) {
+    CurrentItems items;
+    items.LOD = CurrentLODIndex(window.state);
+    items.Mesh = CurrentOf(window, ItemList::Mesh);
+    items.Face = CurrentOf(window, ItemList::Face);
+    items.Corner = CurrentOf(window, ItemList::Corner);
+    items.Hardpoint = CurrentOf(window, ItemList::Hardpoint);
+    items.EngineGlow = CurrentOf(window, ItemList::EngineGlow);
+    items.TransparencyTexture = TextureAt(window.state, *window.textureWindow->transtexturelist);
+    items.IlluminationTexture = TextureAt(window.state, *window.textureWindow->illumtexturelist);
+    return items;
+}
+
+}  // namespace mirvak

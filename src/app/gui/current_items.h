@@ -1,0 +1,58 @@
+// The current items as the tool windows' lists hold them: the current mesh
+// (meshlist), face (facelist), corner (Xvertexlist, whose current row the
+// other seven vertex lists share), hardpoint (hardpointlist), engine glow
+// (engineglowlist) and texture (transtexturelist, illumtexturelist). Each
+// current row is decoded once and checked against the model: an item whose
+// mesh, LOD, face, corner, hardpoint or engine glow does not exist reads as
+// none (-1 in every field), as does a list without a current row. This is
+// the one place that turns list rows into items; handlers, the post-edit
+// steps and the scene read the items from here.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace mirvak {
+
+class frmmirvak;
+
+// A list that names items of the model.
+enum class ItemList { Mesh, Face, Corner, Hardpoint, EngineGlow };
+
+struct CurrentItem {
+    int32_t Mesh = -1;      // 0-based mesh
+    int32_t Item = -1;      // 0-based face (Face, Corner), hardpoint or engine glow; -1 for ItemList::Mesh
+    int32_t Corner = -1;    // 0-based corner (Corner only)
+    int32_t Row = -1;       // the list row that names it
+    bool Selected = false;  // that row is also one of the selected rows
+
+    bool Exists() const { return Mesh >= 0; }
+    // The item when its row is selected, none otherwise: what a command
+    // refreshes with when it shows the current item only among the selected
+    // ones.
+    CurrentItem IfSelected() const { return Selected ? *this : CurrentItem{}; }
+};
+
+// The item of a list's current row, at the current LOD.
+CurrentItem CurrentOf(const frmmirvak& window, ItemList list);
+
+// The items of a list's selected rows, in row order, each checked as above;
+// rows that name nothing are left out.
+std::vector<CurrentItem> SelectedOf(const frmmirvak& window, ItemList list);
+
+// All current items at once.
+struct CurrentItems {
+    int32_t LOD = 0;  // CurrentLODIndex
+    CurrentItem Mesh;
+    CurrentItem Face;
+    CurrentItem Corner;
+    CurrentItem Hardpoint;
+    CurrentItem EngineGlow;
+    // The current rows of the two texture lists (row i is texture i), -1
+    // when a list has none or its row is beyond the textures.
+    int32_t TransparencyTexture = -1;
+    int32_t IlluminationTexture = -1;
+};
+CurrentItems ReadCurrentItems(const frmmirvak& window);
+
+}  // namespace mirvak

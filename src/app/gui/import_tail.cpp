@@ -1,0 +1,52 @@
+#include "app/gui/import_tail.h"
+
+#include "app/gui/frmmirvak.h"
+#include "app/gui/post_edit.h"
+#include "geometry/gui/frmgeometry.h"
+#include "model/list_rows.h"
+#include "texture/gui/frmtexture.h"
+#include "view/gui/cxxx.h"
+
+namespace mirvak {
+
+AppendedRange EndImport(frmmirvak& window, StagedModel&& staged) {
+    State& state = window.state;
+    const PostEditSteps steps = StepsFor(EditKind::Import);
+    BeginEdit(state, steps);
+    window.EnableModelCommands();
+
+    const AppendedRange range = AppendStagedModel(state, std::move(staged));
+    frmgeometry& g = *window.geometryWindow;
+    for (int32_t m = range.FirstMesh; m < range.FirstMesh + range.MeshCount; ++m)
+        g.meshlist->AddItem(state.MeshNames[static_cast<size_t>(m)]);
+    AppendTextureRows(*window.textureWindow, state.Textures, range.FirstTexture);
+
+    PostEditSequence(window, steps, nullptr, [&window] {
+        ShowFirstTexture(window);
+        window.geometryWindow->texturelist->SetPath(window.state.ProjectFolder);
+    });
+    return range;
+}
+
+void AppendTextureRows(frmtexture& t, const std::vector<Texture>& textures, int32_t from) {
+    for (int32_t k = from; k < static_cast<int32_t>(textures.size()); ++k) {
+        const Texture& texture = textures[static_cast<size_t>(k)];
+        t.transtexturelist->AddItem(TextureLabel(k));
+        t.transtexturelist->SetChecked(t.transtexturelist->NewIndex(), texture.TransparencyCount() > 0);
+        t.illumtexturelist->AddItem(TextureLabel(k));
+        t.illumtexturelist->SetChecked(t.illumtexturelist->NewIndex(), texture.IlluminationCount() > 0);
+    }
+}
+
+void ShowFirstTexture(frmmirvak& window) {
+    frmtexture& t = *window.textureWindow;
+    if (window.state.TextureCount() > 0) {
+        for (ui::ListBox* list : {t.transtexturelist, t.illumtexturelist}) {
+            list->SetListIndex(0);
+            list->SetChecked(0, true);
+        }
+    }
+    if (window.ViewController) window.ViewController->TextureScreens(0);
+}
+
+}  // namespace mirvak

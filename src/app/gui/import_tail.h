@@ -1,0 +1,42 @@
+// The one end of every import that brings a model into the open project:
+// OPT import and KVZ merge now, the OBJ and DXF imports later. A reader
+// stages what it read (model/staged_model.h: meshes, their names, texture
+// records with their pictures, the raised pick counters), changes nothing
+// until all of it is read, and then hands the staged model to EndImport.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/staged_model.h"
+
+namespace mirvak {
+
+class frmmirvak;
+class frmtexture;
+
+// In this order:
+//  1. ModelChanged := -1;
+//  2. propbar, dispbar, "save .KVZ" and the two OPT writers enabled (the
+//     four imports keep their state);
+//  3. the staged model appended to the model; one meshlist row per new
+//     mesh, one row per new texture in both texture lists (ticked when the
+//     texture has entries of that list's kind); the current rows and the
+//     selection of the lists stay;
+//  4. the post-edit steps of an import: the view fitted to the whole model,
+//     the rounding pass, then texture 0 shown (ShowFirstTexture) and the
+//     bitmap list of the geometry window read again, then the scene, built
+//     once. No mesh, face or vertex refresher runs.
+// The caller shows its own messages afterwards.
+AppendedRange EndImport(frmmirvak& window, StagedModel&& staged);
+
+// One row per texture from index `from` on in both texture lists, ticked
+// when the texture has entries of that list's kind.
+void AppendTextureRows(frmtexture& window, const std::vector<Texture>& textures, int32_t from);
+
+// Row 0 of both texture lists current and ticked, when there are textures;
+// then TextureScreens(0): the texture window shows texture 0 and the view
+// textures of every record are made anew from the bitmaps.
+void ShowFirstTexture(frmmirvak& window);
+
+}  // namespace mirvak

@@ -1,0 +1,26 @@
+// The program's start procedure, after the main window has been built and
+// its Load has run. Everything after it happens in event handlers on the
+// user-interface thread. The program, the window tests and the window
+// benchmarks all start the editor through it.
+#pragma once
+
+#include <functional>
+
+namespace mirvak {
+
+class frmmirvak;
+
+// 1. shows the main window maximised, which makes the first layout (the view
+//    window stays hidden);
+// 2. makeViewController: makes the one view controller, before the view
+//    control starts, so that it is there when the control's set-up events
+//    arrive (the program makes a CXXX bound to main; a caller that made its
+//    controller already passes a function that does nothing);
+// 3. starts the view control;
+// 4. shows the main window;
+// 5. shows the view window where the first layout placed it;
+// 6. lets the view control raise its mouse events;
+// 7. seeds the random generator from the clock.
+void StartUp(frmmirvak& main, const std::function<void()>& makeViewController);
+
+}  // namespace mirvak

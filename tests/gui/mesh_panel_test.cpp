@@ -1,0 +1,175 @@
+// The LOD-distance box and the visibility check box of the geometry window's
+// mesh panel, driven by real keys, focus moves and clicks in the running
+// editor: what they change in the model, which refreshers and scene
+// rebuilds follow, the unsaved-changes mark, and a text that is no number.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "geometry/gui/frmgeometry.h"
+#include "gui_test_util.h"
+#include "view_test_support.h"
+
+namespace mirvak {
+namespace {
+
+using namespace viewtest;
+using Calls = std::vector<std::string>;
+
+// Three meshes: 0 and 2 with a low LOD. At the high LOD meshes 0 and 1 are
+// selected, at the low LOD mesh 2. Every distance starts at 1000.
+class MeshPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadModel();
+        h.window->propbar->Press("geometry");
+        ASSERT_TRUE(guitest::ShowActive(h.window.get()));
+        // MeshScreens enables the box when it shows a mesh; the recording
+        // controller shows nothing.
+        g().meshloddisttext->setEnabled(true);
+        h.RecordScenesAndDraws();
+        h.controller->calls.clear();
+    }
+
+    void LoadModel() {
+        std::vector<Mesh> meshes;
+        for (int m = 0; m < 3; ++m) {
+            Mesh mesh = MeshOf({Square(3.0f * m, 0, 0, 2, 2001 + m)}, 1001 + m);
+            mesh.LODs[0].Selected = m < 2 ? -1 : 0;
+            if (m != 1) {
+                MeshLOD low = mesh.LODs[0];
+                low.PickName = 1010 + m;
+                low.Selected = m == 2 ? -1 : 0;
+                mesh.LODs.push_back(low);
+            }
+            meshes.push_back(mesh);
+        }
+        h.Load(meshes);
+        g().meshlist->SetListIndex(0);
+        h.controller->calls.clear();
+        h.state.ModelChanged = 0;
+    }
+
+    frmgeometry& g() { return h.Geometry(); }
+    float Distance(int mesh, int lod) {
+        return h.state.Meshes[static_cast<size_t>(mesh)].LODs[static_cast<size_t>(lod)].LODDistance;
+    }
+    std::vector<float> Distances() {
+        return {Distance(0, 0), Distance(1, 0), Distance(2, 0), Distance(0, 1), Distance(2, 1)};
+    }
+    void Key(QWidget* w, int qtKey) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    }
+    void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
+    Calls& Recorded() { return h.controller->calls; }
+
+    ViewHarness h;
+};
+
+// The refreshers of the mesh level for mesh 0 at a LOD, and the scene.
+Calls MeshSteps(int lod) {
+    return {"MeshScreens(0," + std::to_string(lod) + ")", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)",
+            "CreateCall"};
+}
+
+TEST_F(MeshPanelTest, EnterSetsTheDistanceOfTheMeshesSelectedAtTheCurrentLOD) {
+    struct Case {
+        CurrentLODValue lod;
+        std::vector<float> distances;  // high LOD of meshes 0, 1, 2; low LOD of meshes 0, 2
+    };
+    const Case cases[] = {
+        {"high", {250.1235f, 250.1235f, 1000, 1000, 1000}},
+        {"low", {1000, 1000, 1000, 1000, 250.1235f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lod);
+        LoadModel();
+        h.state.CurrentLOD = c.lod;
+        Focus(g().meshloddisttext);
+        g().meshloddisttext->SetText("250.123456");  // stored rounded to 4 decimals
+        Key(g().meshloddisttext, Qt::Key_Return);
+        EXPECT_EQ(Distances(), c.distances);
+        EXPECT_EQ(Recorded(), MeshSteps(CurrentLODIndex(h.state)));  // no repaint: the box does not step
+        EXPECT_EQ(h.state.ModelChanged, -1);
+        EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
+    }
+}
+
+TEST_F(MeshPanelTest, LeavingAppliesOnlyAChangedText) {
+    g().meshloddisttext->SetText("1000");
+    Focus(g().meshloddisttext);
+    Focus(g().meshlist);  // unchanged: nothing at all
+    EXPECT_TRUE(Recorded().empty());
+    EXPECT_EQ(h.state.ModelChanged, 0);
+
+    Focus(g().meshloddisttext);
+    g().meshloddisttext->SetText("-7.5");  // no bound
+    Focus(g().meshlist);
+    EXPECT_EQ(Distances(), (std::vector<float>{-7.5f, -7.5f, 1000, 1000, 1000}));
+    EXPECT_EQ(Recorded(), MeshSteps(0));
+    EXPECT_EQ(h.state.ModelChanged, -1);
+
+    // Enter does not renew the text the box had when it got the focus: after
+    // Enter, typing that text back and leaving applies nothing.
+    Focus(g().meshloddisttext);
+    g().meshloddisttext->SetText("3");
+    Key(g().meshloddisttext, Qt::Key_Return);
+    g().meshloddisttext->SetText("-7.5");
+    Recorded().clear();
+    Focus(g().meshlist);
+    EXPECT_TRUE(Recorded().empty());
+    EXPECT_EQ(Distance(0, 0), 3);
+}
+
+TEST_F(MeshPanelTest, TextThatIsNoNumberIsRefusedWhenAMeshWouldTakeIt) {
+    Focus(g().meshloddisttext);
+    g().meshloddisttext->SetText("12,5");
+    Key(g().meshloddisttext, Qt::Key_Return);
+    EXPECT_EQ(Distances(), (std::vector<float>{1000, 1000, 1000, 1000, 1000}));
+    EXPECT_TRUE(Recorded().empty());
+    EXPECT_EQ(h.state.ModelChanged, 0);
+    ASSERT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts()[0], "\"12,5\" is not a number this box can hold.");
+
+    g().meshloddisttext->SetText("1e39");  // beyond a Single
+    Key(g().meshloddisttext, Qt::Key_Return);
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 2u);
+    EXPECT_EQ(Distance(0, 0), 1000);
+
+    // With no mesh selected at the LOD the text is never read: the steps run.
+    for (Mesh& mesh : h.state.Meshes) mesh.LODs[0].Selected = 0;
+    Key(g().meshloddisttext, Qt::Key_Return);
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 2u);
+    EXPECT_EQ(Recorded(), MeshSteps(0));
+    EXPECT_EQ(h.state.ModelChanged, -1);
+}
+
+TEST_F(MeshPanelTest, VisibilityFollowsTheCheckBoxForTheSelectedRowsWithoutMarking) {
+    ui::ListBox& rows = *g().meshlist;
+    rows.SetAllSelected(false);
+    rows.SetSelected(0, true);
+    rows.SetSelected(2, true);
+    ui::CheckBox& check = *g().meshvisiblecheck;
+    check.SetValue(1);
+    const QPointF at(check.width() / 2.0, check.height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, check.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&check, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, check.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&check, &release);
+
+    EXPECT_EQ(check.Value(), 0);
+    EXPECT_EQ(h.state.Meshes[0].Visible, 0);
+    EXPECT_EQ(h.state.Meshes[1].Visible, 1);
+    EXPECT_EQ(h.state.Meshes[2].Visible, 0);
+    EXPECT_EQ(Recorded(), Calls{"CreateCall"});
+    EXPECT_EQ(h.state.ModelChanged, 0);
+}
+
+}  // namespace
+}  // namespace mirvak
