@@ -59,12 +59,14 @@ TEST(AssignFill, RowsPerMeshFollowThePanelAndTheLevel) {
         const char* lod;
         Names rows;
     };
+    // clang-format off
     const Case cases[] = {
         {AssignPanel::Mesh, "high", {"T: HIGH LOD", "T: LOW LOD", "S1: HIGH LOD", "S1: LOW LOD"}},
         {AssignPanel::Mesh, "low", {"T: LOW LOD", "S1: LOW LOD"}},
         {AssignPanel::Face, "high", {"T: HIGH LOD", "S1: HIGH LOD"}},
         {AssignPanel::Face, "low", {"T: LOW LOD", "S1: LOW LOD"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         State state = Model("mesh", c.lod);
         state.Meshes.resize(2);
@@ -92,43 +94,19 @@ TEST(AssignOK, EveryKindOfAssignment) {
         size_t targetHardpoints;
         Names texturesAfter;
     };
+    // clang-format off
     const Case cases[] = {
         {"merge into T's high row", "mesh", "high", 0, {0, 1, 2, 4}, {3}, {"T", "U"}, {}, {}, 3, {"w", "x", "y"}},
-        {"T's low row: the sources become its low LOD",
-         "mesh",
-         "high",
-         1,
-         {0},
-         {1, 2, 4},
-         {"T", "U"},
-         {},
-         {},
-         1,
-         {"w", "y"}},
-        {"the low level: low LODs merge",
-         "mesh",
-         "low",
-         0,
-         {0},
-         {3},
-         {"T", "S1", "S2", "U"},
-         {1, 2},
-         {-1},
-         1,
-         {"w", "x", "y"}},
-        {"faces at the high level", "face", "high", 0, {0, 2, 4}, {-1}, {"T", "S1", "U"}, {1}, {3}, 1, {"w", "x", "y"}},
-        {"faces at the low level",
-         "face",
-         "low",
-         0,
-         {0},
-         {3},
-         {"T", "S1", "S2", "U"},
-         {1, 2},
-         {-1},
-         1,
-         {"w", "x", "y"}},
+        {"T's low row: the sources become its low LOD", "mesh", "high", 1, {0}, {1, 2, 4}, {"T", "U"}, {}, {}, 1,
+          {"w", "y"}},
+        {"the low level: low LODs merge", "mesh", "low", 0, {0}, {3}, {"T", "S1", "S2", "U"}, {1, 2}, {-1}, 1,
+          {"w", "x", "y"}},
+        {"faces at the high level", "face", "high", 0, {0, 2, 4}, {-1}, {"T", "S1", "U"}, {1}, {3}, 1,
+          {"w", "x", "y"}},
+        {"faces at the low level", "face", "low", 0, {0}, {3}, {"T", "S1", "S2", "U"}, {1, 2}, {-1}, 1,
+          {"w", "x", "y"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         State state = Model(c.level, c.lod);
         const AssignPanel panel = std::string(c.level) == "mesh" ? AssignPanel::Mesh : AssignPanel::Face;
@@ -202,16 +180,19 @@ TEST(AssignOK, ARefusedOrIgnoredOKLeavesTheModelAsItWas) {
         int row;
         AssignResult result;
     };
+    // clang-format off
     const Case cases[] = {
         {"no row chosen", [](State&) {}, AssignPanel::Mesh, -1, AssignResult::NoRowChosen},
         {"the vertex level", [](State& s) { s.SelectionLevel = "vertex"; }, AssignPanel::Mesh, 0,
-         AssignResult::NotThisLevel},
-        {"the level changed", [](State& s) { s.SelectionLevel = "face"; }, AssignPanel::Mesh, 2, AssignResult::Refused},
+          AssignResult::NotThisLevel},
+        {"the level changed", [](State& s) { s.SelectionLevel = "face"; }, AssignPanel::Mesh, 2,
+          AssignResult::Refused},
         {"the LOD changed", [](State& s) { s.CurrentLOD = "low"; }, AssignPanel::Mesh, 3, AssignResult::Refused},
         {"a mesh went", [](State& s) { s.Meshes.pop_back(), s.MeshNames.pop_back(); }, AssignPanel::Mesh, 0,
-         AssignResult::Refused},
+          AssignResult::Refused},
         {"a row past the end", [](State&) {}, AssignPanel::Mesh, 8, AssignResult::Refused},
     };
+    // clang-format on
     for (const Case& c : cases) {
         State state = Model();
         const MeshChoiceFill fill = FillMeshChoice(state, c.panel);
