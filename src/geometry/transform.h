@@ -16,6 +16,7 @@
 // written, so a refused edit leaves the model exactly as it was.
 //
 // What the handler does around each call (mesh, face and vertex boxes alike):
+//  - the face boxes' Validate does nothing at all while facelist has no rows;
 //  - read the box's text with ParseValue<double>; text that is not a number
 //    is refused by the handler (message, model unchanged) before any call;
 //  - take L := CurrentLODIndex once and the current item from the lists:
