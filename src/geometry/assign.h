@@ -73,7 +73,8 @@ struct AssignOutcome {
 // arrives (PickName from LODPickCounter + 1, not selected, LODDistance
 // 1000). Then the clean-up pass (CleanUpEmptyLevels) over the whole model.
 //
-// The command around it, on Done: at the mesh level both texture lists
+// The command around it, on Done (steps MarkedByChange(StepsFor(
+// FaceDeletion, Other, RefreshLevel::Own), Changed)): at the mesh level both texture lists
 // through TextureListRows with RemovedTextures (also when none went); the
 // bounds pass with the zoom kept; RoundModel; meshlist from MeshNames with
 // MirrorMeshList(state, L, its current row before, RemovedMeshes); at L = 0

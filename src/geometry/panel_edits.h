@@ -43,7 +43,8 @@ void SetVisibility(State& state, const std::vector<bool>& selectedRows, int16_t 
 
 // "Flip Normal": every component of the face normal of each selected face
 // of the meshes selected at lod is negated; returns how many faces were
-// flipped. Around it: ModelChanged := -1 when any was; then the facelist
+// flipped. Around it (steps MarkedByChange(StepsFor(OtherCommand, Other,
+// RefreshLevel::Own), count > 0)): ModelChanged := -1 when any was; then the facelist
 // current row decoded with ParseListRow: FaceScreens(m, lod, f), or
 // FaceScreens(-1, lod, -1) when there is no usable row (the flip stays);
 // CreateCall. No bounds pass, no rounding, no repaint request.

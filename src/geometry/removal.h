@@ -58,19 +58,23 @@ RemovalOutcome CleanUpEmptyLevels(State& state);
 // mesh with a selected low LOD gives that LOD up and keeps its high LOD.
 // Every slot of every face that goes is released. No clean-up pass, no
 // bounds pass, no rounding.
-// The command around it: MeshListMirror (rebuild meshlist from MeshNames,
-// mirror the flags, no current row), both texture lists through
-// TextureListRows with RemovedTextures, ModelChanged := -1 when Changed,
-// then TextureScreens(current row of transtexturelist, -1 when none),
-// MeshScreens(-1, lod), FaceScreens(-1, lod, -1), VertexScreens(-1, lod,
-// -1, -1), CreateCall.
+// The command around it (steps MarkedByChange(StepsFor(OtherCommand,
+// Other, RefreshLevel::Own), Changed)): meshlist rebuilt from MeshNames with
+// the selection of MirrorMeshList(state, lod, -1, RemovedMeshes); both
+// texture lists through TextureListRows with RemovedTextures (relabelled
+// also when none went); then TextureScreens(current row of
+// transtexturelist, -1 when none), MeshScreens(-1, lod), FaceScreens(-1,
+// lod, -1), VertexScreens(-1, lod, -1, -1), CreateCall, and ModelChanged :=
+// -1 when Changed. The model bounds keep their values until the next bounds
+// pass.
 RemovalOutcome DeleteSelectedMeshes(State& state, int32_t lod);
 
 // The face panel's Delete at LOD lod: the selected faces of every mesh
 // selected at lod leave it (one stable pass per LOD), their slots released,
 // then CleanUpEmptyLevels. Changed when a face or a mesh went.
-// The command around it: both texture lists through TextureListRows with
-// RemovedTextures; the bounds pass with the zoom kept; RoundModel;
+// The command around it (steps MarkedByChange(StepsFor(FaceDeletion, Other,
+// RefreshLevel::Own), Changed)): both texture lists through TextureListRows
+// with RemovedTextures; the bounds pass with the zoom kept; RoundModel;
 // TextureScreens(current row of transtexturelist, -1 when none); meshlist
 // from MeshNames with MirrorMeshList(state, lod, its current row before,
 // RemovedMeshes); at lod 0 with meshes left MeshScreens(mirrored current

@@ -94,6 +94,11 @@ void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions) {
     if (steps.Mark == MarkStep::Last) actions.Mark();
 }
 
+PostEditSteps MarkedByChange(PostEditSteps steps, bool changed) {
+    steps.Mark = changed ? MarkStep::Last : MarkStep::Untouched;
+    return steps;
+}
+
 void BeginEdit(State& state, const PostEditSteps& steps) {
     if (steps.Mark == MarkStep::Before) state.ModelChanged = kTrue;
     if (steps.Mark == MarkStep::Cleared) state.ModelChanged = kFalse;

@@ -100,6 +100,12 @@ public:
 // Runs the chosen steps in order.
 void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions);
 
+// The steps of a command whose change can turn out empty (the mesh and face
+// deletes, the "Assign to Mesh" OK, "Flip Normal"): ModelChanged := -1 at
+// the end only when the change removed, moved or flipped something, and
+// never before the change.
+PostEditSteps MarkedByChange(PostEditSteps steps, bool changed);
+
 // Before the change: ModelChanged := -1 for the kinds that mark the model
 // before they change it (Before), := 0 for project open (Cleared); nothing
 // for the others.
