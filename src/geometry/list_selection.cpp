@@ -25,18 +25,11 @@ int32_t LastSelectedRow(const ListSelection& list) {
     return -1;
 }
 
-Face* FaceAt(State& state, int32_t lod, int32_t m, int32_t f) {
-    if (m < 0 || m >= state.MeshCount()) return nullptr;
-    MeshLOD* level = LevelOf(state.Meshes[static_cast<size_t>(m)], lod);
-    if (!level || f < 0 || f >= level->FaceCount()) return nullptr;
-    return &level->Faces[static_cast<size_t>(f)];
-}
-
 Face* FaceOfRow(State& state, int32_t lod, const std::string& row, RowKind kind, ListRow* decoded = nullptr) {
     const std::optional<ListRow> parsed = ParseListRow(row, kind);
     if (!parsed) return nullptr;
     if (decoded) *decoded = *parsed;
-    return FaceAt(state, lod, parsed->Mesh, parsed->Item);
+    return FaceAt(state.Meshes, parsed->Mesh, lod, parsed->Item);
 }
 
 void ClearAllCorners(Face& face) {

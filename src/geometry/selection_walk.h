@@ -30,6 +30,16 @@ inline const MeshLOD* LevelOf(const Mesh& mesh, int32_t lod) {
     return lod >= 0 && lod < mesh.LODCount() ? &mesh.LODs[static_cast<size_t>(lod)] : nullptr;
 }
 
+// Face f of LOD lod of mesh m, or nullptr when there is none.
+template <class Meshes>
+auto* FaceAt(Meshes& meshes, int32_t m, int32_t lod, int32_t f) {
+    decltype(&meshes[0].LODs[0].Faces[0]) face = nullptr;
+    if (m < 0 || static_cast<size_t>(m) >= meshes.size()) return face;
+    auto* level = LevelOf(meshes[static_cast<size_t>(m)], lod);
+    if (level && f >= 0 && f < level->FaceCount()) face = &level->Faces[static_cast<size_t>(f)];
+    return face;
+}
+
 // Whether the mesh has LOD lod and is selected there.
 inline bool SelectedAt(const Mesh& mesh, int32_t lod) {
     const MeshLOD* level = LevelOf(mesh, lod);

@@ -68,10 +68,7 @@ const Mesh* MeshAt(const State& state, int32_t m) {
 }
 
 const Face* FaceAt(const State& state, const EditTarget& target) {
-    const Mesh* mesh = MeshAt(state, target.Mesh);
-    const MeshLOD* level = mesh ? LevelOf(*mesh, target.Lod) : nullptr;
-    if (!level || target.Face < 0 || target.Face >= level->FaceCount()) return nullptr;
-    return &level->Faces[static_cast<size_t>(target.Face)];
+    return FaceAt(state.Meshes, target.Mesh, target.Lod, target.Face);
 }
 
 // The reference of a move: the current item's value on the axis.
