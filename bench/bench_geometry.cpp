@@ -190,20 +190,38 @@ void OnFreshCopies(benchmark::State& bs, const State& model, Work&& work) {
 }
 
 // 50,000 faces of meshes 1 to 49 into mesh 0 at the face level, with the
-// clean-up; "with_bounds" adds the bounds pass and the rounding.
-void BM_AssignFaces50000(benchmark::State& bs, bool withBounds) {
+// clean-up; "with_bounds" adds the bounds pass and the rounding. The target
+// LOD grows by 18 MB of face records; on this virtual machine the first
+// touch of that fresh memory (page faults, kernel time) costs most of the
+// time. "room_ready" gives the target LOD its room (touched) before the
+// clock runs, which leaves the assignment's own moves and clean-up.
+enum class AssignRun { OwnWork, WithBounds, RoomReady };
+void BM_AssignFaces50000(benchmark::State& bs, AssignRun run) {
     State model = BaseModel();
     model.SelectionLevel = "face";
     SelectFaces(model, 50000, 1);
     const MeshChoiceFill fill = FillMeshChoice(model, AssignPanel::Face);
-    OnFreshCopies(bs, model, [&](State& state) {
+    for (auto _ : bs) {
+        bs.PauseTiming();
+        State state = model;
+        if (run == AssignRun::RoomReady) {
+            std::vector<Face>& faces = state.Meshes[0].LODs[0].Faces;
+            const size_t own = faces.size();
+            faces.resize(own + 50000);
+            faces.resize(own);
+        }
+        bs.ResumeTiming();
         const AssignOutcome outcome = AssignToMesh(state, fill, 0);
-        if (withBounds) BoundsAndRounding(state);
+        if (run == AssignRun::WithBounds) BoundsAndRounding(state);
         benchmark::DoNotOptimize(outcome.Changed);
-    });
+        bs.PauseTiming();
+        state = State{};
+        bs.ResumeTiming();
+    }
 }
-BENCHMARK_CAPTURE(BM_AssignFaces50000, own_work, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AssignFaces50000, with_bounds, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AssignFaces50000, own_work, AssignRun::OwnWork)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AssignFaces50000, with_bounds, AssignRun::WithBounds)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AssignFaces50000, room_ready, AssignRun::RoomReady)->Unit(benchmark::kMillisecond);
 
 // Mesh 0 (about 2,000 faces over both LODs) holds the only uses of 50
 // textures of its own and is deleted at the high LOD.
