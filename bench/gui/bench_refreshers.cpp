@@ -20,6 +20,7 @@
 #include "app/gui/post_edit.h"
 #include "app/gui/startup.h"
 #include "geometry/gui/frmgeometry.h"
+#include "geometry/transform.h"
 #include "model/bounds.h"
 #include "model/list_rows.h"
 #include "model/rounding.h"
@@ -150,17 +151,14 @@ void BM_TextureScreensFirstLoad(benchmark::State& bs) {
 }
 BENCHMARK(BM_TextureScreensFirstLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A position edit of the mesh panel: the typed X applied as a delta to every
-// corner of the meshes selected at the high LOD (here all 50, the whole
-// model), then the post-edit sequence of a position box. "leave" is the
-// Validate form (no repaints), "enter" the KeyDown form (box and view
-// repainted).
+// A position edit of the mesh panel: the typed X (the current mesh's centre
+// plus delta) applied to the meshes selected at the high LOD (here all 50,
+// the whole model) with their hardpoints, engine glows and hitzones, then
+// the post-edit sequence of a position box. "leave" is the Validate form (no
+// repaints), "enter" the KeyDown form (box and view repainted).
 void MovePositions(State& state, float delta) {
-    for (Mesh& mesh : state.Meshes) {
-        if (mesh.LODs[0].Selected != -1) continue;
-        for (Face& face : mesh.LODs[0].Faces)
-            for (FaceVertex& corner : face.Vertices) corner.Position.X += delta;
-    }
+    const double centre = state.Meshes[0].LODs[0].Center.X;
+    MoveSelection(state, {EditLevel::Mesh, 0, 0}, Axis::X, centre + delta);
 }
 
 void BM_PositionEdit(benchmark::State& bs, EditTrigger trigger) {

@@ -1,14 +1,8 @@
 #include "geometry/mesh_settings.h"
 
+#include "geometry/selection_walk.h"
+
 namespace mirvak {
-
-namespace {
-
-bool SelectedAt(const Mesh& mesh, int32_t lod) {
-    return lod >= 0 && lod < mesh.LODCount() && mesh.LODs[static_cast<size_t>(lod)].Selected == kTrue;
-}
-
-}  // namespace
 
 bool AnyMeshSelectedAt(const State& state, int32_t lod) {
     for (const Mesh& mesh : state.Meshes)
@@ -17,8 +11,7 @@ bool AnyMeshSelectedAt(const State& state, int32_t lod) {
 }
 
 void SetSelectedLODDistance(State& state, int32_t lod, float distance) {
-    for (Mesh& mesh : state.Meshes)
-        if (SelectedAt(mesh, lod)) mesh.LODs[static_cast<size_t>(lod)].LODDistance = distance;
+    ForEachSelectedMesh(state.Meshes, lod, [&](int32_t, Mesh&, MeshLOD& level) { level.LODDistance = distance; });
 }
 
 void SetMeshesVisible(State& state, const std::vector<int32_t>& meshes, int16_t visible) {

@@ -1,22 +1,12 @@
 #include "panels/panel_rows.h"
 
+#include "geometry/selection_walk.h"
+
 namespace mirvak {
-
-namespace {
-
-const MeshLOD* LevelOf(const Mesh& mesh, int32_t lod) {
-    if (lod < 0 || mesh.LODCount() < lod + 1) return nullptr;
-    return &mesh.LODs[static_cast<size_t>(lod)];
-}
-
-}  // namespace
 
 std::vector<int32_t> MeshesSelectedAt(const State& state, int32_t lod) {
     std::vector<int32_t> meshes;
-    for (int32_t m = 0; m < state.MeshCount(); ++m) {
-        const MeshLOD* level = LevelOf(state.Meshes[static_cast<size_t>(m)], lod);
-        if (level && level->Selected == kTrue) meshes.push_back(m);
-    }
+    ForEachSelectedMesh(state.Meshes, lod, [&](int32_t m, const Mesh&, const MeshLOD&) { meshes.push_back(m); });
     return meshes;
 }
 
@@ -77,27 +67,21 @@ float VertexListValue(const FaceVertex& corner, int list) {
 
 VertexListFill VertexListRows(const State& state, int32_t lod) {
     VertexListFill fill;
-    const std::vector<int32_t> meshes = MeshesSelectedAt(state, lod);
     size_t total = 0;
-    for (int32_t m : meshes)
-        for (const Face& face : state.Meshes[static_cast<size_t>(m)].LODs[static_cast<size_t>(lod)].Faces)
-            if (face.Selected == kTrue) total += static_cast<size_t>(face.CornerCount());
+    ForEachSelectedFace(state.Meshes, lod, [&](int32_t, int32_t, const Mesh&, const MeshLOD&, const Face& face) {
+        total += static_cast<size_t>(face.CornerCount());
+    });
     for (auto& rows : fill.Rows) rows.reserve(total);
     fill.Selected.reserve(total);
-    for (int32_t m : meshes) {
-        const MeshLOD& level = state.Meshes[static_cast<size_t>(m)].LODs[static_cast<size_t>(lod)];
-        for (int32_t f = 0; f < level.FaceCount(); ++f) {
-            const Face& face = level.Faces[static_cast<size_t>(f)];
-            if (face.Selected != kTrue) continue;
-            for (int32_t v = 0; v < face.CornerCount(); ++v) {
-                const FaceVertex& corner = face.Vertices[static_cast<size_t>(v)];
-                for (int l = 0; l < kVertexListCount; ++l)
-                    fill.Rows[static_cast<size_t>(l)].push_back(
-                        MakeListRow(RowKind::VertexRow, m, f, v, VertexListValue(corner, l)));
-                fill.Selected.push_back(corner.Selected == kTrue);
-            }
+    ForEachSelectedFace(state.Meshes, lod, [&](int32_t m, int32_t f, const Mesh&, const MeshLOD&, const Face& face) {
+        for (int32_t v = 0; v < face.CornerCount(); ++v) {
+            const FaceVertex& corner = face.Vertices[static_cast<size_t>(v)];
+            for (int l = 0; l < kVertexListCount; ++l)
+                fill.Rows[static_cast<size_t>(l)].push_back(
+                    MakeListRow(RowKind::VertexRow, m, f, v, VertexListValue(corner, l)));
+            fill.Selected.push_back(corner.Selected == kTrue);
         }
-    }
+    });
     return fill;
 }
 

@@ -210,5 +210,28 @@ TEST(PostEdit, BeginEditMarksOnlyTheKindsThatMarkFirst) {
     }
 }
 
+// A delete or an assignment that took nothing out leaves ModelChanged as it
+// was: neither before the change nor at the end is the model marked; the
+// other steps stay those of the kind.
+TEST(PostEdit, ACommandMarkedByItsChangeMarksOnlyWhenSomethingChanged) {
+    for (EditKind kind : {EditKind::FaceDeletion, EditKind::OtherCommand}) {
+        SpyActions plain;
+        RunPostEditSteps(StepsFor(kind, kOther, RefreshLevel::Own), plain);
+        std::erase(plain.steps, std::string("mark"));
+        for (bool changed : {false, true}) {
+            PostEditSteps steps = StepsFor(kind, kOther, RefreshLevel::Own);
+            steps.Mark = MarkStep::IfChanged;
+            State state;
+            BeginEdit(state, steps);
+            EXPECT_EQ(state.ModelChanged, 0);
+            SpyActions spy;
+            RunPostEditSteps(steps, spy, changed);
+            Steps expected = plain.steps;
+            if (changed) expected.push_back("mark");
+            EXPECT_EQ(spy.steps, expected) << static_cast<int>(kind);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace mirvak

@@ -1,0 +1,259 @@
+#include "geometry/transform.h"
+
+#include <cmath>
+#include <optional>
+
+#include "geometry/selection_walk.h"
+#include "model/value_text.h"
+
+namespace mirvak {
+
+namespace {
+
+constexpr double kDegreesToRadians = 3.141592 / 180.0;
+
+float& Component(Vector3& v, Axis axis) {
+    switch (axis) {
+    case Axis::X:
+        return v.X;
+    case Axis::Y:
+        return v.Y;
+    case Axis::Z:
+        break;
+    }
+    return v.Z;
+}
+
+// One run of an edit over its values. The checking run stores nothing and
+// notes whether every new value fits a Single; the writing run stores them.
+// Put returns the value as it is (or would be) stored, so that values
+// derived from new ones (a hitzone span, a triangle's corner 3) are formed
+// from the same Singles in both runs.
+class Pass {
+public:
+    explicit Pass(bool write) : write_(write) {}
+
+    float Put(float& field, double value) {
+        const std::optional<float> stored = CheckedSingle(value);
+        if (!stored) {
+            fits_ = false;
+            return field;
+        }
+        if (write_) field = *stored;
+        return *stored;
+    }
+    void Copy(float& field, float value) {
+        if (write_) field = value;
+    }
+    bool Fits() const { return fits_; }
+
+private:
+    bool write_;
+    bool fits_ = true;
+};
+
+// Runs the edit once to check and, when every value fits, once to write.
+template <class Edit>
+EditResult CheckedEdit(Edit&& edit) {
+    Pass check(false);
+    edit(check);
+    if (!check.Fits()) return EditResult::BeyondSingle;
+    Pass write(true);
+    edit(write);
+    return EditResult::Applied;
+}
+
+const Mesh* MeshAt(const State& state, int32_t m) {
+    return m >= 0 && m < state.MeshCount() ? &state.Meshes[static_cast<size_t>(m)] : nullptr;
+}
+
+const Face* FaceAt(const State& state, const EditTarget& target) {
+    return FaceAt(state.Meshes, target.Mesh, target.Lod, target.Face);
+}
+
+// The reference of a move: the current item's value on the axis.
+std::optional<float> ReferenceValue(const State& state, const EditTarget& target, Axis axis) {
+    if (!CurrentItemExists(state, target)) return std::nullopt;
+    switch (target.Level) {
+    case EditLevel::Mesh: {
+        Vector3 centre = state.Meshes[static_cast<size_t>(target.Mesh)].LODs[static_cast<size_t>(target.Lod)].Center;
+        return Component(centre, axis);
+    }
+    case EditLevel::Face: {
+        Vector3 centre = FaceAt(state, target)->Center;
+        return Component(centre, axis);
+    }
+    case EditLevel::Vertex:
+        break;
+    }
+    Vector3 position = FaceAt(state, target)->Vertices[static_cast<size_t>(target.Corner)].Position;
+    return Component(position, axis);
+}
+
+// One vector turned about the axis; both new components from the old ones.
+void TurnVector(Pass& pass, Vector3& v, Axis axis, double s, double c) {
+    const double x = v.X, y = v.Y, z = v.Z;
+    switch (axis) {
+    case Axis::X: {
+        const double ny = y * c - z * s;
+        const double nz = y * s + z * c;
+        pass.Put(v.Y, ny);
+        pass.Put(v.Z, nz);
+        return;
+    }
+    case Axis::Y: {
+        const double nx = x * c + z * s;
+        const double nz = z * c - x * s;
+        pass.Put(v.X, nx);
+        pass.Put(v.Z, nz);
+        return;
+    }
+    case Axis::Z:
+        break;
+    }
+    const double nx = x * c + y * s;
+    const double ny = y * c - x * s;
+    pass.Put(v.X, nx);
+    pass.Put(v.Y, ny);
+}
+
+void TurnFace(Pass& pass, Face& face, Axis axis, double s, double c) {
+    TurnVector(pass, face.Normal, axis, s, c);
+    for (FaceVertex& corner : face.Vertices) {
+        TurnVector(pass, corner.Position, axis, s, c);
+        TurnVector(pass, corner.Normal, axis, s, c);
+    }
+}
+
+}  // namespace
+
+bool CurrentItemExists(const State& state, const EditTarget& target) {
+    const Mesh* mesh = MeshAt(state, target.Mesh);
+    if (!mesh || !LevelOf(*mesh, target.Lod)) return false;
+    if (target.Level == EditLevel::Mesh) return true;
+    if (!FaceAt(state, target)) return false;
+    if (target.Level == EditLevel::Face) return true;
+    return target.Corner >= 0 && target.Corner < 4;
+}
+
+EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, double typed) {
+    const std::optional<float> reference = ReferenceValue(state, target, axis);
+    if (!reference) return EditResult::NoCurrentItem;
+    const double offset = typed - static_cast<double>(*reference);
+    const int32_t lod = target.Lod;
+    auto moved = [&](Pass& pass, float& field) { return pass.Put(field, static_cast<double>(field) + offset); };
+
+    return CheckedEdit([&](Pass& pass) {
+        switch (target.Level) {
+        case EditLevel::Mesh:
+            ForEachSelectedMesh(state.Meshes, lod, [&](int32_t, Mesh& mesh, MeshLOD& level) {
+                for (Face& face : level.Faces)
+                    for (FaceVertex& corner : face.Vertices) moved(pass, Component(corner.Position, axis));
+                if (lod != 0) return;
+                for (Hardpoint& hardpoint : mesh.Hardpoints) moved(pass, Component(hardpoint.Position, axis));
+                for (EngineGlow& glow : mesh.EngineGlows) moved(pass, Component(glow.Position, axis));
+                moved(pass, Component(mesh.HitzoneCenter, axis));
+                const float low = moved(pass, Component(mesh.HitzoneMin, axis));
+                const float high = moved(pass, Component(mesh.HitzoneMax, axis));
+                pass.Put(Component(mesh.HitzoneSpan, axis), static_cast<double>(high) - static_cast<double>(low));
+                moved(pass, Component(mesh.TargetPoint, axis));
+                moved(pass, Component(mesh.Pivot, axis));
+            });
+            return;
+        case EditLevel::Face:
+            ForEachSelectedFace(state.Meshes, lod, [&](int32_t, int32_t, Mesh&, MeshLOD&, Face& face) {
+                for (FaceVertex& corner : face.Vertices) moved(pass, Component(corner.Position, axis));
+            });
+            return;
+        case EditLevel::Vertex:
+            ForEachSelectedCorner(state.Meshes, lod, [&](int32_t, int32_t, int32_t k, Face& face, bool triangle) {
+                const float value = moved(pass, Component(face.Vertices[static_cast<size_t>(k)].Position, axis));
+                if (triangle && k == 0) pass.Copy(Component(face.Vertices[3].Position, axis), value);
+            });
+            return;
+        }
+    });
+}
+
+EditResult TurnSelection(State& state, const EditTarget& target, Axis axis, double degrees) {
+    if (target.Level == EditLevel::Vertex || !CurrentItemExists(state, target)) return EditResult::NoCurrentItem;
+    const double angle = degrees * kDegreesToRadians;
+    const double s = std::sin(angle);
+    const double c = std::cos(angle);
+    const int32_t lod = target.Lod;
+
+    return CheckedEdit([&](Pass& pass) {
+        if (target.Level == EditLevel::Face) {
+            ForEachSelectedFace(state.Meshes, lod, [&](int32_t, int32_t, Mesh&, MeshLOD&, Face& face) {
+                TurnFace(pass, face, axis, s, c);
+            });
+            return;
+        }
+        ForEachSelectedMesh(state.Meshes, lod, [&](int32_t, Mesh& mesh, MeshLOD& level) {
+            for (Face& face : level.Faces) TurnFace(pass, face, axis, s, c);
+            if (lod != 0) return;
+            for (Hardpoint& hardpoint : mesh.Hardpoints) TurnVector(pass, hardpoint.Position, axis, s, c);
+            for (EngineGlow& glow : mesh.EngineGlows) TurnVector(pass, glow.Position, axis, s, c);
+        });
+    });
+}
+
+EditResult ScaleSelection(State& state, const EditTarget& target, Axis axis, double percent) {
+    if (target.Level == EditLevel::Vertex || !CurrentItemExists(state, target)) return EditResult::NoCurrentItem;
+    const double q = percent / 100.0;
+    const int32_t lod = target.Lod;
+    auto scaled = [&](Pass& pass, float& field, float centre) {
+        const double c = centre;
+        return pass.Put(field, (static_cast<double>(field) - c) * q + c);
+    };
+
+    return CheckedEdit([&](Pass& pass) {
+        if (target.Level == EditLevel::Face) {
+            ForEachSelectedFace(state.Meshes, lod, [&](int32_t, int32_t, Mesh&, MeshLOD& level, Face& face) {
+                const float centre = Component(level.Center, axis);
+                for (FaceVertex& corner : face.Vertices) scaled(pass, Component(corner.Position, axis), centre);
+            });
+            return;
+        }
+        Vector3 modelCentre = state.ModelCenter;
+        const float centre = Component(modelCentre, axis);
+        ForEachSelectedMesh(state.Meshes, lod, [&](int32_t, Mesh& mesh, MeshLOD& level) {
+            for (Face& face : level.Faces)
+                for (FaceVertex& corner : face.Vertices) scaled(pass, Component(corner.Position, axis), centre);
+            if (lod != 0) return;
+            for (Hardpoint& hardpoint : mesh.Hardpoints) scaled(pass, Component(hardpoint.Position, axis), centre);
+            for (EngineGlow& glow : mesh.EngineGlows) {
+                scaled(pass, Component(glow.Position, axis), centre);
+                if (axis == Axis::X) pass.Put(glow.Width, static_cast<double>(glow.Width) * q);
+                if (axis == Axis::Y) pass.Put(glow.Height, static_cast<double>(glow.Height) * q);
+            }
+            const float low = scaled(pass, Component(mesh.HitzoneMin, axis), centre);
+            const float high = scaled(pass, Component(mesh.HitzoneMax, axis), centre);
+            const float span =
+                pass.Put(Component(mesh.HitzoneSpan, axis), static_cast<double>(high) - static_cast<double>(low));
+            pass.Put(Component(mesh.HitzoneCenter, axis), static_cast<double>(low) + static_cast<double>(span) / 2);
+        });
+    });
+}
+
+std::string EditRefusalText(EditResult result, EditLevel level) {
+    switch (result) {
+    case EditResult::Applied:
+        return {};
+    case EditResult::NoCurrentItem:
+        switch (level) {
+        case EditLevel::Mesh:
+            return "There is no current mesh at this level of detail. Nothing was changed.";
+        case EditLevel::Face:
+            return "There is no current face. Nothing was changed.";
+        case EditLevel::Vertex:
+            return "There is no current vertex. Nothing was changed.";
+        }
+        break;
+    case EditResult::BeyondSingle:
+        return "A new value would lie beyond the range of a Single. Nothing was changed.";
+    }
+    return {};
+}
+
+}  // namespace mirvak

@@ -1,0 +1,102 @@
+// The move, turn and scale of the selection at a level of detail, shared by
+// the mesh panel, the face panel and the vertex boxes of the geometry window.
+//
+// What each level acts on (walks of selection_walk.h):
+//  - Mesh: every face of LOD L of each mesh selected at L (all four corner
+//    slots, so a triangle's corner 3 stays equal to corner 0); at L = 0 also
+//    the mesh's hardpoints, engine glows and hitzone, and for a move its
+//    target point and pivot.
+//  - Face: all four corner slots of every selected face of those meshes.
+//  - Vertex (move only): the selected corners of those faces, 0 to 2 of a
+//    triangle (classed before any corner moves) or 0 to 3 of a quad; a
+//    triangle's corner 3 takes corner 0's new value when corner 0 moved.
+//
+// Every new value is formed in double from the stored Singles and goes
+// through CheckedSingle; all of them are checked before the first is
+// written, so a refused edit leaves the model exactly as it was.
+//
+// What the handler does around each call (mesh, face and vertex boxes alike):
+//  - the face boxes' Validate does nothing at all while facelist has no rows;
+//  - read the box's text with ParseValue<double>; text that is not a number
+//    is refused by the handler (message, model unchanged) before any call;
+//  - take L := CurrentLODIndex once and the current item from the lists:
+//    the current row of meshlist (mesh boxes), the facelist row decoded with
+//    ParseListRow (face boxes), the current row of the box's vertex list
+//    decoded likewise (vertex boxes); -1 where there is none;
+//  - on a refusal (not Applied): show EditRefusalText and stop: no bounds
+//    pass, no refreshers, no ModelChanged;
+//  - on Applied: the position-box steps, StepsFor(EditKind::PositionBox,
+//    trigger, RefreshLevel::Mesh / Face / Vertex): bounds pass with the zoom
+//    kept, RoundModel, the level's refreshers (mesh: MeshScreens(current
+//    row, L), HardpointScreens(-1, -1), EngineGlowScreens(-1, -1); face:
+//    FaceScreens(m, L, f) of the decoded row; vertex: FaceScreens(m, L, f)
+//    then VertexScreens(m, L, f, k)), the box and view repaints for the
+//    KeyDown of a stepping box, CreateCall, ModelChanged := -1 (also when
+//    nothing was selected).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/state.h"
+
+namespace mirvak {
+
+enum class Axis { X = 0, Y = 1, Z = 2 };
+
+enum class EditLevel { Mesh, Face, Vertex };
+
+// The level, the LOD index and the current item of an edit: the current
+// mesh (mesh level), the current face (face level: Mesh and Face) or the
+// current corner (vertex level: Mesh, Face and Corner), 0-based, -1 for none.
+struct EditTarget {
+    EditLevel Level = EditLevel::Mesh;
+    int32_t Lod = 0;
+    int32_t Mesh = -1;
+    int32_t Face = -1;
+    int32_t Corner = -1;
+};
+
+enum class EditResult {
+    Applied,
+    NoCurrentItem,  // no current item, or one that does not exist at LOD L
+    BeyondSingle,   // a new value does not fit a Single
+};
+
+// Whether the target names an existing item: a mesh that has LOD L; a face
+// of LOD L of that mesh; a corner 0 to 3 of that face.
+bool CurrentItemExists(const State& state, const EditTarget& target);
+
+// The position boxes: offset := typed - the current item's value on the
+// axis (mesh: MeshLOD.Center at L; face: Face.Center; vertex: the corner's
+// Position), read once before anything moves; then every value the level
+// acts on := old + offset. A mesh move at L = 0 also moves HitzoneCenter,
+// HitzoneMin, HitzoneMax, TargetPoint and Pivot and sets HitzoneSpan :=
+// HitzoneMax - HitzoneMin. The current item need not be selected.
+EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, double typed);
+
+// The rotation boxes (mesh and face levels): a turn about the axis through
+// the origin by degrees x (3.141592 / 180), the quotient formed first, with
+// sine and cosine in double. X: y' = y c - z s, z' = y s + z c; Y: x' = x c
+// + z s, z' = z c - x s; Z: x' = x c + y s, y' = y c - x s (the Z box turns
+// the opposite way). Both new components come from the values before the
+// turn. Turned: face normals, corner positions and corner normals (all four
+// slots); at the mesh level at L = 0 also hardpoint and engine-glow
+// positions. The face boxes' three steps Y, X, Z with the other two angles
+// 0 are exactly this one-axis turn.
+EditResult TurnSelection(State& state, const EditTarget& target, Axis axis, double degrees);
+
+// The scale boxes (mesh and face levels): q := percent / 100; every value
+// v on the axis := c + (v - c) x q, with (v - c) formed from the Singles in
+// double, times q, plus c. c is ModelCenter (mesh level, as the last bounds
+// pass left it) or the LOD centre of the face's own mesh (face level). At
+// the mesh level at L = 0 also the hardpoints, the engine glows (and their
+// Width for X, Height for Y, := Width x q), HitzoneMin and HitzoneMax, then
+// HitzoneSpan := HitzoneMax - HitzoneMin and HitzoneCenter := HitzoneMin +
+// HitzoneSpan / 2.
+EditResult ScaleSelection(State& state, const EditTarget& target, Axis axis, double percent);
+
+// The message for a refusal; empty for Applied.
+std::string EditRefusalText(EditResult result, EditLevel level);
+
+}  // namespace mirvak
