@@ -906,14 +906,17 @@ OptImportResult ImportOpt(State& state, const std::vector<uint8_t>& bytes, const
         state.MeshNames.reserve(state.MeshNames.size() + staged.Meshes.size());
         state.Textures.reserve(state.Textures.size() + staged.Textures.size());
 
-        std::vector<FileToWrite> files;
-        files.reserve(staged.Textures.size());
         const std::string folder = state.ProjectFolder.back() == '/' ? state.ProjectFolder : state.ProjectFolder + "/";
-        for (const OptImportTexture& texture : staged.Textures)
-            files.push_back({folder + texture.FileName, &texture.BitmapBytes});
-        const FilesWritten written = WriteFilesAtomically(files);
-        if (written.Count < files.size()) {
-            const size_t left = files.size() - written.Count;
+        StagedFiles files;
+        std::string stageError;
+        for (const OptImportTexture& texture : staged.Textures) {
+            stageError = files.Add(folder + texture.FileName, texture.BitmapBytes);
+            if (!stageError.empty()) break;
+        }
+        FilesWritten written = files.Commit();
+        if (written.Error.empty()) written.Error = stageError;
+        if (written.Count < staged.Textures.size()) {
+            const size_t left = staged.Textures.size() - written.Count;
             result.Problems.push_back(
                 "The bitmap " + Quoted(staged.Textures[written.Count].FileName) + " could not be written (" +
                 written.Error + "); " +
