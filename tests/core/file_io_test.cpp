@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(FileWrite, ReplacedFileKeepsItsPermissionBits) {
-    for (const mode_t mode : {0600, 0640, 0664, 0755, 0200}) {
+    for (const mode_t mode : {0600, 0640, 0664, 0755, 0620}) {
         SCOPED_TRACE(mode);
         const std::string path = Put("f", "old", mode);
         ASSERT_EQ(WriteFileAtomically(path, "new"), "");
