@@ -278,19 +278,12 @@ void kvzimportmenu_Click(frmmirvak& window) {
     const std::optional<ui::FileChoice> choice = ui::CurrentDialogs().OpenFile(ProjectFileDialog());
     if (!choice || choice->FileName.empty()) return;
     const std::string& path = choice->FileName;
-    const std::string otherFolder = FolderOf(path);
     const std::string projectFolder = state.ProjectFolder;
 
     Hourglass wait;
-    StagedProject staged;
-    std::string why =
-        StageProjectFile(path, PickCounters::Of(state), MergedBitmaps(otherFolder, projectFolder), staged);
-    if (why.empty()) why = WriteConvertedFile(path, staged);
-    if (why.empty()) {
-        why = CopyProjectBitmaps(otherFolder, projectFolder);
-        if (!why.empty())
-            why = "Cannot copy the bitmaps of \"" + otherFolder + "\" into the project folder: " + why + ".";
-    }
+    PreparedMerge merge;
+    std::string why = PrepareMerge(path, PickCounters::Of(state), projectFolder, merge);
+    if (why.empty()) why = CommitMerge(merge, projectFolder, state.Textures);
     if (!why.empty()) {
         wait.Release();
         Report(why, kMergeTitle);
@@ -301,7 +294,7 @@ void kvzimportmenu_Click(frmmirvak& window) {
     EnableLoadedMenus(window, false);
     frmgeometry& g = *window.geometryWindow;
     frmtexture& t = *window.textureWindow;
-    ProjectContent& content = staged.Content;
+    ProjectContent& content = merge.Project.Content;
     const int32_t firstTexture = state.TextureCount();
     for (size_t m = 0; m < content.Meshes.size(); ++m) {
         state.Meshes.push_back(std::move(content.Meshes[m]));
