@@ -18,7 +18,10 @@ using project_lines::LineCursor;
 using project_lines::Quoted;
 using project_lines::SplitList;
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+// Lines end at LF (a CR right before it belongs to the line end), so a name
+// may hold a CR anywhere and still read back as it was written: the reader
+// drops only the CR that the writer puts before each LF.
+bool HasLineBreak(std::string_view text) { return text.find('\n') != std::string_view::npos; }
 
 // ---------------------------------------------------------------- writing
 

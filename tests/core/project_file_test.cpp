@@ -72,14 +72,15 @@ TEST(ProjectFile, NamesComeBackUnchanged) {
     State state;
     FillSampleModel(state);
     const std::vector<std::string> names = {
-        "", "a, b, c", "  leading and trailing  ", "LOD 1", "FACE 2", " 12 ", "Ünïcödé ✈", "v1.1"};
+        "",     "a, b, c",    "  leading and trailing  ", "LOD 1", "FACE 2", " 12 ", "Ünïcödé ✈",
+        "v1.1", "CR\rinside", "CR at the end\r",          "\r",    "\r\r"};
     for (const std::string& name : names) {
         state.Meshes.push_back(state.Meshes[0]);
         state.MeshNames.push_back(name);
     }
     state.Textures[0].FileName = " tex, with comma.bmp";
     for (Mesh& mesh : state.Meshes)
-        mesh.LODs[0].Faces[0].TextureNames = {" tex, with comma.bmp", "BLANK", "a , b", " "};
+        mesh.LODs[0].Faces[0].TextureNames = {" tex, with comma.bmp", "BLANK", "a , b\r", " \r "};
     const std::string first = Format(state);
     ProjectContent content = Parse(first);
     EXPECT_EQ(content.MeshNames, state.MeshNames);
@@ -213,6 +214,19 @@ TEST(ProjectFile, LineEndsOfEitherKindRead) {
     }
 }
 
+// A CR that is not followed by LF belongs to its line: a file holding such
+// lines opens, and saving writes it back as it was.
+TEST(ProjectFile, NamesWithALoneCarriageReturnAreWrittenBack) {
+    auto lines = Lines(SampleText());
+    lines[3] = "MESH\r1";
+    lines[40] = "\rBLANK";
+    const std::string text = JoinCrlf(lines);
+    ProjectContent content = Parse(text);
+    EXPECT_EQ(content.MeshNames, std::vector<std::string>{"MESH\r1"});
+    EXPECT_EQ(content.Meshes[0].LODs[0].Faces[0].TextureNames[2], "\rBLANK");
+    EXPECT_EQ(Format(StateOf(std::move(content))), text);
+}
+
 TEST(ProjectFile, CountsAreThirtyTwoBit) {
     // A LOD of more than 32,767 faces reads back.
     State state;
@@ -331,7 +345,6 @@ TEST(ProjectFile, WriterRefusesWhatTheFileCannotHold) {
     };
     const Case cases[] = {
         {"LF in a mesh name", [](State& s) { s.MeshNames[0] = "MESH\n1"; }, "The name of mesh 1 holds a line break"},
-        {"CR in a mesh name", [](State& s) { s.MeshNames[0] = "MESH 1\r"; }, "The name of mesh 1 holds a line break"},
         {"LF in a face's texture name", [](State& s) { s.Meshes[0].LODs[0].Faces[0].TextureNames[3] = "a\nb"; },
          "names a texture with a line break"},
         {"texture file name with a folder", [](State& s) { s.Textures[0].FileName = "x/default.bmp"; },
