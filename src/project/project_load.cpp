@@ -1,5 +1,6 @@
 #include "project/project_load.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -96,8 +97,14 @@ std::string WriteConvertedFile(const std::string& path, const StagedProject& sta
     if (!staged.Converted) return {};
     const std::string why = WriteFileAtomically(path, staged.ConvertedText);
     if (why.empty()) return {};
-    return "Cannot rewrite the older project file \"" + path + "\" as version " + std::string(kProjectVersion) + ": " +
-           why + ".";
+    const std::string version(kProjectVersion);
+    const std::string folder = FolderOf(path);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)
+        return "The project file \"" + path + "\" has an older layout and needs converting to version " + version +
+               " before it can be read, but its folder \"" + folder +
+               "\" is read-only, so the converted file cannot be written there.  Copy the project to a folder you can "
+               "write to, or make this one writable, and try again.";
+    return "Cannot rewrite the older project file \"" + path + "\" as version " + version + ": " + why + ".";
 }
 
 std::string FolderOf(const std::string& path) {

@@ -2,6 +2,8 @@
 // merge's bitmap copy, and the folder work of a new project.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "core/file_test_util.h"
@@ -97,6 +99,34 @@ TEST_F(ProjectLoad, OlderFileIsConvertedInMemoryOnly) {
     WriteText(folder + "/old.kvz", JoinCrlf(lines));
     const std::string why = StageProjectFile(folder + "/old.kvz", {}, InFolder(folder), staged);
     EXPECT_NE(why.find("line 50: the bitmap \"B.bmp\""), std::string::npos) << why;
+}
+
+// An older file must be rewritten to be read: in a folder the user may not
+// write, the message says so, and nothing changes.
+TEST_F(ProjectLoad, OlderFileInAReadOnlyFolder) {
+    const std::string locked = folder + "/locked";
+    fs::create_directory(locked);
+    auto lines = Lines(SampleText());
+    lines[0] = "v1.00";
+    WriteText(locked + "/ship.kvz", JoinCrlf(lines));
+    WriteBitmap(locked + "/default.bmp", 1);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    const auto before = FolderSnapshot(locked);
+    const auto why = file_test::AsOrdinaryUser([&] {
+        StagedProject staged;
+        const std::string read = StageProjectFile(locked + "/ship.kvz", {}, InFolder(locked), staged);
+        return read.empty() ? WriteConvertedFile(locked + "/ship.kvz", staged) : read;
+    });
+    ::chmod(locked.c_str(), 0755);
+    ASSERT_TRUE(why);
+    EXPECT_EQ(*why, "The project file \"" + locked +
+                        "/ship.kvz\" has an older layout and needs converting to version v1.1 before it can be read, "
+                        "but its folder \"" +
+                        locked +
+                        "\" is read-only, so the converted file cannot be written there.  Copy the project to a "
+                        "folder you can write to, or make this one writable, and try again.");
+    EXPECT_EQ(FolderSnapshot(locked), before);
 }
 
 TEST_F(ProjectLoad, UnreadableFileIsReported) {
