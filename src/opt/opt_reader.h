@@ -41,10 +41,11 @@ std::string ImportPrefix(std::string_view fileTitle);
 
 // The plain file name of a texture of the import: prefix & "_" & name &
 // ".BMP". The name is the texture's 8 bytes from the file, cut at the first
-// NUL; every byte that is not a printable ASCII character allowed in a file
-// name, and "%" itself, is written as "%" and two hex digits, so distinct
-// names stay distinct and the result never holds a separator, "..", a drive
-// letter or a control byte. The bitmap and the faces use the same name.
+// NUL, taken as they stand except what a file name cannot hold: "/", "\",
+// control bytes and bytes that are no part of a well-formed UTF-8 character,
+// and "%" itself, are written as "%" and two hex digits. So distinct names
+// stay distinct and the result never holds a separator, ".." or a control
+// byte. The bitmap and the faces use the same name.
 std::string ImportTextureFileName(const std::string& importPrefix, std::string_view rawName);
 
 // The LOD distance (kilometres) of an OPT distance value v, the inverse of
