@@ -10,6 +10,7 @@
 #include "core/project_test_util.h"
 #include "model/value_text.h"
 #include "model_generator.h"
+#include "project/project_convert.h"
 #include "project/project_file.h"
 
 namespace mirvak {
@@ -225,6 +226,50 @@ TEST(ProjectFile, NamesWithALoneCarriageReturnAreWrittenBack) {
     EXPECT_EQ(content.MeshNames, std::vector<std::string>{"MESH\r1"});
     EXPECT_EQ(content.Meshes[0].LODs[0].Faces[0].TextureNames[2], "\rBLANK");
     EXPECT_EQ(Format(StateOf(std::move(content))), text);
+}
+
+// Whatever open accepts, save writes, and what save wrote reads back to the
+// same file: odd number forms, names holding a CR, an older layout.
+TEST(ProjectFile, WhateverOpenAcceptsSavesToAFixedPoint) {
+    const auto withLines = [](std::string first, std::vector<std::pair<size_t, std::string>> changes) {
+        auto lines = Lines(SampleText());
+        lines[0] = std::move(first);
+        for (auto& [index, text] : changes) lines[index] = std::move(text);
+        return JoinCrlf(lines);
+    };
+    auto unversioned = Lines(SampleText());
+    unversioned.erase(unversioned.begin());
+    unversioned.resize(unversioned.size() - 6);
+    unversioned.insert(unversioned.end(), {"default.bmp", " 7 ", " 30 ", " 1 ", "+1, 02, 3", " 0 ", " 0 ", " 0 "});
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"number forms", withLines("v1.1", {{1, "+1"},
+                                            {9, " +1e1 ,0020.50, -0 "},
+                                            {21, "1.5E-7"},
+                                            {23, "3.4028234E+38, -1e-40, 0.12345678901"},
+                                            {27, "9.9999999e9, 8589934592"},
+                                            {43, "0128, 255, 255, +255"},
+                                            {53, " 2.5 "}})},
+        {"names with CR", withLines("v1.1", {{3, "\rMESH\r"}, {39, "BLANK\r"}})},
+        {"v1.00", withLines("v1.00", {{9, "1e1,20,0"}})},
+        {"unversioned", JoinCrlf(unversioned)},
+        {"LF only", std::string(kSampleLf)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = c.text;
+        if (FirstLine(text) != kProjectVersion) {
+            ConvertedProject converted;
+            const ProjectFileError error = ConvertProjectText(text, converted);
+            ASSERT_FALSE(error.Failed()) << "line " << error.Line << ": " << error.Reason;
+            text = converted.Text;
+        }
+        const std::string first = Format(StateOf(Parse(text)));
+        ASSERT_NE(first, "");
+        EXPECT_EQ(Format(StateOf(Parse(first))), first);
+    }
 }
 
 TEST(ProjectFile, CountsAreThirtyTwoBit) {

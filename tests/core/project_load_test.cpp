@@ -10,6 +10,7 @@
 #include "core/project_test_util.h"
 #include "model_generator.h"
 #include "opt/texture_bitmap.h"
+#include "opt_import_fixture.h"
 #include "project/project_load.h"
 
 namespace mirvak {
@@ -197,6 +198,29 @@ TEST_F(MergeBitmaps, CopiesEveryBitmapAndShowsItInEveryRecord) {
         ASSERT_TRUE(textures[t].Picture) << t;
         EXPECT_EQ(textures[t].Picture->Pixels, expected[t]) << t;
     }
+}
+
+// What open and merge accept, the program can save and export.
+TEST_F(MergeBitmaps, OpenedAndMergedProjectsSaveAndExport) {
+    WriteText(mine + "/mine.kvz", SampleText());
+    WriteBitmap(mine + "/default.bmp", 4);
+    State state;
+    state.ProjectFolder = mine;
+    StagedProject opened;
+    ASSERT_EQ(StageProjectFile(mine + "/mine.kvz", {}, BitmapsIn(mine), opened), "");
+    state.Meshes = opened.Content.Meshes;
+    state.MeshNames = opened.Content.MeshNames;
+    state.Textures = opened.Content.Textures;
+    opt_import_test::ExpectSavesAndExports(state);
+
+    PreparedMerge merge;
+    ASSERT_EQ(PrepareMerge(other + "/other.kvz", opened.Content.Counters, mine, merge), "");
+    ASSERT_EQ(CommitMerge(merge, mine, state.Textures), "");
+    ProjectContent& merged = merge.Project.Content;
+    state.Meshes.insert(state.Meshes.end(), merged.Meshes.begin(), merged.Meshes.end());
+    state.MeshNames.insert(state.MeshNames.end(), merged.MeshNames.begin(), merged.MeshNames.end());
+    state.Textures.insert(state.Textures.end(), merged.Textures.begin(), merged.Textures.end());
+    opt_import_test::ExpectSavesAndExports(state);
 }
 
 TEST_F(MergeBitmaps, NeverCopiesAFileOntoItself) {
