@@ -30,18 +30,20 @@ std::vector<std::string> RecordNames(const State& state) {
     return names;
 }
 
-// Every face slot names a record of the model or BLANK.
-void ExpectEverySlotNamesARecord(const State& state) {
+// Every face slot names a record of the model or BLANK, and the model saves
+// and exports.
+void ExpectKeepable(const State& state) {
     const std::vector<std::string> records = RecordNames(state);
     for (const Mesh& mesh : state.Meshes)
         for (const MeshLOD& lod : mesh.LODs)
             for (const Face& face : lod.Faces)
                 for (const std::string& name : face.TextureNames)
                     EXPECT_TRUE(name == kBlankTexture || std::count(records.begin(), records.end(), name) > 0) << name;
+    ExpectSavesAndExports(state);
 }
 
-// A triangle mesh: three vertices (moved by `x`), their texture coordinates
-// and normals, and its LOD group built by `lods`.
+// A triangle mesh's lists: three vertices (moved by `x`), their texture
+// coordinates and normals.
 struct MeshLists {
     int32_t vertices, texCoords, normals;
 };
@@ -82,8 +84,7 @@ TEST_F(ShippedOpt, FaceGroupWithoutATextureTakesTheOneBefore) {
     EXPECT_EQ(NamesOf(p.state, 0), hullOnly);
     EXPECT_EQ(NamesOf(p.state, 1), hullOnly);
     EXPECT_EQ(p.state.Meshes[1].LODs[0].Faces[0].Vertices[1].Position, (Vector3{6, 0, 0}));
-    ExpectEverySlotNamesARecord(p.state);
-    ExpectSavesAndExports(p.state);
+    ExpectKeepable(p.state);
 }
 
 // A texture stored in full only in the third LOD of mesh 1, named by
@@ -116,8 +117,7 @@ TEST_F(ShippedOpt, TextureStoredOnlyInTheThirdLod) {
     const BitmapResult written = ReadTextureBitmap(p.folder + "/ship_Deck.BMP");
     ASSERT_TRUE(written.bitmap) << written.error;
     EXPECT_EQ(written.bitmap->Pixels, Pixels(4));
-    ExpectEverySlotNamesARecord(p.state);
-    ExpectSavesAndExports(p.state);
+    ExpectKeepable(p.state);
 }
 
 // The same name stored in full in two meshes, with different pixels: one
@@ -139,8 +139,7 @@ TEST_F(ShippedOpt, TextureStoredTwiceUnderOneName) {
     EXPECT_EQ(FileList(p.folder), (std::map<std::string, uintmax_t>{{"ship_Glass.BMP", 1078 + 4}}));
     EXPECT_EQ(ReadTextureBitmap(p.folder + "/ship_Glass.BMP").bitmap->Pixels, Pixels(11));
     for (const Texture& texture : p.state.Textures) EXPECT_EQ(texture.Picture->Pixels, Pixels(11));
-    ExpectEverySlotNamesARecord(p.state);
-    ExpectSavesAndExports(p.state);
+    ExpectKeepable(p.state);
 }
 
 // A reference whose name was damaged, and a texture whose node cannot be
@@ -172,8 +171,7 @@ TEST_F(ShippedOpt, FacesOfTexturesNotReadShowNone) {
     EXPECT_EQ(NamesOf(p.state, 0)[0], "ship_Hull.BMP");
     EXPECT_EQ(NamesOf(p.state, 1), (Names{"BLANK", "BLANK", "BLANK", "BLANK"}));
     EXPECT_EQ(p.state.Meshes[2].LODs[0].Faces[1].TextureNames[0], "BLANK");
-    ExpectEverySlotNamesARecord(p.state);
-    ExpectSavesAndExports(p.state);
+    ExpectKeepable(p.state);
 }
 
 // Values that are not finite numbers (one flipped byte is enough to make
@@ -206,7 +204,7 @@ TEST_F(ShippedOpt, NonFiniteValuesAreReadAsZero) {
     EXPECT_EQ(mesh.Pivot, Vector3{});
     EXPECT_EQ(mesh.Hardpoints.at(0).Position, (Vector3{0, 2, 3}));
     EXPECT_EQ(mesh.LODs[0].LODDistance, 1000.0f);  // a distance value that is no number means "far"
-    ExpectSavesAndExports(p.state);
+    ExpectKeepable(p.state);
 }
 
 }  // namespace
