@@ -19,6 +19,10 @@
 // The import stages everything first and changes the model only when at
 // least one mesh could be read; the texture bitmaps are written into the
 // project folder under names that are always plain file names there.
+// What it brings in, the program can keep: every value a finite number and
+// every face texture slot naming a texture record or BLANK, so the model
+// saves as a project file (and exports once every face has its slot-0
+// texture).
 #pragma once
 
 #include <cstdint>
@@ -66,9 +70,13 @@ struct OptImportTexture {
 // Everything one file gave, not yet part of the model. Meshes are those of
 // the file the mesh pass reached and gave at least one LOD (a mesh keeps the
 // LODs and faces read before a pass stopped in it), each with 1 or 2 LODs,
-// named "MESH n" on from the model's mesh count; faces whose textures could
-// not be read name BLANK. Textures in the order their nodes were met, each
-// to become one bitmap, one row of each texture list and one record.
+// named "MESH n" on from the model's mesh count, every value a finite
+// number (one that is not was read as 0, and said so); every face texture
+// slot names one of Textures or BLANK (a texture that could not be read
+// leaves its faces BLANK, and the faces are counted in Problems). Textures
+// in the order their nodes were met (of every LOD, also those beyond the
+// two kept), each to become one record and one row of each texture list; a
+// name met twice is one bitmap, the later node's.
 struct StagedOptImport {
     std::vector<Mesh> Meshes;
     std::vector<std::string> MeshNames;
@@ -97,11 +105,12 @@ struct OptImportResult {
 
 // Imports a file's bytes into the model of an open project: stages the
 // file; when no mesh could be read, changes nothing. Otherwise writes the
-// texture bitmaps into ProjectFolder (stopping at the first that cannot be
-// written: the textures from there on get no record), sets ModelChanged to
-// -1 and appends the meshes with their names, the texture records of the
-// bitmaps written and the raised pick counters. Bounds, rounding and the
-// windows are the caller's.
+// texture bitmaps into ProjectFolder, one per name (stopping at the first
+// that cannot be written: the textures from there on get no record, and
+// the face slots naming them, unless a record the model had names the same
+// file, become BLANK), sets ModelChanged to -1 and appends the meshes with
+// their names, the texture records of the bitmaps written and the raised
+// pick counters. Bounds, rounding and the windows are the caller's.
 OptImportResult ImportOpt(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle);
 
 // The same for a file on disk.
