@@ -1,12 +1,22 @@
 // The OPT reader on any bytes: it must stay inside the buffer, allocate only
 // what the bytes can justify, and hand back a model that keeps the program's
-// invariants. A broken invariant aborts, so the fuzzer reports it.
+// invariants, which the program can save and, when every face has its
+// slot-0 texture, export. A broken invariant aborts, so the fuzzer reports
+// it.
+#include <unistd.h>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "model/records.h"
+#include "model/rounding.h"
+#include "model/state.h"
 #include "opt/opt_reader.h"
+#include "opt/opt_writer.h"
+#include "project/project_file.h"
 #include "util/file_io.h"
 
 namespace {
@@ -19,6 +29,76 @@ bool PlainBitmapName(const std::string& name) {
     return mirvak::IsPlainFileName(name) && name.size() > 4 && name.ends_with(".BMP");
 }
 
+bool PowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// A project folder of this process for the bitmaps an export reads (in
+// memory when the system offers a folder there), removed at exit.
+class ProcessFolder {
+public:
+    ProcessFolder() {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        path = (base / "mirvak-fuzz-XXXXXX").string();
+        Require(::mkdtemp(path.data()) != nullptr);
+    }
+    ~ProcessFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+const std::string& ProjectFolder() {
+    static const ProcessFolder folder;
+    return folder.path;
+}
+
+void PutFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    Require(file != nullptr);
+    Require(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
+    Require(std::fclose(file) == 0);
+}
+
+// The import's model as the command leaves it: saved, and exported for both
+// games when every face has its slot-0 texture and every texture the sides
+// an OPT file can hold.
+void RequireSavesAndExports(mirvak::StagedOptImport& staged) {
+    using namespace mirvak;
+    State state;
+    state.ProjectFolder = ProjectFolder();
+    state.Meshes = std::move(staged.Meshes);
+    state.MeshNames = std::move(staged.MeshNames);
+    for (const OptImportTexture& texture : staged.Textures) {
+        Texture record;
+        record.FileName = texture.FileName;
+        record.Picture = texture.Picture;
+        state.Textures.push_back(std::move(record));
+    }
+    RoundModel(state.Meshes);
+    std::string text;
+    Require(FormatProjectFile(state, text).empty());
+
+    for (const Mesh& mesh : state.Meshes)
+        for (const MeshLOD& lod : mesh.LODs)
+            for (const Face& face : lod.Faces)
+                if (face.TextureNames[0] == kBlankTexture) return;
+    for (const OptImportTexture& texture : staged.Textures)
+        if (!PowerOfTwo(texture.Picture->Width) || !PowerOfTwo(texture.Picture->Height)) return;
+    std::set<std::string> written;
+    for (const OptImportTexture& texture : staged.Textures) {
+        PutFile(state.ProjectFolder + "/" + texture.FileName, texture.BitmapBytes);
+        written.insert(texture.FileName);
+    }
+    for (const OptGame game : {OptGame::XvT, OptGame::XWA}) {
+        OptWriteHooks hooks;
+        hooks.NextRandom = SeededRandom(1);
+        Require(BuildOptFile(state, game, hooks).Error.empty());
+    }
+    for (const std::string& name : written) ::unlink((state.ProjectFolder + "/" + name).c_str());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -29,7 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string prefix = ImportPrefix(head);
     Require(PlainBitmapName(ImportTextureFileName(prefix, head.substr(0, head.size() < 8 ? head.size() : 8))));
 
-    const StagedOptImport staged = ReadOptFile(data, size, "fuzz", 3, PickCounters{});
+    StagedOptImport staged = ReadOptFile(data, size, "fuzz", 3, PickCounters{});
+    std::set<std::string> textureNames;
+    for (const OptImportTexture& texture : staged.Textures) textureNames.insert(texture.FileName);
     Require(staged.Meshes.size() == staged.MeshNames.size());
     Require(staged.Meshes.empty() || !staged.Problems.empty() || staged.FileMeshCount > 0);
     int64_t faces = 0;
@@ -41,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             faces += lod.FaceCount();
             for (const Face& face : lod.Faces)
                 for (const std::string& name : face.TextureNames)
-                    Require(name == kBlankTexture || PlainBitmapName(name));
+                    Require(name == kBlankTexture || textureNames.count(name) > 0);
         }
     }
     // Every face stands on 64 bytes of its own: no more than the file holds
@@ -54,5 +136,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(texture.Picture->Pixels.size() == area && area <= size);
         Require(texture.BitmapBytes.size() == 1078 + area);
     }
+    RequireSavesAndExports(staged);
     return 0;
 }

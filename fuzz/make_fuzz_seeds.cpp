@@ -1,11 +1,11 @@
 // Writes the seed corpus of the fuzz targets with our own writers:
 //   make_fuzz_seeds <folder>
 // fills <folder>/opt (XvT and XWA files of small models), <folder>/project
-// (project files of the same models), <folder>/obj and <folder>/dxf (their
-// OBJ and DXF texts, LF and CR LF, DXF in the R12 and 2000 layouts) and
-// <folder>/bitmap (texture bitmaps, unpadded and padded). The models are
-// made here, so the seeds are the same on every machine (the XWA texture ids
-// come from a seeded generator).
+// (project files of the same models, also in the older "v1.00" layout),
+// <folder>/obj and <folder>/dxf (their OBJ and DXF texts, LF and CR LF, DXF
+// in the R12 and 2000 layouts) and <folder>/bitmap (texture bitmaps,
+// unpadded and padded). The models are made here, so the seeds are the same
+// on every machine (the XWA texture ids come from a seeded generator).
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -96,6 +96,11 @@ int main(int argc, char** argv) {
         std::string text;
         if (!FormatProjectFile(state, text).empty()) return 1;
         if (!Put(out / "project" / (std::string(m.name) + ".kvz"), std::vector<uint8_t>(text.begin(), text.end())))
+            return 1;
+        // The same in the older "v1.00" layout, which is converted on reading.
+        const std::string older = "v1.00" + text.substr(text.find("\r\n"));
+        if (!Put(out / "project" / (std::string(m.name) + "_v100.kvz"),
+                 std::vector<uint8_t>(older.begin(), older.end())))
             return 1;
         for (const auto& [end, suffix] : {std::pair{"\n", "_lf"}, std::pair{"\r\n", "_crlf"}}) {
             const std::string name = std::string(m.name) + suffix;

@@ -34,6 +34,7 @@ run_target() {
 status=0
 run_target fuzz_opt_reader opt || status=1
 run_target fuzz_project_file project || status=1
+run_target fuzz_project_roundtrip project || status=1
 run_target fuzz_texture_bitmap bitmap || status=1
 run_target fuzz_obj_reader obj || status=1
 run_target fuzz_dxf_reader dxf || status=1

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "model/value_text.h"
@@ -120,9 +122,10 @@ float OptLodDistance(float v) {
 
 namespace {
 
-bool AllowedInName(unsigned char c, bool escapeHigh) {
+// What a file title may keep in the import prefix.
+bool AllowedInName(unsigned char c) {
     if (c < 0x20 || c == 0x7F) return false;
-    if (c >= 0x80) return !escapeHigh;
+    if (c >= 0x80) return true;
     switch (c) {
     case '/':
     case '\\':
@@ -146,6 +149,24 @@ void AppendEscaped(std::string& out, unsigned char c) {
     out.push_back(hex[c & 15]);
 }
 
+// Sets every face texture slot that names none of the known textures to
+// BLANK; returns how many faces lost a texture.
+int64_t BlankTexturesMissingFrom(std::vector<Mesh>& meshes, const std::unordered_set<std::string>& known) {
+    int64_t faces = 0;
+    for (Mesh& mesh : meshes)
+        for (MeshLOD& lod : mesh.LODs)
+            for (Face& face : lod.Faces) {
+                bool lost = false;
+                for (std::string& name : face.TextureNames) {
+                    if (name == kBlankTexture || known.count(name)) continue;
+                    name = kBlankTexture;
+                    lost = true;
+                }
+                faces += lost ? 1 : 0;
+            }
+    return faces;
+}
+
 class OptReader {
 public:
     OptReader(const uint8_t* data, size_t size, const std::string& prefix, int32_t firstMesh, PickCounters start)
@@ -167,6 +188,8 @@ public:
         RunPass("hardpoints", &OptReader::ReadHardpoints);
         RunPass("engine glows", &OptReader::ReadEngineGlows);
         KeepReadMeshes();
+        NoteNonFiniteValues();
+        BlankTexturesNotRead();
         WriteProblems();
         return std::move(out_);
     }
@@ -205,6 +228,14 @@ private:
         budget_ = file_.Size() + file_.Size() / 2 + 4096;
         mesh_ = 0;
         lod_ = 0;
+        nonFinite_ = 0;
+        struct CountNonFinite {
+            OptReader& reader;
+            const char* what;
+            ~CountNonFinite() {
+                if (reader.nonFinite_ > 0) reader.nonFiniteByPass_.emplace_back(what, reader.nonFinite_);
+            }
+        } count{*this, pass == &OptReader::ReadMeshes ? "corner positions" : what};
         try {
             (this->*pass)();
         } catch (const PassStop& stop) {
@@ -332,10 +363,11 @@ private:
         return group;
     }
 
-    // The LOD face groups of a LOD group: the first two entries of its table.
+    // The LOD face groups of a LOD group: the first two entries of its table
+    // (the LODs the model holds), or with every LOD all of them.
     template <class Fn>
-    void ForEachLod(const Node& lodGroup, Fn fn) {
-        const int32_t count = std::min(lodGroup.ChildCount, kMaxLods);
+    void ForEachLod(const Node& lodGroup, Fn fn, bool everyLod = false) {
+        const int32_t count = everyLod ? lodGroup.ChildCount : std::min(lodGroup.ChildCount, kMaxLods);
         if (count <= 0) return;
         const int64_t table = file_.Target(lodGroup.ChildTable);
         file_.Need(table, 4 * int64_t{count}, "a LOD group's table");
@@ -349,9 +381,9 @@ private:
 
     // Every LOD face group of a mesh top node's children.
     template <class Fn>
-    void ForEachFaceGroup(const Node& top, Fn fn) {
+    void ForEachFaceGroup(const Node& top, Fn fn, bool everyLod = false) {
         ForEachChild(top, [&](const Node& child) {
-            if (const auto group = LodGroupOf(child)) ForEachLod(*group, fn);
+            if (const auto group = LodGroupOf(child)) ForEachLod(*group, fn, everyLod);
         });
     }
 
@@ -380,6 +412,17 @@ private:
         return faces;
     }
 
+    // A value that is not a finite number cannot stay in the model (no
+    // project file can hold it): it is read as 0, and counted for the message.
+    float Finite(float value) {
+        if (std::isfinite(value)) return value;
+        ++nonFinite_;
+        return 0.0f;
+    }
+    Vector3 Finite(const Vector3& v) { return {Finite(v.X), Finite(v.Y), Finite(v.Z)}; }
+    float F32(int64_t at) { return Finite(file_.F32(at)); }
+    Vector3 Vec(int64_t at) { return Finite(file_.Vec(at)); }
+
     int32_t NextName(int32_t& counter) {
         if (counter == INT32_MAX) Stop("the selection names have run out");
         return ++counter;
@@ -396,16 +439,21 @@ private:
 
     // ---- Textures ----------------------------------------------------------------
 
+    // The textures of every LOD, also of those beyond the two the model
+    // holds: faces of the LODs read may name them.
     void ReadTextures() {
         ForEachMesh([&](int32_t, const Node& top) {
-            ForEachFaceGroup(top, [&](int32_t, const Node& faceGroup) {
-                ForEachInlineChild(faceGroup, INT32_MAX, [&](int32_t, const Node& child) {
-                    if (child.Type == TextureNode)
-                        ReadTextureNode(child);
-                    else if (child.Type == TextureSwitchNode)
-                        ReadTextureSwitch(child);
-                });
-            });
+            ForEachFaceGroup(
+                top,
+                [&](int32_t, const Node& faceGroup) {
+                    ForEachInlineChild(faceGroup, INT32_MAX, [&](int32_t, const Node& child) {
+                        if (child.Type == TextureNode)
+                            ReadTextureNode(child);
+                        else if (child.Type == TextureSwitchNode)
+                            ReadTextureSwitch(child);
+                    });
+                },
+                true);
         });
     }
 
@@ -572,7 +620,7 @@ private:
             for (int c = 0; c < 4; ++c) {
                 FaceVertex& corner = face.Vertices[static_cast<size_t>(c)];
                 corner.PickName = NextName(out_.Counters.Vertex);
-                corner.Position = vertices_[static_cast<size_t>(index[static_cast<size_t>(c)])];
+                corner.Position = Finite(vertices_[static_cast<size_t>(index[static_cast<size_t>(c)])]);
             }
         }
     }
@@ -638,16 +686,16 @@ private:
 
     void ReadTexCoords() {
         ReadCornerValues<2>(TexCoordListNode, kNodeHeaderSize + 4, 32, "texture-coordinate list",
-                            [](FaceVertex& v, const std::array<float, 2>& uv) {
-                                v.U = uv[0];
-                                v.V = uv[1];
+                            [&](FaceVertex& v, const std::array<float, 2>& uv) {
+                                v.U = Finite(uv[0]);
+                                v.V = Finite(uv[1]);
                             });
     }
 
     void ReadVertexNormals() {
         ReadCornerValues<3>(VertexNormalListNode, kNodeHeaderSize + 8, 48, "vertex-normal list",
-                            [](FaceVertex& v, const std::array<float, 3>& n) {
-                                v.Normal = {n[0], n[1], n[2]};
+                            [&](FaceVertex& v, const std::array<float, 3>& n) {
+                                v.Normal = Finite(Vector3{n[0], n[1], n[2]});
                             });
     }
 
@@ -670,62 +718,70 @@ private:
     }
 
     void ReadFaceNormals() {
-        ReadPerFace(kFaceRecordSize, kFaceNormalSize, [&](Face& face, int64_t at) { face.Normal = file_.Vec(at); });
+        ReadPerFace(kFaceRecordSize, kFaceNormalSize, [&](Face& face, int64_t at) { face.Normal = Vec(at); });
     }
 
     void ReadSoftwareVectors() {
         ReadPerFace(kFaceRecordSize + kFaceNormalSize, kSoftwareVectorsSize, [&](Face& face, int64_t at) {
-            face.SoftwareVector1 = file_.Vec(at);
-            face.SoftwareVector2 = file_.Vec(at + 12);
+            face.SoftwareVector1 = Vec(at);
+            face.SoftwareVector2 = Vec(at + 12);
         });
     }
 
     // ---- Face textures -----------------------------------------------------------
 
+    // Slot 0 carries over from one LOD, node and mesh to the next; slots 1
+    // to 3 are emptied after each FaceDataNode. The texture children of
+    // LODs beyond the two the model holds count as well.
     void ReadFaceTextures() {
         std::array<std::string, 4> current;
         ForEachReadMesh([&](int32_t m, const Node& top) {
-            // No texture carries over from the mesh before.
-            current = {};
-            ForEachFaceGroup(top, [&](int32_t lod, const Node& faceGroup) {
-                int64_t first = 0;
-                ForEachInlineChild(faceGroup, INT32_MAX, [&](int32_t, const Node& child) {
-                    switch (child.Type) {
-                    case TextureNode:
-                    case TextureReferenceNode:
-                        current[0] = RawTextureName(child);
-                        break;
-                    case TextureSwitchNode:
-                        if (child.ChildCount == 1) {
-                            ForEachInlineChild(child, 1,
-                                               [&](int32_t, const Node& entry) { current[0] = RawTextureName(entry); });
-                        } else if (child.DataCount == 0 || child.DataCount == 1) {
-                            ForEachInlineChild(child, 4, [&](int32_t k, const Node& entry) {
-                                if (entry.Type == TextureNode || entry.Type == TextureReferenceNode)
-                                    current[static_cast<size_t>(k)] = RawTextureName(entry);
-                            });
+            ForEachFaceGroup(
+                top,
+                [&](int32_t lod, const Node& faceGroup) {
+                    int64_t first = 0;
+                    ForEachInlineChild(faceGroup, INT32_MAX, [&](int32_t, const Node& child) {
+                        switch (child.Type) {
+                        case TextureNode:
+                        case TextureReferenceNode:
+                            current[0] = RawTextureName(child);
+                            break;
+                        case TextureSwitchNode:
+                            if (child.ChildCount == 1) {
+                                ForEachInlineChild(
+                                    child, 1, [&](int32_t, const Node& entry) { current[0] = RawTextureName(entry); });
+                            } else if (child.DataCount == 0 || child.DataCount == 1) {
+                                ForEachInlineChild(child, 4, [&](int32_t k, const Node& entry) {
+                                    if (entry.Type == TextureNode || entry.Type == TextureReferenceNode)
+                                        current[static_cast<size_t>(k)] = RawTextureName(entry);
+                                });
+                            }
+                            break;
+                        case FaceDataNode: {
+                            if (lod < kMaxLods) {
+                                if (child.DataCount < 0) Stop("a face data node holds a negative number of faces");
+                                const int64_t count = child.DataCount;
+                                std::vector<Face>& faces = CreatedFaces(m, lod, first, count);
+                                std::array<std::string, 4> names;
+                                names[0] = ImportTextureFileName(prefix_, current[0]);
+                                for (size_t s = 1; s < 4; ++s)
+                                    names[s] =
+                                        current[1].empty() ? kBlankTexture : ImportTextureFileName(prefix_, current[s]);
+                                for (int64_t t = 0; t < count; ++t)
+                                    faces[static_cast<size_t>(first + t)].TextureNames = names;
+                                first += count;
+                            }
+                            current[1].clear();
+                            current[2].clear();
+                            current[3].clear();
+                            break;
                         }
-                        break;
-                    case FaceDataNode: {
-                        if (child.DataCount < 0) Stop("a face data node holds a negative number of faces");
-                        const int64_t count = child.DataCount;
-                        std::vector<Face>& faces = CreatedFaces(m, lod, first, count);
-                        std::array<std::string, 4> names;
-                        names[0] = ImportTextureFileName(prefix_, current[0]);
-                        for (size_t s = 1; s < 4; ++s)
-                            names[s] = current[1].empty() ? kBlankTexture : ImportTextureFileName(prefix_, current[s]);
-                        for (int64_t t = 0; t < count; ++t) faces[static_cast<size_t>(first + t)].TextureNames = names;
-                        first += count;
-                        current[1].clear();
-                        current[2].clear();
-                        current[3].clear();
-                        break;
-                    }
-                    default:
-                        break;
-                    }
-                });
-            });
+                        default:
+                            break;
+                        }
+                    });
+                },
+                true);
         });
     }
 
@@ -749,27 +805,27 @@ private:
         ForEachRecord(MeshDescriptorNode, 72, [&](Mesh& mesh, int64_t at) {
             mesh.MeshType = file_.I32(at);
             mesh.ExplosionType = file_.I32(at + 4);
-            mesh.HitzoneSpan = file_.Vec(at + 8);
-            mesh.HitzoneCenter = file_.Vec(at + 20);
-            mesh.HitzoneMin = file_.Vec(at + 32);
-            mesh.HitzoneMax = file_.Vec(at + 44);
+            mesh.HitzoneSpan = Vec(at + 8);
+            mesh.HitzoneCenter = Vec(at + 20);
+            mesh.HitzoneMin = Vec(at + 32);
+            mesh.HitzoneMax = Vec(at + 44);
             mesh.TargetId = file_.I32(at + 56);
-            mesh.TargetPoint = file_.Vec(at + 60);
+            mesh.TargetPoint = Vec(at + 60);
         });
     }
 
     void ReadTransforms() {
         ForEachRecord(TransformNode, 48, [&](Mesh& mesh, int64_t at) {
-            mesh.Pivot = file_.Vec(at);
-            mesh.RotationAxis = file_.Vec(at + 12);
-            mesh.TranslationAxis = file_.Vec(at + 24);
-            mesh.ScaleAxis = file_.Vec(at + 36);
+            mesh.Pivot = Vec(at);
+            mesh.RotationAxis = Vec(at + 12);
+            mesh.TranslationAxis = Vec(at + 24);
+            mesh.ScaleAxis = Vec(at + 36);
         });
     }
 
     void ReadHardpoints() {
         ForEachRecord(HardpointNode, 16, [&](Mesh& mesh, int64_t at) {
-            mesh.Hardpoints.push_back({file_.I32(at), file_.Vec(at + 4)});
+            mesh.Hardpoints.push_back({file_.I32(at), Vec(at + 4)});
         });
     }
 
@@ -779,15 +835,43 @@ private:
             EngineGlow glow;
             glow.InnerColor = {file_.Byte(at + 6), file_.Byte(at + 5), file_.Byte(at + 4), file_.Byte(at + 7)};
             glow.OuterColor = {file_.Byte(at + 10), file_.Byte(at + 9), file_.Byte(at + 8), file_.Byte(at + 11)};
-            glow.Width = file_.F32(at + 12);
-            glow.Height = file_.F32(at + 16);
-            glow.Length = file_.F32(at + 20);
-            glow.Position = file_.Vec(at + 24);
-            glow.Direction2 = file_.Vec(at + 36);
-            glow.Direction3 = file_.Vec(at + 48);
-            glow.Direction1 = file_.Vec(at + 60);
+            glow.Width = F32(at + 12);
+            glow.Height = F32(at + 16);
+            glow.Length = F32(at + 20);
+            glow.Position = Vec(at + 24);
+            glow.Direction2 = Vec(at + 36);
+            glow.Direction3 = Vec(at + 48);
+            glow.Direction1 = Vec(at + 60);
             mesh.EngineGlows.push_back(glow);
         });
+    }
+
+    // ---- What the model could not keep -------------------------------------------
+
+    void NoteNonFiniteValues() {
+        int64_t total = 0;
+        std::string where;
+        for (size_t i = 0; i < nonFiniteByPass_.size(); ++i) {
+            const auto& [what, count] = nonFiniteByPass_[i];
+            total += count;
+            if (i > 0) where += i + 1 == nonFiniteByPass_.size() ? " and " : ", ";
+            where += Number(count) + " in the " + what;
+        }
+        if (total == 0) return;
+        AddNote("The file holds " + Number(total) +
+                (total == 1 ? " value that is not a finite number; it was"
+                            : " values that are not finite numbers; they were") +
+                " read as 0 (" + where + ").");
+    }
+
+    // Every face texture slot names a texture read from the file, or BLANK.
+    void BlankTexturesNotRead() {
+        std::unordered_set<std::string> read;
+        for (const OptImportTexture& texture : out_.Textures) read.insert(texture.FileName);
+        const int64_t faces = BlankTexturesMissingFrom(out_.Meshes, read);
+        if (faces > 0)
+            AddNote(Number(faces) + (faces == 1 ? " face lost its texture" : " faces lost their texture") +
+                    ": the file holds no texture of that name that could be read.");
     }
 
     // ---- The meshes that stay ----------------------------------------------------
@@ -830,6 +914,8 @@ private:
     };
     std::vector<ProblemNote> notes_;
     int64_t budget_ = 0;
+    int64_t nonFinite_ = 0;  // values read as 0 in the pass that runs
+    std::vector<std::pair<const char*, int64_t>> nonFiniteByPass_;
     bool meshPassStopped_ = false;
     int32_t mesh_ = 0;  // 1-based file mesh the pass is in, 0 for none
     int32_t lod_ = 0;   // 1-based LOD, 0 for none
@@ -853,7 +939,7 @@ std::string ImportPrefix(std::string_view fileTitle) {
     std::string prefix;
     for (const char ch : kept) {
         const auto c = static_cast<unsigned char>(ch);
-        if (AllowedInName(c, false))
+        if (AllowedInName(c))
             prefix.push_back(ch);
         else
             AppendEscaped(prefix, c);
@@ -861,16 +947,54 @@ std::string ImportPrefix(std::string_view fileTitle) {
     return prefix;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence that starts at text[at], or
+// 0 when none starts there.
+size_t Utf8SequenceLength(std::string_view text, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;   // no overlong form
+        if (lead == 0xED) high = 0x9F;  // no surrogate
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;  // nothing beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+    return length;
+}
+
+}  // namespace
+
 std::string ImportTextureFileName(const std::string& importPrefix, std::string_view rawName) {
     const size_t nul = rawName.find('\0');
     if (nul != std::string_view::npos) rawName = rawName.substr(0, nul);
     std::string name;
-    for (const char ch : rawName) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c != '%' && c != ' ' && AllowedInName(c, true))
-            name.push_back(ch);
-        else
+    for (size_t i = 0; i < rawName.size();) {
+        const auto c = static_cast<unsigned char>(rawName[i]);
+        if (c >= 0x80) {
+            if (const size_t length = Utf8SequenceLength(rawName, i)) {
+                name.append(rawName.substr(i, length));
+                i += length;
+                continue;
+            }
+        }
+        if (c < 0x20 || c == 0x7F || c >= 0x80 || c == '/' || c == '\\' || c == '%')
             AppendEscaped(name, c);
+        else
+            name.push_back(static_cast<char>(c));
+        ++i;
     }
     return TextureBmpFileName(importPrefix, name);
 }
@@ -912,26 +1036,59 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
         ReserveForStagedModel(state, model);
         state.Textures.reserve(state.Textures.size() + staged.Textures.size());
 
-        std::vector<FileToWrite> files;
-        files.reserve(staged.Textures.size());
+        // A name the file stores in full more than once is written once,
+        // with the later node's bitmap (what writing them one after another
+        // would leave); every node still makes a record, showing that bitmap.
+        std::vector<size_t> lastOfName;  // per distinct name, in order of first use
+        std::unordered_map<std::string, size_t> nameIndex;
+        for (size_t t = 0; t < staged.Textures.size(); ++t) {
+            const auto [at, fresh] = nameIndex.emplace(staged.Textures[t].FileName, lastOfName.size());
+            if (fresh)
+                lastOfName.push_back(t);
+            else
+                lastOfName[at->second] = t;
+        }
+        std::unordered_set<std::string> known;  // the records' names once the bitmaps are written
+        for (const Texture& texture : state.Textures) known.insert(texture.FileName);
+        for (const OptImportTexture& texture : staged.Textures) known.insert(texture.FileName);
+
         const std::string folder = state.ProjectFolder.back() == '/' ? state.ProjectFolder : state.ProjectFolder + "/";
-        for (const OptImportTexture& texture : staged.Textures)
-            files.push_back({folder + texture.FileName, &texture.BitmapBytes});
-        const FilesWritten written = WriteFilesAtomically(files);
-        if (written.Count < files.size()) {
-            const size_t left = files.size() - written.Count;
-            result.Problems.push_back(
-                "The bitmap " + Quoted(staged.Textures[written.Count].FileName) + " could not be written (" +
-                written.Error + "); " +
-                (left == 1 ? std::string("its texture was")
-                           : "it and the " + Number(static_cast<int64_t>(left) - 1) + " textures after it were") +
-                " left out.");
+        StagedFiles files;
+        std::string stageError;
+        for (const size_t t : lastOfName) {
+            stageError = files.Add(folder + staged.Textures[t].FileName, staged.Textures[t].BitmapBytes);
+            if (!stageError.empty()) break;
+        }
+        FilesWritten written = files.Commit();
+        if (written.Error.empty()) written.Error = stageError;
+        const auto isWritten = [&](const OptImportTexture& texture) {
+            return nameIndex.at(texture.FileName) < written.Count;
+        };
+        if (written.Count < lastOfName.size()) {
+            const auto left = std::count_if(staged.Textures.begin(), staged.Textures.end(),
+                                            [&](const OptImportTexture& t) { return !isWritten(t); });
+            for (const OptImportTexture& texture : staged.Textures)
+                if (!isWritten(texture)) known.erase(texture.FileName);
+            // Faces of the textures left out show none, unless a record the
+            // model had already names the same file.
+            for (const Texture& texture : state.Textures) known.insert(texture.FileName);
+            const int64_t faces = BlankTexturesMissingFrom(model.Meshes, known);
+            std::string text = "The bitmap " + Quoted(staged.Textures[lastOfName[written.Count]].FileName) +
+                               " could not be written (" + written.Error + "); " +
+                               (left == 1 ? std::string("its texture was")
+                                          : "it and the " + Number(left - 1) + " textures after it were") +
+                               " left out";
+            if (faces > 0)
+                text +=
+                    ", and " + Number(faces) + (faces == 1 ? " face lost its texture" : " faces lost their texture");
+            result.Problems.push_back(text + ".");
         }
 
-        for (size_t t = 0; t < written.Count; ++t) {
+        for (const OptImportTexture& node : staged.Textures) {
+            if (!isWritten(node)) continue;
             Texture texture;
-            texture.FileName = std::move(staged.Textures[t].FileName);
-            texture.Picture = std::move(staged.Textures[t].Picture);
+            texture.FileName = node.FileName;
+            texture.Picture = staged.Textures[lastOfName[nameIndex.at(node.FileName)]].Picture;
             model.Textures.push_back(std::move(texture));
         }
         result.Imported = true;

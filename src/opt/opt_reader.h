@@ -19,6 +19,10 @@
 // The import stages everything first and changes the model only when at
 // least one mesh could be read; the texture bitmaps are written into the
 // project folder under names that are always plain file names there.
+// What it brings in, the program can keep: every value a finite number and
+// every face texture slot naming a texture record or BLANK, so the model
+// saves as a project file (and exports once every face has its slot-0
+// texture).
 #pragma once
 
 #include <cstdint>
@@ -42,10 +46,11 @@ std::string ImportPrefix(std::string_view fileTitle);
 
 // The plain file name of a texture of the import: prefix & "_" & name &
 // ".BMP". The name is the texture's 8 bytes from the file, cut at the first
-// NUL; every byte that is not a printable ASCII character allowed in a file
-// name, and "%" itself, is written as "%" and two hex digits, so distinct
-// names stay distinct and the result never holds a separator, "..", a drive
-// letter or a control byte. The bitmap and the faces use the same name.
+// NUL, taken as they stand except what a file name cannot hold: "/", "\",
+// control bytes and bytes that are no part of a well-formed UTF-8 character,
+// and "%" itself, are written as "%" and two hex digits. So distinct names
+// stay distinct and the result never holds a separator, ".." or a control
+// byte. The bitmap and the faces use the same name.
 std::string ImportTextureFileName(const std::string& importPrefix, std::string_view rawName);
 
 // The LOD distance (kilometres) of an OPT distance value v, the inverse of
@@ -66,9 +71,13 @@ struct OptImportTexture {
 // Everything one file gave, not yet part of the model. Meshes are those of
 // the file the mesh pass reached and gave at least one LOD (a mesh keeps the
 // LODs and faces read before a pass stopped in it), each with 1 or 2 LODs,
-// named "MESH n" on from the model's mesh count; faces whose textures could
-// not be read name BLANK. Textures in the order their nodes were met, each
-// to become one bitmap, one row of each texture list and one record.
+// named "MESH n" on from the model's mesh count, every value a finite
+// number (one that is not was read as 0, and said so); every face texture
+// slot names one of Textures or BLANK (a texture that could not be read
+// leaves its faces BLANK, and the faces are counted in Problems). Textures
+// in the order their nodes were met (of every LOD, also those beyond the
+// two kept), each to become one record and one row of each texture list; a
+// name met twice is one bitmap, the later node's.
 struct StagedOptImport {
     std::vector<Mesh> Meshes;
     std::vector<std::string> MeshNames;
@@ -102,17 +111,20 @@ struct OptImportResult {
 // Stages a file's bytes for the model of an open project; when no mesh could
 // be read, changes nothing. Otherwise makes room in the model's lists for
 // what it staged (so that appending it cannot fail), writes the texture
-// bitmaps into ProjectFolder (stopping at the first that cannot be written:
-// the textures from there on get no record) and hands the rest over in
-// Model. No value of the model changes.
+// bitmaps into ProjectFolder, one per name (stopping at the first that
+// cannot be written: the textures from there on get no record, and the face
+// slots naming them, unless a record the model had names the same file,
+// become BLANK) and hands the rest over in Model. No value of the model
+// changes.
 OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle);
 
 // The same for a file on disk.
 OptImportResult StageOptImportFile(State& state, const std::string& path, const std::string& fileTitle);
 
 // StageOptImport, then, when it imported something, ModelChanged := -1 and
-// the staged model appended (AppendStagedModel). Bounds, rounding and the
-// windows are the caller's.
+// the staged model appended (AppendStagedModel): the meshes with their
+// names, the texture records of the bitmaps written and the raised pick
+// counters. Bounds, rounding and the windows are the caller's.
 OptImportResult ImportOpt(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle);
 
 // The same for a file on disk.

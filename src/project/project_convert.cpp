@@ -110,11 +110,13 @@ private:
         return true;
     }
     // Colour items are copied as they stand, only the blanks around them
-    // dropped; they are checked so that the converted file reads back.
+    // dropped; they are checked so that the converted file reads back. The
+    // lines of a texture that is dropped are passed over unchecked.
     bool ColourLine(int n, const char* what, std::string& out, int32_t& sourceLine) {
         std::string_view line;
         if (!Line(line, what)) return false;
         sourceLine = lines_.Line();
+        if (!emit_) return true;
         std::string_view items[4];
         bool ok = SplitList(line, items, n);
         out.clear();
@@ -138,7 +140,7 @@ private:
     // A Tolerance or Level line, kept as it stands once checked.
     bool ByteLine(const char* what, std::string_view& line, int32_t& sourceLine) {
         uint8_t value = 0;
-        if (!Line(line, what) || !ParseLine(line, value, what, "a value from 0 to 255")) return false;
+        if (!Line(line, what) || (emit_ && !ParseLine(line, value, what, "a value from 0 to 255"))) return false;
         sourceLine = lines_.Line();
         return true;
     }

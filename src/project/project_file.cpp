@@ -18,21 +18,26 @@ using project_lines::LineCursor;
 using project_lines::Quoted;
 using project_lines::SplitList;
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+// Lines end at LF (a CR right before it belongs to the line end), so a name
+// may hold a CR anywhere and still read back as it was written: the reader
+// drops only the CR that the writer puts before each LF.
+bool HasLineBreak(std::string_view text) { return text.find('\n') != std::string_view::npos; }
 
 // ---------------------------------------------------------------- writing
 
 // The decimal texts of the Singles formatted last, by their bits: models
 // repeat values (shared corners, normals, zeros), and a text found here
 // costs far less than formatting it again. Texts come from FormatValue only.
+// The table grows with the file (a small model's save should not pay for
+// the room a large one needs).
 class SingleTexts {
 public:
-    SingleTexts() : slots_(kSlots) {}
+    explicit SingleTexts(size_t fileSize) : slotBits_(SlotBits(fileSize)), slots_(size_t{1} << slotBits_) {}
 
     void Append(std::string& out, float value) {
         uint32_t bits;
         std::memcpy(&bits, &value, sizeof bits);
-        Slot& slot = slots_[(bits * 2654435761u) >> (32 - kSlotBits)];
+        Slot& slot = slots_[(bits * 2654435761u) >> (32 - slotBits_)];
         if (slot.length == 0 || slot.bits != bits) {
             const std::string text = FormatValue(value);
             if (text.size() > sizeof slot.text) {
@@ -47,19 +52,25 @@ public:
     }
 
 private:
-    static constexpr int kSlotBits = 14;
-    static constexpr size_t kSlots = size_t{1} << kSlotBits;
+    // A slot per 32 bytes of file, from 2^8 to 2^14 slots.
+    static int SlotBits(size_t fileSize) {
+        int bits = 8;
+        while (bits < 14 && (size_t{32} << bits) < fileSize) ++bits;
+        return bits;
+    }
     struct Slot {
         uint32_t bits = 0;
         uint8_t length = 0;  // 0: empty
         char text[19] = {};
     };
+    int slotBits_;
     std::vector<Slot> slots_;
 };
 
 class Writer {
 public:
-    explicit Writer(std::string& out) : out_(out) {}
+    // fileSize: about how long the file will be.
+    Writer(std::string& out, size_t fileSize) : out_(out), singles_(fileSize) {}
 
     void Text(std::string_view text) {
         out_.append(text);
@@ -456,8 +467,9 @@ std::string FormatProjectFile(const State& state, std::string& text) {
     if (std::string why = CheckStorable(state); !why.empty()) return why;
 
     std::string out;
-    out.reserve(EstimatedSize(state));
-    Writer w(out);
+    const size_t size = EstimatedSize(state);
+    out.reserve(size);
+    Writer w(out, size);
     w.Text(kProjectVersion);
     w.Number(state.MeshCount());
     w.Number(state.TextureCount());

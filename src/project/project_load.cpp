@@ -1,5 +1,6 @@
 #include "project/project_load.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -96,8 +97,14 @@ std::string WriteConvertedFile(const std::string& path, const StagedProject& sta
     if (!staged.Converted) return {};
     const std::string why = WriteFileAtomically(path, staged.ConvertedText);
     if (why.empty()) return {};
-    return "Cannot rewrite the older project file \"" + path + "\" as version " + std::string(kProjectVersion) + ": " +
-           why + ".";
+    const std::string version(kProjectVersion);
+    const std::string folder = FolderOf(path);
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)
+        return "The project file \"" + path + "\" has an older layout and needs converting to version " + version +
+               " before it can be read, but its folder \"" + folder +
+               "\" is read-only, so the converted file cannot be written there.  Copy the project to a folder you can "
+               "write to, or make this one writable, and try again.";
+    return "Cannot rewrite the older project file \"" + path + "\" as version " + version + ": " + why + ".";
 }
 
 std::string FolderOf(const std::string& path) {
@@ -138,7 +145,12 @@ bool SameFile(const std::string& a, const std::string& b) {
     return fs::equivalent(a, b, ec) && !ec;
 }
 
-std::string CopyProjectBitmaps(const std::string& fromFolder, const std::string& toFolder) {
+namespace {
+
+// Stages a copy of every bitmap of fromFolder beside its namesake in
+// toFolder; none when both are one folder, never a file onto itself.
+std::string StageProjectBitmaps(const std::string& fromFolder, const std::string& toFolder, StagedFiles& files,
+                                std::vector<std::string>& names) {
     if (SameFile(fromFolder, toFolder)) return {};
     for (const std::string& name : ListBitmapFiles(fromFolder)) {
         const std::string from = Joined(fromFolder, name);
@@ -147,10 +159,54 @@ std::string CopyProjectBitmaps(const std::string& fromFolder, const std::string&
         std::string why;
         const auto bytes = ReadFileBytes(from, &why);
         if (!bytes) return why;
-        why = WriteFileAtomically(to, *bytes);
+        why = files.Add(to, *bytes);
         if (!why.empty()) return why;
+        names.push_back(name);
     }
     return {};
+}
+
+std::string CannotCopy(const std::string& otherFolder, const std::string& why) {
+    return "Cannot copy the bitmaps of \"" + otherFolder + "\" into the project folder: " + why + ".";
+}
+
+}  // namespace
+
+std::string PrepareMerge(const std::string& path, PickCounters start, const std::string& projectFolder,
+                         PreparedMerge& merge) {
+    merge = PreparedMerge{};
+    const std::string otherFolder = FolderOf(path);
+    merge.OtherFolder = otherFolder;
+    std::string why = StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project);
+    if (why.empty()) {
+        why = StageProjectBitmaps(otherFolder, projectFolder, merge.Bitmaps, merge.BitmapNames);
+        if (!why.empty()) why = CannotCopy(otherFolder, why);
+    }
+    if (why.empty()) why = WriteConvertedFile(path, merge.Project);
+    if (!why.empty()) merge = PreparedMerge{};
+    return why;
+}
+
+std::string CommitMerge(PreparedMerge& merge, const std::string& projectFolder, std::vector<Texture>& textures) {
+    const FilesWritten written = merge.Bitmaps.Commit();
+    std::map<std::string, std::shared_ptr<const Bitmap>> pictures;
+    for (size_t i = 0; i < written.Count; ++i) pictures.emplace(merge.BitmapNames[i], nullptr);
+    // A merged texture's picture was read from the file just copied.
+    for (const Texture& texture : merge.Project.Content.Textures) {
+        const auto found = pictures.find(texture.FileName);
+        if (found != pictures.end()) found->second = texture.Picture;
+    }
+    for (auto& [name, picture] : pictures) {
+        const bool named = std::any_of(textures.begin(), textures.end(),
+                                       [&name = name](const Texture& t) { return t.FileName == name; });
+        if (!picture && named) picture = ReadTextureBitmap(Joined(projectFolder, name)).bitmap;
+    }
+    for (Texture& texture : textures) {
+        const auto found = pictures.find(texture.FileName);
+        if (found != pictures.end()) texture.Picture = found->second;
+    }
+    if (written.Count == merge.BitmapNames.size()) return {};
+    return CannotCopy(merge.OtherFolder, written.Error);
 }
 
 std::string CheckProjectName(const std::string& name) {

@@ -2,14 +2,15 @@
 // one converted in memory), its records numbered and every texture's bitmap
 // loaded into a staged model. The open and merge commands take the staged
 // model over only when all of this succeeded. Also the folder work of the
-// merge (copying the other project's bitmaps) and of a new project (checking
-// the name, making or emptying the folder).
+// merge (copying the other project's bitmaps, all or none) and of a new
+// project (checking the name, making or emptying the folder).
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "project/project_file.h"
+#include "util/file_io.h"
 
 namespace mirvak {
 
@@ -52,10 +53,31 @@ std::vector<std::string> ListBitmapFiles(const std::string& folder);
 // True when both paths name the same existing file or folder.
 bool SameFile(const std::string& a, const std::string& b);
 
-// Copies every bitmap of fromFolder into toFolder under its own name,
-// replacing a file of that name; a file is never copied onto itself. Returns
-// an empty string or the reason; the files copied before a failure stay.
-std::string CopyProjectBitmaps(const std::string& fromFolder, const std::string& toFolder);
+// A merge read and prepared, with nothing of the project folder changed
+// yet: the other project's file staged (each texture's picture read from
+// the other project's folder when its bitmap is there, otherwise from the
+// project folder), and a copy of every bitmap of the other folder written
+// beside its namesake in the project folder.
+struct PreparedMerge {
+    std::string OtherFolder;
+    StagedProject Project;
+    StagedFiles Bitmaps;
+    std::vector<std::string> BitmapNames;  // the file names staged, in order
+};
+
+// Reads the project file at path, numbering its records on from start;
+// stages the bitmap copy (none when both folders are one, never a file onto
+// itself); then writes an older file's converted text over it. Returns an
+// empty string, or the message; the project folder is then as it was.
+std::string PrepareMerge(const std::string& path, PickCounters start, const std::string& projectFolder,
+                         PreparedMerge& merge);
+
+// Puts the staged bitmaps in place, replacing files of their names, and
+// gives every texture record in textures that names a replaced file the new
+// picture (none when the file is no bitmap that can be read). Returns an
+// empty string, or the message when a file could not be put in place (the
+// files before it stay replaced, and their records show them).
+std::string CommitMerge(PreparedMerge& merge, const std::string& projectFolder, std::vector<Texture>& textures);
 
 // The refusal of a new project's name, or an empty string when the name is
 // one folder name: not made of dots alone, without "\", "/", ":" and control

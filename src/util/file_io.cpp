@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <set>
 
 namespace mirvak {
 
@@ -13,6 +16,88 @@ namespace {
 
 std::string SystemReason(const std::string& what, const std::string& path) {
     return what + " \"" + path + "\": " + std::strerror(errno);
+}
+
+std::string FolderOfPath(const std::string& path) {
+    const auto cut = path.find_last_of('/');
+    if (cut == std::string::npos) return ".";
+    if (cut == 0) return "/";
+    return path.substr(0, cut);
+}
+
+// Where a write to path goes: path itself, or the file its symbolic links
+// lead to (which need not exist yet); its permission bits when it exists.
+struct Target {
+    std::string Path;
+    bool Exists = false;
+    mode_t Mode = 0;
+};
+
+std::string FindTarget(const std::string& path, Target& target) {
+    std::string at = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno != ENOENT) return SystemReason("Cannot examine", at);
+            target = {at, false, 0};
+            return {};
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (S_ISDIR(st.st_mode)) return "Cannot replace \"" + path + "\": a folder has its name";
+            if (!S_ISREG(st.st_mode)) return "Cannot replace \"" + path + "\": it is not a plain file";
+            // A file the user may not write, or one marked read-only for
+            // everyone (which the system's administrator could still write),
+            // is left alone, as an editor leaves it.
+            if (::faccessat(AT_FDCWD, at.c_str(), W_OK, AT_EACCESS) != 0 ||
+                (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+                return "Cannot replace \"" + path + "\": the file is read-only";
+            target = {at, true, static_cast<mode_t>(st.st_mode & 0777)};
+            return {};
+        }
+        if (hops == 40) return "Cannot replace \"" + path + "\": its symbolic links lead round in a circle";
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
+        if (n < 0) return SystemReason("Cannot follow the link", at);
+        link.resize(static_cast<size_t>(n));
+        at = link.starts_with('/') ? link : FolderOfPath(at) + "/" + link;
+    }
+}
+
+// A new temporary file in the folder: a short name of its own, so that it
+// fits wherever the target's name fits, made only if no file has it.
+int CreateTemporary(const std::string& folder, mode_t mode, std::string& temp) {
+    static std::atomic<uint32_t> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = folder + "/.mirvak-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Makes a rename in the folder last (some file systems do not flush
+// folders; the file is in place all the same).
+void FlushFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace
@@ -43,110 +128,83 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::
 }
 
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return SystemReason("Cannot create", temp);
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const std::string reason = SystemReason("Cannot write", path);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return reason;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!synced || !closed) {
-        const std::string reason = SystemReason("Cannot write", path);
-        ::unlink(temp.c_str());
-        return reason;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string reason = SystemReason("Cannot replace", path);
-        ::unlink(temp.c_str());
-        return reason;
-    }
-    return {};
+    StagedFiles files;
+    if (std::string why = files.Add(path, bytes); !why.empty()) return why;
+    return files.Commit().Error;
 }
 
 std::string WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
     return WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-FilesWritten WriteFilesAtomically(const std::vector<FileToWrite>& files) {
+StagedFiles& StagedFiles::operator=(StagedFiles&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        staged_ = std::move(other.staged_);
+        other.staged_.clear();
+    }
+    return *this;
+}
+
+std::string StagedFiles::Add(const std::string& path, std::string_view bytes) {
+    Target target;
+    if (std::string why = FindTarget(path, target); !why.empty()) return why;
+    Staged file{path, target.Path, {}, -1};
+    // A new file gets the usual permissions (the umask applies); a replaced
+    // one keeps its own.
+    file.Fd = CreateTemporary(FolderOfPath(target.Path), target.Exists ? target.Mode : 0666, file.Temp);
+    if (file.Fd < 0) return SystemReason("Cannot create a file beside", path);
+    if ((target.Exists && ::fchmod(file.Fd, target.Mode) != 0) || !WriteAll(file.Fd, bytes)) {
+        const std::string reason = SystemReason("Cannot write", path);
+        ::close(file.Fd);
+        ::unlink(file.Temp.c_str());
+        return reason;
+    }
+    // Start the write-back now, so that Commit's flushes overlap.
+    ::sync_file_range(file.Fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    staged_.push_back(std::move(file));
+    return {};
+}
+
+std::string StagedFiles::Add(const std::string& path, const std::vector<uint8_t>& bytes) {
+    return Add(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+FilesWritten StagedFiles::Commit() {
     FilesWritten result;
-    struct Pending {
-        std::string temp;
-        int fd = -1;
-    };
-    std::vector<Pending> pending;
-    pending.reserve(files.size());
-    const auto dropPending = [&pending](size_t from) {
-        for (size_t i = from; i < pending.size(); ++i) {
-            if (pending[i].fd >= 0) ::close(pending[i].fd);
-            ::unlink(pending[i].temp.c_str());
-        }
-        pending.resize(std::min(from, pending.size()));
-    };
-
-    // 1. Every temporary file written, its write-back started.
-    for (const FileToWrite& file : files) {
-        Pending p{file.Path + ".tmp-" + std::to_string(::getpid()), -1};
-        p.fd = ::open(p.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (p.fd < 0) {
-            result.Error = SystemReason("Cannot create", p.temp);
-            break;
-        }
-        pending.push_back(p);
-        const uint8_t* at = file.Bytes ? file.Bytes->data() : nullptr;
-        size_t left = file.Bytes ? file.Bytes->size() : 0;
-        while (left > 0) {
-            const ssize_t n = ::write(p.fd, at, left);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                break;
-            }
-            at += n;
-            left -= static_cast<size_t>(n);
-        }
-        if (left > 0) {
-            result.Error = SystemReason("Cannot write", file.Path);
-            dropPending(pending.size() - 1);
-            break;
-        }
-        ::sync_file_range(p.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    }
-
-    // 2. Each flushed (the write-back of all runs together) and closed.
-    for (size_t i = 0; i < pending.size(); ++i) {
-        const bool synced = ::fsync(pending[i].fd) == 0;
-        const bool closed = ::close(pending[i].fd) == 0;
-        pending[i].fd = -1;
+    size_t ready = 0;
+    for (; ready < staged_.size(); ++ready) {
+        Staged& file = staged_[ready];
+        const bool synced = ::fsync(file.Fd) == 0;
+        const bool closed = ::close(file.Fd) == 0;
+        file.Fd = -1;
         if (!synced || !closed) {
-            result.Error = SystemReason("Cannot write", files[i].Path);
-            ::unlink(pending[i].temp.c_str());
-            dropPending(i + 1);
-            pending.resize(i);
+            result.Error = SystemReason("Cannot write", file.Path);
             break;
         }
     }
-
-    // 3. Renamed into place in order.
-    for (size_t i = 0; i < pending.size(); ++i) {
-        if (::rename(pending[i].temp.c_str(), files[i].Path.c_str()) != 0) {
-            result.Error = SystemReason("Cannot replace", files[i].Path);
-            dropPending(i);
+    std::set<std::string> folders;
+    for (size_t i = 0; i < ready; ++i) {
+        const Staged& file = staged_[i];
+        if (::rename(file.Temp.c_str(), file.Target.c_str()) != 0) {
+            result.Error = SystemReason("Cannot replace", file.Path);
             break;
         }
+        folders.insert(FolderOfPath(file.Target));
         ++result.Count;
     }
+    for (const std::string& folder : folders) FlushFolder(folder);
+    staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(result.Count));
+    Discard();
     return result;
+}
+
+void StagedFiles::Discard() {
+    for (Staged& file : staged_) {
+        if (file.Fd >= 0) ::close(file.Fd);
+        ::unlink(file.Temp.c_str());
+    }
+    staged_.clear();
 }
 
 bool IsPlainFileName(std::string_view name) {

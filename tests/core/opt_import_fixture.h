@@ -22,6 +22,7 @@
 #include "opt/opt_texture.h"
 #include "opt/opt_writer.h"
 #include "opt/texture_bitmap.h"
+#include "project/project_file.h"
 #include "util/file_io.h"
 
 namespace mirvak::opt_import_test {
@@ -292,6 +293,23 @@ inline void ExpectConsistent(const StagedOptImport& staged, int32_t firstMesh = 
         const BitmapResult decoded = DecodeTextureBitmap(texture.BitmapBytes);
         ASSERT_TRUE(decoded.bitmap) << decoded.error;
         EXPECT_TRUE(SamePicture(*decoded.bitmap, *texture.Picture));
+    }
+}
+
+// What a reader accepts, the program must be able to keep: the model saves
+// as a project file and, when every face has its slot-0 texture, exports as
+// an OPT file for both games.
+inline void ExpectSavesAndExports(const State& state) {
+    std::string text;
+    EXPECT_EQ(FormatProjectFile(state, text), "");
+    for (const Mesh& mesh : state.Meshes)
+        for (const MeshLOD& lod : mesh.LODs)
+            for (const Face& face : lod.Faces)
+                if (face.TextureNames[0] == kBlankTexture) return;
+    for (const OptGame game : {OptGame::XvT, OptGame::XWA}) {
+        OptWriteHooks hooks;
+        hooks.NextRandom = SeededRandom(3);
+        EXPECT_EQ(BuildOptFile(state, game, hooks).Error, "");
     }
 }
 

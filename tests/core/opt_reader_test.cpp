@@ -57,11 +57,17 @@ TEST(OptImportNames, TextureFileNamesArePlainAndDistinct) {
         {"../../ab", "wing_..%2F..%2Fab.BMP"},
         {"..", "wing_...BMP"},
         {"/etc/pwd", "wing_%2Fetc%2Fpwd.BMP"},
-        {"C:\\win", "wing_C%3A%5Cwin.BMP"},
+        {"C:\\win", "wing_C:%5Cwin.BMP"},
         {"a%2F", "wing_a%252F.BMP"},
         {"a/", "wing_a%2F.BMP"},
-        {"\x01\x7F\xFF\xC3\xA9", "wing_%01%7F%FF%C3%A9.BMP"},
-        {"a b", "wing_a%20b.BMP"},
+        // Characters of the platform's encoding stand as they are, bytes
+        // that are no part of one are escaped.
+        {"\x01\x7F\xFF\xC3\xA9", "wing_%01%7F%FF\xC3\xA9.BMP"},
+        {"\xC3\xA9\xC3", "wing_\xC3\xA9%C3.BMP"},
+        {"\xE2\x9C\x88\xED\xA0\x80", "wing_\xE2\x9C\x88%ED%A0%80.BMP"},  // a surrogate is no character
+        {"\xC0\xAF", "wing_%C0%AF.BMP"},                                 // nor an overlong "/"
+        {"Fg B", "wing_Fg B.BMP"},
+        {"a*b?<|>:", "wing_a*b?<|>:.BMP"},
     };
     std::set<std::string> seen;
     for (const auto& [raw, name] : cases) {
@@ -204,9 +210,10 @@ TEST(OptReader, EachMeshUsesItsOwnVertexListOnly) {
                                                         "vertex 0 of a vertex list of 0."});
 }
 
-// A face group without a texture child takes no texture from the mesh
-// before: slot 0 names the empty texture name, slots 1 to 3 are BLANK.
-TEST(OptReader, EachMeshStartsWithoutACurrentTexture) {
+// A face group without a texture child takes slot 0 from the last texture
+// child met before it, in the mesh before if need be (mesh 1's low LOD
+// ends with texture a).
+TEST(OptReader, SlotZeroCarriesOverFromTheMeshBefore) {
     SmallFile f;
     std::vector<uint8_t> b = f.bytes;
     ASSERT_EQ(f.FaceGroupChild(1, 0, 0).Type, TextureSwitchNode);
@@ -216,7 +223,7 @@ TEST(OptReader, EachMeshStartsWithoutACurrentTexture) {
     EXPECT_TRUE(staged.Problems.empty());
     ASSERT_EQ(staged.Meshes.size(), 2u);
     EXPECT_EQ(staged.Meshes[1].LODs[0].Faces[0].TextureNames,
-              (std::array<std::string, 4>{"p_.BMP", "BLANK", "BLANK", "BLANK"}));
+              (std::array<std::string, 4>{"p_TEX00000.BMP", "BLANK", "BLANK", "BLANK"}));
     EXPECT_EQ(staged.Textures.size(), 2u);  // c and d stood only in the switch
 }
 
@@ -229,6 +236,7 @@ TEST(OptReader, TextureSwitchForms) {
         int32_t dataCount;
         std::array<std::string, 4> names;
         std::vector<std::string> textures;  // after a and b of mesh 1
+        bool lost = false;                  // the face names a texture the file does not hold
     };
     const Case cases[] = {
         {"as written",
@@ -236,11 +244,13 @@ TEST(OptReader, TextureSwitchForms) {
          1,
          {"p_TEX00002.BMP", "p_TEX00003.BMP", "p_TEX00000.BMP", "p_TEX00001.BMP"},
          {"p_TEX00002.BMP", "p_TEX00003.BMP"}},
+        // Slots 2 and 3 would name the empty texture name: no texture.
         {"two entries",
          2,
          1,
-         {"p_TEX00002.BMP", "p_TEX00003.BMP", "p_.BMP", "p_.BMP"},
-         {"p_TEX00002.BMP", "p_TEX00003.BMP"}},
+         {"p_TEX00002.BMP", "p_TEX00003.BMP", "BLANK", "BLANK"},
+         {"p_TEX00002.BMP", "p_TEX00003.BMP"},
+         true},
         {"one entry", 1, 1, {"p_TEX00002.BMP", "BLANK", "BLANK", "BLANK"}, {"p_TEX00002.BMP"}},
         {"six entries, four read",
          6,
@@ -252,7 +262,7 @@ TEST(OptReader, TextureSwitchForms) {
          0,
          {"p_TEX00002.BMP", "p_TEX00003.BMP", "p_TEX00000.BMP", "p_TEX00001.BMP"},
          {"p_TEX00002.BMP", "p_TEX00003.BMP"}},
-        {"data count 2: not read", 4, 2, {"p_.BMP", "BLANK", "BLANK", "BLANK"}, {}},
+        {"data count 2: not read, slot 0 carries over", 4, 2, {"p_TEX00000.BMP", "BLANK", "BLANK", "BLANK"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -263,7 +273,9 @@ TEST(OptReader, TextureSwitchForms) {
         Put32(b, sw.Offset + 16, c.dataCount);
         const StagedOptImport staged = f.Read(b);
         ExpectConsistent(staged);
-        EXPECT_TRUE(staged.Problems.empty()) << staged.Problems.front();
+        EXPECT_EQ(staged.Problems, c.lost ? std::vector<std::string>{"1 face lost its texture: the file holds no "
+                                                                     "texture of that name that could be read."}
+                                          : std::vector<std::string>{});
         ASSERT_EQ(staged.Meshes.size(), 2u);
         EXPECT_EQ(staged.Meshes[1].LODs[0].Faces[0].TextureNames, c.names);
         std::vector<std::string> textures;
@@ -279,7 +291,10 @@ TEST(OptReader, TextureSwitchForms) {
 
 TEST(OptReader, LodCounts) {
     {
-        SmallFile f;  // no LOD: the mesh is left out, the next one takes its place
+        // No LOD: the mesh is left out, the next one takes its place. The
+        // textures a and b stood in the mesh left out: the flight-group face
+        // of the next one loses them.
+        SmallFile f;
         std::vector<uint8_t> b = f.bytes;
         Put32(b, f.LodGroup(0).Offset + 8, 0);
         const StagedOptImport staged = f.Read(b, 4);
@@ -287,11 +302,18 @@ TEST(OptReader, LodCounts) {
         ASSERT_EQ(staged.Meshes.size(), 1u);
         EXPECT_EQ(staged.MeshNames[0], "MESH 5");
         EXPECT_EQ(staged.Meshes[0].MeshType, 9);
+        EXPECT_EQ(staged.Meshes[0].LODs[0].Faces[0].TextureNames,
+                  (std::array<std::string, 4>{"p_TEX00002.BMP", "p_TEX00003.BMP", "BLANK", "BLANK"}));
         EXPECT_EQ(staged.Problems,
-                  std::vector<std::string>{"Mesh 1 has no level of detail that could be read and was left out."});
+                  (std::vector<std::string>{
+                      "Mesh 1 has no level of detail that could be read and was left out.",
+                      "1 face lost its texture: the file holds no texture of that name that could be read."}));
     }
     {
-        SmallFile f;  // three: the first two are read
+        // Three, the third entry of the table not a node (it is the first
+        // distance): the first two are read, and the passes that look at
+        // every LOD for textures stop there.
+        SmallFile f;
         std::vector<uint8_t> b = f.bytes;
         Put32(b, f.LodGroup(0).Offset + 8, 3);
         const StagedOptImport staged = f.Read(b);
@@ -299,7 +321,9 @@ TEST(OptReader, LodCounts) {
         ASSERT_EQ(staged.Meshes.size(), 2u);
         EXPECT_EQ(staged.Meshes[0], f.Read(f.bytes).Meshes[0]);
         EXPECT_EQ(staged.Problems,
-                  std::vector<std::string>{"Mesh 1 has 3 levels of detail; only the first two were read."});
+                  (std::vector<std::string>{"Reading the textures and face textures stopped at mesh 1, LOD 3: a "
+                                            "pointer leads outside the file.",
+                                            "Mesh 1 has 3 levels of detail; only the first two were read."}));
     }
 }
 
@@ -368,8 +392,15 @@ TEST(OptReader, TextureWhoseSizeDoesNotMatchItsPixelsEndsTheTexturePass) {
     ExpectConsistent(staged);
     EXPECT_TRUE(staged.Textures.empty());
     ASSERT_EQ(staged.Meshes.size(), 2u);
-    EXPECT_EQ(staged.Problems, std::vector<std::string>{"Reading the textures stopped at mesh 1, LOD 1: the texture "
-                                                        "\"p_TEX00000.BMP\" holds 16 pixels, not 8 x 4."});
+    // No texture was read, so no face keeps one.
+    EXPECT_EQ(staged.Problems,
+              (std::vector<std::string>{"Reading the textures stopped at mesh 1, LOD 1: the texture "
+                                        "\"p_TEX00000.BMP\" holds 16 pixels, not 8 x 4.",
+                                        "4 faces lost their texture: the file holds no texture of that name that "
+                                        "could be read."}));
+    for (const Mesh& mesh : staged.Meshes)
+        for (const MeshLOD& lod : mesh.LODs)
+            for (const Face& face : lod.Faces) EXPECT_EQ(face.TextureNames[0], "BLANK");
 }
 
 // ---------------------------------------------------------------- hostile files
@@ -531,7 +562,7 @@ TEST(OptReaderHostile, NamesWithSeparatorsAndDots) {
         std::vector<std::string> names;
         for (const Texture& t : p.state.Textures) names.push_back(t.FileName);
         EXPECT_EQ(names, (std::vector<std::string>{prefix + "_..%2F..%2Fab.BMP", prefix + "_%2Fetc%2Fpwd.BMP",
-                                                   prefix + "_..%01%7F%252F..BMP", prefix + "_C%3A%5C...BMP"}));
+                                                   prefix + "_..%01%7F%252F..BMP", prefix + "_C:%5C...BMP"}));
         std::map<std::string, uintmax_t> files = FileList(p.root);
         EXPECT_EQ(files.erase("proj"), 1u);
         for (const std::string& name : names) EXPECT_EQ(files.erase("proj/" + name), 1u) << name;
@@ -627,11 +658,17 @@ TEST(OptImport, BitmapsThatCannotBeWrittenGetNoRecord) {
     ASSERT_TRUE(result.Imported);
     EXPECT_EQ(p.state.MeshCount(), 2);
     EXPECT_EQ(p.state.TextureCount(), 0);
-    EXPECT_EQ(p.state.Meshes[0].LODs[0].Faces[0].TextureNames[0], "small_TEX00000.BMP");
+    // No face names a texture without a record.
+    for (const Mesh& mesh : p.state.Meshes)
+        for (const MeshLOD& lod : mesh.LODs)
+            for (const Face& face : lod.Faces)
+                EXPECT_EQ(face.TextureNames, (std::array<std::string, 4>{"BLANK", "BLANK", "BLANK", "BLANK"}));
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_TRUE(result.Problems[0].starts_with("The bitmap \"small_TEX00000.BMP\" could not be written (Cannot create"))
         << result.Problems[0];
-    EXPECT_TRUE(result.Problems[0].ends_with("); it and the 3 textures after it were left out."));
+    EXPECT_TRUE(result.Problems[0].ends_with(
+        "); it and the 3 textures after it were left out, and 4 faces lost their texture."))
+        << result.Problems[0];
     EXPECT_EQ(OptImportMessage(result, "small.opt"),
               "\"small.opt\" was imported, but not all of it could be read.\n\n" + result.Problems[0]);
     EXPECT_EQ(FileList(p.root), (std::map<std::string, uintmax_t>{{"proj", 0}}));
@@ -652,7 +689,13 @@ TEST(OptImport, BitmapWriteStopsAtTheFirstFailure) {
     EXPECT_TRUE(
         result.Problems[0].starts_with("The bitmap \"small_TEX00001.BMP\" could not be written (Cannot replace"))
         << result.Problems[0];
-    EXPECT_TRUE(result.Problems[0].ends_with("); it and the 2 textures after it were left out."));
+    EXPECT_TRUE(result.Problems[0].ends_with(
+        "); it and the 2 textures after it were left out, and 2 faces lost their texture."))
+        << result.Problems[0];
+    EXPECT_EQ(p.state.Meshes[0].LODs[0].Faces[0].TextureNames[0], "small_TEX00000.BMP");
+    EXPECT_EQ(p.state.Meshes[0].LODs[0].Faces[1].TextureNames[0], "BLANK");
+    EXPECT_EQ(p.state.Meshes[1].LODs[0].Faces[0].TextureNames,
+              (std::array<std::string, 4>{"BLANK", "BLANK", "small_TEX00000.BMP", "BLANK"}));
     const auto files = FileList(p.folder);
     EXPECT_EQ(files.size(), 2u);
     EXPECT_EQ(files.count("small_TEX00000.BMP"), 1u);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/options_file.h"
+#include "core/file_test_util.h"
 #include "util/file_io.h"
 
 namespace mirvak {
@@ -312,16 +313,17 @@ TEST(OptionsFile, FailedWriteLeavesTheOldFile) {
     ASSERT_EQ(WriteOptions(folder.path(), old), "");
     const std::string before = ReadText(path);
 
-    // Block the temporary file beside the target with a folder of its name,
-    // so the write fails whoever runs the test.
-    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    ASSERT_TRUE(fs::create_directory(temp));
+    // A full disk, so the write fails whoever runs the test.
     Options changed = old;
     changed.Colors[NormalColor] = {1, 2, 3};
     changed.Faces = FaceDrawing::FrontFaces;
-    EXPECT_NE(WriteOptions(folder.path(), changed), "") << "the blocked write did not fail";
+    {
+        file_test::FileSizeLimit fullDisk(10);
+        EXPECT_NE(WriteOptions(folder.path(), changed), "") << "the blocked write did not fail";
+    }
     EXPECT_EQ(ReadText(path), before);
     EXPECT_EQ(ReadOptions(folder.path()).Colors, old.Colors);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 
     // A start folder that does not exist: the write fails and creates nothing.
     EXPECT_NE(WriteOptions(folder.path() + "/gone", changed), "");

@@ -103,6 +103,31 @@ TEST(ProjectConvert, TexturesNoFaceNamesAreDropped) {
     EXPECT_EQ(Converted(JoinCrlf(older)), JoinCrlf(expected));
 }
 
+// The lines of a texture that the conversion drops are not part of the
+// result: values that the converted file could not hold do not stop it.
+TEST(ProjectConvert, DroppedTexturesAreNotChecked) {
+    std::vector<std::string> v100 = SampleLines();
+    v100[0] = "v1.00";
+    v100[2] = " 2 ";
+    v100.insert(v100.end() - 6, {"unused.bmp", " 2 ", "300, 0, 0", " 0 ", " 255 ", "1, 2", " 999 ", "x", " 1 ",
+                                 "-1, 0, 0", " 256 ", " 0 "});
+    std::vector<std::string> unversioned =
+        UnversionedSample({"../unused.bmp", " 300 ", " -4 ", " 1 ", "9, 9, 999", " x ", " 256 ", " 0 ", "default.bmp",
+                           " 255 ", " 0 ", " 1 ", "0, 0, 0", " 8 ", " 0 ", " 0 "});
+    unversioned[1] = " 2 ";
+    for (const auto& older : {v100, unversioned}) {
+        ConvertedProject converted;
+        const ProjectFileError error = ConvertProjectText(JoinCrlf(older), converted);
+        EXPECT_FALSE(error.Failed()) << "line " << error.Line << ": " << error.Reason;
+        EXPECT_EQ(converted.Text, SampleText());
+        EXPECT_EQ(converted.KeptTextures, 1);
+    }
+    // The counts still give the dropped texture's length.
+    v100[51] = " many ";
+    ConvertedProject converted;
+    EXPECT_EQ(ConvertProjectText(JoinCrlf(v100), converted).Line, 52);
+}
+
 TEST(ProjectConvert, ErrorsNameTheOlderFilesLine) {
     struct Case {
         const char* what;

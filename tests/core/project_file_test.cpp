@@ -10,6 +10,7 @@
 #include "core/project_test_util.h"
 #include "model/value_text.h"
 #include "model_generator.h"
+#include "project/project_convert.h"
 #include "project/project_file.h"
 
 namespace mirvak {
@@ -72,14 +73,15 @@ TEST(ProjectFile, NamesComeBackUnchanged) {
     State state;
     FillSampleModel(state);
     const std::vector<std::string> names = {
-        "", "a, b, c", "  leading and trailing  ", "LOD 1", "FACE 2", " 12 ", "Ünïcödé ✈", "v1.1"};
+        "",     "a, b, c",    "  leading and trailing  ", "LOD 1", "FACE 2", " 12 ", "Ünïcödé ✈",
+        "v1.1", "CR\rinside", "CR at the end\r",          "\r",    "\r\r"};
     for (const std::string& name : names) {
         state.Meshes.push_back(state.Meshes[0]);
         state.MeshNames.push_back(name);
     }
     state.Textures[0].FileName = " tex, with comma.bmp";
     for (Mesh& mesh : state.Meshes)
-        mesh.LODs[0].Faces[0].TextureNames = {" tex, with comma.bmp", "BLANK", "a , b", " "};
+        mesh.LODs[0].Faces[0].TextureNames = {" tex, with comma.bmp", "BLANK", "a , b\r", " \r "};
     const std::string first = Format(state);
     ProjectContent content = Parse(first);
     EXPECT_EQ(content.MeshNames, state.MeshNames);
@@ -213,6 +215,63 @@ TEST(ProjectFile, LineEndsOfEitherKindRead) {
     }
 }
 
+// A CR that is not followed by LF belongs to its line: a file holding such
+// lines opens, and saving writes it back as it was.
+TEST(ProjectFile, NamesWithALoneCarriageReturnAreWrittenBack) {
+    auto lines = Lines(SampleText());
+    lines[3] = "MESH\r1";
+    lines[40] = "\rBLANK";
+    const std::string text = JoinCrlf(lines);
+    ProjectContent content = Parse(text);
+    EXPECT_EQ(content.MeshNames, std::vector<std::string>{"MESH\r1"});
+    EXPECT_EQ(content.Meshes[0].LODs[0].Faces[0].TextureNames[2], "\rBLANK");
+    EXPECT_EQ(Format(StateOf(std::move(content))), text);
+}
+
+// Whatever open accepts, save writes, and what save wrote reads back to the
+// same file: odd number forms, names holding a CR, an older layout.
+TEST(ProjectFile, WhateverOpenAcceptsSavesToAFixedPoint) {
+    const auto withLines = [](std::string first, std::vector<std::pair<size_t, std::string>> changes) {
+        auto lines = Lines(SampleText());
+        lines[0] = std::move(first);
+        for (auto& [index, text] : changes) lines[index] = std::move(text);
+        return JoinCrlf(lines);
+    };
+    auto unversioned = Lines(SampleText());
+    unversioned.erase(unversioned.begin());
+    unversioned.resize(unversioned.size() - 6);
+    unversioned.insert(unversioned.end(), {"default.bmp", " 7 ", " 30 ", " 1 ", "+1, 02, 3", " 0 ", " 0 ", " 0 "});
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"number forms", withLines("v1.1", {{1, "+1"},
+                                            {9, " +1e1 ,0020.50, -0 "},
+                                            {21, "1.5E-7"},
+                                            {23, "3.4028234E+38, -1e-40, 0.12345678901"},
+                                            {27, "9.9999999e9, 8589934592"},
+                                            {43, "0128, 255, 255, +255"},
+                                            {53, " 2.5 "}})},
+        {"names with CR", withLines("v1.1", {{3, "\rMESH\r"}, {39, "BLANK\r"}})},
+        {"v1.00", withLines("v1.00", {{9, "1e1,20,0"}})},
+        {"unversioned", JoinCrlf(unversioned)},
+        {"LF only", std::string(kSampleLf)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = c.text;
+        if (FirstLine(text) != kProjectVersion) {
+            ConvertedProject converted;
+            const ProjectFileError error = ConvertProjectText(text, converted);
+            ASSERT_FALSE(error.Failed()) << "line " << error.Line << ": " << error.Reason;
+            text = converted.Text;
+        }
+        const std::string first = Format(StateOf(Parse(text)));
+        ASSERT_NE(first, "");
+        EXPECT_EQ(Format(StateOf(Parse(first))), first);
+    }
+}
+
 TEST(ProjectFile, CountsAreThirtyTwoBit) {
     // A LOD of more than 32,767 faces reads back.
     State state;
@@ -331,7 +390,6 @@ TEST(ProjectFile, WriterRefusesWhatTheFileCannotHold) {
     };
     const Case cases[] = {
         {"LF in a mesh name", [](State& s) { s.MeshNames[0] = "MESH\n1"; }, "The name of mesh 1 holds a line break"},
-        {"CR in a mesh name", [](State& s) { s.MeshNames[0] = "MESH 1\r"; }, "The name of mesh 1 holds a line break"},
         {"LF in a face's texture name", [](State& s) { s.Meshes[0].LODs[0].Faces[0].TextureNames[3] = "a\nb"; },
          "names a texture with a line break"},
         {"texture file name with a folder", [](State& s) { s.Textures[0].FileName = "x/default.bmp"; },

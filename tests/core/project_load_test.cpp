@@ -2,11 +2,15 @@
 // merge's bitmap copy, and the folder work of a new project.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
+#include "core/file_test_util.h"
 #include "core/project_test_util.h"
 #include "model_generator.h"
 #include "opt/texture_bitmap.h"
+#include "opt_import_fixture.h"
 #include "project/project_load.h"
 
 namespace mirvak {
@@ -98,6 +102,34 @@ TEST_F(ProjectLoad, OlderFileIsConvertedInMemoryOnly) {
     EXPECT_NE(why.find("line 50: the bitmap \"B.bmp\""), std::string::npos) << why;
 }
 
+// An older file must be rewritten to be read: in a folder the user may not
+// write, the message says so, and nothing changes.
+TEST_F(ProjectLoad, OlderFileInAReadOnlyFolder) {
+    const std::string locked = folder + "/locked";
+    fs::create_directory(locked);
+    auto lines = Lines(SampleText());
+    lines[0] = "v1.00";
+    WriteText(locked + "/ship.kvz", JoinCrlf(lines));
+    WriteBitmap(locked + "/default.bmp", 1);
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    const auto before = FolderSnapshot(locked);
+    const auto why = file_test::AsOrdinaryUser([&] {
+        StagedProject staged;
+        const std::string read = StageProjectFile(locked + "/ship.kvz", {}, InFolder(locked), staged);
+        return read.empty() ? WriteConvertedFile(locked + "/ship.kvz", staged) : read;
+    });
+    ::chmod(locked.c_str(), 0755);
+    ASSERT_TRUE(why);
+    EXPECT_EQ(*why, "The project file \"" + locked +
+                        "/ship.kvz\" has an older layout and needs converting to version v1.1 before it can be read, "
+                        "but its folder \"" +
+                        locked +
+                        "\" is read-only, so the converted file cannot be written there.  Copy the project to a "
+                        "folder you can write to, or make this one writable, and try again.");
+    EXPECT_EQ(FolderSnapshot(locked), before);
+}
+
 TEST_F(ProjectLoad, UnreadableFileIsReported) {
     StagedProject staged;
     const std::string why = StageProjectFile(folder + "/none.kvz", {}, InFolder(folder), staged);
@@ -110,35 +142,145 @@ TEST_F(ProjectLoad, UnreadableFileIsReported) {
               std::string::npos);
 }
 
-TEST_F(ProjectLoad, CopiesBitmapsButNeverOntoThemselves) {
-    const std::string other = folder + "/other";
-    const std::string mine = folder + "/mine";
-    fs::create_directory(other);
-    fs::create_directory(mine);
-    WriteBitmap(other + "/a.bmp", 1);
-    WriteBitmap(other + "/B.BMP", 2);
-    WriteText(other + "/notes.txt", "text");
-    WriteText(other + "/a.bmp.txt", "text");
-    fs::create_directory(other + "/sub.bmp");
-    WriteBitmap(mine + "/a.bmp", 9);
-    WriteBitmap(mine + "/c.bmp", 3);
+// A merged project: its file (one texture, a.bmp, in the sample's one
+// face) and its folder's bitmaps, a.bmp and B.BMP among other files.
+class MergeBitmaps : public ProjectLoad {
+protected:
+    void SetUp() override {
+        ProjectLoad::SetUp();
+        other = folder + "/other";
+        mine = folder + "/mine";
+        fs::create_directory(other);
+        fs::create_directory(mine);
+        auto lines = Lines(SampleText());
+        lines[38] = lines[50] = "a.bmp";
+        WriteText(other + "/other.kvz", JoinCrlf(lines));
+        WriteBitmap(other + "/a.bmp", 1);
+        WriteBitmap(other + "/B.BMP", 2);
+        WriteText(other + "/notes.txt", "text");
+        WriteText(other + "/a.bmp.txt", "text");
+        fs::create_directory(other + "/sub.bmp");
+        WriteBitmap(mine + "/a.bmp", 9);
+        WriteBitmap(mine + "/c.bmp", 3);
+    }
+    std::string Merge(const std::string& path, std::vector<Texture>& textures) {
+        PreparedMerge merge;
+        std::string why = PrepareMerge(path, {}, mine, merge);
+        if (why.empty()) why = CommitMerge(merge, mine, textures);
+        return why;
+    }
+    std::string other, mine;
+};
+
+TEST_F(MergeBitmaps, CopiesEveryBitmapAndShowsItInEveryRecord) {
     EXPECT_EQ(ListBitmapFiles(other), (std::vector<std::string>{"B.BMP", "a.bmp"}));
-    ASSERT_EQ(CopyProjectBitmaps(other, mine), "");
+    // Records of the open project: two name a.bmp, one B.BMP, one c.bmp.
+    std::vector<Texture> textures(4);
+    for (size_t t = 0; t < textures.size(); ++t) {
+        textures[t].FileName = std::vector<std::string>{"a.bmp", "B.BMP", "c.bmp", "a.bmp"}[t];
+        textures[t].Picture = ReadTextureBitmap(mine + "/c.bmp").bitmap;
+    }
+    PreparedMerge merge;
+    ASSERT_EQ(PrepareMerge(other + "/other.kvz", {}, mine, merge), "");
+    const std::vector<uint8_t> old = SmallBitmap(9);
+    EXPECT_EQ(ReadText(mine + "/a.bmp"), std::string(old.begin(), old.end()));
+    EXPECT_EQ(merge.BitmapNames, (std::vector<std::string>{"B.BMP", "a.bmp"}));
+    ASSERT_EQ(merge.Project.Content.Textures.size(), 1u);
+    EXPECT_EQ(merge.Project.Content.Textures[0].Picture->Pixels, (std::vector<uint8_t>{1, 1, 2, 3}));
+    ASSERT_EQ(CommitMerge(merge, mine, textures), "");
+
     EXPECT_EQ(ReadText(mine + "/a.bmp"), ReadText(other + "/a.bmp"));
     EXPECT_EQ(ReadText(mine + "/B.BMP"), ReadText(other + "/B.BMP"));
     EXPECT_EQ(FolderSnapshot(mine).size(), 3u);
+    // Every record naming a replaced file shows the new picture; c.bmp stays.
+    const std::vector<uint8_t> expected[] = {{1, 1, 2, 3}, {2, 1, 2, 3}, {3, 1, 2, 3}, {1, 1, 2, 3}};
+    for (size_t t = 0; t < textures.size(); ++t) {
+        ASSERT_TRUE(textures[t].Picture) << t;
+        EXPECT_EQ(textures[t].Picture->Pixels, expected[t]) << t;
+    }
+}
 
-    // The same folder, by another spelling of its path: every file stays whole.
+// What open and merge accept, the program can save and export.
+TEST_F(MergeBitmaps, OpenedAndMergedProjectsSaveAndExport) {
+    WriteText(mine + "/mine.kvz", SampleText());
+    WriteBitmap(mine + "/default.bmp", 4);
+    State state;
+    state.ProjectFolder = mine;
+    StagedProject opened;
+    ASSERT_EQ(StageProjectFile(mine + "/mine.kvz", {}, BitmapsIn(mine), opened), "");
+    state.Meshes = opened.Content.Meshes;
+    state.MeshNames = opened.Content.MeshNames;
+    state.Textures = opened.Content.Textures;
+    opt_import_test::ExpectSavesAndExports(state);
+
+    PreparedMerge merge;
+    ASSERT_EQ(PrepareMerge(other + "/other.kvz", opened.Content.Counters, mine, merge), "");
+    ASSERT_EQ(CommitMerge(merge, mine, state.Textures), "");
+    ProjectContent& merged = merge.Project.Content;
+    state.Meshes.insert(state.Meshes.end(), merged.Meshes.begin(), merged.Meshes.end());
+    state.MeshNames.insert(state.MeshNames.end(), merged.MeshNames.begin(), merged.MeshNames.end());
+    state.Textures.insert(state.Textures.end(), merged.Textures.begin(), merged.Textures.end());
+    opt_import_test::ExpectSavesAndExports(state);
+}
+
+TEST_F(MergeBitmaps, NeverCopiesAFileOntoItself) {
+    std::vector<Texture> none;
+    ASSERT_EQ(Merge(other + "/other.kvz", none), "");
+    WriteText(mine + "/mine.kvz", ReadText(other + "/other.kvz"));
     const auto before = FolderSnapshot(mine);
-    ASSERT_EQ(CopyProjectBitmaps(mine + "/../mine", mine), "");
+    // The same folder, by another spelling of its path or through a link.
     fs::create_symlink(mine, folder + "/link");
-    ASSERT_EQ(CopyProjectBitmaps(folder + "/link", mine), "");
-    EXPECT_EQ(FolderSnapshot(mine), before);
-    EXPECT_TRUE(SameFile(folder + "/link/a.bmp", mine + "/a.bmp"));
-    EXPECT_FALSE(SameFile(other + "/a.bmp", mine + "/a.bmp"));
+    for (const std::string& path : {mine + "/mine.kvz", mine + "/../mine/mine.kvz", folder + "/link/mine.kvz"}) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(Merge(path, none), "");
+        EXPECT_EQ(FolderSnapshot(mine), before);
+    }
+}
 
-    // A destination that is gone: the reason is given.
-    EXPECT_NE(CopyProjectBitmaps(other, folder + "/gone"), "");
+// A disk that fills during the copy, a bitmap whose name a folder has in
+// the project, a destination that is gone, an older file: nothing of the
+// project folder changes, nothing is left behind, and the older file is
+// not rewritten.
+TEST_F(MergeBitmaps, RefusedMergeChangesNoFile) {
+    for (int k = 0; k < 3; ++k) WriteBitmap(mine + "/gen_00" + std::to_string(k) + ".bmp", 50);
+    for (int k = 0; k < 3; ++k) WriteBitmap(other + "/gen_00" + std::to_string(k) + ".bmp", static_cast<uint8_t>(k));
+    // gen_002 is larger than the disk has room for.
+    std::array<uint8_t, 1024> palette{};
+    ASSERT_EQ(
+        WriteFileAtomically(other + "/gen_002.bmp", EncodeTextureBitmap(64, 64, palette, std::vector<uint8_t>(4096))),
+        "");
+    auto lines = Lines(SampleText());
+    lines[0] = "v1.00";
+    lines[38] = lines[50] = "a.bmp";
+    WriteText(other + "/older.kvz", JoinCrlf(lines));
+    const auto before = FolderSnapshot(folder);
+
+    std::vector<Texture> textures(1);
+    textures[0].FileName = "gen_000.bmp";
+    textures[0].Picture = ReadTextureBitmap(mine + "/gen_000.bmp").bitmap;
+    const std::vector<Texture> recordsBefore = textures;
+    for (const char* file : {"other.kvz", "older.kvz"}) {
+        SCOPED_TRACE(file);
+        file_test::FileSizeLimit fullDisk(2000);
+        const std::string why = Merge(other + "/" + file, textures);
+        EXPECT_TRUE(why.starts_with("Cannot copy the bitmaps of \"" + other +
+                                    "\" into the project folder: Cannot write \"" + mine + "/gen_002.bmp\""))
+            << why;
+        EXPECT_EQ(FolderSnapshot(folder), before);
+        EXPECT_TRUE(textures == recordsBefore);
+    }
+
+    fs::remove(other + "/gen_002.bmp");
+    fs::create_directory(mine + "/gen_001.bmp.x");
+    fs::rename(mine + "/gen_001.bmp", mine + "/gen_001.keep");
+    fs::rename(mine + "/gen_001.bmp.x", mine + "/gen_001.bmp");
+    const auto withFolder = FolderSnapshot(folder);
+    EXPECT_NE(Merge(other + "/older.kvz", textures).find("a folder has its name"), std::string::npos);
+    EXPECT_EQ(FolderSnapshot(folder), withFolder);
+
+    PreparedMerge merge;
+    EXPECT_NE(PrepareMerge(other + "/other.kvz", {}, folder + "/gone", merge), "");
+    EXPECT_EQ(FolderSnapshot(folder), withFolder);
 }
 
 TEST(ProjectNames, FolderAndTitle) {

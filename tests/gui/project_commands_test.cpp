@@ -11,6 +11,7 @@
 #include "app/gui/frmmirvak.h"
 #include "app/gui/startup.h"
 #include "app/gui/tool_window.h"
+#include "core/file_test_util.h"
 #include "core/project_test_util.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
@@ -652,6 +653,9 @@ TEST_F(ProjectCommandsTest, MergeAppendsAndNumbersOn) {
     EXPECT_EQ(ReadText(folder + "/stray.BMP"), "not even a bitmap");
     EXPECT_FALSE(fs::exists(folder + "/notes.txt"));
     EXPECT_EQ(S().Textures[12].Picture->Pixels, (std::vector<uint8_t>{2, 1, 2, 3}));
+    // My own record of m1.bmp shows the replaced picture too.
+    ASSERT_TRUE(S().Textures[1].Picture);
+    EXPECT_EQ(S().Textures[1].Picture->Pixels, (std::vector<uint8_t>{2, 1, 2, 3}));
     EXPECT_EQ(Rows(*Geometry().texturelist).size(), 13u);  // mine's 10, and o0, o1, stray
     EXPECT_EQ(S().ProjectFolder, folder);
     EXPECT_EQ(Caption(), "Mirvak v1.1 <mine.kvz>");
@@ -738,6 +742,27 @@ TEST_F(ProjectCommandsTest, FailedMergeLeavesEverythingAsItWas) {
         ASSERT_EQ(prompts.size(), 1u);
         EXPECT_NE(prompts[0].find("\"" + other + "/other.kvz\""), std::string::npos) << prompts[0];
         EXPECT_NE(prompts[0].find(c.message), std::string::npos) << prompts[0];
+    }
+    // The disk fills while the bitmaps are copied: the other project's
+    // f0.bmp and f1.bmp would replace mine, its f2.bmp does not fit.
+    {
+        WriteProject(other, sample);
+        WriteFileAtomically(other + "/f0.bmp", SmallBitmap(40));
+        WriteFileAtomically(other + "/f1.bmp", SmallBitmap(41));
+        std::array<uint8_t, 1024> palette{};
+        WriteFileAtomically(other + "/f2.bmp", EncodeTextureBitmap(64, 64, palette, std::vector<uint8_t>(4096)));
+        const Snapshot before = Take();
+        Dialogs().ClearHistory();
+        {
+            file_test::FileSizeLimit fullDisk(3000);
+            Merge(other + "/other.kvz");
+        }
+        ExpectSame(Take(), before);
+        const auto prompts = Dialogs().MsgBoxPrompts();
+        ASSERT_EQ(prompts.size(), 1u);
+        EXPECT_NE(prompts[0].find("Cannot copy the bitmaps of \"" + other + "\" into the project folder: Cannot write"),
+                  std::string::npos)
+            << prompts[0];
     }
     // Cancelled: nothing, not even the flag.
     const Snapshot before = Take();

@@ -210,26 +210,19 @@ void kvzimportmenu_Click(frmmirvak& window) {
     const std::optional<ui::FileChoice> choice = ui::CurrentDialogs().OpenFile(ProjectFileDialog());
     if (!choice || choice->FileName.empty()) return;
     const std::string& path = choice->FileName;
-    const std::string otherFolder = FolderOf(path);
     const std::string projectFolder = state.ProjectFolder;
 
     ui::Hourglass wait;
-    StagedProject staged;
-    std::string why =
-        StageProjectFile(path, PickCounters::Of(state), MergedBitmaps(otherFolder, projectFolder), staged);
-    if (why.empty()) why = WriteConvertedFile(path, staged);
-    if (why.empty()) {
-        why = CopyProjectBitmaps(otherFolder, projectFolder);
-        if (!why.empty())
-            why = "Cannot copy the bitmaps of \"" + otherFolder + "\" into the project folder: " + why + ".";
-    }
+    PreparedMerge merge;
+    std::string why = PrepareMerge(path, PickCounters::Of(state), projectFolder, merge);
+    if (why.empty()) why = CommitMerge(merge, projectFolder, state.Textures);
     if (!why.empty()) {
         wait.Release();
         Report(why, kMergeTitle);
         return;
     }
 
-    ProjectContent& content = staged.Content;
+    ProjectContent& content = merge.Project.Content;
     StagedModel merged;
     merged.Meshes = std::move(content.Meshes);
     merged.MeshNames = std::move(content.MeshNames);
