@@ -201,6 +201,13 @@ void CXXX::AdvancePreviewCounters() {
 }
 
 void CXXX::CreateCall() {
+    RebuildScene();
+    // The view shows the new scene at its next repaint, asked for here
+    // through the event loop: the rebuilds of one handler give one repaint.
+    View().update();
+}
+
+void CXXX::RebuildScene() {
     AdvancePreviewCounters();
     ViewControl& view = View();
     ViewControl::CurrentScope scope(view);
