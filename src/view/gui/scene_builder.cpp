@@ -358,94 +358,92 @@ void MeshMarks(SceneWriter& w, const SceneInputs& in) {
     }
 }
 
-// Face level: for the faces of the selected meshes, the centre point (wire
-// mode), the normal and, on the texture panel, the current face's software
-// vectors.
-void FaceMarks(SceneWriter& w, const SceneInputs& in) {
+// Every face of every mesh selected at the current LOD, in order.
+template <class Visit>
+void ForFacesOfSelectedMeshes(const SceneInputs& in, Visit&& visit) {
     const State& s = in.s;
     for (size_t m = 0; m < s.Meshes.size(); ++m) {
         const Mesh& mesh = s.Meshes[m];
         if (mesh.LODCount() < in.lod + 1 || mesh.LODs[static_cast<size_t>(in.lod)].Selected != -1) continue;
         const MeshLOD& level = mesh.LODs[static_cast<size_t>(in.lod)];
-        for (size_t f = 0; f < level.Faces.size(); ++f) {
-            const Face& face = level.Faces[f];
-            const bool current =
-                in.currentFace.Mesh == static_cast<int>(m) && in.currentFace.Item == static_cast<int>(f);
-            w.LoadName(static_cast<GLuint>(face.PickName));
-            if (!in.textured) {
-                glBegin(GL_POINTS);
-                if (face.Selected != -1)
-                    w.White();
-                else
-                    w.SetColor(current ? in.primaryWire : in.secondaryWire);
-                w.Vertex(face.Center);
-                glEnd();
-            }
-            if (in.showNormals) {
-                w.LineWidth(1.05f);
-                glBegin(GL_LINES);
-                w.SetColor(s.Colors[NormalColor]);
-                NormalLine(w, face.Vertices[0].Position, face.Normal, s.NormalLength);
-                glEnd();
-            }
-            if (in.softwareVectors && face.Selected == -1 && current) {
-                w.LineWidth(3);
-                glBegin(GL_LINES);
-                w.SetColor(s.Colors[SoftVector1Color]);
-                LineAlong(w, face.Vertices[0].Position, face.SoftwareVector1, 1);
-                glEnd();
-                glBegin(GL_LINES);
-                w.SetColor(s.Colors[SoftVector2Color]);
-                LineAlong(w, face.Vertices[0].Position, face.SoftwareVector2, 1);
-                glEnd();
-            }
-            w.White();
-            w.LineWidth(1);
-        }
+        for (size_t f = 0; f < level.Faces.size(); ++f) visit(static_cast<int>(m), static_cast<int>(f), level.Faces[f]);
     }
+}
+
+// Face level: for the faces of the selected meshes, the centre point (wire
+// mode), the normal and, on the texture panel, the current face's software
+// vectors.
+void FaceMarks(SceneWriter& w, const SceneInputs& in) {
+    const State& s = in.s;
+    ForFacesOfSelectedMeshes(in, [&](int m, int f, const Face& face) {
+        const bool current = in.currentFace.Mesh == m && in.currentFace.Item == f;
+        w.LoadName(static_cast<GLuint>(face.PickName));
+        if (!in.textured) {
+            glBegin(GL_POINTS);
+            if (face.Selected != -1)
+                w.White();
+            else
+                w.SetColor(current ? in.primaryWire : in.secondaryWire);
+            w.Vertex(face.Center);
+            glEnd();
+        }
+        if (in.showNormals) {
+            w.LineWidth(1.05f);
+            glBegin(GL_LINES);
+            w.SetColor(s.Colors[NormalColor]);
+            NormalLine(w, face.Vertices[0].Position, face.Normal, s.NormalLength);
+            glEnd();
+        }
+        if (in.softwareVectors && face.Selected == -1 && current) {
+            w.LineWidth(3);
+            glBegin(GL_LINES);
+            w.SetColor(s.Colors[SoftVector1Color]);
+            LineAlong(w, face.Vertices[0].Position, face.SoftwareVector1, 1);
+            glEnd();
+            glBegin(GL_LINES);
+            w.SetColor(s.Colors[SoftVector2Color]);
+            LineAlong(w, face.Vertices[0].Position, face.SoftwareVector2, 1);
+            glEnd();
+        }
+        w.White();
+        w.LineWidth(1);
+    });
 }
 
 // Vertex level: the corners of the selected faces of the selected meshes,
 // the current corner larger, and their normals.
 void VertexMarks(SceneWriter& w, const SceneInputs& in) {
     const State& s = in.s;
-    for (size_t m = 0; m < s.Meshes.size(); ++m) {
-        const Mesh& mesh = s.Meshes[m];
-        if (mesh.LODCount() < in.lod + 1 || mesh.LODs[static_cast<size_t>(in.lod)].Selected != -1) continue;
-        const MeshLOD& level = mesh.LODs[static_cast<size_t>(in.lod)];
-        for (size_t f = 0; f < level.Faces.size(); ++f) {
-            const Face& face = level.Faces[f];
-            if (face.Selected != -1) continue;
-            const int last = face.IsTriangle() ? 2 : 3;
-            for (int k = 0; k <= last; ++k) {
-                const FaceVertex& corner = face.Vertices[static_cast<size_t>(k)];
-                w.LoadName(static_cast<GLuint>(corner.PickName));
-                if (corner.Selected != -1) {
-                    w.White();
-                } else if (in.currentVertex.Mesh == static_cast<int>(m) &&
-                           in.currentVertex.Item == static_cast<int>(f) && in.currentVertex.Corner == k) {
-                    w.SetColor(in.primaryWire);
-                    w.PointSize(10);
-                } else {
-                    w.SetColor(in.secondaryWire);
-                    w.PointSize(7);
-                }
-                glBegin(GL_POINTS);
-                w.Vertex(corner.Position);
-                glEnd();
-                if (in.showNormals) {
-                    w.LineWidth(1.05f);
-                    glBegin(GL_LINES);
-                    w.SetColor(s.Colors[NormalColor]);
-                    NormalLine(w, corner.Position, corner.Normal, s.NormalLength);
-                    glEnd();
-                }
+    ForFacesOfSelectedMeshes(in, [&](int m, int f, const Face& face) {
+        if (face.Selected != -1) return;
+        const int last = face.IsTriangle() ? 2 : 3;
+        for (int k = 0; k <= last; ++k) {
+            const FaceVertex& corner = face.Vertices[static_cast<size_t>(k)];
+            w.LoadName(static_cast<GLuint>(corner.PickName));
+            if (corner.Selected != -1) {
                 w.White();
-                w.LineWidth(1);
-                w.PointSize(4);
+            } else if (in.currentVertex.Mesh == m && in.currentVertex.Item == f && in.currentVertex.Corner == k) {
+                w.SetColor(in.primaryWire);
+                w.PointSize(10);
+            } else {
+                w.SetColor(in.secondaryWire);
+                w.PointSize(7);
             }
+            glBegin(GL_POINTS);
+            w.Vertex(corner.Position);
+            glEnd();
+            if (in.showNormals) {
+                w.LineWidth(1.05f);
+                glBegin(GL_LINES);
+                w.SetColor(s.Colors[NormalColor]);
+                NormalLine(w, corner.Position, corner.Normal, s.NormalLength);
+                glEnd();
+            }
+            w.White();
+            w.LineWidth(1);
+            w.PointSize(4);
         }
-    }
+    });
 }
 
 // ---------------------------------------------------------------- overlays
