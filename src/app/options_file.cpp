@@ -1,6 +1,5 @@
 #include "app/options_file.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -44,11 +43,13 @@ std::vector<std::string_view> Fields(std::string_view line) {
     return fields;
 }
 
-// A colour number: rounded to a whole number and clamped to 0..255.
+// A colour number: rounded to a whole number and kept as it is, also outside
+// 0..255 (the view clamps when it draws); nullopt for a field that is no
+// number or does not fit the colour's 16-bit field.
 std::optional<int16_t> ParseComponent(std::string_view field) {
     const auto value = ParseValue<double>(field);
     if (!value) return std::nullopt;
-    return CheckedInteger(std::clamp(*value, 0.0, 255.0));
+    return CheckedInteger(*value);
 }
 
 }  // namespace

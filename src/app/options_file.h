@@ -52,8 +52,10 @@ std::string OptionsFilePath(const std::string& startFolder);
 //  - Then 36 numbers, three per colour, as fields separated by commas,
 //    blanks, tabs or line ends, in any spread over the lines. A colour is
 //    taken only when all three of its numbers were read; each number is
-//    rounded to a whole number and clamped to 0..255. The colour reading
-//    ends early at a field that is not a number, at a line equal to
+//    rounded to a whole number and kept as it is, also outside 0..255 (it
+//    stays in use, and is written back, until the user chooses that colour
+//    again). The colour reading ends early at a field that is not a number
+//    or does not fit the 16-bit colour field, at a line equal to
 //    "[DRAWING]", or at the end of the text; the colours not read keep the
 //    built-in values.
 //  - After the 36th number the rest of its line and the lines up to one

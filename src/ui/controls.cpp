@@ -26,13 +26,6 @@ Qt::Alignment AlignmentFromVb(int vbAlignment) {
     }
 }
 
-void RunMouse(const MouseHandler& handler, QMouseEvent* event) {
-    if (!handler) return;
-    const QPointF p = event->position();
-    handler(VbButton(event->button()), VbShift(event->modifiers()), static_cast<float>(p.x() * kTwipsPerPixel),
-            static_cast<float>(p.y() * kTwipsPerPixel));
-}
-
 }  // namespace
 
 // Label ---------------------------------------------------------------------
@@ -72,14 +65,14 @@ void CommandButton::SetPicture(const QImage& picture) {
 
 void CommandButton::mousePressEvent(QMouseEvent* event) {
     QPointer<CommandButton> self = this;
-    RunMouse(MouseDown, event);
+    RaiseMouse(MouseDown, event);
     if (self) QPushButton::mousePressEvent(event);
 }
 
 void CommandButton::mouseReleaseEvent(QMouseEvent* event) {
     QPointer<CommandButton> self = this;
     QPushButton::mouseReleaseEvent(event);
-    if (self) RunMouse(MouseUp, event);
+    if (self) RaiseMouse(MouseUp, event);
 }
 
 // CheckBox ------------------------------------------------------------------
@@ -116,14 +109,14 @@ void CheckBox::SetValue(int value) {
 
 void CheckBox::mousePressEvent(QMouseEvent* event) {
     QPointer<CheckBox> self = this;
-    RunMouse(MouseDown, event);
+    RaiseMouse(MouseDown, event);
     if (self) QCheckBox::mousePressEvent(event);
 }
 
 void CheckBox::mouseReleaseEvent(QMouseEvent* event) {
     QPointer<CheckBox> self = this;
     QCheckBox::mouseReleaseEvent(event);
-    if (self) RunMouse(MouseUp, event);
+    if (self) RaiseMouse(MouseUp, event);
 }
 
 // OptionButton --------------------------------------------------------------
@@ -164,14 +157,14 @@ void OptionButton::SetValue(bool value) {
 
 void OptionButton::mousePressEvent(QMouseEvent* event) {
     QPointer<OptionButton> self = this;
-    RunMouse(MouseDown, event);
+    RaiseMouse(MouseDown, event);
     if (self) QRadioButton::mousePressEvent(event);
 }
 
 void OptionButton::mouseReleaseEvent(QMouseEvent* event) {
     QPointer<OptionButton> self = this;
     QRadioButton::mouseReleaseEvent(event);
-    if (self) RunMouse(MouseUp, event);
+    if (self) RaiseMouse(MouseUp, event);
 }
 
 // Frame ---------------------------------------------------------------------
@@ -340,6 +333,18 @@ void ComboBox::SetText(const std::string& text) {
         return;
     }
     setCurrentIndex(findText(t, Qt::MatchExactly));
+}
+
+void ComboBox::focusInEvent(QFocusEvent* event) {
+    QPointer<ComboBox> self = this;
+    QComboBox::focusInEvent(event);
+    if (self) EventHub::Instance().FocusEntered(this, event, GotFocus);
+}
+
+void ComboBox::focusOutEvent(QFocusEvent* event) {
+    QPointer<ComboBox> self = this;
+    QComboBox::focusOutEvent(event);
+    if (self) EventHub::Instance().FocusLeft(this, event, nullptr);
 }
 
 void ComboBox::keyPressEvent(QKeyEvent* event) {

@@ -18,13 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "ui/units.h"
+
 class QToolButton;
 
 namespace mirvak::ui {
-
-// Mouse handler signature shared by the controls: VB button (1, 2, 4),
-// Shift mask, x and y in twips relative to the control.
-using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
 
 class Label : public QLabel {
     Q_OBJECT
@@ -186,9 +184,17 @@ public:
     void SetText(const std::string& text);  // editable: sets the field; else selects the matching row or none
     std::function<void()> Click;            // the user chose a row from the list
     std::function<void(int keyCode, int shift)> KeyDown;
+    // As the text box's: GotFocus when the focus comes from another control
+    // of the program (not back from the box's own list), Validate when the
+    // focus moves from the box to another control of the same form, before
+    // that control's GotFocus (opening the box's list is no such move).
+    std::function<void()> GotFocus;
+    std::function<void()> Validate;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 }  // namespace mirvak::ui

@@ -1,9 +1,11 @@
 #include "ui/event_hub.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/text_box.h"
 #include "ui/units.h"
@@ -32,11 +34,37 @@ const QObject* FocusScope(const QWidget* widget) {
     if (Form* form = FormOf(widget)) return form;
     return widget->window();
 }
+
+// Another window, a popup or the menu bar taking the focus is no move
+// between the controls of one form.
+bool FocusReasonCounts(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
+}
+
+const std::function<void()>* ValidateOf(QWidget* control) {
+    if (auto* box = qobject_cast<TextBox*>(control)) return &box->Validate;
+    if (auto* combo = qobject_cast<ComboBox*>(control)) return &combo->Validate;
+    return nullptr;
+}
 }  // namespace
 
-void EventHub::FocusLeft(TextBox* box) {
+void EventHub::FocusEntered(QWidget* control, const QFocusEvent* event, const std::function<void()>& gotFocus) {
+    // A Validate run for the control that lost the focus may have moved the
+    // focus on again.
+    if (!control->hasFocus()) return;
+    if (FocusReasonCounts(event->reason()) && gotFocus) gotFocus();
+}
+
+void EventHub::FocusLeft(QWidget* control, const QFocusEvent* event, const std::function<void()>& lostFocus) {
+    if (!FocusReasonCounts(event->reason())) return;
+    QPointer<QWidget> self = control;
+    Remember(control);
+    if (self && lostFocus) lostFocus();
+}
+
+void EventHub::Remember(QWidget* control) {
     if (inValidate_) return;
-    pendingValidate_ = box;
+    pendingValidate_ = control;
     // The FocusIn of the receiving widget follows the FocusOut at once; a
     // focus that went nowhere leaves nothing pending.
     const int serial = ++focusSerial_;
@@ -57,15 +85,20 @@ bool EventHub::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::FocusIn) {
         if (!pendingValidate_ || !watched->isWidgetType()) return false;
-        QPointer<TextBox> box = pendingValidate_;
+        QPointer<QWidget> control = pendingValidate_;
         pendingValidate_.clear();
         auto* receiver = static_cast<QWidget*>(watched);
-        if (receiver == box.data() || inValidate_) return false;
-        if (!box->isEnabled() || !box->isVisible()) return false;
-        if (FocusScope(box) != FocusScope(receiver)) return false;
-        if (!box->Validate) return false;
+        if (receiver == control.data() || inValidate_) return false;
+        if (!control->isEnabled() || !control->isVisible()) return false;
+        if (FocusScope(control) != FocusScope(receiver)) return false;
+        // A combo box's own list (a window of its own) or line edit taking
+        // the focus is no move.
+        for (const QWidget* w = receiver; w; w = w->parentWidget())
+            if (w == control) return false;
+        const std::function<void()>* validate = ValidateOf(control);
+        if (!validate || !*validate) return false;
         inValidate_ = true;
-        box->Validate();
+        (*validate)();
         inValidate_ = false;
         return false;
     }

@@ -1,12 +1,15 @@
-// The application-wide event filter behind the forms' key preview, the text
-// boxes' Validate and the forms' Activate/Deactivate. Internal to ui/.
+// The application-wide event filter behind the forms' key preview, the
+// Validate of text boxes and combo boxes and the forms' Activate/Deactivate.
+// Internal to ui/.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 #include "ui/form.h"
-#include "ui/text_box.h"
+
+class QFocusEvent;
 
 namespace mirvak::ui {
 
@@ -15,9 +18,15 @@ public:
     // The one hub; installs its filter on the application on first use.
     static EventHub& Instance();
 
-    // A text box lost the focus in a way that may validate it: remembered
-    // until the next FocusIn of the same event (dropped otherwise).
-    void FocusLeft(TextBox* box);
+    // A control with a Validate (text box, combo box) got the focus, after
+    // its own handling of the event: runs gotFocus when the focus came from
+    // another control of the program (not back from a popup or the menu
+    // bar, not from another window), and the control still has it.
+    void FocusEntered(QWidget* control, const QFocusEvent* event, const std::function<void()>& gotFocus);
+    // Such a control lost the focus, after its own handling of the event: a
+    // move that may validate it is remembered until the next FocusIn of the
+    // same event (dropped otherwise), then lostFocus runs.
+    void FocusLeft(QWidget* control, const QFocusEvent* event, const std::function<void()>& lostFocus);
     bool InValidate() const { return inValidate_; }
 
     // A form became the active window of the program.
@@ -33,7 +42,8 @@ protected:
 
 private:
     EventHub() = default;
-    QPointer<TextBox> pendingValidate_;
+    void Remember(QWidget* control);
+    QPointer<QWidget> pendingValidate_;
     QPointer<Form> lastActive_;
     bool inValidate_ = false;
     int focusSerial_ = 0;

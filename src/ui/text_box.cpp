@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 
 #include "ui/event_hub.h"
@@ -10,12 +11,6 @@
 namespace mirvak::ui {
 
 namespace {
-bool FocusReasonCounts(Qt::FocusReason reason) {
-    // Another window, a popup or the menu bar taking the focus is no move
-    // between the controls of one form.
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
-}
-
 Qt::Alignment AlignmentFromVb(int vbAlignment) {
     switch (vbAlignment) {
     case 1:
@@ -69,18 +64,19 @@ void TextBox::keyReleaseEvent(QKeyEvent* event) {
 void TextBox::focusInEvent(QFocusEvent* event) {
     QPointer<TextBox> self = this;
     QLineEdit::focusInEvent(event);
-    // A Validate run for the box that lost the focus may have moved the
-    // focus on again.
-    if (!self || !hasFocus()) return;
-    if (FocusReasonCounts(event->reason()) && GotFocus) GotFocus();
+    if (self) EventHub::Instance().FocusEntered(this, event, GotFocus);
 }
 
 void TextBox::focusOutEvent(QFocusEvent* event) {
     QPointer<TextBox> self = this;
     QLineEdit::focusOutEvent(event);
-    if (!self || !FocusReasonCounts(event->reason())) return;
-    EventHub::Instance().FocusLeft(this);
-    if (LostFocus) LostFocus();
+    if (self) EventHub::Instance().FocusLeft(this, event, LostFocus);
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* event) {
+    QPointer<TextBox> self = this;
+    QLineEdit::mouseReleaseEvent(event);
+    if (self) RaiseMouse(MouseUp, event);
 }
 
 MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "ui/units.h"
+
 namespace mirvak::ui {
 
 class TextBox : public QLineEdit {
@@ -42,12 +44,15 @@ public:
     std::function<void()> Validate;
     // The user edited the text (not on SetText).
     std::function<void()> Change;
+    // A mouse button released over the box, after the box handled it.
+    MouseHandler MouseUp;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 class MultiLineTextBox : public QPlainTextEdit {

@@ -165,6 +165,13 @@ int VbShift(Qt::KeyboardModifiers modifiers) {
     return mask;
 }
 
+void RaiseMouse(const MouseHandler& handler, const QMouseEvent* event) {
+    if (!handler) return;
+    const QPointF p = event->position();
+    handler(VbButton(event->button()), VbShift(event->modifiers()), static_cast<float>(p.x() * kTwipsPerPixel),
+            static_cast<float>(p.y() * kTwipsPerPixel));
+}
+
 int VbButton(Qt::MouseButton button) {
     switch (button) {
     case Qt::LeftButton:

@@ -4,9 +4,11 @@
 
 #include <QColor>
 #include <Qt>
+#include <functional>
 
 class QWidget;
 class QKeyEvent;
+class QMouseEvent;
 
 namespace mirvak::ui {
 
@@ -76,5 +78,12 @@ int VbKeyCode(const QKeyEvent* event);
 int VbShift(Qt::KeyboardModifiers modifiers);
 // Qt mouse button to the VB Button value (1 left, 2 right, 4 middle, 0 other).
 int VbButton(Qt::MouseButton button);
+
+// Mouse handler signature shared by the controls: VB button (1, 2, 4),
+// Shift mask, x and y in twips relative to the control.
+using MouseHandler = std::function<void(int button, int shift, float x, float y)>;
+
+// Runs the handler, if set, with the event's button, Shift mask and position.
+void RaiseMouse(const MouseHandler& handler, const QMouseEvent* event);
 
 }  // namespace mirvak::ui

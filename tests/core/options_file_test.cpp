@@ -119,6 +119,7 @@ TEST(OptionsFile, RoundTripThroughTheFile) {
     options.Colors[PrimarySelectTexColor] = {1, 0, 0};
     options.Colors[NormalColor] = {255, 255, 255};
     options.Colors[SoftVector2Color] = {17, 200, 99};
+    options.Colors[HitzoneMeshColor] = {300, -5, 1000};  // outside 0..255: written as it stands
     for (const FaceDrawing faces : {FaceDrawing::AllFaces, FaceDrawing::FrontFaces}) {
         for (const bool antialiasing : {true, false}) {
             options.Faces = faces;
@@ -220,22 +221,33 @@ TEST(OptionsFile, ReaderTolerance) {
         {"faces and antialiasing 0 and 7 keep the design state", file({}, numbered, {"[DRAWING]", "0", "7"}), all, A,
          true},
         {"2.0 and 2.4 read as 2", file({}, numbered, {"[DRAWING]", "2.0", "2.4"}), all, F, false},
-        {"out-of-range values are clamped, fractions rounded",
+        {"values outside 0..255 are kept, fractions rounded",
          file({},
               [&] {
                   auto l = numbered;
                   l[0] = "300, -5, 12.5";
-                  l[7] = "1E9, -0.4, 255.4";
+                  l[7] = "32767, -0.4, 255.5";
                   return l;
               }(),
               {"[DRAWING]", "1", "1"}),
          [&] {
              auto m = all;
-             m[0] = {255, 0, 12};
-             m[7] = {255, 0, 255};
+             m[0] = {300, -5, 12};
+             m[7] = {32767, 0, 256};
              return m;
          }(),
          A, true},
+        {"a number beyond the colour field ends the colours",
+         file({},
+              [&] {
+                  auto l = numbered;
+                  l[2] = "21, 1E9, 23";
+                  return l;
+              }(),
+              {"[DRAWING]", "2", "2"}),
+         {{0, Numbered(0)}, {1, Numbered(1)}},
+         F,
+         false},
         {"lower-case section names are not found",
          Join({"[colors]"}) + Join(numbered) + Join({"[drawing]", "2", "2"}),
          {},

@@ -135,29 +135,33 @@ TEST(PanelRows, ARowNamesAnItemOnlyWhenTheModelHoldsIt) {
     struct Case {
         RowKind kind;
         int32_t lod;
-        ListRow row;
+        int32_t mesh, item, corner;
         bool exists;
     };
     const Case cases[] = {
-        {RowKind::FaceRow, 0, {0, 2}, true},
-        {RowKind::FaceRow, 0, {0, 3}, false},  // beyond the faces
-        {RowKind::FaceRow, 1, {0, 0}, false},  // no low LOD
-        {RowKind::FaceRow, 1, {2, 1}, true},
-        {RowKind::FaceRow, 0, {3, 0}, false},  // beyond the meshes
-        {RowKind::FaceRow, 0, {-1, 0}, false},
-        {RowKind::VertexRow, 0, {0, 0, 3}, true},
-        {RowKind::VertexRow, 0, {2, 1, 2}, true},
-        {RowKind::VertexRow, 0, {2, 1, 3}, false},  // a triangle uses corners 0 to 2
-        {RowKind::VertexRow, 0, {0, 0, -1}, false},
-        {RowKind::HardpointRow, 1, {0, 1}, true},  // hardpoints belong to the mesh, not a LOD
-        {RowKind::HardpointRow, 0, {0, 2}, false},
-        {RowKind::EngineGlowRow, 0, {1, 0}, true},
-        {RowKind::EngineGlowRow, 0, {2, 0}, false},
+        {RowKind::FaceRow, 0, 0, 2, -1, true},
+        {RowKind::FaceRow, 0, 0, 3, -1, false},  // beyond the faces
+        {RowKind::FaceRow, 1, 0, 0, -1, false},  // no low LOD
+        {RowKind::FaceRow, 1, 2, 1, -1, true},
+        {RowKind::FaceRow, 0, 3, 0, -1, false},  // beyond the meshes
+        {RowKind::FaceRow, 0, -1, 0, -1, false},
+        {RowKind::VertexRow, 0, 0, 0, 3, true},
+        {RowKind::VertexRow, 0, 2, 1, 2, true},
+        {RowKind::VertexRow, 0, 2, 1, 3, false},  // a triangle uses corners 0 to 2
+        {RowKind::VertexRow, 0, 0, 0, -1, false},
+        {RowKind::HardpointRow, 1, 0, 1, -1, true},  // hardpoints belong to the mesh, not a LOD
+        {RowKind::HardpointRow, 0, 0, 2, -1, false},
+        {RowKind::EngineGlowRow, 0, 1, 0, -1, true},
+        {RowKind::EngineGlowRow, 0, 2, 0, -1, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RowItemExists(state, c.kind, c.lod, c.row), c.exists)
-            << static_cast<int>(c.kind) << " lod " << c.lod << " " << c.row.Mesh << "," << c.row.Item << ","
-            << c.row.Corner;
+    for (const Case& c : cases) {
+        ListRow row;
+        row.Mesh = c.mesh;
+        row.Item = c.item;
+        row.Corner = c.corner;
+        EXPECT_EQ(RowItemExists(state, c.kind, c.lod, row), c.exists)
+            << static_cast<int>(c.kind) << " lod " << c.lod << " " << c.mesh << "," << c.item << "," << c.corner;
+    }
 }
 
 TEST(PanelRows, TintColumnsShowRedGreenAndBlueOfEachEntry) {

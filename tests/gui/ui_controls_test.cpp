@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/picture_box.h"
+#include "ui/text_box.h"
 #include "ui/toolbar.h"
 #include "ui/units.h"
 
@@ -210,6 +212,29 @@ TEST(Buttons, CodeChangesRunNoClickUserChoicesDo) {
     EXPECT_EQ(redClicks, 1);
     emit combo.activated(0);
     EXPECT_EQ(comboClicks, 1);
+}
+
+// The direction boxes reset on a mouse release: MouseUp with the VB button,
+// Shift mask and position in twips, after the box has handled the release.
+TEST(TextBoxMouse, MouseUpAfterTheBoxHandledTheRelease) {
+    TextBox box;
+    box.resize(100, 24);
+    box.SetText("30");
+    std::vector<std::string> ups;
+    box.MouseUp = [&](int button, int shift, float x, float y) {
+        ups.push_back(std::to_string(button) + " " + std::to_string(shift) + " " + std::to_string(static_cast<int>(x)) +
+                      " " + std::to_string(static_cast<int>(y)));
+    };
+    const QPointF at(4, 6);
+    QMouseEvent press(QEvent::MouseButtonPress, at, box.mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::ShiftModifier);
+    QApplication::sendEvent(&box, &press);
+    EXPECT_TRUE(ups.empty());
+    QMouseEvent release(QEvent::MouseButtonRelease, at, box.mapToGlobal(at), Qt::RightButton, Qt::NoButton,
+                        Qt::ShiftModifier);
+    QApplication::sendEvent(&box, &release);
+    EXPECT_EQ(ups, (std::vector<std::string>{"2 1 60 90"}));
+    EXPECT_EQ(box.Text(), "30");
 }
 
 TEST(Units, TwipsAndColours) {

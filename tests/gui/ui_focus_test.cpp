@@ -1,5 +1,6 @@
-// Text boxes and forms: Validate on a focus move inside one form (before the
-// receiver's GotFocus, never re-entered, not on a switch to another window),
+// Text boxes, combo boxes and forms: Validate on a focus move inside one form
+// (before the receiver's GotFocus, never re-entered, not on a switch to
+// another window, not when a combo box opens its list),
 // KeyDown before the edit, and the forms' key preview with auto-repeat.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/list_box.h"
 #include "ui/text_box.h"
@@ -42,12 +44,14 @@ void SendKey(QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, 
     QApplication::sendEvent(to, &event);
 }
 
-// One form with two text boxes A and B and a list box; every focus event is logged.
+// One form with two text boxes A and B, a list box and a combo box C; every
+// focus event is logged.
 struct FocusForm {
     Form form;
     TextBox* a = new TextBox(&form);
     TextBox* b = new TextBox(&form);
     ListBox* list = new ListBox(&form);
+    ComboBox* combo = new ComboBox(&form);
     std::vector<std::string> log;
 
     FocusForm() {
@@ -55,8 +59,12 @@ struct FocusForm {
         a->setGeometry(10, 10, 100, 24);
         b->setGeometry(10, 40, 100, 24);
         list->setGeometry(10, 70, 100, 100);
+        combo->setGeometry(150, 40, 100, 24);
+        for (const char* row : {"0-None", "1-Laser", "2-Ion"}) combo->AddItem(row);
         Wire(a, "A");
         Wire(b, "B");
+        combo->GotFocus = [this] { log.push_back("C.GotFocus"); };
+        combo->Validate = [this] { log.push_back("C.Validate"); };
     }
     void Wire(TextBox* box, const std::string& name) {
         box->GotFocus = [this, name] { log.push_back(name + ".GotFocus"); };
@@ -79,6 +87,23 @@ TEST(TextBoxFocus, TabValidatesBeforeTheReceiverGetsFocus) {
     SendKey(f.a, Qt::Key_Tab);
     ASSERT_TRUE(f.b->hasFocus());
     EXPECT_EQ(f.log, (std::vector<std::string>{"A.LostFocus", "A.Validate", "B.GotFocus"}));
+}
+
+// The type lists: a combo box gets the focus and validates as a text box
+// does; opening and closing its list is no focus move.
+TEST(TextBoxFocus, ComboBoxGetsFocusAndValidatesAsATextBox) {
+    FocusForm f;
+    f.Start();
+    f.combo->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"A.LostFocus", "A.Validate", "C.GotFocus"}));
+    f.log.clear();
+    f.combo->showPopup();
+    ASSERT_TRUE(WaitFor([&] { return f.combo->view()->isVisible(); }));
+    f.combo->hidePopup();
+    ASSERT_TRUE(WaitFor([&] { return f.combo->hasFocus(); }));
+    EXPECT_TRUE(f.log.empty()) << f.log.front();
+    f.b->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"C.Validate", "B.GotFocus"}));
 }
 
 TEST(TextBoxFocus, ClickIntoAnotherControlOfTheFormValidates) {

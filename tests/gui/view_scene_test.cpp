@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QImage>
+#include <QThread>
 
 #include <cmath>
 
@@ -451,6 +452,50 @@ TEST_F(ViewSceneTest, PreviewCountersAdvancePerBuildAndPerRepaintInFront) {
     h.state.PreviewAngle = 355;
     h.controller->CreateCall();
     EXPECT_EQ(h.state.PreviewAngle, 0);
+}
+
+// Processes events for a while, so that every repaint asked for has come.
+void Settle() {
+    for (int i = 0; i < 40; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+}
+
+// Every scene rebuild asks for a repaint through the event loop: a display
+// toolbar click shows at once, and the rebuilds of one handler give one
+// repaint.
+TEST_F(ViewSceneTest, EachRebuildIsShownByOneRepaint) {
+    h.Load({MeshOf({Square(-4, -4, 0, 8, 2001)}, 1001)});
+    Settle();
+    h.RecordScenesAndDraws();
+    std::vector<std::string>& calls = h.controller->calls;
+    calls.clear();
+    h.window->dispbar->Press("texture");
+    EXPECT_EQ(calls, (std::vector<std::string>{"CreateCall"}));  // the repaint comes through the event loop
+    Settle();
+    EXPECT_EQ(calls, (std::vector<std::string>{"CreateCall", "Draw"}));
+
+    calls.clear();
+    for (int i = 0; i < 3; ++i) h.window->CreateCall();
+    Settle();
+    EXPECT_EQ(calls, (std::vector<std::string>{"CreateCall", "CreateCall", "CreateCall", "Draw"}));
+}
+
+// With the transformation window in front, each repaint rebuilds the scene
+// (the preview moves one step) without asking for another repaint.
+TEST_F(ViewSceneTest, TheRepaintsOwnRebuildAsksForNoRepaint) {
+    h.window->transformationWindow->rotanimaxis->SetValue(1);
+    h.state.ToolWindow = "rotation";
+    h.Load({MeshOf({Square(-4, -4, 0, 8, 2001)}, 1001)});
+    Settle();
+    h.RecordScenesAndDraws();
+    h.controller->calls.clear();
+    const int16_t angle = h.state.PreviewAngle;
+    h.View().update();
+    Settle();
+    EXPECT_EQ(h.controller->calls, (std::vector<std::string>{"Draw"}));
+    EXPECT_EQ(h.state.PreviewAngle, angle + 5);
 }
 
 }  // namespace

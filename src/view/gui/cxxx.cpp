@@ -135,7 +135,9 @@ void CXXX::InitGL() {
 
 void CXXX::Draw() {
     View().Buffer().Clear();
-    if (state_.ToolWindow == kRotationTool) CreateCall();
+    // The transformation preview moves one step per repaint; this rebuild
+    // asks for no repaint of its own, which would repaint without end.
+    if (state_.ToolWindow == kRotationTool) RebuildScene();
     glCallList(kSceneList);
 }
 

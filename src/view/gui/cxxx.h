@@ -30,7 +30,9 @@ public:
     // focused rows of the tool windows, with the overlay of the tool window
     // in front. Works at any time: with the view's context made current, or,
     // before the context exists, at the start of the next paint (the preview
-    // counters advance at once either way). Requests no repaint.
+    // counters advance at once either way). Then asks the view for a repaint
+    // through the event loop; several rebuilds before it comes give one
+    // repaint.
     void CreateCall();
 
     // 2-7. The refreshers of the tool windows (-1 for no item).
@@ -97,6 +99,8 @@ protected:
 
 private:
     void AdvancePreviewCounters();
+    // CreateCall without the repaint request: Draw's own rebuild.
+    void RebuildScene();
     void BuildScene();
 };
 
