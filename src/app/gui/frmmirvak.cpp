@@ -24,6 +24,7 @@
 #include "opt/gui/opt_import.h"
 #include "project/gui/project_commands.h"
 #include "texture/gui/frmtexture.h"
+#include "tools/gui/mesh_import_commands.h"
 #include "tools/gui/model_tools.h"
 #include "ui/dialogs.h"
 #include "ui/program_icon.h"
@@ -242,6 +243,7 @@ void frmmirvak::BuildChildWindows() {
 void frmmirvak::BindHandlers() {
     BindMeshPanel(*this);
     BindModelTools(*this);
+    BindMeshImports(*this);
 }
 
 std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {
