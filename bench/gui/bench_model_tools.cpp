@@ -11,12 +11,10 @@
 
 #include "app/gui/frmerrorlist.h"
 #include "mesh_file_text.h"
-#include "opt/texture_bitmap.h"
 #include "refresher_bench.h"
 #include "tools/gui/mesh_import_commands.h"
 #include "tools/gui/model_tools.h"
 #include "tools/mesh_import.h"
-#include "util/file_io.h"
 
 namespace mirvak {
 namespace {
@@ -30,20 +28,9 @@ struct ImportBench {
     int64_t faces = 0;
 
     ImportBench() {
-        State model;
-        GeneratorOptions options;
-        options.textureCount = 0;
-        error = GenerateModel(model, options, "");
-        for (const Mesh& mesh : model.Meshes)
-            for (const MeshLOD& lod : mesh.LODs) faces += lod.FaceCount();
-        std::array<uint8_t, 1024> palette{};
-        std::vector<uint8_t> pixels(256 * 256);
-        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
-        if (error.empty())
-            error = WriteFileAtomically(editor.folder + "/default.bmp", EncodeTextureBitmap(256, 256, palette, pixels));
-        if (error.empty()) error = WriteFileAtomically(editor.folder + "/model.obj", ModelObjText(model, "\n"));
-        if (error.empty())
-            error = WriteFileAtomically(editor.folder + "/model.dxf", ModelDxfText(model, DxfLayout::R2000, "\r\n"));
+        MeshImportFiles files;
+        error = WriteMeshImportFiles(editor.folder, files);
+        faces = files.Faces;
     }
 
     // The project empty again, as after "new .KVZ".
