@@ -260,6 +260,27 @@ TEST_F(MeshImportTest, AFileWithoutFacesStillBringsTheDefaultBitmap) {
     ExpectImported();
 }
 
+// In the running editor: the imported faces show default.bmp in the view
+// (corners listed clockwise as seen from the viewer, as the games take them).
+TEST_F(MeshImportTest, ImportedFacesShowTheDefaultBitmap) {
+    Make(true);
+    std::array<uint8_t, 1024> palette{};
+    palette[4] = 200;  // entry 1: blue 200
+    ASSERT_EQ(
+        WriteFileAtomically(start + "/default.bmp", EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64, 1))),
+        "");
+    S().RenderMode = "texture";
+    Import(W().objimportmenu, Write("square.obj", "g\nv 5 0 0\nv 9 0 0\nv 9 4 0\nv 5 4 0\nf 4 3 2 1\n"));
+    ASSERT_EQ(S().MeshCount(), 3);
+    // The recording controller only notes the texture refresh the import
+    // asks for: the real one makes the view textures from the bitmaps, then
+    // the scene binds them.
+    h().controller->CXXX::TextureScreens(0);
+    h().controller->CreateCall();
+    const QImage image = h().Grab();
+    EXPECT_EQ(ColourText(h().PixelAt(image, {7, 2, 0})), ColourText(qRgb(0, 0, 200)));
+}
+
 // Every refusal leaves model, flag, menus, rows and folder as they were,
 // with one message naming the file; a cancel says nothing.
 TEST_F(MeshImportTest, RefusalsChangeNothing) {
