@@ -10,7 +10,6 @@
 
 #include "mesh_file_text.h"
 #include "model_generator.h"
-#include "opt/texture_bitmap.h"
 #include "tools/dxf_reader.h"
 #include "tools/mesh_import.h"
 #include "tools/obj_reader.h"
@@ -25,29 +24,15 @@ struct MeshFiles {
         project.StartFolder = folder;
         project.ProjectFolder = folder + "/project";
         std::filesystem::create_directory(project.ProjectFolder);
-        State model;
-        GeneratorOptions options;
-        options.textureCount = 0;
-        error = GenerateModel(model, options, "");
-        for (const Mesh& mesh : model.Meshes)
-            for (const MeshLOD& lod : mesh.LODs) faces += lod.FaceCount();
-        obj = ModelObjText(model, "\n");
-        dxf = ModelDxfText(model, DxfLayout::R2000, "\r\n");
-        std::array<uint8_t, 1024> palette{};
-        std::vector<uint8_t> pixels(256 * 256);
-        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
-        if (error.empty())
-            error = WriteFileAtomically(folder + "/default.bmp", EncodeTextureBitmap(256, 256, palette, pixels));
-        if (error.empty()) error = WriteFileAtomically(folder + "/model.obj", obj);
-        if (error.empty()) error = WriteFileAtomically(folder + "/model.dxf", dxf);
+        error = WriteMeshImportFiles(folder, files);
     }
     ~MeshFiles() {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
-    std::string folder, obj, dxf, error;
+    MeshImportFiles files;
+    std::string folder, error;
     State project;
-    int64_t faces = 0;
 };
 
 MeshFiles& Files() {
@@ -64,7 +49,7 @@ bool Ready(benchmark::State& bs) {
 void Count(benchmark::State& bs, const StagedMeshImport& staged, size_t bytes) {
     int64_t faces = 0;
     for (const Mesh& mesh : staged.Meshes) faces += mesh.LODs[0].FaceCount();
-    if (faces != Files().faces) bs.SkipWithError("not every face was read");
+    if (faces != Files().files.Faces) bs.SkipWithError("not every face was read");
     bs.counters["faces"] = static_cast<double>(faces);
     bs.counters["bytes"] = static_cast<double>(bytes);
 }
@@ -73,11 +58,11 @@ void BM_ObjRead(benchmark::State& bs) {
     if (!Ready(bs)) return;
     StagedMeshImport staged;
     for (auto _ : bs) {
-        const MeshFileError error = ReadObjFile(Files().obj, 0, {}, staged);
+        const MeshFileError error = ReadObjFile(Files().files.Obj, 0, {}, staged);
         if (error.Failed()) bs.SkipWithError(error.Reason.c_str());
         benchmark::DoNotOptimize(staged.Meshes.data());
     }
-    Count(bs, staged, Files().obj.size());
+    Count(bs, staged, Files().files.Obj.size());
 }
 BENCHMARK(BM_ObjRead)->Unit(benchmark::kMillisecond);
 
@@ -85,11 +70,11 @@ void BM_DxfRead(benchmark::State& bs) {
     if (!Ready(bs)) return;
     StagedMeshImport staged;
     for (auto _ : bs) {
-        const MeshFileError error = ReadDxfFile(Files().dxf, {}, staged);
+        const MeshFileError error = ReadDxfFile(Files().files.Dxf, {}, staged);
         if (error.Failed()) bs.SkipWithError(error.Reason.c_str());
         benchmark::DoNotOptimize(staged.Meshes.data());
     }
-    Count(bs, staged, Files().dxf.size());
+    Count(bs, staged, Files().files.Dxf.size());
 }
 BENCHMARK(BM_DxfRead)->Unit(benchmark::kMillisecond);
 
@@ -104,10 +89,10 @@ void StageFile(benchmark::State& bs, const char* name, MeshFileKind kind, size_t
     Count(bs, staged, bytes);
 }
 
-void BM_ObjStage(benchmark::State& bs) { StageFile(bs, "model.obj", MeshFileKind::Obj, Files().obj.size()); }
+void BM_ObjStage(benchmark::State& bs) { StageFile(bs, "model.obj", MeshFileKind::Obj, Files().files.Obj.size()); }
 BENCHMARK(BM_ObjStage)->Unit(benchmark::kMillisecond);
 
-void BM_DxfStage(benchmark::State& bs) { StageFile(bs, "model.dxf", MeshFileKind::Dxf, Files().dxf.size()); }
+void BM_DxfStage(benchmark::State& bs) { StageFile(bs, "model.dxf", MeshFileKind::Dxf, Files().files.Dxf.size()); }
 BENCHMARK(BM_DxfStage)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#include "model_generator.h"
+#include "opt/texture_bitmap.h"
+#include "util/file_io.h"
+
 namespace mirvak {
 
 namespace {
@@ -119,6 +123,26 @@ std::string ModelDxfText(const State& state, DxfLayout layout, std::string_view 
     }
     text.Group(0, "ENDSEC", r12).Group(0, "EOF", r12);
     return text.Take();
+}
+
+std::string WriteMeshImportFiles(const std::string& folder, MeshImportFiles& files) {
+    State model;
+    GeneratorOptions options;
+    options.textureCount = 0;
+    std::string error = GenerateModel(model, options, "");
+    files.Faces = 0;
+    for (const Mesh& mesh : model.Meshes)
+        for (const MeshLOD& lod : mesh.LODs) files.Faces += lod.FaceCount();
+    files.Obj = ModelObjText(model, "\n");
+    files.Dxf = ModelDxfText(model, DxfLayout::R2000, "\r\n");
+    std::array<uint8_t, 1024> palette{};
+    std::vector<uint8_t> pixels(256 * 256);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
+    if (error.empty())
+        error = WriteFileAtomically(folder + "/default.bmp", EncodeTextureBitmap(256, 256, palette, pixels));
+    if (error.empty()) error = WriteFileAtomically(folder + "/model.obj", files.Obj);
+    if (error.empty()) error = WriteFileAtomically(folder + "/model.dxf", files.Dxf);
+    return error;
 }
 
 }  // namespace mirvak

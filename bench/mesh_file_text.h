@@ -3,6 +3,7 @@
 // shortest-exact, so reading the text back gives the model's values.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,16 @@ enum class DxfLayout { R12, R2000 };
 // Per face a 3DFACE on the mesh's name as layer; a triangle's fourth corner
 // groups are left out.
 std::string ModelDxfText(const State& state, DxfLayout layout, std::string_view lineEnd);
+
+// The files of the import benchmarks, written into folder: the generated
+// model's faces (no bitmaps) as model.obj (LF) and model.dxf (2000 or later,
+// CR LF), and a 256 x 256 default.bmp. Fills the OBJ and DXF texts and the
+// model's face count. Returns an empty string or why a file could not be
+// written.
+struct MeshImportFiles {
+    std::string Obj, Dxf;
+    int64_t Faces = 0;
+};
+std::string WriteMeshImportFiles(const std::string& folder, MeshImportFiles& files);
 
 }  // namespace mirvak

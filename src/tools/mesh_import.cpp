@@ -45,6 +45,20 @@ Face* AddImportFace(StagedMeshImport& staged, int32_t whichMesh) {
 
 bool NextImportVertexName(StagedMeshImport& staged, int32_t* name) { return NextName(staged.Counters.Vertex, name); }
 
+StagedModel ToStagedModel(StagedMeshImport&& staged) {
+    StagedModel model;
+    model.Meshes = std::move(staged.Meshes);
+    model.MeshNames = std::move(staged.MeshNames);
+    model.Counters = staged.Counters;
+    for (ImportTexture& bitmap : staged.Textures) {
+        Texture& texture = model.Textures.emplace_back();
+        texture.FileName = std::move(bitmap.FileName);
+        texture.Picture = std::move(bitmap.Picture);
+    }
+    staged = StagedMeshImport{};
+    return model;
+}
+
 std::string MeshImportRefusal(const std::string& fileTitle, const MeshFileError& error) {
     std::string text = "Nothing was imported from \"" + fileTitle + "\". ";
     if (error.Line > 0) {

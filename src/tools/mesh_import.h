@@ -16,6 +16,7 @@
 
 #include "model/bitmap.h"
 #include "model/records.h"
+#include "model/staged_model.h"
 #include "project/project_file.h"
 
 namespace mirvak {
@@ -89,6 +90,12 @@ enum class MeshFileKind { Obj, Dxf };
 // refused file, the line.
 std::string StageMeshImport(const State& state, const std::string& path, const std::string& fileTitle,
                             MeshFileKind kind, StagedMeshImport& staged);
+
+// What the import tail appends, once the staged bitmaps are in the project
+// folder (PlaceImportTextures): the meshes with their names, the raised pick
+// counters, and per staged bitmap a texture record of its file name with its
+// picture and no colour entries. staged is left empty.
+StagedModel ToStagedModel(StagedMeshImport&& staged);
 
 // "Nothing was imported from "title". Line n: reason." and the variant for
 // a reason without a line.

@@ -13,6 +13,7 @@
 #include "core/project_test_util.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
+#include "import_fixture.h"
 #include "model/list_rows.h"
 #include "model/rounding.h"
 #include "opt/gui/opt_commands.h"
@@ -68,7 +69,7 @@ std::string WriteSourceOpt(const std::string& folder, int meshes, OptGame game =
 
 ui::FileChoice Choice(const std::string& path) { return {path, fs::path(path).filename().string()}; }
 
-class OptImportTest : public ::testing::Test {
+class OptImportTest : public importtest::ImportFixture {
 protected:
     void SetUp() override { Make(false); }
     void TearDown() override {
@@ -76,114 +77,10 @@ protected:
         harness.reset();
     }
 
-    // The editor with a project "proj" open that holds two meshes and one
-    // texture, mesh row 1 current.
-    void Make(bool started) {
-        harness.reset();
-        harness = std::make_unique<ViewHarness>(started);
-        start = harness->folder.path().toStdString();
-        project = start + "/proj";
-        fs::create_directory(project);
-        S().ProjectFolder = project;
-        Geometry().texturelist->SetPath(project);
-        std::array<uint8_t, 1024> palette{};
-        ASSERT_EQ(
-            WriteFileAtomically(project + "/own.bmp", EncodeTextureBitmap(4, 4, palette, std::vector<uint8_t>(16))),
-            "");
-        Texture own;
-        own.FileName = "own.bmp";
-        own.TransparencyEntries.push_back({0, 0, 0, 0, 0});
-        S().Textures.push_back(own);
-        TextureWindow().transtexturelist->AddItem(TextureLabel(0));
-        TextureWindow().transtexturelist->SetChecked(0, true);
-        TextureWindow().illumtexturelist->AddItem(TextureLabel(0));
-        harness->Load({MeshOf({Square(0, 0, 0, 1, 2001)}, 1001), MeshOf({Square(2, 0, 0, 1, 2002)}, 1002)});
-        S().ResetPickCounters();
-        S().LODPickCounter = 1002;
-        S().FacePickCounter = 2002;
-        Geometry().meshlist->SetListIndex(1);
-        // As after opening a project: the imports on, the writers off here
-        // so that the import can be seen switching them on.
-        for (QAction* item : {W().optimportmenu, W().kvzimportmenu, W().dxfimportmenu, W().objimportmenu})
-            item->setEnabled(true);
-        for (QAction* item : {W().savekvzmenu, W().optxwacreatemenu, W().optxvtcreatemenu}) item->setEnabled(false);
-        W().propbar->setEnabled(false);
-        W().dispbar->setEnabled(false);
-        S().ModelChanged = 0;
-        Calls().clear();
-    }
-
-    ViewHarness& h() { return *harness; }
-    frmmirvak& W() { return *harness->window; }
-    State& S() { return harness->state; }
-    ui::ScriptedDialogs& Dialogs() { return harness->dialogs; }
-    frmgeometry& Geometry() { return *W().geometryWindow; }
-    frmtexture& TextureWindow() { return *W().textureWindow; }
-    std::vector<std::string>& Calls() { return harness->controller->calls; }
-
     void Import(const std::optional<ui::FileChoice>& choice) {
         Dialogs().QueueOpenFile(choice);
         W().optimportmenu->trigger();
     }
-
-    struct Snapshot {
-        std::vector<Mesh> meshes;
-        std::vector<std::string> names;
-        std::vector<Texture> textures;
-        int16_t changed = 0;
-        PickCounters counters;
-        double halfExtent = 0;
-        std::vector<std::string> meshRows, transRows, illumRows, bitmapRows;
-        std::vector<bool> transChecks;
-        int meshIndex = -1, transIndex = -1;
-        std::vector<bool> enabled;
-        std::map<std::string, std::string> files;
-        friend bool operator==(const Snapshot&, const Snapshot&) = default;
-    };
-    Snapshot Take() {
-        Snapshot s;
-        s.meshes = S().Meshes;
-        s.names = S().MeshNames;
-        s.textures = S().Textures;
-        s.changed = S().ModelChanged;
-        s.counters = PickCounters::Of(S());
-        s.halfExtent = S().ViewHalfExtent;
-        s.meshRows = Rows(*Geometry().meshlist);
-        s.transRows = Rows(*TextureWindow().transtexturelist);
-        s.illumRows = Rows(*TextureWindow().illumtexturelist);
-        s.bitmapRows = Rows(*Geometry().texturelist);
-        s.transChecks = Checks(*TextureWindow().transtexturelist);
-        s.meshIndex = Geometry().meshlist->ListIndex();
-        s.transIndex = TextureWindow().transtexturelist->ListIndex();
-        for (QAction* item : {W().savekvzmenu, W().optxwacreatemenu, W().optxvtcreatemenu, W().optimportmenu,
-                              W().kvzimportmenu, W().dxfimportmenu, W().objimportmenu})
-            s.enabled.push_back(item->isEnabled());
-        s.enabled.push_back(W().propbar->isEnabled());
-        s.enabled.push_back(W().dispbar->isEnabled());
-        s.files = project_test::FolderSnapshot(start);
-        return s;
-    }
-
-    // What every import keeps: one row per mesh, row i of both texture lists
-    // naming texture i, a bitmap for every texture record.
-    void ExpectWhole() {
-        EXPECT_EQ(Rows(*Geometry().meshlist), S().MeshNames);
-        EXPECT_EQ(S().MeshNames.size(), S().Meshes.size());
-        std::vector<std::string> labels;
-        for (int32_t t = 0; t < S().TextureCount(); ++t) {
-            labels.push_back(TextureLabel(t));
-            EXPECT_TRUE(fs::is_regular_file(project + "/" + S().Textures[static_cast<size_t>(t)].FileName));
-        }
-        EXPECT_EQ(Rows(*TextureWindow().transtexturelist), labels);
-        EXPECT_EQ(Rows(*TextureWindow().illumtexturelist), labels);
-        for (const Mesh& mesh : S().Meshes) {
-            EXPECT_GE(mesh.LODCount(), 1);
-            EXPECT_LE(mesh.LODCount(), 2);
-        }
-    }
-
-    std::unique_ptr<ViewHarness> harness;
-    std::string start, project;
 };
 
 TEST_F(OptImportTest, AppendsMeshesAndTexturesAndFitsTheView) {

@@ -4,12 +4,13 @@
 #include "app/gui/post_edit.h"
 #include "geometry/gui/frmgeometry.h"
 #include "model/list_rows.h"
+#include "model/rounding.h"
 #include "texture/gui/frmtexture.h"
 #include "view/gui/cxxx.h"
 
 namespace mirvak {
 
-AppendedRange EndImport(frmmirvak& window, StagedModel&& staged) {
+AppendedRange EndImport(frmmirvak& window, StagedModel&& staged, const ImportCalculation& calculation) {
     State& state = window.state;
     const PostEditSteps steps = StepsFor(EditKind::Import);
     BeginEdit(state, steps);
@@ -21,9 +22,22 @@ AppendedRange EndImport(frmmirvak& window, StagedModel&& staged) {
         g.meshlist->AddItem(state.MeshNames[static_cast<size_t>(m)]);
     AppendTextureRows(*window.textureWindow, state.Textures, range.FirstTexture);
 
-    PostEditSequence(window, steps, nullptr, [&window] {
+    const auto showTextures = [&window] {
         ShowFirstTexture(window);
         window.geometryWindow->texturelist->SetPath(window.state.ProjectFolder);
+    };
+    if (!calculation.Calculate) {
+        PostEditSequence(window, steps, nullptr, showTextures);
+        return range;
+    }
+    // The calculators come between the bounds pass and the rounding pass.
+    PostEditSteps calculating = steps;
+    calculating.Round = false;
+    PostEditSequence(window, calculating, nullptr, [&] {
+        if (calculation.TexturesFirst) showTextures();
+        calculation.Calculate();
+        RoundModel(window.state.Meshes);
+        if (!calculation.TexturesFirst) showTextures();
     });
     return range;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/staged_model.h"
@@ -14,6 +15,15 @@ namespace mirvak {
 
 class frmmirvak;
 class frmtexture;
+
+// What the OBJ and DXF imports run inside the tail: their calculators, right
+// after the bounds pass and before the rounding pass, each ending with its
+// own rounding pass and refresher. The texture refresh then comes before the
+// calculators (TexturesFirst: the DXF import) or after the rounding pass.
+struct ImportCalculation {
+    std::function<void()> Calculate;
+    bool TexturesFirst = false;
+};
 
 // In this order:
 //  1. ModelChanged := -1;
@@ -26,9 +36,12 @@ class frmtexture;
 //  4. the post-edit steps of an import: the view fitted to the whole model,
 //     the rounding pass, then texture 0 shown (ShowFirstTexture) and the
 //     bitmap list of the geometry window read again, then the scene, built
-//     once. No mesh, face or vertex refresher runs.
-// The caller shows its own messages afterwards.
-AppendedRange EndImport(frmmirvak& window, StagedModel&& staged);
+//     once. No mesh, face or vertex refresher runs (but those of the
+//     calculation's calculators).
+// The staged model may hold no mesh. The tail writes no file: the staged
+// bitmaps are in the project folder already. The caller shows its own
+// messages afterwards.
+AppendedRange EndImport(frmmirvak& window, StagedModel&& staged, const ImportCalculation& calculation = {});
 
 // One row per texture from index `from` on in both texture lists, ticked
 // when the texture has entries of that list's kind.

@@ -1,0 +1,220 @@
+#include "tools/gui/model_tools.h"
+
+#include <QAction>
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <optional>
+
+#include "app/gui/current_items.h"
+#include "app/gui/frmerrorlist.h"
+#include "app/gui/frmmirvak.h"
+#include "app/gui/frmstatusbar.h"
+#include "app/gui/post_edit.h"
+#include "geometry/gui/frmgeometry.h"
+#include "panels/gui/texture_uploads.h"
+#include "tools/calculators.h"
+#include "tools/error_check.h"
+#include "tools/quad_triangle.h"
+#include "tools/software_vectors.h"
+#include "tools/vertex_order.h"
+#include "ui/dialogs.h"
+#include "ui/hourglass.h"
+#include "view/gui/cxxx.h"
+
+namespace mirvak {
+
+namespace {
+
+// The refreshers the tools call, each for the current row of its list at
+// the current LOD (-1 when there is none).
+void ShowCurrentMesh(frmmirvak& main) {
+    if (CXXX* view = main.ViewController)
+        view->MeshScreens(CurrentOf(main, ItemList::Mesh).Mesh, CurrentLODIndex(main.state));
+}
+
+void ShowCurrentFace(frmmirvak& main) {
+    if (CXXX* view = main.ViewController) {
+        const CurrentItem face = CurrentOf(main, ItemList::Face);
+        view->FaceScreens(face.Mesh, CurrentLODIndex(main.state), face.Item);
+    }
+}
+
+void ShowCurrentCorner(frmmirvak& main) {
+    if (CXXX* view = main.ViewController) {
+        const CurrentItem corner = CurrentOf(main, ItemList::Corner);
+        view->VertexScreens(corner.Mesh, CurrentLODIndex(main.state), corner.Item, corner.Corner);
+    }
+}
+
+// The vertex normals' progress in the "Processing" window: the bar and the
+// caption follow the corners about 30 times a second, and the last corner
+// always shows.
+class ProcessingWindowProgress : public VertexNormalProgress {
+public:
+    explicit ProcessingWindowProgress(frmmirvak& main) : main_(main), window_(*main.statusbarWindow) {}
+
+    void Start(int64_t max) override {
+        max_ = max;
+        window_.Begin(static_cast<int>(std::min<int64_t>(max, INT_MAX)), "");
+        shown_ = Clock::now();
+    }
+
+    void Corner(int64_t value, int32_t mesh, int32_t lod, int32_t face, int32_t corner) override {
+        const Clock::time_point now = Clock::now();
+        if (value != max_ - 1 && now - shown_ < kInterval) return;
+        shown_ = now;
+        window_.SetText(VertexNormalCaption(main_.state, mesh, lod, face, corner));
+        window_.Progress(static_cast<int>(std::min<int64_t>(value, INT_MAX)));
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kInterval{33};
+    frmmirvak& main_;
+    frmstatusbar& window_;
+    int64_t max_ = 0;
+    Clock::time_point shown_;
+};
+
+// Quad2Tri, Tri2Quad and Coincident Vertices: the view fitted to the model,
+// the mesh panel, and for the first two the face panel when facelist has a
+// selected row after the mesh panel's refresh.
+void RunFaceListFix(frmmirvak& main, bool (*fix)(State&), bool faceToo) {
+    const PostEditSteps steps = StepsFor(EditKind::QuadTriangle, EditTrigger::Other, RefreshLevel::Own);
+    if (main.state.MeshCount() > 0) BeginEdit(main.state, steps);
+    fix(main.state);
+    EditOutcome outcome;
+    outcome.Refresh = [&main, faceToo] {
+        ShowCurrentMesh(main);
+        if (faceToo && main.geometryWindow->facelist->SelCount() > 0) ShowCurrentFace(main);
+    };
+    EndEdit(main, steps, outcome);
+}
+
+// The two software-vector commands: the Calculator kind with the face panel.
+void RunSoftwareVectors(frmmirvak& main, bool (*calculate)(State&)) {
+    const PostEditSteps steps = StepsFor(EditKind::Calculator, EditTrigger::Other, RefreshLevel::Face);
+    if (main.state.MeshCount() > 0) BeginEdit(main.state, steps);
+    calculate(main.state);
+    EndEdit(main, steps, {});
+}
+
+// The width and height of texture t's decoded bitmap, from the bitmaps the
+// refreshers keep decoded (read again when the file changed); 0 x 0 when it
+// cannot be read. The running program always has its view controller.
+TextureSize DecodedSize(frmmirvak& main, int32_t t) {
+    CXXX* view = main.ViewController;
+    if (!view) return {};
+    const State& state = main.state;
+    const TextureUploads::Loaded loaded =
+        TextureUploadsOf(view->View()).Load(state.ProjectFolder, state.Textures[static_cast<size_t>(t)].FileName);
+    if (!loaded.bitmap) return {};
+    return {loaded.bitmap->Width, loaded.bitmap->Height};
+}
+
+}  // namespace
+
+void BindModelTools(frmmirvak& main) {
+    const auto bind = [&main](QAction* item, void (*handler)(frmmirvak&)) {
+        QObject::connect(item, &QAction::triggered, &main, [&main, handler] { handler(main); });
+    };
+    bind(main.facenormalmenu, facenormalmenu_Click);
+    bind(main.vertexnormalmenu, vertexnormalmenu_Click);
+    bind(main.hitzonemenu, hitzonemenu_Click);
+    bind(main.rotationmenu, rotationmenu_Click);
+    bind(main.texturecoordinatemenu, texturecoordinatemenu_Click);
+    bind(main.softwarevectorresmenu, softwarevectorresmenu_Click);
+    bind(main.softwarevectorcompmenu, softwarevectorcompmenu_Click);
+    bind(main.vertexordermenu, vertexordermenu_Click);
+    bind(main.quad2trimenu, quad2trimenu_Click);
+    bind(main.tri2quadmenu, tri2quadmenu_Click);
+    bind(main.coincidentvertexmenu, coincidentvertexmenu_Click);
+    bind(main.facecountmenu, facecountmenu_Click);
+    bind(main.errorcheckmenu, errorcheckmenu_Click);
+}
+
+void RunCalculator(frmmirvak& main, Calculator which, int32_t startMesh, bool rebuildScene) {
+    State& state = main.state;
+    std::optional<ui::Hourglass> wait;
+    if (which == Calculator::VertexNormals) wait.emplace();
+    PostEditSteps steps = StepsFor(EditKind::Calculator, EditTrigger::Other, RefreshLevel::Own);
+    steps.Scene = rebuildScene;
+    if (HasMeshToProcess(state, startMesh)) BeginEdit(state, steps);
+
+    EditOutcome outcome;
+    switch (which) {
+    case Calculator::FaceNormals:
+        CalculateFaceNormals(state, startMesh);
+        outcome.Refresh = [&main] { ShowCurrentFace(main); };
+        break;
+    case Calculator::VertexNormals: {
+        ProcessingWindowProgress progress(main);
+        CalculateVertexNormals(state, startMesh, &progress);
+        outcome.Refresh = [&main] {
+            main.statusbarWindow->End();
+            ShowCurrentCorner(main);
+        };
+        break;
+    }
+    case Calculator::Hitzones:
+        CalculateHitzones(state, startMesh);
+        outcome.Refresh = [&main] { ShowCurrentMesh(main); };
+        break;
+    case Calculator::Transformations:
+        CalculateTransformations(state, startMesh);
+        outcome.Refresh = [&main] { ShowCurrentMesh(main); };
+        break;
+    case Calculator::TextureCoords:
+        CalculateTextureCoords(state, startMesh);
+        outcome.Refresh = [&main] { ShowCurrentCorner(main); };
+        break;
+    }
+    EndEdit(main, steps, outcome);
+}
+
+void facenormalmenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::FaceNormals, 0); }
+void vertexnormalmenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::VertexNormals, 0); }
+void hitzonemenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::Hitzones, 0); }
+void rotationmenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::Transformations, 0); }
+void texturecoordinatemenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::TextureCoords, 0); }
+
+void softwarevectorresmenu_Click(frmmirvak& main) { RunSoftwareVectors(main, ClearSoftwareVectors); }
+void softwarevectorcompmenu_Click(frmmirvak& main) { RunSoftwareVectors(main, CalculateSoftwareVector1); }
+
+void vertexordermenu_Click(frmmirvak& main) {
+    PostEditSteps steps = StepsFor(EditKind::OtherCommand);
+    steps.Mark = MarkStep::IfChanged;
+    EditOutcome outcome;
+    outcome.Changed = ReverseVertexOrder(main.state);
+    EndEdit(main, steps, outcome);
+}
+
+void quad2trimenu_Click(frmmirvak& main) {
+    ui::Hourglass wait;
+    RunFaceListFix(main, SplitQuads, true);
+}
+
+void tri2quadmenu_Click(frmmirvak& main) {
+    ui::Hourglass wait;
+    RunFaceListFix(main, MergeTrianglePairs, true);
+}
+
+void coincidentvertexmenu_Click(frmmirvak& main) { RunFaceListFix(main, CollapseCoincidentVertices, false); }
+
+void facecountmenu_Click(frmmirvak& main) {
+    ui::CurrentDialogs().MsgBox(FaceCountText(main.state), ui::vbOKOnly, kFaceCountTitle);
+}
+
+void errorcheckmenu_Click(frmmirvak& main) {
+    const ErrorCheckReport report = CheckModel(
+        main.state, [&main](int32_t t) { return DecodedSize(main, t); }, frmerrorlist::kMaxLength);
+    frmerrorlist& errors = *main.errorlistWindow;
+    errors.Show();
+    errors.BringToFront();
+    errors.errorlist->SetText(report.Text);
+    errors.errorlist->setFocus();
+    if (report.Beep) ui::CurrentDialogs().Beep();
+}
+
+}  // namespace mirvak

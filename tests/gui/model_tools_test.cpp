@@ -1,0 +1,465 @@
+// The Calculate, Fix and Info menus in the running editor: what each item
+// does to the whole model, which refreshers (for which current rows) and
+// scene rebuilds follow, the view fitted or not, the rounding pass or not,
+// the unsaved-changes mark (kept by an empty model), the "Processing"
+// window of the vertex normals, the error report in the "Errors" window and
+// the face count's message.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+
+#include <filesystem>
+
+#include "app/gui/frmerrorlist.h"
+#include "app/gui/frmstatusbar.h"
+#include "geometry/gui/frmgeometry.h"
+#include "gui_test_util.h"
+#include "model/list_rows.h"
+#include "opt/texture_bitmap.h"
+#include "tools/gui/model_tools.h"
+#include "util/file_io.h"
+#include "view_test_support.h"
+
+namespace mirvak {
+namespace {
+
+using namespace viewtest;
+using Calls = std::vector<std::string>;
+
+// Records the "Processing" window's showing and hiding into the same list
+// as the refreshers, with what a probe says about the model at that moment.
+class ShowHideRecorder : public QObject {
+public:
+    ShowHideRecorder(QWidget* window, Calls& calls, std::function<std::string()> probe)
+        : window_(window), calls_(calls), probe_(std::move(probe)) {
+        window_->installEventFilter(this);
+    }
+    ~ShowHideRecorder() override { window_->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Show) calls_.push_back("Show Processing " + probe_());
+        if (watched == window_ && event->type() == QEvent::Hide) calls_.push_back("Hide Processing " + probe_());
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    Calls& calls_;
+    std::function<std::string()> probe_;
+};
+
+class ModelToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(guitest::ShowActive(h.window.get()));
+        h.RecordScenesAndDraws();
+    }
+
+    frmmirvak& W() { return *h.window; }
+    State& S() { return h.state; }
+    frmgeometry& G() { return h.Geometry(); }
+    Mesh& M(int m) { return S().Meshes[static_cast<size_t>(m)]; }
+    Face& F(int m, int l, int f) { return M(m).LODs[static_cast<size_t>(l)].Faces[static_cast<size_t>(f)]; }
+
+    // The refreshers and scene rebuilds asked for, without the view's paints
+    // (the Processing window lets them run).
+    Calls Steps() {
+        Calls steps;
+        for (const std::string& call : h.controller->calls)
+            if (call != "Draw") steps.push_back(call);
+        return steps;
+    }
+
+    // Mesh 0: at the high LOD the quad (0,0,0)-(2,2,0) storing the wrong
+    // normal (0,0,1); at the low LOD the two triangles of that square, a pair
+    // Tri2Quad joins. Mesh 1: at the high LOD a quad whose corners 0 and 1
+    // coincide; at the low LOD a triangle with a coordinate of five
+    // decimals. Every face has U and V 0.5 and software vectors (1,2,3).
+    // The current LOD is "low"; the current rows name mesh 2, face 1 of
+    // mesh 1 and corner 3 of face 1 of mesh 2; the face row is selected.
+    void LoadModel() {
+        Mesh first = MeshOf({Square(0, 0, 0, 2, 2001)}, 1001);
+        MeshLOD low = first.LODs[0];
+        low.PickName = 1002;
+        low.Faces = {MakeFace({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}}, 2002),
+                     MakeFace({{0, 0, 0}, {2, 2, 0}, {0, 2, 0}}, 2003)};
+        first.LODs.push_back(low);
+        Mesh second = MeshOf({MakeFace({{5, 0, 0}, {5, 0, 0}, {6, 1, 0}, {5, 1, 0}}, 2004)}, 1003);
+        low = second.LODs[0];
+        low.PickName = 1004;
+        low.Faces = {MakeFace({{5, 0, 0}, {7.00001f, 0, 0}, {5, 1, 0}}, 2005)};
+        second.LODs.push_back(low);
+        std::vector<Mesh> meshes{first, second};
+        for (Mesh& mesh : meshes) {
+            mesh.LODs[0].Selected = mesh.LODs[1].Selected = -1;
+            for (MeshLOD& lod : mesh.LODs)
+                for (Face& face : lod.Faces) {
+                    face.SoftwareVector1 = face.SoftwareVector2 = {1, 2, 3};
+                    for (FaceVertex& corner : face.Vertices) corner.U = corner.V = 0.5f;
+                }
+        }
+        h.Load(meshes);
+        S().CurrentLOD = "low";
+        G().meshlist->SetListIndex(1);
+        G().facelist->SetRows({MakeListRow(RowKind::FaceRow, 0, 0), MakeListRow(RowKind::FaceRow, 0, 1),
+                               MakeListRow(RowKind::FaceRow, 1, 0)});
+        G().facelist->SetListIndex(0);
+        G().facelist->SetSelected(0, true);
+        G().Xvertexlist->SetRows(
+            {MakeListRow(RowKind::VertexRow, 1, 0, 1, 7), MakeListRow(RowKind::VertexRow, 1, 0, 2, 5)});
+        G().Xvertexlist->SetListIndex(1);
+        S().ViewHalfExtent = 99;
+        S().ModelChanged = 0;
+        h.controller->calls.clear();
+    }
+
+    void Trigger(QAction* item) {
+        // The two items that stay disabled are triggered as if enabled.
+        const bool enabled = item->isEnabled();
+        item->setEnabled(true);
+        item->trigger();
+        item->setEnabled(enabled);
+    }
+
+    ViewHarness h;
+};
+
+TEST_F(ModelToolsTest, OnlyTheTwoItemsLeftOutAreDisabled) {
+    frmmirvak& w = W();
+    for (QAction* item : {w.facenormalmenu, w.vertexnormalmenu, w.hitzonemenu, w.rotationmenu, w.texturecoordinatemenu,
+                          w.softwarevectorresmenu, w.vertexordermenu, w.quad2trimenu, w.tri2quadmenu, w.facecountmenu,
+                          w.errorcheckmenu, w.modeldimmenu})
+        EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    LoadModel();
+    for (QAction* item : {w.softwarevectorcompmenu, w.coincidentvertexmenu}) {
+        EXPECT_FALSE(item->isEnabled());
+        item->trigger();  // a disabled item runs nothing
+    }
+    EXPECT_TRUE(Steps().empty());
+    EXPECT_EQ(S().ModelChanged, 0);
+}
+
+// Each tool covers every mesh and both LODs whatever the current LOD, and
+// ends with the steps of its kind for the current rows at the low LOD.
+TEST_F(ModelToolsTest, EachToolChangesTheWholeModelAndEndsWithItsSteps) {
+    struct Case {
+        QAction* item;
+        Calls steps;
+        bool rounds;  // the five-decimal coordinate is rounded
+        bool fits;    // the view is fitted to the model
+        std::function<void()> expectChange;
+    };
+    frmmirvak& w = W();
+    const Calls face = {"FaceScreens(0,1,0)", "CreateCall"};
+    const Calls corner = {"VertexScreens(1,1,0,2)", "CreateCall"};
+    const Calls mesh = {"MeshScreens(1,1)", "CreateCall"};
+    const Calls meshAndFace = {"MeshScreens(1,1)", "FaceScreens(0,1,0)", "CreateCall"};
+    const std::vector<Case> cases = {
+        {w.facenormalmenu, face, true, false,
+         [&] {
+             EXPECT_EQ(F(0, 0, 0).Normal, (Vector3{0, 0, -1}));
+             EXPECT_EQ(F(1, 1, 0).Normal, (Vector3{0, 0, -1}));
+         }},
+        {w.vertexnormalmenu, corner, true, false,
+         [&] {
+             // The stored face normals, as they are: nothing recomputed.
+             for (int c = 0; c < 4; ++c) EXPECT_EQ(F(0, 0, 0).Vertices[c].Normal, (Vector3{0, 0, 1}));
+             EXPECT_EQ(F(1, 1, 0).Vertices[1].Normal, (Vector3{0, 0, 1}));
+         }},
+        {w.hitzonemenu, mesh, true, false,
+         [&] {
+             EXPECT_EQ(M(0).HitzoneSpan, (Vector3{2, 2, 0}));
+             EXPECT_EQ(M(1).MeshType, 1);
+             EXPECT_EQ(M(0).Pivot, (Vector3{}));
+         }},
+        {w.rotationmenu, mesh, true, false,
+         [&] {
+             EXPECT_EQ(M(0).Pivot, (Vector3{1, 1, 0}));
+             EXPECT_EQ(M(1).RotationAxis, (Vector3{0, 0, 32767}));
+             EXPECT_EQ(M(0).HitzoneSpan, (Vector3{}));
+         }},
+        {w.texturecoordinatemenu, corner, true, false,
+         [&] {
+             EXPECT_EQ(F(0, 0, 0).Vertices[3].U, 0.0f);
+             EXPECT_EQ(F(0, 0, 0).Vertices[3].V, 1.0f);
+             EXPECT_EQ(F(1, 1, 0).Vertices[2].U, 1.0f);
+             EXPECT_EQ(F(1, 1, 0).Vertices[3].U, 0.5f);  // a triangle's corner 3 keeps its own
+         }},
+        {w.softwarevectorresmenu, face, true, false,
+         [&] {
+             EXPECT_EQ(F(0, 1, 1).SoftwareVector1, (Vector3{}));
+             EXPECT_EQ(F(1, 0, 0).SoftwareVector2, (Vector3{}));
+         }},
+        {w.softwarevectorcompmenu, face, true, false,
+         [&] {
+             // U and V are 0.5 on every corner: no line can be drawn, the
+             // vectors stay.
+             EXPECT_EQ(F(0, 0, 0).SoftwareVector1, (Vector3{1, 2, 3}));
+             EXPECT_EQ(F(0, 0, 0).SoftwareVector2, (Vector3{1, 2, 3}));
+         }},
+        {w.vertexordermenu,
+         {"CreateCall"},
+         false,
+         false,
+         [&] {
+             EXPECT_EQ(F(0, 0, 0).Vertices[0].Position, (Vector3{0, 2, 0}));
+             EXPECT_EQ(F(1, 1, 0).Vertices[0].Position, (Vector3{5, 1, 0}));
+         }},
+        {w.quad2trimenu, meshAndFace, false, true,
+         [&] {
+             EXPECT_EQ(M(0).LODs[0].FaceCount(), 2);
+             EXPECT_EQ(M(1).LODs[0].FaceCount(), 2);
+             EXPECT_EQ(M(0).LODs[1].FaceCount(), 2);
+         }},
+        {w.tri2quadmenu, meshAndFace, false, true,
+         [&] {
+             EXPECT_EQ(M(0).LODs[1].FaceCount(), 1);
+             EXPECT_EQ(M(0).LODs[0].FaceCount(), 1);
+         }},
+        {w.coincidentvertexmenu, mesh, false, true,
+         [&] {
+             EXPECT_EQ(F(1, 0, 0).Vertices[1].Position, (Vector3{6, 1, 0}));
+             EXPECT_EQ(F(1, 0, 0).Vertices[3].Position, F(1, 0, 0).Vertices[0].Position);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item->text().toStdString());
+        LoadModel();
+        Trigger(c.item);
+        EXPECT_EQ(Steps(), c.steps);
+        EXPECT_EQ(S().ModelChanged, -1);
+        EXPECT_EQ(F(1, 1, 0).Vertices[1].Position.X, c.rounds ? 7.0f : 7.00001f);
+        EXPECT_EQ(S().ViewHalfExtent, c.fits ? static_cast<double>(7.00001f) : 99.0);
+        c.expectChange();
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(h.dialogs.History().empty());
+    }
+}
+
+// Quad2Tri and Tri2Quad show the current face only when facelist has a
+// selected row after the mesh panel's refresh; the face row may name a face
+// that is gone.
+TEST_F(ModelToolsTest, TheFixesShowTheFaceOnlyWithASelectedFaceRow) {
+    struct Case {
+        QAction* item;
+        int currentFaceRow;
+        bool selected;
+        Calls steps;
+    };
+    frmmirvak& w = W();
+    const std::vector<Case> cases = {
+        {w.quad2trimenu, 0, false, {"MeshScreens(1,1)", "CreateCall"}},
+        {w.tri2quadmenu, 0, false, {"MeshScreens(1,1)", "CreateCall"}},
+        // After the merge face 2 of mesh 1 is gone at the low LOD.
+        {w.tri2quadmenu, 1, true, {"MeshScreens(1,1)", "FaceScreens(-1,1,-1)", "CreateCall"}},
+        {w.quad2trimenu, 1, true, {"MeshScreens(1,1)", "FaceScreens(0,1,1)", "CreateCall"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item->text().toStdString() + " row " + std::to_string(c.currentFaceRow));
+        LoadModel();
+        G().facelist->SetAllSelected(false);
+        G().facelist->SetListIndex(c.currentFaceRow);
+        G().facelist->SetSelected(c.currentFaceRow, c.selected);
+        Trigger(c.item);
+        EXPECT_EQ(Steps(), c.steps);
+    }
+}
+
+// With no mesh nothing is processed and the flag keeps its value, whatever
+// it is; every tool still runs its steps, with -1 for the empty lists.
+TEST_F(ModelToolsTest, AnEmptyModelKeepsTheFlagAndStillRuns) {
+    frmmirvak& w = W();
+    const Calls face = {"FaceScreens(-1,0,-1)", "CreateCall"};
+    const Calls corner = {"VertexScreens(-1,0,-1,-1)", "CreateCall"};
+    const Calls mesh = {"MeshScreens(-1,0)", "CreateCall"};
+    const std::vector<std::pair<QAction*, Calls>> cases = {
+        {w.facenormalmenu, face},         {w.vertexnormalmenu, corner},        {w.hitzonemenu, mesh},
+        {w.rotationmenu, mesh},           {w.texturecoordinatemenu, corner},   {w.softwarevectorresmenu, face},
+        {w.softwarevectorcompmenu, face}, {w.vertexordermenu, {"CreateCall"}}, {w.quad2trimenu, mesh},
+        {w.tri2quadmenu, mesh},           {w.coincidentvertexmenu, mesh},
+    };
+    for (const int16_t flag : {0, -1}) {
+        for (const auto& [item, steps] : cases) {
+            SCOPED_TRACE(item->text().toStdString() + " flag " + std::to_string(flag));
+            S().ModelChanged = flag;
+            h.controller->calls.clear();
+            Trigger(item);
+            EXPECT_EQ(Steps(), steps);
+            EXPECT_EQ(S().ModelChanged, flag);
+            EXPECT_TRUE(S().Meshes.empty());
+        }
+    }
+    // The Processing window showed and hid with nothing counted.
+    EXPECT_EQ(W().statusbarWindow->progressbar->Max(), 1);
+    EXPECT_EQ(W().statusbarWindow->progressbar->Value(), 0);
+    EXPECT_FALSE(W().statusbarWindow->Shown());
+}
+
+// The vertex normals show the Processing window from the counting to the
+// rounding pass; it ends with Max = 1 + corners, Value = Max - 1 and the
+// last corner's caption, hidden before the corner's refresher.
+TEST_F(ModelToolsTest, VertexNormalsShowTheProcessingWindowUntilTheRoundingPass) {
+    // A cube corner: the +X, +Y and +Z faces meet at (1,1,1) and give it
+    // the mean of their normals, 1/3 each (0.3333 once rounded).
+    Face x = MakeFace({{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}, 2001);
+    Face y = MakeFace({{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}, 2002);
+    Face z = MakeFace({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, 2003);
+    x.Normal = {1, 0, 0};
+    y.Normal = {0, 1, 0};
+    z.Normal = {0, 0, 1};
+    h.Load({MeshOf({x, y}, 1001), MeshOf({z, MakeFace({{4, 4, 4}, {5, 4, 4}, {5, 5, 4}}, 2004)}, 1002)});
+    S().MeshNames = {"Hull", "Wing"};
+    G().meshlist->SetRows(S().MeshNames);
+    h.controller->calls.clear();
+    const ShowHideRecorder recorder(W().statusbarWindow, h.controller->calls,
+                                    [&] { return FormatValue(F(0, 0, 0).Vertices[2].Normal.X); });
+    W().vertexnormalmenu->trigger();
+
+    EXPECT_EQ(Steps(),
+              (Calls{"Show Processing 0", "Hide Processing 0.3333", "VertexScreens(-1,0,-1,-1)", "CreateCall"}));
+    frmstatusbar& window = *W().statusbarWindow;
+    EXPECT_EQ(window.progressbar->Max(), 1 + 4 + 4 + 4 + 3);
+    EXPECT_EQ(window.progressbar->Value(), 15);
+    EXPECT_EQ(window.progresstext->Caption(), "Wing LOD 1 Face 2 Vertex 3");
+    EXPECT_FALSE(window.Shown());
+    EXPECT_EQ(F(1, 0, 0).Vertices[2].Normal, (Vector3{0.3333f, 0.3333f, 0.3333f}));
+    EXPECT_EQ(F(1, 0, 1).Vertices[0].Normal, (Vector3{0, 0, 1}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(S().ModelChanged, -1);
+}
+
+// Many corners: the window is updated far less often than once per corner,
+// and still ends on the last one.
+TEST_F(ModelToolsTest, TheProcessingWindowEndsOnTheLastCornerOfALargeModel) {
+    std::vector<Face> faces;
+    for (int f = 0; f < 20000; ++f)
+        faces.push_back(Square(static_cast<float>(f % 100), static_cast<float>(f / 100), 0, 1, 0));
+    h.Load({MeshOf(faces, 1001)});
+    int captions = 0;
+    QObject::connect(W().statusbarWindow->progressbar, &QProgressBar::valueChanged, [&] { ++captions; });
+    W().vertexnormalmenu->trigger();
+    EXPECT_EQ(W().statusbarWindow->progressbar->Max(), 80001);
+    EXPECT_EQ(W().statusbarWindow->progressbar->Value(), 80000);
+    EXPECT_EQ(W().statusbarWindow->progresstext->Caption(), "MESH 1 LOD 1 Face 20000 Vertex 4");
+    EXPECT_LT(captions, 1000);
+}
+
+// The report fills errorlist once, whole, in the Errors window in front,
+// with the focus; the beep only when nothing was found. Texture sizes come
+// from the bitmaps: one that cannot be read counts as 0 x 0, not as the
+// 64 x 64 placeholder the view shows for it.
+TEST_F(ModelToolsTest, ErrorCheckShowsTheReportWithTheBitmapSizes) {
+    const std::string project = h.folder.path().toStdString() + "/proj";
+    std::filesystem::create_directory(project);
+    S().ProjectFolder = project;
+    std::array<uint8_t, 1024> palette{};
+    ASSERT_EQ(
+        WriteFileAtomically(project + "/small.bmp", EncodeTextureBitmap(4, 64, palette, std::vector<uint8_t>(256))),
+        "");
+    ASSERT_EQ(
+        WriteFileAtomically(project + "/good.bmp", EncodeTextureBitmap(64, 64, palette, std::vector<uint8_t>(4096))),
+        "");
+    ASSERT_EQ(WriteFileAtomically(project + "/bad.bmp", std::string("not a bitmap")), "");
+    frmerrorlist& errors = *W().errorlistWindow;
+    const std::string noErrors = "* No errors found :-)";
+
+    struct Case {
+        std::vector<std::string> textures;
+        bool model;
+        std::string report;
+        int beeps;
+    };
+    const std::string start = "* MESH 1, LOD 1, Face 1 normal does not correspond to orientation of face.\r\n";
+    const std::vector<Case> cases = {
+        {{}, false, "* No model is loaded.", 0},
+        {{"small.bmp", "missing.bmp"}, false, "* No model is loaded.", 0},
+        {{"good.bmp"}, true, noErrors, 1},
+        {{"good.bmp", "small.bmp", "bad.bmp", "missing.bmp"},
+         true,
+         "* TEX00001 contains dimension(s) that is less than 8 pixels in size.\r\n"
+         "* TEX00002 contains dimension(s) that is less than 8 pixels in size.\r\n"
+         "* TEX00003 contains dimension(s) that is less than 8 pixels in size.\r\n",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        S().Meshes.clear();
+        S().MeshNames.clear();
+        S().Textures.clear();
+        for (const std::string& name : c.textures) {
+            Texture texture;
+            texture.FileName = name;
+            S().Textures.push_back(texture);
+        }
+        if (c.model) {
+            // A quad with its computed normal and its hitzone as its box.
+            Face quad = Square(0, 0, 0, 1, 2001);
+            quad.Normal = {0, 0, -1};
+            quad.SoftwareVector1 = {1, 0, 0};
+            h.Load({MeshOf({quad}, 1001)});
+            M(0).HitzoneSpan = {1, 1, 0};
+        }
+        // The view has shown every texture: the unreadable ones as the
+        // placeholder.
+        h.controller->CXXX::TextureScreens(0);
+        errors.errorlist->SetText("left from before");
+        W().activateWindow();
+        h.dialogs.ClearHistory();
+        h.controller->calls.clear();
+        const auto before = S().Meshes;
+        S().ModelChanged = 0;
+
+        W().errorcheckmenu->trigger();
+        EXPECT_EQ(errors.errorlist->Text(), c.report);
+        EXPECT_EQ(h.dialogs.BeepCount(), c.beeps);
+        EXPECT_TRUE(errors.Shown());
+        EXPECT_TRUE(guitest::WaitFor([&] { return errors.errorlist->hasFocus(); }));
+        EXPECT_TRUE(Steps().empty());
+        EXPECT_EQ(S().ModelChanged, 0);
+        EXPECT_TRUE(S().Meshes == before);
+    }
+}
+
+// A report longer than errorlist can hold is cut at a line end, says how
+// many findings it leaves out, and keeps its closing lines; the box shows it
+// all.
+TEST_F(ModelToolsTest, ALongReportKeepsItsClosingLinesInTheBox) {
+    std::vector<Face> faces;
+    for (int f = 0; f < 2000; ++f) {
+        Face face = Square(0, 0, 0, 1, 2001 + f);  // stored normal (0,0,1): wrong
+        face.TextureNames[0] = "default.bmp";
+        faces.push_back(face);
+    }
+    h.Load({MeshOf(faces, 1001)});
+    W().errorcheckmenu->trigger();
+    const std::string text = W().errorlistWindow->errorlist->Text();
+    EXPECT_LE(text.size(), 65535u);
+    EXPECT_TRUE(text.starts_with("* MESH 1 has wrong hitzone dimensions.\r\n")) << text.substr(0, 100);
+    const std::string closing = " more findings are not shown.\r\n* This model will not work in software mode.\r\n";
+    ASSERT_TRUE(text.ends_with(closing)) << text.substr(text.size() - 200);
+    // 4001 findings before the closing lines: the hitzone line, then a
+    // normal line and a default.bmp line per face.
+    size_t lines = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+    const size_t shown = lines - 2;
+    const size_t more = text.rfind("\r\n* ", text.size() - closing.size()) + 4;
+    EXPECT_EQ(text.substr(more, text.size() - closing.size() - more), std::to_string(4001 - shown));
+}
+
+TEST_F(ModelToolsTest, FaceCountShowsTrianglesQuadsAndTotal) {
+    LoadModel();
+    const auto before = S().Meshes;
+    W().facecountmenu->trigger();
+    ASSERT_EQ(h.dialogs.History().size(), 1u);
+    const auto& shown = h.dialogs.History()[0];
+    EXPECT_EQ(shown.Kind, "MsgBox");
+    EXPECT_EQ(shown.Prompt, "Tris: 3\nQuads: 2\nTotal: 5");
+    EXPECT_EQ(shown.Title, "Face Count");
+    EXPECT_EQ(shown.Buttons, ui::vbOKOnly);
+    EXPECT_TRUE(Steps().empty());
+    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_TRUE(S().Meshes == before);
+}
+
+}  // namespace
+}  // namespace mirvak
