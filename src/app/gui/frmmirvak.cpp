@@ -24,6 +24,7 @@
 #include "opt/gui/opt_import.h"
 #include "project/gui/project_commands.h"
 #include "texture/gui/frmtexture.h"
+#include "texture/gui/tint_pages.h"
 #include "ui/dialogs.h"
 #include "ui/program_icon.h"
 #include "view/gui/frmrenderscreen.h"
@@ -238,7 +239,10 @@ void frmmirvak::BuildChildWindows() {
                   g.Ucoordlist,    g.Vcoordlist,    g.Ucoordtext,    g.Vcoordtext};
 }
 
-void frmmirvak::BindHandlers() { BindMeshPanel(*this); }
+void frmmirvak::BindHandlers() {
+    BindMeshPanel(*this);
+    BindTintPages(*this);
+}
 
 std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {
     return {geometryWindow, textureWindow, hitzoneWindow, transformationWindow, hardpointWindow, engineglowWindow};
