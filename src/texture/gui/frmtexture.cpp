@@ -161,6 +161,7 @@ frmtexture::frmtexture(State& state, QWidget* parent) : ToolWindowForm(state, Te
     illumbrightnessbar = illum.levelbar;
     illumbrightnessdisplay = illum.leveldisplay;
     illumremovecolor = illum.removecolor;
+    pages_ = {trans, illum};
 
     // Every control carries its name, so that it can be found by it.
     setObjectName(QStringLiteral("frmtexture"));
@@ -198,19 +199,7 @@ frmtexture::frmtexture(State& state, QWidget* parent) : ToolWindowForm(state, Te
 }
 
 TintPageControls frmtexture::Page(TintPageKind kind) const {
-    if (kind == TintPageKind::Transparency)
-        return {transtextureviewer,      transtintzoom,
-                transtintdisplay,        transtexturelist,
-                transcolortolerancetext, transcolortolerancebar,
-                transprioritymover,      {transredtintlist, transgreentintlist, transbluetintlist},
-                transopacitytext,        transopacitybar,
-                transopacitydisplay,     transremovecolor};
-    return {illumtextureviewer,      illumtintzoom,
-            illumtintdisplay,        illumtexturelist,
-            illumcolortolerancetext, illumcolortolerancebar,
-            illumprioritymover,      {illumredtintlist, illumgreentintlist, illumbluetintlist},
-            illumbrightnesstext,     illumbrightnessbar,
-            illumbrightnessdisplay,  illumremovecolor};
+    return pages_[kind == TintPageKind::Transparency ? 0 : 1];
 }
 
 }  // namespace mirvak

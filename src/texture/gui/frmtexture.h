@@ -79,6 +79,9 @@ public:
     ui::HScrollBar* illumbrightnessbar;
     ui::PictureBox* illumbrightnessdisplay;
     ui::CommandButton* illumremovecolor;
+
+private:
+    std::array<TintPageControls, 2> pages_;  // transparency, illumination
 };
 
 }  // namespace mirvak
