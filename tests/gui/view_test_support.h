@@ -33,10 +33,16 @@ class RecordingController : public CXXX {
 public:
     using CXXX::CXXX;
     std::vector<std::string> calls;
+    // Set: TextureScreens also fills the texture window, as the view
+    // controller does.
+    bool fillTextureWindow = false;
 
     void MeshScreens(int32_t m, int32_t lod) override { Add("MeshScreens", {m, lod}); }
     void VertexScreens(int32_t m, int32_t lod, int32_t f, int32_t v) override { Add("VertexScreens", {m, lod, f, v}); }
-    void TextureScreens(int32_t t) override { Add("TextureScreens", {t}); }
+    void TextureScreens(int32_t t) override {
+        Add("TextureScreens", {t});
+        if (fillTextureWindow) CXXX::TextureScreens(t);
+    }
     void HardpointScreens(int32_t m, int32_t h) override { Add("HardpointScreens", {m, h}); }
     void EngineGlowScreens(int32_t m, int32_t e) override { Add("EngineGlowScreens", {m, e}); }
     void FaceScreens(int32_t m, int32_t lod, int32_t f) override { Add("FaceScreens", {m, lod, f}); }

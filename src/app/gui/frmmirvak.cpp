@@ -24,6 +24,7 @@
 #include "opt/gui/opt_import.h"
 #include "project/gui/project_commands.h"
 #include "texture/gui/frmtexture.h"
+#include "texture/gui/tint_pages.h"
 #include "tools/gui/mesh_import_commands.h"
 #include "tools/gui/model_tools.h"
 #include "ui/dialogs.h"
@@ -244,6 +245,7 @@ void frmmirvak::BindHandlers() {
     BindMeshPanel(*this);
     BindModelTools(*this);
     BindMeshImports(*this);
+    BindTintPages(*this);
 }
 
 std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {

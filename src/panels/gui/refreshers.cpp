@@ -26,6 +26,7 @@
 #include "panels/panel_rows.h"
 #include "panels/panel_texts.h"
 #include "texture/gui/frmtexture.h"
+#include "texture/tint_page.h"
 #include "ui/units.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
@@ -134,71 +135,33 @@ void Fill(ui::ListBox& list, std::vector<std::string> rows, const std::vector<bo
     if (selected) list.SetSelection(*selected);
 }
 
-// One page of the texture window.
-struct Page {
-    ui::ListBox* textures;
-    ui::PictureBox* viewer;
-    ui::HScrollBar* levelbar;
-    ui::TextBox* leveltext;
-    ui::PictureBox* leveldisplay;
-    ui::HScrollBar* tolerancebar;
-    ui::TextBox* tolerancetext;
-    std::array<ui::ListBox*, 3> colours;
-    int levelReset;
-    int swatchReset;
-};
-
-Page TransparencyPage(frmtexture& t) {
-    return {t.transtexturelist,
-            t.transtextureviewer,
-            t.transopacitybar,
-            t.transopacitytext,
-            t.transopacitydisplay,
-            t.transcolortolerancebar,
-            t.transcolortolerancetext,
-            {t.transredtintlist, t.transgreentintlist, t.transbluetintlist},
-            255,
-            ui::RGB(0, 0, 0)};
-}
-
-Page IlluminationPage(frmtexture& t) {
-    return {t.illumtexturelist,
-            t.illumtextureviewer,
-            t.illumbrightnessbar,
-            t.illumbrightnesstext,
-            t.illumbrightnessdisplay,
-            t.illumcolortolerancebar,
-            t.illumcolortolerancetext,
-            {t.illumredtintlist, t.illumgreentintlist, t.illumbluetintlist},
-            8,
-            ui::RGB(119, 119, 119)};
-}
-
 // The colour lists emptied, and only then the value controls reset, so the
 // bars' Change handlers find no selected entry.
-void ResetPageValues(const Page& p) {
+void ResetPageValues(const TintPageControls& p, const TintPageDescription& page) {
     for (ui::ListBox* list : p.colours) list->Clear();
-    p.levelbar->SetValue(p.levelReset);
-    p.leveltext->SetText("");
-    p.leveldisplay->SetBackColor(p.swatchReset);
-    p.tolerancebar->SetValue(0);
-    p.tolerancetext->SetText("");
+    const TintEditors blank = BlankEditors(page);
+    p.levelbar->SetValue(blank.LevelBar);
+    p.leveltext->SetText(blank.LevelText);
+    p.leveldisplay->SetBackColor(blank.LevelSwatch);
+    p.tolerancebar->SetValue(blank.ToleranceBar);
+    p.tolerancetext->SetText(blank.ToleranceText);
 }
 
-void FillPage(const Page& p, int32_t row, const Texture& texture, const std::vector<TintEntry>& entries) {
+void FillPage(const TintPageControls& p, const TintPageDescription& page, int32_t row, const Texture& texture) {
+    const std::vector<TintEntry>& entries = page.Entries(texture);
     p.viewer->setEnabled(true);
     Enable<QWidget>({p.levelbar, p.leveltext, p.tolerancebar, p.tolerancetext}, false);
-    p.textures->SetChecked(row, !entries.empty());
+    p.texturelist->SetChecked(row, !entries.empty());
     p.viewer->SetPicture(texture.Picture ? PictureOf(texture.Picture) : PlaceholderPicture());
-    ResetPageValues(p);
+    ResetPageValues(p, page);
     auto columns = TintColumns(entries);
     for (size_t c = 0; c < 3; ++c) p.colours[c]->SetRows(std::move(columns[c]));
 }
 
-void BlankPage(const Page& p) {
+void BlankPage(const TintPageControls& p, const TintPageDescription& page) {
     Enable<QWidget>({p.viewer, p.levelbar, p.leveltext, p.tolerancebar, p.tolerancetext}, false);
     p.viewer->SetPicture(QImage());
-    ResetPageValues(p);
+    ResetPageValues(p, page);
 }
 
 const Mesh* MeshAt(const State& state, int32_t m) {
@@ -317,26 +280,26 @@ void CXXX::VertexScreens(int32_t WhichMesh, int32_t, int32_t WhichFace, int32_t 
 
 void CXXX::TextureScreens(int32_t WhichTexture) {
     frmtexture& w = *main_.textureWindow;
-    const Page trans = TransparencyPage(w);
-    const Page illum = IlluminationPage(w);
+    const TintPageControls trans = w.Page(TintPageKind::Transparency);
+    const TintPageControls illum = w.Page(TintPageKind::Illumination);
     const bool transFront = state_.TexturePanel == kTransparencyPanel;
     const bool illumFront = state_.TexturePanel == kIlluminationPanel;
 
     // Step 1: both texture lists on the row of the page in front.
     auto alignLists = [&](bool mark) {
-        const Page* lead = transFront ? &trans : illumFront ? &illum : nullptr;
-        if (!lead) return true;
-        const Page& other = lead == &trans ? illum : trans;
-        const int row = lead->textures->ListIndex();
-        if (mark && (row < 0 || row >= other.textures->ListCount())) return false;
-        other.textures->SetListIndex(row);
-        if (mark) other.textures->SetChecked(row, true);
+        if (!transFront && !illumFront) return true;
+        const TintPageControls& lead = transFront ? trans : illum;
+        const TintPageControls& other = transFront ? illum : trans;
+        const int row = lead.texturelist->ListIndex();
+        if (mark && (row < 0 || row >= other.texturelist->ListCount())) return false;
+        other.texturelist->SetListIndex(row);
+        if (mark) other.texturelist->SetChecked(row, true);
         return true;
     };
     auto blank = [&] {
         alignLists(false);
-        BlankPage(trans);
-        BlankPage(illum);
+        BlankPage(trans, kTransparencyPage);
+        BlankPage(illum, kIlluminationPage);
     };
     if (WhichTexture == -1) return blank();
     if (!alignLists(true)) return blank();
@@ -346,13 +309,13 @@ void CXXX::TextureScreens(int32_t WhichTexture) {
     uploads.UploadAll(View(), state_);
 
     const bool valid = WhichTexture >= 0 && WhichTexture < state_.TextureCount() &&
-                       WhichTexture < trans.textures->ListCount() && WhichTexture < illum.textures->ListCount();
+                       WhichTexture < trans.texturelist->ListCount() && WhichTexture < illum.texturelist->ListCount();
     if (!valid) {
         blank();
     } else {
         const Texture& texture = state_.Textures[static_cast<size_t>(WhichTexture)];
-        FillPage(trans, WhichTexture, texture, texture.TransparencyEntries);
-        FillPage(illum, WhichTexture, texture, texture.IlluminationEntries);
+        FillPage(trans, kTransparencyPage, WhichTexture, texture);
+        FillPage(illum, kIlluminationPage, WhichTexture, texture);
     }
     uploads.ReportMissing();
 }
