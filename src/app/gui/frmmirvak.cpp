@@ -20,6 +20,8 @@
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
+#include "hitzone/gui/hitzone_handlers.h"
+#include "hitzone/gui/transformation_handlers.h"
 #include "opt/gui/opt_commands.h"
 #include "opt/gui/opt_import.h"
 #include "project/gui/project_commands.h"
@@ -238,7 +240,11 @@ void frmmirvak::BuildChildWindows() {
                   g.Ucoordlist,    g.Vcoordlist,    g.Ucoordtext,    g.Vcoordtext};
 }
 
-void frmmirvak::BindHandlers() { BindMeshPanel(*this); }
+void frmmirvak::BindHandlers() {
+    BindMeshPanel(*this);
+    BindHitzoneWindow(*this);
+    BindTransformationWindow(*this);
+}
 
 std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {
     return {geometryWindow, textureWindow, hitzoneWindow, transformationWindow, hardpointWindow, engineglowWindow};
