@@ -109,15 +109,18 @@ protected:
         }
     }
 
-    Texts AxisTexts(int axis) {
-        const std::array<std::array<ui::TextBox*, 3>, 4> rows{{
+    // The boxes of each axis: centre, span, minimum, maximum rows.
+    std::array<std::array<ui::TextBox*, 3>, 4> HitzoneBoxes() {
+        return {{
             {w().Xcentertext, w().Ycentertext, w().Zcentertext},
             {w().Xspantext, w().Yspantext, w().Zspantext},
             {w().Xmintext, w().Ymintext, w().Zmintext},
             {w().Xmaxtext, w().Ymaxtext, w().Zmaxtext},
         }};
+    }
+    Texts AxisTexts(int axis) {
         Texts texts;
-        for (const auto& row : rows) texts.push_back(row[static_cast<size_t>(axis)]->Text());
+        for (const auto& row : HitzoneBoxes()) texts.push_back(row[static_cast<size_t>(axis)]->Text());
         return texts;
     }
 
@@ -139,67 +142,30 @@ TEST_F(HitzoneWindowTest, HitzoneBoxesRecomputeTheOtherPairAndStoreThreeComponen
         Texts texts;                  // the four texts afterwards
         std::array<float, 4> stored;  // centre, span, minimum, maximum component
     };
+    // clang-format off
     const Case cases[] = {
-        {"centre 10, span 4, Enter in the centre",
-         0,
-         {"10", "4", "", ""},
-         0,
-         Trigger::Enter,
-         {"10", "4", "8", "12"},
-         {10, 1, 8, 12}},
-        {"the same, PageUp in the span",
-         0,
-         {"10", "4", "", ""},
-         1,
-         Trigger::PageUp,
-         {"10", "5", "7.5", "12.5"},
-         {4, 5, 7.5f, 12.5f}},
-        {"minimum 8, maximum 12, PageDown in the minimum",
-         0,
-         {"", "", "8", "12"},
-         2,
-         Trigger::PageDown,
-         {"9.5", "5", "7", "12"},
-         {9.5f, 5, 7, 7}},
-        {"maximum below the minimum", 0, {"", "", "8", "2"}, 3, Trigger::Enter, {"5", "-6", "8", "2"}, {5, -6, -1, 2}},
-        {"0.1 and 0.3 in double precision",
-         0,
-         {"0.1", "0.3", "", ""},
-         1,
-         Trigger::Enter,
-         {"0.1", "0.3", "-0.05", "0.25"},
-         {4, 0.3f, -0.05f, 0.25f}},
-        {"a span below the rounding",
-         0,
-         {"1", "0.00002", "", ""},
-         1,
-         Trigger::Enter,
-         {"1", "0.00002", "0.99999", "1.00001"},
-         {4, 0, 1, 1}},
-        {"a negative span in Y puts the minimum above the maximum",
-         1,
-         {"5", "-2", "", ""},
-         1,
-         Trigger::Enter,
-         {"5", "-2", "6", "4"},
-         {5, -2, 6, 4}},
-        {"leaving the centre box",
-         2,
-         {"10", "", "", ""},
-         0,
-         Trigger::Leave,
-         {"10", "3", "8.5", "11.5"},
-         {10, 3, 8.5f, 11.5f}},
+        {"centre 10, span 4, Enter in the centre", 0, {"10", "4", "", ""}, 0, Trigger::Enter,
+         {"10", "4", "8", "12"}, {10, 1, 8, 12}},
+        {"the same, PageUp in the span", 0, {"10", "4", "", ""}, 1, Trigger::PageUp,
+         {"10", "5", "7.5", "12.5"}, {4, 5, 7.5f, 12.5f}},
+        {"minimum 8, maximum 12, PageDown in the minimum", 0, {"", "", "8", "12"}, 2, Trigger::PageDown,
+         {"9.5", "5", "7", "12"}, {9.5f, 5, 7, 7}},
+        {"maximum below the minimum", 0, {"", "", "8", "2"}, 3, Trigger::Enter,
+         {"5", "-6", "8", "2"}, {5, -6, -1, 2}},
+        {"0.1 and 0.3 in double precision", 0, {"0.1", "0.3", "", ""}, 1, Trigger::Enter,
+         {"0.1", "0.3", "-0.05", "0.25"}, {4, 0.3f, -0.05f, 0.25f}},
+        {"a span below the rounding", 0, {"1", "0.00002", "", ""}, 1, Trigger::Enter,
+         {"1", "0.00002", "0.99999", "1.00001"}, {4, 0, 1, 1}},
+        {"a negative span in Y puts the minimum above the maximum", 1, {"5", "-2", "", ""}, 1, Trigger::Enter,
+         {"5", "-2", "6", "4"}, {5, -2, 6, 4}},
+        {"leaving the centre box", 2, {"10", "", "", ""}, 0, Trigger::Leave,
+         {"10", "3", "8.5", "11.5"}, {10, 3, 8.5f, 11.5f}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reset();
-        const std::array<std::array<ui::TextBox*, 3>, 4> boxes{{
-            {w().Xcentertext, w().Ycentertext, w().Zcentertext},
-            {w().Xspantext, w().Yspantext, w().Zspantext},
-            {w().Xmintext, w().Ymintext, w().Zmintext},
-            {w().Xmaxtext, w().Ymaxtext, w().Zmaxtext},
-        }};
+        const auto boxes = HitzoneBoxes();
         const size_t a = static_cast<size_t>(c.axis);
         for (size_t i = 0; i < 4; ++i)
             if (!c.typed[i].empty()) boxes[i][a]->SetText(c.typed[i]);
