@@ -188,12 +188,14 @@ TEST_F(TransformationWindowTest, ThePreviewRepaintsOnlyWhileRotationIsTheToolWin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        Recorded().clear();
         Untick();
         h.window->propbar->Press(c.toolWindow);
         if (c.hidden) t().close();
         if (c.ticked) (t().*c.ticked)->SetValue(1);
         EXPECT_EQ(h.state.ToolWindow.Text(), c.toolWindow);
-        RunEvents(60);  // the repaint of the activation
+        guitest::WaitFor([&] { return Draws() >= 1; });  // the repaint of the activation
+        RunEvents(30);
         Recorded().clear();
         const int16_t angle = h.state.PreviewAngle;
         if (c.runs) {
