@@ -337,9 +337,6 @@ TEST_F(RefresherTest, MeshScreensThatCannotShowAMeshEndsBlank) {
         int32_t mesh, lod;
     };
     const std::vector<Case> cases{
-        {"mesh type 40", [](State& s) { s.Meshes[0].MeshType = 40; }, 0, 0},
-        {"explosion type 11", [](State& s) { s.Meshes[0].ExplosionType = 11; }, 0, 0},
-        {"explosion type -1", [](State& s) { s.Meshes[0].ExplosionType = -1; }, 0, 0},
         {"visible 3", [](State& s) { s.Meshes[0].Visible = 3; }, 0, 0},
         {"no such mesh", [](State&) {}, 3, 0},
         {"negative LOD", [](State&) {}, 0, -1},
@@ -355,6 +352,41 @@ TEST_F(RefresherTest, MeshScreensThatCannotShowAMeshEndsBlank) {
         EXPECT_EQ(G().meshlist->ListIndex(), -1) << c.what;
         EXPECT_EQ(G().facelist->ListCount(), 0) << c.what;
         EXPECT_EQ(HP().hardpointlist->ListCount(), 0) << c.what;
+    }
+}
+
+// A type code from outside a list's rows (a file may hold any Long) shows
+// no row in that list only; the mesh is shown and becomes current as any.
+TEST_F(RefresherTest, MeshScreensShowsAForeignTypeCodeWithNoRowChosen) {
+    struct Case {
+        int32_t meshType, explosionType;
+        int meshRow, explosionRow;
+    };
+    const Case cases[] = {
+        {40, 10, -1, 10},
+        {5, 11, 5, -1},
+        {-1, -1, -1, -1},
+        {31, 0, 31, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.meshType) + " " + std::to_string(c.explosionType));
+        LoadThreeMeshes();
+        state.Meshes[0].MeshType = c.meshType;
+        state.Meshes[0].ExplosionType = c.explosionType;
+        view->MeshScreens(2, 0);
+        view->MeshScreens(0, 0);
+        EXPECT_EQ(H().meshtypetext->ListIndex(), c.meshRow);
+        EXPECT_EQ(H().exptypetext->ListIndex(), c.explosionRow);
+        EXPECT_TRUE(H().meshtypetext->isEnabled());
+        EXPECT_TRUE(H().exptypetext->isEnabled());
+        EXPECT_EQ(TextsOf(HitzoneBoxes()),
+                  (Rows{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9", "17", "0.5", "0.25", "0.125"}));
+        EXPECT_EQ(R().Xpivottext->Text(), "1");
+        EXPECT_EQ(G().meshlist->ListIndex(), 0);
+        EXPECT_EQ(G().facelist->ListCount(), 5);
+        EXPECT_EQ(HP().hardpointlist->ListCount(), 3);
+        EXPECT_EQ(state.Meshes[0].MeshType, c.meshType);  // the codes stay
+        EXPECT_EQ(state.Meshes[0].ExplosionType, c.explosionType);
     }
 }
 

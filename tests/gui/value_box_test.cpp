@@ -11,7 +11,8 @@ namespace mirvak {
 namespace {
 
 // A form with a stepping box, a change-only box and a plain one; each apply
-// is recorded with the box text at that moment.
+// is recorded with the text it applies. An apply refuses texts above 100,
+// as a field with a range does.
 class ValueBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,9 +35,10 @@ protected:
     void TearDown() override { ui::SetDialogs(nullptr); }
 
     ApplyValueBox Recorder(std::string name) {
-        return [this, name](bool fromKey) {
-            ui::TextBox* box = name == "step" ? stepping : name == "change" ? changeOnly : plain;
-            applied.push_back(name + (fromKey ? " key " : " leave ") + box->Text());
+        return [this, name](bool fromKey, const std::string& text, const std::function<void()>& showText) {
+            if (ParseValue<double>(text).value_or(0) > 100) return;
+            applied.push_back(name + (fromKey ? " key " : " leave ") + text);
+            showText();
         };
     }
     void Key(QWidget* w, int qtKey, bool autoRepeat = false) {
@@ -102,6 +104,19 @@ TEST_F(ValueBoxTest, StepOnTextThatIsNoNumberBeepsAndAppliesNothing) {
     EXPECT_TRUE(applied.empty());
     EXPECT_EQ(stepping->Text(), "1,5");
     EXPECT_EQ(dialogs.BeepCount(), 1);
+}
+
+// The stepped text reaches the box only when the apply made its edit.
+TEST_F(ValueBoxTest, AStepTheApplyRefusesLeavesTheTextAsItWas) {
+    Focus(stepping);
+    stepping->SetText("99.5");
+    Key(stepping, Qt::Key_PageUp);  // 100.5: refused
+    EXPECT_TRUE(applied.empty());
+    EXPECT_EQ(stepping->Text(), "99.5");
+    Release(stepping, Qt::Key_PageUp);
+    Key(stepping, Qt::Key_PageDown);
+    EXPECT_EQ(applied, (std::vector<std::string>{"step key 98.5"}));
+    EXPECT_EQ(stepping->Text(), "98.5");
 }
 
 TEST_F(ValueBoxTest, LeavingAppliesExceptAnUnchangedChangeOnlyBox) {

@@ -20,6 +20,8 @@
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
+#include "hitzone/gui/hitzone_handlers.h"
+#include "hitzone/gui/transformation_handlers.h"
 #include "opt/gui/opt_commands.h"
 #include "opt/gui/opt_import.h"
 #include "project/gui/project_commands.h"
@@ -246,6 +248,8 @@ void frmmirvak::BindHandlers() {
     BindModelTools(*this);
     BindMeshImports(*this);
     BindTintPages(*this);
+    BindHitzoneWindow(*this);
+    BindTransformationWindow(*this);
 }
 
 std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {

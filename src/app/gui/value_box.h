@@ -14,7 +14,10 @@
 // The row's apply makes the edit from the box's text and reports how it came
 // out; the binding then ends it through EndEdit with the steps of the row's
 // kind of change (the two repaints only after a stepping key in a stepping
-// box).
+// box). A PageUp/PageDown hands the apply the stepped text before it is in
+// the box: the box shows it only when the apply made its edit, so an edit
+// that refuses (a text beyond the field's range, no item to edit) leaves the
+// box's text as it was.
 #pragma once
 
 #include <functional>
@@ -34,8 +37,12 @@ class frmmirvak;
 
 // The edit a box applies. fromKey is true for Enter, PageUp and PageDown
 // (the handler then also repaints the box and the view) and false when the
-// box applies on leaving.
-using ApplyValueBox = std::function<void(bool fromKey)>;
+// box applies on leaving. text is the text it applies: the box's own, or the
+// stepped text of PageUp/PageDown, which is not in the box yet. The edit
+// calls showText once it has been made, before the steps that end it; that
+// puts a stepped text into the box. An edit that refuses does not call it,
+// and the box keeps the text it had.
+using ApplyValueBox = std::function<void(bool fromKey, const std::string& text, const std::function<void()>& showText)>;
 
 // Sets the box's KeyDown, GotFocus and Validate. A step on text that is no
 // number, or that would leave the range of a number, changes nothing: the
@@ -48,8 +55,12 @@ struct ValueBoxRow {
     ValueBoxKind Kind;   // kSteppingBox, kPlainBox, kChangeOnlyBox, ...
     EditKind Change;     // the kind of change: the post-edit steps it ends with
     RefreshLevel Level;  // the refreshers, where the kind leaves them to the edit
-    // The edit, with the box's text at the time it applies.
+    // The edit, with the text it applies (a stepped text is not in the box yet).
     std::function<EditOutcome(frmmirvak& main, const std::string& text)> Apply;
+    // Optional: whether the text still shows the value stored in the model.
+    // Leaving the box then runs nothing, so that a display-rounded text is
+    // not written back; Enter and the page keys apply all the same.
+    std::function<bool(const frmmirvak& main, const std::string& text)> ShowsStored = {};
 };
 
 // Binds every box of the table (BindValueBox) to its row's edit and steps.

@@ -20,6 +20,7 @@
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
+#include "hitzone/mesh_values.h"
 #include "model/list_rows.h"
 #include "model/value_text.h"
 #include "panels/gui/texture_uploads.h"
@@ -229,10 +230,10 @@ void CXXX::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
     Write(panelBoxes, MeshPanelTexts(level));
     if (mesh->Visible < 0 || mesh->Visible > 2) return blank();
     g.meshvisiblecheck->SetValue(mesh->Visible);
-    if (mesh->MeshType < 0 || mesh->MeshType >= h.meshtypetext->ListCount()) return blank();
-    h.meshtypetext->SetListIndex(mesh->MeshType);
-    if (mesh->ExplosionType < 0 || mesh->ExplosionType >= h.exptypetext->ListCount()) return blank();
-    h.exptypetext->SetListIndex(mesh->ExplosionType);
+    // A code a file brought in from outside a list's rows shows no row there;
+    // the mesh is shown all the same and keeps its code until a row is chosen.
+    h.meshtypetext->SetListIndex(TypeListRow(mesh->MeshType, h.meshtypetext->ListCount()));
+    h.exptypetext->SetListIndex(TypeListRow(mesh->ExplosionType, h.exptypetext->ListCount()));
     Write(hitzoneBoxes, HitzoneTexts(*mesh));
     Write(transformationBoxes, TransformationTexts(*mesh));
     if (WhichMesh >= g.meshlist->ListCount()) return blank();
