@@ -4,6 +4,7 @@
 
 #include "app/gui/value_box.h"
 #include "gui_test_util.h"
+#include "model/value_text.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
 
@@ -33,10 +34,12 @@ protected:
     }
     void TearDown() override { ui::SetDialogs(nullptr); }
 
+    // Records each apply; the stepping box's edit refuses values above 101.
     ApplyValueBox Recorder(std::string name) {
         return [this, name](bool fromKey) {
             ui::TextBox* box = name == "step" ? stepping : name == "change" ? changeOnly : plain;
             applied.push_back(name + (fromKey ? " key " : " leave ") + box->Text());
+            return name != "step" || *ParseValue<double>(box->Text()) <= 101;
         };
     }
     void Key(QWidget* w, int qtKey, bool autoRepeat = false) {
@@ -102,6 +105,21 @@ TEST_F(ValueBoxTest, StepOnTextThatIsNoNumberBeepsAndAppliesNothing) {
     EXPECT_TRUE(applied.empty());
     EXPECT_EQ(stepping->Text(), "1,5");
     EXPECT_EQ(dialogs.BeepCount(), 1);
+}
+
+TEST_F(ValueBoxTest, AStepTheEditRefusesLeavesTheTextAsItWas) {
+    Focus(stepping);
+    stepping->SetText("99.5");
+    Key(stepping, Qt::Key_PageUp);
+    EXPECT_EQ(stepping->Text(), "100.5");
+    Key(stepping, Qt::Key_PageUp);  // 101.5 refused
+    EXPECT_EQ(stepping->Text(), "100.5");
+    Key(stepping, Qt::Key_PageDown);
+    EXPECT_EQ(stepping->Text(), "99.5");
+    stepping->SetText("250");
+    Key(stepping, Qt::Key_Return);  // refused as typed: the text stays
+    EXPECT_EQ(stepping->Text(), "250");
+    EXPECT_EQ(applied, (std::vector<std::string>{"step key 100.5", "step key 101.5", "step key 99.5", "step key 250"}));
 }
 
 TEST_F(ValueBoxTest, LeavingAppliesExceptAnUnchangedChangeOnlyBox) {

@@ -12,8 +12,14 @@ void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueB
             ui::CurrentDialogs().Beep();
             return;
         }
-        if (action.NewText) box->SetText(*action.NewText);
-        if (action.Apply) apply(true);
+        if (!action.Apply) return;
+        if (!action.NewText) {
+            apply(true);
+            return;
+        }
+        const std::string before = box->Text();
+        box->SetText(*action.NewText);
+        if (!apply(true)) box->SetText(before);
     };
     if (kind.ChangeOnly) box->GotFocus = [box, &state] { state.FocusText = box->Text(); };
     box->Validate = [box, &state, kind, apply] {
@@ -24,10 +30,13 @@ void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueB
 void BindValueBoxes(frmmirvak& main, std::initializer_list<ValueBoxRow> rows) {
     for (const ValueBoxRow& row : rows) {
         BindValueBox(row.Box, main.state, row.Kind, [&main, row](bool fromKey) {
-            const EditOutcome outcome = row.Apply(main, row.Box->Text());
+            const std::string text = row.Box->Text();
+            if (!fromKey && row.ShowsStored && row.ShowsStored(main, text)) return false;
+            const EditOutcome outcome = row.Apply(main, text);
             const EditTrigger trigger =
                 fromKey && row.Kind.Steps ? EditTrigger::SteppingBoxKeyDown : EditTrigger::Other;
             EndEdit(main, StepsFor(row.Change, trigger, row.Level), outcome, row.Box);
+            return outcome.Done;
         });
     }
 }

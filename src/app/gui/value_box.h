@@ -34,12 +34,15 @@ class frmmirvak;
 
 // The edit a box applies. fromKey is true for Enter, PageUp and PageDown
 // (the handler then also repaints the box and the view) and false when the
-// box applies on leaving.
-using ApplyValueBox = std::function<void(bool fromKey)>;
+// box applies on leaving. It returns false when it refused the text (or had
+// nothing to work on) and changed nothing.
+using ApplyValueBox = std::function<bool(bool fromKey)>;
 
 // Sets the box's KeyDown, GotFocus and Validate. A step on text that is no
 // number, or that would leave the range of a number, changes nothing: the
-// box keeps its text and the program beeps.
+// box keeps its text and the program beeps. A stepped text that the edit
+// refuses (a value its field cannot hold) is not kept: the box gets back the
+// text it had before the step.
 void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueBox apply);
 
 // One row of a window's table of value boxes.
@@ -50,6 +53,11 @@ struct ValueBoxRow {
     RefreshLevel Level;  // the refreshers, where the kind leaves them to the edit
     // The edit, with the box's text at the time it applies.
     std::function<EditOutcome(frmmirvak& main, const std::string& text)> Apply;
+    // Optional: whether the box still shows what its refresher wrote for the
+    // current item's stored value. Leaving such a box writes nothing and runs
+    // no step: the text is that value rounded for display, and applying it
+    // would change the item. Enter and the steps apply as always.
+    std::function<bool(const frmmirvak& main, const std::string& text)> ShowsStored = {};
 };
 
 // Binds every box of the table (BindValueBox) to its row's edit and steps.
