@@ -16,8 +16,10 @@
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/frmmeshchoice.h"
 #include "geometry/gui/mesh_panel.h"
+#include "hardpoint/gui/engine_glow_window.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
+#include "hardpoint/gui/hardpoint_window.h"
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "opt/gui/opt_commands.h"
@@ -238,7 +240,11 @@ void frmmirvak::BuildChildWindows() {
                   g.Ucoordlist,    g.Vcoordlist,    g.Ucoordtext,    g.Vcoordtext};
 }
 
-void frmmirvak::BindHandlers() { BindMeshPanel(*this); }
+void frmmirvak::BindHandlers() {
+    BindMeshPanel(*this);
+    BindHardpointWindow(*this);
+    BindEngineGlowWindow(*this);
+}
 
 std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {
     return {geometryWindow, textureWindow, hitzoneWindow, transformationWindow, hardpointWindow, engineglowWindow};
