@@ -39,10 +39,9 @@
 #include <string>
 
 #include "model/state.h"
+#include "model/turn.h"
 
 namespace mirvak {
-
-enum class Axis { X = 0, Y = 1, Z = 2 };
 
 enum class EditLevel { Mesh, Face, Vertex };
 

@@ -589,15 +589,25 @@ TEST_F(RefresherTest, HardpointScreensShowsAndSelectsTheHardpoint) {
     EXPECT_EQ(EnabledCount(controls), 0);
     EXPECT_TRUE(HP().hpaddbut->isEnabled());
 
-    // A type without a row, or no such hardpoint: blank as for -1.
-    state.Meshes[0].Hardpoints[0].HardpointType = 40;
-    for (int32_t h : {0, 5}) {
+    // A type without a row (a file may hold any Long) shows the hardpoint
+    // with no type row chosen.
+    for (int32_t type : {40, -1}) {
+        state.Meshes[0].Hardpoints[0].HardpointType = type;
         view->HardpointScreens(0, 1);
-        view->HardpointScreens(0, h);
-        EXPECT_EQ(HP().hardpointlist->SelCount(), 0);
-        EXPECT_EQ(HP().Yhptext->Text(), "");
-        EXPECT_FALSE(HP().hpsetfacebut->isEnabled());
+        view->HardpointScreens(0, 0);
+        EXPECT_EQ(HP().hardpointtypetext->ListIndex(), -1);
+        EXPECT_EQ(TextsOf(std::vector<ui::TextBox*>{HP().Xhptext, HP().Yhptext, HP().Zhptext}), (Rows{"1", "2", "3"}));
+        EXPECT_EQ(EnabledCount(controls), 7);
+        EXPECT_EQ(SelectionOf(*HP().hardpointlist), (std::vector<bool>{true, true, false}));
+        EXPECT_EQ(HP().hardpointlist->ListIndex(), 0);
     }
+
+    // No such hardpoint: blank as for -1.
+    view->HardpointScreens(0, 1);
+    view->HardpointScreens(0, 5);
+    EXPECT_EQ(HP().hardpointlist->SelCount(), 0);
+    EXPECT_EQ(HP().Yhptext->Text(), "");
+    EXPECT_FALSE(HP().hpsetfacebut->isEnabled());
 }
 
 TEST_F(RefresherTest, EngineGlowScreensShowsColoursSwatchesAndDirections) {

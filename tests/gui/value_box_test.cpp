@@ -117,6 +117,11 @@ TEST_F(ValueBoxTest, AStepTheApplyRefusesLeavesTheTextAsItWas) {
     Key(stepping, Qt::Key_PageDown);
     EXPECT_EQ(applied, (std::vector<std::string>{"step key 98.5"}));
     EXPECT_EQ(stepping->Text(), "98.5");
+    Release(stepping, Qt::Key_PageDown);
+    stepping->SetText("250");
+    Key(stepping, Qt::Key_Return);  // refused as typed: the text stays
+    EXPECT_EQ(stepping->Text(), "250");
+    EXPECT_EQ(applied, (std::vector<std::string>{"step key 98.5"}));
 }
 
 TEST_F(ValueBoxTest, LeavingAppliesExceptAnUnchangedChangeOnlyBox) {

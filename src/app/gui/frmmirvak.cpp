@@ -16,8 +16,10 @@
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/frmmeshchoice.h"
 #include "geometry/gui/mesh_panel.h"
+#include "hardpoint/gui/engine_glow_window.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
+#include "hardpoint/gui/hardpoint_window.h"
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "hitzone/gui/hitzone_handlers.h"
@@ -250,6 +252,8 @@ void frmmirvak::BindHandlers() {
     BindTintPages(*this);
     BindHitzoneWindow(*this);
     BindTransformationWindow(*this);
+    BindHardpointWindow(*this);
+    BindEngineGlowWindow(*this);
 }
 
 std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {

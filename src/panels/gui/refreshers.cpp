@@ -342,8 +342,9 @@ void CXXX::HardpointScreens(int32_t WhichMesh, int32_t WhichHardpoint) {
     const Mesh* mesh = MeshAt(state_, WhichMesh);
     if (!mesh || WhichHardpoint < 0 || WhichHardpoint >= mesh->HardpointCount()) return blank();
     const Hardpoint& hardpoint = mesh->Hardpoints[static_cast<size_t>(WhichHardpoint)];
-    if (hardpoint.HardpointType < 0 || hardpoint.HardpointType >= w.hardpointtypetext->ListCount()) return blank();
-    w.hardpointtypetext->SetListIndex(hardpoint.HardpointType);
+    // A type from outside the list (a file may hold any Long) shows with no
+    // row chosen; the hardpoint is shown all the same.
+    w.hardpointtypetext->SetListIndex(TypeListRow(hardpoint.HardpointType, w.hardpointtypetext->ListCount()));
     Write(boxes, VectorTexts(hardpoint.Position));
     ui::ListBox& list = *w.hardpointlist;
     const int32_t row = FindListRow(
