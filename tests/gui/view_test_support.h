@@ -28,18 +28,38 @@ namespace mirvak::viewtest {
 
 inline std::string Text(double v) { return FormatValue(v); }
 
-// Records the refreshers instead of filling the tool windows.
+// Records the refreshers instead of filling the tool windows; with Forward
+// set it records them and fills the tool windows too.
 class RecordingController : public CXXX {
 public:
     using CXXX::CXXX;
     std::vector<std::string> calls;
+    bool Forward = false;
 
-    void MeshScreens(int32_t m, int32_t lod) override { Add("MeshScreens", {m, lod}); }
-    void VertexScreens(int32_t m, int32_t lod, int32_t f, int32_t v) override { Add("VertexScreens", {m, lod, f, v}); }
-    void TextureScreens(int32_t t) override { Add("TextureScreens", {t}); }
-    void HardpointScreens(int32_t m, int32_t h) override { Add("HardpointScreens", {m, h}); }
-    void EngineGlowScreens(int32_t m, int32_t e) override { Add("EngineGlowScreens", {m, e}); }
-    void FaceScreens(int32_t m, int32_t lod, int32_t f) override { Add("FaceScreens", {m, lod, f}); }
+    void MeshScreens(int32_t m, int32_t lod) override {
+        Add("MeshScreens", {m, lod});
+        if (Forward) CXXX::MeshScreens(m, lod);
+    }
+    void VertexScreens(int32_t m, int32_t lod, int32_t f, int32_t v) override {
+        Add("VertexScreens", {m, lod, f, v});
+        if (Forward) CXXX::VertexScreens(m, lod, f, v);
+    }
+    void TextureScreens(int32_t t) override {
+        Add("TextureScreens", {t});
+        if (Forward) CXXX::TextureScreens(t);
+    }
+    void HardpointScreens(int32_t m, int32_t h) override {
+        Add("HardpointScreens", {m, h});
+        if (Forward) CXXX::HardpointScreens(m, h);
+    }
+    void EngineGlowScreens(int32_t m, int32_t e) override {
+        Add("EngineGlowScreens", {m, e});
+        if (Forward) CXXX::EngineGlowScreens(m, e);
+    }
+    void FaceScreens(int32_t m, int32_t lod, int32_t f) override {
+        Add("FaceScreens", {m, lod, f});
+        if (Forward) CXXX::FaceScreens(m, lod, f);
+    }
 
 private:
     void Add(const char* name, std::initializer_list<int32_t> args) {

@@ -16,6 +16,7 @@
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/frmmeshchoice.h"
 #include "geometry/gui/mesh_panel.h"
+#include "geometry/gui/texture_panel.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
@@ -242,6 +243,7 @@ void frmmirvak::BuildChildWindows() {
 
 void frmmirvak::BindHandlers() {
     BindMeshPanel(*this);
+    BindTexturePanel(*this);
     BindModelTools(*this);
     BindMeshImports(*this);
 }
