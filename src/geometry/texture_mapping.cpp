@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/selection_walk.h"
 #include "model/value_text.h"
 
 namespace mirvak {
@@ -21,6 +22,13 @@ float Along(const Vector3& v, int axis) { return axis == 0 ? v.X : axis == 1 ? v
 const char* AxisName(int axis) { return axis == 0 ? "X" : axis == 1 ? "Y" : "Z"; }
 
 }  // namespace
+
+std::vector<Face*> SelectedFaceList(State& state, int32_t lod) {
+    std::vector<Face*> faces;
+    ForEachSelectedFace(state.Meshes, lod,
+                        [&](int32_t, int32_t, Mesh&, MeshLOD&, Face& face) { faces.push_back(&face); });
+    return faces;
+}
 
 std::optional<float> CornerCoordinate(const State& state, int32_t lod, int32_t mesh, int32_t face, int32_t corner,
                                       CoordinateAxis axis) {

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/state.h"
 
@@ -20,6 +21,10 @@ namespace mirvak {
 
 // The faces an edit acts on. Corners are slots 0 to 3 of each face.
 using FaceList = std::span<Face* const>;
+
+// The faces of the selection walk at LOD lod, in walk order: what the
+// handlers hand to the edits below.
+std::vector<Face*> SelectedFaceList(State& state, int32_t lod);
 
 struct MappingOutcome {
     std::string Refusal;  // empty when the edit was made

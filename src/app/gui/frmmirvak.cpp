@@ -17,6 +17,7 @@
 #include "geometry/gui/frmmeshchoice.h"
 #include "geometry/gui/mesh_panel.h"
 #include "hardpoint/gui/engine_glow_window.h"
+#include "geometry/gui/texture_panel.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hardpoint/gui/hardpoint_window.h"
@@ -247,6 +248,7 @@ void frmmirvak::BuildChildWindows() {
 
 void frmmirvak::BindHandlers() {
     BindMeshPanel(*this);
+    BindTexturePanel(*this);
     BindModelTools(*this);
     BindMeshImports(*this);
     BindTintPages(*this);
