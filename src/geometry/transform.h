@@ -36,6 +36,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/state.h"
@@ -72,8 +73,10 @@ bool CurrentItemExists(const State& state, const EditTarget& target);
 // Position), read once before anything moves; then every value the level
 // acts on := old + offset. A mesh move at L = 0 also moves HitzoneCenter,
 // HitzoneMin, HitzoneMax, TargetPoint and Pivot and sets HitzoneSpan :=
-// HitzoneMax - HitzoneMin. The current item need not be selected.
-EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, double typed);
+// HitzoneMax - HitzoneMin. The current item need not be selected. Without a
+// typed value the offset is 0: the box still shows the value its refresher
+// wrote, which may be the item's value rounded to 7 digits.
+EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, std::optional<double> typed);
 
 // The rotation boxes (mesh and face levels): a turn about the axis through
 // the origin by degrees x (3.141592 / 180), the quotient formed first, with

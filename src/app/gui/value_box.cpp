@@ -12,7 +12,7 @@ void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueB
             ui::CurrentDialogs().Beep();
             return;
         }
-        if (action.NewText) box->SetText(*action.NewText);
+        if (action.NewText) box->SetTypedText(*action.NewText);
         if (action.Apply) apply(true);
     };
     if (kind.ChangeOnly) box->GotFocus = [box, &state] { state.FocusText = box->Text(); };
@@ -24,12 +24,18 @@ void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueB
 void BindValueBoxes(frmmirvak& main, std::initializer_list<ValueBoxRow> rows) {
     for (const ValueBoxRow& row : rows) {
         BindValueBox(row.Box, main.state, row.Kind, [&main, row](bool fromKey) {
-            const EditOutcome outcome = row.Apply(main, row.Box->Text());
+            const EditOutcome outcome = row.Apply(main, ReadBoxText(*row.Box, row.Kind));
             const EditTrigger trigger =
                 fromKey && row.Kind.Steps ? EditTrigger::SteppingBoxKeyDown : EditTrigger::Other;
             EndEdit(main, StepsFor(row.Change, trigger, row.Level), outcome, row.Box);
         });
     }
+}
+
+BoxText ReadBoxText(const ui::TextBox& box, const ValueBoxKind& kind) {
+    BoxText text{box.Text()};
+    text.AsWritten = kind.Offset && !text.Text.empty() && text.Text == box.WrittenText();
+    return text;
 }
 
 void ReportNotANumber(const std::string& text) {

@@ -15,6 +15,12 @@
 // out; the binding then ends it through EndEdit with the steps of the row's
 // kind of change (the two repaints only after a stepping key in a stepping
 // box).
+//
+// An offset box (kPositionBox, kCoordinateBox: the mesh, face, vertex, U and
+// V boxes) moves by the typed value minus the current item's. Its apply
+// takes a BoxText: AsWritten is set when the box holds exactly the text its
+// refresher last wrote (Enter or leaving without typing), and the edit then
+// moves by 0, whatever the 7 digits of that text leave off.
 #pragma once
 
 #include <functional>
@@ -42,14 +48,28 @@ using ApplyValueBox = std::function<void(bool fromKey)>;
 // box keeps its text and the program beeps.
 void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueBox apply);
 
+// The text a box applies. An apply that reads only the text takes it as a
+// const std::string&.
+struct BoxText {
+    std::string Text;
+    // An offset box holding exactly its ui::TextBox::WrittenText: the edit
+    // moves by 0.
+    bool AsWritten = false;
+
+    operator const std::string&() const { return Text; }
+};
+
+// The text of a bound box as its row's apply gets it.
+BoxText ReadBoxText(const ui::TextBox& box, const ValueBoxKind& kind);
+
 // One row of a window's table of value boxes.
 struct ValueBoxRow {
     ui::TextBox* Box;
-    ValueBoxKind Kind;   // kSteppingBox, kPlainBox, kChangeOnlyBox, ...
+    ValueBoxKind Kind;   // kSteppingBox, kPositionBox, kPlainBox, kChangeOnlyBox, ...
     EditKind Change;     // the kind of change: the post-edit steps it ends with
     RefreshLevel Level;  // the refreshers, where the kind leaves them to the edit
     // The edit, with the box's text at the time it applies.
-    std::function<EditOutcome(frmmirvak& main, const std::string& text)> Apply;
+    std::function<EditOutcome(frmmirvak& main, const BoxText& text)> Apply;
 };
 
 // Binds every box of the table (BindValueBox) to its row's edit and steps.
