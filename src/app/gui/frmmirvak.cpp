@@ -13,9 +13,13 @@
 #include "app/gui/frmstatusbar.h"
 #include "app/gui/help_and_dimensions.h"
 #include "app/gui/toolbars.h"
+#include "geometry/gui/face_panel.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/frmmeshchoice.h"
+#include "geometry/gui/mesh_choice.h"
 #include "geometry/gui/mesh_panel.h"
+#include "geometry/gui/selection_lists.h"
+#include "geometry/gui/vertex_panel.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
@@ -238,7 +242,13 @@ void frmmirvak::BuildChildWindows() {
                   g.Ucoordlist,    g.Vcoordlist,    g.Ucoordtext,    g.Vcoordtext};
 }
 
-void frmmirvak::BindHandlers() { BindMeshPanel(*this); }
+void frmmirvak::BindHandlers() {
+    BindSelectionLists(*this);
+    BindMeshPanel(*this);
+    BindFacePanel(*this);
+    BindVertexPanel(*this);
+    BindMeshChoice(*this);
+}
 
 std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {
     return {geometryWindow, textureWindow, hitzoneWindow, transformationWindow, hardpointWindow, engineglowWindow};
