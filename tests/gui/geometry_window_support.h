@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@
 #include "model/list_rows.h"
 #include "texture/gui/frmtexture.h"
 #include "view_test_support.h"
+
+namespace mirvak {
+// Points print as numbers in failure messages.
+inline void PrintTo(const Vector3& v, std::ostream* os) {
+    *os << "(" << FormatValue(v.X) << ", " << FormatValue(v.Y) << ", " << FormatValue(v.Z) << ")";
+}
+}  // namespace mirvak
 
 namespace mirvak::geomtest {
 
@@ -54,8 +62,9 @@ protected:
     }
 
     // The meshes as a load leaves them, with the recorded calls cleared and
-    // the model unchanged.
+    // the model unchanged. A box that has the focus leaves it first.
     void Load(std::vector<Mesh> meshes) {
+        Unfocus();
         h.Load(std::move(meshes));
         h.controller->calls.clear();
         h.state.ModelChanged = 0;
@@ -177,6 +186,12 @@ protected:
     }
 
     void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
+    // The focus to the list of the level shown (a box that had it applies).
+    void Unfocus() {
+        for (QWidget* list : {static_cast<QWidget*>(g().meshlist), static_cast<QWidget*>(g().facelist),
+                              static_cast<QWidget*>(g().Xvertexlist)})
+            if (list->isVisible()) return Focus(list);
+    }
 
     ViewHarness h;
 };
