@@ -11,96 +11,16 @@
 // the share of the scene rebuild and the repaint (software OpenGL under
 // xvfb) shows.
 #include <benchmark/benchmark.h>
-#include <QApplication>
 
-#include <filesystem>
-#include <memory>
-
-#include "app/gui/frmmirvak.h"
 #include "app/gui/post_edit.h"
-#include "app/gui/startup.h"
-#include "geometry/gui/frmgeometry.h"
+#include "editor_bench.h"
 #include "geometry/transform.h"
 #include "model/bounds.h"
-#include "model/list_rows.h"
-#include "model/rounding.h"
-#include "model_generator.h"
-#include "texture/gui/frmtexture.h"
-#include "ui/dialogs.h"
-#include "view/control/view_control.h"
-#include "view/gui/cxxx.h"
-#include "view/gui/frmrenderscreen.h"
+#include "model/value_box.h"
+#include "model/value_text.h"
 
 namespace mirvak {
 namespace {
-
-// The editor with the generated model opened: meshlist and both texture
-// lists filled, the bitmaps in the project folder, every mesh selected at
-// the high LOD, the view fitted and every texture uploaded once.
-struct RefresherBench {
-    State state;
-    std::string folder;
-    ui::ScriptedDialogs dialogs;
-    std::unique_ptr<frmmirvak> window;
-    std::unique_ptr<CXXX> controller;
-
-    explicit RefresherBench(int32_t faceCount = 100000) {
-        ui::SetDialogs(&dialogs);
-        folder = MakeTempFolder("mirvak_bench_refreshers_");
-        window = std::make_unique<frmmirvak>(state, folder);
-        StartUp(*window, [this] { controller = std::make_unique<CXXX>(state, *window); });
-        QApplication::processEvents();
-        View().grabFramebuffer();
-
-        GeneratorOptions options;
-        options.faceCount = faceCount;
-        GenerateModel(state, options, folder);
-        RoundModel(state.Meshes);
-        state.ProjectFolder = folder;
-        frmgeometry& g = *window->geometryWindow;
-        g.texturelist->SetPath(folder);
-        g.meshlist->SetRows(state.MeshNames);
-        for (int32_t m = 0; m < state.MeshCount(); ++m) {
-            state.Meshes[static_cast<size_t>(m)].LODs[0].Selected = -1;
-            g.meshlist->SetSelected(m, true);
-        }
-        frmtexture& t = *window->textureWindow;
-        for (int32_t i = 0; i < state.TextureCount(); ++i) {
-            t.transtexturelist->AddItem(TextureLabel(i));
-            t.illumtexturelist->AddItem(TextureLabel(i));
-        }
-        t.transtexturelist->SetListIndex(0);
-        t.illumtexturelist->SetListIndex(0);
-        controller->UpdateBounds();
-        controller->TextureScreens(0);  // the first load
-        View().grabFramebuffer();
-    }
-    ~RefresherBench() {
-        controller.reset();
-        window.reset();
-        ui::SetDialogs(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    ViewControl& View() { return *window->renderWindow->renderscreen; }
-
-    // Selects the first n quads of the high LOD (mesh by mesh) with all their
-    // corners; returns the mesh and face of the first.
-    std::pair<int32_t, int32_t> SelectQuads(int32_t n) {
-        std::pair<int32_t, int32_t> first{-1, -1};
-        for (size_t m = 0; m < state.Meshes.size() && n > 0; ++m) {
-            auto& faces = state.Meshes[m].LODs[0].Faces;
-            for (size_t f = 0; f < faces.size() && n > 0; ++f) {
-                if (faces[f].IsTriangle()) continue;
-                faces[f].Selected = -1;
-                for (FaceVertex& corner : faces[f].Vertices) corner.Selected = -1;
-                if (first.first < 0) first = {static_cast<int32_t>(m), static_cast<int32_t>(f)};
-                --n;
-            }
-        }
-        return first;
-    }
-};
 
 // Every mesh selected at the high LOD: the face list gets one row per face
 // of that LOD (66,667 of the standard model; 100,000 with 150,000 faces
@@ -174,6 +94,34 @@ void BM_PositionEdit(benchmark::State& bs, EditTrigger trigger) {
 }
 BENCHMARK_CAPTURE(BM_PositionEdit, leave, EditTrigger::Other)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PositionEdit, enter, EditTrigger::SteppingBoxKeyDown)->Unit(benchmark::kMillisecond);
+
+// The same edit as the user makes it, through the handler of Xmeshtext with
+// the typed X: "own" is the move, the bounds pass and the rounding;
+// "refreshers" adds the mesh panel's refreshers (both as leaving the box
+// applies it); "whole" is Enter with the scene rebuild and the repaints.
+void BM_PositionEditThroughHandler(benchmark::State& bs, HandlerPart part) {
+    RefresherBench bench;
+    frmgeometry& g = *bench.window->geometryWindow;
+    g.meshlist->SetListIndex(0);
+    float delta = 1;
+    for (auto _ : bs) {
+        bs.PauseTiming();
+        g.Xmeshtext->SetTypedText(FormatValue(bench.state.Meshes[0].LODs[0].Center.X + delta));
+        delta = -delta;
+        bs.ResumeTiming();
+        // Leaving the box: the same edit without the box's and the view's
+        // repaints, which Enter adds (whole).
+        RunPart(*bench.window, part, [&] {
+            if (part == HandlerPart::Whole)
+                g.Xmeshtext->KeyDown(kKeyEnter, 0);
+            else
+                g.Xmeshtext->Validate();
+        });
+    }
+}
+BENCHMARK_CAPTURE(BM_PositionEditThroughHandler, own, HandlerPart::Own)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PositionEditThroughHandler, refreshers, HandlerPart::Refreshers)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PositionEditThroughHandler, whole, HandlerPart::Whole)->Unit(benchmark::kMillisecond);
 
 // The parts of the position edit.
 void BM_PositionEditPart(benchmark::State& bs, int part) {

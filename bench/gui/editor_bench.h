@@ -1,0 +1,119 @@
+// The editor with its windows and the view started as start-up starts them,
+// and the generated model (50 meshes, 100,000 faces over two LODs, 100
+// bitmaps of 256 x 256 in a project folder) opened, for the window and view
+// benchmarks. Needs a GL context: run under xvfb-run.
+#pragma once
+
+#include <QApplication>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "app/gui/frmmirvak.h"
+#include "app/gui/startup.h"
+#include "geometry/gui/frmgeometry.h"
+#include "model/list_rows.h"
+#include "model/rounding.h"
+#include "model_generator.h"
+#include "texture/gui/frmtexture.h"
+#include "ui/dialogs.h"
+#include "view/control/view_control.h"
+#include "view/gui/cxxx.h"
+#include "view/gui/frmrenderscreen.h"
+
+namespace mirvak {
+
+// The editor with the generated model opened: meshlist and both texture
+// lists filled, the bitmaps in the project folder, every mesh selected at
+// the high LOD, the view fitted and every texture uploaded once.
+struct RefresherBench {
+    State state;
+    std::string folder;
+    ui::ScriptedDialogs dialogs;
+    std::unique_ptr<frmmirvak> window;
+    std::unique_ptr<CXXX> controller;
+
+    explicit RefresherBench(int32_t faceCount = 100000) {
+        ui::SetDialogs(&dialogs);
+        folder = MakeTempFolder("mirvak_bench_refreshers_");
+        window = std::make_unique<frmmirvak>(state, folder);
+        StartUp(*window, [this] { controller = std::make_unique<CXXX>(state, *window); });
+        QApplication::processEvents();
+        View().grabFramebuffer();
+
+        GeneratorOptions options;
+        options.faceCount = faceCount;
+        GenerateModel(state, options, folder);
+        RoundModel(state.Meshes);
+        state.ProjectFolder = folder;
+        frmgeometry& g = *window->geometryWindow;
+        g.texturelist->SetPath(folder);
+        g.meshlist->SetRows(state.MeshNames);
+        for (int32_t m = 0; m < state.MeshCount(); ++m) {
+            state.Meshes[static_cast<size_t>(m)].LODs[0].Selected = -1;
+            g.meshlist->SetSelected(m, true);
+        }
+        frmtexture& t = *window->textureWindow;
+        for (int32_t i = 0; i < state.TextureCount(); ++i) {
+            t.transtexturelist->AddItem(TextureLabel(i));
+            t.illumtexturelist->AddItem(TextureLabel(i));
+        }
+        t.transtexturelist->SetListIndex(0);
+        t.illumtexturelist->SetListIndex(0);
+        controller->UpdateBounds();
+        controller->TextureScreens(0);  // the first load
+        View().grabFramebuffer();
+    }
+    ~RefresherBench() {
+        controller.reset();
+        window.reset();
+        ui::SetDialogs(nullptr);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    ViewControl& View() { return *window->renderWindow->renderscreen; }
+
+    // Selects the first n quads of the high LOD (mesh by mesh) with all their
+    // corners; returns the mesh and face of the first.
+    std::pair<int32_t, int32_t> SelectQuads(int32_t n) {
+        std::pair<int32_t, int32_t> first{-1, -1};
+        for (size_t m = 0; m < state.Meshes.size() && n > 0; ++m) {
+            auto& faces = state.Meshes[m].LODs[0].Faces;
+            for (size_t f = 0; f < faces.size() && n > 0; ++f) {
+                if (faces[f].IsTriangle()) continue;
+                faces[f].Selected = -1;
+                for (FaceVertex& corner : faces[f].Vertices) corner.Selected = -1;
+                if (first.first < 0) first = {static_cast<int32_t>(m), static_cast<int32_t>(f)};
+                --n;
+            }
+        }
+        return first;
+    }
+};
+
+// What of a handler's path a benchmark measures:
+//  - Own: the handler's own steps (rows decoded, flags, lists set, the edit,
+//    the bounds pass and the rounding where it has them), with the view
+//    controller's refreshers and the scene rebuild taken out of its path;
+//  - Refreshers: with the refreshers it calls, without the scene rebuild;
+//  - Whole: everything, the scene rebuild of the whole model included.
+enum class HandlerPart { Own, Refreshers, Whole };
+
+inline const char* PartName(HandlerPart part) {
+    return part == HandlerPart::Own ? "own" : part == HandlerPart::Refreshers ? "refreshers" : "whole";
+}
+
+// Runs a handler with what the part leaves out taken out of its path.
+inline void RunPart(frmmirvak& window, HandlerPart part, const std::function<void()>& handler) {
+    const std::function<void()> scene = window.CreateCallHook;
+    CXXX* view = window.ViewController;
+    if (part != HandlerPart::Whole) window.CreateCallHook = [] {};
+    if (part == HandlerPart::Own) window.ViewController = nullptr;
+    handler();
+    window.ViewController = view;
+    window.CreateCallHook = scene;
+}
+
+}  // namespace mirvak
