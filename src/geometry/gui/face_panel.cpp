@@ -48,11 +48,7 @@ void facedeletebut_Click(frmmirvak& main) {
     outcome.Changed = removal.Changed;
     outcome.Refresh = [&main, lod, current] {
         ShowCurrentTexture(main);
-        CXXX* view = main.ViewController;
-        if (!view) return;
-        view->MeshScreens(lod == 0 && main.state.MeshCount() > 0 ? current : -1, lod);
-        view->FaceScreens(-1, lod, -1);
-        view->VertexScreens(-1, lod, -1, -1);
+        ShowPanelsAfterRemoval(main, lod, current);
     };
     EndEdit(main, steps, outcome);
 }

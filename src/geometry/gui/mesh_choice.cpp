@@ -6,7 +6,6 @@
 #include "geometry/gui/frmmeshchoice.h"
 #include "geometry/gui/removal_rows.h"
 #include "ui/dialogs.h"
-#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
@@ -51,13 +50,7 @@ void OKButton_Click(frmmirvak& main) {
     steps.Mark = MarkStep::IfChanged;
     EditOutcome outcome;
     outcome.Changed = assigned.Changed;
-    outcome.Refresh = [&main, lod, current] {
-        CXXX* view = main.ViewController;
-        if (!view) return;
-        view->MeshScreens(lod == 0 && main.state.MeshCount() > 0 ? current : -1, lod);
-        view->FaceScreens(-1, lod, -1);
-        view->VertexScreens(-1, lod, -1, -1);
-    };
+    outcome.Refresh = [&main, lod, current] { ShowPanelsAfterRemoval(main, lod, current); };
     EndEdit(main, steps, outcome);
     d.Hide();
 }

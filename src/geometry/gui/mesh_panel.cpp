@@ -11,7 +11,6 @@
 #include "geometry/panel_edits.h"
 #include "geometry/removal.h"
 #include "ui/dialogs.h"
-#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
@@ -69,11 +68,7 @@ void meshdeletebut_Click(frmmirvak& main) {
     outcome.Changed = removal.Changed;
     outcome.Refresh = [&main, lod] {
         ShowCurrentTexture(main);
-        CXXX* view = main.ViewController;
-        if (!view) return;
-        view->MeshScreens(-1, lod);
-        view->FaceScreens(-1, lod, -1);
-        view->VertexScreens(-1, lod, -1, -1);
+        ShowPanelsAfterRemoval(main, lod, -1);
     };
     EndEdit(main, steps, outcome);
 }

@@ -60,4 +60,12 @@ void ShowCurrentTexture(frmmirvak& main) {
     if (CXXX* view = main.ViewController) view->TextureScreens(ReadCurrentItems(main).TransparencyTexture);
 }
 
+void ShowPanelsAfterRemoval(frmmirvak& main, int32_t lod, int32_t currentMesh) {
+    CXXX* view = main.ViewController;
+    if (!view) return;
+    view->MeshScreens(lod == 0 && main.state.MeshCount() > 0 ? currentMesh : -1, lod);
+    view->FaceScreens(-1, lod, -1);
+    view->VertexScreens(-1, lod, -1, -1);
+}
+
 }  // namespace mirvak

@@ -37,4 +37,10 @@ int32_t ShowMeshRows(frmmirvak& main, int32_t lod, int32_t currentBefore, const 
 // TextureScreens of transtexturelist's current row, -1 when it has none.
 void ShowCurrentTexture(frmmirvak& main);
 
+// The geometry window's panels after a removal at LOD lod: MeshScreens of
+// currentMesh (meshlist's current row as ShowMeshRows left it) at "high"
+// when meshes are left, else MeshScreens(-1, lod); then FaceScreens and
+// VertexScreens blank.
+void ShowPanelsAfterRemoval(frmmirvak& main, int32_t lod, int32_t currentMesh);
+
 }  // namespace mirvak
