@@ -15,10 +15,13 @@
 // through CheckedSingle; all of them are checked before the first is
 // written, so a refused edit leaves the model exactly as it was.
 //
-// What the handler does around each call (mesh, face and vertex boxes alike):
+// What the handler does around each call (mesh, face and vertex boxes alike;
+// built once in geometry/gui/transform_boxes.*):
 //  - the face boxes' Validate does nothing at all while facelist has no rows;
 //  - read the box's text with ParseValue<double>; text that is not a number
 //    is refused by the handler (message, model unchanged) before any call;
+//    a position box holding exactly what its refresher wrote passes no
+//    value (a move by 0);
 //  - take L := CurrentLODIndex once and the current item from the lists:
 //    the current row of meshlist (mesh boxes), the facelist row decoded with
 //    ParseListRow (face boxes), the current row of the box's vertex list
