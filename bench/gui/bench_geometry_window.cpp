@@ -241,12 +241,12 @@ BENCHMARK_CAPTURE(BM_FaceBoxes, turn_own, 1, Part::Own)->Apply(AllParts);
 BENCHMARK_CAPTURE(BM_FaceBoxes, scale_own, 2, Part::Own)->Apply(AllParts);
 BENCHMARK_CAPTURE(BM_FaceBoxes, move_refreshers, 0, Part::Refreshers)->Apply(AllParts);
 BENCHMARK_CAPTURE(BM_FaceDelete50000, own, Part::Own)->Apply(AllParts)->Iterations(10);
-BENCHMARK_CAPTURE(BM_FaceDelete50000, whole, Part::Whole)->Apply(AllParts)->Iterations(5);
+BENCHMARK_CAPTURE(BM_FaceDelete50000, whole, Part::Whole)->Apply(AllParts)->Iterations(3);
 BENCHMARK_CAPTURE(BM_AssignFaces50000, own_as_run, Part::Own, false)->Apply(AllParts)->Iterations(10);
 BENCHMARK_CAPTURE(BM_AssignFaces50000, own_room_ready, Part::Own, true)->Apply(AllParts)->Iterations(10);
-BENCHMARK_CAPTURE(BM_AssignFaces50000, whole, Part::Whole, false)->Apply(AllParts)->Iterations(5);
+BENCHMARK_CAPTURE(BM_AssignFaces50000, whole, Part::Whole, false)->Apply(AllParts)->Iterations(3);
 BENCHMARK_CAPTURE(BM_MeshDelete50Textures, own, Part::Own)->Apply(AllParts)->Iterations(10);
-BENCHMARK_CAPTURE(BM_MeshDelete50Textures, refreshers, Part::Refreshers)->Apply(AllParts)->Iterations(5);
+BENCHMARK_CAPTURE(BM_MeshDelete50Textures, refreshers, Part::Refreshers)->Apply(AllParts)->Iterations(3);
 
 }  // namespace
 }  // namespace mirvak
