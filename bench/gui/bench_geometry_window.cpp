@@ -1,7 +1,7 @@
 // The geometry window's handlers on the generated model (50 meshes, 100,000
 // faces over two LODs, 100 textures), run as the user's events run them,
 // each measured as its own steps, with its refreshers, or whole (scene
-// rebuild included): HandlerPart in editor_bench.h.
+// rebuild included): HandlerPart in handler_bench.h.
 //
 // Targets: each selection handler's own steps for all meshes, 10,000 faces
 // and all corners of 10,000 faces under 20 ms, with its refreshers under
@@ -14,12 +14,12 @@
 #include <functional>
 
 #include "app/gui/current_items.h"
-#include "editor_bench.h"
 #include "geometry/gui/face_panel.h"
 #include "geometry/gui/frmmeshchoice.h"
 #include "geometry/gui/mesh_choice.h"
 #include "geometry/gui/mesh_panel.h"
 #include "geometry/gui/selection_lists.h"
+#include "handler_bench.h"
 #include "model/value_box.h"
 #include "model/value_text.h"
 

@@ -11,13 +11,29 @@
 // the share of the scene rebuild and the repaint (software OpenGL under
 // xvfb) shows.
 #include <benchmark/benchmark.h>
+#include <QApplication>
 
+#include <filesystem>
+#include <memory>
+
+#include "app/gui/frmmirvak.h"
 #include "app/gui/post_edit.h"
-#include "editor_bench.h"
+#include "app/gui/startup.h"
+#include "geometry/gui/frmgeometry.h"
 #include "geometry/transform.h"
+#include "handler_bench.h"
 #include "model/bounds.h"
+#include "model/list_rows.h"
+#include "model/rounding.h"
 #include "model/value_box.h"
 #include "model/value_text.h"
+#include "model_generator.h"
+#include "refresher_bench.h"
+#include "texture/gui/frmtexture.h"
+#include "ui/dialogs.h"
+#include "view/control/view_control.h"
+#include "view/gui/cxxx.h"
+#include "view/gui/frmrenderscreen.h"
 
 namespace mirvak {
 namespace {

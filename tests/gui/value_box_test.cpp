@@ -138,17 +138,17 @@ TEST_F(ValueBoxTest, AnOffsetBoxTellsTheTextItsRefresherWroteFromTypingAndSteps)
         SCOPED_TRACE(c.name);
         ui::TextBox box(&form);
         box.SetText("1234.568");  // as a refresher writes it
-        EXPECT_EQ(ReadBoxText(box, c.kind).AsWritten, c.offset);
-        EXPECT_EQ(ReadBoxText(box, c.kind).Text, "1234.568");
+        EXPECT_EQ(ReadBoxText(box, c.kind, box.Text()).AsWritten, c.offset);
+        EXPECT_EQ(ReadBoxText(box, c.kind, box.Text()).Text, "1234.568");
         box.setText("1234.5");  // typed
-        EXPECT_FALSE(ReadBoxText(box, c.kind).AsWritten);
+        EXPECT_FALSE(ReadBoxText(box, c.kind, box.Text()).AsWritten);
         box.setText("1234.568");  // typed back
-        EXPECT_EQ(ReadBoxText(box, c.kind).AsWritten, c.offset);
+        EXPECT_EQ(ReadBoxText(box, c.kind, box.Text()).AsWritten, c.offset);
         box.SetTypedText("1235.568");  // a PageUp step
-        EXPECT_FALSE(ReadBoxText(box, c.kind).AsWritten);
+        EXPECT_FALSE(ReadBoxText(box, c.kind, box.Text()).AsWritten);
         EXPECT_EQ(box.WrittenText(), "1234.568");
         box.SetText("");  // a blanked box holds no value
-        EXPECT_FALSE(ReadBoxText(box, c.kind).AsWritten);
+        EXPECT_FALSE(ReadBoxText(box, c.kind, box.Text()).AsWritten);
     }
 }
 

@@ -24,7 +24,7 @@ void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueB
 void BindValueBoxes(frmmirvak& main, std::initializer_list<ValueBoxRow> rows) {
     for (const ValueBoxRow& row : rows) {
         BindValueBox(row.Box, main.state, row.Kind, [&main, row](bool fromKey) {
-            const EditOutcome outcome = row.Apply(main, ReadBoxText(*row.Box, row.Kind));
+            const EditOutcome outcome = row.Apply(main, ReadBoxText(*row.Box, row.Kind, row.Box->Text()));
             const EditTrigger trigger =
                 fromKey && row.Kind.Steps ? EditTrigger::SteppingBoxKeyDown : EditTrigger::Other;
             EndEdit(main, StepsFor(row.Change, trigger, row.Level), outcome, row.Box);
@@ -32,10 +32,10 @@ void BindValueBoxes(frmmirvak& main, std::initializer_list<ValueBoxRow> rows) {
     }
 }
 
-BoxText ReadBoxText(const ui::TextBox& box, const ValueBoxKind& kind) {
-    BoxText text{box.Text()};
-    text.AsWritten = kind.Offset && !text.Text.empty() && text.Text == box.WrittenText();
-    return text;
+BoxText ReadBoxText(const ui::TextBox& box, const ValueBoxKind& kind, std::string text) {
+    BoxText read{std::move(text)};
+    read.AsWritten = kind.Offset && !read.Text.empty() && read.Text == box.WrittenText();
+    return read;
 }
 
 void ReportNotANumber(const std::string& text) {

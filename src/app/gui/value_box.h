@@ -59,8 +59,8 @@ struct BoxText {
     operator const std::string&() const { return Text; }
 };
 
-// The text of a bound box as its row's apply gets it.
-BoxText ReadBoxText(const ui::TextBox& box, const ValueBoxKind& kind);
+// The text a bound box applies, as its row's apply gets it.
+BoxText ReadBoxText(const ui::TextBox& box, const ValueBoxKind& kind, std::string text);
 
 // One row of a window's table of value boxes.
 struct ValueBoxRow {

@@ -7,7 +7,6 @@
 #include <QApplication>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <utility>
 
@@ -92,28 +91,5 @@ struct RefresherBench {
         return first;
     }
 };
-
-// What of a handler's path a benchmark measures:
-//  - Own: the handler's own steps (rows decoded, flags, lists set, the edit,
-//    the bounds pass and the rounding where it has them), with the view
-//    controller's refreshers and the scene rebuild taken out of its path;
-//  - Refreshers: with the refreshers it calls, without the scene rebuild;
-//  - Whole: everything, the scene rebuild of the whole model included.
-enum class HandlerPart { Own, Refreshers, Whole };
-
-inline const char* PartName(HandlerPart part) {
-    return part == HandlerPart::Own ? "own" : part == HandlerPart::Refreshers ? "refreshers" : "whole";
-}
-
-// Runs a handler with what the part leaves out taken out of its path.
-inline void RunPart(frmmirvak& window, HandlerPart part, const std::function<void()>& handler) {
-    const std::function<void()> scene = window.CreateCallHook;
-    CXXX* view = window.ViewController;
-    if (part != HandlerPart::Whole) window.CreateCallHook = [] {};
-    if (part == HandlerPart::Own) window.ViewController = nullptr;
-    handler();
-    window.ViewController = view;
-    window.CreateCallHook = scene;
-}
 
 }  // namespace mirvak
