@@ -1,5 +1,7 @@
 #include "app/gui/value_box.h"
 
+#include <utility>
+
 #include "app/gui/frmmirvak.h"
 #include "ui/dialogs.h"
 
