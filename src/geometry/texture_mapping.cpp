@@ -44,8 +44,10 @@ std::optional<float> CornerCoordinate(const State& state, int32_t lod, int32_t m
 MappingOutcome ApplyCoordinateBox(FaceList faces, CoordinateAxis axis, std::string_view text, float reference) {
     const std::optional<double> typed = ParseValue<double>(text);
     if (!typed) return {"\"" + std::string(text) + "\" is not a number."};
-    const double offset = *typed - static_cast<double>(reference);
+    return MoveSelectedCoordinates(faces, axis, *typed - static_cast<double>(reference));
+}
 
+MappingOutcome MoveSelectedCoordinates(FaceList faces, CoordinateAxis axis, double offset) {
     for (const Face* face : faces)
         for (int k = 0; k <= LastCorner(*face); ++k) {
             const FaceVertex& corner = face->Vertices[static_cast<size_t>(k)];

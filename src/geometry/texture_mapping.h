@@ -47,6 +47,10 @@ std::optional<float> CornerCoordinate(const State& state, int32_t lod, int32_t m
 // Single.
 MappingOutcome ApplyCoordinateBox(FaceList faces, CoordinateAxis axis, std::string_view text, float reference);
 
+// The same move by a known offset: a box holding exactly the text its
+// refresher wrote moves its corners by 0.
+MappingOutcome MoveSelectedCoordinates(FaceList faces, CoordinateAxis axis, double offset);
+
 // The six software-vector boxes.
 enum class SoftwareVectorBox { X1, Y1, Z1, X2, Y2, Z2 };
 

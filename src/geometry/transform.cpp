@@ -111,10 +111,10 @@ bool CurrentItemExists(const State& state, const EditTarget& target) {
     return target.Corner >= 0 && target.Corner < 4;
 }
 
-EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, double typed) {
+EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, std::optional<double> typed) {
     const std::optional<float> reference = ReferenceValue(state, target, axis);
     if (!reference) return EditResult::NoCurrentItem;
-    const double offset = typed - static_cast<double>(*reference);
+    const double offset = typed ? *typed - static_cast<double>(*reference) : 0.0;
     const int32_t lod = target.Lod;
     auto moved = [&](Pass& pass, float& field) { return pass.Put(field, static_cast<double>(field) + offset); };
 

@@ -593,7 +593,7 @@ TEST_F(TexturePanelTest, TheCoordinateBoxesMoveTheSelectedCornersByTheTypedOffse
     const Calls steps{"FaceScreens(0,0,0)", "VertexScreens(0,0,0,1)", "CreateCall"};
 
     Focus(g().Ucoordtext);
-    g().Ucoordtext->SetText("1.25");
+    g().Ucoordtext->SetTypedText("1.25");
     Key(g().Ucoordtext, Qt::Key_Return);
     EXPECT_EQ(FaceAt(0, 0).Vertices[0].U, 0.25f);
     EXPECT_EQ(FaceAt(0, 0).Vertices[1].U, 1.0f);
@@ -610,7 +610,7 @@ TEST_F(TexturePanelTest, TheCoordinateBoxesMoveTheSelectedCornersByTheTypedOffse
     g().Ucoordtext->SetText("1");
     Focus(g().Vcoordtext);
     Settle();
-    g().Vcoordtext->SetText("0.3");
+    g().Vcoordtext->SetTypedText("0.3");
     Key(g().Vcoordtext, Qt::Key_PageDown);
     EXPECT_EQ(g().Vcoordtext->Text(), "0.29");
     EXPECT_EQ(FaceAt(0, 0).Vertices[0].V, 0.29f);
@@ -621,7 +621,7 @@ TEST_F(TexturePanelTest, TheCoordinateBoxesMoveTheSelectedCornersByTheTypedOffse
 
     // Leaving applies too, without the repaints.
     Settle();
-    g().Vcoordtext->SetText("0");
+    g().Vcoordtext->SetTypedText("0");
     Focus(g().Ucoordtext);
     EXPECT_EQ(FaceAt(0, 0).Vertices[0].V, 0.29f);  // the reference corner's V is 0: offset 0
     EXPECT_EQ(Steps(), steps);
@@ -645,7 +645,7 @@ TEST_F(TexturePanelTest, TheCoordinateBoxesMoveTheSelectedCornersByTheTypedOffse
         const size_t told = h.dialogs.MsgBoxPrompts().size();
         h.state.ModelChanged = 0;
         Settle();
-        g().Ucoordtext->SetText(r.text);
+        g().Ucoordtext->SetTypedText(r.text);
         Key(g().Ucoordtext, Qt::Key_Return);
         EXPECT_EQ(h.state.Meshes, meshes);
         EXPECT_TRUE(Steps().empty());
@@ -653,6 +653,17 @@ TEST_F(TexturePanelTest, TheCoordinateBoxesMoveTheSelectedCornersByTheTypedOffse
         ASSERT_EQ(h.dialogs.MsgBoxPrompts().size(), told + (r.message.empty() ? 0 : 1));
         if (!r.message.empty()) EXPECT_EQ(h.dialogs.MsgBoxPrompts().back(), r.message);
     }
+    // Enter on the text the refresher wrote moves by 0, though its 7 digits
+    // leave part of the reference corner's U off (read as typed, the text
+    // would move the selected corners by 0.0002).
+    g().Xvertexlist->SetListIndex(1);
+    FaceAt(0, 0).Vertices[1].U = 1234.5678f;
+    const float before = FaceAt(0, 0).Vertices[0].U;
+    Settle();
+    g().Ucoordtext->SetText("1234.568");
+    Key(g().Ucoordtext, Qt::Key_Return);
+    EXPECT_EQ(FaceAt(0, 0).Vertices[0].U, before);
+    EXPECT_EQ(Steps(), steps);
 }
 
 TEST_F(TexturePanelTest, TheSoftwareVectorBoxesSetTheComponentOfTheSelectedFaces) {

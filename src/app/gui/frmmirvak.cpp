@@ -13,11 +13,15 @@
 #include "app/gui/frmstatusbar.h"
 #include "app/gui/help_and_dimensions.h"
 #include "app/gui/toolbars.h"
+#include "geometry/gui/face_panel.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/frmmeshchoice.h"
+#include "geometry/gui/mesh_choice.h"
 #include "geometry/gui/mesh_panel.h"
 #include "hardpoint/gui/engine_glow_window.h"
 #include "geometry/gui/texture_panel.h"
+#include "geometry/gui/selection_lists.h"
+#include "geometry/gui/vertex_panel.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hardpoint/gui/hardpoint_window.h"
@@ -256,6 +260,10 @@ void frmmirvak::BindHandlers() {
     BindTransformationWindow(*this);
     BindHardpointWindow(*this);
     BindEngineGlowWindow(*this);
+    BindSelectionLists(*this);
+    BindFacePanel(*this);
+    BindVertexPanel(*this);
+    BindMeshChoice(*this);
 }
 
 std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {

@@ -44,16 +44,17 @@ void PreviewHighlighted(frmmirvak& main) {
     g.texturepreview->SetPicture(picture);
 }
 
-EditOutcome CoordinateBoxApply(frmmirvak& main, CoordinateAxis axis, const std::string& text) {
+EditOutcome CoordinateBoxApply(frmmirvak& main, CoordinateAxis axis, const BoxText& text) {
     State& state = main.state;
     const CurrentItem corner = CurrentOf(main, ItemList::Corner);
     if (!corner.Exists()) return EditOutcome::Refused();
-    if (!ReadBoxValue<double>(text)) return EditOutcome::Refused();
+    if (!text.AsWritten && !ReadBoxValue<double>(text)) return EditOutcome::Refused();
     const int32_t lod = CurrentLODIndex(state);
     const std::optional<float> reference = CornerCoordinate(state, lod, corner.Mesh, corner.Item, corner.Corner, axis);
     if (!reference) return EditOutcome::Refused();
     const std::vector<Face*> faces = SelectedFaceList(state, lod);
-    const MappingOutcome done = ApplyCoordinateBox(faces, axis, text, *reference);
+    const MappingOutcome done = text.AsWritten ? MoveSelectedCoordinates(faces, axis, 0.0)
+                                               : ApplyCoordinateBox(faces, axis, text.Text, *reference);
     if (!done.Done()) {
         Tell(done.Refusal);
         return EditOutcome::Refused();
@@ -215,11 +216,11 @@ void fgonop_MouseUp(frmmirvak& main) {
     if (!face || !FlightGroupsOn(*face)) main.geometryWindow->fgoffop->SetValue(true);
 }
 
-EditOutcome Ucoordtext_Apply(frmmirvak& main, const std::string& text) {
+EditOutcome Ucoordtext_Apply(frmmirvak& main, const BoxText& text) {
     return CoordinateBoxApply(main, CoordinateAxis::U, text);
 }
 
-EditOutcome Vcoordtext_Apply(frmmirvak& main, const std::string& text) {
+EditOutcome Vcoordtext_Apply(frmmirvak& main, const BoxText& text) {
     return CoordinateBoxApply(main, CoordinateAxis::V, text);
 }
 

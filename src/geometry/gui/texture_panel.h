@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/gui/post_edit.h"
+#include "app/gui/value_box.h"
 #include "geometry/texture_mapping.h"
 
 namespace mirvak {
@@ -64,8 +65,8 @@ void fgonop_MouseUp(frmmirvak& main);
 // LOD (ApplyCoordinateBox). Refused, with nothing changed and no steps, when
 // there is no current corner, the text is no number, or a result would not
 // fit a Single.
-EditOutcome Ucoordtext_Apply(frmmirvak& main, const std::string& text);
-EditOutcome Vcoordtext_Apply(frmmirvak& main, const std::string& text);
+EditOutcome Ucoordtext_Apply(frmmirvak& main, const BoxText& text);
+EditOutcome Vcoordtext_Apply(frmmirvak& main, const BoxText& text);
 
 // X1vectortext ... Z2vectortext (change-only stepping boxes): the typed
 // value goes into that component of every selected face at the current LOD.
