@@ -9,9 +9,9 @@
 #include "geometry/gui/transform_boxes.h"
 #include "geometry/panel_edits.h"
 #include "geometry/removal.h"
-#include "view/gui/cxxx.h"
-#include "texture/gui/texture_list_refill.h"
 #include "texture/gui/frmtexture.h"
+#include "texture/gui/texture_list_refill.h"
+#include "view/gui/cxxx.h"
 
 namespace mirvak {
 

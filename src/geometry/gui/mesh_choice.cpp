@@ -5,9 +5,9 @@
 #include "app/gui/post_edit.h"
 #include "geometry/gui/frmmeshchoice.h"
 #include "geometry/gui/removal_rows.h"
-#include "ui/dialogs.h"
-#include "texture/gui/texture_list_refill.h"
 #include "texture/gui/frmtexture.h"
+#include "texture/gui/texture_list_refill.h"
+#include "ui/dialogs.h"
 
 namespace mirvak {
 
@@ -45,7 +45,8 @@ void OKButton_Click(frmmirvak& main) {
         break;
     }
 
-    if (assigned.MeshLevel) RefillTextureLists(*main.textureWindow, main.state.TextureCount(), assigned.RemovedTextures);
+    if (assigned.MeshLevel)
+        RefillTextureLists(*main.textureWindow, main.state.TextureCount(), assigned.RemovedTextures);
     const int32_t current = ShowMeshRows(main, lod, currentBefore, assigned.RemovedMeshes);
     PostEditSteps steps = StepsFor(EditKind::FaceDeletion, EditTrigger::Other, RefreshLevel::Own);
     steps.Mark = MarkStep::IfChanged;

@@ -10,9 +10,9 @@
 #include "geometry/mesh_settings.h"
 #include "geometry/panel_edits.h"
 #include "geometry/removal.h"
-#include "ui/dialogs.h"
-#include "texture/gui/texture_list_refill.h"
 #include "texture/gui/frmtexture.h"
+#include "texture/gui/texture_list_refill.h"
+#include "ui/dialogs.h"
 
 namespace mirvak {
 
