@@ -424,7 +424,8 @@ TEST_F(GeometryCommandsTest, AssignOKForEveryKindOfAssignment) {
          {"MESH 3"},
          {},
          {"a.bmp", "b.bmp", "d.bmp"},
-         blankHigh},
+         // c.bmp went: the texture window shows what its current row names now.
+         {"TextureScreens(2)", "MeshScreens(-1,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)", "CreateCall"}},
         {"at the low LOD the low faces merge; the sources keep their high LOD",
          "mesh",
          kLowLOD,

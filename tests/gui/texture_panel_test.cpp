@@ -315,7 +315,11 @@ TEST_F(TexturePanelTest, DoubleClickFillsTheChosenSlotAndKeepsTheRecordsInStep) 
             EXPECT_NE(texture.PlainViewTexture, 0u);
         }
         EXPECT_EQ(Middle(g().textureviewer->Picture()), Middle(g().texturepreview->Picture()));
-        EXPECT_EQ(Steps(), kFaceRefresh);
+        // A removed record moves the lists' rows: the texture window shows
+        // what the current row names now.
+        const bool removed = c.textures.size() < 2;
+        const Calls shown{"TextureScreens(" + std::to_string(c.current) + ")", "FaceScreens(0,0,0)", "CreateCall"};
+        EXPECT_EQ(Steps(), removed ? shown : kFaceRefresh);
         EXPECT_EQ(h.state.ModelChanged, -1);
         EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
     }

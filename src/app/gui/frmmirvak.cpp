@@ -12,6 +12,7 @@
 #include "app/gui/frmerrorlist.h"
 #include "app/gui/frmstatusbar.h"
 #include "app/gui/help_and_dimensions.h"
+#include "app/gui/post_edit.h"
 #include "app/gui/toolbars.h"
 #include "geometry/gui/face_panel.h"
 #include "geometry/gui/frmgeometry.h"
@@ -369,7 +370,7 @@ void frmmirvak::propbar_ButtonClick(int index) {
         propbar->SetValue(pb::SubTransparency, false);
         propbar->SetValue(pb::SubIllumination, true);
     }
-    CreateCall();
+    EndEdit(*this, StepsFor(EditKind::Mode), {});
 }
 
 void frmmirvak::SetShown(const std::vector<QWidget*>& set, bool shown) {
@@ -441,7 +442,7 @@ void frmmirvak::dispbar_ButtonClick(int index) {
     } else if (tag == "normalgroup") {
         state.NormalsMode = key == "no norm" ? kHideNormals : kShowNormals;
     }
-    CreateCall();
+    EndEdit(*this, StepsFor(EditKind::Mode), {});
 }
 
 Options frmmirvak::CurrentOptions() const {
@@ -465,27 +466,27 @@ void frmmirvak::ColorItem_Click(ColorIndex which) {
     colour.R = static_cast<int16_t>(*chosen & 0xFF);
     colour.G = static_cast<int16_t>((*chosen >> 8) & 0xFF);
     colour.B = static_cast<int16_t>((*chosen >> 16) & 0xFF);
-    CreateCall();
+    EndEdit(*this, StepsFor(EditKind::Mode), {});
     WriteOptions();
 }
 
 void frmmirvak::alldrawingmenu_Click() {
     alldrawingmenu->setChecked(true);
     frontdrawingmenu->setChecked(false);
-    CreateCall();
+    EndEdit(*this, StepsFor(EditKind::Mode), {});
     WriteOptions();
 }
 
 void frmmirvak::frontdrawingmenu_Click() {
     alldrawingmenu->setChecked(false);
     frontdrawingmenu->setChecked(true);
-    CreateCall();
+    EndEdit(*this, StepsFor(EditKind::Mode), {});
     WriteOptions();
 }
 
 void frmmirvak::aaonmenu_Click() {
     aaonmenu->setChecked(!aaonmenu->isChecked());
-    CreateCall();
+    EndEdit(*this, StepsFor(EditKind::Mode), {});
     WriteOptions();
 }
 

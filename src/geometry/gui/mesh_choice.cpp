@@ -52,7 +52,11 @@ void OKButton_Click(frmmirvak& main) {
     steps.Mark = MarkStep::IfChanged;
     EditOutcome outcome;
     outcome.Changed = assigned.Changed;
-    outcome.Refresh = [&main, lod, current] { ShowPanelsAfterRemoval(main, lod, current); };
+    const bool removed = assigned.MeshLevel && !assigned.RemovedTextures.empty();
+    outcome.Refresh = [&main, lod, current, removed] {
+        if (removed) ShowCurrentTexture(main);
+        ShowPanelsAfterRemoval(main, lod, current);
+    };
     EndEdit(main, steps, outcome);
     d.Hide();
 }

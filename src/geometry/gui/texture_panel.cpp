@@ -8,6 +8,7 @@
 #include "app/gui/frmmirvak.h"
 #include "app/gui/value_box.h"
 #include "geometry/gui/frmgeometry.h"
+#include "geometry/gui/removal_rows.h"
 #include "geometry/selection_walk.h"
 #include "geometry/texture_assignment.h"
 #include "panels/gui/texture_uploads.h"
@@ -185,7 +186,13 @@ void texturelist_DblClick(frmmirvak& main) {
         RefillTextureLists(*main.textureWindow, state.TextureCount(), done.RemovedTextures);
 
     EditOutcome outcome;
-    outcome.Refresh = [&main, face, lod] { ShowFace(main, face, lod); };
+    // A removed record moves the texture lists' rows: the texture window
+    // then shows the texture its current row names now.
+    const bool removed = !done.RemovedTextures.empty();
+    outcome.Refresh = [&main, face, lod, removed] {
+        if (removed) ShowCurrentTexture(main);
+        ShowFace(main, face, lod);
+    };
     EndEdit(main, StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
