@@ -1,5 +1,7 @@
 #include "model/bounds.h"
 
+#include <cmath>
+
 namespace mirvak {
 
 namespace {
@@ -40,8 +42,16 @@ struct Trackers {
     }
 };
 
+float MiddleOf(float lo, float hi) {
+    const float middle = lo + (hi - lo) / 2.0f;
+    if (std::isfinite(middle) || !std::isfinite(lo) || !std::isfinite(hi)) return middle;
+    // A box wider than a Single can span: the middle from the Double width,
+    // which always fits.
+    return static_cast<float>(static_cast<double>(lo) + (static_cast<double>(hi) - static_cast<double>(lo)) / 2.0);
+}
+
 Vector3 CentreOf(const Vector3& lo, const Vector3& hi) {
-    return {lo.X + (hi.X - lo.X) / 2.0f, lo.Y + (hi.Y - lo.Y) / 2.0f, lo.Z + (hi.Z - lo.Z) / 2.0f};
+    return {MiddleOf(lo.X, hi.X), MiddleOf(lo.Y, hi.Y), MiddleOf(lo.Z, hi.Z)};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "model/value_text.h"
@@ -100,6 +101,30 @@ void VertexNormalsOfLOD(const std::vector<Mesh>& meshes, size_t lod, std::vector
     }
 }
 
+// The face normal of corners so far apart that the Single cross product
+// overflows: the same cross product in Double, scaled to unit length, so the
+// normal stays a finite number the project file can hold. Corners that are
+// themselves no finite numbers keep the Single result.
+Vector3 WideFaceNormal(const Vector3& c0, const Vector3& c1, const Vector3& ck, const Vector3& single) {
+    const double e1x = static_cast<double>(c1.X) - c0.X, e1y = static_cast<double>(c1.Y) - c0.Y,
+                 e1z = static_cast<double>(c1.Z) - c0.Z;
+    const double e2x = static_cast<double>(ck.X) - c0.X, e2y = static_cast<double>(ck.Y) - c0.Y,
+                 e2z = static_cast<double>(ck.Z) - c0.Z;
+    const double x = -(e1y * e2z - e1z * e2y), y = -(e1z * e2x - e1x * e2z), z = -(e1x * e2y - e1y * e2x);
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return single;
+    const double length = std::hypot(x, y, z);
+    if (length == 0.0) return {0, 0, 0};
+    return {static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length)};
+}
+
+// The width of a box along one axis; a width beyond the Single range is
+// held as the largest Single.
+float WidthOf(float lo, float hi) {
+    const float width = hi - lo;
+    if (std::isfinite(width) || !std::isfinite(lo) || !std::isfinite(hi)) return width;
+    return width > 0 ? std::numeric_limits<float>::max() : -std::numeric_limits<float>::max();
+}
+
 }  // namespace
 
 bool HasMeshToProcess(const State& state, int32_t startMesh) { return startMesh >= 0 && startMesh < state.MeshCount(); }
@@ -115,6 +140,7 @@ Vector3 ComputeFaceNormal(const Face& face) {
     n.X = (e1y * e2z - e1z * e2y) * -1.0f;
     n.Y = (e1z * e2x - e1x * e2z) * -1.0f;
     n.Z = (e1x * e2y - e1y * e2x) * -1.0f;
+    if (!std::isfinite(n.X) || !std::isfinite(n.Y) || !std::isfinite(n.Z)) return WideFaceNormal(c0, c1, ck, n);
     const double x = n.X, y = n.Y, z = n.Z;
     const float length = static_cast<float>(std::sqrt((x * x + y * y) + z * z));
     if (length != 0.0f) {
@@ -160,8 +186,8 @@ bool CalculateHitzones(State& state, int32_t startMesh) {
         mesh.HitzoneCenter = l0.Center;
         mesh.HitzoneMin = l0.BoundsMin;
         mesh.HitzoneMax = l0.BoundsMax;
-        mesh.HitzoneSpan = {l0.BoundsMax.X - l0.BoundsMin.X, l0.BoundsMax.Y - l0.BoundsMin.Y,
-                            l0.BoundsMax.Z - l0.BoundsMin.Z};
+        mesh.HitzoneSpan = {WidthOf(l0.BoundsMin.X, l0.BoundsMax.X), WidthOf(l0.BoundsMin.Y, l0.BoundsMax.Y),
+                            WidthOf(l0.BoundsMin.Z, l0.BoundsMax.Z)};
         mesh.TargetId = 0;
         mesh.TargetPoint = l0.Center;
     }

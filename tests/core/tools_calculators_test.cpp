@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "model/bounds.h"
 #include "model/rounding.h"
 #include "model_builders.h"
+#include "project/project_file.h"
 #include "tools/calculators.h"
 #include "tools/quad_triangle.h"
 #include "tools/software_vectors.h"
@@ -411,6 +413,32 @@ TEST(VertexNormalCalculator, ProgressCountsAndCaptions) {
         EXPECT_EQ(progress.starts, (std::vector<int64_t>{1}));
         EXPECT_TRUE(progress.values.empty());
     }
+}
+
+// Corners near the ends of the Single range, as an OBJ or DXF import or a
+// project file may hold them: the bounds, the calculators and the rounding
+// leave numbers the project file can hold, so what was accepted can be saved.
+TEST(Calculators, CornersAtTheEndsOfTheSingleRangeGiveValuesThatCanBeSaved) {
+    constexpr float kFar = 3.0e38f;
+    State state;
+    AddMesh(state, MakeMesh({{MakeFace({{-kFar, 0, 0}, {kFar, 0, 0}, {0, kFar, 0}}),
+                              MakeFace({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}})},
+                             {}}));
+    UpdateModelBounds(state);
+    EXPECT_TRUE(CalculateFaceNormals(state, 0));
+    EXPECT_TRUE(CalculateVertexNormals(state, 0, nullptr));
+    EXPECT_TRUE(CalculateHitzones(state, 0));
+    EXPECT_TRUE(CalculateTransformations(state, 0));
+    RoundModel(state.Meshes);
+
+    const Mesh& mesh = state.Meshes[0];
+    ExpectVector(mesh.LODs[0].Faces[0].Normal, 0, 0, -1);
+    ExpectVector(mesh.LODs[0].Faces[1].Normal, 0, 0, -1);  // an ordinary face as before
+    EXPECT_EQ(mesh.HitzoneSpan.X, std::numeric_limits<float>::max());
+    EXPECT_EQ(mesh.HitzoneCenter.X, 0.0f);
+    EXPECT_EQ(mesh.Pivot.X, 0.0f);
+    std::string text;
+    EXPECT_EQ(FormatProjectFile(state, text), "");
 }
 
 }  // namespace
