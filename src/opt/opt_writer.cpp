@@ -150,10 +150,6 @@ Preparation Prepare(const State& state, const TextureIndex& byName) {
         if (t > static_cast<size_t>(kMaxOptTextureIndex))
             return fail("The texture " + quoted + " is texture " + TextureLabel(static_cast<int32_t>(t)) +
                         "; an OPT file names its textures TEX00000 to TEX99999 only.");
-        for (const TintEntry& e : texture.IlluminationEntries)
-            if (e.Level < 1 || e.Level > kPaletteCount)
-                return fail("The texture " + quoted + " has an illumination entry with the brightness level " +
-                            FormatValue(e.Level) + "; brightness levels go from 1 to 16.");
         if (!IsPlainFileName(texture.FileName))
             return fail("The texture " + quoted + " does not name a file in the project folder.");
 

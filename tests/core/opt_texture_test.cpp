@@ -172,6 +172,8 @@ TEST(Illumination, MatchedColoursKeepOneLevelInAllPalettes) {
         {{8, 0, 96, 200, 32}, 0x6644},
         {{16, 0, 101, 202, 35}, 0},  // palette 8 holds (96, 200, 32)
         {{16, 5, 101, 202, 35}, 0xA7EC},
+        {{0, 0, 96, 200, 32}, 0},  // a level outside 1 to 16 (from a project file) leaves the colour
+        {{17, 0, 96, 200, 32}, 0},
     };
     const PaletteBlock plain = MakePaletteBlock(PaletteOf({{96, 200, 32}, {255, 255, 255}}));
     for (const Case& c : cases) {

@@ -660,11 +660,6 @@ TEST(OptRefusals, MessagesNameWhatIsWrong) {
         {"missing bitmap",
          [&](TempProject& p) { std::filesystem::remove(p.folder + "/skin.bmp"); },
          {"\"skin.bmp\"", "cannot be read"}},
-        {"illumination level",
-         [&](TempProject& p) {
-             p.state.Textures[0].IlluminationEntries.push_back({17, 0, 1, 2, 3});
-         },
-         {"\"skin.bmp\"", "brightness level 17", "1 to 16"}},
         {"mesh without LOD",
          [&](TempProject& p) {
              p.state.Meshes.push_back(Mesh{});
@@ -684,6 +679,22 @@ TEST(OptRefusals, MessagesNameWhatIsWrong) {
                 EXPECT_NE(r.Error.find(part), std::string::npos) << c.what << ": " << r.Error;
             EXPECT_TRUE(r.Bytes.empty()) << c.what;
         }
+    }
+}
+
+// A project file may hold illumination entries with a brightness level
+// outside 1 to 16 (the page never stores one): what open accepts, the export
+// accepts too, and such an entry leaves the colours it decides as they are.
+TEST(OptExport, IlluminationEntriesOutsideTheLevelsAreAccepted) {
+    for (OptGame game : {OptGame::XvT, OptGame::XWA}) {
+        TempProject p;
+        p.AddTexture("skin.bmp", 4, 4, RampPalette());
+        p.state.Meshes.push_back(OneLodMesh({Triangle(Corner(0, 0, 0), Corner(1, 0, 0), Corner(0, 1, 0), "skin.bmp")}));
+        p.state.MeshNames.push_back("hull");
+        p.state.Textures[0].IlluminationEntries = {{0, 255, 0, 0, 0}, {17, 255, 0, 0, 0}, {255, 255, 0, 0, 0}};
+        const OptBuildResult r = BuildOptFile(p.state, game);
+        EXPECT_EQ(r.Error, "");
+        EXPECT_FALSE(r.Bytes.empty());
     }
 }
 
