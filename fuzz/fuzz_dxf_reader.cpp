@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "staged_mesh_checks.h"
 #include "tools/dxf_reader.h"
@@ -32,5 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(kind.Count > 0 && kind.Kind != "3DFACE");
         Require(kinds.insert(kind.Kind).second);
     }
+    fuzz_checks::CheckSavedAfterTheTail(std::move(staged));
     return 0;
 }

@@ -3,6 +3,7 @@
 // of the file, and hand back meshes that keep the model's invariants.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "staged_mesh_checks.h"
 #include "tools/obj_reader.h"
@@ -21,5 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_checks::Require(staged.PassedOver.empty());
     for (size_t m = 0; m < staged.MeshNames.size(); ++m)
         fuzz_checks::Require(staged.MeshNames[m] == "MESH " + std::to_string(m + 3));
+    fuzz_checks::CheckSavedAfterTheTail(std::move(staged));
     return 0;
 }

@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "model/bounds.h"
+#include "model/rounding.h"
+#include "project/project_file.h"
+#include "tools/calculators.h"
 #include "tools/mesh_import.h"
 
 namespace fuzz_checks {
@@ -50,6 +54,24 @@ inline void CheckStagedMeshes(const mirvak::StagedMeshImport& staged, const mirv
     Require(staged.Counters.LOD == start.LOD + static_cast<int32_t>(staged.Meshes.size()));
     Require(staged.Counters.Face == start.Face + static_cast<int32_t>(faceNames.size()));
     Require(staged.Counters.Vertex == start.Vertex + 4 * static_cast<int32_t>(faceNames.size()));
+}
+
+// What an import accepts can be saved: the meshes appended to an empty
+// model, then the bounds pass, every calculator the import tail may run and
+// the rounding, and the project file's text can be formed.
+inline void CheckSavedAfterTheTail(mirvak::StagedMeshImport staged) {
+    using namespace mirvak;
+    State state;
+    AppendStagedModel(state, ToStagedModel(std::move(staged)));
+    UpdateModelBounds(state);
+    CalculateFaceNormals(state, 0);
+    CalculateVertexNormals(state, 0, nullptr);
+    CalculateHitzones(state, 0);
+    CalculateTransformations(state, 0);
+    CalculateTextureCoords(state, 0);
+    RoundModel(state.Meshes);
+    std::string text;
+    Require(FormatProjectFile(state, text).empty());
 }
 
 // A refusal names a line of the file (0 for none) and gives a reason.
