@@ -304,28 +304,12 @@ bool SamePoint(const Vector3& a, const Vector3& b) {
     return SameValue(a.X, b.X) && SameValue(a.Y, b.Y) && SameValue(a.Z, b.Z);
 }
 
-// Every face of both models the same, its first software vector as
-// SameValue says and everything else bit for bit; the first difference as a
-// failure.
-void ExpectSameVectors(const State& want, const State& got) {
-    ASSERT_EQ(want.Meshes.size(), got.Meshes.size());
-    for (size_t m = 0; m < want.Meshes.size(); ++m) {
-        ASSERT_EQ(want.Meshes[m].LODs.size(), got.Meshes[m].LODs.size());
-        for (size_t l = 0; l < want.Meshes[m].LODs.size(); ++l) {
-            const auto& wf = want.Meshes[m].LODs[l].Faces;
-            const auto& gf = got.Meshes[m].LODs[l].Faces;
-            ASSERT_EQ(wf.size(), gf.size());
-            for (size_t f = 0; f < wf.size(); ++f) {
-                ASSERT_TRUE(SamePoint(wf[f].SoftwareVector1, gf[f].SoftwareVector1))
-                    << "mesh " << m << " lod " << l << " face " << f << ": " << wf[f].SoftwareVector1.X << " "
-                    << wf[f].SoftwareVector1.Y << " " << wf[f].SoftwareVector1.Z << " against "
-                    << gf[f].SoftwareVector1.X << " " << gf[f].SoftwareVector1.Y << " " << gf[f].SoftwareVector1.Z;
-                Face rest = gf[f];
-                rest.SoftwareVector1 = wf[f].SoftwareVector1;
-                ASSERT_TRUE(test::BitEqual(wf[f], rest)) << "mesh " << m << " lod " << l << " face " << f;
-            }
-        }
-    }
+// Faces the same, the first software vector as SameValue says and
+// everything else bit for bit.
+bool SameFace(const Face& want, const Face& got) {
+    Face rest = got;
+    rest.SoftwareVector1 = want.SoftwareVector1;
+    return SamePoint(want.SoftwareVector1, got.SoftwareVector1) && test::BitEqual(want, rest);
 }
 
 float Between(GeneratorRandom& rng, double lo, double hi) { return rng.Value(lo, hi); }
@@ -466,7 +450,7 @@ TEST(SoftwareVector1, SameAsTheLiteralSearchOnRandomModels) {
         State want = state;
         literal::CalculateSoftwareVector1(want);
         EXPECT_EQ(CalculateSoftwareVector1(state), state.MeshCount() > 0);
-        ExpectSameVectors(want, state);
+        test::ExpectSameFaces(want, state, SameFace);
         if (HasFatalFailure()) return;
     }
 }
@@ -479,7 +463,7 @@ TEST(SoftwareVector1, SameAsTheLiteralSearchOnTheGeneratedModel) {
     State want = state;
     literal::CalculateSoftwareVector1(want);
     EXPECT_TRUE(CalculateSoftwareVector1(state));
-    ExpectSameVectors(want, state);
+    test::ExpectSameFaces(want, state, SameFace);
 }
 
 }  // namespace
