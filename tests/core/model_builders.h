@@ -73,8 +73,9 @@ inline bool BitEqual(const Face& a, const Face& b) {
            a.TextureNames == b.TextureNames;
 }
 
-// Every face of both models bit for bit; the first difference as a failure.
-inline void ExpectSameFaces(const State& want, const State& got) {
+// Every face of both models the same, bit for bit unless `same` says
+// otherwise; the first difference as a failure.
+inline void ExpectSameFaces(const State& want, const State& got, bool (*same)(const Face&, const Face&) = nullptr) {
     ASSERT_EQ(want.Meshes.size(), got.Meshes.size());
     for (size_t m = 0; m < want.Meshes.size(); ++m) {
         ASSERT_EQ(want.Meshes[m].LODs.size(), got.Meshes[m].LODs.size());
@@ -83,7 +84,8 @@ inline void ExpectSameFaces(const State& want, const State& got) {
             const auto& gf = got.Meshes[m].LODs[l].Faces;
             ASSERT_EQ(wf.size(), gf.size()) << "mesh " << m << " lod " << l;
             for (size_t f = 0; f < wf.size(); ++f)
-                ASSERT_TRUE(BitEqual(wf[f], gf[f])) << "mesh " << m << " lod " << l << " face " << f;
+                ASSERT_TRUE(same ? same(wf[f], gf[f]) : BitEqual(wf[f], gf[f]))
+                    << "mesh " << m << " lod " << l << " face " << f;
         }
     }
 }
