@@ -106,17 +106,19 @@ public:
     // The lists compiled since the controller was made.
     int64_t SceneListsMade() const;
 
+    // CreateCall without the repaint request: Draw's own rebuild
+    // (checkFaces false). checkFaces: fingerprint every mesh's faces afresh;
+    // without it the fingerprints of the last build stand for faces that
+    // stayed where they were, every edit of them being followed by a
+    // CreateCall.
+    void RebuildScene(bool checkFaces);
+
 protected:
     State& state_;
     frmmirvak& main_;
 
 private:
     void AdvancePreviewCounters();
-    // CreateCall without the repaint request. checkFaces: fingerprint every
-    // mesh's faces afresh; Draw's own rebuild (the preview's frames) trusts
-    // the fingerprints of the last CreateCall for faces that stayed where
-    // they were, every edit of them being followed by a CreateCall.
-    void RebuildScene(bool checkFaces);
     void BuildScene(bool checkFaces);
 
     std::unique_ptr<SceneLists> lists_;
