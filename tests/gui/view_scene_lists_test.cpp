@@ -202,10 +202,12 @@ TEST_F(ViewSceneListsTest, EveryChangeShowsAndPicksAsTheWholeBuild) {
              SelectMeshes({0, 1}, 0);
              SelectFaces(0, {0, 2, 5}, 2);
          }},
-        {"another current face", [&] { h.Geometry().facelist->SetListIndex(0); }},
-        {"another face selection",
+        {"another face selection, the same current face", [&] { SelectFaces(0, {1, 2, 3}, 2); }},
+        {"another current face", [&] { h.Geometry().facelist->SetListIndex(3); }},
+        {"other selection colours",
          [&] {
-             SelectFaces(0, {1, 3}, 3);
+             h.state.Colors[PrimarySelectTexColor] = {255, 255, 0};
+             h.state.Colors[SecondarySelectTexColor] = {0, 0, 255};
          }},
         {"face level in wire mode", [&] { h.state.RenderMode = "wire"; }},
         {"software vectors on the texture panel",
@@ -221,6 +223,7 @@ TEST_F(ViewSceneListsTest, EveryChangeShowsAndPicksAsTheWholeBuild) {
              SelectCorners(0, 0, {1, 2}, 1);
          }},
         {"another current corner", [&] { h.Geometry().Xvertexlist->SetListIndex(2); }},
+        {"another corner selection, the same current corner", [&] { SelectCorners(0, 0, {0, 2}, 2); }},
         {"a corner moved", [&] { h.state.Meshes[0].LODs[0].Faces[0].Vertices[2].Position.Z += 3; }},
         {"vertex level in texture mode", [&] { h.state.RenderMode = "texture"; }},
         {"mesh level again, a mesh hidden",
@@ -269,8 +272,8 @@ TEST_F(ViewSceneListsTest, EveryChangeShowsAndPicksAsTheWholeBuild) {
         {"other colours",
          [&] {
              h.state.ToolWindow = "geometry";
-             h.state.Colors[PrimarySelectTexColor] = {255, 255, 0};
-             h.state.Colors[SecondarySelectTexColor] = {0, 0, 255};
+             h.state.Colors[PrimarySelectTexColor] = {255, 0, 255};
+             h.state.Colors[SecondarySelectTexColor] = {0, 255, 255};
          }},
         {"front faces in wire mode, no smoothing",
          [&] {
