@@ -202,7 +202,10 @@ TEST_F(ViewSceneListsTest, EveryChangeShowsAndPicksAsTheWholeBuild) {
              SelectMeshes({0, 1}, 0);
              SelectFaces(0, {0, 2, 5}, 2);
          }},
-        {"another face selection, the same current face", [&] { SelectFaces(0, {1, 2, 3}, 2); }},
+        {"another face selection, the same current face",
+         [&] {
+             SelectFaces(0, {1, 2, 3}, 2);
+         }},
         {"another current face", [&] { h.Geometry().facelist->SetListIndex(3); }},
         {"other selection colours",
          [&] {
@@ -223,7 +226,10 @@ TEST_F(ViewSceneListsTest, EveryChangeShowsAndPicksAsTheWholeBuild) {
              SelectCorners(0, 0, {1, 2}, 1);
          }},
         {"another current corner", [&] { h.Geometry().Xvertexlist->SetListIndex(2); }},
-        {"another corner selection, the same current corner", [&] { SelectCorners(0, 0, {0, 2}, 2); }},
+        {"another corner selection, the same current corner",
+         [&] {
+             SelectCorners(0, 0, {0, 2}, 2);
+         }},
         {"a corner moved", [&] { h.state.Meshes[0].LODs[0].Faces[0].Vertices[2].Position.Z += 3; }},
         {"vertex level in texture mode", [&] { h.state.RenderMode = "texture"; }},
         {"mesh level again, a mesh hidden",
@@ -328,6 +334,17 @@ TEST_F(ViewSceneListsTest, OnlyTheChangedMeshsListsAreCompiledAgain) {
     // A texture record renamed: the passes of the one mesh whose faces name
     // it.
     EXPECT_EQ(compiledBy([&] { h.state.Textures[2].FileName = "sterns.bmp"; }), 2);
+    // A mesh removed: its first pass and marks are freed; the meshes after
+    // it keep their lists at their new places.
+    const size_t kept = h.controller->SceneListsKept();
+    EXPECT_EQ(compiledBy([&] {
+                  h.state.Meshes.erase(h.state.Meshes.begin());
+                  h.state.MeshNames.erase(h.state.MeshNames.begin());
+                  h.Geometry().meshlist->SetRows(h.state.MeshNames);
+                  h.Geometry().facelist->Clear();
+              }),
+              0);
+    EXPECT_EQ(h.controller->SceneListsKept(), kept - 3);
     EXPECT_TRUE(h.ClearGLErrors().empty());
 }
 

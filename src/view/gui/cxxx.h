@@ -103,8 +103,9 @@ public:
     // Deletes the kept lists: the next build compiles every list, as the
     // first build after a load does.
     void DropSceneLists();
-    // The lists compiled since the controller was made.
+    // The lists compiled since the controller was made, and those kept now.
     int64_t SceneListsMade() const;
+    size_t SceneListsKept() const;
 
     // CreateCall without the repaint request: Draw's own rebuild
     // (checkFaces false). checkFaces: fingerprint every mesh's faces afresh;

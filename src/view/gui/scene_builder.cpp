@@ -900,4 +900,6 @@ void CXXX::DropSceneLists() {
 
 int64_t CXXX::SceneListsMade() const { return lists_->Made(); }
 
+size_t CXXX::SceneListsKept() const { return lists_->ListCount(); }
+
 }  // namespace mirvak
