@@ -643,7 +643,7 @@ void PassesEnd(SceneWriter& w, const SceneInputs& in) {
 }
 
 // The whole scene compiled into list 3 as one sequence of commands: the
-// build the cached lists are compared with.
+// build the kept lists are compared with.
 void CompileWholeScene(SceneWriter& w, const SceneInputs& in, ViewQuadric& quadric) {
     const size_t meshes = in.s.Meshes.size();
     glNewList(CXXX::kSceneList, GL_COMPILE);
@@ -667,7 +667,7 @@ void CompileWholeScene(SceneWriter& w, const SceneInputs& in, ViewQuadric& quadr
     glEndList();
 }
 
-// The cached lists of one mesh that list 3 calls; 0 for none.
+// The kept lists of one mesh that list 3 calls; 0 for none.
 struct MeshLists {
     GLuint Pass[2] = {0, 0};
     GLuint Marks = 0;
@@ -760,6 +760,7 @@ std::vector<MeshLists> PrepareMeshLists(SceneLists& cache, const SceneInputs& in
         GLuint list = cache.Find(key);
         if (list != 0) return list;
         list = cache.Make(key);
+        if (list == 0) return list;  // no name left: the mesh is left out
         // Each list starts knowing no state: it sets every state it relies
         // on itself.
         SceneWriter w(painter);
@@ -804,12 +805,12 @@ std::vector<MeshLists> PrepareMeshLists(SceneLists& cache, const SceneInputs& in
     return lists;
 }
 
-// List 3 from the cached lists: the set-up, the first-pass lists in mesh
+// List 3 from the kept lists: the set-up, the first-pass lists in mesh
 // order (at the mesh level each after its mesh's name and colour), the
 // second-pass name and lists, the marks and the overlay. The preview moves a
 // mesh by its matrix around the call of its lists.
-void CompileCachedScene(SceneWriter& w, const SceneInputs& in, const std::vector<MeshLists>& lists,
-                        ViewQuadric& quadric) {
+void CompileKeptScene(SceneWriter& w, const SceneInputs& in, const std::vector<MeshLists>& lists,
+                      ViewQuadric& quadric) {
     const size_t meshes = in.s.Meshes.size();
     glNewList(CXXX::kSceneList, GL_COMPILE);
     SceneStart(w, in);
@@ -885,7 +886,7 @@ void CXXX::BuildScene(bool checkFaces) {
         lists_->SetContext(view.ContextSerial());
     }
     const std::vector<MeshLists> lists = PrepareMeshLists(*lists_, in, view.Painter(), checkFaces);
-    CompileCachedScene(w, in, lists, view.Quadric());
+    CompileKeptScene(w, in, lists, view.Quadric());
     lists_->FreeUnused();
 }
 

@@ -31,6 +31,7 @@ GLuint SceneLists::Find(uint64_t key) {
 
 GLuint SceneLists::Make(uint64_t key) {
     const GLuint list = glGenLists(1);
+    if (list == 0) return 0;
     lists_[key] = {list, true};
     ++made_;
     return list;
@@ -39,7 +40,7 @@ GLuint SceneLists::Make(uint64_t key) {
 void SceneLists::FreeUnused() {
     for (auto it = lists_.begin(); it != lists_.end();) {
         if (!it->second.Used) {
-            if (it->second.List != 0) glDeleteLists(it->second.List, 1);
+            glDeleteLists(it->second.List, 1);
             it = lists_.erase(it);
         } else {
             it->second.Used = false;
@@ -54,8 +55,7 @@ void SceneLists::Forget() {
 }
 
 void SceneLists::Free() {
-    for (const auto& [key, entry] : lists_)
-        if (entry.List != 0) glDeleteLists(entry.List, 1);
+    for (const auto& [key, entry] : lists_) glDeleteLists(entry.List, 1);
     Forget();
 }
 

@@ -41,7 +41,8 @@ public:
 
     // The list made for key, marked as used by this build; 0 for none.
     GLuint Find(uint64_t key);
-    // A new empty list for key (context current), used by this build.
+    // A new empty list for key (context current), used by this build; 0
+    // when OpenGL has no name left.
     GLuint Make(uint64_t key);
     // Deletes every list that no build named since the last call (context
     // current).
@@ -62,7 +63,7 @@ public:
 
 private:
     struct Entry {
-        GLuint List = 0;
+        GLuint List = 0;  // never 0
         bool Used = false;
     };
     std::unordered_map<uint64_t, Entry> lists_;
