@@ -24,15 +24,7 @@ struct SelectedModel {
         }
     }
     // The selected faces in walk order, as the handler collects them.
-    std::vector<Face*> Faces() {
-        std::vector<Face*> faces;
-        for (Mesh& mesh : state.Meshes) {
-            if (mesh.LODs.empty() || mesh.LODs[0].Selected != kTrue) continue;
-            for (Face& face : mesh.LODs[0].Faces)
-                if (face.Selected == kTrue) faces.push_back(&face);
-        }
-        return faces;
-    }
+    std::vector<Face*> Faces() { return SelectedFaceList(state, 0); }
 };
 
 // One click of a texture-coordinate button or a stitch on 10,000 selected

@@ -21,9 +21,12 @@
 #include "app/gui/startup.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/transform.h"
+#include "handler_bench.h"
 #include "model/bounds.h"
 #include "model/list_rows.h"
 #include "model/rounding.h"
+#include "model/value_box.h"
+#include "model/value_text.h"
 #include "model_generator.h"
 #include "refresher_bench.h"
 #include "texture/gui/frmtexture.h"
@@ -107,6 +110,34 @@ void BM_PositionEdit(benchmark::State& bs, EditTrigger trigger) {
 }
 BENCHMARK_CAPTURE(BM_PositionEdit, leave, EditTrigger::Other)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PositionEdit, enter, EditTrigger::SteppingBoxKeyDown)->Unit(benchmark::kMillisecond);
+
+// The same edit as the user makes it, through the handler of Xmeshtext with
+// the typed X: "own" is the move, the bounds pass and the rounding;
+// "refreshers" adds the mesh panel's refreshers (both as leaving the box
+// applies it); "whole" is Enter with the scene rebuild and the repaints.
+void BM_PositionEditThroughHandler(benchmark::State& bs, HandlerPart part) {
+    RefresherBench bench;
+    frmgeometry& g = *bench.window->geometryWindow;
+    g.meshlist->SetListIndex(0);
+    float delta = 1;
+    for (auto _ : bs) {
+        bs.PauseTiming();
+        g.Xmeshtext->SetTypedText(FormatValue(bench.state.Meshes[0].LODs[0].Center.X + delta));
+        delta = -delta;
+        bs.ResumeTiming();
+        // Leaving the box: the same edit without the box's and the view's
+        // repaints, which Enter adds (whole).
+        RunPart(*bench.window, part, [&] {
+            if (part == HandlerPart::Whole)
+                g.Xmeshtext->KeyDown(kKeyEnter, 0);
+            else
+                g.Xmeshtext->Validate();
+        });
+    }
+}
+BENCHMARK_CAPTURE(BM_PositionEditThroughHandler, own, HandlerPart::Own)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PositionEditThroughHandler, refreshers, HandlerPart::Refreshers)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PositionEditThroughHandler, whole, HandlerPart::Whole)->Unit(benchmark::kMillisecond);
 
 // The parts of the position edit.
 void BM_PositionEditPart(benchmark::State& bs, int part) {

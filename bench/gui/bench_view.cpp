@@ -1,7 +1,7 @@
 // The view on the generated model (100,000 faces over two LODs, 100
 // textures): the scene build in wire and texture mode against compiling the
-// same vertices into a display list with nothing else, a repaint, and the
-// selection replay of a click. Needs a GL context: run under xvfb-run.
+// same vertices into a display list with nothing else, a repaint, a frame of
+// the transformation preview, and the selection replay of a click. Needs a GL context: run under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QImage>
@@ -12,6 +12,7 @@
 #include "app/gui/frmmirvak.h"
 #include "app/gui/startup.h"
 #include "geometry/gui/frmgeometry.h"
+#include "hitzone/gui/frmtransformation.h"
 #include "model/rounding.h"
 #include "model_generator.h"
 #include "view/control/view_control.h"
@@ -113,6 +114,24 @@ void BM_Redraw(benchmark::State& bs, const char* mode) {
 }
 BENCHMARK_CAPTURE(BM_Redraw, wire, "wire")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Redraw, texture, "texture")->Unit(benchmark::kMillisecond);
+
+// A frame of the transformation preview with every mesh selected: the
+// repaint rebuilds the scene with the three preview parts, then replays it.
+// The preview's timer leaves kPreviewFrameMs between the end of one frame and
+// the next repaint for input.
+void BM_PreviewFrame(benchmark::State& bs, const char* mode) {
+    ViewBench bench(mode);
+    frmtransformation& t = *bench.window->transformationWindow;
+    for (ui::CheckBox* box : {t.rotanimaxis, t.rotanimaim, t.rotanimdegree}) box->SetValue(1);
+    bench.state.ToolWindow = kRotationTool;
+    for (auto _ : bs) {
+        bench.View().Redraw();
+        ViewControl::CurrentScope scope(bench.View());
+        glFinish();
+    }
+}
+BENCHMARK_CAPTURE(BM_PreviewFrame, wire, "wire")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreviewFrame, texture, "texture")->Unit(benchmark::kMillisecond);
 
 // The selection replay of a click on the first mesh, without what Pick
 // does with the records.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/selection_walk.h"
 #include "model/value_text.h"
 
 namespace mirvak {
@@ -22,6 +23,13 @@ const char* AxisName(int axis) { return axis == 0 ? "X" : axis == 1 ? "Y" : "Z";
 
 }  // namespace
 
+std::vector<Face*> SelectedFaceList(State& state, int32_t lod) {
+    std::vector<Face*> faces;
+    ForEachSelectedFace(state.Meshes, lod,
+                        [&](int32_t, int32_t, Mesh&, MeshLOD&, Face& face) { faces.push_back(&face); });
+    return faces;
+}
+
 std::optional<float> CornerCoordinate(const State& state, int32_t lod, int32_t mesh, int32_t face, int32_t corner,
                                       CoordinateAxis axis) {
     if (mesh < 0 || mesh >= state.MeshCount()) return std::nullopt;
@@ -36,8 +44,10 @@ std::optional<float> CornerCoordinate(const State& state, int32_t lod, int32_t m
 MappingOutcome ApplyCoordinateBox(FaceList faces, CoordinateAxis axis, std::string_view text, float reference) {
     const std::optional<double> typed = ParseValue<double>(text);
     if (!typed) return {"\"" + std::string(text) + "\" is not a number."};
-    const double offset = *typed - static_cast<double>(reference);
+    return MoveSelectedCoordinates(faces, axis, *typed - static_cast<double>(reference));
+}
 
+MappingOutcome MoveSelectedCoordinates(FaceList faces, CoordinateAxis axis, double offset) {
     for (const Face* face : faces)
         for (int k = 0; k <= LastCorner(*face); ++k) {
             const FaceVertex& corner = face->Vertices[static_cast<size_t>(k)];

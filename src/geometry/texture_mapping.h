@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/state.h"
 
@@ -20,6 +21,10 @@ namespace mirvak {
 
 // The faces an edit acts on. Corners are slots 0 to 3 of each face.
 using FaceList = std::span<Face* const>;
+
+// The faces of the selection walk at LOD lod, in walk order: what the
+// handlers hand to the edits below.
+std::vector<Face*> SelectedFaceList(State& state, int32_t lod);
 
 struct MappingOutcome {
     std::string Refusal;  // empty when the edit was made
@@ -41,6 +46,10 @@ std::optional<float> CornerCoordinate(const State& state, int32_t lod, int32_t m
 // moved. Refused when the text is no number or a new value does not fit a
 // Single.
 MappingOutcome ApplyCoordinateBox(FaceList faces, CoordinateAxis axis, std::string_view text, float reference);
+
+// The same move by a known offset: a box holding exactly the text its
+// refresher wrote moves its corners by 0.
+MappingOutcome MoveSelectedCoordinates(FaceList faces, CoordinateAxis axis, double offset);
 
 // The six software-vector boxes.
 enum class SoftwareVectorBox { X1, Y1, Z1, X2, Y2, Z2 };

@@ -1,6 +1,5 @@
 #include "geometry/transform.h"
 
-#include <cmath>
 #include <optional>
 
 #include "geometry/selection_walk.h"
@@ -9,8 +8,6 @@
 namespace mirvak {
 
 namespace {
-
-constexpr double kDegreesToRadians = 3.141592 / 180.0;
 
 float& Component(Vector3& v, Axis axis) {
     switch (axis) {
@@ -90,38 +87,16 @@ std::optional<float> ReferenceValue(const State& state, const EditTarget& target
     return Component(position, axis);
 }
 
-// One vector turned about the axis; both new components from the old ones.
-void TurnVector(Pass& pass, Vector3& v, Axis axis, double s, double c) {
-    const double x = v.X, y = v.Y, z = v.Z;
-    switch (axis) {
-    case Axis::X: {
-        const double ny = y * c - z * s;
-        const double nz = y * s + z * c;
-        pass.Put(v.Y, ny);
-        pass.Put(v.Z, nz);
-        return;
-    }
-    case Axis::Y: {
-        const double nx = x * c + z * s;
-        const double nz = z * c - x * s;
-        pass.Put(v.X, nx);
-        pass.Put(v.Z, nz);
-        return;
-    }
-    case Axis::Z:
-        break;
-    }
-    const double nx = x * c + y * s;
-    const double ny = y * c - x * s;
-    pass.Put(v.X, nx);
-    pass.Put(v.Y, ny);
+// One vector turned about the axis.
+void TurnVector(Pass& pass, Vector3& v, Axis axis, const TurnAngle& angle) {
+    TurnStep(v, axis, angle, [&pass](float& field, double value) { pass.Put(field, value); });
 }
 
-void TurnFace(Pass& pass, Face& face, Axis axis, double s, double c) {
-    TurnVector(pass, face.Normal, axis, s, c);
+void TurnFace(Pass& pass, Face& face, Axis axis, const TurnAngle& angle) {
+    TurnVector(pass, face.Normal, axis, angle);
     for (FaceVertex& corner : face.Vertices) {
-        TurnVector(pass, corner.Position, axis, s, c);
-        TurnVector(pass, corner.Normal, axis, s, c);
+        TurnVector(pass, corner.Position, axis, angle);
+        TurnVector(pass, corner.Normal, axis, angle);
     }
 }
 
@@ -136,10 +111,10 @@ bool CurrentItemExists(const State& state, const EditTarget& target) {
     return target.Corner >= 0 && target.Corner < 4;
 }
 
-EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, double typed) {
+EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, std::optional<double> typed) {
     const std::optional<float> reference = ReferenceValue(state, target, axis);
     if (!reference) return EditResult::NoCurrentItem;
-    const double offset = typed - static_cast<double>(*reference);
+    const double offset = typed ? *typed - static_cast<double>(*reference) : 0.0;
     const int32_t lod = target.Lod;
     auto moved = [&](Pass& pass, float& field) { return pass.Put(field, static_cast<double>(field) + offset); };
 
@@ -177,23 +152,21 @@ EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, doub
 
 EditResult TurnSelection(State& state, const EditTarget& target, Axis axis, double degrees) {
     if (target.Level == EditLevel::Vertex || !CurrentItemExists(state, target)) return EditResult::NoCurrentItem;
-    const double angle = degrees * kDegreesToRadians;
-    const double s = std::sin(angle);
-    const double c = std::cos(angle);
+    const TurnAngle angle = TurnAngleOf(degrees);
     const int32_t lod = target.Lod;
 
     return CheckedEdit([&](Pass& pass) {
         if (target.Level == EditLevel::Face) {
             ForEachSelectedFace(state.Meshes, lod, [&](int32_t, int32_t, Mesh&, MeshLOD&, Face& face) {
-                TurnFace(pass, face, axis, s, c);
+                TurnFace(pass, face, axis, angle);
             });
             return;
         }
         ForEachSelectedMesh(state.Meshes, lod, [&](int32_t, Mesh& mesh, MeshLOD& level) {
-            for (Face& face : level.Faces) TurnFace(pass, face, axis, s, c);
+            for (Face& face : level.Faces) TurnFace(pass, face, axis, angle);
             if (lod != 0) return;
-            for (Hardpoint& hardpoint : mesh.Hardpoints) TurnVector(pass, hardpoint.Position, axis, s, c);
-            for (EngineGlow& glow : mesh.EngineGlows) TurnVector(pass, glow.Position, axis, s, c);
+            for (Hardpoint& hardpoint : mesh.Hardpoints) TurnVector(pass, hardpoint.Position, axis, angle);
+            for (EngineGlow& glow : mesh.EngineGlows) TurnVector(pass, glow.Position, axis, angle);
         });
     });
 }

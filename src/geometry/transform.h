@@ -15,10 +15,13 @@
 // through CheckedSingle; all of them are checked before the first is
 // written, so a refused edit leaves the model exactly as it was.
 //
-// What the handler does around each call (mesh, face and vertex boxes alike):
+// What the handler does around each call (mesh, face and vertex boxes alike;
+// built once in geometry/gui/transform_boxes.*):
 //  - the face boxes' Validate does nothing at all while facelist has no rows;
 //  - read the box's text with ParseValue<double>; text that is not a number
 //    is refused by the handler (message, model unchanged) before any call;
+//    a position box holding exactly what its refresher wrote passes no
+//    value (a move by 0);
 //  - take L := CurrentLODIndex once and the current item from the lists:
 //    the current row of meshlist (mesh boxes), the facelist row decoded with
 //    ParseListRow (face boxes), the current row of the box's vertex list
@@ -36,13 +39,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/state.h"
+#include "model/turn.h"
 
 namespace mirvak {
-
-enum class Axis { X = 0, Y = 1, Z = 2 };
 
 enum class EditLevel { Mesh, Face, Vertex };
 
@@ -72,8 +75,10 @@ bool CurrentItemExists(const State& state, const EditTarget& target);
 // Position), read once before anything moves; then every value the level
 // acts on := old + offset. A mesh move at L = 0 also moves HitzoneCenter,
 // HitzoneMin, HitzoneMax, TargetPoint and Pivot and sets HitzoneSpan :=
-// HitzoneMax - HitzoneMin. The current item need not be selected.
-EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, double typed);
+// HitzoneMax - HitzoneMin. The current item need not be selected. Without a
+// typed value the offset is 0: the box still shows the value its refresher
+// wrote, which may be the item's value rounded to 7 digits.
+EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, std::optional<double> typed);
 
 // The rotation boxes (mesh and face levels): a turn about the axis through
 // the origin by degrees x (3.141592 / 180), the quotient formed first, with

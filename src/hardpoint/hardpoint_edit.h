@@ -1,9 +1,8 @@
-// The hardpoint window's edits: add, delete, place on a face or a corner,
-// retype, move by a position box. Indices are 0-based; L below is
-// CurrentLODIndex. Every function checks its items against the model and
-// checks its text before it writes anything; false (or nullopt) means
-// nothing was written and the handler stops without any post-edit step,
-// leaving a stepped box text as it was.
+// The hardpoint window's edits: add, place on a face or a corner, retype,
+// move by a position box ("Delete" is RemoveItems, item_rows.h). Items are
+// the checked items of the lists (CurrentItem); L below is CurrentLODIndex.
+// A function that returns false (or nullopt) wrote nothing, and the handler
+// then stops without any post-edit step.
 #pragma once
 
 #include <cstdint>
@@ -18,55 +17,51 @@ namespace mirvak {
 // Rows of hardpointtypetext: row i is HardpointType i.
 inline constexpr int32_t kHardpointTypeRowCount = 40;
 
-Hardpoint* HardpointAt(State& state, ItemRef item);
-const Hardpoint* HardpointAt(const State& state, ItemRef item);
+// The hardpoint an item names; nullptr when there is none.
+Hardpoint* HardpointAt(State& state, const CurrentItem& item);
+const Hardpoint* HardpointAt(const State& state, const CurrentItem& item);
 
 // "Add HP": appends a hardpoint of type 0 at the centre of LOD lod of the
-// mesh (of its high LOD when it lacks that one). nullopt for no such mesh.
-// Handler: stop first when meshlist has no selected row or no current row;
-// then AddHardpoint(meshlist row, L); hardpointlist gets
-// HardpointListRows(state, L); HardpointScreens(new item); CreateCall;
-// ModelChanged := -1. No RoundModel, no repaint request.
-std::optional<ItemRef> AddHardpoint(State& state, int32_t mesh, int32_t lod);
+// mesh (of its high LOD when it lacks that one) and gives its index in the
+// mesh. nullopt for no such mesh. Handler: stop first when meshlist has no
+// selected row or no current row; then AddHardpoint(current mesh, L);
+// hardpointlist gets HardpointListRows(state, L); HardpointScreens(new item);
+// CreateCall; ModelChanged := -1. No RoundModel, no repaint request.
+std::optional<int32_t> AddHardpoint(State& state, int32_t mesh, int32_t lod);
 
-// "Delete": DeleteSelectedItems(state, hardpointlist, RowKind::HardpointRow)
-// (item_rows.h). Handler: then MeshScreens(meshlist row, L),
-// HardpointScreens(-1, -1), CreateCall, and ModelChanged := -1 only when
-// something was removed.
-
-// "Set to Face": Position of the hardpoint := Face.Center of face `face` of
-// LOD lod of mesh faceMesh. "Set to Vertex": := FaceVertex.Position of corner
-// slot `corner` (0..3) of that face. False when the hardpoint, the face or
-// the corner does not exist.
+// "Set to Face": Position of the hardpoint := Face.Center of the face (its
+// Mesh and Item, at LOD lod). "Set to Vertex": := FaceVertex.Position of the
+// corner (its Mesh, Item and Corner 0..3). False when the hardpoint, the face
+// or the corner does not exist.
 // Handler: stop when facelist (Xvertexlist) has no selected row; the
-// hardpoint is CurrentListItem of hardpointlist (selected or not), the face
-// or corner DecodeModelRow of the current facelist (Xvertexlist) row at L;
-// then HardpointScreens(hardpoint), CreateCall, ModelChanged := -1. No
-// RoundModel, no repaint request.
-bool PlaceHardpointOnFace(State& state, ItemRef hardpoint, int32_t lod, int32_t faceMesh, int32_t face);
-bool PlaceHardpointOnCorner(State& state, ItemRef hardpoint, int32_t lod, int32_t mesh, int32_t face, int32_t corner);
+// hardpoint is the current row of hardpointlist, selected or not; the face
+// or corner the current row of facelist (Xvertexlist) at L; then
+// HardpointScreens(hardpoint), CreateCall, ModelChanged := -1. No RoundModel,
+// no repaint request.
+bool PlaceHardpointOnFace(State& state, const CurrentItem& hardpoint, int32_t lod, const CurrentItem& face);
+bool PlaceHardpointOnCorner(State& state, const CurrentItem& hardpoint, int32_t lod, const CurrentItem& corner);
 
-// hardpointtypetext (Enter, Validate): every selected hardpoint gets type
-// chosenRow. False, writing nothing, when no row is chosen (-1) or the row is
-// outside the list. Handler: on Validate, stop when HardpointTypeShown; sel
-// := SelectedListItems(hardpointlist); after a true: RoundModel,
-// HardpointScreens(sel.Current), CreateCall, ModelChanged := -1.
-bool SetHardpointTypes(State& state, const std::vector<ItemRef>& items, int32_t chosenRow);
+// hardpointtypetext (Enter, Validate): every item gets type chosenRow. False,
+// writing nothing, when no row is chosen (-1) or the row is outside the list.
+// Handler: on Validate, stop when HardpointTypeShown; after a true:
+// RoundModel, HardpointScreens(current row's item when selected, else -1),
+// CreateCall, ModelChanged := -1.
+bool SetHardpointTypes(State& state, const std::vector<CurrentItem>& items, int32_t chosenRow);
 
-// Xhptext, Yhptext, Zhptext (PageUp, PageDown, Enter, Validate): the text is
-// read as a Single first (false: nothing written, not even a type); every
-// selected hardpoint gets type chosenRow unless no row is chosen; the current
-// hardpoint, when its row is among the selected, gets the coordinate.
-// Handler: on Validate, stop when HardpointPositionShown; after a true:
-// RoundModel, HardpointScreens(sel.Current), on keys the box's repaint,
-// CreateCall, on keys ViewControl.Redraw, ModelChanged := -1.
-bool EditHardpointPosition(State& state, const SelectedItems& selected, int32_t chosenRow, int axis,
-                           std::string_view text);
+// Xhptext, Yhptext, Zhptext (PageUp, PageDown, Enter, Validate), with the
+// box's value read as a Single by the handler: every selected hardpoint gets
+// type chosenRow unless no row is chosen (-1); the target (the current row's
+// hardpoint when that row is selected, else none) gets the coordinate.
+// Handler: on Validate, stop when HardpointPositionShown; then RoundModel,
+// HardpointScreens(target), on keys the box's repaint, CreateCall, on keys
+// ViewControl.Redraw, ModelChanged := -1.
+void EditHardpointPosition(State& state, const std::vector<CurrentItem>& selected, const CurrentItem& target,
+                           int32_t chosenRow, int axis, float value);
 
 // Whether leaving a control of the window finds it still showing what the
-// refresher showed for the current hardpoint (CurrentListItem): then leaving
-// it writes nothing. False without a current hardpoint.
-bool HardpointTypeShown(const State& state, ItemRef current, int32_t chosenRow);
-bool HardpointPositionShown(const State& state, ItemRef current, int axis, std::string_view text);
+// refresher showed for the current hardpoint (the current row's, selected or
+// not): then leaving it writes nothing. False without a current hardpoint.
+bool HardpointTypeShown(const State& state, const CurrentItem& current, int32_t chosenRow);
+bool HardpointPositionShown(const State& state, const CurrentItem& current, int axis, std::string_view text);
 
 }  // namespace mirvak

@@ -8,12 +8,14 @@ namespace mirvak {
 
 namespace {
 
-bool RowSelected(const ListSnapshot& list, size_t row) { return row < list.Selected.size() && list.Selected[row]; }
-
 template <class T>
-int32_t RemoveFrom(State& state, std::vector<ItemRef>& items, std::vector<T> Mesh::*listOf) {
-    std::sort(items.begin(), items.end());
-    items.erase(std::unique(items.begin(), items.end()), items.end());
+int32_t RemoveFrom(State& state, std::vector<CurrentItem>& items, std::vector<T> Mesh::*listOf) {
+    auto byIndex = [](const CurrentItem& a, const CurrentItem& b) {
+        return a.Mesh != b.Mesh ? a.Mesh < b.Mesh : a.Item < b.Item;
+    };
+    auto same = [](const CurrentItem& a, const CurrentItem& b) { return a.Mesh == b.Mesh && a.Item == b.Item; };
+    std::sort(items.begin(), items.end(), byIndex);
+    items.erase(std::unique(items.begin(), items.end(), same), items.end());
     int32_t removed = 0;
     for (size_t first = 0; first < items.size();) {
         size_t end = first;
@@ -44,59 +46,6 @@ int32_t RemoveFrom(State& state, std::vector<ItemRef>& items, std::vector<T> Mes
 
 }  // namespace
 
-bool ItemExists(const State& state, RowKind kind, int32_t mesh, int32_t item, int32_t lod, int32_t corner) {
-    const Mesh* m = MeshAtRow(state, mesh);
-    if (!m || item < 0) return false;
-    switch (kind) {
-    case RowKind::HardpointRow:
-        return item < m->HardpointCount();
-    case RowKind::EngineGlowRow:
-        return item < m->EngineGlowCount();
-    case RowKind::FaceRow:
-    case RowKind::VertexRow:
-        break;
-    }
-    if (lod < 0 || lod >= m->LODCount()) return false;
-    if (item >= m->LODs[static_cast<size_t>(lod)].FaceCount()) return false;
-    return kind == RowKind::FaceRow || (corner >= 0 && corner <= 3);
-}
-
-bool RowNamesItem(const State& state, const ListRow& row, RowKind kind, int32_t lod) {
-    return ItemExists(state, kind, row.Mesh, row.Item, lod, row.Corner);
-}
-
-const Face* FaceAt(const State& state, int32_t mesh, int32_t lod, int32_t face) {
-    if (!ItemExists(state, RowKind::FaceRow, mesh, face, lod)) return nullptr;
-    return &state.Meshes[static_cast<size_t>(mesh)].LODs[static_cast<size_t>(lod)].Faces[static_cast<size_t>(face)];
-}
-
-std::optional<ListRow> DecodeModelRow(const State& state, std::string_view text, RowKind kind, int32_t lod) {
-    auto row = ParseListRow(text, kind);
-    if (!row || !RowNamesItem(state, *row, kind, lod)) return std::nullopt;
-    return row;
-}
-
-SelectedItems SelectedListItems(const State& state, const ListSnapshot& list, RowKind kind) {
-    SelectedItems out;
-    const size_t count = list.Rows.size();
-    for (size_t r = 0; r < count; ++r) {
-        if (!RowSelected(list, r)) continue;
-        const auto row = DecodeModelRow(state, list.Rows[r], kind);
-        if (!row) continue;
-        const ItemRef item{row->Mesh, row->Item};
-        out.Items.push_back(item);
-        if (static_cast<int32_t>(r) == list.Current) out.Current = item;
-    }
-    return out;
-}
-
-ItemRef CurrentListItem(const State& state, const ListSnapshot& list, RowKind kind) {
-    if (list.Current < 0 || static_cast<size_t>(list.Current) >= list.Rows.size()) return {};
-    const auto row = DecodeModelRow(state, list.Rows[static_cast<size_t>(list.Current)], kind);
-    if (!row) return {};
-    return {row->Mesh, row->Item};
-}
-
 int32_t SettledCurrentRow(const std::vector<bool>& selected, int32_t current) {
     if (current >= 0 && static_cast<size_t>(current) < selected.size() && selected[static_cast<size_t>(current)])
         return current;
@@ -105,14 +54,10 @@ int32_t SettledCurrentRow(const std::vector<bool>& selected, int32_t current) {
     return -1;
 }
 
-int32_t RemoveItems(State& state, std::vector<ItemRef> items, RowKind kind) {
+int32_t RemoveItems(State& state, std::vector<CurrentItem> items, RowKind kind) {
     if (kind == RowKind::HardpointRow) return RemoveFrom(state, items, &Mesh::Hardpoints);
     if (kind == RowKind::EngineGlowRow) return RemoveFrom(state, items, &Mesh::EngineGlows);
     return 0;
-}
-
-int32_t DeleteSelectedItems(State& state, const ListSnapshot& list, RowKind kind) {
-    return RemoveItems(state, SelectedListItems(state, list, kind).Items, kind);
 }
 
 const MeshLOD* LODForNewItem(const Mesh& mesh, int32_t lod) {

@@ -12,14 +12,20 @@ struct ValueBoxKind {
     bool Steps = false;       // PageUp/PageDown step the value, then apply
     double StepDivisor = 1;   // 100 for the U and V boxes
     bool ChangeOnly = false;  // leaving applies only when the text differs from FocusText
+    // The box moves its items by the typed value minus the current item's
+    // value. Its text, as its refresher writes it, is that value with 7
+    // significant digits: applied unchanged it moves by 0, not by what the
+    // digits left off.
+    bool Offset = false;
 };
 
 // The kinds of value box by their protocol.
-inline constexpr ValueBoxKind kSteppingBox{true, 1, false};           // positions, vectors, hitzone, ...
-inline constexpr ValueBoxKind kCoordinateBox{true, 100, false};       // Ucoordtext, Vcoordtext
-inline constexpr ValueBoxKind kPlainBox{false, 1, false};             // rotation, scale, colour, type boxes
-inline constexpr ValueBoxKind kChangeOnlyBox{false, 1, true};         // meshloddisttext
-inline constexpr ValueBoxKind kChangeOnlySteppingBox{true, 1, true};  // software vectors, glow width/height/length
+inline constexpr ValueBoxKind kSteppingBox{true, 1, false};            // vectors, hitzone, hardpoint, glow, ...
+inline constexpr ValueBoxKind kPositionBox{true, 1, false, true};      // mesh, face and vertex positions
+inline constexpr ValueBoxKind kCoordinateBox{true, 100, false, true};  // Ucoordtext, Vcoordtext
+inline constexpr ValueBoxKind kPlainBox{false, 1, false};              // rotation, scale, colour, type boxes
+inline constexpr ValueBoxKind kChangeOnlyBox{false, 1, true};          // meshloddisttext
+inline constexpr ValueBoxKind kChangeOnlySteppingBox{true, 1, true};   // software vectors, glow width/height/length
 
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyPageUp = 33;

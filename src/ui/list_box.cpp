@@ -255,6 +255,8 @@ void ListBox::SetSelection(const std::vector<bool>& selected) {
     MarkSelectionDirty();
 }
 
+std::vector<bool> ListBox::Selection() const { return std::vector<bool>(selected_.begin(), selected_.end()); }
+
 bool ListBox::Checked(int index) const {
     if (index < 0 || index >= ListCount()) return false;
     return checked_[index] != 0;
@@ -516,7 +518,9 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
 
 void ListBox::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) return;
-    if (KeyUp) KeyUp(VbKeyCode(event), VbShift(event->modifiers()));
+    int shift = VbShift(event->modifiers());
+    if (event->key() == Qt::Key_Control) shift |= 2;
+    if (KeyUp) KeyUp(VbKeyCode(event), shift);
 }
 
 void ListBox::focusInEvent(QFocusEvent* event) {

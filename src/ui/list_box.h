@@ -39,6 +39,9 @@ public:
     // Rows.
     int ListCount() const;
     std::string List(int index) const;  // "" outside 0..ListCount-1
+    // Every row's text, in row order, without a copy: valid until the rows
+    // next change.
+    const std::vector<std::string>& Rows() const { return rows_; }
     void SetList(int index, const std::string& text);
     // Inserts at index (appends when index is -1 or ListCount); the new row
     // is unselected, unchecked, with item data 0. The current row keeps its
@@ -70,6 +73,8 @@ public:
     // Whole selection at once (size must equal ListCount; shorter is padded
     // with false).
     void SetSelection(const std::vector<bool>& selected);
+    // Every row's selected state, in row order.
+    std::vector<bool> Selection() const;
 
     // Check boxes (Checkbox style). Runs no handler.
     bool Checked(int index) const;
@@ -84,7 +89,10 @@ public:
     std::function<void()> DblClick;                       // double click on a row
     std::function<void(int index)> ItemCheck;             // the user toggled row index's check box
     std::function<void(int keyCode, int shift)> KeyDown;  // before the list applies the key
-    std::function<void(int keyCode, int shift)> KeyUp;    // on release; auto-repeat releases run nothing
+    // On release; auto-repeat releases run nothing. The release of the Ctrl
+    // key itself reports Ctrl as held (shift has 2 set), so that letting go
+    // of Ctrl after a Ctrl+click reads as the Ctrl+click it ends.
+    std::function<void(int keyCode, int shift)> KeyUp;
     std::function<void(int button, int shift, float x, float y)> MouseDown;  // x, y in twips
     std::function<void(int button, int shift, float x, float y)> MouseUp;    // after the click was applied
 

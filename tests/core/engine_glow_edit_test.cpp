@@ -14,13 +14,16 @@
 namespace mirvak {
 namespace {
 
+using testing::ListItem;
+using testing::ListItems;
 using testing::Names;
-using testing::Snapshot;
 using testing::TwoMeshModel;
 
-// engineglowlist at the high LOD: M:1 EG:1..3 (rows 0-2), M:2 EG:1..2 (rows 3-4).
-SelectedItems SelectedGlows(const State& state, const std::set<int>& selected, int32_t current) {
-    return SelectedListItems(state, Snapshot(EngineGlowListRows(state, 0), selected, current), RowKind::EngineGlowRow);
+CurrentItem Item(int32_t mesh, int32_t item) {
+    CurrentItem out;
+    out.Mesh = mesh;
+    out.Item = item;
+    return out;
 }
 
 struct Directions {
@@ -71,7 +74,7 @@ TEST(EngineGlows, AddTakesItsDefaultsFromTheLOD) {
         const auto added = AddEngineGlow(state, c.mesh, c.lod);
         ASSERT_TRUE(added.has_value());
         const Mesh& mesh = state.Meshes[static_cast<size_t>(c.mesh)];
-        EXPECT_EQ(*added, (ItemRef{c.mesh, mesh.EngineGlowCount() - 1}));
+        EXPECT_EQ(*added, mesh.EngineGlowCount() - 1);
         const EngineGlow& glow = mesh.EngineGlows.back();
         EXPECT_EQ(glow.InnerColor, (RGBA{128, 255, 255, 255}));
         EXPECT_EQ(glow.OuterColor, (RGBA{255, 128, 128, 128}));
@@ -102,22 +105,22 @@ TEST(EngineGlows, SetToFacePlacesAndSizesFromTwiceTheFaceBox) {
     expected.Width = 4;
     expected.Height = 2;
     expected.Length = 3;
-    ASSERT_TRUE(PlaceEngineGlowOnFace(state, ItemRef{1, 0}, 0, 0, 0));
+    ASSERT_TRUE(PlaceEngineGlowOnFace(state, Item(1, 0), 0, Item(0, 0)));
     EXPECT_EQ(glow, expected);
 
     // A face lying in a plane of constant Z gives height 0.
     state.Meshes[0].LODs[0].Faces[0] = testing::QuadFace({0, 0, 5}, {3, 0, 5}, {3, 1, 5}, {0, 1, 5});
     UpdateModelBounds(state);
-    ASSERT_TRUE(PlaceEngineGlowOnFace(state, ItemRef{1, 0}, 0, 0, 0));
+    ASSERT_TRUE(PlaceEngineGlowOnFace(state, Item(1, 0), 0, Item(0, 0)));
     EXPECT_EQ(glow.Width, 6);
     EXPECT_EQ(glow.Height, 0);
 
     const State before = state;
-    EXPECT_FALSE(PlaceEngineGlowOnFace(state, ItemRef{1, 2}, 0, 0, 0));  // no such glow
-    EXPECT_FALSE(PlaceEngineGlowOnFace(state, ItemRef{1, 0}, 1, 1, 0));  // mesh 1 has no low LOD
-    state.Meshes[0].LODs[0].Faces[0].BoundsMax.Z = 2e38f;                // twice the extent does not fit
+    EXPECT_FALSE(PlaceEngineGlowOnFace(state, Item(1, 2), 0, Item(0, 0)));  // no such glow
+    EXPECT_FALSE(PlaceEngineGlowOnFace(state, Item(1, 0), 1, Item(1, 0)));  // mesh 1 has no low LOD
+    state.Meshes[0].LODs[0].Faces[0].BoundsMax.Z = 2e38f;                   // twice the extent does not fit
     const State unfit = state;
-    EXPECT_FALSE(PlaceEngineGlowOnFace(state, ItemRef{1, 0}, 0, 0, 0));
+    EXPECT_FALSE(PlaceEngineGlowOnFace(state, Item(1, 0), 0, Item(0, 0)));
     EXPECT_EQ(state.Meshes, unfit.Meshes);
     EXPECT_EQ(glow, before.Meshes[1].EngineGlows[0]);
 }
@@ -133,59 +136,36 @@ TEST(EngineGlows, DeleteRemovesTheSelectedGlowsOfEachMesh) {
     };
     for (const auto& c : cases) {
         State state = TwoMeshModel();
-        DeleteSelectedItems(state, Snapshot(EngineGlowListRows(state, 0), c.selected, -1), RowKind::EngineGlowRow);
+        RemoveItems(state, ListItems(c.selected), RowKind::EngineGlowRow);
         EXPECT_EQ(Names(state.Meshes[0].EngineGlows), c.mesh0);
         EXPECT_EQ(Names(state.Meshes[1].EngineGlows), c.mesh1);
     }
 }
 
-TEST(EngineGlows, ColourBoxWritesEverySelectedGlowOrNone) {
-    const struct {
-        const char* text;
-        std::optional<uint8_t> stored;
-    } cases[] = {
-        {"200", 200}, {"12.5", 12}, {"13.5", 14}, {"0", 0},    {"255", 255},
-        {"256", {}},  {"-1", {}},   {"", {}},     {"abc", {}}, {"1,5", {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        State state = TwoMeshModel();
-        State expected = state;
-        // Glow 1 of mesh 1 (current) and glow 2 of mesh 2 selected.
-        const SelectedItems selected = SelectedGlows(state, {0, 4}, 0);
-        if (c.stored) {
-            expected.Meshes[0].EngineGlows[0].InnerColor.R = *c.stored;
-            expected.Meshes[1].EngineGlows[1].InnerColor.R = *c.stored;
-        }
-        EXPECT_EQ(EditEngineGlowColour(state, selected.Items, GlowColour::Inner, 0, c.text), c.stored.has_value());
-        EXPECT_EQ(state.Meshes, expected.Meshes);
-        EXPECT_EQ(selected.Current, (ItemRef{0, 0}));
-    }
-
+TEST(EngineGlows, ColourBoxWritesEverySelectedGlow) {
     State state = TwoMeshModel();
+    State expected = state;
+    // Glow 1 of mesh 1 and glow 2 of mesh 2 selected.
+    EditEngineGlowColour(state, ListItems({0, 4}), GlowColour::Inner, 0, 200);
+    expected.Meshes[0].EngineGlows[0].InnerColor.R = 200;
+    expected.Meshes[1].EngineGlows[1].InnerColor.R = 200;
+    EXPECT_EQ(state.Meshes, expected.Meshes);
+
     const State before = state;
-    // No glow selected: the text is not read.
-    EXPECT_TRUE(EditEngineGlowColour(state, {}, GlowColour::Outer, 3, "abc"));
-    EXPECT_EQ(state.Meshes, before.Meshes);
     // Only an A box changes A.
-    ASSERT_TRUE(EditEngineGlowColour(state, {{1, 0}}, GlowColour::Outer, 3, "7"));
+    EditEngineGlowColour(state, {Item(1, 0)}, GlowColour::Outer, 3, 7);
     EXPECT_EQ(state.Meshes[1].EngineGlows[0].OuterColor, (RGBA{50, 60, 70, 7}));
     EXPECT_EQ(state.Meshes[1].EngineGlows[0].InnerColor, before.Meshes[1].EngineGlows[0].InnerColor);
 }
 
-TEST(EngineGlows, SwatchOpensWithItsBoxesAndWritesOnlyAConfirmedColour) {
-    EXPECT_EQ(SwatchPreset("1", "2", "3"), 1 + 2 * 256 + 3 * 65536);
-    EXPECT_EQ(SwatchPreset("255", "255", "255"), 0xFFFFFF);
-    EXPECT_FALSE(SwatchPreset("1", "", "3").has_value());
-    EXPECT_FALSE(SwatchPreset("256", "0", "0").has_value());
-
+TEST(EngineGlows, SwatchWritesRedGreenAndBlueOfTheColourValue) {
     State state = TwoMeshModel();
-    const SelectedItems selected = SelectedGlows(state, {1, 3}, 1);
-    PaintEngineGlows(state, selected.Items, GlowColour::Outer, 0x0A141E);  // R 30, G 20, B 10
+    const std::vector<CurrentItem> selected = ListItems({1, 3});
+    PaintEngineGlows(state, selected, GlowColour::Outer, 0x0A141E);  // R 30, G 20, B 10
     EXPECT_EQ(state.Meshes[0].EngineGlows[1].OuterColor, (RGBA{30, 20, 10, 80}));
     EXPECT_EQ(state.Meshes[1].EngineGlows[0].OuterColor, (RGBA{30, 20, 10, 80}));
     EXPECT_EQ(state.Meshes[0].EngineGlows[0].OuterColor, (RGBA{50, 60, 70, 80}));
-    PaintEngineGlows(state, selected.Items, GlowColour::Inner, 0);  // black
+    PaintEngineGlows(state, selected, GlowColour::Inner, 0);  // black
     EXPECT_EQ(state.Meshes[1].EngineGlows[0].InnerColor, (RGBA{0, 0, 0, 40}));
 }
 
@@ -193,25 +173,21 @@ TEST(EngineGlows, PositionGoesToTheSelectedCurrentGlowAndSizeToEverySelected) {
     const struct {
         const char* what;
         std::set<int> selected;
-        int32_t current;
-        const char* text;
-        bool applies;
+        bool currentSelected;          // row 1 (glow 1 of mesh 0) is the current row
         float x0, x1, x2;              // Position X of the glows of mesh 0 after a position edit
-        float width0, width1, width2;  // widths after a width edit with the same text
+        float width0, width1, width2;  // widths after a width edit with the same value
     } cases[] = {
-        {"second of three current", {0, 1, 2}, 1, "4", true, 100, 4, 102, 4, 4, 4},
-        {"current row not selected", {0, 2}, 1, "4", true, 100, 101, 102, 4, 1, 4},
-        {"nothing selected, no current row", {}, -1, "4", true, 100, 101, 102, 1, 1, 1},
-        {"no number", {0, 1, 2}, 1, "x", false, 100, 101, 102, 1, 1, 1},
-        {"beyond a Single", {0, 1, 2}, 1, "-1e39", false, 100, 101, 102, 1, 1, 1},
+        {"second of three current", {0, 1, 2}, true, 100, 4, 102, 4, 4, 4},
+        {"current row not selected", {0, 2}, false, 100, 101, 102, 4, 1, 4},
+        {"nothing selected, no current row", {}, false, 100, 101, 102, 1, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         State state = TwoMeshModel();
         const State before = state;
-        const SelectedItems selected = SelectedGlows(state, c.selected, c.current);
-        EXPECT_EQ(EditEngineGlowPosition(state, selected, kAxisX, c.text), c.applies);
-        EXPECT_EQ(EditEngineGlowSize(state, selected.Items, GlowSize::Width, c.text), c.applies);
+        const std::vector<CurrentItem> selected = ListItems(c.selected);
+        EditEngineGlowPosition(state, c.currentSelected ? ListItem(1) : CurrentItem{}, kAxisX, 4);
+        EditEngineGlowSize(state, selected, GlowSize::Width, 4);
         const auto& glows = state.Meshes[0].EngineGlows;
         EXPECT_EQ(Names(glows), (std::vector<float>{c.x0, c.x1, c.x2}));
         EXPECT_EQ(glows[0].Width, c.width0);
@@ -221,8 +197,8 @@ TEST(EngineGlows, PositionGoesToTheSelectedCurrentGlowAndSizeToEverySelected) {
         EXPECT_EQ(state.Meshes[1], before.Meshes[1]);
     }
     State state = TwoMeshModel();
-    ASSERT_TRUE(EditEngineGlowSize(state, {{1, 1}, {0, 0}}, GlowSize::Length, "2.123456"));
-    ASSERT_TRUE(EditEngineGlowSize(state, {{1, 1}}, GlowSize::Height, "5"));
+    EditEngineGlowSize(state, {Item(1, 1), Item(0, 0)}, GlowSize::Length, 2.123456f);
+    EditEngineGlowSize(state, {Item(1, 1)}, GlowSize::Height, 5);
     RoundModel(state.Meshes);
     EXPECT_EQ(state.Meshes[1].EngineGlows[1].Length, 2.1235f);
     EXPECT_EQ(state.Meshes[0].EngineGlows[0].Length, 2.1235f);
@@ -233,10 +209,10 @@ TEST(EngineGlows, LeavingABoxThatShowsTheStoredValueIsRecognised) {
     State state = TwoMeshModel();
     EngineGlow& glow = state.Meshes[0].EngineGlows[2];
     glow.Position.Z = 1234.5678f;
-    const ItemRef current{0, 2};
+    const CurrentItem current = Item(0, 2);
     EXPECT_TRUE(EngineGlowPositionShown(state, current, kAxisZ, "1234.568"));
     EXPECT_FALSE(EngineGlowPositionShown(state, current, kAxisZ, "1234.5678"));
-    EXPECT_FALSE(EngineGlowPositionShown(state, ItemRef{}, kAxisZ, "1234.568"));
+    EXPECT_FALSE(EngineGlowPositionShown(state, CurrentItem{}, kAxisZ, "1234.568"));
     // The current glow's component shown in a colour box: leaving it would
     // copy it into every other selected glow.
     EXPECT_TRUE(EngineGlowColourShown(state, current, GlowColour::Outer, 1, "60"));
@@ -244,13 +220,13 @@ TEST(EngineGlows, LeavingABoxThatShowsTheStoredValueIsRecognised) {
     EXPECT_FALSE(EngineGlowColourShown(state, current, GlowColour::Inner, 1, "60"));
 }
 
-// Turns a new glow's directions by the three angle texts, as the window does
-// it (the turn, then the rounding pass).
-Directions TurnNewGlow(const char* x, const char* y, const char* z, int times = 1) {
+// Turns a new glow's directions by the three angles in degrees, as the
+// window does it (the turn, then the rounding pass).
+Directions TurnNewGlow(double x, double y, double z, int times = 1) {
     State state = TwoMeshModel();
     EngineGlow& glow = state.Meshes[1].EngineGlows[1];
     for (int i = 0; i < times; ++i) {
-        EXPECT_TRUE(TurnEngineGlows(state, {{1, 1}}, x, y, z));
+        EXPECT_TRUE(TurnEngineGlows(state, {Item(1, 1)}, TurnAnglesOf(x, y, z)));
         RoundModel(state.Meshes);
     }
     return DirectionsOf(glow);
@@ -260,22 +236,22 @@ TEST(EngineGlows, TurnWorkedByHand) {
     const float h = 0.7071f;  // half the square root of 2, to 4 decimals
     const struct {
         const char* what;
-        const char *x, *y, *z;
+        double x, y, z;
         int times;
         Directions want;
     } cases[] = {
-        {"X 90", "90", "0", "0", 1, {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}},
-        {"Y 90", "0", "90", "0", 1, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}},
-        {"Z 90 turns +X towards -Y", "0", "0", "90", 1, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
-        {"Z -90", "0", "0", "-90", 1, {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}},
-        {"X 30", "30", "0", "0", 1, {{1, 0, 0}, {0, 0.866f, 0.5f}, {0, -0.5f, 0.866f}}},
-        {"X 45", "45", "0", "0", 1, {{1, 0, 0}, {0, h, h}, {0, -h, h}}},
-        {"X 45 three times", "45", "0", "0", 3, {{1, 0, 0}, {0, -h, h}, {0, -h, -h}}},
-        {"X 45 eight times", "45", "0", "0", 8, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+        {"X 90", 90, 0, 0, 1, {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}},
+        {"Y 90", 0, 90, 0, 1, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}},
+        {"Z 90 turns +X towards -Y", 0, 0, 90, 1, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
+        {"Z -90", 0, 0, -90, 1, {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}},
+        {"X 30", 30, 0, 0, 1, {{1, 0, 0}, {0, 0.866f, 0.5f}, {0, -0.5f, 0.866f}}},
+        {"X 45", 45, 0, 0, 1, {{1, 0, 0}, {0, h, h}, {0, -h, h}}},
+        {"X 45 three times", 45, 0, 0, 3, {{1, 0, 0}, {0, -h, h}, {0, -h, -h}}},
+        {"X 45 eight times", 45, 0, 0, 8, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
         // Y, then X, then the opposite Z: another order or a standard Z
         // turn gives other vectors
-        {"90 in all three", "90", "90", "90", 1, {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}},
-        {"nothing", "0", "0", "0", 1, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+        {"90 in all three", 90, 90, 90, 1, {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}},
+        {"nothing", 0, 0, 0, 1, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,11 +267,11 @@ TEST(EngineGlows, TurnUsesTheShortenedPi) {
     State state = TwoMeshModel();
     EngineGlow& glow = state.Meshes[0].EngineGlows[0];
     glow.Direction2 = {0, 1000, 0};
-    ASSERT_TRUE(TurnEngineGlows(state, {{0, 0}}, "360", "0", "0"));
+    ASSERT_TRUE(TurnEngineGlows(state, {Item(0, 0)}, TurnAnglesOf(360, 0, 0)));
     RoundModel(state.Meshes);
     EXPECT_EQ(glow.Direction2, (Vector3{0, 1000, -0.0013f}));
     // Before the rounding a 90-degree turn leaves remainders of about 3.3e-7.
-    const auto turned = TurnDirection({0, 1, 0}, *ParseTurnAngles("90", "0", "0"));
+    const auto turned = TurnDirection({0, 1, 0}, TurnAnglesOf(90, 0, 0));
     ASSERT_TRUE(turned.has_value());
     EXPECT_GT(turned->Y, 3e-7f);
     EXPECT_LT(turned->Y, 4e-7f);
@@ -305,46 +281,34 @@ TEST(EngineGlows, TurnAndResetReachOnlyTheSelectedGlowsInTheirOwnMeshes) {
     State state = TwoMeshModel();
     const State before = state;
     // Glow 2 of mesh 1 and glow 1 of mesh 2 (1-based), the first current.
-    const SelectedItems selected = SelectedGlows(state, {1, 3}, 1);
-    ASSERT_TRUE(TurnEngineGlows(state, selected.Items, "90", "0", "0"));
+    const std::vector<CurrentItem> selected = ListItems({1, 3});
+    ASSERT_TRUE(TurnEngineGlows(state, selected, TurnAnglesOf(90, 0, 0)));
     RoundModel(state.Meshes);
-    for (const ItemRef turned : {ItemRef{0, 1}, ItemRef{1, 0}}) {
+    for (const CurrentItem& turned : selected) {
         const EngineGlow& glow = *EngineGlowAt(state, turned);
         EXPECT_EQ(glow.Direction2, (Vector3{0, 0, 1}));
         EXPECT_EQ(glow.Direction3, (Vector3{0, -1, 0}));
         EXPECT_EQ(glow.Position, EngineGlowAt(before, turned)->Position);
     }
-    for (const ItemRef kept : {ItemRef{0, 0}, ItemRef{0, 2}, ItemRef{1, 1}})
+    for (const CurrentItem& kept : ListItems({0, 2, 4}))
         EXPECT_EQ(*EngineGlowAt(state, kept), *EngineGlowAt(before, kept));
     // The nine boxes of the current glow after the turn.
-    ExpectDirectionBoxes(*EngineGlowAt(state, selected.Current), {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}});
+    ExpectDirectionBoxes(*EngineGlowAt(state, ListItem(1)), {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}});
 
-    ResetEngineGlowDirections(state, selected.Items);
+    ResetEngineGlowDirections(state, selected);
     EXPECT_EQ(state.Meshes, before.Meshes);
 }
 
 TEST(EngineGlows, TurnRefusesBeforeTurningAnyGlow) {
-    const struct {
-        const char* what;
-        const char *x, *y, *z;
-        Vector3 lastDirection2;  // Direction2 of the second selected glow
-    } cases[] = {
-        {"no number", "90", "abc", "0", {0, 1, 0}},
-        {"empty box", "", "0", "0", {0, 1, 0}},
-        {"beyond a Double", "0", "0", "1e309", {0, 1, 0}},
-        // the second glow's turned X would exceed the Single range
-        {"turned component beyond a Single", "0", "0", "45", {3e38f, 3e38f, 0}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        State state = TwoMeshModel();
-        state.Meshes[1].EngineGlows[0].Direction2 = c.lastDirection2;
-        const State before = state;
-        EXPECT_FALSE(TurnEngineGlows(state, SelectedGlows(state, {0, 3}, 0).Items, c.x, c.y, c.z));
-        EXPECT_EQ(state.Meshes, before.Meshes);
-        // No glow selected: nothing to turn, the boxes are not read.
-        EXPECT_TRUE(TurnEngineGlows(state, {}, c.x, c.y, c.z));
-    }
+    State state = TwoMeshModel();
+    // The second glow's turned X would exceed the Single range.
+    state.Meshes[1].EngineGlows[0].Direction2 = {3e38f, 3e38f, 0};
+    const State before = state;
+    EXPECT_FALSE(TurnEngineGlows(state, ListItems({0, 3}), TurnAnglesOf(0, 0, 45)));
+    EXPECT_EQ(state.Meshes, before.Meshes);
+    // No glow selected: nothing to turn.
+    EXPECT_TRUE(TurnEngineGlows(state, {}, TurnAnglesOf(0, 0, 45)));
+    EXPECT_EQ(state.Meshes, before.Meshes);
 }
 
 }  // namespace

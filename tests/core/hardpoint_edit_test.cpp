@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hardpoint/hardpoint_edit.h"
@@ -13,14 +15,26 @@
 namespace mirvak {
 namespace {
 
+using testing::ListItem;
+using testing::ListItems;
 using testing::Names;
-using testing::Snapshot;
 using testing::TwoMeshModel;
 using Xs = std::vector<float>;
 
-// hardpointlist at the high LOD: M:1 HP:1..3 (rows 0-2), M:2 HP:1..2 (rows 3-4).
-ListSnapshot HardpointList(const State& state, const std::set<int>& selected, int32_t current) {
-    return Snapshot(HardpointListRows(state, 0), selected, current);
+CurrentItem Item(int32_t mesh, int32_t item, int32_t corner = -1) {
+    CurrentItem out;
+    out.Mesh = mesh;
+    out.Item = item;
+    out.Corner = corner;
+    return out;
+}
+
+// Whether a row decodes to an item the model holds: what the lists check
+// before an edit sees a row.
+std::optional<ListRow> ModelRow(const State& state, std::string_view text, RowKind kind, int32_t lod = 0) {
+    auto row = ParseListRow(text, kind);
+    if (!row || !RowItemExists(state, kind, lod, *row)) return std::nullopt;
+    return row;
 }
 
 TEST(ItemRows, RowsDecodeOnceToZeroBasedItemsThatExist) {
@@ -29,8 +43,10 @@ TEST(ItemRows, RowsDecodeOnceToZeroBasedItemsThatExist) {
     state.Meshes[11].EngineGlows.resize(10);
     state.Meshes[11].LODs.resize(1);
     state.Meshes[11].LODs[0].Faces.resize(5);
+    state.Meshes[11].LODs[0].Faces[4] = testing::QuadFace({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
+    state.Meshes[11].LODs[0].Faces[3] = testing::QuadFace({0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0});
     // M:12 EG:10 is glow 9 of mesh 11: the row's numbers less one, once.
-    const auto glow = DecodeModelRow(state, "M:12 EG:10", RowKind::EngineGlowRow);
+    const auto glow = ModelRow(state, "M:12 EG:10", RowKind::EngineGlowRow);
     ASSERT_TRUE(glow.has_value());
     EXPECT_EQ(glow->Mesh, 11);
     EXPECT_EQ(glow->Item, 9);
@@ -49,37 +65,10 @@ TEST(ItemRows, RowsDecodeOnceToZeroBasedItemsThatExist) {
         {"M:12 F:1", RowKind::FaceRow, 1, false},  // no low LOD
         {"(M:12 F:5 V:4)  1.5", RowKind::VertexRow, 0, true},
         {"(M:12 F:5 V:5)  1.5", RowKind::VertexRow, 0, false},  // corner slots are 0..3
+        {"(M:12 F:4 V:4)  1.5", RowKind::VertexRow, 0, false},  // a triangle has no fourth corner
         {"M:12 EG:x", RowKind::EngineGlowRow, 0, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(DecodeModelRow(state, c.row, c.kind, c.lod).has_value(), c.names) << c.row;
-}
-
-TEST(ItemRows, SelectedRowsAndTheCurrentOneAmongThem) {
-    const State state = TwoMeshModel();
-    std::vector<std::string> rows = HardpointListRows(state, 0);
-    rows.push_back("M:1 HP:9");  // a stale row: names nothing
-    const struct {
-        const char* what;
-        std::set<int> selected;
-        int32_t current;
-        std::vector<ItemRef> items;
-        ItemRef current_item;  // what the edit refreshes with
-        ItemRef shown;         // CurrentListItem: the current row, selected or not
-    } cases[] = {
-        {"current among the selected", {0, 3}, 3, {{0, 0}, {1, 0}}, {1, 0}, {1, 0}},
-        {"current not selected", {0, 3}, 1, {{0, 0}, {1, 0}}, {}, {0, 1}},
-        {"no current row", {2}, -1, {{0, 2}}, {}, {}},
-        {"nothing selected", {}, 4, {}, {}, {1, 1}},
-        {"stale row selected and current", {1, 5}, 5, {{0, 1}}, {}, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const ListSnapshot list = Snapshot(rows, c.selected, c.current);
-        const SelectedItems selected = SelectedListItems(state, list, RowKind::HardpointRow);
-        EXPECT_EQ(selected.Items, c.items);
-        EXPECT_EQ(selected.Current, c.current_item);
-        EXPECT_EQ(CurrentListItem(state, list, RowKind::HardpointRow), c.shown);
-    }
+    for (const auto& c : cases) EXPECT_EQ(ModelRow(state, c.row, c.kind, c.lod).has_value(), c.names) << c.row;
 }
 
 TEST(ItemRows, MouseUpSettlesOnTheLowestSelectedRow) {
@@ -116,7 +105,7 @@ TEST(Hardpoints, AddGoesToTheCurrentMeshAtItsCentreForTheLOD) {
         const auto added = AddHardpoint(state, c.mesh, c.lod);
         ASSERT_TRUE(added.has_value());
         const Mesh& mesh = state.Meshes[static_cast<size_t>(c.mesh)];
-        EXPECT_EQ(*added, (ItemRef{c.mesh, mesh.HardpointCount() - 1}));
+        EXPECT_EQ(*added, mesh.HardpointCount() - 1);
         EXPECT_EQ(mesh.HardpointCount(), before.Meshes[static_cast<size_t>(c.mesh)].HardpointCount() + 1);
         EXPECT_EQ(mesh.Hardpoints.back().HardpointType, 0);
         EXPECT_EQ(mesh.Hardpoints.back().Position, c.position);
@@ -132,26 +121,23 @@ TEST(Hardpoints, AddGoesToTheCurrentMeshAtItsCentreForTheLOD) {
 TEST(Hardpoints, DeleteRemovesEachSelectedItemFromItsOwnMesh) {
     const struct {
         const char* what;
-        std::vector<std::string> extraRows;
-        std::set<int> selected;
+        std::vector<CurrentItem> items;
         int32_t removed;
         Xs mesh0, mesh1;
     } cases[] = {
-        {"first and third of mesh 0", {}, {0, 2}, 2, {101}, {200, 201}},
-        {"rows of both meshes", {}, {1, 3, 4}, 3, {100, 102}, {}},
-        {"every row", {}, {0, 1, 2, 3, 4}, 5, {}, {}},
-        {"nothing selected", {}, {}, 0, {100, 101, 102}, {200, 201}},
-        // a stale row is passed over; a loop that waits for the selection to
-        // empty would never end on it
-        {"stale row among the selected", {"M:1 HP:9", "M:3 HP:1"}, {0, 5, 6}, 1, {101, 102}, {200, 201}},
-        {"the same row twice", {"M:2 HP:1"}, {3, 5}, 1, {100, 101, 102}, {201}},
+        {"first and third of mesh 0", ListItems({0, 2}), 2, {101}, {200, 201}},
+        {"rows of both meshes", ListItems({1, 3, 4}), 3, {100, 102}, {}},
+        {"every row", ListItems({0, 1, 2, 3, 4}), 5, {}, {}},
+        {"nothing selected", {}, 0, {100, 101, 102}, {200, 201}},
+        // items naming nothing are passed over; a loop that waits for the
+        // selection to empty would never end on them
+        {"items naming nothing among the selected", {ListItem(0), Item(0, 8), Item(2, 0)}, 1, {101, 102}, {200, 201}},
+        {"the same item twice", {ListItem(3), Item(1, 0)}, 1, {100, 101, 102}, {201}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         State state = TwoMeshModel();
-        std::vector<std::string> rows = HardpointListRows(state, 0);
-        rows.insert(rows.end(), c.extraRows.begin(), c.extraRows.end());
-        EXPECT_EQ(DeleteSelectedItems(state, Snapshot(rows, c.selected, -1), RowKind::HardpointRow), c.removed);
+        EXPECT_EQ(RemoveItems(state, c.items, RowKind::HardpointRow), c.removed);
         EXPECT_EQ(Names(state.Meshes[0].Hardpoints), c.mesh0);
         EXPECT_EQ(Names(state.Meshes[1].Hardpoints), c.mesh1);
     }
@@ -177,31 +163,31 @@ TEST(Hardpoints, PlaceOnAFaceOrACornerOfTheCurrentLOD) {
         SCOPED_TRACE(c.what);
         State state = TwoMeshModel();
         State expected = state;
-        const ItemRef target{0, 1};
+        const CurrentItem target = Item(0, 1);
         if (c.position) expected.Meshes[0].Hardpoints[1].Position = *c.position;
-        const bool placed = c.corner ? PlaceHardpointOnCorner(state, target, c.lod, c.mesh, c.face, c.slot)
-                                     : PlaceHardpointOnFace(state, target, c.lod, c.mesh, c.face);
+        const bool placed = c.corner ? PlaceHardpointOnCorner(state, target, c.lod, Item(c.mesh, c.face, c.slot))
+                                     : PlaceHardpointOnFace(state, target, c.lod, Item(c.mesh, c.face));
         EXPECT_EQ(placed, c.position.has_value());
         EXPECT_EQ(state.Meshes, expected.Meshes);
     }
     State state = TwoMeshModel();
-    EXPECT_FALSE(PlaceHardpointOnFace(state, ItemRef{1, 2}, 0, 0, 0));  // no such hardpoint
-    EXPECT_FALSE(PlaceHardpointOnFace(state, ItemRef{}, 0, 0, 0));      // no current row
+    EXPECT_FALSE(PlaceHardpointOnFace(state, Item(1, 2), 0, Item(0, 0)));     // no such hardpoint
+    EXPECT_FALSE(PlaceHardpointOnFace(state, CurrentItem{}, 0, Item(0, 0)));  // no current row
+    EXPECT_FALSE(PlaceHardpointOnFace(state, Item(0, 1), 0, CurrentItem{}));  // no current face
 }
 
 TEST(Hardpoints, TypeGoesToEverySelectedHardpointOnlyFromAChosenRow) {
     State state = TwoMeshModel();
-    // Rows 0 and 3 selected, row 3 current, "7-Torpedo" chosen.
-    const SelectedItems selected = SelectedListItems(state, HardpointList(state, {0, 3}, 3), RowKind::HardpointRow);
-    ASSERT_TRUE(SetHardpointTypes(state, selected.Items, 7));
+    // Rows 0 and 3 selected, "7-Torpedo" chosen.
+    const std::vector<CurrentItem> selected = ListItems({0, 3});
+    ASSERT_TRUE(SetHardpointTypes(state, selected, 7));
     EXPECT_EQ(state.Meshes[0].Hardpoints[0].HardpointType, 7);
     EXPECT_EQ(state.Meshes[0].Hardpoints[1].HardpointType, 2);
     EXPECT_EQ(state.Meshes[1].Hardpoints[0].HardpointType, 7);
-    EXPECT_EQ(selected.Current, (ItemRef{1, 0}));
 
     for (int32_t row : {-1, 40}) {
         const State before = state;
-        EXPECT_FALSE(SetHardpointTypes(state, selected.Items, row)) << row;
+        EXPECT_FALSE(SetHardpointTypes(state, selected, row)) << row;
         EXPECT_EQ(state.Meshes, before.Meshes);
     }
 }
@@ -210,27 +196,23 @@ TEST(Hardpoints, PositionBoxMovesTheCurrentOneAndRetypesTheSelected) {
     const struct {
         const char* what;
         std::set<int> selected;
-        int32_t current;
+        bool currentSelected;  // row 1 (hardpoint 1 of mesh 0) is the current row
         int32_t chosenRow;
-        const char* text;
-        bool applies;
-        int32_t type0, type1;  // types of hardpoints 0 and 1 of mesh 0 (2 and 3 before: 1, 2)
+        int32_t type0, type1;  // types of hardpoints 0 and 1 of mesh 0 (1, 2 before)
         float x1;              // X of hardpoint 1 of mesh 0 (101 before)
     } cases[] = {
         // the current one shows type 2; the other selected one takes it
-        {"Enter in X, two selected", {0, 1}, 1, 2, "4", true, 2, 2, 4},
-        {"current row not selected", {0}, 1, 2, "4", true, 2, 2, 101},
+        {"Enter in X, two selected", {0, 1}, true, 2, 2, 2, 4},
+        {"current row not selected", {0}, false, 2, 2, 2, 101},
         // a type from outside the list shows no row: no type is written
-        {"no type row chosen", {0, 1}, 1, -1, "4", true, 1, 2, 4},
-        {"no number", {0, 1}, 1, 2, "4a", false, 1, 2, 101},
-        {"beyond a Single", {0, 1}, 1, 2, "1e39", false, 1, 2, 101},
+        {"no type row chosen", {0, 1}, true, -1, 1, 2, 4},
+        {"nothing selected", {}, false, 5, 1, 2, 101},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         State state = TwoMeshModel();
-        const SelectedItems selected =
-            SelectedListItems(state, HardpointList(state, c.selected, c.current), RowKind::HardpointRow);
-        EXPECT_EQ(EditHardpointPosition(state, selected, c.chosenRow, kAxisX, c.text), c.applies);
+        const CurrentItem target = c.currentSelected ? ListItem(1) : CurrentItem{};
+        EditHardpointPosition(state, ListItems(c.selected), target, c.chosenRow, kAxisX, 4);
         EXPECT_EQ(state.Meshes[0].Hardpoints[0].HardpointType, c.type0);
         EXPECT_EQ(state.Meshes[0].Hardpoints[1].HardpointType, c.type1);
         EXPECT_EQ(state.Meshes[0].Hardpoints[1].Position.X, c.x1);
@@ -243,18 +225,18 @@ TEST(Hardpoints, LeavingAControlThatShowsTheStoredValueIsRecognised) {
     Hardpoint& hardpoint = state.Meshes[1].Hardpoints[1];
     hardpoint.Position.Y = 1234.5678f;
     hardpoint.HardpointType = 45;  // from a file, outside the list
-    const ItemRef current{1, 1};
+    const CurrentItem current = Item(1, 1);
     EXPECT_TRUE(HardpointPositionShown(state, current, kAxisY, "1234.568"));
     EXPECT_FALSE(HardpointPositionShown(state, current, kAxisY, "1234.5678"));
     EXPECT_FALSE(HardpointPositionShown(state, current, kAxisX, "1234.568"));
-    EXPECT_FALSE(HardpointPositionShown(state, ItemRef{}, kAxisY, "1234.568"));
+    EXPECT_FALSE(HardpointPositionShown(state, CurrentItem{}, kAxisY, "1234.568"));
     EXPECT_TRUE(HardpointTypeShown(state, current, -1));  // shown with no row chosen
     EXPECT_FALSE(HardpointTypeShown(state, current, 0));
-    EXPECT_TRUE(HardpointTypeShown(state, ItemRef{0, 2}, 3));
-    EXPECT_FALSE(HardpointTypeShown(state, ItemRef{}, -1));
+    EXPECT_TRUE(HardpointTypeShown(state, Item(0, 2), 3));
+    EXPECT_FALSE(HardpointTypeShown(state, CurrentItem{}, -1));
 
     // What tabbing through the box would otherwise store.
-    ASSERT_TRUE(EditHardpointPosition(state, SelectedItems{{current}, current}, -1, kAxisY, "1234.568"));
+    EditHardpointPosition(state, {current}, current, -1, kAxisY, *ParseValue<float>("1234.568"));
     RoundModel(state.Meshes);
     EXPECT_EQ(hardpoint.Position.Y, 1234.568f);
     EXPECT_EQ(hardpoint.HardpointType, 45);

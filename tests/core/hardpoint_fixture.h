@@ -1,5 +1,5 @@
-// A two-mesh model for the hardpoint and engine-glow edits, and the list
-// snapshots their handlers read.
+// A two-mesh model for the hardpoint and engine-glow edits, and the items
+// of its lists' rows.
 #pragma once
 
 #include <set>
@@ -61,15 +61,23 @@ inline State TwoMeshModel() {
     return state;
 }
 
-// A list as MeshScreens fills it, with the given rows selected and the
-// given current row.
-inline ListSnapshot Snapshot(std::vector<std::string> rows, const std::set<int>& selected, int32_t current) {
-    ListSnapshot list;
-    list.Rows = std::move(rows);
-    list.Selected.assign(list.Rows.size(), false);
-    for (int r : selected) list.Selected[static_cast<size_t>(r)] = true;
-    list.Current = current;
-    return list;
+// The item row r of the hardpoint or engine-glow list names at the high LOD
+// (rows 0-2: items 0-2 of mesh 0; rows 3-4: items 0-1 of mesh 1), as the
+// list gives it with the row selected.
+inline CurrentItem ListItem(int r) {
+    CurrentItem item;
+    item.Mesh = r < 3 ? 0 : 1;
+    item.Item = r < 3 ? r : r - 3;
+    item.Row = r;
+    item.Selected = true;
+    return item;
+}
+
+// The items of the selected rows, in row order.
+inline std::vector<CurrentItem> ListItems(const std::set<int>& rows) {
+    std::vector<CurrentItem> items;
+    for (int r : rows) items.push_back(ListItem(r));
+    return items;
 }
 
 // The X positions of a mesh's hardpoints or glows, which name them.

@@ -337,9 +337,6 @@ TEST_F(RefresherTest, MeshScreensThatCannotShowAMeshEndsBlank) {
         int32_t mesh, lod;
     };
     const std::vector<Case> cases{
-        {"mesh type 40", [](State& s) { s.Meshes[0].MeshType = 40; }, 0, 0},
-        {"explosion type 11", [](State& s) { s.Meshes[0].ExplosionType = 11; }, 0, 0},
-        {"explosion type -1", [](State& s) { s.Meshes[0].ExplosionType = -1; }, 0, 0},
         {"visible 3", [](State& s) { s.Meshes[0].Visible = 3; }, 0, 0},
         {"no such mesh", [](State&) {}, 3, 0},
         {"negative LOD", [](State&) {}, 0, -1},
@@ -355,6 +352,41 @@ TEST_F(RefresherTest, MeshScreensThatCannotShowAMeshEndsBlank) {
         EXPECT_EQ(G().meshlist->ListIndex(), -1) << c.what;
         EXPECT_EQ(G().facelist->ListCount(), 0) << c.what;
         EXPECT_EQ(HP().hardpointlist->ListCount(), 0) << c.what;
+    }
+}
+
+// A type code from outside a list's rows (a file may hold any Long) shows
+// no row in that list only; the mesh is shown and becomes current as any.
+TEST_F(RefresherTest, MeshScreensShowsAForeignTypeCodeWithNoRowChosen) {
+    struct Case {
+        int32_t meshType, explosionType;
+        int meshRow, explosionRow;
+    };
+    const Case cases[] = {
+        {40, 10, -1, 10},
+        {5, 11, 5, -1},
+        {-1, -1, -1, -1},
+        {31, 0, 31, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.meshType) + " " + std::to_string(c.explosionType));
+        LoadThreeMeshes();
+        state.Meshes[0].MeshType = c.meshType;
+        state.Meshes[0].ExplosionType = c.explosionType;
+        view->MeshScreens(2, 0);
+        view->MeshScreens(0, 0);
+        EXPECT_EQ(H().meshtypetext->ListIndex(), c.meshRow);
+        EXPECT_EQ(H().exptypetext->ListIndex(), c.explosionRow);
+        EXPECT_TRUE(H().meshtypetext->isEnabled());
+        EXPECT_TRUE(H().exptypetext->isEnabled());
+        EXPECT_EQ(TextsOf(HitzoneBoxes()),
+                  (Rows{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9", "17", "0.5", "0.25", "0.125"}));
+        EXPECT_EQ(R().Xpivottext->Text(), "1");
+        EXPECT_EQ(G().meshlist->ListIndex(), 0);
+        EXPECT_EQ(G().facelist->ListCount(), 5);
+        EXPECT_EQ(HP().hardpointlist->ListCount(), 3);
+        EXPECT_EQ(state.Meshes[0].MeshType, c.meshType);  // the codes stay
+        EXPECT_EQ(state.Meshes[0].ExplosionType, c.explosionType);
     }
 }
 
@@ -557,15 +589,25 @@ TEST_F(RefresherTest, HardpointScreensShowsAndSelectsTheHardpoint) {
     EXPECT_EQ(EnabledCount(controls), 0);
     EXPECT_TRUE(HP().hpaddbut->isEnabled());
 
-    // A type without a row, or no such hardpoint: blank as for -1.
-    state.Meshes[0].Hardpoints[0].HardpointType = 40;
-    for (int32_t h : {0, 5}) {
+    // A type without a row (a file may hold any Long) shows the hardpoint
+    // with no type row chosen.
+    for (int32_t type : {40, -1}) {
+        state.Meshes[0].Hardpoints[0].HardpointType = type;
         view->HardpointScreens(0, 1);
-        view->HardpointScreens(0, h);
-        EXPECT_EQ(HP().hardpointlist->SelCount(), 0);
-        EXPECT_EQ(HP().Yhptext->Text(), "");
-        EXPECT_FALSE(HP().hpsetfacebut->isEnabled());
+        view->HardpointScreens(0, 0);
+        EXPECT_EQ(HP().hardpointtypetext->ListIndex(), -1);
+        EXPECT_EQ(TextsOf(std::vector<ui::TextBox*>{HP().Xhptext, HP().Yhptext, HP().Zhptext}), (Rows{"1", "2", "3"}));
+        EXPECT_EQ(EnabledCount(controls), 7);
+        EXPECT_EQ(SelectionOf(*HP().hardpointlist), (std::vector<bool>{true, true, false}));
+        EXPECT_EQ(HP().hardpointlist->ListIndex(), 0);
     }
+
+    // No such hardpoint: blank as for -1.
+    view->HardpointScreens(0, 1);
+    view->HardpointScreens(0, 5);
+    EXPECT_EQ(HP().hardpointlist->SelCount(), 0);
+    EXPECT_EQ(HP().Yhptext->Text(), "");
+    EXPECT_FALSE(HP().hpsetfacebut->isEnabled());
 }
 
 TEST_F(RefresherTest, EngineGlowScreensShowsColoursSwatchesAndDirections) {
@@ -812,7 +854,7 @@ TEST_F(RefresherTest, MarkMatchingPixelsMarksTheSelectedEntriesOnThePage) {
     t.transredtintlist->SetSelected(0, true);
     t.transredtintlist->SetSelected(1, true);
     t.transgreentintlist->SetSelected(2, true);
-    ASSERT_TRUE(MarkMatchingPixels(t, state, TexturePage::Transparency, *t.transredtintlist));
+    ASSERT_TRUE(MarkMatchingPixels(t, state, kTransparencyPage, *t.transredtintlist));
     EXPECT_EQ(SelectionOf(*t.transgreentintlist), (std::vector<bool>{true, true, false}));
     EXPECT_EQ(SelectionOf(*t.transbluetintlist), (std::vector<bool>{true, true, false}));
     std::vector<int> marked;
@@ -826,21 +868,21 @@ TEST_F(RefresherTest, MarkMatchingPixelsMarksTheSelectedEntriesOnThePage) {
     // The illumination page with the blue list as the source.
     t.illumtexturelist->SetListIndex(0);
     t.illumbluetintlist->SetSelected(0, true);
-    ASSERT_TRUE(MarkMatchingPixels(t, state, TexturePage::Illumination, *t.illumbluetintlist));
+    ASSERT_TRUE(MarkMatchingPixels(t, state, kIlluminationPage, *t.illumbluetintlist));
     EXPECT_TRUE(t.illumredtintlist->Selected(0) && t.illumgreentintlist->Selected(0));
     EXPECT_EQ(t.illumtextureviewer->Point(1, 1), ui::RGB(255, 0, 255));
     EXPECT_NE(t.illumtextureviewer->Point(0, 1), ui::RGB(255, 0, 255));
 
     // Marks are cleared first: nothing selected, nothing marked.
     t.transredtintlist->SetAllSelected(false);
-    ASSERT_TRUE(MarkMatchingPixels(t, state, TexturePage::Transparency, *t.transredtintlist));
+    ASSERT_TRUE(MarkMatchingPixels(t, state, kTransparencyPage, *t.transredtintlist));
     EXPECT_EQ(t.transtextureviewer->Point(0, 0), ui::ToVbColour(QColor(SmallBitmapColour(0, 0, 0))));
     EXPECT_EQ(t.transbluetintlist->SelCount(), 0);
 
     // Without its bitmap there is no size to go by: cleared, nothing marked.
     t.transredtintlist->SetSelected(2, true);
     fs::remove(state.ProjectFolder + "/t.bmp");
-    EXPECT_FALSE(MarkMatchingPixels(t, state, TexturePage::Transparency, *t.transredtintlist));
+    EXPECT_FALSE(MarkMatchingPixels(t, state, kTransparencyPage, *t.transredtintlist));
     EXPECT_NE(t.transtextureviewer->Point(0, 0), ui::RGB(255, 0, 255));
 }
 

@@ -11,7 +11,8 @@ namespace mirvak {
 namespace {
 
 // A form with a stepping box, a change-only box and a plain one; each apply
-// is recorded with the box text at that moment.
+// is recorded with the text it applies. An apply refuses texts above 100,
+// as a field with a range does.
 class ValueBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,9 +35,10 @@ protected:
     void TearDown() override { ui::SetDialogs(nullptr); }
 
     ApplyValueBox Recorder(std::string name) {
-        return [this, name](bool fromKey) {
-            ui::TextBox* box = name == "step" ? stepping : name == "change" ? changeOnly : plain;
-            applied.push_back(name + (fromKey ? " key " : " leave ") + box->Text());
+        return [this, name](bool fromKey, const std::string& text, const std::function<void()>& showText) {
+            if (ParseValue<double>(text).value_or(0) > 100) return;
+            applied.push_back(name + (fromKey ? " key " : " leave ") + text);
+            showText();
         };
     }
     void Key(QWidget* w, int qtKey, bool autoRepeat = false) {
@@ -104,6 +106,24 @@ TEST_F(ValueBoxTest, StepOnTextThatIsNoNumberBeepsAndAppliesNothing) {
     EXPECT_EQ(dialogs.BeepCount(), 1);
 }
 
+// The stepped text reaches the box only when the apply made its edit.
+TEST_F(ValueBoxTest, AStepTheApplyRefusesLeavesTheTextAsItWas) {
+    Focus(stepping);
+    stepping->SetText("99.5");
+    Key(stepping, Qt::Key_PageUp);  // 100.5: refused
+    EXPECT_TRUE(applied.empty());
+    EXPECT_EQ(stepping->Text(), "99.5");
+    Release(stepping, Qt::Key_PageUp);
+    Key(stepping, Qt::Key_PageDown);
+    EXPECT_EQ(applied, (std::vector<std::string>{"step key 98.5"}));
+    EXPECT_EQ(stepping->Text(), "98.5");
+    Release(stepping, Qt::Key_PageDown);
+    stepping->SetText("250");
+    Key(stepping, Qt::Key_Return);  // refused as typed: the text stays
+    EXPECT_EQ(stepping->Text(), "250");
+    EXPECT_EQ(applied, (std::vector<std::string>{"step key 98.5"}));
+}
+
 TEST_F(ValueBoxTest, LeavingAppliesExceptAnUnchangedChangeOnlyBox) {
     stepping->SetText("3");
     changeOnly->SetText("7");
@@ -117,6 +137,39 @@ TEST_F(ValueBoxTest, LeavingAppliesExceptAnUnchangedChangeOnlyBox) {
     changeOnly->SetText("8");
     Focus(stepping);
     EXPECT_EQ(applied.back(), "change leave 8");
+}
+
+// The position and U/V boxes read a text that is exactly what their
+// refresher wrote as "move by 0"; typing, typing it back and a step are told
+// apart, and no other kind of box is read so.
+TEST_F(ValueBoxTest, AnOffsetBoxTellsTheTextItsRefresherWroteFromTypingAndSteps) {
+    struct Case {
+        const char* name;
+        ValueBoxKind kind;
+        bool offset;
+    };
+    const Case cases[] = {
+        {"position", kPositionBox, true},
+        {"U and V", kCoordinateBox, true},
+        {"stepping", kSteppingBox, false},
+        {"plain", kPlainBox, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::TextBox box(&form);
+        box.SetText("1234.568");  // as a refresher writes it
+        EXPECT_EQ(ReadBoxText(box, c.kind, box.Text()).AsWritten, c.offset);
+        EXPECT_EQ(ReadBoxText(box, c.kind, box.Text()).Text, "1234.568");
+        box.setText("1234.5");  // typed
+        EXPECT_FALSE(ReadBoxText(box, c.kind, box.Text()).AsWritten);
+        box.setText("1234.568");  // typed back
+        EXPECT_EQ(ReadBoxText(box, c.kind, box.Text()).AsWritten, c.offset);
+        box.SetTypedText("1235.568");  // a PageUp step
+        EXPECT_FALSE(ReadBoxText(box, c.kind, box.Text()).AsWritten);
+        EXPECT_EQ(box.WrittenText(), "1234.568");
+        box.SetText("");  // a blanked box holds no value
+        EXPECT_FALSE(ReadBoxText(box, c.kind, box.Text()).AsWritten);
+    }
 }
 
 }  // namespace

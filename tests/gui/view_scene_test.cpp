@@ -483,19 +483,18 @@ TEST_F(ViewSceneTest, EachRebuildIsShownByOneRepaint) {
 }
 
 // With the transformation window in front, each repaint rebuilds the scene
-// (the preview moves one step) without asking for another repaint.
+// without asking for another repaint: with no preview box ticked the view
+// then paints once. (With a box ticked the preview's own timer repaints.)
 TEST_F(ViewSceneTest, TheRepaintsOwnRebuildAsksForNoRepaint) {
-    h.window->transformationWindow->rotanimaxis->SetValue(1);
     h.state.ToolWindow = "rotation";
     h.Load({MeshOf({Square(-4, -4, 0, 8, 2001)}, 1001)});
     Settle();
     h.RecordScenesAndDraws();
     h.controller->calls.clear();
-    const int16_t angle = h.state.PreviewAngle;
     h.View().update();
     Settle();
     EXPECT_EQ(h.controller->calls, (std::vector<std::string>{"Draw"}));
-    EXPECT_EQ(h.state.PreviewAngle, angle + 5);
+    EXPECT_FALSE(h.controller->PreviewFrameDue());
 }
 
 }  // namespace

@@ -30,18 +30,42 @@ namespace mirvak::viewtest {
 
 inline std::string Text(double v) { return FormatValue(v); }
 
-// Records the refreshers instead of filling the tool windows.
+// Records the refreshers instead of filling the tool windows; with fill
+// set it records them and also fills the windows as the editor does.
 class RecordingController : public CXXX {
 public:
     using CXXX::CXXX;
     std::vector<std::string> calls;
+    // Set: every refresher also runs for real, after it is recorded.
+    bool fill = false;
+    // Set: TextureScreens alone also fills the texture window, as the view
+    // controller does.
+    bool fillTextureWindow = false;
 
-    void MeshScreens(int32_t m, int32_t lod) override { Add("MeshScreens", {m, lod}); }
-    void VertexScreens(int32_t m, int32_t lod, int32_t f, int32_t v) override { Add("VertexScreens", {m, lod, f, v}); }
-    void TextureScreens(int32_t t) override { Add("TextureScreens", {t}); }
-    void HardpointScreens(int32_t m, int32_t h) override { Add("HardpointScreens", {m, h}); }
-    void EngineGlowScreens(int32_t m, int32_t e) override { Add("EngineGlowScreens", {m, e}); }
-    void FaceScreens(int32_t m, int32_t lod, int32_t f) override { Add("FaceScreens", {m, lod, f}); }
+    void MeshScreens(int32_t m, int32_t lod) override {
+        Add("MeshScreens", {m, lod});
+        if (fill) CXXX::MeshScreens(m, lod);
+    }
+    void VertexScreens(int32_t m, int32_t lod, int32_t f, int32_t v) override {
+        Add("VertexScreens", {m, lod, f, v});
+        if (fill) CXXX::VertexScreens(m, lod, f, v);
+    }
+    void TextureScreens(int32_t t) override {
+        Add("TextureScreens", {t});
+        if (fill || fillTextureWindow) CXXX::TextureScreens(t);
+    }
+    void HardpointScreens(int32_t m, int32_t h) override {
+        Add("HardpointScreens", {m, h});
+        if (fill) CXXX::HardpointScreens(m, h);
+    }
+    void EngineGlowScreens(int32_t m, int32_t e) override {
+        Add("EngineGlowScreens", {m, e});
+        if (fill) CXXX::EngineGlowScreens(m, e);
+    }
+    void FaceScreens(int32_t m, int32_t lod, int32_t f) override {
+        Add("FaceScreens", {m, lod, f});
+        if (fill) CXXX::FaceScreens(m, lod, f);
+    }
 
 private:
     void Add(const char* name, std::initializer_list<int32_t> args) {

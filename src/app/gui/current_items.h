@@ -12,26 +12,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/current_item.h"
+
 namespace mirvak {
 
 class frmmirvak;
 
 // A list that names items of the model.
 enum class ItemList { Mesh, Face, Corner, Hardpoint, EngineGlow };
-
-struct CurrentItem {
-    int32_t Mesh = -1;      // 0-based mesh
-    int32_t Item = -1;      // 0-based face (Face, Corner), hardpoint or engine glow; -1 for ItemList::Mesh
-    int32_t Corner = -1;    // 0-based corner (Corner only)
-    int32_t Row = -1;       // the list row that names it
-    bool Selected = false;  // that row is also one of the selected rows
-
-    bool Exists() const { return Mesh >= 0; }
-    // The item when its row is selected, none otherwise: what a command
-    // refreshes with when it shows the current item only among the selected
-    // ones.
-    CurrentItem IfSelected() const { return Selected ? *this : CurrentItem{}; }
-};
 
 // The item of a list's current row, at the current LOD.
 CurrentItem CurrentOf(const frmmirvak& window, ItemList list);

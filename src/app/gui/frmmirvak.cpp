@@ -13,17 +13,27 @@
 #include "app/gui/frmstatusbar.h"
 #include "app/gui/help_and_dimensions.h"
 #include "app/gui/toolbars.h"
+#include "geometry/gui/face_panel.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/frmmeshchoice.h"
+#include "geometry/gui/mesh_choice.h"
 #include "geometry/gui/mesh_panel.h"
+#include "hardpoint/gui/engine_glow_window.h"
+#include "geometry/gui/texture_panel.h"
+#include "geometry/gui/selection_lists.h"
+#include "geometry/gui/vertex_panel.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
+#include "hardpoint/gui/hardpoint_window.h"
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
+#include "hitzone/gui/hitzone_handlers.h"
+#include "hitzone/gui/transformation_handlers.h"
 #include "opt/gui/opt_commands.h"
 #include "opt/gui/opt_import.h"
 #include "project/gui/project_commands.h"
 #include "texture/gui/frmtexture.h"
+#include "texture/gui/tint_pages.h"
 #include "tools/gui/mesh_import_commands.h"
 #include "tools/gui/model_tools.h"
 #include "ui/dialogs.h"
@@ -242,8 +252,18 @@ void frmmirvak::BuildChildWindows() {
 
 void frmmirvak::BindHandlers() {
     BindMeshPanel(*this);
+    BindTexturePanel(*this);
     BindModelTools(*this);
     BindMeshImports(*this);
+    BindTintPages(*this);
+    BindHitzoneWindow(*this);
+    BindTransformationWindow(*this);
+    BindHardpointWindow(*this);
+    BindEngineGlowWindow(*this);
+    BindSelectionLists(*this);
+    BindFacePanel(*this);
+    BindVertexPanel(*this);
+    BindMeshChoice(*this);
 }
 
 std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {

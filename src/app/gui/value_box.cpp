@@ -1,5 +1,7 @@
 #include "app/gui/value_box.h"
 
+#include <utility>
+
 #include "app/gui/frmmirvak.h"
 #include "ui/dialogs.h"
 
@@ -12,24 +14,37 @@ void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueB
             ui::CurrentDialogs().Beep();
             return;
         }
-        if (action.NewText) box->SetText(*action.NewText);
-        if (action.Apply) apply(true);
+        if (!action.Apply) return;
+        const std::string text = action.NewText.value_or(box->Text());
+        apply(true, text, [box, &action] {
+            if (action.NewText) box->SetTypedText(*action.NewText);
+        });
     };
     if (kind.ChangeOnly) box->GotFocus = [box, &state] { state.FocusText = box->Text(); };
     box->Validate = [box, &state, kind, apply] {
-        if (ValueBoxAppliesOnLeave(kind, box->Text(), state.FocusText)) apply(false);
+        if (ValueBoxAppliesOnLeave(kind, box->Text(), state.FocusText)) apply(false, box->Text(), [] {});
     };
 }
 
 void BindValueBoxes(frmmirvak& main, std::initializer_list<ValueBoxRow> rows) {
     for (const ValueBoxRow& row : rows) {
-        BindValueBox(row.Box, main.state, row.Kind, [&main, row](bool fromKey) {
-            const EditOutcome outcome = row.Apply(main, row.Box->Text());
-            const EditTrigger trigger =
-                fromKey && row.Kind.Steps ? EditTrigger::SteppingBoxKeyDown : EditTrigger::Other;
-            EndEdit(main, StepsFor(row.Change, trigger, row.Level), outcome, row.Box);
-        });
+        BindValueBox(row.Box, main.state, row.Kind,
+                     [&main, row](bool fromKey, const std::string& text, const std::function<void()>& showText) {
+                         if (!fromKey && row.ShowsStored && row.ShowsStored(main, text)) return;
+                         const EditOutcome outcome = row.Apply(main, ReadBoxText(*row.Box, row.Kind, text));
+                         if (!outcome.Done) return;
+                         showText();
+                         const EditTrigger trigger =
+                             fromKey && row.Kind.Steps ? EditTrigger::SteppingBoxKeyDown : EditTrigger::Other;
+                         EndEdit(main, StepsFor(row.Change, trigger, row.Level), outcome, row.Box);
+                     });
     }
+}
+
+BoxText ReadBoxText(const ui::TextBox& box, const ValueBoxKind& kind, std::string text) {
+    BoxText read{std::move(text)};
+    read.AsWritten = kind.Offset && !read.Text.empty() && read.Text == box.WrittenText();
+    return read;
 }
 
 void ReportNotANumber(const std::string& text) {

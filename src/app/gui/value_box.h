@@ -14,7 +14,16 @@
 // The row's apply makes the edit from the box's text and reports how it came
 // out; the binding then ends it through EndEdit with the steps of the row's
 // kind of change (the two repaints only after a stepping key in a stepping
-// box).
+// box). A PageUp/PageDown hands the apply the stepped text before it is in
+// the box: the box shows it only when the apply made its edit, so an edit
+// that refuses (a text beyond the field's range, no item to edit) leaves the
+// box's text as it was.
+//
+// An offset box (kPositionBox, kCoordinateBox: the mesh, face, vertex, U and
+// V boxes) moves by the typed value minus the current item's. Its apply
+// takes a BoxText: AsWritten is set when the box holds exactly the text its
+// refresher last wrote (Enter or leaving without typing), and the edit then
+// moves by 0, whatever the 7 digits of that text leave off.
 #pragma once
 
 #include <functional>
@@ -34,22 +43,44 @@ class frmmirvak;
 
 // The edit a box applies. fromKey is true for Enter, PageUp and PageDown
 // (the handler then also repaints the box and the view) and false when the
-// box applies on leaving.
-using ApplyValueBox = std::function<void(bool fromKey)>;
+// box applies on leaving. text is the text it applies: the box's own, or the
+// stepped text of PageUp/PageDown, which is not in the box yet. The edit
+// calls showText once it has been made, before the steps that end it; that
+// puts a stepped text into the box. An edit that refuses does not call it,
+// and the box keeps the text it had.
+using ApplyValueBox = std::function<void(bool fromKey, const std::string& text, const std::function<void()>& showText)>;
 
 // Sets the box's KeyDown, GotFocus and Validate. A step on text that is no
 // number, or that would leave the range of a number, changes nothing: the
 // box keeps its text and the program beeps.
 void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueBox apply);
 
+// The text a box applies. An apply that reads only the text takes it as a
+// const std::string&.
+struct BoxText {
+    std::string Text;
+    // An offset box holding exactly its ui::TextBox::WrittenText: the edit
+    // moves by 0.
+    bool AsWritten = false;
+
+    operator const std::string&() const { return Text; }
+};
+
+// The text a bound box applies, as its row's apply gets it.
+BoxText ReadBoxText(const ui::TextBox& box, const ValueBoxKind& kind, std::string text);
+
 // One row of a window's table of value boxes.
 struct ValueBoxRow {
     ui::TextBox* Box;
-    ValueBoxKind Kind;   // kSteppingBox, kPlainBox, kChangeOnlyBox, ...
+    ValueBoxKind Kind;   // kSteppingBox, kPositionBox, kPlainBox, kChangeOnlyBox, ...
     EditKind Change;     // the kind of change: the post-edit steps it ends with
     RefreshLevel Level;  // the refreshers, where the kind leaves them to the edit
-    // The edit, with the box's text at the time it applies.
-    std::function<EditOutcome(frmmirvak& main, const std::string& text)> Apply;
+    // The edit, with the text it applies (a stepped text is not in the box yet).
+    std::function<EditOutcome(frmmirvak& main, const BoxText& text)> Apply;
+    // Optional: whether the text still shows the value stored in the model.
+    // Leaving the box then runs nothing, so that a display-rounded text is
+    // not written back; Enter and the page keys apply all the same.
+    std::function<bool(const frmmirvak& main, const std::string& text)> ShowsStored = {};
 };
 
 // Binds every box of the table (BindValueBox) to its row's edit and steps.

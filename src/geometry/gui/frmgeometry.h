@@ -7,6 +7,8 @@
 // shown.
 #pragma once
 
+#include <array>
+
 #include "app/gui/tool_window.h"
 #include "ui/controls.h"
 #include "ui/file_list_box.h"
@@ -19,6 +21,14 @@ namespace mirvak {
 class frmgeometry : public ToolWindowForm {
 public:
     explicit frmgeometry(State& state, QWidget* parent = nullptr);
+
+    // The eight vertex lists, which share their rows and one row index:
+    // Xvertexlist, Yvertexlist, Zvertexlist, Ivertnormlist, Jvertnormlist,
+    // Kvertnormlist, Ucoordlist, Vcoordlist.
+    std::array<ui::ListBox*, 8> VertexLists() const {
+        return {Xvertexlist,   Yvertexlist,   Zvertexlist, Ivertnormlist,
+                Jvertnormlist, Kvertnormlist, Ucoordlist,  Vcoordlist};
+    }
 
     // Frames.
     ui::Frame* geometryframe;     // fills the client area

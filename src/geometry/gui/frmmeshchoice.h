@@ -4,6 +4,7 @@
 // becomes active.
 #pragma once
 
+#include "geometry/assign.h"
 #include "model/state.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -20,6 +21,10 @@ public:
     ui::ComboBox* meshlist;
     ui::CommandButton* OKButton;
     ui::CommandButton* CancelButton;
+
+    // What the rows were built for (the Assign button, the level, the LOD
+    // and the mesh count at the fill): the OK decodes the chosen row by it.
+    MeshChoiceFill Fill;
 
     // Deactivate: another window of the program became active.
     void Form_Deactivate();

@@ -4,17 +4,40 @@
 #include "app/gui/frmmirvak.h"
 #include "app/gui/value_box.h"
 #include "geometry/gui/frmgeometry.h"
+#include "geometry/gui/mesh_choice.h"
+#include "geometry/gui/removal_rows.h"
+#include "geometry/gui/transform_boxes.h"
 #include "geometry/mesh_settings.h"
+#include "geometry/panel_edits.h"
+#include "geometry/removal.h"
+#include "ui/dialogs.h"
+#include "texture/gui/texture_list_refill.h"
+#include "texture/gui/frmtexture.h"
 
 namespace mirvak {
 
 void BindMeshPanel(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;
-    BindValueBoxes(main, {
-                             {g.meshloddisttext, kChangeOnlyBox, EditKind::LODDistanceBox, RefreshLevel::Mesh,
-                              meshloddisttext_Apply},
-                         });
+    constexpr EditKind kBox = EditKind::PositionBox;
+    constexpr RefreshLevel kMesh = RefreshLevel::Mesh;
+    constexpr EditLevel kAt = EditLevel::Mesh;
+    BindValueBoxes(main,
+                   {
+                       {g.Xmeshtext, kPositionBox, kBox, kMesh, MoveBox(kAt, Axis::X)},
+                       {g.Ymeshtext, kPositionBox, kBox, kMesh, MoveBox(kAt, Axis::Y)},
+                       {g.Zmeshtext, kPositionBox, kBox, kMesh, MoveBox(kAt, Axis::Z)},
+                       {g.Xmeshangletext, kPlainBox, kBox, kMesh, TurnBox(kAt, Axis::X)},
+                       {g.Ymeshangletext, kPlainBox, kBox, kMesh, TurnBox(kAt, Axis::Y)},
+                       {g.Zmeshangletext, kPlainBox, kBox, kMesh, TurnBox(kAt, Axis::Z)},
+                       {g.Xmeshsizetext, kPlainBox, kBox, kMesh, ScaleBox(kAt, Axis::X)},
+                       {g.Ymeshsizetext, kPlainBox, kBox, kMesh, ScaleBox(kAt, Axis::Y)},
+                       {g.Zmeshsizetext, kPlainBox, kBox, kMesh, ScaleBox(kAt, Axis::Z)},
+                       {g.meshloddisttext, kChangeOnlyBox, EditKind::LODDistanceBox, kMesh, meshloddisttext_Apply},
+                   });
     g.meshvisiblecheck->MouseUp = [&main](int, int, float, float) { meshvisiblecheck_MouseUp(main); };
+    g.meshdeletebut->Click = [&main] { meshdeletebut_Click(main); };
+    g.meshassignbut->Click = [&main] { meshassignbut_Click(main); };
+    g.meshlist->DblClick = [&main] { meshlist_DblClick(main); };
 }
 
 EditOutcome meshloddisttext_Apply(frmmirvak& main, const std::string& text) {
@@ -33,5 +56,37 @@ void meshvisiblecheck_MouseUp(frmmirvak& main) {
     SetMeshesVisible(main.state, meshes, static_cast<int16_t>(main.geometryWindow->meshvisiblecheck->Value()));
     EndEdit(main, StepsFor(EditKind::Mode), {});
 }
+
+void meshdeletebut_Click(frmmirvak& main) {
+    const int32_t lod = CurrentLODIndex(main.state);
+    PostEditSteps steps = StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own);
+    steps.Mark = MarkStep::IfChanged;
+
+    const RemovalOutcome removal = DeleteSelectedMeshes(main.state, lod);
+    ShowMeshRows(main, lod, -1, removal.RemovedMeshes);
+    RefillTextureLists(*main.textureWindow, main.state.TextureCount(), removal.RemovedTextures);
+    EditOutcome outcome;
+    outcome.Changed = removal.Changed;
+    outcome.Refresh = [&main, lod] {
+        ShowCurrentTexture(main);
+        ShowPanelsAfterRemoval(main, lod, -1);
+    };
+    EndEdit(main, steps, outcome);
+}
+
+void meshlist_DblClick(frmmirvak& main) {
+    State& state = main.state;
+    if (CurrentLODIndex(state) != 0) return;
+    const std::optional<std::string> answer = ui::CurrentDialogs().InputBox("Rename mesh to:", "Rename mesh");
+    const int32_t row = CurrentOf(main, ItemList::Mesh).Row;
+    const RenameOutcome renamed = RenameMesh(state, row, answer.value_or(""));
+    if (!renamed.Message.empty())
+        ui::CurrentDialogs().MsgBox(renamed.Message, ui::vbOKOnly + ui::vbExclamation, "Rename mesh");
+    if (!renamed.Renamed) return;
+    main.geometryWindow->meshlist->SetList(row, state.MeshNames[static_cast<size_t>(row)]);
+    EndEdit(main, StepsFor(EditKind::MeshRename), {});
+}
+
+void meshassignbut_Click(frmmirvak& main) { ShowMeshChoice(main, AssignPanel::Mesh); }
 
 }  // namespace mirvak

@@ -12,6 +12,10 @@ namespace mirvak {
 
 class frmmirvak;
 
+// The nine position, rotation and scale boxes (geometry/gui/transform_boxes.h
+// at the mesh level: the current mesh is meshlist's current row), the LOD
+// distance box, the visibility check box, Delete, Assign and the rename by a
+// double-click on meshlist.
 void BindMeshPanel(frmmirvak& main);
 
 // meshloddisttext (a change-only box: Enter, or leaving it with a changed
@@ -26,5 +30,22 @@ EditOutcome meshloddisttext_Apply(frmmirvak& main, const std::string& text);
 // of every selected meshlist row, then the scene. A display setting: the
 // model is not marked changed.
 void meshvisiblecheck_MouseUp(frmmirvak& main);
+
+// Click of meshdeletebut: at "high" every mesh selected there goes, at
+// "low" every selected low LOD, with the textures only they named. meshlist
+// and both texture lists follow; then TextureScreens of the current texture
+// row, MeshScreens, FaceScreens and VertexScreens blank, the scene.
+// ModelChanged := -1 only when something went. No bounds pass, no rounding.
+void meshdeletebut_Click(frmmirvak& main);
+
+// DblClick of meshlist, at "high" only: asks for a new name ("Rename mesh
+// to:") and gives it to the current row's mesh; an empty answer, Cancel or
+// no current row renames nothing, and a name holding CR or LF is refused
+// with a message. A rename marks the model changed; nothing is refreshed.
+void meshlist_DblClick(frmmirvak& main);
+
+// Click of meshassignbut: the "Assign to Mesh" dialog with the mesh panel's
+// rows (geometry/gui/mesh_choice.h).
+void meshassignbut_Click(frmmirvak& main);
 
 }  // namespace mirvak

@@ -20,12 +20,14 @@
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
+#include "hitzone/mesh_values.h"
 #include "model/list_rows.h"
 #include "model/value_text.h"
 #include "panels/gui/texture_uploads.h"
 #include "panels/panel_rows.h"
 #include "panels/panel_texts.h"
 #include "texture/gui/frmtexture.h"
+#include "texture/tint_page.h"
 #include "ui/units.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
@@ -134,71 +136,33 @@ void Fill(ui::ListBox& list, std::vector<std::string> rows, const std::vector<bo
     if (selected) list.SetSelection(*selected);
 }
 
-// One page of the texture window.
-struct Page {
-    ui::ListBox* textures;
-    ui::PictureBox* viewer;
-    ui::HScrollBar* levelbar;
-    ui::TextBox* leveltext;
-    ui::PictureBox* leveldisplay;
-    ui::HScrollBar* tolerancebar;
-    ui::TextBox* tolerancetext;
-    std::array<ui::ListBox*, 3> colours;
-    int levelReset;
-    int swatchReset;
-};
-
-Page TransparencyPage(frmtexture& t) {
-    return {t.transtexturelist,
-            t.transtextureviewer,
-            t.transopacitybar,
-            t.transopacitytext,
-            t.transopacitydisplay,
-            t.transcolortolerancebar,
-            t.transcolortolerancetext,
-            {t.transredtintlist, t.transgreentintlist, t.transbluetintlist},
-            255,
-            ui::RGB(0, 0, 0)};
-}
-
-Page IlluminationPage(frmtexture& t) {
-    return {t.illumtexturelist,
-            t.illumtextureviewer,
-            t.illumbrightnessbar,
-            t.illumbrightnesstext,
-            t.illumbrightnessdisplay,
-            t.illumcolortolerancebar,
-            t.illumcolortolerancetext,
-            {t.illumredtintlist, t.illumgreentintlist, t.illumbluetintlist},
-            8,
-            ui::RGB(119, 119, 119)};
-}
-
 // The colour lists emptied, and only then the value controls reset, so the
 // bars' Change handlers find no selected entry.
-void ResetPageValues(const Page& p) {
+void ResetPageValues(const TintPageControls& p, const TintPageDescription& page) {
     for (ui::ListBox* list : p.colours) list->Clear();
-    p.levelbar->SetValue(p.levelReset);
-    p.leveltext->SetText("");
-    p.leveldisplay->SetBackColor(p.swatchReset);
-    p.tolerancebar->SetValue(0);
-    p.tolerancetext->SetText("");
+    const TintEditors blank = BlankEditors(page);
+    p.levelbar->SetValue(blank.LevelBar);
+    p.leveltext->SetText(blank.LevelText);
+    p.leveldisplay->SetBackColor(blank.LevelSwatch);
+    p.tolerancebar->SetValue(blank.ToleranceBar);
+    p.tolerancetext->SetText(blank.ToleranceText);
 }
 
-void FillPage(const Page& p, int32_t row, const Texture& texture, const std::vector<TintEntry>& entries) {
+void FillPage(const TintPageControls& p, const TintPageDescription& page, int32_t row, const Texture& texture) {
+    const std::vector<TintEntry>& entries = page.Entries(texture);
     p.viewer->setEnabled(true);
     Enable<QWidget>({p.levelbar, p.leveltext, p.tolerancebar, p.tolerancetext}, false);
-    p.textures->SetChecked(row, !entries.empty());
+    p.texturelist->SetChecked(row, !entries.empty());
     p.viewer->SetPicture(texture.Picture ? PictureOf(texture.Picture) : PlaceholderPicture());
-    ResetPageValues(p);
+    ResetPageValues(p, page);
     auto columns = TintColumns(entries);
     for (size_t c = 0; c < 3; ++c) p.colours[c]->SetRows(std::move(columns[c]));
 }
 
-void BlankPage(const Page& p) {
+void BlankPage(const TintPageControls& p, const TintPageDescription& page) {
     Enable<QWidget>({p.viewer, p.levelbar, p.leveltext, p.tolerancebar, p.tolerancetext}, false);
     p.viewer->SetPicture(QImage());
-    ResetPageValues(p);
+    ResetPageValues(p, page);
 }
 
 const Mesh* MeshAt(const State& state, int32_t m) {
@@ -266,10 +230,10 @@ void CXXX::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
     Write(panelBoxes, MeshPanelTexts(level));
     if (mesh->Visible < 0 || mesh->Visible > 2) return blank();
     g.meshvisiblecheck->SetValue(mesh->Visible);
-    if (mesh->MeshType < 0 || mesh->MeshType >= h.meshtypetext->ListCount()) return blank();
-    h.meshtypetext->SetListIndex(mesh->MeshType);
-    if (mesh->ExplosionType < 0 || mesh->ExplosionType >= h.exptypetext->ListCount()) return blank();
-    h.exptypetext->SetListIndex(mesh->ExplosionType);
+    // A code a file brought in from outside a list's rows shows no row there;
+    // the mesh is shown all the same and keeps its code until a row is chosen.
+    h.meshtypetext->SetListIndex(TypeListRow(mesh->MeshType, h.meshtypetext->ListCount()));
+    h.exptypetext->SetListIndex(TypeListRow(mesh->ExplosionType, h.exptypetext->ListCount()));
     Write(hitzoneBoxes, HitzoneTexts(*mesh));
     Write(transformationBoxes, TransformationTexts(*mesh));
     if (WhichMesh >= g.meshlist->ListCount()) return blank();
@@ -317,26 +281,26 @@ void CXXX::VertexScreens(int32_t WhichMesh, int32_t, int32_t WhichFace, int32_t 
 
 void CXXX::TextureScreens(int32_t WhichTexture) {
     frmtexture& w = *main_.textureWindow;
-    const Page trans = TransparencyPage(w);
-    const Page illum = IlluminationPage(w);
+    const TintPageControls trans = w.Page(TintPageKind::Transparency);
+    const TintPageControls illum = w.Page(TintPageKind::Illumination);
     const bool transFront = state_.TexturePanel == kTransparencyPanel;
     const bool illumFront = state_.TexturePanel == kIlluminationPanel;
 
     // Step 1: both texture lists on the row of the page in front.
     auto alignLists = [&](bool mark) {
-        const Page* lead = transFront ? &trans : illumFront ? &illum : nullptr;
-        if (!lead) return true;
-        const Page& other = lead == &trans ? illum : trans;
-        const int row = lead->textures->ListIndex();
-        if (mark && (row < 0 || row >= other.textures->ListCount())) return false;
-        other.textures->SetListIndex(row);
-        if (mark) other.textures->SetChecked(row, true);
+        if (!transFront && !illumFront) return true;
+        const TintPageControls& lead = transFront ? trans : illum;
+        const TintPageControls& other = transFront ? illum : trans;
+        const int row = lead.texturelist->ListIndex();
+        if (mark && (row < 0 || row >= other.texturelist->ListCount())) return false;
+        other.texturelist->SetListIndex(row);
+        if (mark) other.texturelist->SetChecked(row, true);
         return true;
     };
     auto blank = [&] {
         alignLists(false);
-        BlankPage(trans);
-        BlankPage(illum);
+        BlankPage(trans, kTransparencyPage);
+        BlankPage(illum, kIlluminationPage);
     };
     if (WhichTexture == -1) return blank();
     if (!alignLists(true)) return blank();
@@ -346,13 +310,13 @@ void CXXX::TextureScreens(int32_t WhichTexture) {
     uploads.UploadAll(View(), state_);
 
     const bool valid = WhichTexture >= 0 && WhichTexture < state_.TextureCount() &&
-                       WhichTexture < trans.textures->ListCount() && WhichTexture < illum.textures->ListCount();
+                       WhichTexture < trans.texturelist->ListCount() && WhichTexture < illum.texturelist->ListCount();
     if (!valid) {
         blank();
     } else {
         const Texture& texture = state_.Textures[static_cast<size_t>(WhichTexture)];
-        FillPage(trans, WhichTexture, texture, texture.TransparencyEntries);
-        FillPage(illum, WhichTexture, texture, texture.IlluminationEntries);
+        FillPage(trans, kTransparencyPage, WhichTexture, texture);
+        FillPage(illum, kIlluminationPage, WhichTexture, texture);
     }
     uploads.ReportMissing();
 }
@@ -378,8 +342,9 @@ void CXXX::HardpointScreens(int32_t WhichMesh, int32_t WhichHardpoint) {
     const Mesh* mesh = MeshAt(state_, WhichMesh);
     if (!mesh || WhichHardpoint < 0 || WhichHardpoint >= mesh->HardpointCount()) return blank();
     const Hardpoint& hardpoint = mesh->Hardpoints[static_cast<size_t>(WhichHardpoint)];
-    if (hardpoint.HardpointType < 0 || hardpoint.HardpointType >= w.hardpointtypetext->ListCount()) return blank();
-    w.hardpointtypetext->SetListIndex(hardpoint.HardpointType);
+    // A type from outside the list (a file may hold any Long) shows with no
+    // row chosen; the hardpoint is shown all the same.
+    w.hardpointtypetext->SetListIndex(TypeListRow(hardpoint.HardpointType, w.hardpointtypetext->ListCount()));
     Write(boxes, VectorTexts(hardpoint.Position));
     ui::ListBox& list = *w.hardpointlist;
     const int32_t row = FindListRow(

@@ -12,14 +12,11 @@
 
 namespace mirvak {
 
-bool MarkMatchingPixels(frmtexture& window, const State& state, TexturePage page, ui::ListBox& source) {
-    const bool trans = page == TexturePage::Transparency;
-    ui::PictureBox& viewer = trans ? *window.transtextureviewer : *window.illumtextureviewer;
-    ui::ListBox& textures = trans ? *window.transtexturelist : *window.illumtexturelist;
-    const std::array<ui::ListBox*, 3> colours =
-        trans
-            ? std::array<ui::ListBox*, 3>{window.transredtintlist, window.transgreentintlist, window.transbluetintlist}
-            : std::array<ui::ListBox*, 3>{window.illumredtintlist, window.illumgreentintlist, window.illumbluetintlist};
+bool MarkMatchingPixels(frmtexture& window, const State& state, const TintPageDescription& page, ui::ListBox& source) {
+    const TintPageControls controls = window.Page(page.Kind);
+    ui::PictureBox& viewer = *controls.viewer;
+    ui::ListBox& textures = *controls.texturelist;
+    const std::array<ui::ListBox*, 3>& colours = controls.colours;
     ui::ListBox& red = *colours[0];
 
     viewer.Cls();
@@ -52,7 +49,7 @@ bool MarkMatchingPixels(frmtexture& window, const State& state, TexturePage page
                 ui::RGB(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
     }
     const PixelGrid before = grid;
-    const auto& entries = trans ? texture.TransparencyEntries : texture.IlluminationEntries;
+    const auto& entries = page.Entries(texture);
     if (MarkMatchingPixels(grid, size->first, size->second, entries, selected) == 0) return true;
     for (int y = 0; y < grid.Height; ++y)
         for (int x = 0; x < grid.Width; ++x)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/state.h"
+#include "texture/tint_page.h"
 
 namespace mirvak {
 
@@ -11,8 +12,6 @@ class frmtexture;
 namespace ui {
 class ListBox;
 }
-
-enum class TexturePage { Transparency, Illumination };
 
 // In this order: the viewer's marks are cleared; for every row of the page's
 // red colour list, the two colour lists other than source take source's
@@ -24,6 +23,6 @@ enum class TexturePage { Transparency, Illumination };
 // Returns false when there is no current texture or its bitmap's size cannot
 // be read; the viewer is then left cleared and unmarked (the selection is
 // copied all the same).
-bool MarkMatchingPixels(frmtexture& window, const State& state, TexturePage page, ui::ListBox& source);
+bool MarkMatchingPixels(frmtexture& window, const State& state, const TintPageDescription& page, ui::ListBox& source);
 
 }  // namespace mirvak

@@ -97,35 +97,35 @@ TextureUploads::Loaded TextureUploads::Load(const std::string& folder, const std
     return loaded;
 }
 
-bool TextureUploads::UpToDate(ViewControl& view, uint32_t handle, const std::shared_ptr<const Bitmap>& bitmap) const {
+bool TextureUploads::UpToDate(ViewControl& view, uint32_t handle, const std::shared_ptr<const Bitmap>& bitmap,
+                              const ColourKey& key) const {
     const ViewTexture* texture = view.Texture(handle);
     const auto it = held_.find(handle);
     if (!texture || it == held_.end() || it->second.bitmap != bitmap) return false;
     if (!texture->HasPicture() || texture->Pixels().cacheKey() != it->second.pixelsKey) return false;
     const ViewImage& image = texture->Image();
-    return !image.KeyEnabled() && image.KeyColor() == 0 && image.ToleranceRed() == 0 && image.ToleranceGreen() == 0 &&
-           image.ToleranceBlue() == 0;
+    return image.KeyEnabled() == key.Enabled && image.KeyColor() == key.Colour &&
+           image.ToleranceRed() == key.Tolerance && image.ToleranceGreen() == key.Tolerance &&
+           image.ToleranceBlue() == key.Tolerance;
 }
 
-uint32_t TextureUploads::Make(ViewControl& view, uint32_t handle, const Loaded& loaded, bool keyed) {
+uint32_t TextureUploads::Make(ViewControl& view, uint32_t handle, const Loaded& loaded, const ColourKey& key) {
     ViewTexture& texture = view.NewTexture(handle);
-    if (keyed) {
-        ViewImage& image = texture.Image();
-        image.SetKeyColor(0);
-        image.SetKeyTolerance(0, 0, 0);
-        image.SetKeyEnabled(false);
-    }
+    ViewImage& image = texture.Image();
+    image.SetKeyColor(key.Colour);
+    image.SetKeyTolerance(key.Tolerance, key.Tolerance, key.Tolerance);
+    image.SetKeyEnabled(key.Enabled);
     texture.FromPicture(loaded.picture, 1.0f);
     held_[texture.Handle()] = Held{loaded.bitmap, texture.Pixels().cacheKey()};
     return texture.Handle();
 }
 
-bool TextureUploads::Upload(ViewControl& view, Texture& record, const std::string& folder) {
+bool TextureUploads::Upload(ViewControl& view, Texture& record, const std::string& folder, const ColourKey& key) {
     const Loaded loaded = Load(folder, record.FileName);
-    if (!UpToDate(view, record.KeyedViewTexture, loaded.bitmap))
-        record.KeyedViewTexture = Make(view, record.KeyedViewTexture, loaded, true);
-    if (!UpToDate(view, record.PlainViewTexture, loaded.bitmap))
-        record.PlainViewTexture = Make(view, record.PlainViewTexture, loaded, false);
+    if (!UpToDate(view, record.KeyedViewTexture, loaded.bitmap, key))
+        record.KeyedViewTexture = Make(view, record.KeyedViewTexture, loaded, key);
+    if (!UpToDate(view, record.PlainViewTexture, loaded.bitmap, ColourKey{}))
+        record.PlainViewTexture = Make(view, record.PlainViewTexture, loaded, ColourKey{});
     return loaded.bitmap != nullptr;
 }
 

@@ -36,6 +36,15 @@ QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap);
 const QImage& PlaceholderPicture();
 inline constexpr int32_t kPlaceholderColour = 0x808080;
 
+// The colour key of a keyed view texture: with Enabled, every pixel whose
+// red, green and blue each lie within Tolerance of Colour's (packed
+// red * 65536 + green * 256 + blue) is taken out.
+struct ColourKey {
+    bool Enabled = false;
+    int32_t Colour = 0;
+    uint8_t Tolerance = 0;
+};
+
 class TextureUploads {
 public:
     struct Loaded {
@@ -48,13 +57,14 @@ public:
     Loaded Load(const std::string& folder, const std::string& fileName);
 
     // Both view textures of a record made afresh from its bitmap in folder:
-    // the keyed one with key colour 0, tolerance 0 and keying off, then the
-    // plain one. A view texture that holds exactly that already (the same
-    // unchanged file, uploaded here, key off, not renewed since) is kept as
-    // it is. The view textures keep their handles, so display lists that
-    // bind them stay valid. False when the bitmap could not be used (both
-    // then hold the placeholder).
-    bool Upload(ViewControl& view, Texture& record, const std::string& folder);
+    // the keyed one with key (by default key colour 0, tolerance 0 and
+    // keying off), then the plain one, never keyed. A view texture that
+    // holds exactly that already (the same unchanged file, uploaded here,
+    // the same key, not renewed since) is kept as it is. The view textures
+    // keep their handles, so display lists that bind them stay valid. False
+    // when the bitmap could not be used (both then hold the placeholder,
+    // the keyed one with the key all the same).
+    bool Upload(ViewControl& view, Texture& record, const std::string& folder, const ColourKey& key = {});
 
     // Upload for every record of the model, in record order. View textures
     // made here that no record keeps any longer (the records were removed or
@@ -75,8 +85,9 @@ private:
         std::shared_ptr<const Bitmap> bitmap;  // null: the placeholder
         int64_t pixelsKey = 0;                 // the view texture's pixels when made here
     };
-    bool UpToDate(ViewControl& view, uint32_t handle, const std::shared_ptr<const Bitmap>& bitmap) const;
-    uint32_t Make(ViewControl& view, uint32_t handle, const Loaded& loaded, bool keyed);
+    bool UpToDate(ViewControl& view, uint32_t handle, const std::shared_ptr<const Bitmap>& bitmap,
+                  const ColourKey& key) const;
+    uint32_t Make(ViewControl& view, uint32_t handle, const Loaded& loaded, const ColourKey& key);
 
     BitmapCache cache_;
     std::unordered_map<uint32_t, Held> held_;

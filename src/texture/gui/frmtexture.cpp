@@ -55,29 +55,13 @@ ui::HScrollBar* MakeBar(QWidget* parent, int left, int top, int width, int min, 
     return bar;
 }
 
-// The controls of one page; both pages share this layout.
-struct Page {
-    ui::PictureBox* viewer;
-    ui::PictureBox* tintzoom;
-    ui::PictureBox* tintdisplay;
-    ui::ListBox* texturelist;
-    ui::TextBox* tolerancetext;
-    ui::HScrollBar* tolerancebar;
-    ui::UpDown* prioritymover;
-    ui::ListBox* redlist;
-    ui::ListBox* greenlist;
-    ui::ListBox* bluelist;
-    ui::TextBox* leveltext;
-    ui::HScrollBar* levelbar;
-    ui::PictureBox* leveldisplay;
-    ui::CommandButton* removecolor;
-};
-
-Page MakePage(QWidget* page, const std::string& levelToolTip, int levelMin, int levelMax, int levelValue,
-              int levelSwatch) {
-    Page p{};
+// One page's controls; both pages share this layout.
+TintPageControls MakePage(QWidget* page, const std::string& levelToolTip, int levelMin, int levelMax, int levelValue,
+                          int levelSwatch) {
+    TintPageControls p{};
     p.viewer = MakePicture(page, 1320, 360, 3890, 3890, kGrey);
     p.tintzoom = MakePicture(page, 2640, 4320, 1080, 1080, kGrey);
+    p.tintzoom->SetBorder(true);  // a drawing area of 68 x 68 pixels
     p.tintdisplay = MakePicture(page, 3840, 4560, 540, 540, kGrey);
 
     p.texturelist = new ui::ListBox(page, ui::ListBox::SelectMode::Single, ui::ListBox::ListStyle::Checkbox);
@@ -92,9 +76,8 @@ Page MakePage(QWidget* page, const std::string& levelToolTip, int levelMin, int 
 
     p.prioritymover = new ui::UpDown(page);
     Place(p.prioritymover, 3600, 6000, 240, 1215);
-    p.redlist = MakeTintList(page, 3960, ui::RGB(255, 0, 0));
-    p.greenlist = MakeTintList(page, 4680, ui::RGB(0, 255, 0));
-    p.bluelist = MakeTintList(page, 5400, ui::RGB(0, 0, 255));
+    p.colours = {MakeTintList(page, 3960, ui::RGB(255, 0, 0)), MakeTintList(page, 4680, ui::RGB(0, 255, 0)),
+                 MakeTintList(page, 5400, ui::RGB(0, 0, 255))};
 
     p.leveltext = MakeTextBox(page, 600, 7080, 495, 375, levelToolTip, kLightBlue, true);
     p.leveltext->setFont(PageFont(p.leveltext));
@@ -105,6 +88,24 @@ Page MakePage(QWidget* page, const std::string& levelToolTip, int levelMin, int 
     p.removecolor = new ui::CommandButton(page, "Remove selected");
     Place(p.removecolor, 4320, 7320, 1455, 255);
     return p;
+}
+
+// The arrow pointer in cells of 4 x 4 pixels from (34, 34): in cell rows 0
+// to 9 a black edge at cells 0 and r with white between them, in cell row
+// 10 black, five white cells, then black to the right edge.
+QImage MakeCursorOverlay() {
+    constexpr int kWidth = 68, kHeight = 76;
+    QImage overlay(kWidth, kHeight, QImage::Format_RGB32);
+    overlay.fill(qRgb(128, 128, 128));
+    auto cell = [&](int c, int r, QRgb colour) {
+        for (int y = 34 + 4 * r; y < 38 + 4 * r && y < kHeight; ++y)
+            for (int x = 34 + 4 * c; x < 38 + 4 * c && x < kWidth; ++x) overlay.setPixel(x, y, colour);
+    };
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c <= r; ++c) cell(c, r, c == 0 || c == r ? black : white);
+    for (int c = 0; 34 + 4 * c < kWidth; ++c) cell(c, 10, c >= 1 && c <= 5 ? white : black);
+    return overlay;
 }
 
 ui::Frame* MakePageFrame(QWidget* parent) {
@@ -127,7 +128,9 @@ frmtexture::frmtexture(State& state, QWidget* parent) : ToolWindowForm(state, Te
     transsubframe = MakePageFrame(textureframe);
     transsubframe->BringToFront();
 
-    const Page trans = MakePage(transsubframe, "opacity", 0, 255, 0, ui::RGB(255, 255, 255));
+    cursoroverlay = MakeCursorOverlay();
+
+    const TintPageControls trans = MakePage(transsubframe, "opacity", 0, 255, 0, ui::RGB(255, 255, 255));
     transtextureviewer = trans.viewer;
     transtintzoom = trans.tintzoom;
     transtintdisplay = trans.tintdisplay;
@@ -135,15 +138,15 @@ frmtexture::frmtexture(State& state, QWidget* parent) : ToolWindowForm(state, Te
     transcolortolerancetext = trans.tolerancetext;
     transcolortolerancebar = trans.tolerancebar;
     transprioritymover = trans.prioritymover;
-    transredtintlist = trans.redlist;
-    transgreentintlist = trans.greenlist;
-    transbluetintlist = trans.bluelist;
+    transredtintlist = trans.colours[0];
+    transgreentintlist = trans.colours[1];
+    transbluetintlist = trans.colours[2];
     transopacitytext = trans.leveltext;
     transopacitybar = trans.levelbar;
     transopacitydisplay = trans.leveldisplay;
     transremovecolor = trans.removecolor;
 
-    const Page illum = MakePage(illumsubframe, "brightness", 1, 16, 8, ui::RGB(119, 119, 119));
+    const TintPageControls illum = MakePage(illumsubframe, "brightness", 1, 16, 8, ui::RGB(119, 119, 119));
     illumtextureviewer = illum.viewer;
     illumtintzoom = illum.tintzoom;
     illumtintdisplay = illum.tintdisplay;
@@ -151,13 +154,14 @@ frmtexture::frmtexture(State& state, QWidget* parent) : ToolWindowForm(state, Te
     illumcolortolerancetext = illum.tolerancetext;
     illumcolortolerancebar = illum.tolerancebar;
     illumprioritymover = illum.prioritymover;
-    illumredtintlist = illum.redlist;
-    illumgreentintlist = illum.greenlist;
-    illumbluetintlist = illum.bluelist;
+    illumredtintlist = illum.colours[0];
+    illumgreentintlist = illum.colours[1];
+    illumbluetintlist = illum.colours[2];
     illumbrightnesstext = illum.leveltext;
     illumbrightnessbar = illum.levelbar;
     illumbrightnessdisplay = illum.leveldisplay;
     illumremovecolor = illum.removecolor;
+    pages_ = {trans, illum};
 
     // Every control carries its name, so that it can be found by it.
     setObjectName(QStringLiteral("frmtexture"));
@@ -192,6 +196,10 @@ frmtexture::frmtexture(State& state, QWidget* parent) : ToolWindowForm(state, Te
     illumbrightnessbar->setObjectName(QStringLiteral("illumbrightnessbar"));
     illumbrightnessdisplay->setObjectName(QStringLiteral("illumbrightnessdisplay"));
     illumremovecolor->setObjectName(QStringLiteral("illumremovecolor"));
+}
+
+TintPageControls frmtexture::Page(TintPageKind kind) const {
+    return pages_[kind == TintPageKind::Transparency ? 0 : 1];
 }
 
 }  // namespace mirvak

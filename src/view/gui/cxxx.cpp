@@ -1,5 +1,6 @@
 #include "view/gui/cxxx.h"
 
+#include <QTimer>
 #include <QToolButton>
 #include <array>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
+#include "hitzone/gui/frmtransformation.h"
 #include "model/list_rows.h"
 #include "model/value_text.h"
 #include "panels/panel_rows.h"
@@ -60,6 +62,18 @@ CXXX::CXXX(State& state, frmmirvak& main) : state_(state), main_(main), lists_(s
     main_.CreateCallHook = [this] { CreateCall(); };
     main_.LODSwitchRefresh = [this](int lod) { LODSwitchRefresh(lod); };
     main_.ViewController = this;
+
+    previewTimer_ = std::make_unique<QTimer>();
+    previewTimer_->setSingleShot(true);
+    previewTimer_->setInterval(kPreviewFrameMs);
+    QObject::connect(previewTimer_.get(), &QTimer::timeout, previewTimer_.get(), [this] {
+        if (PreviewRunning()) View().update();
+    });
+    // Ticking a box while the transformation window is in front starts the
+    // preview without any repaint to start it from.
+    const frmtransformation& t = *main_.transformationWindow;
+    for (ui::CheckBox* box : {t.rotanimaxis, t.rotanimaim, t.rotanimdegree})
+        QObject::connect(box, &QCheckBox::toggled, previewTimer_.get(), [this] { SchedulePreviewFrame(); });
 }
 
 CXXX::~CXXX() {
@@ -141,6 +155,22 @@ void CXXX::Draw() {
     // asks for no repaint of its own, which would repaint without end.
     if (state_.ToolWindow == kRotationTool) RebuildScene(false);
     glCallList(kSceneList);
+    SchedulePreviewFrame();
+}
+
+bool CXXX::PreviewRunning() const {
+    const frmtransformation& t = *main_.transformationWindow;
+    return state_.ToolWindow == kRotationTool &&
+           (t.rotanimaxis->Value() == 1 || t.rotanimaim->Value() == 1 || t.rotanimdegree->Value() == 1);
+}
+
+bool CXXX::PreviewFrameDue() const { return previewTimer_->isActive(); }
+
+void CXXX::SchedulePreviewFrame() {
+    if (PreviewRunning())
+        previewTimer_->start();
+    else
+        previewTimer_->stop();
 }
 
 bool CXXX::Reshape(int32_t, int32_t) { return true; }

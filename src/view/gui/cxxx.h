@@ -14,6 +14,8 @@
 #include "model/bounds.h"
 #include "model/state.h"
 
+class QTimer;
+
 namespace mirvak {
 
 class frmmirvak;
@@ -46,7 +48,11 @@ public:
     virtual void EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow);
     virtual void FaceScreens(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace);
 
-    // 8-11. The view control's callbacks.
+    // 8-11. The view control's callbacks. While the transformation preview
+    // runs (PreviewRunning), each Draw starts a single-shot timer that asks
+    // for the next repaint through the event loop, about 30 times a second:
+    // the next frame is timed from the end of the last one, so a slow
+    // rebuild leaves room for input between frames.
     void Init();
     void InitGL();
     void Draw();
@@ -86,6 +92,15 @@ public:
     // The view control's camera (ViewControl.Camera).
     ViewCamera& Camera();
 
+    // Whether the view repaints by itself for the transformation preview:
+    // while ToolWindow is "rotation" (also with that window hidden) and at
+    // least one preview box is ticked.
+    bool PreviewRunning() const;
+    // Whether the timer of the next preview frame runs.
+    bool PreviewFrameDue() const;
+    // The time from the end of one preview frame to the next repaint.
+    static constexpr int kPreviewFrameMs = 33;
+
     // The drag state.
     int16_t DragActive = 0;
     int32_t PointerX = 0;
@@ -121,8 +136,12 @@ protected:
 private:
     void AdvancePreviewCounters();
     void BuildScene(bool checkFaces);
+    // Starts the timer of the next preview frame while the preview runs,
+    // stops it otherwise.
+    void SchedulePreviewFrame();
 
     std::unique_ptr<SceneLists> lists_;
+    std::unique_ptr<QTimer> previewTimer_;
 };
 
 }  // namespace mirvak

@@ -248,9 +248,11 @@ void PushPreview(const SceneInputs& in, const Mesh& mesh) {
     const State& s = in.s;
     glPushMatrix();
     const Vector3& pivot = mesh.Pivot;
-    if (in.previewRotation) {
+    // A turn about a zero axis is undefined in OpenGL: the mesh is not turned.
+    const Vector3& axis = mesh.RotationAxis;
+    if (in.previewRotation && !(axis.X == 0 && axis.Y == 0 && axis.Z == 0)) {
         glTranslatef(pivot.X, pivot.Y, pivot.Z);
-        glRotatef(static_cast<float>(-s.PreviewAngle), mesh.RotationAxis.X, mesh.RotationAxis.Y, mesh.RotationAxis.Z);
+        glRotatef(static_cast<float>(-s.PreviewAngle), axis.X, axis.Y, axis.Z);
         glTranslatef(-pivot.X, -pivot.Y, -pivot.Z);
     }
     if (in.previewTranslation) {

@@ -1,0 +1,74 @@
+#include "geometry/gui/face_panel.h"
+
+#include "app/gui/current_items.h"
+#include "app/gui/frmmirvak.h"
+#include "app/gui/value_box.h"
+#include "geometry/gui/frmgeometry.h"
+#include "geometry/gui/mesh_choice.h"
+#include "geometry/gui/removal_rows.h"
+#include "geometry/gui/transform_boxes.h"
+#include "geometry/panel_edits.h"
+#include "geometry/removal.h"
+#include "view/gui/cxxx.h"
+#include "texture/gui/texture_list_refill.h"
+#include "texture/gui/frmtexture.h"
+
+namespace mirvak {
+
+void BindFacePanel(frmmirvak& main) {
+    frmgeometry& g = *main.geometryWindow;
+    constexpr EditKind kBox = EditKind::PositionBox;
+    constexpr RefreshLevel kFace = RefreshLevel::Face;
+    constexpr EditLevel kAt = EditLevel::Face;
+    BindValueBoxes(main, {
+                             {g.Xfacetext, kPositionBox, kBox, kFace, MoveBox(kAt, Axis::X)},
+                             {g.Yfacetext, kPositionBox, kBox, kFace, MoveBox(kAt, Axis::Y)},
+                             {g.Zfacetext, kPositionBox, kBox, kFace, MoveBox(kAt, Axis::Z)},
+                             {g.Xfaceangletext, kPlainBox, kBox, kFace, TurnBox(kAt, Axis::X)},
+                             {g.Yfaceangletext, kPlainBox, kBox, kFace, TurnBox(kAt, Axis::Y)},
+                             {g.Zfaceangletext, kPlainBox, kBox, kFace, TurnBox(kAt, Axis::Z)},
+                             {g.Xfacesizetext, kPlainBox, kBox, kFace, ScaleBox(kAt, Axis::X)},
+                             {g.Yfacesizetext, kPlainBox, kBox, kFace, ScaleBox(kAt, Axis::Y)},
+                             {g.Zfacesizetext, kPlainBox, kBox, kFace, ScaleBox(kAt, Axis::Z)},
+                         });
+    g.facedeletebut->Click = [&main] { facedeletebut_Click(main); };
+    g.normalflipbut->Click = [&main] { normalflipbut_Click(main); };
+    g.faceassignbut->Click = [&main] { faceassignbut_Click(main); };
+}
+
+void facedeletebut_Click(frmmirvak& main) {
+    const int32_t lod = CurrentLODIndex(main.state);
+    const int32_t currentBefore = CurrentOf(main, ItemList::Mesh).Mesh;
+    PostEditSteps steps = StepsFor(EditKind::FaceDeletion, EditTrigger::Other, RefreshLevel::Own);
+    steps.Mark = MarkStep::IfChanged;
+
+    const RemovalOutcome removal = DeleteSelectedFaces(main.state, lod);
+    RefillTextureLists(*main.textureWindow, main.state.TextureCount(), removal.RemovedTextures);
+    const int32_t current = ShowMeshRows(main, lod, currentBefore, removal.RemovedMeshes);
+    EditOutcome outcome;
+    outcome.Changed = removal.Changed;
+    outcome.Refresh = [&main, lod, current] {
+        ShowCurrentTexture(main);
+        ShowPanelsAfterRemoval(main, lod, current);
+    };
+    EndEdit(main, steps, outcome);
+}
+
+void normalflipbut_Click(frmmirvak& main) {
+    const int32_t lod = CurrentLODIndex(main.state);
+    PostEditSteps steps = StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own);
+    steps.Mark = MarkStep::IfChanged;
+    EditOutcome outcome;
+    outcome.Changed = FlipSelectedNormals(main.state, lod) > 0;
+    // Read after the flip: with no usable row the panel goes blank and the
+    // flip stays.
+    const CurrentItem face = CurrentOf(main, ItemList::Face);
+    outcome.Refresh = [&main, lod, face] {
+        if (CXXX* view = main.ViewController) view->FaceScreens(face.Mesh, lod, face.Item);
+    };
+    EndEdit(main, steps, outcome);
+}
+
+void faceassignbut_Click(frmmirvak& main) { ShowMeshChoice(main, AssignPanel::Face); }
+
+}  // namespace mirvak

@@ -1,0 +1,61 @@
+#include "geometry/gui/mesh_choice.h"
+
+#include "app/gui/current_items.h"
+#include "app/gui/frmmirvak.h"
+#include "app/gui/post_edit.h"
+#include "geometry/gui/frmmeshchoice.h"
+#include "geometry/gui/removal_rows.h"
+#include "ui/dialogs.h"
+#include "texture/gui/texture_list_refill.h"
+#include "texture/gui/frmtexture.h"
+
+namespace mirvak {
+
+void BindMeshChoice(frmmirvak& main) {
+    frmmeshchoice& d = *main.meshchoiceWindow;
+    d.OKButton->Click = [&main] { OKButton_Click(main); };
+    d.CancelButton->Click = [&main] { CancelButton_Click(main); };
+}
+
+void ShowMeshChoice(frmmirvak& main, AssignPanel panel) {
+    frmmeshchoice& d = *main.meshchoiceWindow;
+    d.Fill = FillMeshChoice(main.state, panel);
+    d.Show();
+    d.BringToFront();
+    d.meshlist->Clear();
+    for (const std::string& row : d.Fill.Rows) d.meshlist->AddItem(row);
+    d.meshlist->SetListIndex(-1);
+}
+
+void OKButton_Click(frmmirvak& main) {
+    frmmeshchoice& d = *main.meshchoiceWindow;
+    State& state = main.state;
+    const int32_t lod = CurrentLODIndex(state);
+    const int32_t currentBefore = CurrentOf(main, ItemList::Mesh).Mesh;
+
+    const AssignOutcome assigned = AssignToMesh(state, d.Fill, d.meshlist->ListIndex());
+    switch (assigned.Result) {
+    case AssignResult::NoRowChosen:
+    case AssignResult::NotThisLevel:
+        return;
+    case AssignResult::Refused:
+        ui::CurrentDialogs().MsgBox(assigned.Message, ui::vbOKOnly + ui::vbExclamation, "Assign to Mesh");
+        return;
+    case AssignResult::Done:
+        break;
+    }
+
+    if (assigned.MeshLevel) RefillTextureLists(*main.textureWindow, main.state.TextureCount(), assigned.RemovedTextures);
+    const int32_t current = ShowMeshRows(main, lod, currentBefore, assigned.RemovedMeshes);
+    PostEditSteps steps = StepsFor(EditKind::FaceDeletion, EditTrigger::Other, RefreshLevel::Own);
+    steps.Mark = MarkStep::IfChanged;
+    EditOutcome outcome;
+    outcome.Changed = assigned.Changed;
+    outcome.Refresh = [&main, lod, current] { ShowPanelsAfterRemoval(main, lod, current); };
+    EndEdit(main, steps, outcome);
+    d.Hide();
+}
+
+void CancelButton_Click(frmmirvak& main) { main.meshchoiceWindow->Hide(); }
+
+}  // namespace mirvak

@@ -1,0 +1,42 @@
+// The handlers of the geometry window's selection lists: meshlist, facelist
+// and the eight vertex lists. On the release of any key or mouse button over
+// its list each brings the Selected flags of the current LOD in line with
+// the rows (geometry/list_selection.h), sets the lists' selection and
+// current rows, and refreshes the levels below it. Selecting never marks the
+// model changed and runs neither the bounds pass nor the rounding.
+#pragma once
+
+namespace mirvak {
+
+class frmmirvak;
+namespace ui {
+class ListBox;
+}
+
+void BindSelectionLists(frmmirvak& main);
+
+// KeyUp and MouseUp of meshlist (shift: the event's modifier mask, 2 for
+// Ctrl alone): the mesh flags at the current LOD follow the rows; a plain
+// single selection clears the face and corner flags there. Then
+// MeshScreens for the current row's mesh, with a single selection
+// FaceScreens and VertexScreens blank, and the scene.
+void meshlist_KeyUp(frmmirvak& main, int shift);
+void meshlist_MouseUp(frmmirvak& main, int shift);
+
+// KeyUp and MouseUp of facelist: the listed faces' flags follow the rows; a
+// plain single selection clears their corner flags. Then the current face's
+// mesh becomes meshlist's current row, FaceScreens for the current face
+// (VertexScreens blank with a single selection) and the scene. A key release
+// over an empty list, or any release without a current row, only blanks the
+// face and vertex panels.
+void facelist_KeyUp(frmmirvak& main, int shift);
+void facelist_MouseUp(frmmirvak& main, int shift);
+
+// KeyUp and MouseUp of any of the eight vertex lists (the source): the other
+// seven take its selection; with a current row the listed corners' flags
+// follow the rows, the current corner's face becomes facelist's current row,
+// then VertexScreens for the current corner and the scene.
+void vertexlist_KeyUp(frmmirvak& main, ui::ListBox& source);
+void vertexlist_MouseUp(frmmirvak& main, ui::ListBox& source);
+
+}  // namespace mirvak

@@ -1,0 +1,248 @@
+#include "geometry/gui/texture_panel.h"
+
+#include <QImage>
+#include <memory>
+#include <vector>
+
+#include "app/gui/current_items.h"
+#include "app/gui/frmmirvak.h"
+#include "app/gui/value_box.h"
+#include "geometry/gui/frmgeometry.h"
+#include "geometry/selection_walk.h"
+#include "geometry/texture_assignment.h"
+#include "panels/gui/texture_uploads.h"
+#include "panels/panel_texts.h"
+#include "texture/gui/texture_list_refill.h"
+#include "ui/dialogs.h"
+#include "ui/units.h"
+#include "view/control/view_control.h"
+#include "view/gui/cxxx.h"
+
+namespace mirvak {
+
+namespace {
+
+void Tell(const std::string& refusal) {
+    ui::CurrentDialogs().MsgBox(refusal, ui::vbOKOnly + ui::vbExclamation, "Mirvak");
+}
+
+// FaceScreens of the face, -1 when there is none.
+void ShowFace(frmmirvak& main, const CurrentItem& face, int32_t lod) {
+    if (CXXX* view = main.ViewController) view->FaceScreens(face.Mesh, lod, face.Item);
+}
+
+// The preview of the highlighted bitmap.
+void PreviewHighlighted(frmmirvak& main) {
+    frmgeometry& g = *main.geometryWindow;
+    const std::string name = g.texturelist->FileName();
+    QImage picture;
+    if (!name.empty()) {
+        const ChosenBitmap read = ReadChosenBitmap(g.texturelist->Path(), name);
+        if (read.Picture) picture = PictureOf(read.Picture);
+        if (picture.isNull()) picture = PlaceholderPicture();
+    }
+    g.texturepreview->SetPicture(picture);
+}
+
+EditOutcome CoordinateBoxApply(frmmirvak& main, CoordinateAxis axis, const BoxText& text) {
+    State& state = main.state;
+    const CurrentItem corner = CurrentOf(main, ItemList::Corner);
+    if (!corner.Exists()) return EditOutcome::Refused();
+    if (!text.AsWritten && !ReadBoxValue<double>(text)) return EditOutcome::Refused();
+    const int32_t lod = CurrentLODIndex(state);
+    const std::optional<float> reference = CornerCoordinate(state, lod, corner.Mesh, corner.Item, corner.Corner, axis);
+    if (!reference) return EditOutcome::Refused();
+    const std::vector<Face*> faces = SelectedFaceList(state, lod);
+    const MappingOutcome done = text.AsWritten ? MoveSelectedCoordinates(faces, axis, 0.0)
+                                               : ApplyCoordinateBox(faces, axis, text.Text, *reference);
+    if (!done.Done()) {
+        Tell(done.Refusal);
+        return EditOutcome::Refused();
+    }
+    return {};
+}
+
+// A texture-coordinate button or a stitch: the edit on the selected faces,
+// then the steps of the texture tools with their own refresh.
+template <class Edit>
+void TextureToolClick(frmmirvak& main, Edit&& edit) {
+    State& state = main.state;
+    const int32_t lod = CurrentLODIndex(state);
+    // Taken before the edit: FaceScreens leaves the vertex lists without a
+    // current row.
+    const CurrentItem face = CurrentOf(main, ItemList::Face);
+    const CurrentItem corner = CurrentOf(main, ItemList::Corner);
+    const std::vector<Face*> faces = SelectedFaceList(state, lod);
+    const MappingOutcome done = edit(FaceList(faces));
+    if (!done.Done()) return Tell(done.Refusal);
+
+    EditOutcome outcome;
+    outcome.Refresh = [&main, face, corner, lod] {
+        ShowFace(main, face, lod);
+        CXXX* view = main.ViewController;
+        if (view && corner.Exists() && main.geometryWindow->Xvertexlist->SelCount() > 0)
+            view->VertexScreens(corner.Mesh, lod, corner.Item, corner.Corner);
+    };
+    EndEdit(main, StepsFor(EditKind::TextureTool, EditTrigger::Other, RefreshLevel::Own), outcome);
+}
+
+}  // namespace
+
+void BindTexturePanel(frmmirvak& main) {
+    frmgeometry& g = *main.geometryWindow;
+
+    g.texturelist->KeyUp = [&main](int, int) { texturelist_KeyUp(main); };
+    g.texturelist->MouseUp = [&main](int button, int, float, float) { texturelist_MouseUp(main, button); };
+    g.texturelist->DblClick = [&main] { texturelist_DblClick(main); };
+
+    const std::pair<ui::OptionButton*, int16_t> slotOptions[] = {
+        {g.redfgsel, 0}, {g.yellowfgsel, 1}, {g.bluefgsel, 2}, {g.greenfgsel, 3}};
+    for (const auto& [option, slot] : slotOptions) {
+        // A left click raises Click and then MouseUp; the slot follows once,
+        // on the MouseUp. Click alone comes from the keyboard.
+        auto pressed = std::make_shared<bool>(false);
+        option->MouseDown = [pressed](int, int, float, float) { *pressed = true; };
+        option->Click = [&main, pressed, slot = slot] {
+            if (!*pressed) fgsel_Choose(main, slot);
+        };
+        option->MouseUp = [&main, pressed, option = option, slot = slot](int, int, float, float) {
+            *pressed = false;
+            option->SetValue(true);
+            fgsel_Choose(main, slot);
+        };
+    }
+    g.fgoffop->MouseUp = [&main](int, int, float, float) { fgoffop_MouseUp(main); };
+    g.fgonop->MouseUp = [&main](int, int, float, float) { fgonop_MouseUp(main); };
+
+    auto vector = [](SoftwareVectorBox box) {
+        return [box](frmmirvak& m, const std::string& text) { return softwarevectortext_Apply(m, box, text); };
+    };
+    BindValueBoxes(main,
+                   {
+                       {g.Ucoordtext, kCoordinateBox, EditKind::PositionBox, RefreshLevel::Vertex, Ucoordtext_Apply},
+                       {g.Vcoordtext, kCoordinateBox, EditKind::PositionBox, RefreshLevel::Vertex, Vcoordtext_Apply},
+                       {g.X1vectortext, kChangeOnlySteppingBox, EditKind::SoftwareVectorBox, RefreshLevel::Face,
+                        vector(SoftwareVectorBox::X1)},
+                       {g.Y1vectortext, kChangeOnlySteppingBox, EditKind::SoftwareVectorBox, RefreshLevel::Face,
+                        vector(SoftwareVectorBox::Y1)},
+                       {g.Z1vectortext, kChangeOnlySteppingBox, EditKind::SoftwareVectorBox, RefreshLevel::Face,
+                        vector(SoftwareVectorBox::Z1)},
+                       {g.X2vectortext, kChangeOnlySteppingBox, EditKind::SoftwareVectorBox, RefreshLevel::Face,
+                        vector(SoftwareVectorBox::X2)},
+                       {g.Y2vectortext, kChangeOnlySteppingBox, EditKind::SoftwareVectorBox, RefreshLevel::Face,
+                        vector(SoftwareVectorBox::Y2)},
+                       {g.Z2vectortext, kChangeOnlySteppingBox, EditKind::SoftwareVectorBox, RefreshLevel::Face,
+                        vector(SoftwareVectorBox::Z2)},
+                   });
+
+    const std::pair<ui::CommandButton*, CoordinateTool> tools[] = {
+        {g.texhflipbut, CoordinateTool::HorizontalFlip},  {g.texvflipbut, CoordinateTool::VerticalFlip},
+        {g.texcrotatebut, CoordinateTool::ClockwiseTurn}, {g.texccrotatebut, CoordinateTool::CounterclockwiseTurn},
+        {g.texzoominbut, CoordinateTool::Magnify},        {g.texzoomoutbut, CoordinateTool::Multiply},
+    };
+    for (const auto& [button, tool] : tools)
+        button->Click = [&main, tool = tool] { texturecoordinatebutton_Click(main, tool); };
+    const std::pair<ui::CommandButton*, StitchPlane> stitches[] = {
+        {g.topstitchbut, StitchPlane::TopBottom},
+        {g.sidestitchbut, StitchPlane::Side},
+        {g.frontstitchbut, StitchPlane::FrontBack},
+    };
+    for (const auto& [button, plane] : stitches)
+        button->Click = [&main, plane = plane] { stitchbutton_Click(main, plane); };
+}
+
+void texturelist_KeyUp(frmmirvak& main) { PreviewHighlighted(main); }
+
+void texturelist_MouseUp(frmmirvak& main, int button) {
+    if (button == ui::vbRightButton) {
+        ui::FileListBox& list = *main.geometryWindow->texturelist;
+        list.Refresh();
+        if (list.ListCount() > 0) list.SetListIndex(0);
+    } else if (button != ui::vbLeftButton) {
+        return;
+    }
+    PreviewHighlighted(main);
+}
+
+void texturelist_DblClick(frmmirvak& main) {
+    frmgeometry& g = *main.geometryWindow;
+    const std::string name = g.texturelist->FileName();
+    if (name.empty()) return;
+    const std::string folder = g.texturelist->Path();
+    const ChosenBitmap chosen = ReadChosenBitmap(folder, name);
+    if (!chosen.Picture) return Tell(chosen.Refusal);
+
+    g.textureviewer->SetPicture(g.texturepreview->Picture());
+    State& state = main.state;
+    const int32_t lod = CurrentLODIndex(state);
+    const CurrentItem face = CurrentOf(main, ItemList::Face);
+    const TextureAssignment done = AssignTexture(state, lod, state.FlightGroupSlot, name, chosen.Picture);
+    if (done.Appended && main.ViewController) {
+        ViewControl& view = main.ViewController->View();
+        TextureUploadsOf(view).Upload(view, state.Textures.back(), folder);
+    }
+    if (done.Appended || !done.RemovedTextures.empty())
+        RefillTextureLists(*main.textureWindow, state.TextureCount(), done.RemovedTextures);
+
+    EditOutcome outcome;
+    outcome.Refresh = [&main, face, lod] { ShowFace(main, face, lod); };
+    EndEdit(main, StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
+}
+
+void fgsel_Choose(frmmirvak& main, int16_t slot) {
+    main.state.FlightGroupSlot = slot;
+    const CurrentItem face = CurrentOf(main, ItemList::Face);
+    const int32_t lod = CurrentLODIndex(main.state);
+    // A display setting: the scene follows the slot, the model's mark does not.
+    PostEditSteps steps = StepsFor(EditKind::Mode);
+    steps.Refresh = RefreshLevel::Own;
+    EditOutcome outcome;
+    outcome.Refresh = [&main, face, lod] { ShowFace(main, face, lod); };
+    EndEdit(main, steps, outcome);
+}
+
+void fgoffop_MouseUp(frmmirvak& main) {
+    const CurrentItem face = CurrentOf(main, ItemList::Face);
+    const int32_t lod = CurrentLODIndex(main.state);
+    ClearFlightGroupVariants(main.state, lod);
+    EditOutcome outcome;
+    outcome.Refresh = [&main, face, lod] { ShowFace(main, face, lod); };
+    EndEdit(main, StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
+}
+
+void fgonop_MouseUp(frmmirvak& main) {
+    const CurrentItem current = CurrentOf(main, ItemList::Face);
+    const Face* face = FaceAt(main.state.Meshes, current.Mesh, CurrentLODIndex(main.state), current.Item);
+    if (!face || !FlightGroupsOn(*face)) main.geometryWindow->fgoffop->SetValue(true);
+}
+
+EditOutcome Ucoordtext_Apply(frmmirvak& main, const BoxText& text) {
+    return CoordinateBoxApply(main, CoordinateAxis::U, text);
+}
+
+EditOutcome Vcoordtext_Apply(frmmirvak& main, const BoxText& text) {
+    return CoordinateBoxApply(main, CoordinateAxis::V, text);
+}
+
+EditOutcome softwarevectortext_Apply(frmmirvak& main, SoftwareVectorBox box, const std::string& text) {
+    State& state = main.state;
+    if (!CurrentOf(main, ItemList::Face).Exists()) return EditOutcome::Refused();
+    if (!ReadBoxValue<float>(text)) return EditOutcome::Refused();
+    const std::vector<Face*> faces = SelectedFaceList(state, CurrentLODIndex(state));
+    const MappingOutcome done = ApplySoftwareVectorBox(faces, box, text);
+    if (!done.Done()) {
+        Tell(done.Refusal);
+        return EditOutcome::Refused();
+    }
+    return {};
+}
+
+void texturecoordinatebutton_Click(frmmirvak& main, CoordinateTool tool) {
+    TextureToolClick(main, [tool](FaceList faces) { return ApplyCoordinateTool(faces, tool); });
+}
+
+void stitchbutton_Click(frmmirvak& main, StitchPlane plane) {
+    TextureToolClick(main, [plane](FaceList faces) { return Stitch(faces, plane); });
+}
+
+}  // namespace mirvak

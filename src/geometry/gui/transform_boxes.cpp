@@ -1,0 +1,76 @@
+#include "geometry/gui/transform_boxes.h"
+
+#include "app/gui/current_items.h"
+#include "app/gui/frmmirvak.h"
+#include "geometry/gui/frmgeometry.h"
+#include "ui/dialogs.h"
+
+namespace mirvak {
+
+namespace {
+
+enum class Change { Move, Turn, Scale };
+
+EditTarget TargetOf(const frmmirvak& main, EditLevel level) {
+    EditTarget target;
+    target.Level = level;
+    target.Lod = CurrentLODIndex(main.state);
+    switch (level) {
+    case EditLevel::Mesh:
+        target.Mesh = CurrentOf(main, ItemList::Mesh).Mesh;
+        break;
+    case EditLevel::Face: {
+        const CurrentItem face = CurrentOf(main, ItemList::Face);
+        target.Mesh = face.Mesh;
+        target.Face = face.Item;
+        break;
+    }
+    case EditLevel::Vertex: {
+        const CurrentItem corner = CurrentOf(main, ItemList::Corner);
+        target.Mesh = corner.Mesh;
+        target.Face = corner.Item;
+        target.Corner = corner.Corner;
+        break;
+    }
+    }
+    return target;
+}
+
+EditOutcome ApplyBox(frmmirvak& main, const BoxText& text, EditLevel level, Axis axis, Change change) {
+    if (level == EditLevel::Face && main.geometryWindow->facelist->ListCount() == 0) return EditOutcome::Refused();
+    std::optional<double> value;
+    if (change != Change::Move || !text.AsWritten) {
+        value = ReadBoxValue<double>(text);
+        if (!value) return EditOutcome::Refused();
+    }
+    const EditTarget target = TargetOf(main, level);
+    EditResult result = EditResult::Applied;
+    switch (change) {
+    case Change::Move:
+        result = MoveSelection(main.state, target, axis, value);
+        break;
+    case Change::Turn:
+        result = TurnSelection(main.state, target, axis, *value);
+        break;
+    case Change::Scale:
+        result = ScaleSelection(main.state, target, axis, *value);
+        break;
+    }
+    if (result == EditResult::Applied) return {};
+    ui::CurrentDialogs().MsgBox(EditRefusalText(result, level), ui::vbOKOnly + ui::vbExclamation, "Mirvak");
+    return EditOutcome::Refused();
+}
+
+BoxEdit Edit(EditLevel level, Axis axis, Change change) {
+    return [level, axis, change](frmmirvak& main, const BoxText& text) {
+        return ApplyBox(main, text, level, axis, change);
+    };
+}
+
+}  // namespace
+
+BoxEdit MoveBox(EditLevel level, Axis axis) { return Edit(level, axis, Change::Move); }
+BoxEdit TurnBox(EditLevel level, Axis axis) { return Edit(level, axis, Change::Turn); }
+BoxEdit ScaleBox(EditLevel level, Axis axis) { return Edit(level, axis, Change::Scale); }
+
+}  // namespace mirvak

@@ -1,0 +1,34 @@
+// The edits of the geometry window's position, rotation and scale boxes,
+// one for every level (mesh, face, vertex) and axis, as rows of the panels'
+// value-box tables:
+//
+//   {g.Xmeshtext, kPositionBox, EditKind::PositionBox, RefreshLevel::Mesh, MoveBox(EditLevel::Mesh, Axis::X)},
+//
+// Each takes L := CurrentLODIndex and the current item of its level's list
+// (meshlist, facelist, the vertex lists) and calls the one move, turn or
+// scale of geometry/transform.h. A text that is no number, a missing
+// current item and a result beyond a Single are refused with a message and
+// leave the model as it was; no post-edit step runs then. A position box
+// holding exactly what its refresher wrote moves by 0 (BoxText::AsWritten).
+// The face boxes do nothing at all while facelist has no rows.
+#pragma once
+
+#include <functional>
+
+#include "app/gui/value_box.h"
+#include "geometry/transform.h"
+
+namespace mirvak {
+
+using BoxEdit = std::function<EditOutcome(frmmirvak& main, const BoxText& text)>;
+
+// Position boxes: the current item lands on the typed value, every selected
+// item of the level moves by the same offset.
+BoxEdit MoveBox(EditLevel level, Axis axis);
+// Rotation boxes (mesh and face levels): the typed degrees about the axis
+// through the origin.
+BoxEdit TurnBox(EditLevel level, Axis axis);
+// Scale boxes (mesh and face levels): the typed percentage along the axis.
+BoxEdit ScaleBox(EditLevel level, Axis axis);
+
+}  // namespace mirvak

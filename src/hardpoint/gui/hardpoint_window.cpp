@@ -1,0 +1,105 @@
+#include "hardpoint/gui/hardpoint_window.h"
+
+#include "app/gui/current_items.h"
+#include "app/gui/frmmirvak.h"
+#include "app/gui/value_box.h"
+#include "geometry/gui/frmgeometry.h"
+#include "hardpoint/gui/frmhardpoint.h"
+#include "hardpoint/gui/item_lists.h"
+#include "hardpoint/hardpoint_edit.h"
+#include "hitzone/mesh_values.h"
+
+namespace mirvak {
+
+namespace {
+
+// "Set to Face" and "Set to Vertex": the current hardpoint placed by place.
+template <class Place>
+void PlaceCurrentHardpoint(frmmirvak& main, const ui::ListBox& sourceRows, Place&& place) {
+    if (sourceRows.SelCount() == 0) return;
+    const CurrentItem hardpoint = CurrentOf(main, ItemList::Hardpoint);
+    if (!place(hardpoint, CurrentLODIndex(main.state))) return;
+    EndEdit(main, StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Hardpoint), {});
+}
+
+}  // namespace
+
+void BindHardpointWindow(frmmirvak& main) {
+    frmhardpoint& w = *main.hardpointWindow;
+    w.hardpointlist->KeyUp = [&main](int, int) { hardpointlist_KeyUp(main); };
+    w.hardpointlist->MouseUp = [&main](int, int, float, float) { hardpointlist_MouseUp(main); };
+    w.hpaddbut->Click = [&main] { hpaddbut_Click(main); };
+    w.hpdeletebut->Click = [&main] { hpdeletebut_Click(main); };
+    w.hpsetfacebut->Click = [&main] { hpsetfacebut_Click(main); };
+    w.hpsetvertexbut->Click = [&main] { hpsetvertexbut_Click(main); };
+    w.hardpointtypetext->KeyDown = [&main](int keyCode, int) {
+        if (keyCode == kKeyEnter) hardpointtypetext_Apply(main, false);
+    };
+    w.hardpointtypetext->Validate = [&main] { hardpointtypetext_Apply(main, true); };
+
+    auto positionRow = [](ui::TextBox* box, int axis) -> ValueBoxRow {
+        return {box,
+                kSteppingBox,
+                EditKind::HardpointValue,
+                RefreshLevel::Own,
+                [axis](frmmirvak& m, const std::string& text) { return hppositiontext_Apply(m, axis, text); },
+                [axis](const frmmirvak& m, const std::string& text) {
+                    return HardpointPositionShown(m.state, CurrentOf(m, ItemList::Hardpoint), axis, text);
+                }};
+    };
+    BindValueBoxes(main,
+                   {positionRow(w.Xhptext, kAxisX), positionRow(w.Yhptext, kAxisY), positionRow(w.Zhptext, kAxisZ)});
+}
+
+void hardpointlist_KeyUp(frmmirvak& main) {
+    PostEditSteps steps = StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::Hardpoint);
+    steps.Scene = false;
+    EndEdit(main, steps, {});
+}
+
+void hardpointlist_MouseUp(frmmirvak& main) {
+    ui::ListBox& rows = *main.hardpointWindow->hardpointlist;
+    if (rows.ListIndex() < 0) return;
+    SettleCurrentRow(rows);
+    hardpointlist_KeyUp(main);
+}
+
+void hpaddbut_Click(frmmirvak& main) { AddItem(main, ItemList::Hardpoint); }
+
+void hpdeletebut_Click(frmmirvak& main) { DeleteSelectedItems(main, ItemList::Hardpoint); }
+
+void hpsetfacebut_Click(frmmirvak& main) {
+    PlaceCurrentHardpoint(main, *main.geometryWindow->facelist, [&main](const CurrentItem& hardpoint, int32_t lod) {
+        return PlaceHardpointOnFace(main.state, hardpoint, lod, CurrentOf(main, ItemList::Face));
+    });
+}
+
+void hpsetvertexbut_Click(frmmirvak& main) {
+    PlaceCurrentHardpoint(main, *main.geometryWindow->Xvertexlist, [&main](const CurrentItem& hardpoint, int32_t lod) {
+        return PlaceHardpointOnCorner(main.state, hardpoint, lod, CurrentOf(main, ItemList::Corner));
+    });
+}
+
+void hardpointtypetext_Apply(frmmirvak& main, bool leaving) {
+    const int32_t chosen = main.hardpointWindow->hardpointtypetext->ListIndex();
+    if (leaving && HardpointTypeShown(main.state, CurrentOf(main, ItemList::Hardpoint), chosen)) return;
+    if (!SetHardpointTypes(main.state, SelectedOf(main, ItemList::Hardpoint), chosen)) return;
+    EndEdit(main, StepsFor(EditKind::HardpointValue, EditTrigger::Other, RefreshLevel::Own),
+            ShowingItem(main, ItemList::Hardpoint, CurrentOf(main, ItemList::Hardpoint).IfSelected()));
+}
+
+EditOutcome hppositiontext_Apply(frmmirvak& main, int axis, const std::string& text) {
+    const std::vector<CurrentItem> selected = SelectedOf(main, ItemList::Hardpoint);
+    const CurrentItem target = CurrentOf(main, ItemList::Hardpoint).IfSelected();
+    float value = 0;
+    if (!selected.empty()) {
+        const std::optional<float> read = ReadBoxValue<float>(text);
+        if (!read) return EditOutcome::Refused();
+        value = *read;
+    }
+    EditHardpointPosition(main.state, selected, target, main.hardpointWindow->hardpointtypetext->ListIndex(), axis,
+                          value);
+    return ShowingItem(main, ItemList::Hardpoint, target);
+}
+
+}  // namespace mirvak

@@ -1,0 +1,58 @@
+// The handlers of the hardpoint window. BindHardpointWindow connects its
+// controls to them once, when the main window is built. The selected rows of
+// hardpointlist are the hardpoints the type list and the position boxes
+// retype; its current row is the hardpoint the window shows, moves and
+// places.
+#pragma once
+
+#include <string>
+
+#include "app/gui/post_edit.h"
+
+namespace mirvak {
+
+class frmmirvak;
+
+void BindHardpointWindow(frmmirvak& main);
+
+// KeyUp of hardpointlist, whatever the key: shows the current row's
+// hardpoint, selected or not (HardpointScreens selects its row), or blanks
+// the window when there is none. No scene rebuild: the view draws every
+// hardpoint alike.
+void hardpointlist_KeyUp(frmmirvak& main);
+
+// MouseUp of hardpointlist, whatever the button: nothing without a current
+// row; otherwise the current row settles on a selected row (the lowest one
+// when the click took the selection off it, none when no row is left
+// selected) and its hardpoint is shown as by KeyUp.
+void hardpointlist_MouseUp(frmmirvak& main);
+
+// "Add HP" and "Delete" (item_lists.h).
+void hpaddbut_Click(frmmirvak& main);
+void hpdeletebut_Click(frmmirvak& main);
+
+// "Set to Face" ("Set to Vertex"): nothing while facelist (Xvertexlist) has
+// no selected row, or when the current hardpoint, face or corner names
+// nothing; otherwise the current hardpoint (its row selected or not) moves
+// onto the current face's centre (the current corner) at the current LOD and
+// is shown again; the scene is rebuilt and the model marked changed.
+void hpsetfacebut_Click(frmmirvak& main);
+void hpsetvertexbut_Click(frmmirvak& main);
+
+// Enter in hardpointtypetext, or leaving it: every selected hardpoint gets
+// the chosen type; the window then shows the current hardpoint when its row
+// is selected and is blanked otherwise; the scene is rebuilt and the model
+// marked changed. With no row chosen (a type from outside the list is shown
+// so) nothing is written and no step runs. Leaving the list while it still
+// shows the current hardpoint's type writes nothing.
+void hardpointtypetext_Apply(frmmirvak& main, bool leaving);
+
+// Xhptext, Yhptext, Zhptext (axis 0, 1, 2): the text read as a Single (only
+// when a hardpoint is selected; text that is no Single is refused with a
+// message and changes nothing, no type either); every selected hardpoint
+// gets the chosen type (none when no row is chosen), and the current
+// hardpoint, when its row is selected, the coordinate. Ends with the
+// hardpoint-box steps, refreshing with that hardpoint or (-1, -1).
+EditOutcome hppositiontext_Apply(frmmirvak& main, int axis, const std::string& text);
+
+}  // namespace mirvak

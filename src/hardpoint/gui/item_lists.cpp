@@ -1,0 +1,86 @@
+#include "hardpoint/gui/item_lists.h"
+
+#include <vector>
+
+#include "app/gui/frmmirvak.h"
+#include "geometry/transform.h"
+#include "hardpoint/engine_glow_edit.h"
+#include "hardpoint/gui/frmengineglow.h"
+#include "hardpoint/gui/frmhardpoint.h"
+#include "hardpoint/hardpoint_edit.h"
+#include "panels/panel_rows.h"
+#include "ui/dialogs.h"
+#include "ui/list_box.h"
+#include "view/gui/cxxx.h"
+
+namespace mirvak {
+
+ui::ListBox& ItemListBox(frmmirvak& main, ItemList list) {
+    return list == ItemList::Hardpoint ? *main.hardpointWindow->hardpointlist : *main.engineglowWindow->engineglowlist;
+}
+
+void ShowItem(frmmirvak& main, ItemList list, const CurrentItem& item) {
+    CXXX* view = main.ViewController;
+    if (!view) return;
+    if (list == ItemList::Hardpoint)
+        view->HardpointScreens(item.Mesh, item.Item);
+    else
+        view->EngineGlowScreens(item.Mesh, item.Item);
+}
+
+EditOutcome ShowingItem(frmmirvak& main, ItemList list, const CurrentItem& item) {
+    EditOutcome outcome;
+    outcome.Refresh = [&main, list, item] { ShowItem(main, list, item); };
+    return outcome;
+}
+
+void SettleCurrentRow(ui::ListBox& rows) {
+    std::vector<bool> selected(static_cast<size_t>(rows.ListCount()));
+    for (int r = 0; r < rows.ListCount(); ++r) selected[static_cast<size_t>(r)] = rows.Selected(r);
+    rows.SetListIndex(SettledCurrentRow(selected, rows.ListIndex()));
+}
+
+void ReportBeyondSingle() {
+    ui::CurrentDialogs().MsgBox(EditRefusalText(EditResult::BeyondSingle, EditLevel::Mesh),
+                                ui::vbOKOnly + ui::vbExclamation, "Mirvak");
+}
+
+void AddItem(frmmirvak& main, ItemList list) {
+    State& state = main.state;
+    const int32_t lod = CurrentLODIndex(state);
+    const CurrentItem mesh = CurrentOf(main, ItemList::Mesh);
+    if (!mesh.Exists() || SelectedOf(main, ItemList::Mesh).empty()) return;
+    const bool hardpoint = list == ItemList::Hardpoint;
+    const std::optional<int32_t> added =
+        hardpoint ? AddHardpoint(state, mesh.Mesh, lod) : AddEngineGlow(state, mesh.Mesh, lod);
+    if (!added) {
+        // The mesh has a LOD (it is selected at one): its box is too large
+        // for a glow's width or height.
+        if (!hardpoint) ReportBeyondSingle();
+        return;
+    }
+    ItemListBox(main, list).SetRows(hardpoint ? HardpointListRows(state, lod) : EngineGlowListRows(state, lod));
+    CurrentItem item;
+    item.Mesh = mesh.Mesh;
+    item.Item = *added;
+    EndEdit(main, StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own),
+            ShowingItem(main, list, item));
+}
+
+void DeleteSelectedItems(frmmirvak& main, ItemList list) {
+    State& state = main.state;
+    const RowKind kind = list == ItemList::Hardpoint ? RowKind::HardpointRow : RowKind::EngineGlowRow;
+    const int32_t removed = RemoveItems(state, SelectedOf(main, list), kind);
+    PostEditSteps steps = StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own);
+    steps.Mark = MarkStep::IfChanged;
+    EditOutcome outcome;
+    outcome.Changed = removed > 0;
+    outcome.Refresh = [&main, list] {
+        if (CXXX* view = main.ViewController)
+            view->MeshScreens(CurrentOf(main, ItemList::Mesh).Mesh, CurrentLODIndex(main.state));
+        ShowItem(main, list, CurrentItem{});
+    };
+    EndEdit(main, steps, outcome);
+}
+
+}  // namespace mirvak

@@ -1,0 +1,51 @@
+// What the hardpoint and engine-glow windows do alike with their lists:
+// show an item, settle the current row after a click, add an item to the
+// current mesh, delete the selected items. Each takes the window's list
+// (ItemList::Hardpoint or ItemList::EngineGlow); the window files bind them.
+#pragma once
+
+#include <cstdint>
+
+#include "app/gui/current_items.h"
+#include "app/gui/post_edit.h"
+
+namespace mirvak {
+
+class frmmirvak;
+namespace ui {
+class ListBox;
+}
+
+// hardpointlist or engineglowlist.
+ui::ListBox& ItemListBox(frmmirvak& main, ItemList list);
+
+// HardpointScreens or EngineGlowScreens of the item, (-1, -1) for none; no
+// call without a view controller.
+void ShowItem(frmmirvak& main, ItemList list, const CurrentItem& item);
+
+// An edit's outcome that refreshes the window with the item: its own refresh
+// for RefreshLevel::Own.
+EditOutcome ShowingItem(frmmirvak& main, ItemList list, const CurrentItem& item);
+
+// MouseUp of the list: when the current row is not selected (or there is
+// none) the lowest selected row becomes current, none when no row is
+// selected.
+void SettleCurrentRow(ui::ListBox& rows);
+
+// Tells the user that a new value would not fit a Single: nothing changed.
+void ReportBeyondSingle();
+
+// "Add HP", "Add EG": nothing while meshlist has no selected or no current
+// row. Otherwise a new item for the current mesh at the current LOD (its high
+// LOD when it lacks that one), the list filled again from the meshes selected
+// at the LOD, the new item shown (its row selected and current when the list
+// has it), the scene rebuilt and the model marked changed.
+void AddItem(frmmirvak& main, ItemList list);
+
+// "Delete": the items of the selected rows, read once (rows naming nothing
+// are passed over), leave their meshes; then MeshScreens of the current mesh
+// row, the window blanked, the scene rebuilt, and the model marked changed
+// when something went.
+void DeleteSelectedItems(frmmirvak& main, ItemList list);
+
+}  // namespace mirvak

@@ -1,0 +1,171 @@
+#include "hitzone/gui/hitzone_handlers.h"
+
+#include <array>
+
+#include "app/gui/current_items.h"
+#include "app/gui/frmmirvak.h"
+#include "hitzone/gui/frmhitzone.h"
+#include "hitzone/hitzone_axis.h"
+#include "ui/dialogs.h"
+
+namespace mirvak {
+
+namespace {
+
+constexpr std::array<MeshVector, 4> kHitzoneFields = {MeshVector::HitzoneCenter, MeshVector::HitzoneSpan,
+                                                      MeshVector::HitzoneMin, MeshVector::HitzoneMax};
+
+int32_t CurrentMesh(const frmmirvak& main) { return CurrentOf(main, ItemList::Mesh).Mesh; }
+
+// The hit-zone box of a field on an axis.
+ui::TextBox* HitzoneBoxOf(frmhitzone& h, MeshVector field, int axis) {
+    std::array<ui::TextBox*, 3> row{};
+    switch (field) {
+    case MeshVector::HitzoneCenter:
+        row = {h.Xcentertext, h.Ycentertext, h.Zcentertext};
+        break;
+    case MeshVector::HitzoneSpan:
+        row = {h.Xspantext, h.Yspantext, h.Zspantext};
+        break;
+    case MeshVector::HitzoneMin:
+        row = {h.Xmintext, h.Ymintext, h.Zmintext};
+        break;
+    default:
+        row = {h.Xmaxtext, h.Ymaxtext, h.Zmaxtext};
+        break;
+    }
+    return row[static_cast<size_t>(axis)];
+}
+
+// Tells the user why the axis edit refused: a text it reads that is no
+// number a box can hold, or else, for a result beyond the range of a
+// Single, a beep.
+void ReportRefusedAxis(MeshVector box, const HitzoneAxisTexts& texts) {
+    const bool centreAndSpan = box == MeshVector::HitzoneCenter || box == MeshVector::HitzoneSpan;
+    const std::array<MeshVector, 2> read = centreAndSpan
+                                               ? std::array{MeshVector::HitzoneCenter, MeshVector::HitzoneSpan}
+                                               : std::array{MeshVector::HitzoneMin, MeshVector::HitzoneMax};
+    for (MeshVector field : read) {
+        if (!ParseValue<float>(texts.Text(field))) {
+            ReportNotANumber(texts.Text(field));
+            return;
+        }
+    }
+    ui::CurrentDialogs().Beep();
+}
+
+// Enter or leaving of a type list.
+void ApplyTypeList(frmmirvak& main, MeshCode code, const ui::ComboBox& list, bool leaving) {
+    State& state = main.state;
+    const int32_t mesh = CurrentMesh(main);
+    const int32_t row = list.ListIndex();
+    if (leaving && MeshCodeShown(state, mesh, code, row)) return;
+    const EditOutcome outcome = ApplyMeshCodeRow(state, mesh, code, row) ? EditOutcome{} : EditOutcome::Refused();
+    EndEdit(main, StepsFor(EditKind::HitzoneBox), outcome);
+}
+
+}  // namespace
+
+void BindHitzoneWindow(frmmirvak& main) {
+    frmhitzone& h = *main.hitzoneWindow;
+    h.meshtypetext->KeyDown = [&main](int keyCode, int) { meshtypetext_KeyDown(main, keyCode); };
+    h.meshtypetext->Validate = [&main] { meshtypetext_Validate(main); };
+    h.exptypetext->KeyDown = [&main](int keyCode, int) { exptypetext_KeyDown(main, keyCode); };
+    h.exptypetext->Validate = [&main] { exptypetext_Validate(main); };
+
+    using V = MeshVector;
+    BindValueBoxes(main, {
+                             MeshVectorBoxRow(h.Xcentertext, V::HitzoneCenter, kAxisX),
+                             MeshVectorBoxRow(h.Ycentertext, V::HitzoneCenter, kAxisY),
+                             MeshVectorBoxRow(h.Zcentertext, V::HitzoneCenter, kAxisZ),
+                             MeshVectorBoxRow(h.Xspantext, V::HitzoneSpan, kAxisX),
+                             MeshVectorBoxRow(h.Yspantext, V::HitzoneSpan, kAxisY),
+                             MeshVectorBoxRow(h.Zspantext, V::HitzoneSpan, kAxisZ),
+                             MeshVectorBoxRow(h.Xmintext, V::HitzoneMin, kAxisX),
+                             MeshVectorBoxRow(h.Ymintext, V::HitzoneMin, kAxisY),
+                             MeshVectorBoxRow(h.Zmintext, V::HitzoneMin, kAxisZ),
+                             MeshVectorBoxRow(h.Xmaxtext, V::HitzoneMax, kAxisX),
+                             MeshVectorBoxRow(h.Ymaxtext, V::HitzoneMax, kAxisY),
+                             MeshVectorBoxRow(h.Zmaxtext, V::HitzoneMax, kAxisZ),
+                             MeshVectorBoxRow(h.Xtargettext, V::TargetPoint, kAxisX),
+                             MeshVectorBoxRow(h.Ytargettext, V::TargetPoint, kAxisY),
+                             MeshVectorBoxRow(h.Ztargettext, V::TargetPoint, kAxisZ),
+                             {h.targetidtext, kPlainBox, EditKind::HitzoneBox, RefreshLevel::None, targetidtext_Apply,
+                              [](const frmmirvak& main, const std::string& text) {
+                                  const Mesh* mesh = MeshAtRow(main.state, CurrentMesh(main));
+                                  return mesh && ShowsStored(text, mesh->TargetId);
+                              }},
+                         });
+}
+
+void meshtypetext_KeyDown(frmmirvak& main, int keyCode) {
+    if (keyCode == kKeyEnter) ApplyTypeList(main, MeshCode::MeshType, *main.hitzoneWindow->meshtypetext, false);
+}
+
+void meshtypetext_Validate(frmmirvak& main) {
+    ApplyTypeList(main, MeshCode::MeshType, *main.hitzoneWindow->meshtypetext, true);
+}
+
+void exptypetext_KeyDown(frmmirvak& main, int keyCode) {
+    if (keyCode == kKeyEnter) ApplyTypeList(main, MeshCode::ExplosionType, *main.hitzoneWindow->exptypetext, false);
+}
+
+void exptypetext_Validate(frmmirvak& main) {
+    ApplyTypeList(main, MeshCode::ExplosionType, *main.hitzoneWindow->exptypetext, true);
+}
+
+EditOutcome targetidtext_Apply(frmmirvak& main, const std::string& text) {
+    State& state = main.state;
+    const int32_t mesh = CurrentMesh(main);
+    if (!MeshAtRow(state, mesh)) return EditOutcome::Refused();
+    if (!ReadBoxValue<int32_t>(text)) return EditOutcome::Refused();
+    return ApplyTargetId(state, mesh, text) ? EditOutcome{} : EditOutcome::Refused();
+}
+
+EditOutcome hitzonebox_Apply(frmmirvak& main, MeshVector box, int axis, const std::string& text) {
+    State& state = main.state;
+    const int32_t mesh = CurrentMesh(main);
+    if (!MeshAtRow(state, mesh) || !IsHitzoneField(box)) return EditOutcome::Refused();
+    frmhitzone& h = *main.hitzoneWindow;
+    HitzoneAxisTexts texts;
+    for (MeshVector field : kHitzoneFields) texts.Text(field) = HitzoneBoxOf(h, field, axis)->Text();
+    texts.Text(box) = text;
+
+    const std::optional<HitzoneAxisTexts> edited = EditHitzoneAxis(state, mesh, axis, box, texts);
+    if (!edited) {
+        ReportRefusedAxis(box, texts);
+        return EditOutcome::Refused();
+    }
+    // The recomputed pair; the edited box shows its text through the binding.
+    for (MeshVector field : kHitzoneFields)
+        if (field != box && edited->Text(field) != texts.Text(field))
+            HitzoneBoxOf(h, field, axis)->SetText(edited->Text(field));
+    return {};
+}
+
+EditOutcome meshvectorbox_Apply(frmmirvak& main, MeshVector field, int axis, const std::string& text) {
+    State& state = main.state;
+    const int32_t mesh = CurrentMesh(main);
+    if (!MeshAtRow(state, mesh)) return EditOutcome::Refused();
+    if (!ReadBoxValue<float>(text)) return EditOutcome::Refused();
+    return ApplyMeshVectorBox(state, mesh, field, axis, text) ? EditOutcome{} : EditOutcome::Refused();
+}
+
+ValueBoxRow MeshVectorBoxRow(ui::TextBox* box, MeshVector field, int axis) {
+    ValueBoxRow row{box, kSteppingBox, EditKind::HitzoneBox, RefreshLevel::None, {}};
+    if (IsHitzoneField(field)) {
+        row.Apply = [field, axis](frmmirvak& main, const std::string& text) {
+            return hitzonebox_Apply(main, field, axis, text);
+        };
+    } else {
+        row.Apply = [field, axis](frmmirvak& main, const std::string& text) {
+            return meshvectorbox_Apply(main, field, axis, text);
+        };
+    }
+    row.ShowsStored = [field, axis](const frmmirvak& main, const std::string& text) {
+        return MeshVectorShown(main.state, CurrentMesh(main), field, axis, text);
+    };
+    return row;
+}
+
+}  // namespace mirvak

@@ -1,0 +1,54 @@
+// The handlers of the hitzone window. Every edit acts on the current mesh
+// (the current row of meshlist, whether selected or not, at either LOD) and
+// ends with the steps of the HitzoneBox kind: rounding, the scene, the mark;
+// the box and view repaints after Enter, PageUp and PageDown in a stepping
+// box. No refresher runs: the boxes keep what was typed.
+//
+// Without a current mesh, or with a text that is no number the field can
+// hold, nothing changes and no step runs; a PageUp/PageDown then leaves the
+// box's text as it was. Leaving a box or list that still shows the stored
+// value writes nothing (its text is display-rounded).
+#pragma once
+
+#include <string>
+
+#include "app/gui/post_edit.h"
+#include "app/gui/value_box.h"
+#include "hitzone/mesh_values.h"
+
+namespace mirvak {
+
+class frmmirvak;
+
+void BindHitzoneWindow(frmmirvak& main);
+
+// meshtypetext and exptypetext: Enter (any other key does nothing here) and
+// leaving the list set the mesh type or explosion type to the chosen row.
+// With no row chosen (a code from outside the list) nothing is written;
+// leaving a list that still shows the stored code writes nothing.
+void meshtypetext_KeyDown(frmmirvak& main, int keyCode);
+void meshtypetext_Validate(frmmirvak& main);
+void exptypetext_KeyDown(frmmirvak& main, int keyCode);
+void exptypetext_Validate(frmmirvak& main);
+
+// targetidtext (a plain box: Enter, leaving): TargetId := the text read as
+// a Long, halves to even.
+EditOutcome targetidtext_Apply(frmmirvak& main, const std::string& text);
+
+// The twelve hit-zone boxes: box is the field of the edited box (centre,
+// span, minimum, maximum) on the given axis. The four texts of the axis are
+// the working copy: the other pair is recomputed from them and written back
+// into its boxes, then three components are stored (EditHitzoneAxis). text
+// is the edited box's text, stepped by PageUp/PageDown.
+EditOutcome hitzonebox_Apply(frmmirvak& main, MeshVector box, int axis, const std::string& text);
+
+// The target point boxes and the transformation window's twelve boxes: the
+// axis component of field := the text read as a Single.
+EditOutcome meshvectorbox_Apply(frmmirvak& main, MeshVector field, int axis, const std::string& text);
+
+// The table row of a box bound to one component of a vector of the current
+// mesh: a stepping box whose Validate writes nothing while its text still
+// shows the stored component. A hit-zone field gets the axis edit.
+ValueBoxRow MeshVectorBoxRow(ui::TextBox* box, MeshVector field, int axis);
+
+}  // namespace mirvak

@@ -1,0 +1,23 @@
+// The handlers of the transformation window. The twelve boxes set one
+// component of the pivot, rotation, translation or scale vector of the
+// current mesh, as the target point boxes of the hitzone window do
+// (meshvectorbox_Apply, hitzone_handlers.h). The three preview check boxes
+// each set their counter of the preview to 0 on a click, checking or
+// unchecking, and do nothing else: the scene builder reads the boxes and
+// moves the preview, and the view keeps repainting while one is ticked.
+#pragma once
+
+namespace mirvak {
+
+class frmmirvak;
+
+void BindTransformationWindow(frmmirvak& main);
+
+// PreviewAngle := 0.
+void rotanimaxis_Click(frmmirvak& main);
+// PreviewStep := 0.
+void rotanimaim_Click(frmmirvak& main);
+// PreviewScale := 0.
+void rotanimdegree_Click(frmmirvak& main);
+
+}  // namespace mirvak

@@ -1,0 +1,245 @@
+#include "texture/gui/tint_pages.h"
+
+#include <QString>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+#include "app/gui/current_items.h"
+#include "app/gui/frmmirvak.h"
+#include "app/gui/value_box.h"
+#include "panels/gui/texture_marks.h"
+#include "panels/gui/texture_uploads.h"
+#include "texture/gui/frmtexture.h"
+#include "ui/controls.h"
+#include "ui/list_box.h"
+#include "ui/picture_box.h"
+#include "ui/text_box.h"
+#include "view/control/view_control.h"
+#include "view/gui/cxxx.h"
+#include "view/gui/frmrenderscreen.h"
+
+namespace mirvak {
+
+namespace {
+
+constexpr int kZoomGrey = 0x808080;
+
+int32_t CurrentTexture(const frmmirvak& main, const TintPageDescription& page) {
+    const CurrentItems items = ReadCurrentItems(main);
+    return page.Kind == TintPageKind::Transparency ? items.TransparencyTexture : items.IlluminationTexture;
+}
+
+// The page's state as its controls hold it.
+TintPage ReadPage(const frmmirvak& main, const TintPageDescription& page, const TintPageControls& c) {
+    TintPage view;
+    view.Texture = CurrentTexture(main, page);
+    for (size_t l = 0; l < view.Lists.size(); ++l) {
+        const ui::ListBox& list = *c.colours[l];
+        TintList& into = view.Lists[l];
+        into.Selected.resize(static_cast<size_t>(list.ListCount()));
+        for (int i = 0; i < list.ListCount(); ++i) into.Selected[static_cast<size_t>(i)] = list.Selected(i);
+        into.Focused = list.ListIndex();
+    }
+    TintEditors& e = view.Editors;
+    e.Enabled = c.levelbar->isEnabled();
+    e.LevelBar = c.levelbar->Value();
+    e.LevelText = c.leveltext->Text();
+    e.LevelSwatch = c.leveldisplay->BackColor();
+    e.ToleranceBar = c.tolerancebar->Value();
+    e.ToleranceText = c.tolerancetext->Text();
+    view.Offer.Colour = c.tintdisplay->BackColor();
+    view.Offer.ToolTip = c.tintdisplay->toolTip().toStdString();
+    return view;
+}
+
+// A bar moved by the page itself: what its Change would do now, the page
+// operation has already done.
+void SetBarQuietly(ui::HScrollBar& bar, int32_t value) {
+    std::function<void()> change = std::exchange(bar.Change, nullptr);
+    bar.SetValue(value);
+    bar.Change = std::move(change);
+}
+
+// What the operation's effects name, written back to the controls, the
+// viewer and the view textures.
+void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageControls& c, const TintPage& view,
+               const TintPageEffects& fx) {
+    State& state = main.state;
+    if (fx.Rows) {
+        std::array<std::vector<std::string>, 3> rows = TintPageRows(state, page, view);
+        for (size_t l = 0; l < rows.size(); ++l) {
+            ui::ListBox& list = *c.colours[l];
+            const int top = list.TopIndex();
+            list.SetRows(std::move(rows[l]));
+            list.SetTopIndex(top);
+        }
+    }
+    if (fx.Rows || fx.Lists) {
+        for (size_t l = 0; l < view.Lists.size(); ++l) {
+            c.colours[l]->SetSelection(view.Lists[l].Selected);
+            c.colours[l]->SetListIndex(view.Lists[l].Focused);
+        }
+    }
+
+    if (fx.Marks == MarksStep::Redraw)
+        MarkMatchingPixels(*main.textureWindow, state, page, *c.colours[0]);
+    else if (fx.Marks == MarksStep::Clear)
+        c.viewer->Cls();
+
+    if (fx.Editors) {
+        const TintEditors& e = view.Editors;
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{c.levelbar, c.leveltext, c.tolerancebar, c.tolerancetext})
+            control->setEnabled(e.Enabled);
+        SetBarQuietly(*c.levelbar, e.LevelBar);
+        c.leveltext->SetText(e.LevelText);
+        c.leveldisplay->SetBackColor(e.LevelSwatch);
+        SetBarQuietly(*c.tolerancebar, e.ToleranceBar);
+        c.tolerancetext->SetText(e.ToleranceText);
+    }
+    if (fx.Offer) {
+        c.tintdisplay->SetBackColor(view.Offer.Colour);
+        c.tintdisplay->setToolTip(QString::fromStdString(view.Offer.ToolTip));
+    }
+
+    const bool texture = view.Texture >= 0 && view.Texture < state.TextureCount();
+    if (fx.Keyed != KeyedTextureStep::None && texture) {
+        ColourKey key;
+        if (fx.Keyed == KeyedTextureStep::Keyed) key = ColourKey{true, fx.KeyColour, fx.KeyTolerance};
+        ViewControl& control = *main.renderWindow->renderscreen;
+        TextureUploads& uploads = TextureUploadsOf(control);
+        uploads.Upload(control, state.Textures[static_cast<size_t>(view.Texture)], state.ProjectFolder, key);
+        uploads.ReportMissing();
+    }
+    if (fx.TextureChecked >= 0 && texture) c.texturelist->SetChecked(view.Texture, fx.TextureChecked == 1);
+}
+
+// Reads the page, runs the operation on it, writes the effects back and
+// ends with the operation's steps.
+template <class Operation>
+void Run(frmmirvak& main, const TintPageDescription& page, Operation operation) {
+    const TintPageControls c = main.textureWindow->Page(page.Kind);
+    TintPage view = ReadPage(main, page, c);
+    const TintPageEffects fx = operation(view);
+    WriteBack(main, page, c, view, fx);
+    EndEdit(main, TintPageSteps(fx), {});
+}
+
+void BindPage(frmmirvak& main, const TintPageDescription& page) {
+    const TintPageControls c = main.textureWindow->Page(page.Kind);
+    const TintPageDescription* p = &page;
+    for (int source = 0; source < 3; ++source) {
+        c.colours[static_cast<size_t>(source)]->KeyUp = [&main, p, source](int, int) {
+            tintlist_KeyUp(main, *p, source);
+        };
+        c.colours[static_cast<size_t>(source)]->MouseUp = [&main, p, source](int, int, float, float) {
+            tintlist_KeyUp(main, *p, source);
+        };
+    }
+    c.levelbar->Change = [&main, p] { valuebar_Change(main, *p, TintValue::Level); };
+    c.tolerancebar->Change = [&main, p] { valuebar_Change(main, *p, TintValue::Tolerance); };
+    c.viewer->MouseMove = [&main, p](int, int, float x, float y) { textureviewer_MouseMove(main, *p, x, y); };
+    c.viewer->Click = [&main, p] { textureviewer_Click(main, *p); };
+    c.prioritymover->UpClick = [&main, p] { prioritymover_Click(main, *p, TintMove::Up); };
+    c.prioritymover->DownClick = [&main, p] { prioritymover_Click(main, *p, TintMove::Down); };
+    c.removecolor->Click = [&main, p] { removecolor_Click(main, *p); };
+    c.texturelist->KeyUp = [&main, p](int, int) { texturelist_KeyUp(main, *p); };
+    c.texturelist->MouseUp = [&main, p](int, int, float, float) { texturelist_KeyUp(main, *p); };
+}
+
+// The apply of a level or tolerance box.
+auto BoxApply(const TintPageDescription& page, TintValue which) {
+    const TintPageDescription* p = &page;
+    return [p, which](frmmirvak& main, const std::string& text) { return valuetext_Apply(main, *p, which, text); };
+}
+
+}  // namespace
+
+void BindTintPages(frmmirvak& main) {
+    BindPage(main, kTransparencyPage);
+    BindPage(main, kIlluminationPage);
+    frmtexture& t = *main.textureWindow;
+    // The boxes apply on Enter and whenever the focus leaves them; they do
+    // not step.
+    BindValueBoxes(main, {
+                             {t.transopacitytext, kPlainBox, EditKind::TextureValue, RefreshLevel::None,
+                              BoxApply(kTransparencyPage, TintValue::Level)},
+                             {t.transcolortolerancetext, kPlainBox, EditKind::TextureValue, RefreshLevel::None,
+                              BoxApply(kTransparencyPage, TintValue::Tolerance)},
+                             {t.illumbrightnesstext, kPlainBox, EditKind::TextureValue, RefreshLevel::None,
+                              BoxApply(kIlluminationPage, TintValue::Level)},
+                             {t.illumcolortolerancetext, kPlainBox, EditKind::TextureValue, RefreshLevel::None,
+                              BoxApply(kIlluminationPage, TintValue::Tolerance)},
+                         });
+}
+
+void tintlist_KeyUp(frmmirvak& main, const TintPageDescription& page, int source) {
+    Run(main, page, [&](TintPage& view) { return SyncTintLists(main.state, page, view, source); });
+}
+
+void valuebar_Change(frmmirvak& main, const TintPageDescription& page, TintValue which) {
+    const TintPageControls c = main.textureWindow->Page(page.Kind);
+    const int32_t value = (which == TintValue::Level ? c.levelbar : c.tolerancebar)->Value();
+    Run(main, page, [&](TintPage& view) { return ChangeBar(main.state, page, view, which, value); });
+}
+
+EditOutcome valuetext_Apply(frmmirvak& main, const TintPageDescription& page, TintValue which,
+                            const std::string& text) {
+    const TintPageControls c = main.textureWindow->Page(page.Kind);
+    TintPage view = ReadPage(main, page, c);
+    const TintPageEffects fx = ApplyBox(main.state, page, view, which, text);
+    WriteBack(main, page, c, view, fx);
+    // An applied value always rebuilds the scene and marks the model (the
+    // steps of EditKind::TextureValue); anything else applied nothing.
+    return fx.ModelChanged ? EditOutcome{} : EditOutcome::Refused();
+}
+
+void textureviewer_MouseMove(frmmirvak& main, const TintPageDescription& page, float x, float y) {
+    const TintPageControls c = main.textureWindow->Page(page.Kind);
+    const ui::PictureBox& viewer = *c.viewer;
+    const int px = static_cast<int>(std::floor(x));
+    const int py = static_cast<int>(std::floor(y));
+
+    // The overlay's grey pixels take the viewer's pixels, each neighbour a
+    // block of 4 x 4.
+    ui::PictureBox& zoom = *c.tintzoom;
+    zoom.SetPicture(main.textureWindow->cursoroverlay);
+    for (int i = 0; i <= 16; ++i)
+        for (int j = 0; j <= 16; ++j) {
+            const int colour = viewer.Point(px - 8 + j, py - 8 + i);
+            if (colour < 0) continue;
+            for (int k = 0; k < 4; ++k)
+                for (int l = 0; l < 4; ++l)
+                    if (zoom.Point(4 * j + l, 4 * i + k) == kZoomGrey) zoom.PSet(4 * j + l, 4 * i + k, colour);
+        }
+
+    const int32_t shown = viewer.Point(px, py);
+    Run(main, page, [&](TintPage& view) { return MoveOverViewer(main.state, page, view, x, y, shown); });
+}
+
+void textureviewer_Click(frmmirvak& main, const TintPageDescription& page) {
+    Run(main, page, [&](TintPage& view) { return PickColour(main.state, page, view); });
+}
+
+void prioritymover_Click(frmmirvak& main, const TintPageDescription& page, TintMove move) {
+    Run(main, page, [&](TintPage& view) { return MoveFocusedEntry(main.state, page, view, move); });
+}
+
+void removecolor_Click(frmmirvak& main, const TintPageDescription& page) {
+    Run(main, page, [&](TintPage& view) { return RemoveSelected(main.state, page, view); });
+}
+
+void texturelist_KeyUp(frmmirvak& main, const TintPageDescription& page) {
+    const int32_t texture = CurrentTexture(main, page);
+    // TextureScreens fills both pages and rebuilds no scene.
+    PostEditSteps steps = StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own);
+    steps.Scene = false;
+    EditOutcome outcome;
+    outcome.Refresh = [&main, texture] {
+        if (CXXX* view = main.ViewController) view->TextureScreens(texture);
+    };
+    EndEdit(main, steps, outcome);
+}
+
+}  // namespace mirvak

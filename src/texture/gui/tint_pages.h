@@ -1,0 +1,70 @@
+// The handlers of the texture window's two colour-entry pages, transparency
+// and illumination. One set of handlers serves both pages: each takes the
+// page's description (kTransparencyPage or kIlluminationPage) and works on
+// that page's controls (frmtexture::Page).
+//
+// Every handler reads the page's controls into a TintPage (the current
+// texture through the current items), runs the page operation of
+// texture/tint_page.h, writes back what the operation's effects name (rows,
+// selections and current rows, editors, swatch, marks, the keyed view
+// texture of the current texture, the texture row's check box) and ends
+// through EndEdit with the operation's steps (scene rebuild, mark). The bars
+// are written back with their Change handlers held off: the operation has
+// already done what those nested Changes would have done, so one handler
+// marks, rebuilds the view texture and the scene once.
+//
+// Without a current texture, or with colour lists that do not match its
+// entries, no handler changes the model.
+#pragma once
+
+#include <string>
+
+#include "app/gui/post_edit.h"
+#include "texture/tint_page.h"
+
+namespace mirvak {
+
+class frmmirvak;
+
+// Connects both pages' controls to the handlers below.
+void BindTintPages(frmmirvak& main);
+
+// KeyUp and MouseUp of colour list source (0 red, 1 green, 2 blue), whatever
+// the key or button: SyncTintLists. The three lists end on the source's
+// selection and one current row, the viewer marks the selected entries'
+// matches, the editors and swatch show the focused entry (or blank), the
+// transparency page keys the current texture's view texture on it, and the
+// scene is rebuilt; ModelChanged is set when the editors' bars moved.
+void tintlist_KeyUp(frmmirvak& main, const TintPageDescription& page, int source);
+
+// Change of the level bar (opacity or brightness) or the tolerance bar:
+// ChangeBar with the bar's value.
+void valuebar_Change(frmmirvak& main, const TintPageDescription& page, TintValue which);
+
+// The level or tolerance box applied (Enter, or the focus leaving it):
+// ApplyBox with its text. Text that is no whole number in the bar's range
+// applies nothing, tells nothing and shows the bar's value again; the edit
+// is then reported refused (no step runs).
+EditOutcome valuetext_Apply(frmmirvak& main, const TintPageDescription& page, TintValue which, const std::string& text);
+
+// MouseMove over the viewer at (x, y) in its pixels: the zoom box shows the
+// 17 x 17 viewer pixels around the pointer, four times enlarged, under the
+// pointer overlay (neighbours outside the viewer stay grey); the swatch
+// offers the bitmap's colour there (MoveOverViewer).
+void textureviewer_MouseMove(frmmirvak& main, const TintPageDescription& page, float x, float y);
+
+// Click on the viewer: the colour on offer becomes a new last entry
+// (PickColour).
+void textureviewer_Click(frmmirvak& main, const TintPageDescription& page);
+
+// UpClick and DownClick of the priority mover (MoveFocusedEntry).
+void prioritymover_Click(frmmirvak& main, const TintPageDescription& page, TintMove move);
+
+// Click of "Remove selected" (RemoveSelected).
+void removecolor_Click(frmmirvak& main, const TintPageDescription& page);
+
+// KeyUp and MouseUp of the page's texture list: TextureScreens with the
+// current texture (-1 for none), which fills both pages.
+void texturelist_KeyUp(frmmirvak& main, const TintPageDescription& page);
+
+}  // namespace mirvak
