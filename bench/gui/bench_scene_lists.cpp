@@ -17,7 +17,6 @@
 #include <chrono>
 
 #include "app/gui/post_edit.h"
-#include "geometry/list_selection.h"
 #include "geometry/transform.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "refresher_bench.h"
@@ -114,29 +113,27 @@ void BM_SceneViewClick(benchmark::State& bs) {
 }
 BENCHMARK(BM_SceneViewClick)->Apply(Builds);
 
-// A click on row 1 of meshlist, then on row 0, and so on, as the list's
-// MouseUp handler takes it: the flags from the list, the list's selection,
-// the mesh refresher, the face and vertex panels blanked, the rebuild.
+// A click on row 1 of meshlist, then on row 0, and so on: the list's rows
+// as the click leaves them, then the list's MouseUp handler (the flags from
+// the list, the list's selection, the mesh refresher, the face and vertex
+// panels blanked, the rebuild).
 void BM_SceneMeshListSelect(benchmark::State& bs) {
     SceneBench bench(bs.range(0));
     ui::ListBox& meshlist = *bench.window->geometryWindow->meshlist;
     int32_t next = 1;
     TimeWithFirstRepaint(bs, bench, [&] {
-        ListSelection list;
-        list.Selected.assign(static_cast<size_t>(meshlist.ListCount()), false);
-        list.Selected[static_cast<size_t>(next)] = true;
-        list.Current = next;
-        const MeshListStep step = MeshListSelect(bench.state, 0, list, 0);
-        meshlist.SetSelection(list.Selected);
-        meshlist.SetListIndex(list.Current);
-        bench.controller->MeshScreens(step.MeshToShow, 0);
-        if (step.BlankFaceAndVertex) {
-            bench.controller->FaceScreens(step.MeshToShow, 0, -1);
-            bench.controller->VertexScreens(step.MeshToShow, 0, -1, -1);
-        }
-        bench.controller->CreateCall();
+        std::vector<bool> rows(static_cast<size_t>(meshlist.ListCount()), false);
+        rows[static_cast<size_t>(next)] = true;
+        meshlist.SetSelection(rows);
+        meshlist.SetListIndex(next);
+        meshlist.MouseUp(1, 0, 0, 0);
         next = 1 - next;
     });
+    // The last click's row is the one mesh selected.
+    int selected = 0;
+    for (const Mesh& mesh : bench.state.Meshes) selected += mesh.LODs[0].Selected == -1 ? 1 : 0;
+    if (selected != 1 || bench.state.Meshes[static_cast<size_t>(1 - next)].LODs[0].Selected != -1)
+        bs.SkipWithError("the click selected another mesh");
 }
 BENCHMARK(BM_SceneMeshListSelect)->Apply(Builds);
 
@@ -189,6 +186,21 @@ void BM_SceneFullRebuild(benchmark::State& bs) {
     bs.counters["first_repaint_ms"] = benchmark::Counter(repaint * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SceneFullRebuild)->Apply(Builds);
+
+// The replay of list 3 alone, every list compiled and replayed before: the
+// view's Draw without the window's composition around it.
+void BM_SceneReplay(benchmark::State& bs) {
+    SceneBench bench(bs.range(0));
+    ViewControl::CurrentScope scope(bench.View());
+    for (auto _ : bs) {
+        const Clock::time_point start = Clock::now();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glCallList(CXXX::kSceneList);
+        glFinish();
+        bs.SetIterationTime(Seconds(start, Clock::now()));
+    }
+}
+BENCHMARK(BM_SceneReplay)->Apply(Builds);
 
 // A rebuild with nothing changed: the fingerprints of every mesh's faces
 // checked and list 3 compiled from the kept lists.
