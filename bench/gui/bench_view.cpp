@@ -68,8 +68,11 @@ struct ViewBench {
     ViewControl& View() { return *window->renderWindow->renderscreen; }
 };
 
+// The whole scene compiled as one list (bench_scene_lists.cpp measures the
+// builds from kept lists).
 void BM_CreateCall(benchmark::State& bs, const char* mode) {
     ViewBench bench(mode);
+    bench.controller->WholeModelBuild = true;
     for (auto _ : bs) bench.controller->CreateCall();
 }
 BENCHMARK_CAPTURE(BM_CreateCall, wire, "wire")->Unit(benchmark::kMillisecond);

@@ -3,6 +3,11 @@
 // real keys and focus moves: what moves, what the box shows afterwards,
 // which refreshers and scene rebuilds follow, the mark, and what a missing
 // current item or a bad text leaves.
+#include <QEvent>
+
+#include <algorithm>
+#include <memory>
+
 #include "geometry/transform.h"
 #include "geometry_window_support.h"
 
@@ -79,17 +84,43 @@ protected:
         }
         return calls;
     }
-    // The calls of a stepping key: the steps, and the view repainted at
-    // once after the scene rebuild (the repaint of the box may already
-    // repaint the view as well: those draws are left out).
+    // The calls of a stepping key: the steps, and the view repainted once,
+    // after the scene rebuild. The box's own repaint paints nothing of the
+    // view (the bounds step's camera change has asked for a view repaint by
+    // then, which would replay the old scene); when the window system lets
+    // the box paint at once, it paints before the rebuild.
     void ExpectKeySteps(EditLevel level) {
         Calls steps;
-        for (const std::string& call : Recorded())
-            if (call != "Draw") steps.push_back(call);
-        EXPECT_EQ(steps, EnterSteps(level));
-        ASSERT_FALSE(Recorded().empty());
-        EXPECT_EQ(Recorded().back(), "Draw");
+        for (const std::string& call : Recorded()) {
+            if (call == "Paint of the box") {
+                EXPECT_EQ(std::count(steps.begin(), steps.end(), "CreateCall"), 0)
+                    << ::testing::PrintToString(Recorded());
+                continue;
+            }
+            steps.push_back(call);
+        }
+        Calls expected = EnterSteps(level);
+        expected.push_back("Draw");
+        EXPECT_EQ(steps, expected);
     }
+    // Writes "Paint of the box" into the calls each time box paints.
+    void RecordPaints(ui::TextBox* box) {
+        painted_ = std::make_unique<PaintRecorder>(Recorded());
+        box->installEventFilter(painted_.get());
+    }
+
+private:
+    struct PaintRecorder : QObject {
+        explicit PaintRecorder(Calls& calls) : calls(calls) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) calls.push_back("Paint of the box");
+            return false;
+        }
+        Calls& calls;
+    };
+    std::unique_ptr<PaintRecorder> painted_;
+
+protected:
     // The reference value of each level on X.
     float Reference(EditLevel level) {
         switch (level) {
@@ -133,6 +164,7 @@ TEST_F(TransformBoxesTest, PositionBoxesMoveTheSelectionSoThatTheCurrentItemLand
         ui::TextBox* box = XBox(c.level);
         Focus(box);
         Type(box, c.typed);
+        RecordPaints(box);
         Recorded().clear();
         Key(box, Qt::Key_Return);
 
@@ -166,6 +198,7 @@ TEST_F(TransformBoxesTest, APositionBoxAppliedAsItsRefresherWroteItMovesNothing)
         const std::vector<Vector3> before = Corners(state());
 
         Focus(box);
+        RecordPaints(box);
         Recorded().clear();
         Key(box, Qt::Key_Return);  // Enter without typing
         EXPECT_EQ(Corners(state()), before);
@@ -194,6 +227,7 @@ TEST_F(TransformBoxesTest, APositionBoxAppliedAsItsRefresherWroteItMovesNothing)
 TEST_F(TransformBoxesTest, PageUpStepsThePositionBoxFromItsTextAndMovesAtOnce) {
     Show(EditLevel::Mesh);
     Focus(g().Ymeshtext);
+    RecordPaints(g().Ymeshtext);
     Recorded().clear();
     Key(g().Ymeshtext, Qt::Key_PageUp);  // centre y 1 -> 2
     EXPECT_EQ(F(0, 0, 0).Vertices[0].Position.Y, 1);
@@ -318,6 +352,7 @@ TEST_F(TransformBoxesTest, WithoutAUsableCurrentItemOrANumberNothingChanges) {
         const size_t messages = h.dialogs.MsgBoxPrompts().size();
         Focus(box);
         Type(box, c.typed);
+        RecordPaints(box);
         Recorded().clear();
         Key(box, Qt::Key_Return);
         Unfocus();  // and leaving it

@@ -83,8 +83,18 @@ public:
         }
     }
 
+    // The box alone: a repaint of one widget paints everything of its
+    // window that waits for a repaint, and the view waits for one after the
+    // bounds step's camera change; it would replay the old scene here, only
+    // to be repainted after the rebuild. Its paints are held back meanwhile
+    // (the view asks for a repaint again when they are let through).
     void RepaintBox() override {
-        if (box_) box_->Refresh();
+        if (!box_) return;
+        QWidget& view = *window_.renderWindow->renderscreen;
+        const bool paints = view.updatesEnabled();
+        view.setUpdatesEnabled(false);
+        box_->Refresh();
+        view.setUpdatesEnabled(paints);
     }
 
     void Scene() override { window_.CreateCall(); }

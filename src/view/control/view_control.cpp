@@ -282,6 +282,7 @@ void ViewControl::UploadPendingTextures() {
 void ViewControl::initializeGL() {
     const bool renewed = contextMade_;
     contextMade_ = true;
+    ++contextSerial_;
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &ViewControl::ContextAboutToGo, Qt::UniqueConnection);
     if (renewed) {
         initGLRaised_ = false;

@@ -199,6 +199,10 @@ public:
     void DeferToPaint(std::function<void()> work) { deferred_ = std::move(work); }
     bool HasDeferredWork() const { return static_cast<bool>(deferred_); }
 
+    // Counts the contexts made: display lists and textures named in one
+    // context mean nothing in the next.
+    uint64_t ContextSerial() const { return contextSerial_; }
+
     // Raised after the context was made anew (the old one took the display
     // lists and textures with it; textures are uploaded again by the
     // control), so the program can rebuild its lists.
@@ -227,6 +231,7 @@ private:
     bool started_ = false;
     bool initGLRaised_ = false;
     bool contextMade_ = false;
+    uint64_t contextSerial_ = 0;
     int currentDepth_ = 0;
     int32_t hitCount_ = 0;
     int64_t paints_ = 0;

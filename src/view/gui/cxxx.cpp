@@ -16,6 +16,7 @@
 #include "ui/units.h"
 #include "view/control/view_control.h"
 #include "view/gui/frmrenderscreen.h"
+#include "view/gui/scene_lists.h"
 
 namespace mirvak {
 
@@ -56,7 +57,7 @@ int FirstSelectedRow(const ui::ListBox& list) {
 
 }  // namespace
 
-CXXX::CXXX(State& state, frmmirvak& main) : state_(state), main_(main) {
+CXXX::CXXX(State& state, frmmirvak& main) : state_(state), main_(main), lists_(std::make_unique<SceneLists>()) {
     main_.renderWindow->SetController(this);
     main_.CreateCallHook = [this] { CreateCall(); };
     main_.LODSwitchRefresh = [this](int lod) { LODSwitchRefresh(lod); };
@@ -76,6 +77,7 @@ CXXX::CXXX(State& state, frmmirvak& main) : state_(state), main_(main) {
 }
 
 CXXX::~CXXX() {
+    DropSceneLists();
     if (main_.ViewController == this) main_.ViewController = nullptr;
     main_.renderWindow->SetController(nullptr);
     main_.CreateCallHook = nullptr;
@@ -151,7 +153,7 @@ void CXXX::Draw() {
     View().Buffer().Clear();
     // The transformation preview moves one step per repaint; this rebuild
     // asks for no repaint of its own, which would repaint without end.
-    if (state_.ToolWindow == kRotationTool) RebuildScene();
+    if (state_.ToolWindow == kRotationTool) RebuildScene(false);
     glCallList(kSceneList);
     SchedulePreviewFrame();
 }

@@ -21,6 +21,7 @@ namespace mirvak {
 class frmmirvak;
 class ViewControl;
 class ViewCamera;
+class SceneLists;
 
 class CXXX {
 public:
@@ -31,11 +32,12 @@ public:
 
     // 1. Rebuilds display list 3 from the whole model, the modes and the
     // focused rows of the tool windows, with the overlay of the tool window
-    // in front. Works at any time: with the view's context made current, or,
-    // before the context exists, at the start of the next paint (the preview
-    // counters advance at once either way). Then asks the view for a repaint
-    // through the event loop; several rebuilds before it comes give one
-    // repaint.
+    // in front; the faces and marks of each mesh come from lists kept between
+    // builds and compiled again only when what they draw from changed. Works
+    // at any time: with the view's context made current, or, before the
+    // context exists, at the start of the next paint (the preview counters
+    // advance at once either way). Then asks the view for a repaint through
+    // the event loop; several rebuilds before it comes give one repaint.
     void CreateCall();
 
     // 2-7. The refreshers of the tool windows (-1 for no item).
@@ -109,19 +111,36 @@ public:
     // The display list the scene is compiled into.
     static constexpr unsigned kSceneList = 3;
 
+    // Compile the whole scene into list 3 as one sequence of commands, as
+    // the kept lists must draw it (for comparisons); the kept lists stay for
+    // the next build without it.
+    bool WholeModelBuild = false;
+    // Deletes the kept lists: the next build compiles every list, as the
+    // first build after a load does.
+    void DropSceneLists();
+    // The lists compiled since the controller was made, and those kept now.
+    int64_t SceneListsMade() const;
+    size_t SceneListsKept() const;
+
+    // CreateCall without the repaint request: Draw's own rebuild
+    // (checkFaces false). checkFaces: fingerprint every mesh's faces afresh;
+    // without it the fingerprints of the last build stand for faces that
+    // stayed where they were, every edit of them being followed by a
+    // CreateCall.
+    void RebuildScene(bool checkFaces);
+
 protected:
     State& state_;
     frmmirvak& main_;
 
 private:
     void AdvancePreviewCounters();
+    void BuildScene(bool checkFaces);
     // Starts the timer of the next preview frame while the preview runs,
     // stops it otherwise.
     void SchedulePreviewFrame();
-    // CreateCall without the repaint request: Draw's own rebuild.
-    void RebuildScene();
-    void BuildScene();
 
+    std::unique_ptr<SceneLists> lists_;
     std::unique_ptr<QTimer> previewTimer_;
 };
 

@@ -4,6 +4,16 @@
 // tool window in front. What the build reads from the windows and the state
 // is gathered once (scene_inputs.h); each pass, mark and overlay below reads
 // only that.
+//
+// The faces of each mesh in each pass, and the marks of each selected mesh
+// at the face and vertex levels, are compiled into lists of their own, kept
+// between builds (scene_lists.h) under a key of everything they draw from;
+// list 3 calls them. A build compiles only the lists whose key is new: those
+// of the meshes whose faces, selection, current item, visibility or textures
+// changed. Each list sets every state it relies on and list 3 sets its own
+// again after each call, so the called lists give the same commands in
+// force at every primitive as the whole scene compiled as one list
+// (CXXX::WholeModelBuild), which is kept for comparison.
 #include <cmath>
 #include <vector>
 
@@ -13,6 +23,8 @@
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
 #include "view/gui/scene_inputs.h"
+#include "view/gui/scene_lists.h"
+#include "view/scene_fingerprint.h"
 
 namespace mirvak {
 
@@ -73,6 +85,17 @@ public:
         glBindTexture(GL_TEXTURE_2D, name);
         texture_ = name;
         textureKnown_ = true;
+    }
+    // Forgets every state set so far: the next command of each kind is
+    // recorded (after a called list, which may have changed any of them).
+    void Forget() {
+        colourKnown_ = false;
+        lineWidth_ = -1;
+        pointSize_ = -1;
+        cullFace_ = 0;
+        frontMode_ = 0;
+        backMode_ = 0;
+        textureKnown_ = false;
     }
     // Always recorded: a name also parts the primitives before it from those
     // after it, and Mesa's selection mode loses points that follow a polygon
@@ -196,14 +219,29 @@ void RenderSetup(SceneWriter& w, const SceneInputs& in) {
     }
 }
 
-// What the first face pass leaves for the second.
-struct PassMemory {
-    // Per mesh and face, in texture mode: front (1) or back (0) by the
-    // orientation test.
-    std::vector<std::vector<uint8_t>> frontSide;
-    // The second pass: the texture record of the last face that named one.
-    int32_t rememberedTexture = 0;
-};
+// The LOD of mesh m drawn by this build; null when the mesh has none there
+// (it takes no part in the build then).
+const MeshLOD* LodOf(const SceneInputs& in, size_t m) {
+    const Mesh& mesh = in.s.Meshes[m];
+    return mesh.LODCount() < in.lod + 1 ? nullptr : &mesh.LODs[static_cast<size_t>(in.lod)];
+}
+
+// Whether mesh m is selected at the LOD drawn.
+bool MeshSelected(const SceneInputs& in, size_t m) {
+    const MeshLOD* level = LodOf(in, m);
+    return level && level->Selected == -1;
+}
+
+// Whether the faces of mesh m are drawn: the mesh is visible and the view is
+// not beyond its LOD's distance.
+bool Drawn(const SceneInputs& in, size_t m) {
+    return !(in.viewDistance > LodOf(in, m)->LODDistance) && in.s.Meshes[m].Visible == 1;
+}
+
+// Whether the transformation preview moves mesh m.
+bool Previewed(const SceneInputs& in, size_t m) {
+    return in.previewWindow && m < in.meshRowSelected.size() && in.meshRowSelected[m];
+}
 
 // The transformation preview of a mesh, on a matrix the caller pops again.
 void PushPreview(const SceneInputs& in, const Mesh& mesh) {
@@ -240,13 +278,25 @@ float PreviewOpacity(const SceneInputs& in, int32_t t) {
     return static_cast<float>(entries[static_cast<size_t>(in.focusedEntry)].Level / 255.0);
 }
 
-// The polygon of a face, culled by its side in texture mode (the side is
-// worked out in the first pass and kept for the second).
-void DrawFace(SceneWriter& w, const SceneInputs& in, const Face& face, int pass, uint8_t* side) {
+// The texture record a drawing texture name binds (the last record of that
+// file name), -1 for none.
+int32_t TextureRecordOf(const SceneInputs& in, const std::string& name) {
+    const auto found = in.textureOf.find(name);
+    return found == in.textureOf.end() ? -1 : found->second;
+}
+
+// The OpenGL name of record t's keyed (pass 1) or plain (pass 2) view
+// texture; 0 for no record.
+GLuint TextureGLName(const SceneInputs& in, int32_t t, int pass) {
+    return t < 0 ? 0u : in.glNames[static_cast<size_t>(t)][pass == 1 ? 0 : 1];
+}
+
+// The polygon of a face, culled by its side in texture mode: cull the back
+// and fill the front when its winding agrees with its normal.
+void DrawFace(SceneWriter& w, const SceneInputs& in, const Face& face) {
     const int last = face.IsTriangle() ? 2 : 3;
     if (in.textured) {
-        if (pass == 1) *side = FrontByNormal(face, last) ? 1 : 0;
-        if (*side) {
+        if (FrontByNormal(face, last)) {
             w.CullFace(GL_BACK);
             w.PolygonMode(GL_FRONT, GL_FILL);
         } else {
@@ -267,118 +317,92 @@ void DrawFace(SceneWriter& w, const SceneInputs& in, const Face& face, int pass,
     }
 }
 
-// One pass over the faces of every mesh at the current LOD: the first under
-// the selection names with the selection colours and the keyed textures,
-// the second (texture mode) under no name with the plain textures and the
-// opacity preview.
-void FacePass(SceneWriter& w, const SceneInputs& in, int pass, PassMemory& memory) {
-    const State& s = in.s;
-    const size_t lodIndex = static_cast<size_t>(in.lod);
-    // The second pass draws under no name, so a hit on it selects nothing.
-    if (pass == 2) w.LoadName(kNoName);
-    for (size_t m = 0; m < s.Meshes.size(); ++m) {
-        const Mesh& mesh = s.Meshes[m];
-        if (mesh.LODCount() < in.lod + 1) continue;
-        const MeshLOD& level = mesh.LODs[lodIndex];
+// The mesh level, first pass: the selection name, colour and line width of
+// mesh m before its faces.
+void MeshHead(SceneWriter& w, const SceneInputs& in, size_t m) {
+    const MeshLOD& level = *LodOf(in, m);
+    w.LoadName(static_cast<GLuint>(level.PickName));
+    if (level.Selected == -1) {
+        w.SetColor(static_cast<int>(m) == in.currentMesh ? in.primary : in.secondary);
+        w.LineWidth(1.5f);
+    } else {
+        w.White();
+        w.LineWidth(1);
+    }
+}
 
-        if (pass == 1 && in.meshLevel) {
-            w.LoadName(static_cast<GLuint>(level.PickName));
-            if (level.Selected == -1) {
-                w.SetColor(static_cast<int>(m) == in.currentMesh ? in.primary : in.secondary);
-                w.LineWidth(1.5f);
-            } else {
-                w.White();
-                w.LineWidth(1);
-            }
-        }
+// The faces of mesh m at the current LOD in one pass: the first under the
+// selection names with the selection colours and the keyed textures, the
+// second (texture mode) with the plain textures and the opacity preview.
+// remembered: the texture record of the last face of the second pass that
+// named one, carried on from mesh to mesh. previewEachFace: the preview's
+// matrix is set around each face; otherwise the caller sets it around the
+// whole mesh.
+void MeshFaces(SceneWriter& w, const SceneInputs& in, size_t m, int pass, int32_t& remembered, bool previewEachFace) {
+    const Mesh& mesh = in.s.Meshes[m];
+    const MeshLOD& level = *LodOf(in, m);
+    const bool preview = previewEachFace && Previewed(in, m);
+    const bool drawn = Drawn(in, m);
+    for (size_t f = 0; f < level.Faces.size(); ++f) {
+        const Face& face = level.Faces[f];
 
-        const bool preview = in.previewWindow && m < in.meshRowSelected.size() && in.meshRowSelected[m];
-        const bool drawn = !(in.viewDistance > level.LODDistance) && mesh.Visible == 1;
-        std::vector<uint8_t>& sides = memory.frontSide[m];
-        if (in.textured && pass == 1) sides.assign(level.Faces.size(), 0);
+        // A name that matches no record binds no texture rather than keeping
+        // the one before.
+        const int32_t t = TextureRecordOf(in, DrawingTextureName(face, in.slot));
+        if (pass == 2 && t >= 0) remembered = t;
+        w.BindTexture(TextureGLName(in, t, pass));
 
-        for (size_t f = 0; f < level.Faces.size(); ++f) {
-            const Face& face = level.Faces[f];
-
-            // Texture binding; a name that matches no record binds no
-            // texture rather than keeping the one before.
-            const bool slotsFilled = face.TextureNames[1] != kBlankTexture && face.TextureNames[2] != kBlankTexture &&
-                                     face.TextureNames[3] != kBlankTexture;
-            const std::string& name = face.TextureNames[static_cast<size_t>(slotsFilled ? in.slot : 0)];
-            const auto found = in.textureOf.find(name);
-            GLuint glName = 0;
-            if (found != in.textureOf.end()) {
-                glName = in.glNames[static_cast<size_t>(found->second)][pass == 1 ? 0 : 1];
-                if (pass == 2) memory.rememberedTexture = found->second;
-            }
-            w.BindTexture(glName);
-
-            if (pass == 1) {
-                if (in.faceLevel) {
-                    w.LoadName(static_cast<GLuint>(face.PickName));
-                    if (face.Selected == -1) {
-                        const bool current =
-                            in.currentFace.Mesh == static_cast<int>(m) && in.currentFace.Item == static_cast<int>(f);
-                        w.SetColor(current ? in.primary : in.secondary);
-                        w.LineWidth(current ? 2.0f : 1.5f);
-                    } else {
-                        w.White();
-                    }
-                } else if (in.vertexLevel) {
-                    w.LineWidth(1);
+        if (pass == 1) {
+            if (in.faceLevel) {
+                w.LoadName(static_cast<GLuint>(face.PickName));
+                if (face.Selected == -1) {
+                    const bool current =
+                        in.currentFace.Mesh == static_cast<int>(m) && in.currentFace.Item == static_cast<int>(f);
+                    w.SetColor(current ? in.primary : in.secondary);
+                    w.LineWidth(current ? 2.0f : 1.5f);
+                } else {
                     w.White();
                 }
+            } else if (in.vertexLevel) {
+                w.LineWidth(1);
+                w.White();
             }
-
-            if (preview) PushPreview(in, mesh);
-            if (pass == 2) w.Color4(1, 1, 1, PreviewOpacity(in, memory.rememberedTexture));
-            if (drawn) DrawFace(w, in, face, pass, in.textured ? &sides[f] : nullptr);
-            if (preview) glPopMatrix();
-            if (in.faceLevel) w.LineWidth(1);
         }
-        if (in.meshLevel) w.LineWidth(1);
+
+        if (preview) PushPreview(in, mesh);
+        if (pass == 2) w.Color4(1, 1, 1, PreviewOpacity(in, remembered));
+        if (drawn) DrawFace(w, in, face);
+        if (preview) glPopMatrix();
+        if (in.faceLevel) w.LineWidth(1);
     }
+    if (in.meshLevel) w.LineWidth(1);
 }
 
 // ---------------------------------------------------------------- selection marks
 
-// Mesh level, wire mode: each mesh's centre, in the colour of its selection.
-void MeshMarks(SceneWriter& w, const SceneInputs& in) {
-    const State& s = in.s;
-    for (size_t m = 0; m < s.Meshes.size(); ++m) {
-        const Mesh& mesh = s.Meshes[m];
-        if (mesh.LODCount() < in.lod + 1) continue;
-        const MeshLOD& level = mesh.LODs[static_cast<size_t>(in.lod)];
-        w.LoadName(static_cast<GLuint>(level.PickName));
-        glBegin(GL_POINTS);
-        if (level.Selected != -1)
-            w.White();
-        else
-            w.SetColor(static_cast<int>(m) == in.currentMesh ? in.primaryWire : in.secondaryWire);
-        w.Vertex(level.Center);
-        glEnd();
-    }
+// Mesh level, wire mode: the centre of mesh m, in the colour of its
+// selection.
+void MeshMark(SceneWriter& w, const SceneInputs& in, size_t m) {
+    const MeshLOD& level = *LodOf(in, m);
+    w.LoadName(static_cast<GLuint>(level.PickName));
+    glBegin(GL_POINTS);
+    if (level.Selected != -1)
+        w.White();
+    else
+        w.SetColor(static_cast<int>(m) == in.currentMesh ? in.primaryWire : in.secondaryWire);
+    w.Vertex(level.Center);
+    glEnd();
 }
 
-// Every face of every mesh selected at the current LOD, in order.
-template <class Visit>
-void ForFacesOfSelectedMeshes(const SceneInputs& in, Visit&& visit) {
-    const State& s = in.s;
-    for (size_t m = 0; m < s.Meshes.size(); ++m) {
-        const Mesh& mesh = s.Meshes[m];
-        if (mesh.LODCount() < in.lod + 1 || mesh.LODs[static_cast<size_t>(in.lod)].Selected != -1) continue;
-        const MeshLOD& level = mesh.LODs[static_cast<size_t>(in.lod)];
-        for (size_t f = 0; f < level.Faces.size(); ++f) visit(static_cast<int>(m), static_cast<int>(f), level.Faces[f]);
-    }
-}
-
-// Face level: for the faces of the selected meshes, the centre point (wire
+// Face level, for each face of a selected mesh m: the centre point (wire
 // mode), the normal and, on the texture panel, the current face's software
 // vectors.
-void FaceMarks(SceneWriter& w, const SceneInputs& in) {
+void FaceMarks(SceneWriter& w, const SceneInputs& in, size_t m) {
     const State& s = in.s;
-    ForFacesOfSelectedMeshes(in, [&](int m, int f, const Face& face) {
-        const bool current = in.currentFace.Mesh == m && in.currentFace.Item == f;
+    const std::vector<Face>& faces = LodOf(in, m)->Faces;
+    for (size_t f = 0; f < faces.size(); ++f) {
+        const Face& face = faces[f];
+        const bool current = in.currentFace.Mesh == static_cast<int>(m) && in.currentFace.Item == static_cast<int>(f);
         w.LoadName(static_cast<GLuint>(face.PickName));
         if (!in.textured) {
             glBegin(GL_POINTS);
@@ -409,22 +433,25 @@ void FaceMarks(SceneWriter& w, const SceneInputs& in) {
         }
         w.White();
         w.LineWidth(1);
-    });
+    }
 }
 
-// Vertex level: the corners of the selected faces of the selected meshes,
-// the current corner larger, and their normals.
-void VertexMarks(SceneWriter& w, const SceneInputs& in) {
+// Vertex level: the corners of the selected faces of a selected mesh m, the
+// current corner larger, and their normals.
+void VertexMarks(SceneWriter& w, const SceneInputs& in, size_t m) {
     const State& s = in.s;
-    ForFacesOfSelectedMeshes(in, [&](int m, int f, const Face& face) {
-        if (face.Selected != -1) return;
+    const std::vector<Face>& faces = LodOf(in, m)->Faces;
+    for (size_t f = 0; f < faces.size(); ++f) {
+        const Face& face = faces[f];
+        if (face.Selected != -1) continue;
         const int last = face.IsTriangle() ? 2 : 3;
         for (int k = 0; k <= last; ++k) {
             const FaceVertex& corner = face.Vertices[static_cast<size_t>(k)];
             w.LoadName(static_cast<GLuint>(corner.PickName));
             if (corner.Selected != -1) {
                 w.White();
-            } else if (in.currentVertex.Mesh == m && in.currentVertex.Item == f && in.currentVertex.Corner == k) {
+            } else if (in.currentVertex.Mesh == static_cast<int>(m) && in.currentVertex.Item == static_cast<int>(f) &&
+                       in.currentVertex.Corner == k) {
                 w.SetColor(in.primaryWire);
                 w.PointSize(10);
             } else {
@@ -445,7 +472,15 @@ void VertexMarks(SceneWriter& w, const SceneInputs& in) {
             w.LineWidth(1);
             w.PointSize(4);
         }
-    });
+    }
+}
+
+// The marks of a selected mesh m at the face or vertex level.
+void SelectedMeshMarks(SceneWriter& w, const SceneInputs& in, size_t m) {
+    if (in.faceLevel)
+        FaceMarks(w, in, m);
+    else
+        VertexMarks(w, in, m);
 }
 
 // ---------------------------------------------------------------- overlays
@@ -581,6 +616,230 @@ void EngineGlowOverlay(SceneWriter& w, const SceneInputs& in, ViewQuadric& quadr
     glDepthFunc(GL_LESS);
 }
 
+// The overlay of the tool window in front, under no name: a click on it
+// selects nothing.
+void Overlay(SceneWriter& w, const SceneInputs& in, ViewQuadric& quadric) {
+    w.LoadName(kNoName);
+    if (in.tool == kHitzoneTool)
+        HitzoneOverlay(w, in);
+    else if (in.tool == kRotationTool)
+        TransformationOverlay(w, in);
+    else if (in.tool == kHardpointTool)
+        HardpointOverlay(w, in);
+    else if (in.tool == kEngineGlowTool)
+        EngineGlowOverlay(w, in, quadric);
+}
+
+// ---------------------------------------------------------------- the scene
+
+// The start of list 3: the render set-up and, in texture mode, texturing on.
+void SceneStart(SceneWriter& w, const SceneInputs& in) {
+    RenderSetup(w, in);
+    if (in.textured) glEnable(GL_TEXTURE_2D);
+}
+
+// After the passes: colour reset and, in texture mode, texturing off.
+void PassesEnd(SceneWriter& w, const SceneInputs& in) {
+    w.Color4(1, 1, 1, 1);
+    if (in.textured) glDisable(GL_TEXTURE_2D);
+}
+
+// The whole scene compiled into list 3 as one sequence of commands: the
+// build the kept lists are compared with.
+void CompileWholeScene(SceneWriter& w, const SceneInputs& in, ViewQuadric& quadric) {
+    const size_t meshes = in.s.Meshes.size();
+    glNewList(CXXX::kSceneList, GL_COMPILE);
+    SceneStart(w, in);
+    int32_t remembered = 0;
+    for (int pass = 1; pass <= in.passes; ++pass) {
+        // The second pass draws under no name, so a hit on it selects nothing.
+        if (pass == 2) w.LoadName(kNoName);
+        for (size_t m = 0; m < meshes; ++m) {
+            if (!LodOf(in, m)) continue;
+            if (pass == 1 && in.meshLevel) MeshHead(w, in, m);
+            MeshFaces(w, in, m, pass, remembered, true);
+        }
+    }
+    PassesEnd(w, in);
+    for (size_t m = 0; m < meshes; ++m) {
+        if (in.meshLevel && !in.textured && LodOf(in, m)) MeshMark(w, in, m);
+        if ((in.faceLevel || in.vertexLevel) && MeshSelected(in, m)) SelectedMeshMarks(w, in, m);
+    }
+    Overlay(w, in, quadric);
+    glEndList();
+}
+
+// The kept lists of one mesh that list 3 calls; 0 for none.
+struct MeshLists {
+    GLuint Pass[2] = {0, 0};
+    GLuint Marks = 0;
+};
+
+void AddColour(Fingerprinter& key, const ColorTriple& c) {
+    key.Add(static_cast<uint32_t>(c.R) | static_cast<uint32_t>(c.G) << 16, static_cast<uint32_t>(c.B));
+}
+
+// What the keys of one mesh's lists share: which list, the LOD, the modes
+// and the faces' shape.
+Fingerprinter KeyStart(const SceneInputs& in, uint32_t list, const KnownFaces& faces) {
+    Fingerprinter key;
+    key.Add(list, static_cast<uint32_t>(in.lod));
+    const uint32_t level = in.meshLevel ? 1 : in.faceLevel ? 2 : in.vertexLevel ? 3 : 0;
+    key.Add(level, in.textured ? 1u : 0u);
+    key.Add(faces.Prints.Shape);
+    return key;
+}
+
+// The key of a first-pass list: the faces' selection names and flags, the
+// current face and the selection colours at the face level; whether the mesh
+// is drawn; the keyed view texture of each texture name.
+uint64_t FirstPassKey(const SceneInputs& in, size_t m, const KnownFaces& faces, bool drawn,
+                      const std::vector<int32_t>& records) {
+    Fingerprinter key = KeyStart(in, 1, faces);
+    key.Add(drawn ? 1u : 0u, 0u);
+    if (in.faceLevel) {
+        key.Add(faces.Prints.Names);
+        key.Add(static_cast<uint32_t>(in.currentFace.Mesh == static_cast<int>(m) ? in.currentFace.Item : -1), 0u);
+        AddColour(key, in.primary);
+        AddColour(key, in.secondary);
+    }
+    for (int32_t t : records) key.Add(static_cast<uint32_t>(TextureGLName(in, t, 1)), 0u);
+    return key.Value();
+}
+
+// The key of a second-pass list: whether the mesh is drawn; the plain view
+// texture of each texture name and the opacity its faces draw with; and the
+// opacity of the texture remembered from the meshes before when the first
+// face's name matches no record.
+uint64_t SecondPassKey(const SceneInputs& in, const KnownFaces& faces, bool drawn, const std::vector<int32_t>& records,
+                       int32_t entry) {
+    Fingerprinter key = KeyStart(in, 2, faces);
+    key.Add(drawn ? 1u : 0u, 0u);
+    for (int32_t t : records)
+        key.Add(static_cast<uint32_t>(TextureGLName(in, t, 2)),
+                t < 0 ? 0xFFFFFFFFu : Fingerprinter::Bits(PreviewOpacity(in, t)));
+    if (faces.Textures.First && TextureRecordOf(in, *faces.Textures.First) < 0)
+        key.Add(Fingerprinter::Bits(PreviewOpacity(in, entry)), 1u);
+    return key.Value();
+}
+
+// The key of the selection marks of a selected mesh: the faces' selection
+// names, flags, centres, software vectors and corners, the current face or
+// corner, the normals and software-vector switches and lengths, and the
+// colours of the marks.
+uint64_t MarksKey(const SceneInputs& in, size_t m, const KnownFaces& faces) {
+    const State& s = in.s;
+    Fingerprinter key = KeyStart(in, 3, faces);
+    key.Add(faces.Prints.Names);
+    key.Add(faces.Prints.Marks);
+    const bool currentFace = in.faceLevel && in.currentFace.Mesh == static_cast<int>(m);
+    const bool currentCorner = in.vertexLevel && in.currentVertex.Mesh == static_cast<int>(m);
+    key.Add(static_cast<uint32_t>(currentFace ? in.currentFace.Item : -1),
+            static_cast<uint32_t>(currentCorner ? in.currentVertex.Item : -1));
+    key.Add(static_cast<uint32_t>(currentCorner ? in.currentVertex.Corner : -1),
+            (in.showNormals ? 1u : 0u) | (in.softwareVectors ? 2u : 0u));
+    key.AddDouble(s.NormalLength);
+    AddColour(key, in.primaryWire);
+    AddColour(key, in.secondaryWire);
+    AddColour(key, s.Colors[NormalColor]);
+    AddColour(key, s.Colors[SoftVector1Color]);
+    AddColour(key, s.Colors[SoftVector2Color]);
+    return key.Value();
+}
+
+// Finds or compiles the lists of every mesh for this build. check:
+// fingerprint every mesh's faces afresh.
+std::vector<MeshLists> PrepareMeshLists(SceneLists& cache, const SceneInputs& in, ViewPainter& painter, bool check) {
+    const size_t meshes = in.s.Meshes.size();
+    std::vector<MeshLists> lists(meshes);
+    cache.KeepMeshes(meshes);
+    // List 3 holds its name before any mesh list is named.
+    if (!glIsList(CXXX::kSceneList)) {
+        glNewList(CXXX::kSceneList, GL_COMPILE);
+        glEndList();
+    }
+    auto listFor = [&](uint64_t key, auto&& compile) {
+        GLuint list = cache.Find(key);
+        if (list != 0) return list;
+        list = cache.Make(key);
+        if (list == 0) return list;  // no name left: the mesh is left out
+        // Each list starts knowing no state: it sets every state it relies
+        // on itself.
+        SceneWriter w(painter);
+        glNewList(list, GL_COMPILE);
+        compile(w);
+        glEndList();
+        return list;
+    };
+
+    int32_t remembered = 0;
+    std::vector<int32_t> records;
+    for (size_t m = 0; m < meshes; ++m) {
+        const MeshLOD* level = LodOf(in, m);
+        if (!level) continue;
+        const KnownFaces& faces = cache.Faces(m, level->Faces, in.lod, in.slot, check);
+        const bool drawn = Drawn(in, m);
+        records.clear();
+        for (const std::string& name : faces.Textures.ByLastUse) records.push_back(TextureRecordOf(in, name));
+
+        if (in.passes >= 1)
+            lists[m].Pass[0] = listFor(FirstPassKey(in, m, faces, drawn, records), [&](SceneWriter& w) {
+                int32_t unused = 0;
+                MeshFaces(w, in, m, 1, unused, false);
+            });
+        if (in.passes >= 2) {
+            const int32_t entry = remembered;
+            lists[m].Pass[1] = listFor(SecondPassKey(in, faces, drawn, records, entry), [&](SceneWriter& w) {
+                int32_t carried = entry;
+                MeshFaces(w, in, m, 2, carried, false);
+            });
+            // The record of the last face that names one, else the one
+            // carried in.
+            for (int32_t t : records)
+                if (t >= 0) {
+                    remembered = t;
+                    break;
+                }
+        }
+        if ((in.faceLevel || in.vertexLevel) && level->Selected == -1)
+            lists[m].Marks = listFor(MarksKey(in, m, faces), [&](SceneWriter& w) { SelectedMeshMarks(w, in, m); });
+    }
+    return lists;
+}
+
+// List 3 from the kept lists: the set-up, the first-pass lists in mesh
+// order (at the mesh level each after its mesh's name and colour), the
+// second-pass name and lists, the marks and the overlay. The preview moves a
+// mesh by its matrix around the call of its lists.
+void CompileKeptScene(SceneWriter& w, const SceneInputs& in, const std::vector<MeshLists>& lists,
+                      ViewQuadric& quadric) {
+    const size_t meshes = in.s.Meshes.size();
+    glNewList(CXXX::kSceneList, GL_COMPILE);
+    SceneStart(w, in);
+    for (int pass = 1; pass <= in.passes; ++pass) {
+        if (pass == 2) w.LoadName(kNoName);
+        for (size_t m = 0; m < meshes; ++m) {
+            if (!LodOf(in, m)) continue;
+            if (pass == 1 && in.meshLevel) MeshHead(w, in, m);
+            const bool preview = Previewed(in, m);
+            if (preview) PushPreview(in, in.s.Meshes[m]);
+            glCallList(lists[m].Pass[pass - 1]);
+            if (preview) glPopMatrix();
+            w.Forget();
+        }
+    }
+    PassesEnd(w, in);
+    for (size_t m = 0; m < meshes; ++m) {
+        if (in.meshLevel && !in.textured && LodOf(in, m)) MeshMark(w, in, m);
+        if (lists[m].Marks != 0) {
+            glCallList(lists[m].Marks);
+            w.Forget();
+        }
+    }
+    Overlay(w, in, quadric);
+    glEndList();
+}
+
 }  // namespace
 
 void CXXX::AdvancePreviewCounters() {
@@ -600,55 +859,50 @@ void CXXX::AdvancePreviewCounters() {
 }
 
 void CXXX::CreateCall() {
-    RebuildScene();
+    RebuildScene(true);
     // The view shows the new scene at its next repaint, asked for here
     // through the event loop: the rebuilds of one handler give one repaint.
     View().update();
 }
 
-void CXXX::RebuildScene() {
+void CXXX::RebuildScene(bool checkFaces) {
     AdvancePreviewCounters();
     ViewControl& view = View();
     ViewControl::CurrentScope scope(view);
     if (scope.Ready())
-        BuildScene();
+        BuildScene(checkFaces);
     else
-        view.DeferToPaint([this] { BuildScene(); });
+        view.DeferToPaint([this] { BuildScene(true); });
 }
 
-void CXXX::BuildScene() {
+void CXXX::BuildScene(bool checkFaces) {
     ViewControl& view = View();
     const SceneInputs in = GatherSceneInputs(main_, view);
     SceneWriter w(view.Painter());
-
-    glNewList(kSceneList, GL_COMPILE);
-    RenderSetup(w, in);
-    if (in.textured) glEnable(GL_TEXTURE_2D);
-    PassMemory memory;
-    memory.frontSide.resize(in.s.Meshes.size());
-    for (int pass = 1; pass <= in.passes; ++pass) FacePass(w, in, pass, memory);
-    w.Color4(1, 1, 1, 1);
-    if (in.textured) glDisable(GL_TEXTURE_2D);
-
-    if (in.meshLevel && !in.textured)
-        MeshMarks(w, in);
-    else if (in.faceLevel)
-        FaceMarks(w, in);
-    else if (in.vertexLevel)
-        VertexMarks(w, in);
-
-    // The overlay of the tool window in front, under no name: a click on it
-    // selects nothing.
-    w.LoadName(kNoName);
-    if (in.tool == kHitzoneTool)
-        HitzoneOverlay(w, in);
-    else if (in.tool == kRotationTool)
-        TransformationOverlay(w, in);
-    else if (in.tool == kHardpointTool)
-        HardpointOverlay(w, in);
-    else if (in.tool == kEngineGlowTool)
-        EngineGlowOverlay(w, in, view.Quadric());
-    glEndList();
+    if (WholeModelBuild) {
+        CompileWholeScene(w, in, view.Quadric());
+        return;
+    }
+    if (!lists_->SameContext(view.ContextSerial())) {
+        lists_->Forget();
+        lists_->SetContext(view.ContextSerial());
+    }
+    const std::vector<MeshLists> lists = PrepareMeshLists(*lists_, in, view.Painter(), checkFaces);
+    CompileKeptScene(w, in, lists, view.Quadric());
+    lists_->FreeUnused();
 }
+
+void CXXX::DropSceneLists() {
+    ViewControl& view = View();
+    ViewControl::CurrentScope scope(view);
+    if (scope.Ready() && lists_->SameContext(view.ContextSerial()))
+        lists_->Free();
+    else
+        lists_->Forget();
+}
+
+int64_t CXXX::SceneListsMade() const { return lists_->Made(); }
+
+size_t CXXX::SceneListsKept() const { return lists_->ListCount(); }
 
 }  // namespace mirvak

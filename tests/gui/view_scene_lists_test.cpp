@@ -1,0 +1,379 @@
+// The scene built from the meshes' kept lists against the whole scene
+// compiled as one list (CXXX::WholeModelBuild): through a run of changes
+// (render modes, selection levels and selections, current items, an edit,
+// hidden meshes, LOD switch and LOD-distance crossing, flight-group slot,
+// texture records, the opacity preview, each tool window's overlay with the
+// preview running, colours, drawing options, a mesh removed) the view shows
+// the same pixels and clicks anywhere hit the same names at the same depths;
+// only the lists of what changed are compiled again; after the view's
+// context is made anew the scene is built again and still matches.
+#include <gtest/gtest.h>
+#include <QImage>
+
+#include <algorithm>
+#include <functional>
+
+#include "hardpoint/gui/frmengineglow.h"
+#include "hitzone/gui/frmtransformation.h"
+#include "model/list_rows.h"
+#include "view_test_support.h"
+
+namespace mirvak {
+namespace {
+
+using namespace viewtest;
+
+// What the view shows, and the hit records of a click at each probe point.
+struct ViewResult {
+    QImage image;
+    std::vector<std::vector<int32_t>> hits;
+};
+
+// The ship, with a low LOD for the hull and the wings (the fin has none), a
+// face whose texture name matches no record at the start of the fin, and a
+// wing face with a name in every flight-group slot.
+std::vector<Mesh> ShipWithLODs() {
+    std::vector<Mesh> meshes = Ship();
+    int32_t faceName = 2100, cornerName = 21000;
+    for (size_t m = 0; m < 2; ++m) {
+        MeshLOD low = meshes[m].LODs[0];
+        low.PickName = 1004 + static_cast<int32_t>(m);
+        low.Faces.resize(2);
+        for (Face& face : low.Faces) {
+            face.PickName = ++faceName;
+            for (FaceVertex& corner : face.Vertices) {
+                corner.PickName = ++cornerName;
+                corner.Position.Z += 1.5f;
+            }
+        }
+        meshes[m].LODs.push_back(low);
+    }
+    meshes[2].LODs[0].Faces[0].TextureNames[0] = "gone.bmp";
+    meshes[1].LODs[0].Faces[0].TextureNames = {"wing.bmp", "stern.bmp", "hull.bmp", "stern.bmp"};
+    for (Face& face : meshes[0].LODs[0].Faces) {
+        face.SoftwareVector1 = {6, 0, 0};
+        face.SoftwareVector2 = {0, 6, 0};
+    }
+    return meshes;
+}
+
+class ViewSceneListsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.SetColours();
+        ShipTextures(h);
+        h.window->renderWindow->viewbar->Press("perspective");
+        h.Load(ShipWithLODs());
+        frmengineglow& glows = *h.window->engineglowWindow;
+        glows.engineglowlist->SetRows({"M:1 EG:1", "M:1 EG:2"});
+        glows.engineglowlist->SetSelected(1, true);
+        SelectMeshes({0, 1}, 0);
+    }
+
+    // The meshes selected at the current LOD (flags and meshlist rows) and
+    // the current row.
+    void SelectMeshes(std::vector<int> meshes, int current) {
+        const size_t lod = static_cast<size_t>(CurrentLODIndex(h.state));
+        for (size_t m = 0; m < h.state.Meshes.size(); ++m) {
+            const bool on = std::find(meshes.begin(), meshes.end(), static_cast<int>(m)) != meshes.end();
+            if (h.state.Meshes[m].LODCount() > static_cast<int>(lod))
+                h.state.Meshes[m].LODs[lod].Selected = on ? -1 : 0;
+            h.Geometry().meshlist->SetSelected(static_cast<int>(m), on);
+        }
+        h.Geometry().meshlist->SetListIndex(current);
+    }
+
+    // Faces of mesh m selected at the high LOD, facelist listing every face
+    // of m with the given current row.
+    void SelectFaces(int m, std::vector<int> faces, int current) {
+        std::vector<std::string> rows;
+        auto& all = h.state.Meshes[static_cast<size_t>(m)].LODs[0].Faces;
+        for (size_t f = 0; f < all.size(); ++f) {
+            all[f].Selected = std::find(faces.begin(), faces.end(), static_cast<int>(f)) != faces.end() ? -1 : 0;
+            rows.push_back(MakeListRow(RowKind::FaceRow, m, static_cast<int32_t>(f)));
+        }
+        h.Geometry().facelist->SetRows(rows);
+        h.Geometry().facelist->SetListIndex(current);
+    }
+
+    // Corners of face f of mesh m selected, Xvertexlist listing the face's
+    // corners with the given current row.
+    void SelectCorners(int m, int f, std::vector<int> corners, int current) {
+        Face& face = h.state.Meshes[static_cast<size_t>(m)].LODs[0].Faces[static_cast<size_t>(f)];
+        std::vector<std::string> rows;
+        for (int k = 0; k < 4; ++k) {
+            face.Vertices[static_cast<size_t>(k)].Selected =
+                std::find(corners.begin(), corners.end(), k) != corners.end() ? -1 : 0;
+            rows.push_back(MakeListRow(RowKind::VertexRow, m, f, k, 0));
+        }
+        h.Geometry().Xvertexlist->SetRows(rows);
+        h.Geometry().Xvertexlist->SetListIndex(current);
+    }
+
+    // Where the clicks go: every corner and face centre of the LOD drawn,
+    // every mesh centre and hardpoint, and a grid over the view.
+    std::vector<QPointF> Probes() {
+        std::vector<QPointF> at;
+        const int lod = CurrentLODIndex(h.state);
+        for (const Mesh& mesh : h.state.Meshes) {
+            for (const Hardpoint& hardpoint : mesh.Hardpoints) at.push_back(h.Project(hardpoint.Position));
+            if (mesh.LODCount() <= lod) continue;
+            const MeshLOD& level = mesh.LODs[static_cast<size_t>(lod)];
+            at.push_back(h.Project(level.Center));
+            for (const Face& face : level.Faces) {
+                at.push_back(h.Project(face.Center));
+                for (const FaceVertex& corner : face.Vertices) at.push_back(h.Project(corner.Position));
+            }
+        }
+        const int w = h.View().width(), ht = h.View().height();
+        for (int gy = 1; gy < 8; ++gy)
+            for (int gx = 1; gx < 8; ++gx) at.emplace_back(w * gx / 8.0, ht * gy / 8.0);
+        return at;
+    }
+
+    // The scene built one way, shown and clicked at every probe point (the
+    // hit records only; the selection stays as it is).
+    ViewResult Build(bool whole) {
+        h.controller->WholeModelBuild = whole;
+        h.controller->CreateCall();
+        ViewResult result;
+        result.image = h.Grab();
+        const auto pick = h.View().Pick;
+        std::vector<int32_t> records;
+        h.View().Pick = [&records](std::vector<int32_t>& items) { records = items; };
+        for (const QPointF& p : Probes()) {
+            records.clear();
+            h.View().PickAt(static_cast<float>(p.x()), static_cast<float>(p.y()));
+            result.hits.push_back(records);
+        }
+        h.View().Pick = pick;
+        h.controller->WholeModelBuild = false;
+        return result;
+    }
+
+    // The kept lists' scene, then the whole build from the same preview
+    // step, compared; returns the whole build's result.
+    ViewResult ExpectSameAsWholeBuild() {
+        const int16_t angle = h.state.PreviewAngle, step = h.state.PreviewStep, scale = h.state.PreviewScale;
+        const ViewResult kept = Build(false);
+        h.state.PreviewAngle = angle;
+        h.state.PreviewStep = step;
+        h.state.PreviewScale = scale;
+        const ViewResult whole = Build(true);
+        ExpectSameImage(kept.image, whole.image);
+        EXPECT_EQ(kept.hits.size(), whole.hits.size());
+        for (size_t p = 0; p < kept.hits.size() && p < whole.hits.size(); ++p)
+            EXPECT_EQ(kept.hits[p], whole.hits[p]) << "probe " << p;
+        EXPECT_TRUE(h.ClearGLErrors().empty());
+        return whole;
+    }
+
+    static void ExpectSameImage(const QImage& a, const QImage& b) {
+        ASSERT_EQ(a.size(), b.size());
+        int differing = 0;
+        QPoint first;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF) && differing++ == 0) first = {x, y};
+        EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y() << ": " << ColourText(a.pixel(first))
+                                << " against " << ColourText(b.pixel(first));
+    }
+
+    ViewHarness h;
+};
+
+TEST_F(ViewSceneListsTest, EveryChangeShowsAndPicksAsTheWholeBuild) {
+    frmtexture& texture = *h.window->textureWindow;
+    frmtransformation& transformation = *h.window->transformationWindow;
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+    };
+    // Each step changes what the view shows or hits, on top of the steps
+    // before it.
+    const Step steps[] = {
+        {"wire, mesh level, two meshes selected", [] {}},
+        {"texture mode", [&] { h.state.RenderMode = "texture"; }},
+        {"another current mesh", [&] { h.Geometry().meshlist->SetListIndex(1); }},
+        {"another mesh selection", [&] { SelectMeshes({2}, 2); }},
+        {"face level",
+         [&] {
+             h.state.SelectionLevel = "face";
+             SelectMeshes({0, 1}, 0);
+             SelectFaces(0, {0, 2, 5}, 2);
+         }},
+        {"another face selection, the same current face",
+         [&] {
+             SelectFaces(0, {1, 2, 3}, 2);
+         }},
+        {"another current face", [&] { h.Geometry().facelist->SetListIndex(3); }},
+        {"other selection colours",
+         [&] {
+             h.state.Colors[PrimarySelectTexColor] = {255, 255, 0};
+             h.state.Colors[SecondarySelectTexColor] = {0, 0, 255};
+         }},
+        {"face level in wire mode", [&] { h.state.RenderMode = "wire"; }},
+        {"software vectors on the texture panel",
+         [&] {
+             h.state.GeometryPanel = "texture";
+             SelectFaces(0, {0, 2}, 0);
+         }},
+        {"normals hidden", [&] { h.state.NormalsMode = "hide"; }},
+        {"vertex level",
+         [&] {
+             h.state.NormalsMode = "show";
+             h.state.SelectionLevel = "vertex";
+             SelectCorners(0, 0, {1, 2}, 1);
+         }},
+        {"another current corner", [&] { h.Geometry().Xvertexlist->SetListIndex(2); }},
+        {"another corner selection, the same current corner",
+         [&] {
+             SelectCorners(0, 0, {0, 2}, 2);
+         }},
+        {"a corner moved", [&] { h.state.Meshes[0].LODs[0].Faces[0].Vertices[2].Position.Z += 3; }},
+        {"vertex level in texture mode", [&] { h.state.RenderMode = "texture"; }},
+        {"mesh level again, a mesh hidden",
+         [&] {
+             h.state.SelectionLevel = "mesh";
+             h.state.Meshes[0].Visible = 0;
+         }},
+        {"flight-group slot 2",
+         [&] {
+             h.state.Meshes[0].Visible = 1;
+             h.state.FlightGroupSlot = 2;
+         }},
+        {"the opacity preview's level", [&] { h.state.Textures[0].TransparencyEntries[0].Level = 200; }},
+        {"the wing keyed and chosen",
+         [&] {
+             UploadKeyed(h.View(), h.state.Textures[1], StripePicture(qRgb(60, 70, 140), qRgb(200, 200, 210)),
+                         200 * 65536 + 200 * 256 + 210);
+             h.state.Textures[1].TransparencyEntries = {{40, 8, 200, 200, 210}};
+             texture.transtexturelist->SetListIndex(1);
+         }},
+        {"no entry focused", [&] { texture.transredtintlist->SetListIndex(-1); }},
+        {"a texture record renamed", [&] { h.state.Textures[1].FileName = "wings.bmp"; }},
+        {"low LOD", [&] { h.state.CurrentLOD = "low"; }},
+        {"high LOD, beyond the wings' LOD distance",
+         [&] {
+             h.state.CurrentLOD = "high";
+             h.state.Meshes[1].LODs[0].LODDistance = static_cast<float>(h.state.ViewHalfExtent / 20.51282 / 1000);
+             h.controller->Zoom(1.5);
+         }},
+        {"hitzone overlay",
+         [&] {
+             h.controller->Zoom(1 / 1.5);
+             h.state.ToolWindow = "hitzone";
+             SelectMeshes({0, 1}, 0);
+         }},
+        {"transformation overlay with the preview running",
+         [&] {
+             h.state.ToolWindow = "rotation";
+             transformation.rotanimaxis->SetValue(1);
+             transformation.rotanimaim->SetValue(1);
+             transformation.rotanimdegree->SetValue(1);
+             h.state.PreviewScale = 3;
+         }},
+        {"hardpoint overlay", [&] { h.state.ToolWindow = "hardpoint"; }},
+        {"engine-glow overlay", [&] { h.state.ToolWindow = "engine glow"; }},
+        {"other colours",
+         [&] {
+             h.state.ToolWindow = "geometry";
+             h.state.Colors[PrimarySelectTexColor] = {255, 0, 255};
+             h.state.Colors[SecondarySelectTexColor] = {0, 255, 255};
+         }},
+        {"front faces in wire mode, no smoothing",
+         [&] {
+             h.state.RenderMode = "wire";
+             h.window->frontdrawingmenu->setChecked(true);
+             h.window->alldrawingmenu->setChecked(false);
+             h.window->aaonmenu->setChecked(false);
+         }},
+        {"a mesh removed",
+         [&] {
+             h.state.RenderMode = "texture";
+             h.state.Meshes.erase(h.state.Meshes.begin());
+             h.state.MeshNames.erase(h.state.MeshNames.begin());
+             h.Geometry().meshlist->SetRows(h.state.MeshNames);
+             SelectMeshes({0}, 0);
+         }},
+    };
+    ViewResult before;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        const ViewResult whole = ExpectSameAsWholeBuild();
+        // The step is seen: a comparison of two equal views would prove
+        // nothing about it.
+        EXPECT_TRUE(whole.image != before.image || whole.hits != before.hits);
+        before = whole;
+    }
+}
+
+// A rebuild compiles the lists of the meshes whose drawing changed and no
+// other; the lists of a mesh that goes are freed.
+TEST_F(ViewSceneListsTest, OnlyTheChangedMeshsListsAreCompiledAgain) {
+    h.state.RenderMode = "texture";
+    h.controller->CreateCall();
+    auto compiledBy = [&](const std::function<void()>& change) {
+        const int64_t before = h.controller->SceneListsMade();
+        change();
+        h.controller->CreateCall();
+        return h.controller->SceneListsMade() - before;
+    };
+    EXPECT_EQ(compiledBy([] {}), 0);
+    // Both passes of the moved mesh.
+    EXPECT_EQ(compiledBy([&] { h.state.Meshes[2].LODs[0].Faces[1].Vertices[0].Position.X += 1; }), 2);
+    // The mesh level takes its selection colours outside the meshes' lists.
+    EXPECT_EQ(compiledBy([&] { SelectMeshes({2}, 2); }), 0);
+    // At the face level: the first pass and the marks of the mesh whose face
+    // selection changed.
+    h.state.SelectionLevel = "face";
+    SelectMeshes({0}, 0);
+    h.controller->CreateCall();
+    EXPECT_EQ(compiledBy([&] { SelectFaces(0, {4}, 4); }), 2);
+    // A texture record renamed: the passes of the one mesh whose faces name
+    // it.
+    EXPECT_EQ(compiledBy([&] { h.state.Textures[2].FileName = "sterns.bmp"; }), 2);
+    // A mesh removed: its first pass and marks are freed; the meshes after
+    // it keep their lists at their new places.
+    const size_t kept = h.controller->SceneListsKept();
+    EXPECT_EQ(compiledBy([&] {
+                  h.state.Meshes.erase(h.state.Meshes.begin());
+                  h.state.MeshNames.erase(h.state.MeshNames.begin());
+                  h.Geometry().meshlist->SetRows(h.state.MeshNames);
+                  h.Geometry().facelist->Clear();
+              }),
+              0);
+    EXPECT_EQ(h.controller->SceneListsKept(), kept - 3);
+    EXPECT_TRUE(h.ClearGLErrors().empty());
+}
+
+// A view context made anew (the view moved to another window and back)
+// takes the lists with the old one: the scene is built again in the new
+// context and matches the whole build there.
+TEST_F(ViewSceneListsTest, ANewContextBuildsTheSceneAgain) {
+    h.state.RenderMode = "texture";
+    h.state.SelectionLevel = "face";
+    SelectFaces(0, {0, 2}, 0);
+    ExpectSameAsWholeBuild();
+
+    ViewControl& view = h.View();
+    QWidget* home = view.parentWidget();
+    const QRect place = view.geometry();
+    const uint64_t serial = view.ContextSerial();
+    QWidget elsewhere;
+    elsewhere.resize(view.size());
+    elsewhere.show();
+    view.setParent(&elsewhere);
+    view.show();
+    view.grabFramebuffer();
+    view.setParent(home);
+    view.setGeometry(place);
+    view.show();
+    h.Grab();
+    EXPECT_GT(view.ContextSerial(), serial);
+    ExpectSameAsWholeBuild();
+}
+
+}  // namespace
+}  // namespace mirvak
