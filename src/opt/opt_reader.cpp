@@ -1052,11 +1052,10 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
         for (const Texture& texture : state.Textures) known.insert(texture.FileName);
         for (const OptImportTexture& texture : staged.Textures) known.insert(texture.FileName);
 
-        const std::string folder = state.ProjectFolder.back() == '/' ? state.ProjectFolder : state.ProjectFolder + "/";
-        StagedFiles files;
+        StagedFiles files(state.ProjectFolder);
         std::string stageError;
         for (const size_t t : lastOfName) {
-            stageError = files.Add(folder + staged.Textures[t].FileName, staged.Textures[t].BitmapBytes);
+            stageError = files.Add(staged.Textures[t].FileName, staged.Textures[t].BitmapBytes);
             if (!stageError.empty()) break;
         }
         FilesWritten written = files.Commit();

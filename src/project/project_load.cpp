@@ -95,10 +95,10 @@ BitmapLocator MergedBitmaps(const std::string& otherFolder, const std::string& p
 
 std::string WriteConvertedFile(const std::string& path, const StagedProject& staged) {
     if (!staged.Converted) return {};
-    const std::string why = WriteFileAtomically(path, staged.ConvertedText);
+    const std::string folder = FolderOf(path);
+    const std::string why = WriteFileAtomically(folder, FileTitleOf(path), staged.ConvertedText);
     if (why.empty()) return {};
     const std::string version(kProjectVersion);
-    const std::string folder = FolderOf(path);
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)
         return "The project file \"" + path + "\" has an older layout and needs converting to version " + version +
                " before it can be read, but its folder \"" + folder +
@@ -159,7 +159,7 @@ std::string StageProjectBitmaps(const std::string& fromFolder, const std::string
         std::string why;
         const auto bytes = ReadFileBytes(from, &why);
         if (!bytes) return why;
-        why = files.Add(to, *bytes);
+        why = files.Add(name, *bytes);
         if (!why.empty()) return why;
         names.push_back(name);
     }
@@ -179,6 +179,7 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
     merge.OtherFolder = otherFolder;
     std::string why = StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project);
     if (why.empty()) {
+        merge.Bitmaps = StagedFiles(projectFolder);
         why = StageProjectBitmaps(otherFolder, projectFolder, merge.Bitmaps, merge.BitmapNames);
         if (!why.empty()) why = CannotCopy(otherFolder, why);
     }
@@ -234,8 +235,7 @@ std::string CreateProjectFolder(const std::string& folder) {
 }
 
 std::string EmptyProjectFolder(const std::string& folder) {
-    const std::string guard = Joined(folder, "temp.txt");
-    if (std::string why = WriteFileAtomically(guard, std::string_view()); !why.empty()) return why;
+    if (std::string why = WriteFileAtomically(folder, "temp.txt", std::string_view()); !why.empty()) return why;
     std::error_code ec;
     std::vector<fs::path> files;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -194,7 +194,7 @@ void savekvzmenu_Click(frmmirvak& window) {
     std::string why;
     {
         ui::Hourglass wait;
-        why = WriteProjectFile(state, path);
+        why = WriteProjectFile(state, state.ProjectFolder, name + ".kvz");
     }
     if (!why.empty()) {
         Report("The project was not saved to \"" + path + "\".\n\n" + why, kSaveTitle);
