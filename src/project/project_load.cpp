@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <unordered_set>
 
 #include "model/bitmap_file.h"
+#include "model/lost_textures.h"
+#include "model/value_text.h"
 #include "project/project_convert.h"
 #include "project/project_lines.h"
 #include "util/file_io.h"
@@ -78,6 +81,23 @@ std::string StageProjectFile(const std::string& path, PickCounters start, const 
     }
     if (staged.Converted) staged.ConvertedText = std::move(converted.Text);
     return {};
+}
+
+std::string BlankUnknownTextures(ProjectContent& content) {
+    std::unordered_set<std::string> records;
+    for (const Texture& texture : content.Textures) records.insert(texture.FileName);
+    const LostTextures lost = BlankTexturesMissingFrom(content.Meshes, records);
+    if (lost.Faces == 0) return {};
+    constexpr size_t kNamesShown = 5;
+    std::string names;
+    const size_t shown = std::min(lost.Names.size(), kNamesShown);
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0) names += i + 1 == lost.Names.size() ? " or " : ", ";
+        names += project_lines::Quoted(lost.Names[i]);
+    }
+    if (lost.Names.size() > shown)
+        names += " or any of " + FormatValue(static_cast<int32_t>(lost.Names.size() - shown)) + " other names";
+    return FacesLostTheirTexture(lost.Faces) + ": the project has no texture named " + names + ".";
 }
 
 BitmapLocator BitmapsIn(const std::string& folder) {

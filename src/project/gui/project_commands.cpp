@@ -147,6 +147,7 @@ void kvzopenmenu_Click(frmmirvak& window) {
         Report(why, kOpenTitle);
         return;
     }
+    const std::string lostTextures = BlankUnknownTextures(staged.Content);
 
     // Everything is read: from here on nothing can fail.
     PostEditSteps steps = StepsFor(EditKind::ProjectOpen);
@@ -180,6 +181,10 @@ void kvzopenmenu_Click(frmmirvak& window) {
     ShowFirstTexture(window);
     steps.Refresh = RefreshLevel::None;
     PostEditSequence(window, steps);
+    if (!lostTextures.empty()) {
+        wait.Release();
+        Report(lostTextures, kOpenTitle);
+    }
 }
 
 void savekvzmenu_Click(frmmirvak& window) {
