@@ -44,10 +44,10 @@ struct FilesWritten {
 };
 
 // Several files of one folder written first and put in place together. Add
-// writes one to a temporary file beside its target; no target changes until Commit, which
-// flushes the data of all of them (the write-back of all runs together, much
-// faster than one flush per file) and then renames them into place in the
-// order they were added. A batch that is dropped or discarded before Commit
+// writes one to a temporary file beside its target; no target changes until
+// Commit, which flushes the data of all of them (the write-back of all runs
+// together, much faster than one flush per file) and then renames them into
+// place in the order they were added. A batch that is dropped or discarded before Commit
 // removes its temporary files and changes nothing.
 class StagedFiles {
 public:
