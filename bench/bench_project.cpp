@@ -31,7 +31,7 @@ struct Project {
         folder = MakeTempFolder("mirvak_bench_project_");
         GenerateModel(state, GeneratorOptions{}, folder);
         path = folder + "/" + "bench.kvz";
-        WriteProjectFile(state, path);
+        WriteProjectFile(state, folder, "bench.kvz");
         fileSize = static_cast<size_t>(std::filesystem::file_size(path));
     }
     ~Project() { std::filesystem::remove_all(folder); }
@@ -146,7 +146,7 @@ void BM_ProjectSave(benchmark::State& bs) {
     Project& p = TheProject();
     const std::string path = p.folder + "/saved.kvz";
     for (auto _ : bs) {
-        const std::string why = WriteProjectFile(p.state, path);
+        const std::string why = WriteProjectFile(p.state, p.folder, "saved.kvz");
         if (!why.empty()) bs.SkipWithError(why.c_str());
     }
 }

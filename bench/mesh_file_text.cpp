@@ -139,9 +139,9 @@ std::string WriteMeshImportFiles(const std::string& folder, MeshImportFiles& fil
     std::vector<uint8_t> pixels(256 * 256);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
     if (error.empty())
-        error = WriteFileAtomically(folder + "/default.bmp", EncodeTextureBitmap(256, 256, palette, pixels));
-    if (error.empty()) error = WriteFileAtomically(folder + "/model.obj", files.Obj);
-    if (error.empty()) error = WriteFileAtomically(folder + "/model.dxf", files.Dxf);
+        error = WriteFileAtomically(folder, "default.bmp", EncodeTextureBitmap(256, 256, palette, pixels));
+    if (error.empty()) error = WriteFileAtomically(folder, "model.obj", files.Obj);
+    if (error.empty()) error = WriteFileAtomically(folder, "model.dxf", files.Dxf);
     return error;
 }
 

@@ -73,7 +73,7 @@ std::string GenerateModel(State& state, const GeneratorOptions& options, const s
         for (size_t i = 0; i < n; ++i)
             pixels[i] = static_cast<uint8_t>((i / 16 + i % 16 + static_cast<size_t>(t)) & 0xFF);
         const auto bytes = EncodeTextureBitmap(options.textureSize, options.textureSize, palette, pixels);
-        const std::string error = WriteFileAtomically(projectFolder + "/" + state.Textures.back().FileName, bytes);
+        const std::string error = WriteFileAtomically(projectFolder, state.Textures.back().FileName, bytes);
         if (!error.empty()) return error;
     }
 

@@ -19,6 +19,8 @@
 #include "project/project_file.h"
 #include "util/file_io.h"
 
+#include "export_folder.h"
+
 namespace {
 
 void Require(bool condition) {
@@ -31,43 +33,13 @@ bool PlainBitmapName(const std::string& name) {
 
 bool PowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
-// A project folder of this process for the bitmaps an export reads (in
-// memory when the system offers a folder there), removed at exit.
-class ProcessFolder {
-public:
-    ProcessFolder() {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        path = (base / "mirvak-fuzz-XXXXXX").string();
-        Require(::mkdtemp(path.data()) != nullptr);
-    }
-    ~ProcessFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
-const std::string& ProjectFolder() {
-    static const ProcessFolder folder;
-    return folder.path;
-}
-
-void PutFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    Require(file != nullptr);
-    Require(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
-    Require(std::fclose(file) == 0);
-}
-
 // The import's model as the command leaves it: saved, and exported for both
 // games when every face has its slot-0 texture and every texture the sides
 // an OPT file can hold.
 void RequireSavesAndExports(mirvak::StagedOptImport& staged) {
     using namespace mirvak;
     State state;
-    state.ProjectFolder = ProjectFolder();
+    state.ProjectFolder = fuzz_export::ProjectFolder();
     state.Meshes = std::move(staged.Meshes);
     state.MeshNames = std::move(staged.MeshNames);
     for (const OptImportTexture& texture : staged.Textures) {
@@ -88,14 +60,10 @@ void RequireSavesAndExports(mirvak::StagedOptImport& staged) {
         if (!PowerOfTwo(texture.Picture->Width) || !PowerOfTwo(texture.Picture->Height)) return;
     std::set<std::string> written;
     for (const OptImportTexture& texture : staged.Textures) {
-        PutFile(state.ProjectFolder + "/" + texture.FileName, texture.BitmapBytes);
+        Require(fuzz_export::PutFile(state.ProjectFolder + "/" + texture.FileName, texture.BitmapBytes));
         written.insert(texture.FileName);
     }
-    for (const OptGame game : {OptGame::XvT, OptGame::XWA}) {
-        OptWriteHooks hooks;
-        hooks.NextRandom = SeededRandom(1);
-        Require(BuildOptFile(state, game, hooks).Error.empty());
-    }
+    fuzz_export::RequireExportsForBothGames(state);
     for (const std::string& name : written) ::unlink((state.ProjectFolder + "/" + name).c_str());
 }
 

@@ -27,7 +27,7 @@ using namespace mirvak;
 namespace fs = std::filesystem;
 
 bool Put(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    const std::string error = WriteFileAtomically(path.string(), bytes);
+    const std::string error = WriteFileAtomically(path.parent_path().string(), path.filename().string(), bytes);
     if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     return error.empty();
 }

@@ -177,7 +177,7 @@ std::string OptionsFileText(const Options& options) {
 }
 
 std::string WriteOptions(const std::string& startFolder, const Options& options) {
-    return WriteFileAtomically(OptionsFilePath(startFolder), OptionsFileText(options));
+    return WriteFileAtomically(startFolder, kOptionsFileName, OptionsFileText(options));
 }
 
 }  // namespace mirvak

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "model/lost_textures.h"
 #include "model/value_text.h"
 #include "opt/opt_format.h"
 #include "opt/texture_bitmap.h"
@@ -147,24 +148,6 @@ void AppendEscaped(std::string& out, unsigned char c) {
     out.push_back('%');
     out.push_back(hex[c >> 4]);
     out.push_back(hex[c & 15]);
-}
-
-// Sets every face texture slot that names none of the known textures to
-// BLANK; returns how many faces lost a texture.
-int64_t BlankTexturesMissingFrom(std::vector<Mesh>& meshes, const std::unordered_set<std::string>& known) {
-    int64_t faces = 0;
-    for (Mesh& mesh : meshes)
-        for (MeshLOD& lod : mesh.LODs)
-            for (Face& face : lod.Faces) {
-                bool lost = false;
-                for (std::string& name : face.TextureNames) {
-                    if (name == kBlankTexture || known.count(name)) continue;
-                    name = kBlankTexture;
-                    lost = true;
-                }
-                faces += lost ? 1 : 0;
-            }
-    return faces;
 }
 
 class OptReader {
@@ -868,10 +851,9 @@ private:
     void BlankTexturesNotRead() {
         std::unordered_set<std::string> read;
         for (const OptImportTexture& texture : out_.Textures) read.insert(texture.FileName);
-        const int64_t faces = BlankTexturesMissingFrom(out_.Meshes, read);
+        const int64_t faces = BlankTexturesMissingFrom(out_.Meshes, read).Faces;
         if (faces > 0)
-            AddNote(Number(faces) + (faces == 1 ? " face lost its texture" : " faces lost their texture") +
-                    ": the file holds no texture of that name that could be read.");
+            AddNote(FacesLostTheirTexture(faces) + ": the file holds no texture of that name that could be read.");
     }
 
     // ---- The meshes that stay ----------------------------------------------------
@@ -1052,11 +1034,10 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
         for (const Texture& texture : state.Textures) known.insert(texture.FileName);
         for (const OptImportTexture& texture : staged.Textures) known.insert(texture.FileName);
 
-        const std::string folder = state.ProjectFolder.back() == '/' ? state.ProjectFolder : state.ProjectFolder + "/";
-        StagedFiles files;
+        StagedFiles files(state.ProjectFolder);
         std::string stageError;
         for (const size_t t : lastOfName) {
-            stageError = files.Add(folder + staged.Textures[t].FileName, staged.Textures[t].BitmapBytes);
+            stageError = files.Add(staged.Textures[t].FileName, staged.Textures[t].BitmapBytes);
             if (!stageError.empty()) break;
         }
         FilesWritten written = files.Commit();
@@ -1072,15 +1053,13 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
             // Faces of the textures left out show none, unless a record the
             // model had already names the same file.
             for (const Texture& texture : state.Textures) known.insert(texture.FileName);
-            const int64_t faces = BlankTexturesMissingFrom(model.Meshes, known);
+            const int64_t faces = BlankTexturesMissingFrom(model.Meshes, known).Faces;
             std::string text = "The bitmap " + Quoted(staged.Textures[lastOfName[written.Count]].FileName) +
                                " could not be written (" + written.Error + "); " +
                                (left == 1 ? std::string("its texture was")
                                           : "it and the " + Number(left - 1) + " textures after it were") +
                                " left out";
-            if (faces > 0)
-                text +=
-                    ", and " + Number(faces) + (faces == 1 ? " face lost its texture" : " faces lost their texture");
+            if (faces > 0) text += ", and " + FacesLostTheirTexture(faces);
             result.Problems.push_back(text + ".");
         }
 

@@ -33,7 +33,7 @@ std::string WriteTextureBmp(const std::string& projectFolder, const std::string&
     if (pixels.size() != area) return "the texture \"" + textureName + "\" does not hold width x height pixels";
     if (area > static_cast<std::size_t>(INT32_MAX - kBitmapPixelOffset))
         return "the texture \"" + textureName + "\" is too large for a bitmap file";
-    return WriteFileAtomically(projectFolder + "/" + name,
+    return WriteFileAtomically(projectFolder, name,
                                EncodeTextureBitmap(width, height, PaletteFromRgb565(palette), pixels));
 }
 

@@ -4,6 +4,7 @@
 
 #include "model/value_text.h"
 #include "project/project_lines.h"
+#include "project/project_load.h"
 #include "util/file_io.h"
 
 namespace mirvak {
@@ -323,7 +324,7 @@ ProjectFileError ConvertFile(const std::string& path) {
         error.Line = SourceLine(converted, error.Line);
         return error;
     }
-    why = WriteFileAtomically(path, converted.Text);
+    why = WriteFileAtomically(FolderOf(path), FileTitleOf(path), converted.Text);
     if (!why.empty()) return {0, why};
     return {};
 }

@@ -490,10 +490,10 @@ std::string FormatProjectFile(const State& state, std::string& text) {
     return {};
 }
 
-std::string WriteProjectFile(const State& state, const std::string& path) {
+std::string WriteProjectFile(const State& state, const std::string& folder, const std::string& name) {
     std::string text;
     if (std::string why = FormatProjectFile(state, text); !why.empty()) return why;
-    return WriteFileAtomically(path, text);
+    return WriteFileAtomically(folder, name, text);
 }
 
 ProjectFileError ParseProjectFile(std::string_view text, PickCounters start, ProjectContent& content) {

@@ -51,9 +51,10 @@ struct ProjectFileError {
 // is then left empty.
 std::string FormatProjectFile(const State& state, std::string& text);
 
-// Writes the project file at path through a temporary file; returns an empty
-// string or the reason, leaving an existing file whole.
-std::string WriteProjectFile(const State& state, const std::string& path);
+// Writes the project file `name` of the project folder through a temporary
+// file; returns an empty string or the reason, leaving an existing file
+// whole.
+std::string WriteProjectFile(const State& state, const std::string& folder, const std::string& name);
 
 // Reads a "v1.1" project file's text (line 1 is passed over) into content,
 // numbering its LODs, faces and corners on from start. On failure content is

@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <unordered_set>
 
 #include "model/bitmap_file.h"
+#include "model/lost_textures.h"
+#include "model/value_text.h"
 #include "project/project_convert.h"
 #include "project/project_lines.h"
 #include "util/file_io.h"
@@ -80,6 +83,23 @@ std::string StageProjectFile(const std::string& path, PickCounters start, const 
     return {};
 }
 
+std::string BlankUnknownTextures(ProjectContent& content) {
+    std::unordered_set<std::string> records;
+    for (const Texture& texture : content.Textures) records.insert(texture.FileName);
+    const LostTextures lost = BlankTexturesMissingFrom(content.Meshes, records);
+    if (lost.Faces == 0) return {};
+    constexpr size_t kNamesShown = 5;
+    std::string names;
+    const size_t shown = std::min(lost.Names.size(), kNamesShown);
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0) names += i + 1 == lost.Names.size() ? " or " : ", ";
+        names += project_lines::Quoted(lost.Names[i]);
+    }
+    if (lost.Names.size() > shown)
+        names += " or any of " + FormatValue(static_cast<int32_t>(lost.Names.size() - shown)) + " other names";
+    return FacesLostTheirTexture(lost.Faces) + ": the project has no texture named " + names + ".";
+}
+
 BitmapLocator BitmapsIn(const std::string& folder) {
     return [folder](const std::string& name) { return Joined(folder, name); };
 }
@@ -95,10 +115,10 @@ BitmapLocator MergedBitmaps(const std::string& otherFolder, const std::string& p
 
 std::string WriteConvertedFile(const std::string& path, const StagedProject& staged) {
     if (!staged.Converted) return {};
-    const std::string why = WriteFileAtomically(path, staged.ConvertedText);
+    const std::string folder = FolderOf(path);
+    const std::string why = WriteFileAtomically(folder, FileTitleOf(path), staged.ConvertedText);
     if (why.empty()) return {};
     const std::string version(kProjectVersion);
-    const std::string folder = FolderOf(path);
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)
         return "The project file \"" + path + "\" has an older layout and needs converting to version " + version +
                " before it can be read, but its folder \"" + folder +
@@ -159,7 +179,7 @@ std::string StageProjectBitmaps(const std::string& fromFolder, const std::string
         std::string why;
         const auto bytes = ReadFileBytes(from, &why);
         if (!bytes) return why;
-        why = files.Add(to, *bytes);
+        why = files.Add(name, *bytes);
         if (!why.empty()) return why;
         names.push_back(name);
     }
@@ -179,6 +199,7 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
     merge.OtherFolder = otherFolder;
     std::string why = StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project);
     if (why.empty()) {
+        merge.Bitmaps = StagedFiles(projectFolder);
         why = StageProjectBitmaps(otherFolder, projectFolder, merge.Bitmaps, merge.BitmapNames);
         if (!why.empty()) why = CannotCopy(otherFolder, why);
     }
@@ -234,8 +255,7 @@ std::string CreateProjectFolder(const std::string& folder) {
 }
 
 std::string EmptyProjectFolder(const std::string& folder) {
-    const std::string guard = Joined(folder, "temp.txt");
-    if (std::string why = WriteFileAtomically(guard, std::string_view()); !why.empty()) return why;
+    if (std::string why = WriteFileAtomically(folder, "temp.txt", std::string_view()); !why.empty()) return why;
     std::error_code ec;
     std::vector<fs::path> files;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {

@@ -30,6 +30,13 @@ using BitmapLocator = std::function<std::string(const std::string& fileName)>;
 std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
                              StagedProject& staged);
 
+// Open's last pass over what it read: every face texture slot that names no
+// texture record of the project becomes "BLANK", so that save and both
+// exports take whatever open took. Returns the message saying how many
+// faces lost their texture and which names no record carries, or an empty
+// string when every slot named a record.
+std::string BlankUnknownTextures(ProjectContent& content);
+
 // Bitmaps of an opened project: all in its folder.
 BitmapLocator BitmapsIn(const std::string& folder);
 // Bitmaps of a merged project: a bitmap file of the other project's folder

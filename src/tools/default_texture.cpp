@@ -48,7 +48,7 @@ std::string PlaceImportTextures(const State& state, const std::vector<ImportText
     for (const ImportTexture& texture : textures) {
         if (texture.InProjectFolder) continue;
         const std::string path = Joined(state.ProjectFolder, texture.FileName);
-        const std::string why = WriteFileAtomically(path, texture.BitmapBytes);
+        const std::string why = WriteFileAtomically(state.ProjectFolder, texture.FileName, texture.BitmapBytes);
         if (!why.empty()) return "The bitmap \"" + path + "\" cannot be put into the project folder. " + why + ".";
     }
     return {};

@@ -431,7 +431,11 @@ bool CalculateSoftwareVector1(State& state) {
                 MeetingSearch m2(v0First, v0Second, u0First, u0Second);
                 RunSearches(m1, &m2);
                 const Vector3 p1 = m1.Point(), p2 = m2.Point();
-                face.SoftwareVector1 = {p2.X - p1.X, p2.Y - p1.Y, p2.Z - p1.Z};
+                const Vector3 vector{p2.X - p1.X, p2.Y - p1.Y, p2.Z - p1.Z};
+                // Corners so far apart that the stretched lines leave the
+                // Single range give no vector: the face keeps its own.
+                if (std::isfinite(vector.X) && std::isfinite(vector.Y) && std::isfinite(vector.Z))
+                    face.SoftwareVector1 = vector;
             }
     return state.MeshCount() > 0;
 }

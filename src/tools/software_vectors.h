@@ -43,7 +43,9 @@ Vector3 FindLineMeeting(const Vector3& line1Start, const Vector3& line1End, cons
 // the U0 line). Each line runs through the points where the lines through
 // the face's edges reach its value. A face on which one of the three lines
 // cannot be drawn (its three corners share one value of that coordinate,
-// other than the line's) keeps its SoftwareVector1. SoftwareVector2 and
+// other than the line's), or whose vector would not be a finite Single
+// (corners so far apart that the search leaves the Single range), keeps its
+// SoftwareVector1. SoftwareVector2 and
 // everything else stay.
 bool CalculateSoftwareVector1(State& state);
 

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -57,12 +58,28 @@ private:
     QSpacerItem* strut_ = nullptr;  // owned by the layout
 };
 
-// An input box takes its size hint when first shown.
+// An input box takes its size hint when first shown. Its prompt is plain
+// text, and an "&" in it is shown rather than taken as the shortcut key of
+// the text box (the label's buddy, set when the dialog lays itself out).
 class TitledInputBox : public QInputDialog {
 public:
     using QInputDialog::QInputDialog;
     QSize sizeHint() const override {
         return QInputDialog::sizeHint().expandedTo(QSize(TitleBarWidth(*this, windowTitle()), 0));
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        for (QLabel* label : findChildren<QLabel*>()) {
+            // A label keeps showing its shortcut key once it had one: the
+            // text goes while the buddy is still there, and comes back after.
+            const QString text = label->text();
+            label->setText(QString());
+            label->setBuddy(nullptr);
+            label->setTextFormat(Qt::PlainText);
+            label->setText(text);
+        }
+        QInputDialog::showEvent(event);
     }
 };
 
@@ -133,6 +150,9 @@ int QtDialogs::MsgBox(const std::string& prompt, int buttons, const std::string&
     box.setWindowTitle(title.empty() ? ProgramName() : QString::fromStdString(title));
     QString text = QString::fromStdString(prompt);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // Messages quote names and lines from files: shown as they are, never
+    // read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (buttons & 0x70) {
     case vbCritical:

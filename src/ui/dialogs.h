@@ -1,6 +1,7 @@
 // Questions, messages and the common dialogs behind one interface, so that
 // tests answer them (ScriptedDialogs) and the program shows Qt's (QtDialogs).
-// Handlers call ui::CurrentDialogs().MsgBox(...).
+// Handlers call ui::CurrentDialogs().MsgBox(...). Message, question and
+// input boxes show their text as plain text, whatever markup it holds.
 #pragma once
 
 #include <deque>

@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 namespace mirvak {
@@ -25,24 +27,79 @@ std::string FolderOfPath(const std::string& path) {
     return path.substr(0, cut);
 }
 
-// Where a write to path goes: path itself, or the file its symbolic links
-// lead to (which need not exist yet); its permission bits when it exists.
+std::string Joined(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+// The real path of a folder (every symbolic link of it resolved), or the
+// reason it has none, for the file path of a write into it.
+std::string RealFolder(const std::string& folder, const std::string& path, std::string& root) {
+    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    if (!real) return SystemReason("Cannot create a file beside", path);
+    root = real;
+    std::free(real);
+    return {};
+}
+
+// Whether a real path is the folder root or lies inside it.
+bool InsideFolder(const std::string& root, const std::string& real) {
+    if (root == "/") return real.starts_with('/');
+    return real.starts_with(root) && (real.size() == root.size() || real[root.size()] == '/');
+}
+
+// Where a path leads that does not exist: its folder's real path and its
+// name when that folder exists, otherwise the path with "." and ".." taken
+// out.
+std::string MissingDestination(const std::string& at) {
+    std::string folder;
+    if (RealFolder(FolderOfPath(at), at, folder).empty()) return Joined(folder, at.substr(at.find_last_of('/') + 1));
+    return std::filesystem::path(at).lexically_normal().string();
+}
+
+std::string LinkRefusal(const std::string& path, const std::string& destination, const std::string& why) {
+    return "Cannot write through the symbolic link \"" + path + "\": it leads to \"" + destination + "\", " + why;
+}
+
+// Where a write to the file `name` of the folder whose real path is root
+// goes: that file, or the file its symbolic links lead to, which must exist
+// and lie inside the folder; with its permission bits when it exists. path
+// names the file in messages.
 struct Target {
     std::string Path;
     bool Exists = false;
     mode_t Mode = 0;
 };
 
-std::string FindTarget(const std::string& path, Target& target) {
-    std::string at = path;
+std::string FindTarget(const std::string& root, const std::string& folder, const std::string& name,
+                       const std::string& path, Target& target) {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+        return "Cannot write \"" + path + "\": \"" + name + "\" is not the name of a file in the folder \"" + folder +
+               "\"";
+    std::string at = Joined(root, name);
+    bool linked = false;
     for (int hops = 0;; ++hops) {
         struct stat st {};
         if (::lstat(at.c_str(), &st) != 0) {
+            if (linked) {
+                const std::string destination = MissingDestination(at);
+                return LinkRefusal(
+                    path, destination,
+                    InsideFolder(root, destination) ? "which does not exist" : "outside the folder \"" + folder + "\"");
+            }
             if (errno != ENOENT) return SystemReason("Cannot examine", at);
             target = {at, false, 0};
             return {};
         }
         if (!S_ISLNK(st.st_mode)) {
+            if (linked) {
+                char* real = ::realpath(at.c_str(), nullptr);
+                if (!real) return SystemReason("Cannot follow the link", path);
+                at = real;
+                std::free(real);
+                if (!InsideFolder(root, at)) return LinkRefusal(path, at, "outside the folder \"" + folder + "\"");
+            }
             if (S_ISDIR(st.st_mode)) return "Cannot replace \"" + path + "\": a folder has its name";
             if (!S_ISREG(st.st_mode)) return "Cannot replace \"" + path + "\": it is not a plain file";
             // A file the user may not write, or one marked read-only for
@@ -60,6 +117,7 @@ std::string FindTarget(const std::string& path, Target& target) {
         if (n < 0) return SystemReason("Cannot follow the link", at);
         link.resize(static_cast<size_t>(n));
         at = link.starts_with('/') ? link : FolderOfPath(at) + "/" + link;
+        linked = true;
     }
 }
 
@@ -127,28 +185,44 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::
     return data;
 }
 
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    StagedFiles files;
-    if (std::string why = files.Add(path, bytes); !why.empty()) return why;
+std::string WriteFileAtomically(const std::string& folder, const std::string& name, std::string_view bytes) {
+    StagedFiles files(folder);
+    if (std::string why = files.Add(name, bytes); !why.empty()) return why;
     return files.Commit().Error;
 }
 
-std::string WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-    return WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+std::string WriteFileAtomically(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
+    return WriteFileAtomically(folder, name,
+                               std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+StagedFiles::StagedFiles(StagedFiles&& other) noexcept
+    : folder_(std::move(other.folder_)),
+      root_(std::move(other.root_)),
+      bound_(other.bound_),
+      staged_(std::move(other.staged_)) {
+    other.staged_.clear();
 }
 
 StagedFiles& StagedFiles::operator=(StagedFiles&& other) noexcept {
     if (this != &other) {
         Discard();
+        folder_ = std::move(other.folder_);
+        root_ = std::move(other.root_);
+        bound_ = other.bound_;
         staged_ = std::move(other.staged_);
         other.staged_.clear();
     }
     return *this;
 }
 
-std::string StagedFiles::Add(const std::string& path, std::string_view bytes) {
+std::string StagedFiles::Add(const std::string& name, std::string_view bytes) {
+    const std::string path = Joined(folder_, name);
+    if (!bound_) return "Cannot write \"" + name + "\": no folder was given for it";
+    if (root_.empty())
+        if (std::string why = RealFolder(folder_, path, root_); !why.empty()) return why;
     Target target;
-    if (std::string why = FindTarget(path, target); !why.empty()) return why;
+    if (std::string why = FindTarget(root_, folder_, name, path, target); !why.empty()) return why;
     Staged file{path, target.Path, {}, -1};
     // A new file gets the usual permissions (the umask applies); a replaced
     // one keeps its own.
@@ -166,8 +240,8 @@ std::string StagedFiles::Add(const std::string& path, std::string_view bytes) {
     return {};
 }
 
-std::string StagedFiles::Add(const std::string& path, const std::vector<uint8_t>& bytes) {
-    return Add(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+std::string StagedFiles::Add(const std::string& name, const std::vector<uint8_t>& bytes) {
+    return Add(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 FilesWritten StagedFiles::Commit() {

@@ -2,6 +2,14 @@
 // file beside the target, is flushed to disk and then renamed over the
 // target, so a failed write never leaves a half file where a good one stood.
 //
+// Every write names the folder it writes into and a file name in it, and
+// stays inside that folder: a file name that is a symbolic link is followed
+// only when the link (through any chain of links) leads to an existing file
+// inside the folder. A link that leads out of the folder, or to nothing, is
+// refused with a message saying where it leads, and nothing is written: a
+// project folder received from someone else cannot make the program write
+// elsewhere. The folder's own path may pass through links.
+//
 // What a write keeps of the file it replaces: its permission bits, and a
 // symbolic link stays a link (the file it leads to gets the new content,
 // through a temporary file beside that file). It refuses to replace a file
@@ -15,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mirvak {
@@ -22,35 +31,41 @@ namespace mirvak {
 // The whole file, or nullopt with the reason in *error.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::string* error = nullptr);
 
-// Replaces the file's content with bytes; returns an empty string on success,
-// otherwise the reason (and the target is left as it was).
-std::string WriteFileAtomically(const std::string& path, std::string_view bytes);
-std::string WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes);
+// Replaces the content of the file `name` (one name: not empty, "." or
+// "..", without "/") of `folder` with bytes; returns an empty string on
+// success, otherwise the reason, naming the file as folder/name (and no file
+// changes).
+std::string WriteFileAtomically(const std::string& folder, const std::string& name, std::string_view bytes);
+std::string WriteFileAtomically(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes);
 
 struct FilesWritten {
     size_t Count = 0;   // files put in place
     std::string Error;  // why not all of them, or empty
 };
 
-// Several files written first and put in place together. Add writes one to a
-// temporary file beside its target; no target changes until Commit, which
-// flushes the data of all of them (the write-back of all runs together, much
-// faster than one flush per file) and then renames them into place in the
-// order they were added. A batch that is dropped or discarded before Commit
+// Several files of one folder written first and put in place together. Add
+// writes one to a temporary file beside its target; no target changes until
+// Commit, which flushes the data of all of them (the write-back of all runs
+// together, much faster than one flush per file) and then renames them into
+// place in the order they were added. A batch that is dropped or discarded before Commit
 // removes its temporary files and changes nothing.
 class StagedFiles {
 public:
+    // A batch of no folder, which takes no file.
     StagedFiles() = default;
+    // A batch of files of `folder`, whose writes stay inside it.
+    explicit StagedFiles(std::string folder) : folder_(std::move(folder)), bound_(true) {}
     ~StagedFiles() { Discard(); }
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
-    StagedFiles(StagedFiles&& other) noexcept : staged_(std::move(other.staged_)) { other.staged_.clear(); }
+    StagedFiles(StagedFiles&& other) noexcept;
     StagedFiles& operator=(StagedFiles&& other) noexcept;
 
-    // An empty string, or the reason the file cannot be written (nothing of
-    // it is then staged; the files added before stay staged).
-    std::string Add(const std::string& path, std::string_view bytes);
-    std::string Add(const std::string& path, const std::vector<uint8_t>& bytes);
+    // Writes the file `name` of the batch's folder. An empty string, or the
+    // reason the file cannot be written (nothing of it is then staged; the
+    // files added before stay staged).
+    std::string Add(const std::string& name, std::string_view bytes);
+    std::string Add(const std::string& name, const std::vector<uint8_t>& bytes);
     size_t Count() const { return staged_.size(); }
 
     // Puts the staged files in place, in order. Stops at the first that
@@ -63,11 +78,14 @@ public:
 
 private:
     struct Staged {
-        std::string Path;    // as given, for messages
+        std::string Path;    // folder/name as given, for messages
         std::string Target;  // the file that is replaced (a link followed)
         std::string Temp;
         int Fd = -1;
     };
+    std::string folder_;  // as given
+    std::string root_;    // its real path, found by the first Add: every target lies inside it
+    bool bound_ = false;  // a folder was given
     std::vector<Staged> staged_;
 };
 

@@ -1,7 +1,8 @@
 // The safe whole-file write: what it keeps of the file it replaces
-// (permission bits, a symbolic link, a read-only mark), names as long as a
-// name may be, a disk that fills, and batches that change nothing until
-// they are put in place.
+// (permission bits, a symbolic link, a read-only mark), symbolic links that
+// lead out of the folder or to nothing, names as long as a name may be, a
+// disk that fills, and batches that change nothing until they are put in
+// place.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -41,7 +42,7 @@ protected:
     }
     std::string Put(const std::string& name, const std::string& text, mode_t mode = 0644) {
         const std::string path = folder + "/" + name;
-        EXPECT_EQ(WriteFileAtomically(path, text), "");
+        EXPECT_EQ(WriteFileAtomically(folder, name, text), "");
         EXPECT_EQ(::chmod(path.c_str(), mode), 0);
         return path;
     }
@@ -52,7 +53,7 @@ TEST_F(FileWrite, ReplacedFileKeepsItsPermissionBits) {
     for (const mode_t mode : {0600, 0640, 0664, 0755, 0620}) {
         SCOPED_TRACE(mode);
         const std::string path = Put("f", "old", mode);
-        ASSERT_EQ(WriteFileAtomically(path, "new"), "");
+        ASSERT_EQ(WriteFileAtomically(folder, "f", "new"), "");
         EXPECT_EQ(ModeOf(path), mode);
         EXPECT_EQ(ReadText(path), "new");
     }
@@ -61,13 +62,13 @@ TEST_F(FileWrite, ReplacedFileKeepsItsPermissionBits) {
     const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     ASSERT_GE(fd, 0);
     ::close(fd);
-    ASSERT_EQ(WriteFileAtomically(folder + "/new", "x"), "");
+    ASSERT_EQ(WriteFileAtomically(folder, "new", "x"), "");
     EXPECT_EQ(ModeOf(folder + "/new"), ModeOf(plain));
 }
 
 TEST_F(FileWrite, ReadOnlyFileIsRefusedAndKept) {
     const std::string path = Put("locked.kvz", "old", 0444);
-    const std::string why = WriteFileAtomically(path, "new");
+    const std::string why = WriteFileAtomically(folder, "locked.kvz", "new");
     EXPECT_EQ(why, "Cannot replace \"" + path + "\": the file is read-only");
     EXPECT_EQ(ReadText(path), "old");
     EXPECT_EQ(FolderSnapshot(folder).size(), 1u);
@@ -81,45 +82,109 @@ TEST_F(FileWrite, FileTheUserMayNotWriteIsRefused) {
     fs::create_directory(shared);
     ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
     ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
-    ASSERT_EQ(WriteFileAtomically(shared + "/theirs.bmp", "theirs"), "");
+    ASSERT_EQ(WriteFileAtomically(shared, "theirs.bmp", "theirs"), "");
     ASSERT_EQ(::chmod((shared + "/theirs.bmp").c_str(), 0644), 0);
-    const auto why = AsOrdinaryUser([&] { return WriteFileAtomically(shared + "/theirs.bmp", "mine"); });
+    const auto why = AsOrdinaryUser([&] { return WriteFileAtomically(shared, "theirs.bmp", "mine"); });
     ASSERT_TRUE(why);
     EXPECT_EQ(*why, "Cannot replace \"" + shared + "/theirs.bmp\": the file is read-only");
     EXPECT_EQ(ReadText(shared + "/theirs.bmp"), "theirs");
     EXPECT_EQ(FolderSnapshot(shared).size(), 1u);
 }
 
-// A link stays a link and the file it leads to gets the new content, also
-// through a chain of links and to a file that does not exist yet.
-TEST_F(FileWrite, WritesThroughSymbolicLinks) {
-    fs::create_directory(folder + "/real");
-    fs::create_directory(folder + "/proj");
-    const std::string target = Put("real/ship.kvz", "old", 0600);
-    fs::create_symlink("../real/ship.kvz", folder + "/proj/ship.kvz");
-    fs::create_symlink(folder + "/proj/ship.kvz", folder + "/proj/again.kvz");
-    fs::create_symlink("../real/later.kvz", folder + "/proj/later.kvz");
-    for (const char* name : {"ship.kvz", "again.kvz"}) {
-        SCOPED_TRACE(name);
-        const std::string link = folder + "/proj/" + name;
-        ASSERT_EQ(WriteFileAtomically(link, std::string("via ") + name), "");
-        EXPECT_TRUE(fs::is_symlink(link));
-        EXPECT_EQ(ReadText(target), std::string("via ") + name);
-        EXPECT_EQ(ModeOf(target), 0600);
+// Every file of a folder and the folders beside it, with link targets and
+// contents, for "nothing else changed".
+std::vector<std::string> TreeOf(const std::string& folder) {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::string line = entry.path().lexically_relative(folder).string();
+        if (entry.is_symlink())
+            line += " -> " + fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            line += " = " + ReadText(entry.path().string());
+        entries.push_back(std::move(line));
     }
-    ASSERT_EQ(WriteFileAtomically(folder + "/proj/later.kvz", "born"), "");
-    EXPECT_TRUE(fs::is_symlink(folder + "/proj/later.kvz"));
-    EXPECT_EQ(ReadText(folder + "/real/later.kvz"), "born");
-    // Nothing else beside the links or their targets.
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        names.push_back(entry.path().lexically_relative(folder).string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"proj", "proj/again.kvz", "proj/later.kvz", "proj/ship.kvz", "real",
-                                               "real/later.kvz", "real/ship.kvz"}));
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
 
-    fs::create_symlink("loop", folder + "/loop");
-    EXPECT_NE(WriteFileAtomically(folder + "/loop", "x").find("round in a circle"), std::string::npos);
+// A symbolic link of the folder stays a link and the file it leads to gets
+// the new content, through a chain of links too, as long as that file exists
+// and lies inside the folder. The folder's own path may pass through links.
+TEST_F(FileWrite, WritesThroughSymbolicLinksInsideTheFolder) {
+    const std::string project = folder + "/proj";
+    fs::create_directories(project + "/sub");
+    fs::create_directory(folder + "/outside");
+    ASSERT_EQ(WriteFileAtomically(project + "/sub", "ship.kvz", "old"), "");
+    ASSERT_EQ(::chmod((project + "/sub/ship.kvz").c_str(), 0600), 0);
+    fs::create_symlink("sub/ship.kvz", project + "/ship.kvz");
+    fs::create_symlink(project + "/ship.kvz", project + "/again.kvz");
+    fs::create_symlink("../outside/../proj/sub/ship.kvz", project + "/round.kvz");
+    fs::create_symlink("proj", folder + "/alias");
+    const struct {
+        std::string folder;
+        const char* name;
+    } cases[] = {
+        {project, "ship.kvz"}, {project, "again.kvz"}, {project, "round.kvz"}, {folder + "/alias", "ship.kvz"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder + " " + c.name);
+        ASSERT_EQ(WriteFileAtomically(c.folder, c.name, std::string("via ") + c.name), "");
+        EXPECT_TRUE(fs::is_symlink(project + "/" + c.name));
+        EXPECT_EQ(ReadText(project + "/sub/ship.kvz"), std::string("via ") + c.name);
+        EXPECT_EQ(ModeOf(project + "/sub/ship.kvz"), 0600);
+    }
+    ASSERT_EQ(WriteFileAtomically(folder + "/alias", "new.kvz", "born"), "");
+    EXPECT_EQ(TreeOf(folder), (std::vector<std::string>{
+                                  "alias -> proj", "outside", "proj", "proj/again.kvz -> " + project + "/ship.kvz",
+                                  "proj/new.kvz = born", "proj/round.kvz -> ../outside/../proj/sub/ship.kvz",
+                                  "proj/ship.kvz -> sub/ship.kvz", "proj/sub", "proj/sub/ship.kvz = via ship.kvz"}));
+}
+
+// A link that leads out of the folder, or to nothing, is not followed:
+// nothing is written anywhere and the message says where the link leads.
+TEST_F(FileWrite, LinksOutOfTheFolderOrToNothingAreRefused) {
+    const std::string project = folder + "/proj";
+    fs::create_directories(project + "/sub");
+    fs::create_directory(folder + "/outside");
+    const std::string real = fs::canonical(folder).string();
+    ASSERT_EQ(WriteFileAtomically(folder + "/outside", "victim.txt", "theirs"), "");
+    fs::create_symlink("../outside/victim.txt", project + "/victim.kvz");
+    fs::create_symlink(folder + "/outside/new.opt", project + "/away.opt");
+    fs::create_symlink("victim.kvz", project + "/hop.kvz");
+    fs::create_symlink("sub/later.kvz", project + "/later.kvz");
+    fs::create_symlink("../outside", project + "/up.bmp");
+    fs::create_symlink("loop", project + "/loop");
+    const std::string outside = ", outside the folder \"" + project + "\"";
+    const struct {
+        const char* name;
+        std::string message;
+    } cases[] = {
+        {"victim.kvz", "it leads to \"" + real + "/outside/victim.txt\"" + outside},
+        {"away.opt", "it leads to \"" + real + "/outside/new.opt\"" + outside},
+        {"hop.kvz", "it leads to \"" + real + "/outside/victim.txt\"" + outside},
+        {"later.kvz", "it leads to \"" + real + "/proj/sub/later.kvz\", which does not exist"},
+        {"up.bmp", "it leads to \"" + real + "/outside\"" + outside},
+    };
+    const auto before = TreeOf(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string link = project + "/" + c.name;
+        EXPECT_EQ(WriteFileAtomically(project, c.name, "bytes"),
+                  "Cannot write through the symbolic link \"" + link + "\": " + c.message);
+        StagedFiles files(project);
+        EXPECT_EQ(files.Add("fine.kvz", "fine"), "");
+        EXPECT_EQ(files.Add(c.name, "bytes"), "Cannot write through the symbolic link \"" + link + "\": " + c.message);
+        EXPECT_EQ(files.Count(), 1u);
+    }
+    EXPECT_EQ(WriteFileAtomically(project, "loop", "x"),
+              "Cannot replace \"" + project + "/loop\": its symbolic links lead round in a circle");
+    EXPECT_EQ(TreeOf(folder), before);
+    // A name that is no plain file name of the folder.
+    for (const char* name : {"../outside/victim.txt", "sub/x", "", ".."}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(WriteFileAtomically(project, name, "x").find("is not the name of a file in the folder"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(TreeOf(folder), before);
 }
 
 // Names up to the longest a file system allows: the temporary name must fit
@@ -127,9 +192,10 @@ TEST_F(FileWrite, WritesThroughSymbolicLinks) {
 TEST_F(FileWrite, LongestNamesCanBeWritten) {
     for (const size_t length : {240u, 245u, 251u, 255u}) {
         SCOPED_TRACE(length);
-        const std::string path = folder + "/" + std::string(length - 4, 'n') + ".kvz";
-        ASSERT_EQ(WriteFileAtomically(path, "first"), "");
-        ASSERT_EQ(WriteFileAtomically(path, "second"), "");
+        const std::string name = std::string(length - 4, 'n') + ".kvz";
+        const std::string path = folder + "/" + name;
+        ASSERT_EQ(WriteFileAtomically(folder, name, "first"), "");
+        ASSERT_EQ(WriteFileAtomically(folder, name, "second"), "");
         EXPECT_EQ(ReadText(path), "second");
     }
     EXPECT_EQ(FolderSnapshot(folder).size(), 4u);
@@ -137,10 +203,10 @@ TEST_F(FileWrite, LongestNamesCanBeWritten) {
 
 TEST_F(FileWrite, WhatIsNotAFileIsRefused) {
     fs::create_directory(folder + "/taken");
-    EXPECT_EQ(WriteFileAtomically(folder + "/taken", "x"),
+    EXPECT_EQ(WriteFileAtomically(folder, "taken", "x"),
               "Cannot replace \"" + folder + "/taken\": a folder has its name");
     EXPECT_TRUE(fs::is_directory(folder + "/taken"));
-    EXPECT_TRUE(WriteFileAtomically(folder + "/gone/x", "x").starts_with("Cannot create a file beside"));
+    EXPECT_TRUE(WriteFileAtomically(folder + "/gone", "x", "x").starts_with("Cannot create a file beside"));
     EXPECT_EQ(FolderSnapshot(folder).size(), 1u);
 }
 
@@ -148,8 +214,9 @@ TEST_F(FileWrite, FullDiskKeepsTheOldFile) {
     const std::string path = Put("ship.kvz", "old content", 0640);
     {
         FileSizeLimit limit(100);
-        EXPECT_TRUE(WriteFileAtomically(path, std::string(1000, 'x')).starts_with("Cannot write \"" + path + "\""));
-        EXPECT_EQ(WriteFileAtomically(path, std::string(100, 'y')), "");
+        EXPECT_TRUE(WriteFileAtomically(folder, "ship.kvz", std::string(1000, 'x'))
+                        .starts_with("Cannot write \"" + path + "\""));
+        EXPECT_EQ(WriteFileAtomically(folder, "ship.kvz", std::string(100, 'y')), "");
     }
     EXPECT_EQ(ReadText(path), std::string(100, 'y'));
     EXPECT_EQ(FolderSnapshot(folder).size(), 1u);
@@ -162,20 +229,20 @@ TEST_F(FileWrite, BatchChangesNothingUntilCommitted) {
     const std::string b = Put("b.bmp", "old b");
     const auto before = FolderSnapshot(folder);
     {
-        StagedFiles files;
-        ASSERT_EQ(files.Add(a, "new a"), "");
-        ASSERT_EQ(files.Add(b, "new b"), "");
+        StagedFiles files(folder);
+        ASSERT_EQ(files.Add("a.bmp", "new a"), "");
+        ASSERT_EQ(files.Add("b.bmp", "new b"), "");
         FileSizeLimit limit(50);
-        EXPECT_NE(files.Add(folder + "/c.bmp", std::string(80, 'c')), "");
+        EXPECT_NE(files.Add("c.bmp", std::string(80, 'c')), "");
         EXPECT_EQ(files.Count(), 2u);
         EXPECT_EQ(FolderSnapshot(folder).size(), 4u);  // two temporary files
     }
     EXPECT_EQ(FolderSnapshot(folder), before);
 
-    StagedFiles files;
-    ASSERT_EQ(files.Add(a, "new a"), "");
-    ASSERT_EQ(files.Add(folder + "/c.bmp", "new c"), "");
-    ASSERT_EQ(files.Add(a, "newer a"), "");  // the later one stands
+    StagedFiles files(folder);
+    ASSERT_EQ(files.Add("a.bmp", "new a"), "");
+    ASSERT_EQ(files.Add("c.bmp", "new c"), "");
+    ASSERT_EQ(files.Add("a.bmp", "newer a"), "");  // the later one stands
     EXPECT_EQ(ReadText(a), "old a");
     const FilesWritten written = files.Commit();
     EXPECT_EQ(written.Count, 3u);

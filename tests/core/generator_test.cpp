@@ -79,17 +79,17 @@ TEST(TextureBitmap, HeaderPaletteAndUnpaddedPixels) {
 TEST(FileIO, AtomicWriteReplacesWholeFileOrNothing) {
     const std::string folder = MakeTempFolder("mirvak-io-");
     const std::string path = folder + "/a.txt";
-    ASSERT_EQ(WriteFileAtomically(path, std::string_view("a long first content")), "");
-    ASSERT_EQ(WriteFileAtomically(path, std::string_view("short")), "");
+    ASSERT_EQ(WriteFileAtomically(folder, "a.txt", std::string_view("a long first content")), "");
+    ASSERT_EQ(WriteFileAtomically(folder, "a.txt", std::string_view("short")), "");
     const auto back = ReadFileBytes(path);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(std::string(back->begin(), back->end()), "short");
 
     // A target that cannot be replaced leaves it as it was, and no temporary.
     std::filesystem::create_directory(folder + "/dir");
-    EXPECT_NE(WriteFileAtomically(folder + "/dir", std::string_view("x")), "");
+    EXPECT_NE(WriteFileAtomically(folder, "dir", std::string_view("x")), "");
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/dir"));
-    EXPECT_NE(WriteFileAtomically(folder + "/missing/b.txt", std::string_view("x")), "");
+    EXPECT_NE(WriteFileAtomically(folder + "/missing", "b.txt", std::string_view("x")), "");
     int entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++entries;
     EXPECT_EQ(entries, 2);

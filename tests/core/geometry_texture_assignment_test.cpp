@@ -193,7 +193,7 @@ protected:
     void SetUp() override { folder = MakeTempFolder("mirvak_chosen_bitmap_"); }
     void TearDown() override { std::filesystem::remove_all(folder); }
     void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        ASSERT_EQ(WriteFileAtomically(folder + "/" + name, bytes), "");
+        ASSERT_EQ(WriteFileAtomically(folder, name, bytes), "");
     }
     static std::vector<uint8_t> Good() { return EncodeTextureBitmap(2, 2, {}, {1, 2, 3, 4}); }
     std::string folder;

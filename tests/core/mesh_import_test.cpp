@@ -56,10 +56,10 @@ TEST(DefaultTexture, TakenFromTheStartFolderOnlyWhenTheProjectHasNone) {
         const std::string startPath = project.root + "/default.bmp";
         const std::string projectPath = project.folder + "/default.bmp";
         if (c.inStart) {
-            ASSERT_EQ(WriteFileAtomically(startPath, *c.inStart), "");
+            ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", *c.inStart), "");
         }
         if (c.inProject) {
-            ASSERT_EQ(WriteFileAtomically(projectPath, *c.inProject), "");
+            ASSERT_EQ(WriteFileAtomically(project.folder, "default.bmp", *c.inProject), "");
         }
         if (c.record) {
             Texture record;
@@ -98,7 +98,7 @@ TEST(DefaultTexture, TakenFromTheStartFolderOnlyWhenTheProjectHasNone) {
 
 TEST(DefaultTexture, AFailedCopyNamesTheFileAndLeavesNothing) {
     ImportProject project;
-    ASSERT_EQ(WriteFileAtomically(project.root + "/default.bmp", SmallBitmap(3)), "");
+    ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", SmallBitmap(3)), "");
     std::vector<ImportTexture> textures;
     ASSERT_EQ(StageDefaultTexture(project.state, textures), "");
     std::filesystem::remove_all(project.folder);
@@ -136,11 +136,11 @@ TEST(MeshImportStaging, ReadsTheFileAndTheDefaultTextureOrChangesNothing) {
         project.state.Meshes.resize(2);
         project.state.MeshNames = {"MESH 1", "MESH 2"};
         if (c.withDefault) {
-            ASSERT_EQ(WriteFileAtomically(project.root + "/default.bmp", SmallBitmap(5)), "");
+            ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", SmallBitmap(5)), "");
         }
         const std::string path = project.root + "/m.x";
         if (!c.text.empty()) {
-            ASSERT_EQ(WriteFileAtomically(path, c.text), "");
+            ASSERT_EQ(WriteFileAtomically(project.root, "m.x", c.text), "");
         }
         const auto filesBefore = FileList(project.root);
 

@@ -104,7 +104,7 @@ struct TempProject {
             pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
             for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 251);
         }
-        EXPECT_EQ(WriteFileAtomically(folder + "/" + name, EncodeTextureBitmap(w, h, palette, pixels)), "");
+        EXPECT_EQ(WriteFileAtomically(folder, name, EncodeTextureBitmap(w, h, palette, pixels)), "");
         Texture t;
         t.FileName = name;
         state.Textures.push_back(t);

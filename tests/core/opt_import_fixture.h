@@ -93,7 +93,7 @@ inline void FillRoundTripModel(State& state) {
     ASSERT_EQ(GenerateModel(state, options, state.ProjectFolder), "");
     std::array<uint8_t, 1024> palette{};
     for (int i = 0; i < 256; ++i) palette[static_cast<size_t>(4 * i + 2)] = static_cast<uint8_t>(i);
-    ASSERT_EQ(WriteFileAtomically(state.ProjectFolder + "/unused.bmp",
+    ASSERT_EQ(WriteFileAtomically(state.ProjectFolder, "unused.bmp",
                                   EncodeTextureBitmap(4, 4, palette, std::vector<uint8_t>(16, 9))),
               "");
     Texture unused;

@@ -57,7 +57,7 @@ class ShippedOpt : public ::testing::Test {
 protected:
     // Imports the file as "ship.opt" into an empty project.
     OptImportResult Import(const std::vector<uint8_t>& bytes) {
-        EXPECT_EQ(WriteFileAtomically(p.root + "/ship.opt", bytes), "");
+        EXPECT_EQ(WriteFileAtomically(p.root, "ship.opt", bytes), "");
         return ImportAndSettle(p.state, p.root + "/ship.opt", "ship.opt");
     }
     std::vector<uint8_t> Pixels(uint8_t first) { return {first, 1, 2, 3}; }

@@ -110,7 +110,7 @@ struct SmallFile {
             const std::string name = std::string(1, static_cast<char>('a' + t)) + ".bmp";
             std::vector<uint8_t> pixels(16);
             for (size_t i = 0; i < 16; ++i) pixels[i] = static_cast<uint8_t>(i * 3 + t);
-            EXPECT_EQ(WriteFileAtomically(project.folder + "/" + name, EncodeTextureBitmap(4, 4, palette, pixels)), "");
+            EXPECT_EQ(WriteFileAtomically(project.folder, name, EncodeTextureBitmap(4, 4, palette, pixels)), "");
             Texture texture;
             texture.FileName = name;
             s.Textures.push_back(texture);
@@ -583,7 +583,7 @@ TEST(OptReaderHostile, NodesReferencedOverAndOverStopEarly) {
     std::vector<Face> faces;
     for (int t = 0; t < 100; ++t) {
         const std::string name = "t" + std::to_string(t) + ".bmp";
-        ASSERT_EQ(WriteFileAtomically(p.folder + "/" + name, EncodeTextureBitmap(2, 2, palette, {1, 2, 3, 4})), "");
+        ASSERT_EQ(WriteFileAtomically(p.folder, name, EncodeTextureBitmap(2, 2, palette, {1, 2, 3, 4})), "");
         Texture texture;
         texture.FileName = name;
         p.state.Textures.push_back(texture);

@@ -274,7 +274,7 @@ TEST(PaletteBlocks, SharingRules) {
                 if (c.fourthByte[t]) {  // the encoder writes 0 there; set it in the file
                     auto bytes = *ReadFileBytes(p.folder + "/" + name);
                     bytes[54 + 4 * 5 + 3] = c.fourthByte[t];
-                    ASSERT_EQ(WriteFileAtomically(p.folder + "/" + name, bytes), "");
+                    ASSERT_EQ(WriteFileAtomically(p.folder, name, bytes), "");
                 }
                 if (c.illuminated[t]) p.state.Textures.back().IlluminationEntries.push_back({8, 0, 1, 1, 1});
                 faces.push_back(Triangle(Corner(0, 0, float(t)), Corner(1, 0, 0), Corner(0, 1, 0), name));
@@ -334,7 +334,7 @@ TEST(TextureBmp, FourByTwoHeaderAndLength) {
     }
     const std::vector<uint8_t> pixels = {0, 1, 2, 3, 4, 3, 2, 1};
     // A longer file of the same name is replaced whole.
-    ASSERT_EQ(WriteFileAtomically(p.folder + "/ship_TEX00007.BMP", std::vector<uint8_t>(5000, 7)), "");
+    ASSERT_EQ(WriteFileAtomically(p.folder, "ship_TEX00007.BMP", std::vector<uint8_t>(5000, 7)), "");
     ASSERT_EQ(WriteTextureBmp(p.folder, "ship", palette, pixels, 4, 2, "TEX00007"), "");
     const auto bytes = ReadFileBytes(p.folder + "/ship_TEX00007.BMP");
     ASSERT_TRUE(bytes);

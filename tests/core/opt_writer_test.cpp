@@ -712,7 +712,7 @@ TEST(OptExport, WritesTheFolderNamedFileAndKeepsTheOldOneOnRefusal) {
 
     // An older, longer file of the same name leaves nothing behind.
     const std::vector<uint8_t> old(50000, 0xAB);
-    ASSERT_EQ(WriteFileAtomically(project + "/Wing(xvt).opt", old), "");
+    ASSERT_EQ(WriteFileAtomically(project, "Wing(xvt).opt", old), "");
     ASSERT_EQ(ExportOpt(p.state, OptGame::XvT), "");
     const auto written = ReadFileBytes(project + "/Wing(xvt).opt");
     ASSERT_TRUE(written);

@@ -304,8 +304,9 @@ TEST(OptionsFile, RewriteDropsForeignLines) {
     TempFolder folder;
     ASSERT_FALSE(folder.path().empty());
     const std::string path = folder.path() + "/options.dat";
-    ASSERT_EQ(WriteFileAtomically(path, Join({"; my notes", "[COLORS]"}) + Join(NumberedColorLines()) +
-                                            Join({"extra", "[DRAWING]", "7", "2", "tail"})),
+    ASSERT_EQ(WriteFileAtomically(folder.path(), "options.dat",
+                                  Join({"; my notes", "[COLORS]"}) + Join(NumberedColorLines()) +
+                                      Join({"extra", "[DRAWING]", "7", "2", "tail"})),
               "");
     const Options read = ReadOptions(folder.path());
     ASSERT_EQ(WriteOptions(folder.path(), read), "");

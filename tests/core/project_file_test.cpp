@@ -415,7 +415,7 @@ TEST(ProjectFile, WriterRefusesWhatTheFileCannotHold) {
         EXPECT_EQ(text, "");
         // An existing file stays as it was, and nothing else appears.
         WriteText(path, "old file");
-        EXPECT_NE(WriteProjectFile(state, path), "");
+        EXPECT_NE(WriteProjectFile(state, folder, "ship.kvz"), "");
         EXPECT_EQ(ReadText(path), "old file");
         EXPECT_EQ(FolderSnapshot(folder).size(), 1u);
     }
@@ -429,17 +429,17 @@ TEST(ProjectFile, WriteReplacesTheWholeFileOrNothing) {
     FillSampleModel(big);
     big.Meshes.push_back(big.Meshes[0]);
     big.MeshNames.push_back("MESH 2");
-    ASSERT_EQ(WriteProjectFile(big, path), "");
+    ASSERT_EQ(WriteProjectFile(big, folder, "ship.kvz"), "");
     State small;
     FillSampleModel(small);
-    ASSERT_EQ(WriteProjectFile(small, path), "");
+    ASSERT_EQ(WriteProjectFile(small, folder, "ship.kvz"), "");
     EXPECT_EQ(ReadText(path), SampleText());
     EXPECT_EQ(FolderSnapshot(folder).size(), 1u);
 
     // A folder that is gone, and a target that is a folder: nothing written.
-    EXPECT_NE(WriteProjectFile(small, folder + "/gone/ship.kvz"), "");
+    EXPECT_NE(WriteProjectFile(small, folder + "/gone", "ship.kvz"), "");
     std::filesystem::create_directory(folder + "/dir.kvz");
-    EXPECT_NE(WriteProjectFile(small, folder + "/dir.kvz"), "");
+    EXPECT_NE(WriteProjectFile(small, folder, "dir.kvz"), "");
     EXPECT_EQ(FolderSnapshot(folder),
               (std::map<std::string, std::string>{{"dir.kvz", "<folder>"}, {"ship.kvz", SampleText()}}));
     std::filesystem::remove_all(folder);

@@ -26,7 +26,8 @@ std::vector<uint8_t> SmallBitmap(uint8_t shade) {
 }
 
 void WriteBitmap(const std::string& path, uint8_t shade) {
-    ASSERT_EQ(WriteFileAtomically(path, SmallBitmap(shade)), "");
+    const std::filesystem::path file(path);
+    ASSERT_EQ(WriteFileAtomically(file.parent_path().string(), file.filename().string(), SmallBitmap(shade)), "");
 }
 
 class ProjectLoad : public ::testing::Test {
@@ -247,7 +248,7 @@ TEST_F(MergeBitmaps, RefusedMergeChangesNoFile) {
     // gen_002 is larger than the disk has room for.
     std::array<uint8_t, 1024> palette{};
     ASSERT_EQ(
-        WriteFileAtomically(other + "/gen_002.bmp", EncodeTextureBitmap(64, 64, palette, std::vector<uint8_t>(4096))),
+        WriteFileAtomically(other, "gen_002.bmp", EncodeTextureBitmap(64, 64, palette, std::vector<uint8_t>(4096))),
         "");
     auto lines = Lines(SampleText());
     lines[0] = "v1.00";

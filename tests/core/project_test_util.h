@@ -163,7 +163,10 @@ inline std::string ReadText(const std::string& path) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
 }
 
-inline void WriteText(const std::string& path, std::string_view text) { WriteFileAtomically(path, text); }
+inline void WriteText(const std::string& path, std::string_view text) {
+    const std::filesystem::path file(path);
+    WriteFileAtomically(file.parent_path().string(), file.filename().string(), text);
+}
 
 // Every file under a folder (relative name -> bytes), subfolders included.
 inline std::map<std::string, std::string> FolderSnapshot(const std::string& folder) {

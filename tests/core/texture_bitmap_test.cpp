@@ -87,13 +87,13 @@ TEST(TextureBitmapReader, RefusesWhatItCannotRead) {
 TEST(TextureBitmapReader, SizeFromHeaderIsChecked) {
     const std::string folder = MakeTempFolder("mirvak-bmp-");
     auto bytes = EncodeTextureBitmap(64, 32, Palette(), Pixels(64, 32));
-    ASSERT_EQ(WriteFileAtomically(folder + "/a.bmp", bytes), "");
+    ASSERT_EQ(WriteFileAtomically(folder, "a.bmp", bytes), "");
     EXPECT_EQ(ReadBitmapSize(folder + "/a.bmp"), std::make_pair(64, 32));
     Set32(bytes, 18, -64);
-    ASSERT_EQ(WriteFileAtomically(folder + "/b.bmp", bytes), "");
+    ASSERT_EQ(WriteFileAtomically(folder, "b.bmp", bytes), "");
     EXPECT_FALSE(ReadBitmapSize(folder + "/b.bmp").has_value());
     EXPECT_FALSE(ReadBitmapSize(folder + "/missing.bmp").has_value());
-    ASSERT_EQ(WriteFileAtomically(folder + "/c.bmp", std::string_view("BM short")), "");
+    ASSERT_EQ(WriteFileAtomically(folder, "c.bmp", std::string_view("BM short")), "");
     EXPECT_FALSE(ReadBitmapSize(folder + "/c.bmp").has_value());
     std::filesystem::remove_all(folder);
 }
@@ -102,11 +102,11 @@ TEST(TextureBitmapReader, CacheReloadsAChangedFile) {
     const std::string folder = MakeTempFolder("mirvak-bmp-");
     const std::string path = folder + "/t.bmp";
     BitmapCache cache;
-    ASSERT_EQ(WriteFileAtomically(path, EncodeTextureBitmap(4, 4, Palette(), Pixels(4, 4))), "");
+    ASSERT_EQ(WriteFileAtomically(folder, "t.bmp", EncodeTextureBitmap(4, 4, Palette(), Pixels(4, 4))), "");
     const auto first = cache.Load(path);
     ASSERT_TRUE(first.bitmap);
     EXPECT_EQ(cache.Load(path).bitmap, first.bitmap);  // same decoded object
-    ASSERT_EQ(WriteFileAtomically(path, EncodeTextureBitmap(8, 4, Palette(), Pixels(8, 4))), "");
+    ASSERT_EQ(WriteFileAtomically(folder, "t.bmp", EncodeTextureBitmap(8, 4, Palette(), Pixels(8, 4))), "");
     const auto second = cache.Load(path);
     ASSERT_TRUE(second.bitmap);
     EXPECT_EQ(second.bitmap->Width, 8);

@@ -291,7 +291,11 @@ bool CalculateSoftwareVector1(State& state) {
                     continue;
                 const Vector3 m1 = literal::FindLineMeeting(v0First, v0Second, u1First, u1Second);
                 const Vector3 m2 = literal::FindLineMeeting(v0First, v0Second, u0First, u0Second);
-                face.SoftwareVector1 = {m2.X - m1.X, m2.Y - m1.Y, m2.Z - m1.Z};
+                // The command stores the vector only where it is a finite
+                // Single; elsewhere the face keeps its own.
+                const Vector3 vector{m2.X - m1.X, m2.Y - m1.Y, m2.Z - m1.Z};
+                if (std::isfinite(vector.X) && std::isfinite(vector.Y) && std::isfinite(vector.Z))
+                    face.SoftwareVector1 = vector;
             }
     return state.MeshCount() > 0;
 }

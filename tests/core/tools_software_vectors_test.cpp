@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model_builders.h"
+#include "project/project_file.h"
 #include "tools/software_vectors.h"
 
 namespace mirvak {
@@ -143,6 +144,38 @@ TEST(SoftwareVector1, AFaceWithoutALineKeepsItsVector) {
 
     State empty;
     EXPECT_FALSE(CalculateSoftwareVector1(empty));
+}
+
+// Corners far apart, as the vertex boxes accept them: where the vector
+// would not be a finite Single the face keeps its own, and the model can
+// still be saved; the faces beside them get theirs.
+TEST(SoftwareVector1, AVectorBeyondTheSingleRangeKeepsTheOldOne) {
+    const float defaults[3][2] = {{0, 0}, {1, 0}, {1, 1}};
+    const float quarter[3][2] = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}};
+    const struct {
+        const char* name;
+        std::vector<Vector3> corners;
+        const float (*uv)[2];
+    } cases[] = {
+        {"span 2e35", {{-1e35f, 0, 0}, {1e35f, 0, 0}, {1e35f, 1e35f, 0}, {-1e35f, 1e35f, 0}}, defaults},
+        {"span 3e38", {{-1.5e38f, 0, 0}, {1.5e38f, 0, 0}, {1.5e38f, 1e38f, 0}}, defaults},
+        {"small coordinates stretched", {{0, 0, 0}, {1e36f, 0, 0}, {0, 1e36f, 0}}, quarter},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Face wide = TexturedTriangle({c.corners[0], c.corners[1], c.corners[2]}, c.uv);
+        if (c.corners.size() == 4) wide.Vertices[3].Position = c.corners[3];
+        wide.SoftwareVector1 = {1, 2, 3};
+        const Face plain = TexturedTriangle({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}}, quarter);
+        State state;
+        AddMesh(state, MakeMesh({{wide, plain}}));
+        EXPECT_TRUE(CalculateSoftwareVector1(state));
+        EXPECT_TRUE(state.Meshes[0].LODs[0].Faces[0].SoftwareVector1 == (Vector3{1, 2, 3}));
+        EXPECT_TRUE(state.Meshes[0].LODs[0].Faces[1].SoftwareVector1 == (Vector3{-20, 0, 0}));
+        std::string text;
+        state.MeshNames = {"MESH 1"};
+        EXPECT_EQ(FormatProjectFile(state, text), "");
+    }
 }
 
 TEST(ClearSoftwareVectors, EveryFaceOfEveryLOD) {

@@ -45,9 +45,8 @@ protected:
         S().ProjectFolder = project;
         Geometry().texturelist->SetPath(project);
         std::array<uint8_t, 1024> palette{};
-        ASSERT_EQ(
-            WriteFileAtomically(project + "/own.bmp", EncodeTextureBitmap(4, 4, palette, std::vector<uint8_t>(16))),
-            "");
+        ASSERT_EQ(WriteFileAtomically(project, "own.bmp", EncodeTextureBitmap(4, 4, palette, std::vector<uint8_t>(16))),
+                  "");
         Texture own;
         own.FileName = "own.bmp";
         own.TransparencyEntries.push_back({0, 0, 0, 0, 0});

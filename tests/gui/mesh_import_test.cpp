@@ -41,12 +41,12 @@ protected:
         std::array<uint8_t, 1024> palette{};
         palette[4] = 200;
         defaultBitmap = EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64, 1));
-        ASSERT_EQ(WriteFileAtomically(start + "/default.bmp", defaultBitmap), "");
+        ASSERT_EQ(WriteFileAtomically(start, "default.bmp", defaultBitmap), "");
         h().RecordScenesAndDraws();
     }
 
     std::string Write(const std::string& name, const std::string& text) {
-        EXPECT_EQ(WriteFileAtomically(start + "/" + name, text), "");
+        EXPECT_EQ(WriteFileAtomically(start, name, text), "");
         return start + "/" + name;
     }
 
@@ -230,7 +230,7 @@ TEST_F(MeshImportTest, DefaultBitmapIsPlacedOnlyWhereMissing) {
     // it is and used.
     std::array<uint8_t, 1024> palette{};
     const std::vector<uint8_t> own = EncodeTextureBitmap(16, 8, palette, std::vector<uint8_t>(128, 3));
-    ASSERT_EQ(WriteFileAtomically(project + "/default.bmp", own), "");
+    ASSERT_EQ(WriteFileAtomically(project, "default.bmp", own), "");
     Import(W().objimportmenu, obj);
     EXPECT_EQ(ReadFileBytes(project + "/default.bmp"), own);
     ASSERT_EQ(S().TextureCount(), 2);
@@ -267,8 +267,7 @@ TEST_F(MeshImportTest, ImportedFacesShowTheDefaultBitmap) {
     std::array<uint8_t, 1024> palette{};
     palette[4] = 200;  // entry 1: blue 200
     ASSERT_EQ(
-        WriteFileAtomically(start + "/default.bmp", EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64, 1))),
-        "");
+        WriteFileAtomically(start, "default.bmp", EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64, 1))), "");
     S().RenderMode = "texture";
     Import(W().objimportmenu, Write("square.obj", "g\nv 5 0 0\nv 9 0 0\nv 9 4 0\nv 5 4 0\nf 4 3 2 1\n"));
     ASSERT_EQ(S().MeshCount(), 3);

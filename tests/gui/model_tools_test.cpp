@@ -353,13 +353,11 @@ TEST_F(ModelToolsTest, ErrorCheckShowsTheReportWithTheBitmapSizes) {
     std::filesystem::create_directory(project);
     S().ProjectFolder = project;
     std::array<uint8_t, 1024> palette{};
+    ASSERT_EQ(WriteFileAtomically(project, "small.bmp", EncodeTextureBitmap(4, 64, palette, std::vector<uint8_t>(256))),
+              "");
     ASSERT_EQ(
-        WriteFileAtomically(project + "/small.bmp", EncodeTextureBitmap(4, 64, palette, std::vector<uint8_t>(256))),
-        "");
-    ASSERT_EQ(
-        WriteFileAtomically(project + "/good.bmp", EncodeTextureBitmap(64, 64, palette, std::vector<uint8_t>(4096))),
-        "");
-    ASSERT_EQ(WriteFileAtomically(project + "/bad.bmp", std::string("not a bitmap")), "");
+        WriteFileAtomically(project, "good.bmp", EncodeTextureBitmap(64, 64, palette, std::vector<uint8_t>(4096))), "");
+    ASSERT_EQ(WriteFileAtomically(project, "bad.bmp", std::string("not a bitmap")), "");
     frmerrorlist& errors = *W().errorlistWindow;
     const std::string noErrors = "* No errors found :-)";
 

@@ -36,7 +36,7 @@ protected:
         const char* names[] = {"nose", "body", "tail"};
         for (int m = 0; m < 3; ++m) {
             const std::string file = "t" + std::to_string(m) + ".bmp";
-            ASSERT_EQ(WriteFileAtomically(project + "/" + file,
+            ASSERT_EQ(WriteFileAtomically(project, file,
                                           EncodeTextureBitmap(4, 4, palette, std::vector<uint8_t>(16, uint8_t(m)))),
                       "");
             Texture texture;
@@ -128,7 +128,7 @@ TEST_F(OptCommandTest, XvtItemWritesItsOwnFile) {
 
 TEST_F(OptCommandTest, RefusalNamesTheTextureAndKeepsTheOldFile) {
     const std::vector<uint8_t> old = {'o', 'l', 'd'};
-    ASSERT_EQ(WriteFileAtomically(project + "/Wing(xvt).opt", old), "");
+    ASSERT_EQ(WriteFileAtomically(project, "Wing(xvt).opt", old), "");
     Face stray = state.Meshes[1].LODs[0].Faces[0];
     stray.TextureNames[0] = "gone.bmp";
     state.Meshes[1].LODs[0].Faces.push_back(stray);

@@ -46,9 +46,8 @@ std::string WriteSourceOpt(const std::string& folder, int meshes, OptGame game =
         std::array<uint8_t, 1024> palette{};
         for (int i = 0; i < 256; ++i) palette[static_cast<size_t>(4 * i + t)] = static_cast<uint8_t>(i & 0xF8);
         const std::string name = "s" + std::to_string(t) + ".bmp";
-        EXPECT_EQ(
-            WriteFileAtomically(folder + "/" + name, EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64, 200))),
-            "");
+        EXPECT_EQ(WriteFileAtomically(folder, name, EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64, 200))),
+                  "");
         Texture texture;
         texture.FileName = name;
         source.Textures.push_back(texture);
@@ -165,8 +164,8 @@ TEST_F(OptImportTest, NothingReadableLeavesEverythingAsItWas) {
         {empty, "The file holds no mesh."},
         {start + "/missing.opt", ""},
     };
-    WriteFileAtomically(start + "/notes.opt", std::string("just some text, long enough for a header"));
-    WriteFileAtomically(start + "/image.opt", EncodeTextureBitmap(4, 4, palette, std::vector<uint8_t>(16)));
+    WriteFileAtomically(start, "notes.opt", std::string("just some text, long enough for a header"));
+    WriteFileAtomically(start, "image.opt", EncodeTextureBitmap(4, 4, palette, std::vector<uint8_t>(16)));
     for (const Case& c : cases) {
         const std::string path = c.file.front() == '/' ? c.file : start + "/" + c.file;
         SCOPED_TRACE(path);
@@ -195,7 +194,7 @@ TEST_F(OptImportTest, PartlyReadableFileImportsWhatItCanAndSaysWhatNot) {
     // The file ends with the last mesh's face data node (128 bytes) and its
     // hardpoint node (40 bytes): cut inside the face data.
     bytes.resize(bytes.size() - 100);
-    WriteFileAtomically(start + "/cut.opt", bytes);
+    WriteFileAtomically(start, "cut.opt", bytes);
     Import(Choice(start + "/cut.opt"));
 
     const std::vector<std::string> prompts = Dialogs().MsgBoxPrompts();
@@ -222,7 +221,7 @@ TEST_F(OptImportTest, HostileTextureNamesStayInTheProjectFolder) {
     for (size_t i = 0; i + 8 <= bytes.size(); ++i)
         if (std::equal(from.begin(), from.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i)))
             std::copy(to.begin(), to.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i));
-    WriteFileAtomically(start + "/src/evil.opt", bytes);
+    WriteFileAtomically(start + "/src", "evil.opt", bytes);
     const std::map<std::string, std::string> before = project_test::FolderSnapshot(start);
     Import(Choice(start + "/src/evil.opt"));
 

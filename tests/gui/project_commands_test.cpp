@@ -71,11 +71,10 @@ State SmallModel(int meshes, int textures, const std::string& prefix = "t") {
 std::string WriteProject(const std::string& folder, const State& model, const std::string& fileName = "") {
     fs::create_directories(folder);
     for (size_t t = 0; t < model.Textures.size(); ++t)
-        EXPECT_EQ(WriteFileAtomically(folder + "/" + model.Textures[t].FileName, SmallBitmap(static_cast<uint8_t>(t))),
-                  "");
-    const std::string path =
-        folder + "/" + (fileName.empty() ? fs::path(folder).filename().string() + ".kvz" : fileName);
-    EXPECT_EQ(WriteProjectFile(model, path), "");
+        EXPECT_EQ(WriteFileAtomically(folder, model.Textures[t].FileName, SmallBitmap(static_cast<uint8_t>(t))), "");
+    const std::string name = fileName.empty() ? fs::path(folder).filename().string() + ".kvz" : fileName;
+    const std::string path = folder + "/" + name;
+    EXPECT_EQ(WriteProjectFile(model, folder, name), "");
     return path;
 }
 
@@ -747,10 +746,10 @@ TEST_F(ProjectCommandsTest, FailedMergeLeavesEverythingAsItWas) {
     // f0.bmp and f1.bmp would replace mine, its f2.bmp does not fit.
     {
         WriteProject(other, sample);
-        WriteFileAtomically(other + "/f0.bmp", SmallBitmap(40));
-        WriteFileAtomically(other + "/f1.bmp", SmallBitmap(41));
+        WriteFileAtomically(other, "f0.bmp", SmallBitmap(40));
+        WriteFileAtomically(other, "f1.bmp", SmallBitmap(41));
         std::array<uint8_t, 1024> palette{};
-        WriteFileAtomically(other + "/f2.bmp", EncodeTextureBitmap(64, 64, palette, std::vector<uint8_t>(4096)));
+        WriteFileAtomically(other, "f2.bmp", EncodeTextureBitmap(64, 64, palette, std::vector<uint8_t>(4096)));
         const Snapshot before = Take();
         Dialogs().ClearHistory();
         {
@@ -838,7 +837,7 @@ TEST(ProjectEditor, NewMergeSaveOpenMergeThroughTheMenu) {
     fs::create_directory(start + "/parts");
     ASSERT_EQ(GenerateModel(source, options, start + "/parts"), "");
     RoundModel(source.Meshes);
-    ASSERT_EQ(WriteProjectFile(source, start + "/parts/parts.kvz"), "");
+    ASSERT_EQ(WriteProjectFile(source, start + "/parts", "parts.kvz"), "");
 
     dialogs.QueueInputBox("ship");
     window->kvznewmenu->trigger();

@@ -136,7 +136,7 @@ protected:
     }
 
     void WriteBitmap(const std::string& name, uint8_t shade) {
-        ASSERT_EQ(WriteFileAtomically(state.ProjectFolder + "/" + name, SmallBitmap(shade)), "");
+        ASSERT_EQ(WriteFileAtomically(state.ProjectFolder, name, SmallBitmap(shade)), "");
     }
 
     // A texture record as a load makes it: its picture read from the folder
@@ -980,7 +980,7 @@ TEST(EditorRefresh, OpeningAGeneratedProjectAndPickingFillsTheToolWindows) {
     options.textureSize = 64;
     ASSERT_EQ(GenerateModel(model, options, project), "");
     const std::string kvz = project + "/generated.kvz";
-    ASSERT_EQ(WriteProjectFile(model, kvz), "");
+    ASSERT_EQ(WriteProjectFile(model, project, "generated.kvz"), "");
 
     ui::ScriptedDialogs dialogs;
     ui::SetDialogs(&dialogs);

@@ -84,7 +84,7 @@ public:
     }
 
     void WriteBitmap(const std::string& name, QRgb colour) {
-        ASSERT_EQ(WriteFileAtomically(project + "/" + name, SolidBitmap(colour)), "");
+        ASSERT_EQ(WriteFileAtomically(project, name, SolidBitmap(colour)), "");
     }
 
     void LoadModel() {
@@ -328,10 +328,10 @@ TEST_F(TexturePanelTest, DoubleClickFillsTheChosenSlotAndKeepsTheRecordsInStep) 
 TEST_F(TexturePanelTest, ABitmapThatCannotBeUsedIsRefusedBeforeAnySlotChanges) {
     std::vector<uint8_t> deep = SolidBitmap(kGreen);
     deep[28] = 24;
-    ASSERT_EQ(WriteFileAtomically(project + "/deep.bmp", deep), "");
+    ASSERT_EQ(WriteFileAtomically(project, "deep.bmp", deep), "");
     std::vector<uint8_t> cut = SolidBitmap(kGreen);
     cut.resize(100);
-    ASSERT_EQ(WriteFileAtomically(project + "/cut.bmp", cut), "");
+    ASSERT_EQ(WriteFileAtomically(project, "cut.bmp", cut), "");
     WriteBitmap("gone.bmp", kGreen);
     WriteBitmap("a\\b.bmp", kGreen);
     g().texturelist->Refresh();
@@ -391,7 +391,7 @@ TEST_F(TexturePanelTest, ThePreviewFollowsTheHighlightAndARightClickReadsTheFold
     EXPECT_EQ(ColourText(Middle(g().texturepreview->Picture())), ColourText(kGreen));
 
     // A file that cannot be read shows as the grey placeholder.
-    ASSERT_EQ(WriteFileAtomically(project + "/aaa.bmp", std::vector<uint8_t>{'B', 'M'}), "");
+    ASSERT_EQ(WriteFileAtomically(project, "aaa.bmp", std::vector<uint8_t>{'B', 'M'}), "");
     ClickRow(0);
     EXPECT_EQ(ColourText(Middle(g().texturepreview->Picture())), ColourText(0xFF808080));
 

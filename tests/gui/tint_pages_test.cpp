@@ -108,7 +108,7 @@ protected:
     std::vector<TintEntry>& Entries(int t = 0) { return page.Entries(S().Textures[static_cast<size_t>(t)]); }
 
     void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        ASSERT_EQ(WriteFileAtomically(S().ProjectFolder + "/" + name, bytes), "");
+        ASSERT_EQ(WriteFileAtomically(S().ProjectFolder, name, bytes), "");
     }
     // A record as a load makes it, with a row in both texture lists.
     void AddTexture(const std::string& name, std::vector<TintEntry> entries) {

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -173,6 +174,48 @@ TEST_F(BoxTest, InputBoxFitsItsTitleAndReturnsTheText) {
                              box->reject();
                      });
         EXPECT_EQ(result, c.result);
+    }
+}
+
+// Texts from files (names, lines) reach the boxes as they are: markup in
+// them is shown literally, not read as rich text.
+bool ShowsLiterally(const QLabel& label, const QString& text) {
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    EXPECT_EQ(label.text(), text);
+    // Rich text would show "<b>0</b>" as a bold 0 and drop everything after
+    // "<!--": the label would need less room than the literal text.
+    const int literal = label.fontMetrics().horizontalAdvance(text);
+    EXPECT_GE(label.sizeHint().width(), literal);
+    return label.textFormat() == Qt::PlainText && label.sizeHint().width() >= literal;
+}
+
+TEST_F(BoxTest, BoxesShowMarkupLiterally) {
+    const std::string prompts[] = {"Line 2: \"<b>0</b>\" is not a number.", "Passed over: 2 <!--x and 1 LINE.",
+                                   "Rename <i>MESH</i> &amp; 1?"};
+    for (const std::string& prompt : prompts) {
+        SCOPED_TRACE(prompt);
+        const QString text = QString::fromStdString(prompt);
+        WithModalBox([&] { dialogs.MsgBox(prompt, ui::vbYesNo + ui::vbQuestion, "Question"); },
+                     [&](QWidget& shown) {
+                         auto* box = qobject_cast<QMessageBox*>(&shown);
+                         ASSERT_NE(box, nullptr);
+                         EXPECT_EQ(box->textFormat(), Qt::PlainText);
+                         auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+                         ASSERT_NE(label, nullptr);
+                         EXPECT_TRUE(ShowsLiterally(*label, text));
+                         box->button(QMessageBox::No)->click();
+                     });
+        WithModalBox([&] { dialogs.InputBox(prompt, "Input", "x"); },
+                     [&](QWidget& shown) {
+                         auto* box = qobject_cast<QInputDialog*>(&shown);
+                         ASSERT_NE(box, nullptr);
+                         QLabel* label = nullptr;
+                         for (QLabel* l : box->findChildren<QLabel*>())
+                             if (l->text() == text) label = l;
+                         ASSERT_NE(label, nullptr);
+                         EXPECT_TRUE(ShowsLiterally(*label, text));
+                         box->reject();
+                     });
     }
 }
 

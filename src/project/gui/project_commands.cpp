@@ -147,6 +147,7 @@ void kvzopenmenu_Click(frmmirvak& window) {
         Report(why, kOpenTitle);
         return;
     }
+    const std::string lostTextures = BlankUnknownTextures(staged.Content);
 
     // Everything is read: from here on nothing can fail.
     PostEditSteps steps = StepsFor(EditKind::ProjectOpen);
@@ -180,6 +181,10 @@ void kvzopenmenu_Click(frmmirvak& window) {
     ShowFirstTexture(window);
     steps.Refresh = RefreshLevel::None;
     PostEditSequence(window, steps);
+    if (!lostTextures.empty()) {
+        wait.Release();
+        Report(lostTextures, kOpenTitle);
+    }
 }
 
 void savekvzmenu_Click(frmmirvak& window) {
@@ -194,7 +199,7 @@ void savekvzmenu_Click(frmmirvak& window) {
     std::string why;
     {
         ui::Hourglass wait;
-        why = WriteProjectFile(state, path);
+        why = WriteProjectFile(state, state.ProjectFolder, name + ".kvz");
     }
     if (!why.empty()) {
         Report("The project was not saved to \"" + path + "\".\n\n" + why, kSaveTitle);
