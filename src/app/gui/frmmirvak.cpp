@@ -30,6 +30,7 @@
 #include "hitzone/gui/frmtransformation.h"
 #include "hitzone/gui/hitzone_handlers.h"
 #include "hitzone/gui/transformation_handlers.h"
+#include "model/colour_value.h"
 #include "opt/gui/opt_commands.h"
 #include "opt/gui/opt_import.h"
 #include "project/gui/project_commands.h"
@@ -462,10 +463,8 @@ void frmmirvak::ColorItem_Click(ColorIndex which) {
     const std::optional<int> chosen = ui::CurrentDialogs().ChooseColor();
     // Cancel, and pure black, leave the colour as it was.
     if (!chosen || *chosen == 0) return;
-    ColorTriple& colour = state.Colors[which];
-    colour.R = static_cast<int16_t>(*chosen & 0xFF);
-    colour.G = static_cast<int16_t>((*chosen >> 8) & 0xFF);
-    colour.B = static_cast<int16_t>((*chosen >> 16) & 0xFF);
+    const ColourBytes bytes = BytesOfColourValue(*chosen);
+    state.Colors[which] = {bytes.Red, bytes.Green, bytes.Blue};
     EndEdit(*this, StepsFor(EditKind::Mode), {});
     WriteOptions();
 }
