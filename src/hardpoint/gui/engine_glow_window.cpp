@@ -96,12 +96,12 @@ void BindEngineGlowWindow(frmmirvak& main) {
 }
 
 void engineglowlist_KeyUp(frmmirvak& main) {
-    if (main.engineglowWindow->engineglowlist->ListIndex() < 0) return;
+    if (RowsOf(main, ItemList::EngineGlow).Current < 0) return;
     EndEdit(main, StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), {});
 }
 
 void engineglowlist_MouseUp(frmmirvak& main) {
-    SettleCurrentRow(*main.engineglowWindow->engineglowlist);
+    SettleCurrentRow(main, ItemList::EngineGlow);
     EndEdit(main, StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), {});
 }
 

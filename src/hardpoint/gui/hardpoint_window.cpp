@@ -58,9 +58,8 @@ void hardpointlist_KeyUp(frmmirvak& main) {
 }
 
 void hardpointlist_MouseUp(frmmirvak& main) {
-    ui::ListBox& rows = *main.hardpointWindow->hardpointlist;
-    if (rows.ListIndex() < 0) return;
-    SettleCurrentRow(rows);
+    if (RowsOf(main, ItemList::Hardpoint).Current < 0) return;
+    SettleCurrentRow(main, ItemList::Hardpoint);
     hardpointlist_KeyUp(main);
 }
 
