@@ -131,15 +131,6 @@ void frmmirvak::BuildMenus() {
     kvzimportmenu = AddItem(filemenu, "import .KVZ", "kvzimportmenu");
     optxwacreatemenu = AddItem(filemenu, "create .OPT (XWA)", "optxwacreatemenu");
     optxvtcreatemenu = AddItem(filemenu, "create .OPT (XvT)", "optxvtcreatemenu");
-    connect(optxwacreatemenu, &QAction::triggered, this,
-            [this] { CreateOptCommand(state, *statusbarWindow, OptGame::XWA); });
-    connect(optxvtcreatemenu, &QAction::triggered, this,
-            [this] { CreateOptCommand(state, *statusbarWindow, OptGame::XvT); });
-    connect(kvznewmenu, &QAction::triggered, this, [this] { kvznewmenu_Click(*this); });
-    connect(kvzopenmenu, &QAction::triggered, this, [this] { kvzopenmenu_Click(*this); });
-    connect(savekvzmenu, &QAction::triggered, this, [this] { savekvzmenu_Click(*this); });
-    connect(kvzimportmenu, &QAction::triggered, this, [this] { kvzimportmenu_Click(*this); });
-    connect(optimportmenu, &QAction::triggered, this, [this] { optimportmenu_Click(*this); });
 
     calculatemenu = AddMenu(bar, "Calculate", "calculatemenu");
     facenormalmenu = AddItem(calculatemenu, "Face Normals", "facenormalmenu");
@@ -253,6 +244,9 @@ void frmmirvak::BuildChildWindows() {
 }
 
 void frmmirvak::BindHandlers() {
+    BindProjectCommands(*this);
+    BindOptImport(*this);
+    BindOptCommands(*this);
     BindMeshPanel(*this);
     BindTexturePanel(*this);
     BindModelTools(*this);
@@ -272,6 +266,10 @@ std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {
     return {geometryWindow, textureWindow, hitzoneWindow, transformationWindow, hardpointWindow, engineglowWindow};
 }
 
+std::array<QAction*, 4> frmmirvak::ImportItems() const {
+    return {optimportmenu, dxfimportmenu, objimportmenu, kvzimportmenu};
+}
+
 void frmmirvak::Form_Load() {
     ApplyStartValues(state, state.StartFolder);
     HelpFile = HelpFilePath(state.StartFolder);
@@ -284,9 +282,8 @@ void frmmirvak::Form_Load() {
     }
     if (!options.AntialiasingOn) aaonmenu->setChecked(false);
 
-    for (QAction* item :
-         {savekvzmenu, optxwacreatemenu, optxvtcreatemenu, optimportmenu, kvzimportmenu, dxfimportmenu, objimportmenu})
-        item->setEnabled(false);
+    for (QAction* item : {savekvzmenu, optxwacreatemenu, optxvtcreatemenu}) item->setEnabled(false);
+    for (QAction* item : ImportItems()) item->setEnabled(false);
 
     frmgeometry& g = *geometryWindow;
     for (ui::ListBox* list : {g.meshlist, g.facelist, g.Xvertexlist, g.Yvertexlist, g.Zvertexlist, g.Ivertnormlist,
