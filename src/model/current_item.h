@@ -1,9 +1,9 @@
 // An item a row of a tool window's list names: a mesh (meshlist), a face
 // (facelist), a corner (Xvertexlist), a hardpoint (hardpointlist) or an
 // engine glow (engineglowlist), decoded from the row and checked against the
-// model, and a list's rows as they stand. The windows read these through
-// app/gui/current_items.h; the core edits and selection changes take them as
-// plain values.
+// model; a list's rows as they stand; a refresher call for an item. The
+// windows read these through app/gui/current_items.h; the core edits and
+// selection changes take and give them as plain values.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,14 @@ struct CurrentItem {
     // refreshes with when it shows the current item only among the selected
     // ones.
     CurrentItem IfSelected() const { return Selected ? *this : CurrentItem{}; }
+};
+
+// A refresher call of a selection change: the panel of the list's level for
+// the item, blank for none (MeshScreens, FaceScreens, VertexScreens,
+// HardpointScreens or EngineGlowScreens at the current LOD).
+struct ItemRefresh {
+    ItemList List = ItemList::Mesh;
+    CurrentItem Item;
 };
 
 }  // namespace mirvak
