@@ -165,8 +165,7 @@ int32_t IndexAfterRemovals(int32_t index, const std::vector<int32_t>& removed) {
 MeshListMirror MirrorMeshList(const State& state, int32_t lod, int32_t currentBefore,
                               const std::vector<int32_t>& removedMeshes) {
     MeshListMirror mirror;
-    mirror.Selected.reserve(state.Meshes.size());
-    for (const Mesh& mesh : state.Meshes) mirror.Selected.push_back(SelectedAt(mesh, lod));
+    mirror.Selected = MeshSelectionAt(state.Meshes, lod);
     const int32_t current = IndexAfterRemovals(currentBefore, removedMeshes);
     mirror.Current = current < state.MeshCount() ? current : -1;
     return mirror;

@@ -11,17 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "model/current_item.h"
 #include "model/state.h"
 
 namespace mirvak {
 
-// A list's selected rows (one flag per row, the row count being its size)
-// and its current row (-1 for none), as the list reports them; the
-// functions below change them to what the list must show afterwards.
-struct ListSelection {
-    std::vector<bool> Selected;
-    int32_t Current = -1;
-};
+// The lists' ListSelection (model/current_item.h) is as the list reports it;
+// the functions below change it to what the list must show afterwards.
 
 // The modifier mask of a key or mouse event: 1 Shift, 2 Ctrl, 4 Alt.
 inline constexpr int kCtrlAlone = 2;

@@ -46,6 +46,15 @@ inline bool SelectedAt(const Mesh& mesh, int32_t lod) {
     return level && level->Selected == kTrue;
 }
 
+// One flag per mesh, in mesh order: whether it is selected at lod (the rows
+// of meshlist at that LOD).
+inline std::vector<bool> MeshSelectionAt(const std::vector<Mesh>& meshes, int32_t lod) {
+    std::vector<bool> selected;
+    selected.reserve(meshes.size());
+    for (const Mesh& mesh : meshes) selected.push_back(SelectedAt(mesh, lod));
+    return selected;
+}
+
 // fn(int32_t mesh, Mesh&, MeshLOD&) for every mesh selected at lod.
 template <class Meshes, class Fn>
 void ForEachSelectedMesh(Meshes& meshes, int32_t lod, Fn&& fn) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geometry/selection_walk.h"
+#include "model/axis.h"
 #include "model/value_text.h"
 
 namespace mirvak {
@@ -17,9 +18,7 @@ int LastCorner(const Face& face) { return face.IsTriangle() ? 2 : 3; }
 
 bool Moves(const FaceVertex& corner) { return corner.Selected == kTrue; }
 
-float Along(const Vector3& v, int axis) { return axis == 0 ? v.X : axis == 1 ? v.Y : v.Z; }
-
-const char* AxisName(int axis) { return axis == 0 ? "X" : axis == 1 ? "Y" : "Z"; }
+const char* AxisName(Axis axis) { return axis == Axis::X ? "X" : axis == Axis::Y ? "Y" : "Z"; }
 
 }  // namespace
 
@@ -128,17 +127,17 @@ MappingOutcome ApplyCoordinateTool(FaceList faces, CoordinateTool tool) {
 
 MappingOutcome Stitch(FaceList faces, StitchPlane plane) {
     if (faces.empty()) return {};
-    const int a = plane == StitchPlane::Side ? 1 : 0;
-    const int b = plane == StitchPlane::TopBottom ? 1 : 2;
+    const Axis a = plane == StitchPlane::Side ? Axis::Y : Axis::X;
+    const Axis b = plane == StitchPlane::TopBottom ? Axis::Y : Axis::Z;
 
     const Face& first = *faces.front();
-    float minA = Along(first.BoundsMin, a), maxA = Along(first.BoundsMax, a);
-    float minB = Along(first.BoundsMin, b), maxB = Along(first.BoundsMax, b);
+    float minA = ComponentOf(first.BoundsMin, a), maxA = ComponentOf(first.BoundsMax, a);
+    float minB = ComponentOf(first.BoundsMin, b), maxB = ComponentOf(first.BoundsMax, b);
     for (const Face* face : faces) {
-        if (Along(face->BoundsMax, a) > maxA) maxA = Along(face->BoundsMax, a);
-        if (Along(face->BoundsMin, a) < minA) minA = Along(face->BoundsMin, a);
-        if (Along(face->BoundsMax, b) > maxB) maxB = Along(face->BoundsMax, b);
-        if (Along(face->BoundsMin, b) < minB) minB = Along(face->BoundsMin, b);
+        if (ComponentOf(face->BoundsMax, a) > maxA) maxA = ComponentOf(face->BoundsMax, a);
+        if (ComponentOf(face->BoundsMin, a) < minA) minA = ComponentOf(face->BoundsMin, a);
+        if (ComponentOf(face->BoundsMax, b) > maxB) maxB = ComponentOf(face->BoundsMax, b);
+        if (ComponentOf(face->BoundsMin, b) < minB) minB = ComponentOf(face->BoundsMin, b);
     }
     const float extentA = maxA - minA;
     const float extentB = maxB - minB;
@@ -147,8 +146,8 @@ MappingOutcome Stitch(FaceList faces, StitchPlane plane) {
             return {std::string("The selected faces have no extent along ") + AxisName(axis) +
                     ", so no texture can be stitched across them; nothing was changed."};
 
-    auto u = [&](const FaceVertex& corner) { return (maxA - Along(corner.Position, a)) / extentA; };
-    auto v = [&](const FaceVertex& corner) { return (Along(corner.Position, b) - minB) / extentB; };
+    auto u = [&](const FaceVertex& corner) { return (maxA - ComponentOf(corner.Position, a)) / extentA; };
+    auto v = [&](const FaceVertex& corner) { return (ComponentOf(corner.Position, b) - minB) / extentB; };
     for (const Face* face : faces)
         for (const FaceVertex& corner : face->Vertices)
             if (!std::isfinite(u(corner)) || !std::isfinite(v(corner)))

@@ -9,18 +9,6 @@ namespace mirvak {
 
 namespace {
 
-float& Component(Vector3& v, Axis axis) {
-    switch (axis) {
-    case Axis::X:
-        return v.X;
-    case Axis::Y:
-        return v.Y;
-    case Axis::Z:
-        break;
-    }
-    return v.Z;
-}
-
 // One run of an edit over its values. The checking run stores nothing and
 // notes whether every new value fits a Single; the writing run stores them.
 // Put returns the value as it is (or would be) stored, so that values
@@ -74,17 +62,17 @@ std::optional<float> ReferenceValue(const State& state, const EditTarget& target
     switch (target.Level) {
     case EditLevel::Mesh: {
         Vector3 centre = state.Meshes[static_cast<size_t>(target.Mesh)].LODs[static_cast<size_t>(target.Lod)].Center;
-        return Component(centre, axis);
+        return ComponentOf(centre, axis);
     }
     case EditLevel::Face: {
         Vector3 centre = FaceAt(state, target)->Center;
-        return Component(centre, axis);
+        return ComponentOf(centre, axis);
     }
     case EditLevel::Vertex:
         break;
     }
     Vector3 position = FaceAt(state, target)->Vertices[static_cast<size_t>(target.Corner)].Position;
-    return Component(position, axis);
+    return ComponentOf(position, axis);
 }
 
 // One vector turned about the axis.
@@ -123,27 +111,27 @@ EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, std:
         case EditLevel::Mesh:
             ForEachSelectedMesh(state.Meshes, lod, [&](int32_t, Mesh& mesh, MeshLOD& level) {
                 for (Face& face : level.Faces)
-                    for (FaceVertex& corner : face.Vertices) moved(pass, Component(corner.Position, axis));
+                    for (FaceVertex& corner : face.Vertices) moved(pass, ComponentOf(corner.Position, axis));
                 if (lod != 0) return;
-                for (Hardpoint& hardpoint : mesh.Hardpoints) moved(pass, Component(hardpoint.Position, axis));
-                for (EngineGlow& glow : mesh.EngineGlows) moved(pass, Component(glow.Position, axis));
-                moved(pass, Component(mesh.HitzoneCenter, axis));
-                const float low = moved(pass, Component(mesh.HitzoneMin, axis));
-                const float high = moved(pass, Component(mesh.HitzoneMax, axis));
-                pass.Put(Component(mesh.HitzoneSpan, axis), static_cast<double>(high) - static_cast<double>(low));
-                moved(pass, Component(mesh.TargetPoint, axis));
-                moved(pass, Component(mesh.Pivot, axis));
+                for (Hardpoint& hardpoint : mesh.Hardpoints) moved(pass, ComponentOf(hardpoint.Position, axis));
+                for (EngineGlow& glow : mesh.EngineGlows) moved(pass, ComponentOf(glow.Position, axis));
+                moved(pass, ComponentOf(mesh.HitzoneCenter, axis));
+                const float low = moved(pass, ComponentOf(mesh.HitzoneMin, axis));
+                const float high = moved(pass, ComponentOf(mesh.HitzoneMax, axis));
+                pass.Put(ComponentOf(mesh.HitzoneSpan, axis), static_cast<double>(high) - static_cast<double>(low));
+                moved(pass, ComponentOf(mesh.TargetPoint, axis));
+                moved(pass, ComponentOf(mesh.Pivot, axis));
             });
             return;
         case EditLevel::Face:
             ForEachSelectedFace(state.Meshes, lod, [&](int32_t, int32_t, Mesh&, MeshLOD&, Face& face) {
-                for (FaceVertex& corner : face.Vertices) moved(pass, Component(corner.Position, axis));
+                for (FaceVertex& corner : face.Vertices) moved(pass, ComponentOf(corner.Position, axis));
             });
             return;
         case EditLevel::Vertex:
             ForEachSelectedCorner(state.Meshes, lod, [&](int32_t, int32_t, int32_t k, Face& face, bool triangle) {
-                const float value = moved(pass, Component(face.Vertices[static_cast<size_t>(k)].Position, axis));
-                if (triangle && k == 0) pass.Copy(Component(face.Vertices[3].Position, axis), value);
+                const float value = moved(pass, ComponentOf(face.Vertices[static_cast<size_t>(k)].Position, axis));
+                if (triangle && k == 0) pass.Copy(ComponentOf(face.Vertices[3].Position, axis), value);
             });
             return;
         }
@@ -183,28 +171,28 @@ EditResult ScaleSelection(State& state, const EditTarget& target, Axis axis, dou
     return CheckedEdit([&](Pass& pass) {
         if (target.Level == EditLevel::Face) {
             ForEachSelectedFace(state.Meshes, lod, [&](int32_t, int32_t, Mesh&, MeshLOD& level, Face& face) {
-                const float centre = Component(level.Center, axis);
-                for (FaceVertex& corner : face.Vertices) scaled(pass, Component(corner.Position, axis), centre);
+                const float centre = ComponentOf(level.Center, axis);
+                for (FaceVertex& corner : face.Vertices) scaled(pass, ComponentOf(corner.Position, axis), centre);
             });
             return;
         }
         Vector3 modelCentre = state.ModelCenter;
-        const float centre = Component(modelCentre, axis);
+        const float centre = ComponentOf(modelCentre, axis);
         ForEachSelectedMesh(state.Meshes, lod, [&](int32_t, Mesh& mesh, MeshLOD& level) {
             for (Face& face : level.Faces)
-                for (FaceVertex& corner : face.Vertices) scaled(pass, Component(corner.Position, axis), centre);
+                for (FaceVertex& corner : face.Vertices) scaled(pass, ComponentOf(corner.Position, axis), centre);
             if (lod != 0) return;
-            for (Hardpoint& hardpoint : mesh.Hardpoints) scaled(pass, Component(hardpoint.Position, axis), centre);
+            for (Hardpoint& hardpoint : mesh.Hardpoints) scaled(pass, ComponentOf(hardpoint.Position, axis), centre);
             for (EngineGlow& glow : mesh.EngineGlows) {
-                scaled(pass, Component(glow.Position, axis), centre);
+                scaled(pass, ComponentOf(glow.Position, axis), centre);
                 if (axis == Axis::X) pass.Put(glow.Width, static_cast<double>(glow.Width) * q);
                 if (axis == Axis::Y) pass.Put(glow.Height, static_cast<double>(glow.Height) * q);
             }
-            const float low = scaled(pass, Component(mesh.HitzoneMin, axis), centre);
-            const float high = scaled(pass, Component(mesh.HitzoneMax, axis), centre);
+            const float low = scaled(pass, ComponentOf(mesh.HitzoneMin, axis), centre);
+            const float high = scaled(pass, ComponentOf(mesh.HitzoneMax, axis), centre);
             const float span =
-                pass.Put(Component(mesh.HitzoneSpan, axis), static_cast<double>(high) - static_cast<double>(low));
-            pass.Put(Component(mesh.HitzoneCenter, axis), static_cast<double>(low) + static_cast<double>(span) / 2);
+                pass.Put(ComponentOf(mesh.HitzoneSpan, axis), static_cast<double>(high) - static_cast<double>(low));
+            pass.Put(ComponentOf(mesh.HitzoneCenter, axis), static_cast<double>(low) + static_cast<double>(span) / 2);
         });
     });
 }

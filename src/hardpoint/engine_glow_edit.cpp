@@ -4,13 +4,14 @@
 #include <utility>
 
 #include "geometry/selection_walk.h"
+#include "model/colour_value.h"
+#include "model/value_box.h"
 #include "model/value_text.h"
 
 namespace mirvak {
 
 namespace {
 
-bool ValidAxis(int axis) { return axis >= kAxisX && axis <= kAxisZ; }
 bool ValidComponent(int component) { return component >= 0 && component <= 3; }
 
 // The difference of two Singles, times a factor, formed in Double and
@@ -89,18 +90,18 @@ void EditEngineGlowColour(State& state, const std::vector<CurrentItem>& items, G
 }
 
 void PaintEngineGlows(State& state, const std::vector<CurrentItem>& items, GlowColour colour, int32_t colourValue) {
-    const auto bits = static_cast<uint32_t>(colourValue);
+    const ColourBytes bytes = BytesOfColourValue(colourValue);
     for (const CurrentItem& item : items) {
         EngineGlow* glow = EngineGlowAt(state, item);
         if (!glow) continue;
-        ColourComponentOf(*glow, colour, 0) = static_cast<uint8_t>(bits & 0xFFu);
-        ColourComponentOf(*glow, colour, 1) = static_cast<uint8_t>(bits >> 8 & 0xFFu);
-        ColourComponentOf(*glow, colour, 2) = static_cast<uint8_t>(bits >> 16 & 0xFFu);
+        ColourComponentOf(*glow, colour, 0) = bytes.Red;
+        ColourComponentOf(*glow, colour, 1) = bytes.Green;
+        ColourComponentOf(*glow, colour, 2) = bytes.Blue;
     }
 }
 
-void EditEngineGlowPosition(State& state, const CurrentItem& target, int axis, float value) {
-    if (!ValidAxis(axis)) return;
+void EditEngineGlowPosition(State& state, const CurrentItem& target, Axis axis, float value) {
+    if (!IsAxis(axis)) return;
     if (EngineGlow* glow = EngineGlowAt(state, target)) ComponentOf(glow->Position, axis) = value;
 }
 
@@ -113,9 +114,9 @@ void EditEngineGlowSize(State& state, const std::vector<CurrentItem>& items, Glo
     }
 }
 
-bool EngineGlowPositionShown(const State& state, const CurrentItem& current, int axis, std::string_view text) {
+bool EngineGlowPositionShown(const State& state, const CurrentItem& current, Axis axis, std::string_view text) {
     const EngineGlow* glow = EngineGlowAt(state, current);
-    return glow && ValidAxis(axis) && ShowsStored(text, ComponentOf(glow->Position, axis));
+    return glow && IsAxis(axis) && ShowsStored(text, ComponentOf(glow->Position, axis));
 }
 
 bool EngineGlowColourShown(const State& state, const CurrentItem& current, GlowColour colour, int component,
@@ -177,7 +178,7 @@ void ResetEngineGlowDirections(State& state, const std::vector<CurrentItem>& ite
 }
 
 float DirectionBoxValue(const EngineGlow& glow, const DirectionBox& box) {
-    return ComponentOf(glow.*box.Field, box.Axis);
+    return ComponentOf(glow.*box.Field, box.Along);
 }
 
 }  // namespace mirvak

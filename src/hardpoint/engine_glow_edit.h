@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "hardpoint/item_rows.h"
-#include "hitzone/mesh_values.h"
+#include "model/axis.h"
 #include "model/turn.h"
 
 namespace mirvak {
@@ -77,7 +77,7 @@ void PaintEngineGlows(State& state, const std::vector<CurrentItem>& items, GlowC
 
 // Xegtext, Yegtext, Zegtext: the target gets the component. On Validate the
 // handler stops first when EngineGlowPositionShown.
-void EditEngineGlowPosition(State& state, const CurrentItem& target, int axis, float value);
+void EditEngineGlowPosition(State& state, const CurrentItem& target, Axis axis, float value);
 
 // Widthegtext, Heightegtext, Lengthegtext: every item gets the value. On
 // Validate the handler applies only when the text differs from FocusText.
@@ -87,7 +87,7 @@ void EditEngineGlowSize(State& state, const std::vector<CurrentItem>& items, Glo
 // Leaving a box that still shows what the refresher showed for the current
 // glow (the current row's, selected or not) writes nothing. False without a
 // current glow.
-bool EngineGlowPositionShown(const State& state, const CurrentItem& current, int axis, std::string_view text);
+bool EngineGlowPositionShown(const State& state, const CurrentItem& current, Axis axis, std::string_view text);
 bool EngineGlowColourShown(const State& state, const CurrentItem& current, GlowColour colour, int component,
                            std::string_view text);
 
@@ -117,18 +117,18 @@ void ResetEngineGlowDirections(State& state, const std::vector<CurrentItem>& ite
 struct DirectionBox {
     const char* Name;
     Vector3 EngineGlow::*Field;
-    int Axis;
+    Axis Along;
 };
 inline constexpr std::array<DirectionBox, 9> kDirectionBoxes{{
-    {"Adensity1egtext", &EngineGlow::Direction2, kAxisX},
-    {"Bdensity1egtext", &EngineGlow::Direction2, kAxisY},
-    {"Cdensity1egtext", &EngineGlow::Direction2, kAxisZ},
-    {"Adensity2egtext", &EngineGlow::Direction3, kAxisX},
-    {"Bdensity2egtext", &EngineGlow::Direction3, kAxisY},
-    {"Cdensity2egtext", &EngineGlow::Direction3, kAxisZ},
-    {"Adensity3egtext", &EngineGlow::Direction1, kAxisX},
-    {"Bdensity3egtext", &EngineGlow::Direction1, kAxisY},
-    {"Cdensity3egtext", &EngineGlow::Direction1, kAxisZ},
+    {"Adensity1egtext", &EngineGlow::Direction2, Axis::X},
+    {"Bdensity1egtext", &EngineGlow::Direction2, Axis::Y},
+    {"Cdensity1egtext", &EngineGlow::Direction2, Axis::Z},
+    {"Adensity2egtext", &EngineGlow::Direction3, Axis::X},
+    {"Bdensity2egtext", &EngineGlow::Direction3, Axis::Y},
+    {"Cdensity2egtext", &EngineGlow::Direction3, Axis::Z},
+    {"Adensity3egtext", &EngineGlow::Direction1, Axis::X},
+    {"Bdensity3egtext", &EngineGlow::Direction1, Axis::Y},
+    {"Cdensity3egtext", &EngineGlow::Direction1, Axis::Z},
 }};
 
 // The value box b of the table shows for a glow.

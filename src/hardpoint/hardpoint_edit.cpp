@@ -1,7 +1,8 @@
 #include "hardpoint/hardpoint_edit.h"
 
 #include "geometry/selection_walk.h"
-#include "hitzone/mesh_values.h"
+#include "model/list_rows.h"
+#include "model/value_box.h"
 #include "model/value_text.h"
 
 namespace mirvak {
@@ -51,8 +52,8 @@ bool SetHardpointTypes(State& state, const std::vector<CurrentItem>& items, int3
 }
 
 void EditHardpointPosition(State& state, const std::vector<CurrentItem>& selected, const CurrentItem& target,
-                           int32_t chosenRow, int axis, float value) {
-    if (axis < kAxisX || axis > kAxisZ) return;
+                           int32_t chosenRow, Axis axis, float value) {
+    if (!IsAxis(axis)) return;
     SetHardpointTypes(state, selected, chosenRow);  // no row chosen: no type written
     if (Hardpoint* hardpoint = HardpointAt(state, target)) ComponentOf(hardpoint->Position, axis) = value;
 }
@@ -62,9 +63,9 @@ bool HardpointTypeShown(const State& state, const CurrentItem& current, int32_t 
     return hardpoint && chosenRow == TypeListRow(hardpoint->HardpointType, kHardpointTypeRowCount);
 }
 
-bool HardpointPositionShown(const State& state, const CurrentItem& current, int axis, std::string_view text) {
+bool HardpointPositionShown(const State& state, const CurrentItem& current, Axis axis, std::string_view text) {
     const Hardpoint* hardpoint = HardpointAt(state, current);
-    return hardpoint && axis >= kAxisX && axis <= kAxisZ && ShowsStored(text, ComponentOf(hardpoint->Position, axis));
+    return hardpoint && IsAxis(axis) && ShowsStored(text, ComponentOf(hardpoint->Position, axis));
 }
 
 }  // namespace mirvak

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hardpoint/item_rows.h"
+#include "model/axis.h"
 
 namespace mirvak {
 
@@ -56,12 +57,12 @@ bool SetHardpointTypes(State& state, const std::vector<CurrentItem>& items, int3
 // HardpointScreens(target), on keys the box's repaint, CreateCall, on keys
 // ViewControl.Redraw, ModelChanged := -1.
 void EditHardpointPosition(State& state, const std::vector<CurrentItem>& selected, const CurrentItem& target,
-                           int32_t chosenRow, int axis, float value);
+                           int32_t chosenRow, Axis axis, float value);
 
 // Whether leaving a control of the window finds it still showing what the
 // refresher showed for the current hardpoint (the current row's, selected or
 // not): then leaving it writes nothing. False without a current hardpoint.
 bool HardpointTypeShown(const State& state, const CurrentItem& current, int32_t chosenRow);
-bool HardpointPositionShown(const State& state, const CurrentItem& current, int axis, std::string_view text);
+bool HardpointPositionShown(const State& state, const CurrentItem& current, Axis axis, std::string_view text);
 
 }  // namespace mirvak

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "hitzone/mesh_values.h"
-
 namespace mirvak {
 
 namespace {

@@ -88,10 +88,10 @@ std::optional<HitzoneAxisEdit> ComputeHitzoneAxisEdit(MeshVector box, const Hitz
     return edit;
 }
 
-std::optional<HitzoneAxisTexts> EditHitzoneAxis(State& state, int32_t mesh, int axis, MeshVector box,
+std::optional<HitzoneAxisTexts> EditHitzoneAxis(State& state, int32_t mesh, Axis axis, MeshVector box,
                                                 const HitzoneAxisTexts& texts) {
     Mesh* m = MeshAtRow(state, mesh);
-    if (!m || axis < kAxisX || axis > kAxisZ) return std::nullopt;
+    if (!m || !IsAxis(axis)) return std::nullopt;
     auto edit = ComputeHitzoneAxisEdit(box, texts);
     if (!edit) return std::nullopt;
     for (const HitzoneStore& store : edit->Store) ComponentOf(MeshVectorOf(*m, store.Field), axis) = store.Value;

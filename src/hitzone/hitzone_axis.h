@@ -63,9 +63,9 @@ struct HitzoneAxisEdit {
 std::optional<HitzoneAxisEdit> ComputeHitzoneAxisEdit(MeshVector box, const HitzoneAxisTexts& texts);
 
 // Computes the edit and stores its three components in the mesh. Returns the
-// new texts; nullopt (nothing written) for no mesh, an axis outside 0..2, a
+// new texts; nullopt (nothing written) for no mesh, no axis (IsAxis), a
 // box that is not a hit-zone field, or a refused computation.
-std::optional<HitzoneAxisTexts> EditHitzoneAxis(State& state, int32_t mesh, int axis, MeshVector box,
+std::optional<HitzoneAxisTexts> EditHitzoneAxis(State& state, int32_t mesh, Axis axis, MeshVector box,
                                                 const HitzoneAxisTexts& texts);
 
 }  // namespace mirvak

@@ -4,12 +4,6 @@
 
 namespace mirvak {
 
-namespace {
-
-bool ValidAxis(int axis) { return axis >= kAxisX && axis <= kAxisZ; }
-
-}  // namespace
-
 Vector3& MeshVectorOf(Mesh& mesh, MeshVector field) {
     return const_cast<Vector3&>(MeshVectorOf(static_cast<const Mesh&>(mesh), field));
 }
@@ -38,30 +32,14 @@ const Vector3& MeshVectorOf(const Mesh& mesh, MeshVector field) {
     return mesh.ScaleAxis;
 }
 
-float& ComponentOf(Vector3& v, int axis) { return axis == kAxisX ? v.X : axis == kAxisY ? v.Y : v.Z; }
-float ComponentOf(const Vector3& v, int axis) { return axis == kAxisX ? v.X : axis == kAxisY ? v.Y : v.Z; }
-
-bool ShowsStored(std::string_view text, float stored) { return text == FormatValue(stored); }
-bool ShowsStored(std::string_view text, int32_t stored) { return text == FormatValue(stored); }
-bool ShowsStored(std::string_view text, uint8_t stored) { return text == FormatValue(stored); }
-
-bool MeshVectorShown(const State& state, int32_t mesh, MeshVector field, int axis, std::string_view text) {
+bool MeshVectorShown(const State& state, int32_t mesh, MeshVector field, Axis axis, std::string_view text) {
     const Mesh* m = MeshAtRow(state, mesh);
-    return m && ValidAxis(axis) && ShowsStored(text, ComponentOf(MeshVectorOf(*m, field), axis));
+    return m && IsAxis(axis) && ShowsStored(text, ComponentOf(MeshVectorOf(*m, field), axis));
 }
 
-Mesh* MeshAtRow(State& state, int32_t mesh) {
-    return const_cast<Mesh*>(MeshAtRow(static_cast<const State&>(state), mesh));
-}
-
-const Mesh* MeshAtRow(const State& state, int32_t mesh) {
-    if (mesh < 0 || mesh >= state.MeshCount()) return nullptr;
-    return &state.Meshes[static_cast<size_t>(mesh)];
-}
-
-bool ApplyMeshVectorBox(State& state, int32_t mesh, MeshVector field, int axis, std::string_view text) {
+bool ApplyMeshVectorBox(State& state, int32_t mesh, MeshVector field, Axis axis, std::string_view text) {
     Mesh* m = MeshAtRow(state, mesh);
-    if (!m || !ValidAxis(axis)) return false;
+    if (!m || !IsAxis(axis)) return false;
     switch (field) {
     case MeshVector::HitzoneSpan:
     case MeshVector::HitzoneCenter:
@@ -95,8 +73,6 @@ int32_t& MeshCodeOf(Mesh& mesh, MeshCode code) {
 int32_t MeshCodeOf(const Mesh& mesh, MeshCode code) {
     return code == MeshCode::MeshType ? mesh.MeshType : mesh.ExplosionType;
 }
-
-int32_t TypeListRow(int32_t stored, int32_t rowCount) { return stored >= 0 && stored < rowCount ? stored : -1; }
 
 bool ApplyMeshCodeRow(State& state, int32_t mesh, MeshCode code, int32_t chosenRow) {
     Mesh* m = MeshAtRow(state, mesh);

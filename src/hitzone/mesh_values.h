@@ -24,15 +24,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "model/axis.h"
+#include "model/list_rows.h"
 #include "model/records.h"
 #include "model/state.h"
+#include "model/value_box.h"
 
 namespace mirvak {
-
-// Axes of a vector box: 0 X, 1 Y, 2 Z.
-inline constexpr int kAxisX = 0;
-inline constexpr int kAxisY = 1;
-inline constexpr int kAxisZ = 2;
 
 // The vector fields of a mesh that these windows show, one row of three
 // boxes each.
@@ -51,30 +49,15 @@ enum class MeshVector {
 Vector3& MeshVectorOf(Mesh& mesh, MeshVector field);
 const Vector3& MeshVectorOf(const Mesh& mesh, MeshVector field);
 
-// Component axis of a vector; axis must be 0, 1 or 2.
-float& ComponentOf(Vector3& v, int axis);
-float ComponentOf(const Vector3& v, int axis);
-
-// Whether a box's text is exactly what the refresher writes for the stored
-// value (FormatValue of it). Leaving such a box writes nothing.
-bool ShowsStored(std::string_view text, float stored);
-bool ShowsStored(std::string_view text, int32_t stored);
-bool ShowsStored(std::string_view text, uint8_t stored);
-
 // Whether the text of the box of (field, axis) is what MeshScreens shows for
-// the stored component; false without a mesh or for an axis outside 0..2.
-bool MeshVectorShown(const State& state, int32_t mesh, MeshVector field, int axis, std::string_view text);
-
-// The mesh at index mesh (the current row of meshlist), nullptr for -1 or an
-// index naming no mesh.
-Mesh* MeshAtRow(State& state, int32_t mesh);
-const Mesh* MeshAtRow(const State& state, int32_t mesh);
+// the stored component; false without a mesh or for no axis (IsAxis).
+bool MeshVectorShown(const State& state, int32_t mesh, MeshVector field, Axis axis, std::string_view text);
 
 // Target point and transformation boxes (Xtargettext .. Zdegreetext): the
-// component axis of field := the text read as a Single. Refuses no mesh, an
-// axis outside 0..2, a hit-zone field (those go through the axis edit) and a
+// component axis of field := the text read as a Single. Refuses no mesh, no
+// axis (IsAxis), a hit-zone field (those go through the axis edit) and a
 // text that is no number or does not fit a Single.
-bool ApplyMeshVectorBox(State& state, int32_t mesh, MeshVector field, int axis, std::string_view text);
+bool ApplyMeshVectorBox(State& state, int32_t mesh, MeshVector field, Axis axis, std::string_view text);
 
 // targetidtext: TargetId := the text read as a Long, halves to even
 // (2.5 -> 2, 3.5 -> 4). Refuses no mesh and a text that is no number or lies
@@ -88,11 +71,6 @@ inline constexpr int32_t kExplosionTypeRowCount = 11;
 int32_t RowCount(MeshCode code);
 int32_t& MeshCodeOf(Mesh& mesh, MeshCode code);
 int32_t MeshCodeOf(const Mesh& mesh, MeshCode code);
-
-// The row a type list shows for a stored code: the code itself when the list
-// has that row, -1 (no row chosen) for a code a file brought in from outside
-// the list. Also the hardpoint type list's rule.
-int32_t TypeListRow(int32_t stored, int32_t rowCount);
 
 // meshtypetext, exptypetext (Enter, Validate): the code := the chosen row.
 // With no row chosen (-1) or no mesh nothing is written (false): a code from

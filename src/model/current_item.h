@@ -1,13 +1,28 @@
 // An item a row of a tool window's list names: a mesh (meshlist), a face
 // (facelist), a corner (Xvertexlist), a hardpoint (hardpointlist) or an
 // engine glow (engineglowlist), decoded from the row and checked against the
-// model. The windows read these through app/gui/current_items.h; the core
-// edits take them as they come from there.
+// model; a list's rows as they stand; a refresher call for an item. The
+// windows read these through app/gui/current_items.h; the core edits and
+// selection changes take and give them as plain values.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace mirvak {
+
+// A list that names items of the model: meshlist, facelist, Xvertexlist
+// (whose current row the other seven vertex lists share), hardpointlist,
+// engineglowlist.
+enum class ItemList { Mesh, Face, Corner, Hardpoint, EngineGlow };
+
+// A list's rows as the list holds them, whether they name items or not: one
+// flag per row for its selection (the row count being its size) and the
+// current row (-1 for none).
+struct ListSelection {
+    std::vector<bool> Selected;
+    int32_t Current = -1;
+};
 
 struct CurrentItem {
     int32_t Mesh = -1;      // 0-based mesh
@@ -21,6 +36,14 @@ struct CurrentItem {
     // refreshes with when it shows the current item only among the selected
     // ones.
     CurrentItem IfSelected() const { return Selected ? *this : CurrentItem{}; }
+};
+
+// A refresher call of a selection change: the panel of the list's level for
+// the item, blank for none (MeshScreens, FaceScreens, VertexScreens,
+// HardpointScreens or EngineGlowScreens at the current LOD).
+struct ItemRefresh {
+    ItemList List = ItemList::Mesh;
+    CurrentItem Item;
 };
 
 }  // namespace mirvak

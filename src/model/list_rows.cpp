@@ -77,4 +77,6 @@ std::string TextureLabel(int32_t index) {
 
 std::string TintRow(uint8_t component) { return FormatValue(component); }
 
+int32_t TypeListRow(int32_t stored, int32_t rowCount) { return stored >= 0 && stored < rowCount ? stored : -1; }
+
 }  // namespace mirvak

@@ -33,4 +33,9 @@ std::string TextureLabel(int32_t index);
 // One colour component of a colour entry, as its list row.
 std::string TintRow(uint8_t component);
 
+// The row a type list shows for a stored code: the code itself when the list
+// has that row, -1 (no row chosen) for a code a file brought in from outside
+// the list (the hitzone window's two type lists, the hardpoint type list).
+int32_t TypeListRow(int32_t stored, int32_t rowCount);
+
 }  // namespace mirvak

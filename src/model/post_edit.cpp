@@ -59,6 +59,9 @@ PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLevel level) {
         s.Refresh = RefreshLevel::Own;
         s.Mark = MarkStep::Before;
         break;
+    case EditKind::ProjectNew:
+        s.Mark = MarkStep::Cleared;
+        break;
     case EditKind::ProjectOpen:
     case EditKind::Import:
         s.Bounds = BoundsStep::Fitted;

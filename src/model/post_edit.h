@@ -38,7 +38,7 @@ enum class MarkStep {
                 // (deletions and moves that mark per item removed: the command
                 // sets this on the steps of its kind)
     Before,     // the command set it before changing the model (BeginEdit)
-    Cleared,    // project open: cleared before the load, not set after
+    Cleared,    // project new and open: cleared before the change, not set after
     Untouched,  // selection, modes and display settings
 };
 
@@ -55,6 +55,7 @@ enum class EditKind {
     Calculator,       // Calculate menu commands
     FaceDeletion,     // face deletion and Assign to Mesh
     QuadTriangle,     // Quad2Tri, Tri2Quad
+    ProjectNew,       // new .KVZ
     ProjectOpen,      // open .KVZ
     Import,           // the four imports
     OtherCommand,     // deletions, adding and placing, normal flip, texture assignment, FG off, Vertex Order, entry
@@ -108,8 +109,8 @@ public:
 void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions, bool changed = true);
 
 // Before the change: ModelChanged := -1 for the kinds that mark the model
-// before they change it (Before), := 0 for project open (Cleared); nothing
-// for the others.
+// before they change it (Before), := 0 for project new and open (Cleared);
+// nothing for the others.
 void BeginEdit(State& state, const PostEditSteps& steps);
 
 }  // namespace mirvak

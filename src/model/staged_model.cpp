@@ -31,4 +31,23 @@ AppendedRange AppendStagedModel(State& state, StagedModel&& staged) {
     return range;
 }
 
+void ReplaceByStagedModel(State& state, StagedModel&& staged) {
+    state.Meshes = std::move(staged.Meshes);
+    state.MeshNames = std::move(staged.MeshNames);
+    state.Textures = std::move(staged.Textures);
+    staged.Counters.SetIn(state);
+    staged = StagedModel{};
+}
+
+void ClearModel(State& state) {
+    state.ResetPickCounters();
+    state.ModelCenter = {};
+    state.ModelBoundsMin = {};
+    state.ModelBoundsMax = {};
+    state.ModelSize = {};
+    state.Textures.clear();
+    state.Meshes.clear();
+    state.MeshNames.clear();
+}
+
 }  // namespace mirvak

@@ -1,6 +1,8 @@
 // A model read from a file that is not yet part of the program: what every
-// import (OPT, KVZ merge, OBJ, DXF) stages before it changes anything, and
-// the one step that appends it to the model.
+// import (OPT, KVZ merge, OBJ, DXF) and project open stage before they
+// change anything; the one step that appends it to the model (the imports),
+// the one that puts it in the model's place (open), and the empty model of
+// a new project.
 #pragma once
 
 #include <cstdint>
@@ -38,5 +40,14 @@ void ReserveForStagedModel(State& state, const StagedModel& staged);
 // counters. Makes the room first (ReserveForStagedModel), so it changes the
 // model whole or not at all. staged is left empty.
 AppendedRange AppendStagedModel(State& state, StagedModel&& staged);
+
+// "open .KVZ": the staged meshes, names and textures in place of the
+// model's own, the staged counters taken over. Cannot fail. staged is left
+// empty.
+void ReplaceByStagedModel(State& state, StagedModel&& staged);
+
+// "new .KVZ": no meshes, names or textures, the pick counters at their
+// start, the model's centre, bounds and size zero.
+void ClearModel(State& state);
 
 }  // namespace mirvak

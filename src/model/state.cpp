@@ -35,6 +35,15 @@ void ApplyStartValues(State& state, const std::string& startFolder) {
 
 int CurrentLODIndex(const State& state) { return state.CurrentLOD == kLowLOD ? 1 : 0; }
 
+Mesh* MeshAtRow(State& state, int32_t mesh) {
+    return const_cast<Mesh*>(MeshAtRow(static_cast<const State&>(state), mesh));
+}
+
+const Mesh* MeshAtRow(const State& state, int32_t mesh) {
+    if (mesh < 0 || mesh >= state.MeshCount()) return nullptr;
+    return &state.Meshes[static_cast<size_t>(mesh)];
+}
+
 double KeyStep(const State& state) {
     const int32_t count = state.KeyRepeatCount < 0 ? 0 : state.KeyRepeatCount;
     return std::pow(10.0, static_cast<double>(count / 50));

@@ -121,6 +121,11 @@ void ApplyStartValues(State& state, const std::string& startFolder);
 // 0 for "high", 1 for "low", 0 for anything else.
 int CurrentLODIndex(const State& state);
 
+// The mesh at index mesh (a row of meshlist), nullptr for -1 or an index
+// naming no mesh.
+Mesh* MeshAtRow(State& state, int32_t mesh);
+const Mesh* MeshAtRow(const State& state, int32_t mesh);
+
 // The PageUp/PageDown step of a value box: 10 ^ Int(KeyRepeatCount / 50).
 double KeyStep(const State& state);
 

@@ -15,11 +15,10 @@
 
 #include <cmath>
 
+#include "model/axis.h"
 #include "model/records.h"
 
 namespace mirvak {
-
-enum class Axis { X = 0, Y = 1, Z = 2 };
 
 inline constexpr double kDegreesToRadians = 3.141592 / 180;
 

@@ -33,4 +33,8 @@ bool ValueBoxAppliesOnLeave(const ValueBoxKind& kind, std::string_view text, std
     return !kind.ChangeOnly || text != focusText;
 }
 
+bool ShowsStored(std::string_view text, float stored) { return text == FormatValue(stored); }
+bool ShowsStored(std::string_view text, int32_t stored) { return text == FormatValue(stored); }
+bool ShowsStored(std::string_view text, uint8_t stored) { return text == FormatValue(stored); }
+
 }  // namespace mirvak

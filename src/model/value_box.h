@@ -2,6 +2,7 @@
 // text, and what PageUp and PageDown write into it first.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,5 +45,11 @@ ValueBoxAction ValueBoxKeyDown(const ValueBoxKind& kind, int keyCode, std::strin
 
 // Leaving the box for another control of the same window.
 bool ValueBoxAppliesOnLeave(const ValueBoxKind& kind, std::string_view text, std::string_view focusText);
+
+// Whether a box's text is exactly what the refresher writes for the stored
+// value (FormatValue of it). Leaving such a box writes nothing.
+bool ShowsStored(std::string_view text, float stored);
+bool ShowsStored(std::string_view text, int32_t stored);
+bool ShowsStored(std::string_view text, uint8_t stored);
 
 }  // namespace mirvak

@@ -1,5 +1,6 @@
 #include "panels/panel_texts.h"
 
+#include "model/colour_value.h"
 #include "model/value_text.h"
 
 namespace mirvak {
@@ -84,9 +85,7 @@ std::array<std::string, 26> EngineGlowTexts(const EngineGlow& glow) {
     return out;
 }
 
-int32_t SwatchColour(const RGBA& colour) {
-    return static_cast<int32_t>(colour.R) | static_cast<int32_t>(colour.G) << 8 | static_cast<int32_t>(colour.B) << 16;
-}
+int32_t SwatchColour(const RGBA& colour) { return ColourValueOf(colour.R, colour.G, colour.B); }
 
 bool FlightGroupsOn(const Face& face) {
     return face.TextureNames[1] != kBlankTexture && face.TextureNames[2] != kBlankTexture &&

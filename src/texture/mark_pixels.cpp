@@ -1,5 +1,7 @@
 #include "texture/mark_pixels.h"
 
+#include "model/colour_value.h"
+
 #include <algorithm>
 
 namespace mirvak {
@@ -26,10 +28,9 @@ int64_t MarkMatchingPixels(PixelGrid& grid, int32_t bitmapWidth, int32_t bitmapH
     for (int32_t y = 0; y < h; ++y) {
         int32_t* row = grid.Colours.data() + static_cast<size_t>(y) * static_cast<size_t>(grid.Width);
         for (int32_t x = 0; x < w; ++x) {
-            const int32_t c = row[x];
-            const int red = c & 0xFF, green = (c >> 8) & 0xFF, blue = (c >> 16) & 0xFF;
+            const ColourBytes c = BytesOfColourValue(row[x]);
             for (const TintEntry* entry : selected) {
-                if (entry->Matches(red, green, blue)) {
+                if (entry->Matches(c.Red, c.Green, c.Blue)) {
                     row[x] = kMarkColour;
                     ++marked;
                     break;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/colour_value.h"
 #include "model/value_text.h"
 #include "panels/panel_rows.h"
 
@@ -13,8 +14,6 @@ const TintPageDescription kTransparencyPage{TintPageKind::Transparency, 0, 255, 
 const TintPageDescription kIlluminationPage{TintPageKind::Illumination, 1, 16, 8, 8, -17, 17, false};
 
 namespace {
-
-constexpr int32_t Colour(int red, int green, int blue) { return (red & 255) | (green & 255) << 8 | (blue & 255) << 16; }
 
 constexpr int kRed = 0;
 
@@ -64,8 +63,8 @@ void KeyOn(const TintPageDescription& page, const std::vector<TintEntry>& entrie
     const TintEntry* focused = FocusedEntry(entries, view);
     if (!page.KeyedTexture || !focused) return KeyOff(page, fx);
     fx.Keyed = KeyedTextureStep::Keyed;
-    fx.KeyColour = EntryShownBy(entries, view, 0).Red * 65536 + EntryShownBy(entries, view, 1).Green * 256 +
-                   EntryShownBy(entries, view, 2).Blue;
+    fx.KeyColour = ViewColourOf(EntryShownBy(entries, view, 0).Red, EntryShownBy(entries, view, 1).Green,
+                                EntryShownBy(entries, view, 2).Blue);
     fx.KeyTolerance = focused->Tolerance;
 }
 
@@ -100,7 +99,7 @@ const std::vector<TintEntry>& TintPageDescription::Entries(const Texture& textur
 
 int32_t TintPageDescription::LevelSwatch(int32_t level) const {
     const int32_t grey = std::clamp(SwatchBase + SwatchStep * level, 0, 255);
-    return Colour(grey, grey, grey);
+    return ColourValueOf(grey, grey, grey);
 }
 
 bool TintList::AnySelected() const { return std::find(Selected.begin(), Selected.end(), true) != Selected.end(); }
@@ -191,7 +190,7 @@ TintPageEffects SyncTintLists(State& state, const TintPageDescription& page, Tin
         const uint8_t red = EntryShownBy(*entries, view, 0).Red;
         const uint8_t green = EntryShownBy(*entries, view, 1).Green;
         const uint8_t blue = EntryShownBy(*entries, view, 2).Blue;
-        view.Offer = ColourOffer{Colour(red, green, blue), OfferText(red, green, blue)};
+        view.Offer = ColourOffer{ColourValueOf(red, green, blue), OfferText(red, green, blue)};
         fx.Editors = fx.Offer = true;
         KeyOn(page, *entries, view, fx);
     }
@@ -244,7 +243,7 @@ ColourOffer OfferAt(const Bitmap* bitmap, double x, double y, int32_t shownColou
     const uint8_t blue = bitmap->Palette[index * 4];
     const uint8_t green = bitmap->Palette[index * 4 + 1];
     const uint8_t red = bitmap->Palette[index * 4 + 2];
-    offer.Colour = Colour(red, green, blue);
+    offer.Colour = ColourValueOf(red, green, blue);
     offer.ToolTip = OfferText(red, green, blue);
     return offer;
 }
@@ -265,9 +264,8 @@ TintPageEffects PickColour(State& state, const TintPageDescription& page, TintPa
     std::vector<TintEntry>* entries = PageEntries(state, page, view);
     if (!entries || entries->size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return {};
 
-    const int32_t c = view.Offer.Colour;
-    entries->push_back(TintEntry{page.NewEntryLevel, 0, static_cast<uint8_t>(c & 255),
-                                 static_cast<uint8_t>(c >> 8 & 255), static_cast<uint8_t>(c >> 16 & 255)});
+    const ColourBytes c = BytesOfColourValue(view.Offer.Colour);
+    entries->push_back(TintEntry{page.NewEntryLevel, 0, c.Red, c.Green, c.Blue});
     for (TintList& list : view.Lists) list.Selected.push_back(false);
     TintPageEffects fx;
     fx.Rows = true;

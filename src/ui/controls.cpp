@@ -13,21 +13,6 @@
 
 namespace mirvak::ui {
 
-namespace {
-
-Qt::Alignment AlignmentFromVb(int vbAlignment) {
-    switch (vbAlignment) {
-    case 1:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case 2:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
-
-}  // namespace
-
 // Label ---------------------------------------------------------------------
 
 Label::Label(QWidget* parent, const std::string& caption) : QLabel(parent) {
@@ -38,7 +23,7 @@ Label::Label(QWidget* parent, const std::string& caption) : QLabel(parent) {
 std::string Label::Caption() const { return text().toStdString(); }
 void Label::SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
 void Label::SetAlignment(int vbAlignment) {
-    setAlignment((AlignmentFromVb(vbAlignment) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    setAlignment((FromVbAlignment(vbAlignment) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {

@@ -9,7 +9,10 @@
 namespace mirvak::ui {
 
 namespace {
-QRgb ToRgb(int colour) { return qRgb(colour & 255, (colour >> 8) & 255, (colour >> 16) & 255); }
+QRgb ToRgb(int colour) {
+    const ColourBytes c = BytesOfColourValue(colour);
+    return qRgb(c.Red, c.Green, c.Blue);
+}
 }  // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QFrame(parent), backColour_(ToVbColour(palette().color(QPalette::Window))) {

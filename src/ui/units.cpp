@@ -42,7 +42,21 @@ int HeightTwips(const QWidget* widget) { return PixelsToTwips(Outer(widget)->hei
 
 int ToVbColour(const QColor& colour) { return RGB(colour.red(), colour.green(), colour.blue()); }
 
-QColor FromVbColour(int colour) { return QColor(colour & 255, (colour >> 8) & 255, (colour >> 16) & 255); }
+QColor FromVbColour(int colour) {
+    const ColourBytes c = BytesOfColourValue(colour);
+    return QColor(c.Red, c.Green, c.Blue);
+}
+
+Qt::Alignment FromVbAlignment(int vbAlignment) {
+    switch (vbAlignment) {
+    case 1:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case 2:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
 
 void SetBackColor(QWidget* widget, int colour) {
     widget->setProperty(kBackColorProperty, colour);

@@ -6,6 +6,8 @@
 #include <Qt>
 #include <functional>
 
+#include "model/colour_value.h"
+
 class QWidget;
 class QKeyEvent;
 class QMouseEvent;
@@ -29,10 +31,13 @@ int WidthTwips(const QWidget* widget);
 int HeightTwips(const QWidget* widget);
 
 // A VB colour value: red in bits 0-7, green in 8-15, blue in 16-23
-// (R + G * 256 + B * 65536).
-inline constexpr int RGB(int r, int g, int b) { return (r & 255) | ((g & 255) << 8) | ((b & 255) << 16); }
+// (R + G * 256 + B * 65536): the colour value of model/colour_value.h.
+inline constexpr int RGB(int r, int g, int b) { return ColourValueOf(r, g, b); }
 int ToVbColour(const QColor& colour);
 QColor FromVbColour(int colour);
+
+// A VB Alignment (0 left, 1 right, 2 centre) as Qt's, vertically centred.
+Qt::Alignment FromVbAlignment(int vbAlignment);
 
 // Background colour of any control (text boxes, labels, option buttons,
 // picture boxes, swatches). BackColor returns the colour last set, or the

@@ -186,7 +186,7 @@ TEST(EngineGlows, PositionGoesToTheSelectedCurrentGlowAndSizeToEverySelected) {
         State state = TwoMeshModel();
         const State before = state;
         const std::vector<CurrentItem> selected = ListItems(c.selected);
-        EditEngineGlowPosition(state, c.currentSelected ? ListItem(1) : CurrentItem{}, kAxisX, 4);
+        EditEngineGlowPosition(state, c.currentSelected ? ListItem(1) : CurrentItem{}, Axis::X, 4);
         EditEngineGlowSize(state, selected, GlowSize::Width, 4);
         const auto& glows = state.Meshes[0].EngineGlows;
         EXPECT_EQ(Names(glows), (std::vector<float>{c.x0, c.x1, c.x2}));
@@ -210,9 +210,9 @@ TEST(EngineGlows, LeavingABoxThatShowsTheStoredValueIsRecognised) {
     EngineGlow& glow = state.Meshes[0].EngineGlows[2];
     glow.Position.Z = 1234.5678f;
     const CurrentItem current = Item(0, 2);
-    EXPECT_TRUE(EngineGlowPositionShown(state, current, kAxisZ, "1234.568"));
-    EXPECT_FALSE(EngineGlowPositionShown(state, current, kAxisZ, "1234.5678"));
-    EXPECT_FALSE(EngineGlowPositionShown(state, CurrentItem{}, kAxisZ, "1234.568"));
+    EXPECT_TRUE(EngineGlowPositionShown(state, current, Axis::Z, "1234.568"));
+    EXPECT_FALSE(EngineGlowPositionShown(state, current, Axis::Z, "1234.5678"));
+    EXPECT_FALSE(EngineGlowPositionShown(state, CurrentItem{}, Axis::Z, "1234.568"));
     // The current glow's component shown in a colour box: leaving it would
     // copy it into every other selected glow.
     EXPECT_TRUE(EngineGlowColourShown(state, current, GlowColour::Outer, 1, "60"));

@@ -212,7 +212,7 @@ TEST(Hardpoints, PositionBoxMovesTheCurrentOneAndRetypesTheSelected) {
         SCOPED_TRACE(c.what);
         State state = TwoMeshModel();
         const CurrentItem target = c.currentSelected ? ListItem(1) : CurrentItem{};
-        EditHardpointPosition(state, ListItems(c.selected), target, c.chosenRow, kAxisX, 4);
+        EditHardpointPosition(state, ListItems(c.selected), target, c.chosenRow, Axis::X, 4);
         EXPECT_EQ(state.Meshes[0].Hardpoints[0].HardpointType, c.type0);
         EXPECT_EQ(state.Meshes[0].Hardpoints[1].HardpointType, c.type1);
         EXPECT_EQ(state.Meshes[0].Hardpoints[1].Position.X, c.x1);
@@ -226,17 +226,17 @@ TEST(Hardpoints, LeavingAControlThatShowsTheStoredValueIsRecognised) {
     hardpoint.Position.Y = 1234.5678f;
     hardpoint.HardpointType = 45;  // from a file, outside the list
     const CurrentItem current = Item(1, 1);
-    EXPECT_TRUE(HardpointPositionShown(state, current, kAxisY, "1234.568"));
-    EXPECT_FALSE(HardpointPositionShown(state, current, kAxisY, "1234.5678"));
-    EXPECT_FALSE(HardpointPositionShown(state, current, kAxisX, "1234.568"));
-    EXPECT_FALSE(HardpointPositionShown(state, CurrentItem{}, kAxisY, "1234.568"));
+    EXPECT_TRUE(HardpointPositionShown(state, current, Axis::Y, "1234.568"));
+    EXPECT_FALSE(HardpointPositionShown(state, current, Axis::Y, "1234.5678"));
+    EXPECT_FALSE(HardpointPositionShown(state, current, Axis::X, "1234.568"));
+    EXPECT_FALSE(HardpointPositionShown(state, CurrentItem{}, Axis::Y, "1234.568"));
     EXPECT_TRUE(HardpointTypeShown(state, current, -1));  // shown with no row chosen
     EXPECT_FALSE(HardpointTypeShown(state, current, 0));
     EXPECT_TRUE(HardpointTypeShown(state, Item(0, 2), 3));
     EXPECT_FALSE(HardpointTypeShown(state, CurrentItem{}, -1));
 
     // What tabbing through the box would otherwise store.
-    EditHardpointPosition(state, {current}, current, -1, kAxisY, *ParseValue<float>("1234.568"));
+    EditHardpointPosition(state, {current}, current, -1, Axis::Y, *ParseValue<float>("1234.568"));
     RoundModel(state.Meshes);
     EXPECT_EQ(hardpoint.Position.Y, 1234.568f);
     EXPECT_EQ(hardpoint.HardpointType, 45);

@@ -35,7 +35,7 @@ State TwoMeshes() {
 // A hit-zone key or leave on the boxes of one axis, the way the window runs
 // it: the value-box protocol steps the box's text, the axis edit computes
 // from the stepped texts, and only a successful edit changes the texts.
-std::optional<HitzoneAxisTexts> HitzoneKey(State& state, int axis, MeshVector box, int key,
+std::optional<HitzoneAxisTexts> HitzoneKey(State& state, Axis axis, MeshVector box, int key,
                                            const HitzoneAxisTexts& shown, double keyStep = 1) {
     HitzoneAxisTexts texts = shown;
     const ValueBoxAction action = ValueBoxKeyDown(ValueBoxKind{true, 1, false}, key, texts.Text(box), keyStep);
@@ -49,7 +49,7 @@ std::optional<HitzoneAxisTexts> HitzoneKey(State& state, int axis, MeshVector bo
 TEST(HitzoneAxis, RecomputesThePairFromTheTextsAndStoresThreeComponents) {
     struct Case {
         const char* what;
-        int axis;
+        Axis axis;
         MeshVector box;
         int key;
         HitzoneAxisTexts before;  // Center, Span, Min, Max
@@ -58,7 +58,7 @@ TEST(HitzoneAxis, RecomputesThePairFromTheTextsAndStoresThreeComponents) {
     };
     const Case cases[] = {
         {"centre 10 span 4, Enter in centre",
-         kAxisX,
+         Axis::X,
          MeshVector::HitzoneCenter,
          kKeyEnter,
          {"10", "4", "0", "0"},
@@ -68,7 +68,7 @@ TEST(HitzoneAxis, RecomputesThePairFromTheTextsAndStoresThreeComponents) {
          8,
          12},
         {"PageUp in span",
-         kAxisX,
+         Axis::X,
          MeshVector::HitzoneSpan,
          kKeyPageUp,
          {"10", "4", "8", "12"},
@@ -79,7 +79,7 @@ TEST(HitzoneAxis, RecomputesThePairFromTheTextsAndStoresThreeComponents) {
          12.5f},
         // the minimum edit reads only the minimum and maximum texts
         {"PageDown in min",
-         kAxisX,
+         Axis::X,
          MeshVector::HitzoneMin,
          kKeyPageDown,
          {"", "x", "8", "12"},
@@ -89,7 +89,7 @@ TEST(HitzoneAxis, RecomputesThePairFromTheTextsAndStoresThreeComponents) {
          7,
          kUntouched},
         {"max typed below min",
-         kAxisX,
+         Axis::X,
          MeshVector::HitzoneMax,
          kKeyEnter,
          {"10", "4", "8", "2"},
@@ -99,7 +99,7 @@ TEST(HitzoneAxis, RecomputesThePairFromTheTextsAndStoresThreeComponents) {
          kUntouched,
          2},
         {"negative span puts min above max",
-         kAxisY,
+         Axis::Y,
          MeshVector::HitzoneSpan,
          kKeyEnter,
          {"0", "-4", "", ""},
@@ -110,7 +110,7 @@ TEST(HitzoneAxis, RecomputesThePairFromTheTextsAndStoresThreeComponents) {
          -2},
         // the Double difference shown with 15 significant digits
         {"0.1 and 0.3",
-         kAxisZ,
+         Axis::Z,
          MeshVector::HitzoneSpan,
          kKeyEnter,
          {"0.1", "0.3", "", ""},
@@ -121,7 +121,7 @@ TEST(HitzoneAxis, RecomputesThePairFromTheTextsAndStoresThreeComponents) {
          0.25f},
         // the texts keep every digit; the record holds the rounded values
         {"span below the fourth decimal",
-         kAxisX,
+         Axis::X,
          MeshVector::HitzoneSpan,
          kKeyEnter,
          {"1", "0.00002", "", ""},
@@ -131,7 +131,7 @@ TEST(HitzoneAxis, RecomputesThePairFromTheTextsAndStoresThreeComponents) {
          1,
          1},
         {"step of 10 in max",
-         kAxisY,
+         Axis::Y,
          MeshVector::HitzoneMax,
          kKeyPageUp,
          {"", "", "-1", "1"},
@@ -145,7 +145,7 @@ TEST(HitzoneAxis, RecomputesThePairFromTheTextsAndStoresThreeComponents) {
         SCOPED_TRACE(c.what);
         State state = TwoMeshes();
         const State before = state;
-        const double step = c.key == kKeyPageUp && c.axis == kAxisY ? 10 : 1;
+        const double step = c.key == kKeyPageUp && c.axis == Axis::Y ? 10 : 1;
         const auto texts = HitzoneKey(state, c.axis, c.box, c.key, c.before, step);
         ASSERT_TRUE(texts.has_value());
         EXPECT_EQ(*texts, c.after);
@@ -156,7 +156,7 @@ TEST(HitzoneAxis, RecomputesThePairFromTheTextsAndStoresThreeComponents) {
         EXPECT_EQ(ComponentOf(mesh.HitzoneMin, c.axis), c.min);
         EXPECT_EQ(ComponentOf(mesh.HitzoneMax, c.axis), c.max);
         // Nothing on the other axes, of the other fields or of the other mesh.
-        for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
+        for (Axis axis : {Axis::X, Axis::Y, Axis::Z}) {
             if (axis == c.axis) continue;
             for (MeshVector f : kHitzoneFields) EXPECT_EQ(ComponentOf(MeshVectorOf(mesh, f), axis), kUntouched);
         }
@@ -188,23 +188,23 @@ TEST(HitzoneAxis, RefusesBeforeWritingAnything) {
     struct Case {
         const char* what;
         int32_t mesh;
-        int axis;
+        Axis axis;
         MeshVector box;
         HitzoneAxisTexts texts;
     };
     const Case cases[] = {
-        {"Enter in min at load meets an empty max", 1, kAxisX, MeshVector::HitzoneMin, {"", "", "5", ""}},
-        {"centre is no number", 1, kAxisX, MeshVector::HitzoneCenter, {"abc", "4", "", ""}},
-        {"the span a centre edit reads is no number", 1, kAxisX, MeshVector::HitzoneCenter, {"10", "1,5", "", ""}},
-        {"decimal comma", 1, kAxisY, MeshVector::HitzoneMax, {"", "", "1", "2,5"}},
+        {"Enter in min at load meets an empty max", 1, Axis::X, MeshVector::HitzoneMin, {"", "", "5", ""}},
+        {"centre is no number", 1, Axis::X, MeshVector::HitzoneCenter, {"abc", "4", "", ""}},
+        {"the span a centre edit reads is no number", 1, Axis::X, MeshVector::HitzoneCenter, {"10", "1,5", "", ""}},
+        {"decimal comma", 1, Axis::Y, MeshVector::HitzoneMax, {"", "", "1", "2,5"}},
         // span and min fit a Single, max does not: neither of the first two
         // may be stored
-        {"last stored text beyond a Single", 1, kAxisX, MeshVector::HitzoneSpan, {"3e38", "1e38", "", ""}},
-        {"result beyond a Double", 1, kAxisZ, MeshVector::HitzoneCenter, {"1.7e308", "-1.7e308", "", ""}},
-        {"no current mesh", -1, kAxisX, MeshVector::HitzoneCenter, {"10", "4", "", ""}},
-        {"mesh index past the end", 2, kAxisX, MeshVector::HitzoneCenter, {"10", "4", "", ""}},
-        {"no such axis", 1, 3, MeshVector::HitzoneCenter, {"10", "4", "", ""}},
-        {"not a hit-zone box", 1, kAxisX, MeshVector::Pivot, {"10", "4", "", ""}},
+        {"last stored text beyond a Single", 1, Axis::X, MeshVector::HitzoneSpan, {"3e38", "1e38", "", ""}},
+        {"result beyond a Double", 1, Axis::Z, MeshVector::HitzoneCenter, {"1.7e308", "-1.7e308", "", ""}},
+        {"no current mesh", -1, Axis::X, MeshVector::HitzoneCenter, {"10", "4", "", ""}},
+        {"mesh index past the end", 2, Axis::X, MeshVector::HitzoneCenter, {"10", "4", "", ""}},
+        {"no such axis", 1, static_cast<Axis>(3), MeshVector::HitzoneCenter, {"10", "4", "", ""}},
+        {"not a hit-zone box", 1, Axis::X, MeshVector::Pivot, {"10", "4", "", ""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -221,7 +221,7 @@ TEST(HitzoneAxis, AStepThatIsRefusedLeavesEveryText) {
     const HitzoneAxisTexts shown{"3e38", "1e38", "", ""};
     // PageUp in the span box: the stepped text would be written by the box
     // protocol, but the edit refuses (the maximum does not fit a Single).
-    EXPECT_FALSE(HitzoneKey(state, kAxisX, MeshVector::HitzoneSpan, kKeyPageUp, shown).has_value());
+    EXPECT_FALSE(HitzoneKey(state, Axis::X, MeshVector::HitzoneSpan, kKeyPageUp, shown).has_value());
     EXPECT_EQ(state.Meshes, before.Meshes);
 }
 
@@ -231,12 +231,12 @@ TEST(MeshValues, LeavingABoxThatShowsTheStoredValueIsRecognised) {
     state.Meshes[1].Pivot.Z = -0.05f;
     // MeshScreens shows 7 significant digits; applying that text would store
     // 1234.568.
-    EXPECT_TRUE(MeshVectorShown(state, 1, MeshVector::HitzoneMin, kAxisX, FormatValue(1234.5678f)));
+    EXPECT_TRUE(MeshVectorShown(state, 1, MeshVector::HitzoneMin, Axis::X, FormatValue(1234.5678f)));
     EXPECT_EQ(FormatValue(1234.5678f), "1234.568");
-    EXPECT_FALSE(MeshVectorShown(state, 1, MeshVector::HitzoneMin, kAxisX, "1234.5678"));
-    EXPECT_TRUE(MeshVectorShown(state, 1, MeshVector::Pivot, kAxisZ, "-0.05"));
-    EXPECT_FALSE(MeshVectorShown(state, 1, MeshVector::Pivot, kAxisZ, "-0.050"));
-    EXPECT_FALSE(MeshVectorShown(state, -1, MeshVector::Pivot, kAxisZ, "-0.05"));
+    EXPECT_FALSE(MeshVectorShown(state, 1, MeshVector::HitzoneMin, Axis::X, "1234.5678"));
+    EXPECT_TRUE(MeshVectorShown(state, 1, MeshVector::Pivot, Axis::Z, "-0.05"));
+    EXPECT_FALSE(MeshVectorShown(state, 1, MeshVector::Pivot, Axis::Z, "-0.050"));
+    EXPECT_FALSE(MeshVectorShown(state, -1, MeshVector::Pivot, Axis::Z, "-0.05"));
     EXPECT_TRUE(ShowsStored("7", int32_t{7}));
     EXPECT_FALSE(ShowsStored("7.0", int32_t{7}));
     EXPECT_TRUE(ShowsStored("255", uint8_t{255}));
@@ -244,8 +244,8 @@ TEST(MeshValues, LeavingABoxThatShowsTheStoredValueIsRecognised) {
 
 TEST(MeshValues, EachTargetAndTransformationBoxSetsItsOwnComponent) {
     for (MeshVector field : kOtherFields) {
-        for (int axis = kAxisX; axis <= kAxisZ; ++axis) {
-            SCOPED_TRACE(static_cast<int>(field) * 3 + axis);
+        for (Axis axis : {Axis::X, Axis::Y, Axis::Z}) {
+            SCOPED_TRACE(static_cast<int>(field) * 3 + static_cast<int>(axis));
             State state = TwoMeshes();
             State expected = state;
             ComponentOf(MeshVectorOf(expected.Meshes[1], field), axis) = 2.1235f;  // six decimals, rounded
@@ -261,17 +261,17 @@ TEST(MeshValues, VectorBoxesRefuseWhatIsNoSingle) {
     struct Case {
         int32_t mesh;
         MeshVector field;
-        int axis;
+        Axis axis;
         const char* text;
     };
     const Case cases[] = {
-        {1, MeshVector::Pivot, kAxisX, ""},
-        {1, MeshVector::Pivot, kAxisX, "abc"},
-        {1, MeshVector::ScaleAxis, kAxisY, "1e39"},
-        {1, MeshVector::TargetPoint, kAxisZ, "1,5"},
-        {-1, MeshVector::Pivot, kAxisX, "1"},
-        {1, MeshVector::HitzoneSpan, kAxisX, "1"},
-        {1, MeshVector::Pivot, -1, "1"},
+        {1, MeshVector::Pivot, Axis::X, ""},
+        {1, MeshVector::Pivot, Axis::X, "abc"},
+        {1, MeshVector::ScaleAxis, Axis::Y, "1e39"},
+        {1, MeshVector::TargetPoint, Axis::Z, "1,5"},
+        {-1, MeshVector::Pivot, Axis::X, "1"},
+        {1, MeshVector::HitzoneSpan, Axis::X, "1"},
+        {1, MeshVector::Pivot, static_cast<Axis>(-1), "1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -285,7 +285,7 @@ TEST(MeshValues, VectorBoxesRefuseWhatIsNoSingle) {
     const ValueBoxAction step = ValueBoxKeyDown(ValueBoxKind{true, 1, false}, kKeyPageUp, "3.5e38", 1);
     ASSERT_TRUE(step.NewText.has_value());
     State state = TwoMeshes();
-    EXPECT_FALSE(ApplyMeshVectorBox(state, 1, MeshVector::TargetPoint, kAxisX, *step.NewText));
+    EXPECT_FALSE(ApplyMeshVectorBox(state, 1, MeshVector::TargetPoint, Axis::X, *step.NewText));
 }
 
 TEST(MeshValues, TargetIdRoundsHalvesToEvenAndRefusesWhatIsNoLong) {

@@ -134,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                  RefreshLevel::None,
                  {"bounds fitted", "refresh own", "scene"},
                  MarkStep::Before},
+        KindCase{"New", EditKind::ProjectNew, kOther, RefreshLevel::None, {"scene"}, MarkStep::Cleared},
         KindCase{"Open",
                  EditKind::ProjectOpen,
                  kOther,
@@ -201,8 +202,8 @@ TEST(PostEdit, BeginEditMarksOnlyTheKindsThatMarkFirst) {
     };
     for (const Case& c :
          {Case{EditKind::Calculator, 0, -1}, Case{EditKind::FaceDeletion, 0, -1}, Case{EditKind::QuadTriangle, 0, -1},
-          Case{EditKind::Import, 0, -1}, Case{EditKind::ProjectOpen, -1, 0}, Case{EditKind::PositionBox, 0, 0},
-          Case{EditKind::Selection, -1, -1}, Case{EditKind::Mode, 0, 0}}) {
+          Case{EditKind::Import, 0, -1}, Case{EditKind::ProjectOpen, -1, 0}, Case{EditKind::ProjectNew, -1, 0},
+          Case{EditKind::PositionBox, 0, 0}, Case{EditKind::Selection, -1, -1}, Case{EditKind::Mode, 0, 0}}) {
         State state;
         state.ModelChanged = c.before;
         BeginEdit(state, StepsFor(c.kind));

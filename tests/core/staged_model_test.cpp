@@ -57,5 +57,50 @@ TEST(StagedModel, AppendsBehindTheModelsOwnRecords) {
     EXPECT_EQ(state.LODPickCounter, 1004);
 }
 
+// Open: the staged records in place of the model's own, the counters taken
+// over; the folders, modes and view values are the command's.
+TEST(StagedModel, ReplacesTheModelsOwnRecords) {
+    State state;
+    state.Meshes = {MeshNamed(1001), MeshNamed(1002)};
+    state.MeshNames = {"own", "own 2"};
+    state.Textures = {TextureNamed("own.bmp")};
+    state.ProjectFolder = "/ships/old";
+    state.ViewHalfExtent = 7;
+
+    StagedModel staged;
+    staged.Meshes = {MeshNamed(1001)};
+    staged.MeshNames = {"read"};
+    staged.Counters = {1001, 2001, 20004};
+    ReplaceByStagedModel(state, std::move(staged));
+    ASSERT_EQ(state.MeshCount(), 1);
+    EXPECT_EQ(state.MeshNames, std::vector<std::string>{"read"});
+    EXPECT_TRUE(state.Textures.empty());
+    EXPECT_EQ(PickCounters::Of(state), (PickCounters{1001, 2001, 20004}));
+    EXPECT_EQ(state.ProjectFolder, "/ships/old");
+    EXPECT_EQ(state.ViewHalfExtent, 7);
+    EXPECT_TRUE(staged.Meshes.empty());
+    EXPECT_TRUE(staged.MeshNames.empty());
+}
+
+// New: nothing of the model stays, the counters start again.
+TEST(StagedModel, ClearedModelHasNothingLeft) {
+    State state;
+    state.Meshes = {MeshNamed(1001)};
+    state.MeshNames = {"own"};
+    state.Textures = {TextureNamed("own.bmp")};
+    state.LODPickCounter = 1001;
+    state.ModelCenter = {1, 2, 3};
+    state.ModelBoundsMin = {-1, -1, -1};
+    state.ModelBoundsMax = {4, 5, 6};
+    state.ModelSize = {5, 6, 7};
+    ClearModel(state);
+    EXPECT_TRUE(state.Meshes.empty());
+    EXPECT_TRUE(state.MeshNames.empty());
+    EXPECT_TRUE(state.Textures.empty());
+    EXPECT_EQ(PickCounters::Of(state), PickCounters{});
+    for (const Vector3& v : {state.ModelCenter, state.ModelBoundsMin, state.ModelBoundsMax, state.ModelSize})
+        EXPECT_EQ(v, Vector3{});
+}
+
 }  // namespace
 }  // namespace mirvak

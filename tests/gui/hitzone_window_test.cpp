@@ -118,7 +118,7 @@ protected:
             {w().Xmaxtext, w().Ymaxtext, w().Zmaxtext},
         }};
     }
-    Texts AxisTexts(int axis) {
+    Texts AxisTexts(Axis axis) {
         Texts texts;
         for (const auto& row : HitzoneBoxes()) texts.push_back(row[static_cast<size_t>(axis)]->Text());
         return texts;
@@ -135,7 +135,7 @@ protected:
 TEST_F(HitzoneWindowTest, HitzoneBoxesRecomputeTheOtherPairAndStoreThreeComponents) {
     struct Case {
         const char* what;
-        int axis;
+        Axis axis;
         Texts typed;  // centre, span, minimum, maximum; "" keeps the shown text
         int edited;   // 0 centre, 1 span, 2 minimum, 3 maximum
         Trigger trigger;
@@ -144,21 +144,21 @@ TEST_F(HitzoneWindowTest, HitzoneBoxesRecomputeTheOtherPairAndStoreThreeComponen
     };
     // clang-format off
     const Case cases[] = {
-        {"centre 10, span 4, Enter in the centre", 0, {"10", "4", "", ""}, 0, Trigger::Enter,
+        {"centre 10, span 4, Enter in the centre", Axis::X, {"10", "4", "", ""}, 0, Trigger::Enter,
          {"10", "4", "8", "12"}, {10, 1, 8, 12}},
-        {"the same, PageUp in the span", 0, {"10", "4", "", ""}, 1, Trigger::PageUp,
+        {"the same, PageUp in the span", Axis::X, {"10", "4", "", ""}, 1, Trigger::PageUp,
          {"10", "5", "7.5", "12.5"}, {4, 5, 7.5f, 12.5f}},
-        {"minimum 8, maximum 12, PageDown in the minimum", 0, {"", "", "8", "12"}, 2, Trigger::PageDown,
+        {"minimum 8, maximum 12, PageDown in the minimum", Axis::X, {"", "", "8", "12"}, 2, Trigger::PageDown,
          {"9.5", "5", "7", "12"}, {9.5f, 5, 7, 7}},
-        {"maximum below the minimum", 0, {"", "", "8", "2"}, 3, Trigger::Enter,
+        {"maximum below the minimum", Axis::X, {"", "", "8", "2"}, 3, Trigger::Enter,
          {"5", "-6", "8", "2"}, {5, -6, -1, 2}},
-        {"0.1 and 0.3 in double precision", 0, {"0.1", "0.3", "", ""}, 1, Trigger::Enter,
+        {"0.1 and 0.3 in double precision", Axis::X, {"0.1", "0.3", "", ""}, 1, Trigger::Enter,
          {"0.1", "0.3", "-0.05", "0.25"}, {4, 0.3f, -0.05f, 0.25f}},
-        {"a span below the rounding", 0, {"1", "0.00002", "", ""}, 1, Trigger::Enter,
+        {"a span below the rounding", Axis::X, {"1", "0.00002", "", ""}, 1, Trigger::Enter,
          {"1", "0.00002", "0.99999", "1.00001"}, {4, 0, 1, 1}},
-        {"a negative span in Y puts the minimum above the maximum", 1, {"5", "-2", "", ""}, 1, Trigger::Enter,
+        {"a negative span in Y puts the minimum above the maximum", Axis::Y, {"5", "-2", "", ""}, 1, Trigger::Enter,
          {"5", "-2", "6", "4"}, {5, -2, 6, 4}},
-        {"leaving the centre box", 2, {"10", "", "", ""}, 0, Trigger::Leave,
+        {"leaving the centre box", Axis::Z, {"10", "", "", ""}, 0, Trigger::Leave,
          {"10", "3", "8.5", "11.5"}, {10, 3, 8.5f, 11.5f}},
     };
     // clang-format on
@@ -183,8 +183,8 @@ TEST_F(HitzoneWindowTest, HitzoneBoxesRecomputeTheOtherPairAndStoreThreeComponen
             ComponentOf(MeshVectorOf(others, f), c.axis) = ComponentOf(MeshVectorOf(shown[0], f), c.axis);
         EXPECT_EQ(others, shown[0]);
         EXPECT_EQ(h.state.Meshes[1], shown[1]);
-        EXPECT_EQ(AxisTexts(c.axis == 0 ? 1 : 0),
-                  c.axis == 0 ? (Texts{"5", "2", "-2", "8"}) : (Texts{"4", "1", "-1", "7"}));
+        EXPECT_EQ(AxisTexts(c.axis == Axis::X ? Axis::Y : Axis::X),
+                  c.axis == Axis::X ? (Texts{"5", "2", "-2", "8"}) : (Texts{"4", "1", "-1", "7"}));
         EXPECT_EQ(Recorded(), c.trigger == Trigger::Leave ? kSceneOnly : kKeySteps);
         EXPECT_EQ(h.state.ModelChanged, kTrue);
         EXPECT_EQ(NewMessages(), 0u);
@@ -380,7 +380,7 @@ TEST_F(HitzoneWindowTest, LeavingABoxThatShowsTheStoredValueWritesNothing) {
         Focus(w().meshtypetext);
     }
     EXPECT_EQ(h.state.Meshes, shown);
-    EXPECT_EQ(AxisTexts(0), (Texts{"4", "1", "1234.568", "7"}));  // the axis edit was skipped
+    EXPECT_EQ(AxisTexts(Axis::X), (Texts{"4", "1", "1234.568", "7"}));  // the axis edit was skipped
     EXPECT_TRUE(Recorded().empty());
     EXPECT_EQ(h.state.ModelChanged, 0);
 
@@ -440,11 +440,11 @@ TEST_F(HitzoneWindowTest, TextThatIsNoNumberOrDoesNotFitChangesNothing) {
         Reset(first);
         ui::TextBox* box = w().*c.box;
         box->SetText(c.text);
-        const Texts axis = AxisTexts(0);
+        const Texts axis = AxisTexts(Axis::X);
         const int beeps = h.dialogs.BeepCount();
         Apply(box, c.trigger);
         EXPECT_EQ(box->Text(), c.text);
-        EXPECT_EQ(AxisTexts(0), axis);
+        EXPECT_EQ(AxisTexts(Axis::X), axis);
         EXPECT_EQ(h.state.Meshes, shown);
         EXPECT_TRUE(Recorded().empty());
         EXPECT_EQ(h.state.ModelChanged, 0);
@@ -457,7 +457,7 @@ TEST_F(HitzoneWindowTest, TextThatIsNoNumberOrDoesNotFitChangesNothing) {
     w().Xmaxtext->SetText("");
     Apply(w().Xmintext, Trigger::Enter);
     EXPECT_EQ(h.state.Meshes, shown);
-    EXPECT_EQ(AxisTexts(0), (Texts{"4", "1", "-1", ""}));
+    EXPECT_EQ(AxisTexts(Axis::X), (Texts{"4", "1", "-1", ""}));
     ASSERT_EQ(NewMessages(), 1u);
     EXPECT_EQ(h.dialogs.MsgBoxPrompts().back(), "\"\" is not a number this box can hold.");
 }

@@ -7,6 +7,7 @@
 #include "panels/panel_rows.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/list_box.h"
+#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
@@ -101,5 +102,38 @@ CurrentItems ReadCurrentItems(const frmmirvak& window) {
     items.IlluminationTexture = TextureAt(window.state, *window.textureWindow->illumtexturelist);
     return items;
 }
+
+ListSelection RowsOf(const frmmirvak& window, ItemList list) {
+    const ui::ListBox& rows = ListOf(window, list);
+    return {rows.Selection(), rows.ListIndex()};
+}
+
+void ShowItem(frmmirvak& window, ItemList list, const CurrentItem& item, int32_t lod) {
+    CXXX* view = window.ViewController;
+    if (!view) return;
+    switch (list) {
+    case ItemList::Mesh:
+        view->MeshScreens(item.Mesh, lod);
+        break;
+    case ItemList::Face:
+        view->FaceScreens(item.Mesh, lod, item.Item);
+        break;
+    case ItemList::Corner:
+        view->VertexScreens(item.Mesh, lod, item.Item, item.Corner);
+        break;
+    case ItemList::Hardpoint:
+        view->HardpointScreens(item.Mesh, item.Item);
+        break;
+    case ItemList::EngineGlow:
+        view->EngineGlowScreens(item.Mesh, item.Item);
+        break;
+    }
+}
+
+void ShowItem(frmmirvak& window, ItemList list, const CurrentItem& item) {
+    ShowItem(window, list, item, CurrentLODIndex(window.state));
+}
+
+void ShowCurrentItem(frmmirvak& window, ItemList list) { ShowItem(window, list, CurrentOf(window, list)); }
 
 }  // namespace mirvak

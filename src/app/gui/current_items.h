@@ -18,9 +18,6 @@ namespace mirvak {
 
 class frmmirvak;
 
-// A list that names items of the model.
-enum class ItemList { Mesh, Face, Corner, Hardpoint, EngineGlow };
-
 // The item of a list's current row, at the current LOD.
 CurrentItem CurrentOf(const frmmirvak& window, ItemList list);
 
@@ -42,5 +39,20 @@ struct CurrentItems {
     int32_t IlluminationTexture = -1;
 };
 CurrentItems ReadCurrentItems(const frmmirvak& window);
+
+// A list's rows as it holds them, whether they name items or not: the
+// selected rows and the current row. What a list handler settles its
+// current row from before it reads the items.
+ListSelection RowsOf(const frmmirvak& window, ItemList list);
+
+// The refresher of the list's panel for the item at LOD lod, the blank
+// panel for none: MeshScreens, FaceScreens, VertexScreens, HardpointScreens
+// or EngineGlowScreens. Nothing without a view controller.
+void ShowItem(frmmirvak& window, ItemList list, const CurrentItem& item, int32_t lod);
+// At the current LOD.
+void ShowItem(frmmirvak& window, ItemList list, const CurrentItem& item);
+
+// ShowItem with the item of the list's current row.
+void ShowCurrentItem(frmmirvak& window, ItemList list);
 
 }  // namespace mirvak

@@ -30,6 +30,7 @@
 #include "hitzone/gui/frmtransformation.h"
 #include "hitzone/gui/hitzone_handlers.h"
 #include "hitzone/gui/transformation_handlers.h"
+#include "model/colour_value.h"
 #include "opt/gui/opt_commands.h"
 #include "opt/gui/opt_import.h"
 #include "project/gui/project_commands.h"
@@ -130,15 +131,6 @@ void frmmirvak::BuildMenus() {
     kvzimportmenu = AddItem(filemenu, "import .KVZ", "kvzimportmenu");
     optxwacreatemenu = AddItem(filemenu, "create .OPT (XWA)", "optxwacreatemenu");
     optxvtcreatemenu = AddItem(filemenu, "create .OPT (XvT)", "optxvtcreatemenu");
-    connect(optxwacreatemenu, &QAction::triggered, this,
-            [this] { CreateOptCommand(state, *statusbarWindow, OptGame::XWA); });
-    connect(optxvtcreatemenu, &QAction::triggered, this,
-            [this] { CreateOptCommand(state, *statusbarWindow, OptGame::XvT); });
-    connect(kvznewmenu, &QAction::triggered, this, [this] { kvznewmenu_Click(*this); });
-    connect(kvzopenmenu, &QAction::triggered, this, [this] { kvzopenmenu_Click(*this); });
-    connect(savekvzmenu, &QAction::triggered, this, [this] { savekvzmenu_Click(*this); });
-    connect(kvzimportmenu, &QAction::triggered, this, [this] { kvzimportmenu_Click(*this); });
-    connect(optimportmenu, &QAction::triggered, this, [this] { optimportmenu_Click(*this); });
 
     calculatemenu = AddMenu(bar, "Calculate", "calculatemenu");
     facenormalmenu = AddItem(calculatemenu, "Face Normals", "facenormalmenu");
@@ -252,6 +244,9 @@ void frmmirvak::BuildChildWindows() {
 }
 
 void frmmirvak::BindHandlers() {
+    BindProjectCommands(*this);
+    BindOptImport(*this);
+    BindOptCommands(*this);
     BindMeshPanel(*this);
     BindTexturePanel(*this);
     BindModelTools(*this);
@@ -271,6 +266,10 @@ std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {
     return {geometryWindow, textureWindow, hitzoneWindow, transformationWindow, hardpointWindow, engineglowWindow};
 }
 
+std::array<QAction*, 4> frmmirvak::ImportItems() const {
+    return {optimportmenu, dxfimportmenu, objimportmenu, kvzimportmenu};
+}
+
 void frmmirvak::Form_Load() {
     ApplyStartValues(state, state.StartFolder);
     HelpFile = HelpFilePath(state.StartFolder);
@@ -283,9 +282,8 @@ void frmmirvak::Form_Load() {
     }
     if (!options.AntialiasingOn) aaonmenu->setChecked(false);
 
-    for (QAction* item :
-         {savekvzmenu, optxwacreatemenu, optxvtcreatemenu, optimportmenu, kvzimportmenu, dxfimportmenu, objimportmenu})
-        item->setEnabled(false);
+    for (QAction* item : {savekvzmenu, optxwacreatemenu, optxvtcreatemenu}) item->setEnabled(false);
+    for (QAction* item : ImportItems()) item->setEnabled(false);
 
     frmgeometry& g = *geometryWindow;
     for (ui::ListBox* list : {g.meshlist, g.facelist, g.Xvertexlist, g.Yvertexlist, g.Zvertexlist, g.Ivertnormlist,
@@ -462,10 +460,8 @@ void frmmirvak::ColorItem_Click(ColorIndex which) {
     const std::optional<int> chosen = ui::CurrentDialogs().ChooseColor();
     // Cancel, and pure black, leave the colour as it was.
     if (!chosen || *chosen == 0) return;
-    ColorTriple& colour = state.Colors[which];
-    colour.R = static_cast<int16_t>(*chosen & 0xFF);
-    colour.G = static_cast<int16_t>((*chosen >> 8) & 0xFF);
-    colour.B = static_cast<int16_t>((*chosen >> 16) & 0xFF);
+    const ColourBytes bytes = BytesOfColourValue(*chosen);
+    state.Colors[which] = {bytes.Red, bytes.Green, bytes.Blue};
     EndEdit(*this, StepsFor(EditKind::Mode), {});
     WriteOptions();
 }

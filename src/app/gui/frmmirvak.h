@@ -130,6 +130,9 @@ public:
 
     // The six tool windows in panel-toolbar order (buttons 1 to 6).
     std::array<ToolWindowForm*, 6> ToolWindows() const;
+    // The four import items of the File menu, in menu order: enabled while a
+    // project is open.
+    std::array<QAction*, 4> ImportItems() const;
 
     // The controls of frmgeometry that the display toolbar's level buttons
     // show and hide together.
@@ -193,8 +196,9 @@ protected:
 private:
     void BuildMenus();
     void BuildChildWindows();
-    // Connects the tool windows' controls to their handlers: one Bind
-    // function per window or panel (src/<subsystem>/gui/).
+    // Connects the File menu's commands and the tool windows' controls to
+    // their handlers: one Bind function per handler file
+    // (src/<subsystem>/gui/).
     void BindHandlers();
     void SetShown(const std::vector<QWidget*>& set, bool shown);
 

@@ -1,10 +1,11 @@
 #include "geometry/gui/selection_lists.h"
 
+#include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "app/gui/post_edit.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/list_selection.h"
-#include "view/gui/cxxx.h"
+#include "geometry/pick_selection.h"
 
 namespace mirvak {
 
@@ -15,12 +16,12 @@ ListSelection SelectionOf(const ui::ListBox& list) { return {list.Selection(), l
 
 // A selection change ends with its own refreshers and, unless told
 // otherwise, the scene rebuild; it never marks the model.
-void EndSelection(frmmirvak& main, std::function<void(CXXX&)> refresh, bool scene = true) {
+void EndSelection(frmmirvak& main, std::vector<ItemRefresh> refresh, bool scene = true) {
     PostEditSteps steps = StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own);
     steps.Scene = scene;
     EditOutcome outcome;
     outcome.Refresh = [&main, refresh = std::move(refresh)] {
-        if (CXXX* view = main.ViewController) refresh(*view);
+        for (const ItemRefresh& r : refresh) ShowItem(main, r.List, r.Item);
     };
     EndEdit(main, steps, outcome);
 }
@@ -33,12 +34,10 @@ void MeshListRelease(frmmirvak& main, int shift) {
     if (!step.Ran) return;
     rows.SetSelection(list.Selected);
     rows.SetListIndex(list.Current);
-    EndSelection(main, [step, lod](CXXX& view) {
-        view.MeshScreens(step.MeshToShow, lod);
-        if (!step.BlankFaceAndVertex) return;
-        view.FaceScreens(step.MeshToShow, lod, -1);
-        view.VertexScreens(step.MeshToShow, lod, -1, -1);
-    });
+    const CurrentItem mesh{step.MeshToShow};
+    std::vector<ItemRefresh> refresh{{ItemList::Mesh, mesh}};
+    if (step.BlankFaceAndVertex) refresh.insert(refresh.end(), {{ItemList::Face, mesh}, {ItemList::Corner, mesh}});
+    EndSelection(main, std::move(refresh));
 }
 
 void FaceListRelease(frmmirvak& main, int shift, bool keyRelease) {
@@ -50,23 +49,17 @@ void FaceListRelease(frmmirvak& main, int shift, bool keyRelease) {
     case FaceListAction::Nothing:
         return;
     case FaceListAction::Blank:
-        EndSelection(
-            main,
-            [lod](CXXX& view) {
-                view.FaceScreens(-1, lod, -1);
-                view.VertexScreens(-1, lod, -1, -1);
-            },
-            false);
+        EndSelection(main, {{ItemList::Face, {}}, {ItemList::Corner, {}}}, false);
         return;
     case FaceListAction::Ran:
         break;
     }
     g.facelist->SetListIndex(list.Current);
     if (step.Mesh >= 0) g.meshlist->SetListIndex(step.Mesh);
-    EndSelection(main, [step, lod](CXXX& view) {
-        view.FaceScreens(step.Mesh, lod, step.Face);
-        if (step.VertexScreens) view.VertexScreens(step.Mesh, lod, step.Face, -1);
-    });
+    const CurrentItem face{step.Mesh, step.Face};
+    std::vector<ItemRefresh> refresh{{ItemList::Face, face}};
+    if (step.VertexScreens) refresh.push_back({ItemList::Corner, face});
+    EndSelection(main, std::move(refresh));
 }
 
 void VertexListRelease(frmmirvak& main, ui::ListBox& source) {
@@ -79,7 +72,14 @@ void VertexListRelease(frmmirvak& main, ui::ListBox& source) {
     if (!step.Ran) return;
     source.SetListIndex(list.Current);
     if (step.FaceListRow >= 0) g.facelist->SetListIndex(step.FaceListRow);
-    EndSelection(main, [step, lod](CXXX& view) { view.VertexScreens(step.Mesh, lod, step.Face, step.Corner); });
+    EndSelection(main, {{ItemList::Corner, {step.Mesh, step.Face, step.Corner}}});
+}
+
+// What the pick left in a list: its selection, and the current row when the
+// pick set one.
+void TakePicked(ui::ListBox& rows, const PickedList& picked) {
+    rows.SetSelection(picked.Selected);
+    if (picked.Current) rows.SetListIndex(*picked.Current);
 }
 
 }  // namespace
@@ -102,5 +102,19 @@ void facelist_KeyUp(frmmirvak& main, int shift) { FaceListRelease(main, shift, t
 void facelist_MouseUp(frmmirvak& main, int shift) { FaceListRelease(main, shift, false); }
 void vertexlist_KeyUp(frmmirvak& main, ui::ListBox& source) { VertexListRelease(main, source); }
 void vertexlist_MouseUp(frmmirvak& main, ui::ListBox& source) { VertexListRelease(main, source); }
+
+void SelectPicked(frmmirvak& main, std::optional<int32_t> name) {
+    frmgeometry& g = *main.geometryWindow;
+    PickedLists lists;
+    lists.Meshes.Selected = RowsOf(main, ItemList::Mesh).Selected;
+    lists.Faces.Selected = RowsOf(main, ItemList::Face).Selected;
+    lists.Corners.Selected = RowsOf(main, ItemList::Corner).Selected;
+    std::vector<ItemRefresh> refresh =
+        PickSelect(main.state, CurrentLODIndex(main.state), name, lists, g.facelist->Rows(), g.Xvertexlist->Rows());
+    TakePicked(*g.meshlist, lists.Meshes);
+    TakePicked(*g.facelist, lists.Faces);
+    for (ui::ListBox* list : g.VertexLists()) TakePicked(*list, lists.Corners);
+    EndSelection(main, std::move(refresh));
+}
 
 }  // namespace mirvak

@@ -1,10 +1,15 @@
 // The handlers of the geometry window's selection lists: meshlist, facelist
-// and the eight vertex lists. On the release of any key or mouse button over
-// its list each brings the Selected flags of the current LOD in line with
-// the rows (geometry/list_selection.h), sets the lists' selection and
-// current rows, and refreshes the levels below it. Selecting never marks the
-// model changed and runs neither the bounds pass nor the rounding.
+// and the eight vertex lists, and the selection change of a click in the
+// view. On the release of any key or mouse button over its list each brings
+// the Selected flags of the current LOD in line with the rows
+// (geometry/list_selection.h), sets the lists' selection and current rows,
+// and refreshes the levels below it; a click in the view does the same from
+// the name under the pointer (geometry/pick_selection.h). Selecting never
+// marks the model changed and runs neither the bounds pass nor the rounding.
 #pragma once
+
+#include <cstdint>
+#include <optional>
 
 namespace mirvak {
 
@@ -38,5 +43,11 @@ void facelist_MouseUp(frmmirvak& main, int shift);
 // then VertexScreens for the current corner and the scene.
 void vertexlist_KeyUp(frmmirvak& main, ui::ListBox& source);
 void vertexlist_MouseUp(frmmirvak& main, ui::ListBox& source);
+
+// A click in the view, once the view controller has read the name under the
+// pointer (nullopt: nothing there; 0: no usable name): the selection change
+// of PickSelect (geometry/pick_selection.h) on the flags and on meshlist,
+// facelist and the eight vertex lists, then its refreshers and the scene.
+void SelectPicked(frmmirvak& main, std::optional<int32_t> name);
 
 }  // namespace mirvak

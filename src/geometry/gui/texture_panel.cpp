@@ -27,11 +27,6 @@ void Tell(const std::string& refusal) {
     ui::CurrentDialogs().MsgBox(refusal, ui::vbOKOnly + ui::vbExclamation, "Mirvak");
 }
 
-// FaceScreens of the face, -1 when there is none.
-void ShowFace(frmmirvak& main, const CurrentItem& face, int32_t lod) {
-    if (CXXX* view = main.ViewController) view->FaceScreens(face.Mesh, lod, face.Item);
-}
-
 // The preview of the highlighted bitmap.
 void PreviewHighlighted(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;
@@ -78,11 +73,10 @@ void TextureToolClick(frmmirvak& main, Edit&& edit) {
     if (!done.Done()) return Tell(done.Refusal);
 
     EditOutcome outcome;
-    outcome.Refresh = [&main, face, corner, lod] {
-        ShowFace(main, face, lod);
-        CXXX* view = main.ViewController;
-        if (view && corner.Exists() && main.geometryWindow->Xvertexlist->SelCount() > 0)
-            view->VertexScreens(corner.Mesh, lod, corner.Item, corner.Corner);
+    outcome.Refresh = [&main, face, corner] {
+        ShowItem(main, ItemList::Face, face);
+        if (corner.Exists() && main.geometryWindow->Xvertexlist->SelCount() > 0)
+            ShowItem(main, ItemList::Corner, corner);
     };
     EndEdit(main, StepsFor(EditKind::TextureTool, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
@@ -189,9 +183,9 @@ void texturelist_DblClick(frmmirvak& main) {
     // A removed record moves the texture lists' rows: the texture window
     // then shows the texture its current row names now.
     const bool removed = !done.RemovedTextures.empty();
-    outcome.Refresh = [&main, face, lod, removed] {
+    outcome.Refresh = [&main, face, removed] {
         if (removed) ShowCurrentTexture(main);
-        ShowFace(main, face, lod);
+        ShowItem(main, ItemList::Face, face);
     };
     EndEdit(main, StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
@@ -199,21 +193,19 @@ void texturelist_DblClick(frmmirvak& main) {
 void fgsel_Choose(frmmirvak& main, int16_t slot) {
     main.state.FlightGroupSlot = slot;
     const CurrentItem face = CurrentOf(main, ItemList::Face);
-    const int32_t lod = CurrentLODIndex(main.state);
     // A display setting: the scene follows the slot, the model's mark does not.
     PostEditSteps steps = StepsFor(EditKind::Mode);
     steps.Refresh = RefreshLevel::Own;
     EditOutcome outcome;
-    outcome.Refresh = [&main, face, lod] { ShowFace(main, face, lod); };
+    outcome.Refresh = [&main, face] { ShowItem(main, ItemList::Face, face); };
     EndEdit(main, steps, outcome);
 }
 
 void fgoffop_MouseUp(frmmirvak& main) {
     const CurrentItem face = CurrentOf(main, ItemList::Face);
-    const int32_t lod = CurrentLODIndex(main.state);
-    ClearFlightGroupVariants(main.state, lod);
+    ClearFlightGroupVariants(main.state, CurrentLODIndex(main.state));
     EditOutcome outcome;
-    outcome.Refresh = [&main, face, lod] { ShowFace(main, face, lod); };
+    outcome.Refresh = [&main, face] { ShowItem(main, ItemList::Face, face); };
     EndEdit(main, StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 

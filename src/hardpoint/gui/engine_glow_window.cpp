@@ -56,7 +56,7 @@ void BindEngineGlowWindow(frmmirvak& main) {
                     return EngineGlowColourShown(m.state, CurrentOf(m, ItemList::EngineGlow), colour, component, text);
                 }};
     };
-    auto positionRow = [](ui::TextBox* box, int axis) -> ValueBoxRow {
+    auto positionRow = [](ui::TextBox* box, Axis axis) -> ValueBoxRow {
         return {box,
                 kSteppingBox,
                 EditKind::EngineGlowValue,
@@ -83,9 +83,9 @@ void BindEngineGlowWindow(frmmirvak& main) {
                              colourRow(w.Gegoutertext, GlowColour::Outer, 1),
                              colourRow(w.Begoutertext, GlowColour::Outer, 2),
                              colourRow(w.Aegoutertext, GlowColour::Outer, 3),
-                             positionRow(w.Xegtext, kAxisX),
-                             positionRow(w.Yegtext, kAxisY),
-                             positionRow(w.Zegtext, kAxisZ),
+                             positionRow(w.Xegtext, Axis::X),
+                             positionRow(w.Yegtext, Axis::Y),
+                             positionRow(w.Zegtext, Axis::Z),
                              sizeRow(w.Widthegtext, GlowSize::Width),
                              sizeRow(w.Heightegtext, GlowSize::Height),
                              sizeRow(w.Lengthegtext, GlowSize::Length),
@@ -96,12 +96,12 @@ void BindEngineGlowWindow(frmmirvak& main) {
 }
 
 void engineglowlist_KeyUp(frmmirvak& main) {
-    if (main.engineglowWindow->engineglowlist->ListIndex() < 0) return;
+    if (RowsOf(main, ItemList::EngineGlow).Current < 0) return;
     EndEdit(main, StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), {});
 }
 
 void engineglowlist_MouseUp(frmmirvak& main) {
-    SettleCurrentRow(*main.engineglowWindow->engineglowlist);
+    SettleCurrentRow(main, ItemList::EngineGlow);
     EndEdit(main, StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), {});
 }
 
@@ -146,7 +146,7 @@ void egswatch_Click(frmmirvak& main, GlowColour colour) {
     EndEdit(main, GlowSteps(), ShowingItem(main, ItemList::EngineGlow, Target(main)));
 }
 
-EditOutcome egpositiontext_Apply(frmmirvak& main, int axis, const std::string& text) {
+EditOutcome egpositiontext_Apply(frmmirvak& main, Axis axis, const std::string& text) {
     const CurrentItem target = Target(main);
     if (target.Exists()) {
         const std::optional<float> value = ReadBoxValue<float>(text);

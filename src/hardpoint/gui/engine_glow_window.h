@@ -55,9 +55,9 @@ EditOutcome egcolourtext_Apply(frmmirvak& main, GlowColour colour, int component
 // every selected glow's colour. Cancel changes nothing.
 void egswatch_Click(frmmirvak& main, GlowColour colour);
 
-// Xegtext, Yegtext, Zegtext (axis 0, 1, 2): the current glow, when its row is
+// Xegtext, Yegtext, Zegtext (axes X, Y, Z): the current glow, when its row is
 // selected, gets the text read as a Single.
-EditOutcome egpositiontext_Apply(frmmirvak& main, int axis, const std::string& text);
+EditOutcome egpositiontext_Apply(frmmirvak& main, Axis axis, const std::string& text);
 
 // Widthegtext, Heightegtext, Lengthegtext (change-only): every selected glow
 // gets the text read as a Single.

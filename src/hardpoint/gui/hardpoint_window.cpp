@@ -7,7 +7,7 @@
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hardpoint/gui/item_lists.h"
 #include "hardpoint/hardpoint_edit.h"
-#include "hitzone/mesh_values.h"
+#include "model/list_rows.h"
 
 namespace mirvak {
 
@@ -37,7 +37,7 @@ void BindHardpointWindow(frmmirvak& main) {
     };
     w.hardpointtypetext->Validate = [&main] { hardpointtypetext_Apply(main, true); };
 
-    auto positionRow = [](ui::TextBox* box, int axis) -> ValueBoxRow {
+    auto positionRow = [](ui::TextBox* box, Axis axis) -> ValueBoxRow {
         return {box,
                 kSteppingBox,
                 EditKind::HardpointValue,
@@ -48,7 +48,7 @@ void BindHardpointWindow(frmmirvak& main) {
                 }};
     };
     BindValueBoxes(main,
-                   {positionRow(w.Xhptext, kAxisX), positionRow(w.Yhptext, kAxisY), positionRow(w.Zhptext, kAxisZ)});
+                   {positionRow(w.Xhptext, Axis::X), positionRow(w.Yhptext, Axis::Y), positionRow(w.Zhptext, Axis::Z)});
 }
 
 void hardpointlist_KeyUp(frmmirvak& main) {
@@ -58,9 +58,8 @@ void hardpointlist_KeyUp(frmmirvak& main) {
 }
 
 void hardpointlist_MouseUp(frmmirvak& main) {
-    ui::ListBox& rows = *main.hardpointWindow->hardpointlist;
-    if (rows.ListIndex() < 0) return;
-    SettleCurrentRow(rows);
+    if (RowsOf(main, ItemList::Hardpoint).Current < 0) return;
+    SettleCurrentRow(main, ItemList::Hardpoint);
     hardpointlist_KeyUp(main);
 }
 
@@ -88,7 +87,7 @@ void hardpointtypetext_Apply(frmmirvak& main, bool leaving) {
             ShowingItem(main, ItemList::Hardpoint, CurrentOf(main, ItemList::Hardpoint).IfSelected()));
 }
 
-EditOutcome hppositiontext_Apply(frmmirvak& main, int axis, const std::string& text) {
+EditOutcome hppositiontext_Apply(frmmirvak& main, Axis axis, const std::string& text) {
     const std::vector<CurrentItem> selected = SelectedOf(main, ItemList::Hardpoint);
     const CurrentItem target = CurrentOf(main, ItemList::Hardpoint).IfSelected();
     float value = 0;

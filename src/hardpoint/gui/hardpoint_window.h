@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/gui/post_edit.h"
+#include "model/axis.h"
 
 namespace mirvak {
 
@@ -47,12 +48,12 @@ void hpsetvertexbut_Click(frmmirvak& main);
 // shows the current hardpoint's type writes nothing.
 void hardpointtypetext_Apply(frmmirvak& main, bool leaving);
 
-// Xhptext, Yhptext, Zhptext (axis 0, 1, 2): the text read as a Single (only
+// Xhptext, Yhptext, Zhptext (axes X, Y, Z): the text read as a Single (only
 // when a hardpoint is selected; text that is no Single is refused with a
 // message and changes nothing, no type either); every selected hardpoint
 // gets the chosen type (none when no row is chosen), and the current
 // hardpoint, when its row is selected, the coordinate. Ends with the
 // hardpoint-box steps, refreshing with that hardpoint or (-1, -1).
-EditOutcome hppositiontext_Apply(frmmirvak& main, int axis, const std::string& text);
+EditOutcome hppositiontext_Apply(frmmirvak& main, Axis axis, const std::string& text);
 
 }  // namespace mirvak

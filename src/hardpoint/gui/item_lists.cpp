@@ -1,7 +1,5 @@
 #include "hardpoint/gui/item_lists.h"
 
-#include <vector>
-
 #include "app/gui/frmmirvak.h"
 #include "geometry/transform.h"
 #include "hardpoint/engine_glow_edit.h"
@@ -11,21 +9,11 @@
 #include "panels/panel_rows.h"
 #include "ui/dialogs.h"
 #include "ui/list_box.h"
-#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
 ui::ListBox& ItemListBox(frmmirvak& main, ItemList list) {
     return list == ItemList::Hardpoint ? *main.hardpointWindow->hardpointlist : *main.engineglowWindow->engineglowlist;
-}
-
-void ShowItem(frmmirvak& main, ItemList list, const CurrentItem& item) {
-    CXXX* view = main.ViewController;
-    if (!view) return;
-    if (list == ItemList::Hardpoint)
-        view->HardpointScreens(item.Mesh, item.Item);
-    else
-        view->EngineGlowScreens(item.Mesh, item.Item);
 }
 
 EditOutcome ShowingItem(frmmirvak& main, ItemList list, const CurrentItem& item) {
@@ -34,10 +22,9 @@ EditOutcome ShowingItem(frmmirvak& main, ItemList list, const CurrentItem& item)
     return outcome;
 }
 
-void SettleCurrentRow(ui::ListBox& rows) {
-    std::vector<bool> selected(static_cast<size_t>(rows.ListCount()));
-    for (int r = 0; r < rows.ListCount(); ++r) selected[static_cast<size_t>(r)] = rows.Selected(r);
-    rows.SetListIndex(SettledCurrentRow(selected, rows.ListIndex()));
+void SettleCurrentRow(frmmirvak& main, ItemList list) {
+    const ListSelection rows = RowsOf(main, list);
+    ItemListBox(main, list).SetListIndex(SettledCurrentRow(rows.Selected, rows.Current));
 }
 
 void ReportBeyondSingle() {
@@ -76,8 +63,7 @@ void DeleteSelectedItems(frmmirvak& main, ItemList list) {
     EditOutcome outcome;
     outcome.Changed = removed > 0;
     outcome.Refresh = [&main, list] {
-        if (CXXX* view = main.ViewController)
-            view->MeshScreens(CurrentOf(main, ItemList::Mesh).Mesh, CurrentLODIndex(main.state));
+        ShowCurrentItem(main, ItemList::Mesh);
         ShowItem(main, list, CurrentItem{});
     };
     EndEdit(main, steps, outcome);

@@ -1,5 +1,5 @@
 // What the hardpoint and engine-glow windows do alike with their lists:
-// show an item, settle the current row after a click, add an item to the
+// refresh with an item, settle the current row after a click, add an item to the
 // current mesh, delete the selected items. Each takes the window's list
 // (ItemList::Hardpoint or ItemList::EngineGlow); the window files bind them.
 #pragma once
@@ -19,18 +19,14 @@ class ListBox;
 // hardpointlist or engineglowlist.
 ui::ListBox& ItemListBox(frmmirvak& main, ItemList list);
 
-// HardpointScreens or EngineGlowScreens of the item, (-1, -1) for none; no
-// call without a view controller.
-void ShowItem(frmmirvak& main, ItemList list, const CurrentItem& item);
-
-// An edit's outcome that refreshes the window with the item: its own refresh
-// for RefreshLevel::Own.
+// An edit's outcome that refreshes the window with the item (ShowItem): its
+// own refresh for RefreshLevel::Own.
 EditOutcome ShowingItem(frmmirvak& main, ItemList list, const CurrentItem& item);
 
 // MouseUp of the list: when the current row is not selected (or there is
 // none) the lowest selected row becomes current, none when no row is
 // selected.
-void SettleCurrentRow(ui::ListBox& rows);
+void SettleCurrentRow(frmmirvak& main, ItemList list);
 
 // Tells the user that a new value would not fit a Single: nothing changed.
 void ReportBeyondSingle();

@@ -18,7 +18,7 @@ constexpr std::array<MeshVector, 4> kHitzoneFields = {MeshVector::HitzoneCenter,
 int32_t CurrentMesh(const frmmirvak& main) { return CurrentOf(main, ItemList::Mesh).Mesh; }
 
 // The hit-zone box of a field on an axis.
-ui::TextBox* HitzoneBoxOf(frmhitzone& h, MeshVector field, int axis) {
+ui::TextBox* HitzoneBoxOf(frmhitzone& h, MeshVector field, Axis axis) {
     std::array<ui::TextBox*, 3> row{};
     switch (field) {
     case MeshVector::HitzoneCenter:
@@ -75,21 +75,21 @@ void BindHitzoneWindow(frmmirvak& main) {
 
     using V = MeshVector;
     BindValueBoxes(main, {
-                             MeshVectorBoxRow(h.Xcentertext, V::HitzoneCenter, kAxisX),
-                             MeshVectorBoxRow(h.Ycentertext, V::HitzoneCenter, kAxisY),
-                             MeshVectorBoxRow(h.Zcentertext, V::HitzoneCenter, kAxisZ),
-                             MeshVectorBoxRow(h.Xspantext, V::HitzoneSpan, kAxisX),
-                             MeshVectorBoxRow(h.Yspantext, V::HitzoneSpan, kAxisY),
-                             MeshVectorBoxRow(h.Zspantext, V::HitzoneSpan, kAxisZ),
-                             MeshVectorBoxRow(h.Xmintext, V::HitzoneMin, kAxisX),
-                             MeshVectorBoxRow(h.Ymintext, V::HitzoneMin, kAxisY),
-                             MeshVectorBoxRow(h.Zmintext, V::HitzoneMin, kAxisZ),
-                             MeshVectorBoxRow(h.Xmaxtext, V::HitzoneMax, kAxisX),
-                             MeshVectorBoxRow(h.Ymaxtext, V::HitzoneMax, kAxisY),
-                             MeshVectorBoxRow(h.Zmaxtext, V::HitzoneMax, kAxisZ),
-                             MeshVectorBoxRow(h.Xtargettext, V::TargetPoint, kAxisX),
-                             MeshVectorBoxRow(h.Ytargettext, V::TargetPoint, kAxisY),
-                             MeshVectorBoxRow(h.Ztargettext, V::TargetPoint, kAxisZ),
+                             MeshVectorBoxRow(h.Xcentertext, V::HitzoneCenter, Axis::X),
+                             MeshVectorBoxRow(h.Ycentertext, V::HitzoneCenter, Axis::Y),
+                             MeshVectorBoxRow(h.Zcentertext, V::HitzoneCenter, Axis::Z),
+                             MeshVectorBoxRow(h.Xspantext, V::HitzoneSpan, Axis::X),
+                             MeshVectorBoxRow(h.Yspantext, V::HitzoneSpan, Axis::Y),
+                             MeshVectorBoxRow(h.Zspantext, V::HitzoneSpan, Axis::Z),
+                             MeshVectorBoxRow(h.Xmintext, V::HitzoneMin, Axis::X),
+                             MeshVectorBoxRow(h.Ymintext, V::HitzoneMin, Axis::Y),
+                             MeshVectorBoxRow(h.Zmintext, V::HitzoneMin, Axis::Z),
+                             MeshVectorBoxRow(h.Xmaxtext, V::HitzoneMax, Axis::X),
+                             MeshVectorBoxRow(h.Ymaxtext, V::HitzoneMax, Axis::Y),
+                             MeshVectorBoxRow(h.Zmaxtext, V::HitzoneMax, Axis::Z),
+                             MeshVectorBoxRow(h.Xtargettext, V::TargetPoint, Axis::X),
+                             MeshVectorBoxRow(h.Ytargettext, V::TargetPoint, Axis::Y),
+                             MeshVectorBoxRow(h.Ztargettext, V::TargetPoint, Axis::Z),
                              {h.targetidtext, kPlainBox, EditKind::HitzoneBox, RefreshLevel::None, targetidtext_Apply,
                               [](const frmmirvak& main, const std::string& text) {
                                   const Mesh* mesh = MeshAtRow(main.state, CurrentMesh(main));
@@ -122,7 +122,7 @@ EditOutcome targetidtext_Apply(frmmirvak& main, const std::string& text) {
     return ApplyTargetId(state, mesh, text) ? EditOutcome{} : EditOutcome::Refused();
 }
 
-EditOutcome hitzonebox_Apply(frmmirvak& main, MeshVector box, int axis, const std::string& text) {
+EditOutcome hitzonebox_Apply(frmmirvak& main, MeshVector box, Axis axis, const std::string& text) {
     State& state = main.state;
     const int32_t mesh = CurrentMesh(main);
     if (!MeshAtRow(state, mesh) || !IsHitzoneField(box)) return EditOutcome::Refused();
@@ -143,7 +143,7 @@ EditOutcome hitzonebox_Apply(frmmirvak& main, MeshVector box, int axis, const st
     return {};
 }
 
-EditOutcome meshvectorbox_Apply(frmmirvak& main, MeshVector field, int axis, const std::string& text) {
+EditOutcome meshvectorbox_Apply(frmmirvak& main, MeshVector field, Axis axis, const std::string& text) {
     State& state = main.state;
     const int32_t mesh = CurrentMesh(main);
     if (!MeshAtRow(state, mesh)) return EditOutcome::Refused();
@@ -151,7 +151,7 @@ EditOutcome meshvectorbox_Apply(frmmirvak& main, MeshVector field, int axis, con
     return ApplyMeshVectorBox(state, mesh, field, axis, text) ? EditOutcome{} : EditOutcome::Refused();
 }
 
-ValueBoxRow MeshVectorBoxRow(ui::TextBox* box, MeshVector field, int axis) {
+ValueBoxRow MeshVectorBoxRow(ui::TextBox* box, MeshVector field, Axis axis) {
     ValueBoxRow row{box, kSteppingBox, EditKind::HitzoneBox, RefreshLevel::None, {}};
     if (IsHitzoneField(field)) {
         row.Apply = [field, axis](frmmirvak& main, const std::string& text) {

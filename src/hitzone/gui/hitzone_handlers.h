@@ -40,15 +40,15 @@ EditOutcome targetidtext_Apply(frmmirvak& main, const std::string& text);
 // the working copy: the other pair is recomputed from them and written back
 // into its boxes, then three components are stored (EditHitzoneAxis). text
 // is the edited box's text, stepped by PageUp/PageDown.
-EditOutcome hitzonebox_Apply(frmmirvak& main, MeshVector box, int axis, const std::string& text);
+EditOutcome hitzonebox_Apply(frmmirvak& main, MeshVector box, Axis axis, const std::string& text);
 
 // The target point boxes and the transformation window's twelve boxes: the
 // axis component of field := the text read as a Single.
-EditOutcome meshvectorbox_Apply(frmmirvak& main, MeshVector field, int axis, const std::string& text);
+EditOutcome meshvectorbox_Apply(frmmirvak& main, MeshVector field, Axis axis, const std::string& text);
 
 // The table row of a box bound to one component of a vector of the current
 // mesh: a stepping box whose Validate writes nothing while its text still
 // shows the stored component. A hit-zone field gets the axis edit.
-ValueBoxRow MeshVectorBoxRow(ui::TextBox* box, MeshVector field, int axis);
+ValueBoxRow MeshVectorBoxRow(ui::TextBox* box, MeshVector field, Axis axis);
 
 }  // namespace mirvak

@@ -10,18 +10,18 @@ void BindTransformationWindow(frmmirvak& main) {
     frmtransformation& t = *main.transformationWindow;
     using V = MeshVector;
     BindValueBoxes(main, {
-                             MeshVectorBoxRow(t.Xpivottext, V::Pivot, kAxisX),
-                             MeshVectorBoxRow(t.Ypivottext, V::Pivot, kAxisY),
-                             MeshVectorBoxRow(t.Zpivottext, V::Pivot, kAxisZ),
-                             MeshVectorBoxRow(t.Xaxistext, V::RotationAxis, kAxisX),
-                             MeshVectorBoxRow(t.Yaxistext, V::RotationAxis, kAxisY),
-                             MeshVectorBoxRow(t.Zaxistext, V::RotationAxis, kAxisZ),
-                             MeshVectorBoxRow(t.Xaimtext, V::TranslationAxis, kAxisX),
-                             MeshVectorBoxRow(t.Yaimtext, V::TranslationAxis, kAxisY),
-                             MeshVectorBoxRow(t.Zaimtext, V::TranslationAxis, kAxisZ),
-                             MeshVectorBoxRow(t.Xdegreetext, V::ScaleAxis, kAxisX),
-                             MeshVectorBoxRow(t.Ydegreetext, V::ScaleAxis, kAxisY),
-                             MeshVectorBoxRow(t.Zdegreetext, V::ScaleAxis, kAxisZ),
+                             MeshVectorBoxRow(t.Xpivottext, V::Pivot, Axis::X),
+                             MeshVectorBoxRow(t.Ypivottext, V::Pivot, Axis::Y),
+                             MeshVectorBoxRow(t.Zpivottext, V::Pivot, Axis::Z),
+                             MeshVectorBoxRow(t.Xaxistext, V::RotationAxis, Axis::X),
+                             MeshVectorBoxRow(t.Yaxistext, V::RotationAxis, Axis::Y),
+                             MeshVectorBoxRow(t.Zaxistext, V::RotationAxis, Axis::Z),
+                             MeshVectorBoxRow(t.Xaimtext, V::TranslationAxis, Axis::X),
+                             MeshVectorBoxRow(t.Yaimtext, V::TranslationAxis, Axis::Y),
+                             MeshVectorBoxRow(t.Zaimtext, V::TranslationAxis, Axis::Z),
+                             MeshVectorBoxRow(t.Xdegreetext, V::ScaleAxis, Axis::X),
+                             MeshVectorBoxRow(t.Ydegreetext, V::ScaleAxis, Axis::Y),
+                             MeshVectorBoxRow(t.Zdegreetext, V::ScaleAxis, Axis::Z),
                          });
     t.rotanimaxis->Click = [&main] { rotanimaxis_Click(main); };
     t.rotanimaim->Click = [&main] { rotanimaim_Click(main); };

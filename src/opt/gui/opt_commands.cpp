@@ -1,11 +1,12 @@
 #include "opt/gui/opt_commands.h"
 
-#include <QApplication>
-#include <QCursor>
+#include <QAction>
 
+#include "app/gui/frmmirvak.h"
 #include "app/gui/frmstatusbar.h"
 #include "opt/opt_writer.h"
 #include "ui/dialogs.h"
+#include "ui/hourglass.h"
 
 namespace mirvak {
 
@@ -18,28 +19,23 @@ std::function<float()>& TextureIdSource() {
 
 bool writing = false;
 
-// The hourglass and the guard against a second write, for the command's
+// The guard against a second write, with the hourglass, for the command's
 // whole run.
 class WriteScope {
 public:
-    WriteScope() {
-        writing = true;
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WriteScope() {
-        QApplication::restoreOverrideCursor();
-        writing = false;
-    }
+    WriteScope() { writing = true; }
+    ~WriteScope() { writing = false; }
     WriteScope(const WriteScope&) = delete;
     WriteScope& operator=(const WriteScope&) = delete;
+
+private:
+    ui::Hourglass wait_;
 };
 
-}  // namespace
-
-void SetOptTextureIdSource(std::function<float()> source) { TextureIdSource() = std::move(source); }
-
-void CreateOptCommand(State& state, frmstatusbar& status, OptGame game) {
+void CreateOpt(frmmirvak& main, OptGame game) {
     if (writing) return;
+    State& state = main.state;
+    frmstatusbar& status = *main.statusbarWindow;
     std::string error;
     {
         WriteScope scope;
@@ -64,5 +60,17 @@ void CreateOptCommand(State& state, frmstatusbar& status, OptGame game) {
                                     game == OptGame::XvT ? "create .OPT (XvT)" : "create .OPT (XWA)");
     }
 }
+
+}  // namespace
+
+void BindOptCommands(frmmirvak& main) {
+    QObject::connect(main.optxwacreatemenu, &QAction::triggered, &main, [&main] { optxwacreatemenu_Click(main); });
+    QObject::connect(main.optxvtcreatemenu, &QAction::triggered, &main, [&main] { optxvtcreatemenu_Click(main); });
+}
+
+void optxwacreatemenu_Click(frmmirvak& main) { CreateOpt(main, OptGame::XWA); }
+void optxvtcreatemenu_Click(frmmirvak& main) { CreateOpt(main, OptGame::XvT); }
+
+void SetOptTextureIdSource(std::function<float()> source) { TextureIdSource() = std::move(source); }
 
 }  // namespace mirvak

@@ -5,19 +5,19 @@
 
 #include <functional>
 
-#include "model/state.h"
-#include "opt/opt_format.h"
-
 namespace mirvak {
 
-class frmstatusbar;
+class frmmirvak;
 
-// The Click handlers of optxvtcreatemenu and optxwacreatemenu. While the
+void BindOptCommands(frmmirvak& main);
+
+// The Click handlers of optxwacreatemenu and optxvtcreatemenu. While the
 // file is built the user's input waits (paints and resizes still run), so
 // the model cannot change under the writer and no second command starts.
 // Success ends with a beep; a refusal or a failed write shows its reason
 // and leaves the model and the old file as they were.
-void CreateOptCommand(State& state, frmstatusbar& status, OptGame game);
+void optxwacreatemenu_Click(frmmirvak& main);
+void optxvtcreatemenu_Click(frmmirvak& main);
 
 // Where the XWA writer draws its texture ids from: a number in [0, 1) per
 // texture. Empty (the default): the program's random generator, seeded at

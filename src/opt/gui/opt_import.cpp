@@ -1,5 +1,7 @@
 #include "opt/gui/opt_import.h"
 
+#include <QAction>
+
 #include "app/gui/frmmirvak.h"
 #include "app/gui/import_tail.h"
 #include "opt/opt_reader.h"
@@ -13,8 +15,12 @@ namespace {
 constexpr const char* kTitle = "import .OPT";
 }  // namespace
 
-void optimportmenu_Click(frmmirvak& window) {
-    State& state = window.state;
+void BindOptImport(frmmirvak& main) {
+    QObject::connect(main.optimportmenu, &QAction::triggered, &main, [&main] { optimportmenu_Click(main); });
+}
+
+void optimportmenu_Click(frmmirvak& main) {
+    State& state = main.state;
     if (state.ProjectFolder.empty()) return;
     ui::FileDialogOptions options;
     options.Title = "import .OPT file";
@@ -28,7 +34,7 @@ void optimportmenu_Click(frmmirvak& window) {
     {
         ui::Hourglass wait;
         result = StageOptImportFile(state, choice->FileName, title);
-        if (result.Imported) EndImport(window, std::move(result.Model));
+        if (result.Imported) EndImport(main, std::move(result.Model));
     }
     const std::string message = OptImportMessage(result, title);
     if (!message.empty()) ui::CurrentDialogs().MsgBox(message, ui::vbOKOnly + ui::vbExclamation, kTitle);

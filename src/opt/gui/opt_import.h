@@ -14,7 +14,9 @@ namespace mirvak {
 
 class frmmirvak;
 
+void BindOptImport(frmmirvak& main);
+
 // The Click handler of optimportmenu.
-void optimportmenu_Click(frmmirvak& window);
+void optimportmenu_Click(frmmirvak& main);
 
 }  // namespace mirvak

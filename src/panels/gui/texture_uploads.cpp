@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "model/colour_value.h"
 #include "ui/dialogs.h"
 #include "util/file_io.h"
 #include "view/control/view_control.h"
@@ -67,7 +68,8 @@ QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap) {
 const QImage& PlaceholderPicture() {
     static const QImage placeholder = [] {
         QImage image(64, 64, QImage::Format_RGB32);
-        image.fill(qRgb(kPlaceholderColour >> 16 & 0xFF, kPlaceholderColour >> 8 & 0xFF, kPlaceholderColour & 0xFF));
+        const ColourBytes grey = BytesOfColourValue(kPlaceholderColour);
+        image.fill(qRgb(grey.Red, grey.Green, grey.Blue));
         return image;
     }();
     return placeholder;

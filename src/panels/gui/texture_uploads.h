@@ -32,7 +32,8 @@ class ViewControl;
 // each bitmap and shared after that.
 QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap);
 
-// What stands in for a bitmap that cannot be used: plain grey, 64 x 64.
+// What stands in for a bitmap that cannot be used: plain grey, 64 x 64, of
+// colour value kPlaceholderColour.
 const QImage& PlaceholderPicture();
 inline constexpr int32_t kPlaceholderColour = 0x808080;
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <optional>
 
+#include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "app/gui/import_tail.h"
 #include "app/gui/post_edit.h"
@@ -13,7 +14,6 @@
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
 #include "ui/hourglass.h"
-#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
@@ -44,14 +44,20 @@ void Report(const std::string& message, const char* title) {
 
 // The refreshers blank their windows.
 void BlankPanels(frmmirvak& window, int32_t lod, bool hardpointsToo) {
-    CXXX* view = window.ViewController;
-    if (!view) return;
-    view->MeshScreens(-1, lod);
-    view->FaceScreens(-1, lod, -1);
-    view->VertexScreens(-1, lod, -1, -1);
+    for (ItemList list : {ItemList::Mesh, ItemList::Face, ItemList::Corner}) ShowItem(window, list, {}, lod);
     if (!hardpointsToo) return;
-    view->HardpointScreens(-1, -1);
-    view->EngineGlowScreens(-1, -1);
+    for (ItemList list : {ItemList::Hardpoint, ItemList::EngineGlow}) ShowItem(window, list, {}, lod);
+}
+
+// What a project file brought: the model that open puts in place and the
+// merge appends.
+StagedModel ModelOf(ProjectContent&& content) {
+    StagedModel model;
+    model.Meshes = std::move(content.Meshes);
+    model.MeshNames = std::move(content.MeshNames);
+    model.Textures = std::move(content.Textures);
+    model.Counters = content.Counters;
+    return model;
 }
 
 // The geometry window in front at the mesh level, as the three toolbar
@@ -63,6 +69,13 @@ void PressStartButtons(frmmirvak& window) {
 }
 
 }  // namespace
+
+void BindProjectCommands(frmmirvak& main) {
+    QObject::connect(main.kvznewmenu, &QAction::triggered, &main, [&main] { kvznewmenu_Click(main); });
+    QObject::connect(main.kvzopenmenu, &QAction::triggered, &main, [&main] { kvzopenmenu_Click(main); });
+    QObject::connect(main.savekvzmenu, &QAction::triggered, &main, [&main] { savekvzmenu_Click(main); });
+    QObject::connect(main.kvzimportmenu, &QAction::triggered, &main, [&main] { kvzimportmenu_Click(main); });
+}
 
 void kvznewmenu_Click(frmmirvak& window) {
     State& state = window.state;
@@ -101,9 +114,9 @@ void kvznewmenu_Click(frmmirvak& window) {
         return;
     }
 
-    state.ModelChanged = 0;
+    const PostEditSteps steps = StepsFor(EditKind::ProjectNew);
+    BeginEdit(state, steps);
     window.setWindowTitle(QString::fromStdString(Caption(name + ".kvz")));
-    state.ResetPickCounters();
     BlankPanels(window, 0, false);
     PressStartButtons(window);
     for (ToolWindowForm* tool : window.ToolWindows()) tool->Hide();
@@ -111,22 +124,15 @@ void kvznewmenu_Click(frmmirvak& window) {
     window.dispbar->setEnabled(false);
     for (QAction* item : {window.savekvzmenu, window.optxwacreatemenu, window.optxvtcreatemenu})
         item->setEnabled(false);
-    for (QAction* item : {window.optimportmenu, window.kvzimportmenu, window.dxfimportmenu, window.objimportmenu})
-        item->setEnabled(true);
+    for (QAction* item : window.ImportItems()) item->setEnabled(true);
     state.ProjectFolder = folder;
     frmgeometry& g = *window.geometryWindow;
     g.texturelist->SetPath(folder);
     g.meshlist->Clear();
     window.textureWindow->transtexturelist->Clear();
     window.textureWindow->illumtexturelist->Clear();
-    state.ModelCenter = {};
-    state.ModelBoundsMin = {};
-    state.ModelBoundsMax = {};
-    state.ModelSize = {};
-    state.Textures.clear();
-    state.Meshes.clear();
-    state.MeshNames.clear();
-    window.CreateCall();
+    ClearModel(state);
+    EndEdit(window, steps, {});
 }
 
 void kvzopenmenu_Click(frmmirvak& window) {
@@ -154,10 +160,8 @@ void kvzopenmenu_Click(frmmirvak& window) {
     BeginEdit(state, steps);
     window.setWindowTitle(
         QString::fromStdString(Caption(choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle)));
-    state.ResetPickCounters();
     window.EnableModelCommands();
-    for (QAction* item : {window.optimportmenu, window.kvzimportmenu, window.dxfimportmenu, window.objimportmenu})
-        item->setEnabled(true);
+    for (QAction* item : window.ImportItems()) item->setEnabled(true);
     PressStartButtons(window);  // with the old model still in place
     state.ProjectFolder = folder;
     frmgeometry& g = *window.geometryWindow;
@@ -168,11 +172,7 @@ void kvzopenmenu_Click(frmmirvak& window) {
     t.transtexturelist->Clear();
     t.illumtexturelist->Clear();
 
-    ProjectContent& content = staged.Content;
-    state.Meshes = std::move(content.Meshes);
-    state.MeshNames = std::move(content.MeshNames);
-    state.Textures = std::move(content.Textures);
-    content.Counters.SetIn(state);
+    ReplaceByStagedModel(state, ModelOf(std::move(staged.Content)));
     g.meshlist->SetRows(state.MeshNames);
     AppendTextureRows(t, state.Textures, 0);
 
@@ -180,7 +180,7 @@ void kvzopenmenu_Click(frmmirvak& window) {
     // the rest are the post-edit steps of its kind.
     ShowFirstTexture(window);
     steps.Refresh = RefreshLevel::None;
-    PostEditSequence(window, steps);
+    EndEdit(window, steps, {});
     if (!lostTextures.empty()) {
         wait.Release();
         Report(lostTextures, kOpenTitle);
@@ -227,13 +227,7 @@ void kvzimportmenu_Click(frmmirvak& window) {
         return;
     }
 
-    ProjectContent& content = merge.Project.Content;
-    StagedModel merged;
-    merged.Meshes = std::move(content.Meshes);
-    merged.MeshNames = std::move(content.MeshNames);
-    merged.Textures = std::move(content.Textures);
-    merged.Counters = content.Counters;
-    EndImport(window, std::move(merged));
+    EndImport(window, ModelOf(std::move(merge.Project.Content)));
 }
 
 }  // namespace mirvak

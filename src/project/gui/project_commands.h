@@ -13,9 +13,11 @@ namespace mirvak {
 
 class frmmirvak;
 
+void BindProjectCommands(frmmirvak& main);
+
 // "new .KVZ": asks for a name, makes (or, when the user agrees, empties) the
 // folder of that name in StartFolder, empties the model and puts the windows
-// into their waiting state.
+// into their waiting state (steps of EditKind::ProjectNew).
 void kvznewmenu_Click(frmmirvak& window);
 
 // "open .KVZ": replaces the model with a chosen project file's.

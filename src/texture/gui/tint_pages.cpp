@@ -144,8 +144,8 @@ void BindPage(frmmirvak& main, const TintPageDescription& page) {
     c.prioritymover->UpClick = [&main, p] { prioritymover_Click(main, *p, TintMove::Up); };
     c.prioritymover->DownClick = [&main, p] { prioritymover_Click(main, *p, TintMove::Down); };
     c.removecolor->Click = [&main, p] { removecolor_Click(main, *p); };
-    c.texturelist->KeyUp = [&main, p](int, int) { texturelist_KeyUp(main, *p); };
-    c.texturelist->MouseUp = [&main, p](int, int, float, float) { texturelist_KeyUp(main, *p); };
+    c.texturelist->KeyUp = [&main, p](int, int) { tinttexturelist_KeyUp(main, *p); };
+    c.texturelist->MouseUp = [&main, p](int, int, float, float) { tinttexturelist_KeyUp(main, *p); };
 }
 
 // The apply of a level or tolerance box.
@@ -230,7 +230,7 @@ void removecolor_Click(frmmirvak& main, const TintPageDescription& page) {
     Run(main, page, [&](TintPage& view) { return RemoveSelected(main.state, page, view); });
 }
 
-void texturelist_KeyUp(frmmirvak& main, const TintPageDescription& page) {
+void tinttexturelist_KeyUp(frmmirvak& main, const TintPageDescription& page) {
     const int32_t texture = CurrentTexture(main, page);
     // TextureScreens fills both pages and rebuilds no scene.
     PostEditSteps steps = StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own);

@@ -63,8 +63,9 @@ void prioritymover_Click(frmmirvak& main, const TintPageDescription& page, TintM
 // Click of "Remove selected" (RemoveSelected).
 void removecolor_Click(frmmirvak& main, const TintPageDescription& page);
 
-// KeyUp and MouseUp of the page's texture list: TextureScreens with the
-// current texture (-1 for none), which fills both pages.
-void texturelist_KeyUp(frmmirvak& main, const TintPageDescription& page);
+// KeyUp and MouseUp of the page's texture list (transtexturelist,
+// illumtexturelist): TextureScreens with the current texture (-1 for none),
+// which fills both pages.
+void tinttexturelist_KeyUp(frmmirvak& main, const TintPageDescription& page);
 
 }  // namespace mirvak

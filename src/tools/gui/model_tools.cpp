@@ -26,27 +26,6 @@ namespace mirvak {
 
 namespace {
 
-// The refreshers the tools call, each for the current row of its list at
-// the current LOD (-1 when there is none).
-void ShowCurrentMesh(frmmirvak& main) {
-    if (CXXX* view = main.ViewController)
-        view->MeshScreens(CurrentOf(main, ItemList::Mesh).Mesh, CurrentLODIndex(main.state));
-}
-
-void ShowCurrentFace(frmmirvak& main) {
-    if (CXXX* view = main.ViewController) {
-        const CurrentItem face = CurrentOf(main, ItemList::Face);
-        view->FaceScreens(face.Mesh, CurrentLODIndex(main.state), face.Item);
-    }
-}
-
-void ShowCurrentCorner(frmmirvak& main) {
-    if (CXXX* view = main.ViewController) {
-        const CurrentItem corner = CurrentOf(main, ItemList::Corner);
-        view->VertexScreens(corner.Mesh, CurrentLODIndex(main.state), corner.Item, corner.Corner);
-    }
-}
-
 // The vertex normals' progress in the "Processing" window: the bar and the
 // caption follow the corners about 30 times a second, and the last corner
 // always shows.
@@ -86,8 +65,8 @@ void RunFaceListFix(frmmirvak& main, bool (*fix)(State&), bool faceToo) {
     fix(main.state);
     EditOutcome outcome;
     outcome.Refresh = [&main, faceToo] {
-        ShowCurrentMesh(main);
-        if (faceToo && main.geometryWindow->facelist->SelCount() > 0) ShowCurrentFace(main);
+        ShowCurrentItem(main, ItemList::Mesh);
+        if (faceToo && main.geometryWindow->facelist->SelCount() > 0) ShowCurrentItem(main, ItemList::Face);
     };
     EndEdit(main, steps, outcome);
 }
@@ -146,28 +125,28 @@ void RunCalculator(frmmirvak& main, Calculator which, int32_t startMesh, bool re
     switch (which) {
     case Calculator::FaceNormals:
         CalculateFaceNormals(state, startMesh);
-        outcome.Refresh = [&main] { ShowCurrentFace(main); };
+        outcome.Refresh = [&main] { ShowCurrentItem(main, ItemList::Face); };
         break;
     case Calculator::VertexNormals: {
         ProcessingWindowProgress progress(main);
         CalculateVertexNormals(state, startMesh, &progress);
         outcome.Refresh = [&main] {
             main.statusbarWindow->End();
-            ShowCurrentCorner(main);
+            ShowCurrentItem(main, ItemList::Corner);
         };
         break;
     }
     case Calculator::Hitzones:
         CalculateHitzones(state, startMesh);
-        outcome.Refresh = [&main] { ShowCurrentMesh(main); };
+        outcome.Refresh = [&main] { ShowCurrentItem(main, ItemList::Mesh); };
         break;
     case Calculator::Transformations:
         CalculateTransformations(state, startMesh);
-        outcome.Refresh = [&main] { ShowCurrentMesh(main); };
+        outcome.Refresh = [&main] { ShowCurrentItem(main, ItemList::Mesh); };
         break;
     case Calculator::TextureCoords:
         CalculateTextureCoords(state, startMesh);
-        outcome.Refresh = [&main] { ShowCurrentCorner(main); };
+        outcome.Refresh = [&main] { ShowCurrentItem(main, ItemList::Corner); };
         break;
     }
     EndEdit(main, steps, outcome);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/colour_value.h"
 #include "ui/units.h"
 
 namespace mirvak {
@@ -34,7 +35,10 @@ void ViewPainter::SetColor(int r, int g, int b) {
     glColor4f(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f);
 }
 
-void ViewPainter::SetColorValue(int32_t value) { SetColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF); }
+void ViewPainter::SetColorValue(int32_t value) {
+    const ColourBytes c = BytesOfViewColour(value);
+    SetColor(c.Red, c.Green, c.Blue);
+}
 
 // ---------------------------------------------------------------- quadric
 
@@ -98,9 +102,8 @@ void ViewLights::Apply() const {
 
 QImage KeyedTextureImage(const QImage& picture, const ViewImage& image) {
     QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
-    const int keyRed = (image.KeyColor() >> 16) & 0xFF;
-    const int keyGreen = (image.KeyColor() >> 8) & 0xFF;
-    const int keyBlue = image.KeyColor() & 0xFF;
+    const ColourBytes key = BytesOfViewColour(image.KeyColor());
+    const int keyRed = key.Red, keyGreen = key.Green, keyBlue = key.Blue;
     for (int y = 0; y < rgba.height(); ++y) {
         uchar* row = rgba.scanLine(y);
         for (int x = 0; x < rgba.width(); ++x) {

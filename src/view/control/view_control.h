@@ -52,14 +52,11 @@ namespace mirvak {
 
 class ViewPainter {
 public:
-    // Bits 0-7, 8-15 and 16-23 of a VB colour value (R + G * 256 + B * 65536).
-    static uint8_t RedOf(int32_t colour) { return static_cast<uint8_t>(colour & 0xFF); }
-    static uint8_t GreenOf(int32_t colour) { return static_cast<uint8_t>((colour >> 8) & 0xFF); }
-    static uint8_t BlueOf(int32_t colour) { return static_cast<uint8_t>((colour >> 16) & 0xFF); }
     // The drawing colour, opaque; each channel is value / 255 (OpenGL clamps
     // values outside 0..255 to the nearest end).
     void SetColor(int r, int g, int b);
-    // red * 65536 + green * 256 + blue.
+    // A view colour value, red * 65536 + green * 256 + blue
+    // (BytesOfViewColour).
     void SetColorValue(int32_t value);
 };
 

@@ -2,17 +2,16 @@
 
 #include <QTimer>
 #include <QToolButton>
-#include <array>
 #include <cmath>
 #include <optional>
 
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
+#include "geometry/gui/selection_lists.h"
+#include "geometry/selection_walk.h"
 #include "hitzone/gui/frmtransformation.h"
-#include "model/list_rows.h"
 #include "model/value_text.h"
-#include "panels/panel_rows.h"
 #include "ui/units.h"
 #include "view/control/view_control.h"
 #include "view/gui/frmrenderscreen.h"
@@ -29,23 +28,6 @@ double ViewDistance(double halfExtent) { return halfExtent / kUnitsPerMetre / 10
 
 // A pointer coordinate to a whole number, halves to even.
 int32_t WholePixels(float value) { return CheckedLong(static_cast<double>(value)).value_or(0); }
-
-std::array<ui::ListBox*, 8> VertexLists(frmgeometry& g) {
-    return {g.Xvertexlist,   g.Yvertexlist,   g.Zvertexlist, g.Ivertnormlist,
-            g.Jvertnormlist, g.Kvertnormlist, g.Ucoordlist,  g.Vcoordlist};
-}
-
-void Deselect(ui::ListBox& list, int row) {
-    if (row >= 0 && row < list.ListCount()) list.SetSelected(row, false);
-}
-
-int LastCorner(const Face& face) { return face.IsTriangle() ? 2 : 3; }
-
-// The first row of the list that names the item, -1 when none does.
-int RowOf(const ui::ListBox& list, RowKind kind, int mesh, int item, int corner = -1) {
-    return FindListRow(
-        list.ListCount(), [&](int r) { return list.List(r); }, kind, mesh, item, corner);
-}
 
 // The lowest selected row, -1 when none is selected.
 int FirstSelectedRow(const ui::ListBox& list) {
@@ -314,24 +296,9 @@ void CXXX::UpdateBounds() {
 // ---------------------------------------------------------------- picking
 
 void CXXX::Pick(std::vector<int32_t>& items) {
-    frmgeometry& g = *main_.geometryWindow;
-    ui::ListBox& meshlist = *g.meshlist;
-    ui::ListBox& facelist = *g.facelist;
-    const auto vertexLists = VertexLists(g);
-    const int i = CurrentLODIndex(state_);
-    const size_t lod = static_cast<size_t>(i);
     const int32_t hitCount = View().HitCount();
-
-    auto forEachLevel = [&](auto&& visit) {
-        for (size_t m = 0; m < state_.Meshes.size(); ++m) {
-            Mesh& mesh = state_.Meshes[m];
-            if (mesh.LODCount() < i + 1) continue;
-            visit(static_cast<int>(m), mesh.LODs[lod]);
-        }
-    };
-    // Without Shift held in the view a hit replaces the selection.
-    const bool replace = state_.ShiftHeld == 0;
-
+    // Nothing under the pointer: the selection of the current level goes.
+    std::optional<int32_t> nearest;
     if (hitCount != 0) {
         // The hit with the smallest depth. The depths are read as unsigned
         // window depths: with the view's depth range from 1 at the near plane
@@ -353,123 +320,9 @@ void CXXX::Pick(std::vector<int32_t>& items) {
             }
             at += 3 + names;
         }
-
-        if (best >= 1001 && best <= 1999) {
-            int hitMesh = -1;
-            forEachLevel([&](int m, MeshLOD& level) {
-                if (replace) {
-                    level.Selected = 0;
-                    Deselect(meshlist, m);
-                    for (Face& face : level.Faces) {
-                        face.Selected = 0;
-                        for (int k = 0; k <= LastCorner(face); ++k) face.Vertices[static_cast<size_t>(k)].Selected = 0;
-                    }
-                }
-                if (level.PickName == best) {
-                    HardpointScreens(-1, -1);
-                    EngineGlowScreens(-1, -1);
-                    meshlist.SetListIndex(m);
-                    level.Selected = -1;
-                    if (m < meshlist.ListCount()) meshlist.SetSelected(m, true);
-                    hitMesh = m;
-                }
-            });
-            MeshScreens(hitMesh, i);
-            if (replace) {
-                FaceScreens(hitMesh, i, -1);
-                VertexScreens(hitMesh, i, -1, -1);
-            }
-        } else if (best >= 2001 && best <= 19999) {
-            if (replace) facelist.SetAllSelected(false);
-            int foundMesh = -1, foundFace = -1;
-            forEachLevel([&](int m, MeshLOD& level) {
-                for (size_t f = 0; f < level.Faces.size(); ++f) {
-                    Face& face = level.Faces[f];
-                    if (replace) {
-                        face.Selected = 0;
-                        for (int k = 0; k <= LastCorner(face); ++k) face.Vertices[static_cast<size_t>(k)].Selected = 0;
-                    }
-                    if (face.PickName != best) continue;
-                    if (level.Selected == -1) {
-                        meshlist.SetListIndex(m);
-                        face.Selected = -1;
-                        const int r = RowOf(facelist, RowKind::FaceRow, m, static_cast<int>(f));
-                        if (r >= 0) {
-                            foundMesh = m;
-                            foundFace = static_cast<int>(f);
-                            facelist.SetListIndex(r);
-                            facelist.SetSelected(r, true);
-                        }
-                    } else if (level.Selected == 0 && replace) {
-                        FaceScreens(m, i, -1);
-                    }
-                }
-            });
-            FaceScreens(foundMesh, i, foundFace);
-            if (replace) VertexScreens(foundMesh, i, foundFace, -1);
-        } else if (best >= 20001) {
-            if (replace)
-                for (ui::ListBox* list : vertexLists) list->SetAllSelected(false);
-            forEachLevel([&](int m, MeshLOD& level) {
-                for (size_t f = 0; f < level.Faces.size(); ++f) {
-                    Face& face = level.Faces[f];
-                    for (int k = 0; k <= LastCorner(face); ++k) {
-                        FaceVertex& corner = face.Vertices[static_cast<size_t>(k)];
-                        if (replace) corner.Selected = 0;
-                        if (corner.PickName != best || level.Selected != -1 || face.Selected != -1) continue;
-                        meshlist.SetListIndex(m);
-                        if (const int r = RowOf(facelist, RowKind::FaceRow, m, static_cast<int>(f)); r >= 0)
-                            facelist.SetListIndex(r);
-                        corner.Selected = -1;
-                        if (const int r = RowOf(*g.Xvertexlist, RowKind::VertexRow, m, static_cast<int>(f), k);
-                            r >= 0) {
-                            for (ui::ListBox* list : vertexLists) {
-                                list->SetListIndex(r);
-                                if (r < list->ListCount()) list->SetSelected(r, true);
-                            }
-                        }
-                        VertexScreens(m, i, static_cast<int>(f), k);
-                    }
-                }
-            });
-        } else if (best <= 0) {
-            if (state_.SelectionLevel == kVertexLevel && replace) {
-                for (ui::ListBox* list : vertexLists) list->SetAllSelected(false);
-                forEachLevel([&](int, MeshLOD& level) {
-                    for (Face& face : level.Faces)
-                        for (int k = 0; k <= LastCorner(face); ++k) face.Vertices[static_cast<size_t>(k)].Selected = 0;
-                });
-                VertexScreens(-1, i, -1, -1);
-            }
-        }
-        // Names 1 to 1000, 2000 and 20000 select nothing.
-    } else {
-        // Nothing under the pointer: the selection of the current level goes,
-        // with Shift held or not.
-        const bool meshLevel = state_.SelectionLevel == kMeshLevel;
-        const bool faceLevel = state_.SelectionLevel == kFaceLevel;
-        forEachLevel([&](int m, MeshLOD& lodRecord) {
-            if (meshLevel) {
-                Deselect(meshlist, m);
-                lodRecord.Selected = 0;
-            }
-            for (Face& face : lodRecord.Faces) {
-                if (meshLevel || faceLevel) face.Selected = 0;
-                for (FaceVertex& corner : face.Vertices) corner.Selected = 0;
-            }
-        });
-        HardpointScreens(-1, -1);
-        EngineGlowScreens(-1, -1);
-        if (meshLevel || faceLevel) facelist.SetAllSelected(false);
-        for (ui::ListBox* list : vertexLists) list->SetAllSelected(false);
-        if (meshLevel) meshlist.SetListIndex(-1);
-        if (meshLevel || faceLevel) facelist.SetListIndex(-1);
-        for (ui::ListBox* list : vertexLists) list->SetListIndex(-1);
-        if (meshLevel) MeshScreens(-1, i);
-        if (meshLevel || faceLevel) FaceScreens(-1, i, -1);
-        VertexScreens(-1, i, -1, -1);
+        nearest = best;
     }
-    CreateCall();
+    SelectPicked(main_, nearest);
 }
 
 // ---------------------------------------------------------------- LOD buttons
@@ -478,13 +331,7 @@ void CXXX::LODSwitchRefresh(int lod) {
     frmgeometry& g = *main_.geometryWindow;
     ui::ListBox& meshlist = *g.meshlist;
     meshlist.SetListIndex(-1);
-    const size_t level = static_cast<size_t>(lod);
-    for (int row = 0; row < meshlist.ListCount(); ++row) {
-        const bool selected = row < state_.MeshCount() &&
-                              state_.Meshes[static_cast<size_t>(row)].LODCount() >= lod + 1 &&
-                              state_.Meshes[static_cast<size_t>(row)].LODs[level].Selected == -1;
-        meshlist.SetSelected(row, selected);
-    }
+    meshlist.SetSelection(MeshSelectionAt(state_.Meshes, lod));
     const int first = FirstSelectedRow(meshlist);
     if (first >= 0) meshlist.SetListIndex(first);
     MeshScreens(first, lod);
@@ -495,7 +342,7 @@ void CXXX::LODSwitchRefresh(int lod) {
     FaceScreens(face.Mesh, lod, face.Item);
 
     const int firstVertex = FirstSelectedRow(*g.Xvertexlist);
-    for (ui::ListBox* list : VertexLists(g)) list->SetListIndex(firstVertex);
+    for (ui::ListBox* list : g.VertexLists()) list->SetListIndex(firstVertex);
     const CurrentItem corner = CurrentOf(main_, ItemList::Corner);
     VertexScreens(corner.Mesh, lod, corner.Item, corner.Corner);
 }
