@@ -163,6 +163,36 @@ TEST(MeshImportStaging, ReadsTheFileAndTheDefaultTextureOrChangesNothing) {
     }
 }
 
+// What the user is told after an import that went through: the polygons an
+// OBJ split as a fan, with their lines (ten at most), or the DXF's entities
+// passed over; nothing otherwise.
+TEST(MeshImportStaging, TheNoticeAfterAnImport) {
+    const std::string rule =
+        "Polygons of more than four corners that cannot be split cleanly, such as outlines that cross or touch "
+        "themselves, are split from their first corner and may fold over. Split so: ";
+    const struct {
+        std::vector<int32_t> lines;
+        std::string said;
+    } cases[] = {
+        {{}, ""},
+        {{7}, "1 polygon, on line 7."},
+        {{7, 12}, "2 polygons, on lines 7 and 12."},
+        {{7, 12, 40}, "3 polygons, on lines 7, 12 and 40."},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "10 polygons, on lines 1, 2, 3, 4, 5, 6, 7, 8, 9 and 10."},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "12 polygons, on lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 2 more."},
+    };
+    for (const auto& c : cases) {
+        StagedMeshImport staged;
+        staged.FanSplitLines = c.lines;
+        EXPECT_EQ(FanSplitMessage(staged), c.said.empty() ? "" : rule + c.said);
+        EXPECT_EQ(ImportNotice(staged), FanSplitMessage(staged));
+    }
+    StagedMeshImport dxf;
+    dxf.PassedOver = {{"LINE", 2}};
+    EXPECT_EQ(ImportNotice(dxf), "Only 3DFACE entities are imported. Passed over: 2 LINE.");
+    EXPECT_EQ(ImportNotice(StagedMeshImport{}), "");
+}
+
 // The generated model's faces, every LOD of a mesh in turn, as a file gives
 // them back: positions always; U, V and normals only from an OBJ, and only
 // on corners 0 to 2 of a triangle.
