@@ -1,13 +1,15 @@
 // Staging an OBJ or DXF import: default.bmp taken from the start folder only
 // when the project has none, decoded before anything changes, a message
-// naming the file when it is missing or unreadable; the messages of a
-// refused file; and generated models read back from their OBJ and DXF texts.
+// naming the file when it is missing or unreadable, and the one the
+// repository ships; the messages of a refused file and after an import; and
+// generated models read back from their OBJ and DXF texts.
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "mesh_file_text.h"
 #include "model_generator.h"
+#include "opt/opt_writer.h"
 #include "opt_import_fixture.h"
 #include "tools/default_texture.h"
 #include "tools/dxf_reader.h"
@@ -93,6 +95,48 @@ TEST(DefaultTexture, TakenFromTheStartFolderOnlyWhenTheProjectHasNone) {
         if (c.inProject) {
             EXPECT_EQ(FileList(project.root), filesBefore);
         }
+    }
+}
+
+// The default.bmp the repository ships (the build puts a copy beside the
+// tests' folder): a texture bitmap exactly as the program writes them, with
+// sides the games take and colours RGB565 keeps, that an import stages from
+// the start folder and an OPT export then accepts.
+TEST(DefaultTexture, TheShippedBitmapIsOneTheImportsAndExportsTake) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "default.bmp";
+    const auto bytes = ReadFileBytes(shipped.string());
+    ASSERT_TRUE(bytes) << shipped;
+    const BitmapResult decoded = DecodeTextureBitmap(*bytes);
+    ASSERT_NE(decoded.bitmap, nullptr) << decoded.error;
+    const Bitmap& bitmap = *decoded.bitmap;
+    EXPECT_EQ(bitmap.Width, 128);
+    EXPECT_EQ(bitmap.Height, 128);
+    EXPECT_EQ(*bytes, EncodeTextureBitmap(bitmap.Width, bitmap.Height, bitmap.Palette, bitmap.Pixels));
+    for (size_t i = 0; i < 256; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bitmap.Palette[4 * i] % 8, 0);  // blue
+        EXPECT_EQ(bitmap.Palette[4 * i + 1] % 4, 0);
+        EXPECT_EQ(bitmap.Palette[4 * i + 2] % 8, 0);
+        EXPECT_EQ(bitmap.Palette[4 * i + 3], 0);
+    }
+
+    ImportProject project;
+    fs::copy_file(shipped, project.root + "/default.bmp");
+    const std::string obj = project.root + "/square.obj";
+    ASSERT_EQ(WriteFileAtomically(obj, std::string("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n")), "");
+    StagedMeshImport staged;
+    ASSERT_EQ(StageMeshImport(project.state, obj, "square.obj", MeshFileKind::Obj, staged), "");
+    ASSERT_EQ(staged.Textures.size(), 1u);
+    EXPECT_EQ(staged.Textures[0].BitmapBytes, *bytes);
+    ASSERT_EQ(PlaceImportTextures(project.state, staged.Textures), "");
+    AppendStagedModel(project.state, ToStagedModel(std::move(staged)));
+    OptWriteHooks hooks;
+    hooks.NextRandom = [] { return 0.5f; };
+    for (const OptGame game : {OptGame::XvT, OptGame::XWA}) {
+        const OptBuildResult built = BuildOptFile(project.state, game, hooks);
+        EXPECT_EQ(built.Error, "");
+        EXPECT_EQ(built.WriteStates, std::vector<std::string>{"USED"});
     }
 }
 
