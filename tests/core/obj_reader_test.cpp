@@ -1,9 +1,9 @@
 // The OBJ reader on small files: which meshes and faces a file gives (groups,
 // no group, polygons of three to eight corners, negative indices, comments,
-// tabs, every line end, a byte-order mark, lines continued by a backslash),
-// what each corner takes from its token, the pick names and mesh names, the
-// faces a polygon of more than four corners is split into, and every refusal
-// with its line.
+// tabs, every line end, a byte-order mark, a backslash at the end of a line
+// continuing it), what each corner takes from its token, the pick names and
+// mesh names, the faces a polygon of more than four corners is split into,
+// and every refusal with its line.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -72,28 +72,8 @@ TEST(ObjReader, MeshesAndFacesOfSmallFiles) {
          "MESH 1: [1 2 3 1]"},
         {"extra numbers on v and vt", "v 1 0 0 1\nv 2 0 0 1\nv 3 0 0 1\nvt 0 0 0\nf 1/1 2/1 3/1\n",
          "MESH 1: [1 2 3 1]"},
-        {"only vertices: no mesh", v8, ""},
-        {"empty file", "", ""},
-    };
-    for (const auto& c : cases) {
-        for (std::string_view end : {"\n", "\r\n", "\r"}) {
-            SCOPED_TRACE(std::string(c.what) + (end == "\n" ? " (LF)" : end == "\r" ? " (CR)" : " (CR LF)"));
-            EXPECT_EQ(Shape(Read(WithLineEnds(c.text, end))), c.shape);
-        }
-    }
-}
-
-// A backslash at the end of a line (blanks and tabs may follow it) continues
-// the statement on the next line, whatever the line end; refusals still name
-// the line the token stands on.
-TEST(ObjReader, ABackslashAtTheLineEndContinuesTheStatement) {
-    const std::string v8 = Vertices(8);
-    const struct {
-        const char* what;
-        std::string text;
-        std::string shape;
-    } cases[] = {
-        {"a face over three lines", v8 + "f 1 2 3 \\\n4 5 \\\n6\nf 7 8 1\n", "MESH 1: [1 2 3 4] [1 4 5 6] [7 8 1 7]"},
+        {"a backslash at the line end continues it: a face over three lines", v8 + "f 1 2 3 \\\n4 5 \\\n6\nf 7 8 1\n",
+         "MESH 1: [1 2 3 4] [1 4 5 6] [7 8 1 7]"},
         {"blanks and tabs after the backslash", v8 + "f 1 2 3 \\ \t \n4\n", "MESH 1: [1 2 3 4]"},
         {"a backslash right after a corner", v8 + "f 1 2 3\\\n4\n", "MESH 1: [1 2 3 4]"},
         {"a backslash alone on its line", v8 + "f 1 2\n\\\n3\n", "MESH 1: [1 2 3 1]"},
@@ -103,6 +83,8 @@ TEST(ObjReader, ABackslashAtTheLineEndContinuesTheStatement) {
         {"a backslash before more text is a token", v8 + "f 1 2 3 \\ 4\nf 5 6 7\n", "MESH 1: [1 2 3 1] [5 6 7 5]"},
         {"a backslash inside a group name", v8 + "g C:\\parts\\hull\nf 1 2 3\n", "MESH 1: [1 2 3 1]"},
         {"a comment ends at its line end", v8 + "# note \\\nf 1 2 3\n", "MESH 1: [1 2 3 1]"},
+        {"only vertices: no mesh", v8, ""},
+        {"empty file", "", ""},
     };
     for (const auto& c : cases) {
         for (std::string_view end : {"\n", "\r\n", "\r"}) {
@@ -110,9 +92,6 @@ TEST(ObjReader, ABackslashAtTheLineEndContinuesTheStatement) {
             EXPECT_EQ(Shape(Read(WithLineEnds(c.text, end))), c.shape);
         }
     }
-    ExpectRefusals({{Vertices(3) + "f 1 2 \\\n\\\n 9\n", 6, "the corner \"9\" names vertex 9"},
-                    {Vertices(3) + "v 1 \\\n", 4, "the file ends inside a \"v\" statement"}},
-                   [](const std::string& text, StagedMeshImport& staged) { return ReadObjFile(text, 0, {}, staged); });
 }
 
 // A polygon of more than four corners: with each corner taking U = its
@@ -369,6 +348,8 @@ TEST(ObjReader, RefusalsNameTheLine) {
             {v3 + "vn 0 0 1\nf 1 2 3//2\n", 5, "the corner \"3//2\" names normal 2, but 1 normal is read by then"},
             {v3 + "f 1/a 2 3\n", 4, "the corner \"1/a\" holds \"a\", which is not a number"},
             {v3 + "f 1 2 3 -x\n", 4, "the corner \"-x\" holds \"-x\", which is not a number"},
+            {v3 + "f 1 2 \\\n\\\n 9\n", 6, "the corner \"9\" names vertex 9"},
+            {v3 + "v 1 \\\n", 4, "the file ends inside a \"v\" statement"},
             {v3 + "f 1 2\n", 4, "the file ends inside a face; a face needs at least three corners"},
             {v3 + "f 1 2\ng x\n", 5, "a face needs at least three corners, and \"g\" is not one"},
             {v3 + "f 1 2 # 3\n", 4, "the file ends inside a face"},
