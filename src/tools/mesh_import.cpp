@@ -40,7 +40,8 @@ Face* AddImportFace(StagedMeshImport& staged, int32_t whichMesh) {
     if (!NextName(staged.Counters.Face, &name)) return nullptr;
     Face& face = staged.Meshes[static_cast<size_t>(whichMesh)].LODs[0].Faces.emplace_back();
     face.PickName = name;
-    face.TextureNames = {std::string(kDefaultTextureName), kBlankTexture, kBlankTexture, kBlankTexture};
+    face.TextureNames[0].assign(kDefaultTextureName);
+    for (size_t k = 1; k < 4; ++k) face.TextureNames[k].assign(kBlankTexture);
     return &face;
 }
 

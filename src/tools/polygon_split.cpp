@@ -58,6 +58,10 @@ bool PolygonSplitter::Split(std::span<const Vector3> corners) {
         Fan(all_);
         return true;
     }
+    if (!Measure()) {
+        Fan(all_);
+        return false;
+    }
 
     // Repeated neighbouring corners (the first corner written again at the
     // end, say) add nothing to the outline: the first of each run stays.
@@ -88,8 +92,7 @@ bool PolygonSplitter::Split(std::span<const Vector3> corners) {
 
 // The corners in the best-fit plane, seen along the axis of the Newell
 // normal's largest component and mirrored where needed so that the outline
-// winds counter-clockwise. False when the polygon encloses no area: all its
-// corners lie on a line.
+// winds counter-clockwise. False when that component is 0.
 bool PolygonSplitter::Project(std::span<const Vector3> corners) {
     double normal[3] = {0, 0, 0};
     const size_t n = corners.size();
@@ -109,20 +112,33 @@ bool PolygonSplitter::Project(std::span<const Vector3> corners) {
     const int u = (axis + 1) % 3, v = (axis + 2) % 3;
     const double mirror = normal[axis] > 0 ? 1 : -1;
     points_.resize(n);
-    Point low{}, high{};
     for (size_t k = 0; k < n; ++k) {
         const float c[3] = {corners[k].X, corners[k].Y, corners[k].Z};
-        const Point p{mirror * static_cast<double>(c[u]), static_cast<double>(c[v])};
-        points_[k] = p;
-        low = k == 0 ? p : Point{std::min(low.X, p.X), std::min(low.Y, p.Y)};
-        high = k == 0 ? p : Point{std::max(high.X, p.X), std::max(high.Y, p.Y)};
+        points_[k] = {mirror * static_cast<double>(c[u]), static_cast<double>(c[v])};
     }
-    const double largest = std::max({std::abs(low.X), std::abs(high.X), std::abs(low.Y), std::abs(high.Y)});
-    onLine_ = kOnLine * largest;
-    diagonal2_ = Square(Minus(high, low));
-    // No more area than a strip as long as the polygon and as wide as a
-    // corner may stand off a line it lies on.
-    return std::abs(normal[axis]) * std::abs(normal[axis]) > 4 * onLine_ * onLine_ * diagonal2_;
+    twiceArea_ = std::abs(normal[axis]);
+    measured_ = false;
+    return twiceArea_ > 0;
+}
+
+// How far from a line a corner counts as on it, and the diagonal of the
+// corners' box, the first time they are needed (a convex polygon whose fan
+// is clean at first sight needs neither). False when the polygon encloses
+// no area: no more than a strip as long as the polygon and as wide as a
+// corner may stand off a line it lies on.
+bool PolygonSplitter::Measure() {
+    if (!measured_) {
+        Point low = points_[0], high = points_[0];
+        for (const Point& p : points_) {
+            low = {std::min(low.X, p.X), std::min(low.Y, p.Y)};
+            high = {std::max(high.X, p.X), std::max(high.Y, p.Y)};
+        }
+        const double largest = std::max({std::abs(low.X), std::abs(high.X), std::abs(low.Y), std::abs(high.Y)});
+        onLine_ = kOnLine * largest;
+        diagonal2_ = Square(Minus(high, low));
+        measured_ = true;
+    }
+    return twiceArea_ * twiceArea_ > 4 * onLine_ * onLine_ * diagonal2_;
 }
 
 // A triangle, or a quad of twice the signed area twiceArea, whose corners
@@ -139,7 +155,7 @@ bool PolygonSplitter::FlatTriangle(const Point& a, const Point& b, const Point& 
 // The fan over ring covers it once: every turn of the outline (edges of no
 // length passed over) goes left or straight on, the outline winds once, and
 // every face of the fan encloses some area.
-bool PolygonSplitter::FanIsClean(std::span<const Point> ring) const {
+bool PolygonSplitter::FanIsClean(std::span<const Point> ring) {
     const size_t m = ring.size();
     auto at = [&](size_t k) { return ring[k < m ? k : k - m]; };
     // The corner before the first, with an edge of some length to it.
@@ -163,6 +179,7 @@ bool PolygonSplitter::FanIsClean(std::span<const Point> ring) const {
         // is flat (to either side) passes when it goes on rather than back,
         // any other when it turns left.
         if (!(turn > 0 && ahead)) {
+            Measure();
             const bool flat = FlatTriangle(Minus(corner, in), corner, to);
             if (flat ? !ahead : !(turn > 0)) return false;
             straight = straight || flat;
@@ -180,6 +197,7 @@ bool PolygonSplitter::FanIsClean(std::span<const Point> ring) const {
     // Each face of the fan over a convex outline that turns at every corner
     // has corners that do not lie on a line.
     if (!straight) return true;
+    Measure();
 
     const Point first = at(0);
     for (size_t start = 1; start + 1 < m; start += 2) {

@@ -64,9 +64,10 @@ public:
 
 private:
     bool Project(std::span<const Vector3> corners);
+    bool Measure();
     bool Flat(double twiceArea, double longest2) const;
     bool FlatTriangle(const Point& a, const Point& b, const Point& c) const;
-    bool FanIsClean(std::span<const Point> ring) const;
+    bool FanIsClean(std::span<const Point> ring);
     bool SegmentsMeet(const Point& a, const Point& b, const Point& c, const Point& d) const;
     void Fan(const std::vector<int32_t>& ring);
     bool IsSimple(std::span<const Point> ring) const;
@@ -74,6 +75,8 @@ private:
 
     std::vector<Point> points_;      // the corners in the plane, winding counter-clockwise
     std::vector<Point> ringPoints_;  // those of ring_
+    double twiceArea_ = 0;           // the Newell normal's largest component, made positive
+    bool measured_ = false;          // onLine_ and diagonal2_ are those of points_
     double onLine_ = 0;              // how far from a line a corner counts as on it
     double diagonal2_ = 0;           // the square of the diagonal of the corners' box
     std::vector<int32_t> all_, ring_, next_, prev_, reflex_;
