@@ -18,7 +18,10 @@ place_default_texture() {
   if [ -e default.bmp ] || [ -L default.bmp ]; then return 0; fi
   local staged
   staged="$(mktemp ./.default.bmp.XXXXXX)" || return 1
-  if cp "$shipped" "$staged" && mv -n "$staged" default.bmp; then
+  # mktemp makes the file readable by its owner alone: give it the
+  # permissions a new file gets here.
+  if cp "$shipped" "$staged" && chmod "$(printf '%o' $((0666 & ~0$(umask))))" "$staged" &&
+    mv -n "$staged" default.bmp; then
     rm -f "$staged"
     [ -e default.bmp ]
     return
