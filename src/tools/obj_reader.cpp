@@ -41,7 +41,8 @@ public:
         if (text.starts_with("\xEF\xBB\xBF")) p_ += 3;
     }
 
-    // The next token; false at the end of the file.
+    // The next token; false at the end of the file. Inlined into its
+    // callers: it runs once per token of files of millions of tokens.
     [[gnu::always_inline]] bool GetWord(std::string_view& word) {
         while (p_ < end_ && Kind() == kBlank) ++p_;
         if ((p_ == end_ || Kind() != kTokenByte) && !SkipToWord()) return false;
