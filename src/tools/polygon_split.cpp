@@ -28,13 +28,6 @@ bool WithinSegment(const Point& a, const Point& b, const Point& c) {
 
 bool Opposite(double s, double t) { return (s > 0 && t < 0) || (s < 0 && t > 0); }
 
-// Which quarter of the circle a direction points into, counter-clockwise
-// from the X axis.
-int Quarter(const Point& d) {
-    if (d.Y >= 0) return d.X > 0 ? 0 : 1;
-    return d.X < 0 ? 2 : 3;
-}
-
 // The tests of the ear clipping one polygon may make; beyond them it counts
 // as not cleanly split, so that no outline can hold the import up for long.
 constexpr int64_t kMaxClipWork = int64_t{1} << 28;
@@ -96,26 +89,33 @@ bool PolygonSplitter::Split(std::span<const Vector3> corners) {
 bool PolygonSplitter::Project(std::span<const Vector3> corners) {
     double normal[3] = {0, 0, 0};
     const size_t n = corners.size();
-    for (size_t k = 0; k < n; ++k) {
-        const Vector3& a = corners[k];
-        const Vector3& b = corners[k + 1 == n ? 0 : k + 1];
-        const double ax = a.X, ay = a.Y, az = a.Z, bx = b.X, by = b.Y, bz = b.Z;
+    double ax = corners[n - 1].X, ay = corners[n - 1].Y, az = corners[n - 1].Z;
+    for (const Vector3& b : corners) {
+        const double bx = b.X, by = b.Y, bz = b.Z;
         normal[0] += (ay - by) * (az + bz);
         normal[1] += (az - bz) * (ax + bx);
         normal[2] += (ax - bx) * (ay + by);
+        ax = bx, ay = by, az = bz;
     }
     int axis = 0;
     for (int i = 1; i < 3; ++i)
         if (std::abs(normal[i]) > std::abs(normal[axis])) axis = i;
     // The two other axes in turn after the normal's, so that the outline's
     // area there has the sign of that component.
-    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
     const double mirror = normal[axis] > 0 ? 1 : -1;
     points_.resize(n);
-    for (size_t k = 0; k < n; ++k) {
-        const float c[3] = {corners[k].X, corners[k].Y, corners[k].Z};
-        points_[k] = {mirror * static_cast<double>(c[u]), static_cast<double>(c[v])};
-    }
+    auto project = [&](auto u, auto v) {
+        for (size_t k = 0; k < n; ++k) points_[k] = {mirror * static_cast<double>(u(corners[k])), v(corners[k])};
+    };
+    const auto x = [](const Vector3& c) { return static_cast<double>(c.X); };
+    const auto y = [](const Vector3& c) { return static_cast<double>(c.Y); };
+    const auto z = [](const Vector3& c) { return static_cast<double>(c.Z); };
+    if (axis == 0)
+        project(y, z);
+    else if (axis == 1)
+        project(z, x);
+    else
+        project(x, y);
     twiceArea_ = std::abs(normal[axis]);
     measured_ = false;
     return twiceArea_ > 0;
@@ -164,7 +164,7 @@ bool PolygonSplitter::FanIsClean(std::span<const Point> ring) {
     }
     if (before == SIZE_MAX) return false;
     Point corner = at(0), in = Minus(corner, at(before));
-    int quarter = Quarter(in), quarters = 0;
+    int revolutions = 0;
     bool straight = false;  // some corner goes straight on or repeats the one before
     for (size_t k = 1; k <= m; ++k) {
         const Point to = at(k);
@@ -180,20 +180,23 @@ bool PolygonSplitter::FanIsClean(std::span<const Point> ring) {
         // any other when it turns left.
         if (!(turn > 0 && ahead)) {
             Measure();
-            const bool flat = FlatTriangle(Minus(corner, in), corner, to);
+            // The triangle of the two edges has the sides in, out and their
+            // sum.
+            const Point across{in.X + out.X, in.Y + out.Y};
+            const bool flat = Flat(turn, std::max({Square(in), Square(out), Square(across)}));
             if (flat ? !ahead : !(turn > 0)) return false;
             straight = straight || flat;
         }
         // The edges' direction turns left by less than half a turn at a
-        // time (or a little right on a straight line): it goes round the
-        // quarters of the circle once as the outline winds once.
-        const int next = Quarter(out), step = (next - quarter + 4) % 4;
-        quarters += step == 3 ? -1 : step;
-        quarter = next;
+        // time (or a little right on a straight line): as the outline winds
+        // once, it passes the direction of the X axis once more turning
+        // left, upwards, than turning right, downwards.
+        if (in.Y < 0 && out.Y >= 0 && turn > 0) ++revolutions;
+        if (in.Y >= 0 && out.Y < 0 && turn < 0) --revolutions;
         in = out;
         corner = to;
     }
-    if (quarters != 4) return false;
+    if (revolutions != 1) return false;
     // Each face of the fan over a convex outline that turns at every corner
     // has corners that do not lie on a line.
     if (!straight) return true;
