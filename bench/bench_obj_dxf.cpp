@@ -3,9 +3,12 @@
 // memory, and the staging as the import commands run it (the file read, the
 // reader, default.bmp read and decoded). The OBJ writes a "v", "vt" and "vn"
 // for every corner, more than an exporter that shares vertices; the DXF
-// uses the larger 2000-or-later layout with CR LF.
+// uses the larger 2000-or-later layout with CR LF. A third file holds
+// convex polygons of five to twelve corners, 100,000 faces once split.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 
 #include "mesh_file_text.h"
@@ -18,6 +21,52 @@
 namespace mirvak {
 namespace {
 
+// Regular polygons of 5, 6, ..., 12 corners in turn, each in a tilted plane
+// of its own, with a "v", "vt" and "vn" per corner like the generated
+// model's text, until their fans make faces faces.
+std::string ConvexPolygonsObjText(int64_t faces, int64_t& made) {
+    std::string text = "g polygons\n";
+    auto put = [&text](float value) {
+        char buf[32];
+        text.append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf));
+    };
+    made = 0;
+    long long corner = 0;
+    for (int polygon = 0; made < faces; ++polygon) {
+        const int n = 5 + polygon % 8;
+        const float cx = static_cast<float>(polygon % 200) * 3, cy = static_cast<float>(polygon / 200) * 3;
+        const float tilt = static_cast<float>(polygon % 7) * 0.1f;
+        for (int k = 0; k < n; ++k) {
+            const double angle = 6.283185307179586 * k / n;
+            const auto c = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
+            text += "v ";
+            put(cx + c);
+            text += ' ';
+            put(cy + s);
+            text += ' ';
+            put(tilt * c);
+            text += "\nvt ";
+            put(0.5f + 0.5f * c);
+            text += ' ';
+            put(0.5f + 0.5f * s);
+            text += "\nvn ";
+            put(-tilt);
+            text += " 0 1\n";
+        }
+        text += 'f';
+        for (int k = 0; k < n; ++k) {
+            char buf[32];
+            const std::string_view index(
+                buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, corner + 1 + k).ptr - buf));
+            text.append(" ").append(index).append("/").append(index).append("/").append(index);
+        }
+        text += '\n';
+        corner += n;
+        made += (n - 1) / 2;
+    }
+    return text;
+}
+
 struct MeshFiles {
     MeshFiles() {
         folder = MakeTempFolder("mirvak_bench_objdxf_");
@@ -25,12 +74,15 @@ struct MeshFiles {
         project.ProjectFolder = folder + "/project";
         std::filesystem::create_directory(project.ProjectFolder);
         error = WriteMeshImportFiles(folder, files);
+        polygons = ConvexPolygonsObjText(files.Faces, polygonFaces);
     }
     ~MeshFiles() {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
     MeshImportFiles files;
+    std::string polygons;
+    int64_t polygonFaces = 0;
     std::string folder, error;
     State project;
 };
@@ -46,10 +98,10 @@ bool Ready(benchmark::State& bs) {
     return false;
 }
 
-void Count(benchmark::State& bs, const StagedMeshImport& staged, size_t bytes) {
+void Count(benchmark::State& bs, const StagedMeshImport& staged, size_t bytes, int64_t expected = Files().files.Faces) {
     int64_t faces = 0;
     for (const Mesh& mesh : staged.Meshes) faces += mesh.LODs[0].FaceCount();
-    if (faces != Files().files.Faces) bs.SkipWithError("not every face was read");
+    if (faces != expected) bs.SkipWithError("not every face was read");
     bs.counters["faces"] = static_cast<double>(faces);
     bs.counters["bytes"] = static_cast<double>(bytes);
 }
@@ -65,6 +117,18 @@ void BM_ObjRead(benchmark::State& bs) {
     Count(bs, staged, Files().files.Obj.size());
 }
 BENCHMARK(BM_ObjRead)->Unit(benchmark::kMillisecond);
+
+void BM_ObjReadConvexPolygons(benchmark::State& bs) {
+    if (!Ready(bs)) return;
+    StagedMeshImport staged;
+    for (auto _ : bs) {
+        const MeshFileError error = ReadObjFile(Files().polygons, 0, {}, staged);
+        if (error.Failed()) bs.SkipWithError(error.Reason.c_str());
+        benchmark::DoNotOptimize(staged.Meshes.data());
+    }
+    Count(bs, staged, Files().polygons.size(), Files().polygonFaces);
+}
+BENCHMARK(BM_ObjReadConvexPolygons)->Unit(benchmark::kMillisecond);
 
 void BM_DxfRead(benchmark::State& bs) {
     if (!Ready(bs)) return;

@@ -1,6 +1,7 @@
 // The OBJ reader on any text: it must stay inside the text and its lists
 // (every index it accepts names an entry read before it), refuse with a line
-// of the file, and hand back meshes that keep the model's invariants.
+// of the file, name the polygons it split as a fan by lines of the file, and
+// hand back meshes that keep the model's invariants.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -20,6 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzz_checks::CheckStagedMeshes(staged, start);
     fuzz_checks::Require(staged.PassedOver.empty());
+    // Polygons split as a fan are named by lines of the file, in order.
+    int32_t last = 1;
+    for (const int32_t line : staged.FanSplitLines) {
+        fuzz_checks::Require(line >= last);
+        last = line;
+    }
+    fuzz_checks::CheckRefusal({last, "-"}, text);
     for (size_t m = 0; m < staged.MeshNames.size(); ++m)
         fuzz_checks::Require(staged.MeshNames[m] == "MESH " + std::to_string(m + 3));
     fuzz_checks::CheckSavedAfterTheTail(std::move(staged));

@@ -118,6 +118,15 @@ int main(int argc, char** argv) {
             "# comment f 1 2 3\r\nmtllib m.mtl\no Cube\nv 0 0 0\nv 1 0 0\nv\t1 1 0\nv 0 1 0 1\nv 2 2 2\n"
             "vt 0 0\nvt 1 1 0\nvn 0 0 1\ns off\nf 1/1/1 2/2/1 3/1/1 4/2/1 -1/-1/-1\ng y\nf -1//1 -2//1 -3//1 # end"))
         return 1;
+    // Polygons of more than four corners: convex, concave (an L on lines
+    // continued by a backslash, CR LF after one), a corner repeated, a
+    // bow-tie and one without area; a backslash at the file's end.
+    if (!PutText(out / "obj" / "polygons.obj",
+                 "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\nv 3 2 1\nv 3 0 1\n"
+                 "g convex\nf 1 2 8 7 6\nf 1 2 2 3 6\n"
+                 "g concave\nf 1 2 3 \\\n4 5 \\ \r\n6\nf 6 5 4 3 2 1 1\n"
+                 "g crossed\nf 1 2 3 5 4 6\nf 1 2 8 2 1\nf 1 1 1 1 1 \\"))
+        return 1;
     if (!PutText(out / "dxf" / "features.dxf",
                  "  0\rSECTION\r  2\rENTITIES\r  0\rLINE\r  8\rA\r 10\r0\r  0\r3DFACE\r 13\r1\r 23\r1\r 33\r0\r"
                  " 10\r0\r 20\r0\r 30\r0\r 11\r1\r 21\r0\r 31\r0\r 12\r1\r 22\r1\r 32\r0\r 70\r1\r  0\rENDSEC\r"

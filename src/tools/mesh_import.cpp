@@ -1,5 +1,6 @@
 #include "tools/mesh_import.h"
 
+#include <algorithm>
 #include <climits>
 #include <new>
 
@@ -39,7 +40,8 @@ Face* AddImportFace(StagedMeshImport& staged, int32_t whichMesh) {
     if (!NextName(staged.Counters.Face, &name)) return nullptr;
     Face& face = staged.Meshes[static_cast<size_t>(whichMesh)].LODs[0].Faces.emplace_back();
     face.PickName = name;
-    face.TextureNames = {std::string(kDefaultTextureName), kBlankTexture, kBlankTexture, kBlankTexture};
+    face.TextureNames[0].assign(kDefaultTextureName);
+    for (size_t k = 1; k < 4; ++k) face.TextureNames[k].assign(kBlankTexture);
     return &face;
 }
 
@@ -110,6 +112,30 @@ std::string PassedOverMessage(const StagedMeshImport& staged) {
     }
     text += ".";
     return text;
+}
+
+std::string FanSplitMessage(const StagedMeshImport& staged) {
+    const std::vector<int32_t>& lines = staged.FanSplitLines;
+    if (lines.empty()) return {};
+    constexpr size_t kShown = 10;
+    const auto count = static_cast<int32_t>(std::min<size_t>(lines.size(), INT32_MAX));
+    std::string text =
+        "Polygons of more than four corners that cannot be split cleanly, such as outlines that cross or touch "
+        "themselves, are split from their first corner and may fold over. Split so: " +
+        FormatValue(count) + (count == 1 ? " polygon, on line " : " polygons, on lines ");
+    const size_t shown = std::min(lines.size(), kShown);
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0) text += i + 1 == shown && shown == lines.size() ? " and " : ", ";
+        text += FormatValue(lines[i]);
+    }
+    if (shown < lines.size()) text += " and " + FormatValue(static_cast<int32_t>(count - shown)) + " more";
+    text += ".";
+    return text;
+}
+
+std::string ImportNotice(const StagedMeshImport& staged) {
+    const std::string passedOver = PassedOverMessage(staged);
+    return passedOver.empty() ? FanSplitMessage(staged) : passedOver;
 }
 
 }  // namespace mirvak

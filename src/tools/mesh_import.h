@@ -55,6 +55,9 @@ struct StagedMeshImport {
     PickCounters Counters;
     bool HasTextureCoordinates = false;          // OBJ: the file has "vt" statements
     std::vector<PassedOverEntities> PassedOver;  // DXF: in order of first appearance
+    // OBJ: the lines of the polygons of more than four corners that could
+    // not be split cleanly and were split as a fan from their first corner.
+    std::vector<int32_t> FanSplitLines;
 };
 
 // Why a file is refused: the 1-based line it stopped at (0 when no line
@@ -104,5 +107,14 @@ std::string MeshImportRefusal(const std::string& fileTitle, const MeshFileError&
 // The one message after a DXF import that passed entities over, naming how
 // many of which kinds; empty when none was.
 std::string PassedOverMessage(const StagedMeshImport& staged);
+
+// The one message after an OBJ import that split polygons as a fan since
+// they could not be split cleanly: how many, and the first ten lines; empty
+// when there was none.
+std::string FanSplitMessage(const StagedMeshImport& staged);
+
+// The message shown after an import that went through: the DXF's or the
+// OBJ's above, or empty.
+std::string ImportNotice(const StagedMeshImport& staged);
 
 }  // namespace mirvak

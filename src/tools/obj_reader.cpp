@@ -6,6 +6,7 @@
 
 #include "model/value_text.h"
 #include "project/project_lines.h"
+#include "tools/polygon_split.h"
 
 namespace mirvak {
 
@@ -20,7 +21,18 @@ struct Refusal {
 
 [[noreturn]] void Refuse(int32_t line, std::string reason) { throw Refusal{line, std::move(reason)}; }
 
-bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// What each byte is to the tokens: part of one (a "#" starting one starts
+// a comment), a blank or a line end between them, or a backslash, which may
+// continue a line.
+enum ByteKind : uint8_t { kTokenByte, kHash, kBlank, kLineEnd, kBackslash };
+constexpr std::array<uint8_t, 256> kByteKinds = [] {
+    std::array<uint8_t, 256> kinds{};
+    kinds['#'] = kHash;
+    kinds[' '] = kinds['\t'] = kBlank;
+    kinds['\r'] = kinds['\n'] = kLineEnd;
+    kinds['\\'] = kBackslash;
+    return kinds;
+}();
 
 // Hands out the tokens of the file with the line each starts on.
 class ObjWords {
@@ -29,35 +41,59 @@ public:
         if (text.starts_with("\xEF\xBB\xBF")) p_ += 3;
     }
 
-    // The next token; false at the end of the file.
-    bool GetWord(std::string_view& word) {
-        for (;;) {
-            while (p_ < end_ && IsSeparator(*p_)) {
-                if (*p_ == '\n') {
-                    ++line_;
-                } else if (*p_ == '\r') {
-                    if (p_ + 1 < end_ && p_[1] == '\n') ++p_;
-                    ++line_;
-                }
-                ++p_;
-            }
-            if (p_ == end_) return false;
-            if (*p_ == '#') {
-                while (p_ < end_ && *p_ != '\r' && *p_ != '\n') ++p_;
-                continue;
-            }
-            const char* start = p_;
-            while (p_ < end_ && !IsSeparator(*p_)) ++p_;
-            word = std::string_view(start, static_cast<size_t>(p_ - start));
-            wordLine_ = line_;
-            return true;
-        }
+    // The next token; false at the end of the file. Inlined into its
+    // callers: it runs once per token of files of millions of tokens.
+    [[gnu::always_inline]] bool GetWord(std::string_view& word) {
+        while (p_ < end_ && Kind() == kBlank) ++p_;
+        if ((p_ == end_ || Kind() != kTokenByte) && !SkipToWord()) return false;
+        const char* start = p_;
+        while (p_ < end_ && Kind() <= kHash) ++p_;
+        if (p_ < end_ && *p_ == '\\') ScanPastBackslashes();
+        word = std::string_view(start, static_cast<size_t>(p_ - start));
+        wordLine_ = line_;
+        return true;
     }
 
     // The line of the last token handed out (1 before the first).
     int32_t Line() const { return wordLine_; }
 
 private:
+    uint8_t Kind() const { return kByteKinds[static_cast<uint8_t>(*p_)]; }
+
+    // Passes over blanks, line ends (counting them), comments and
+    // backslashes that continue a line up to the next token; false at the
+    // end of the file.
+    bool SkipToWord() {
+        for (; p_ < end_; ++p_) {
+            const uint8_t kind = Kind();
+            if (kind == kLineEnd) {
+                if (*p_ == '\r' && p_ + 1 < end_ && p_[1] == '\n') ++p_;
+                ++line_;
+            } else if (kind == kHash) {
+                while (p_ + 1 < end_ && p_[1] != '\r' && p_[1] != '\n') ++p_;
+            } else if (kind == kTokenByte || (kind == kBackslash && !IsContinuation())) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Goes on through a token from the backslash at p_ unless it continues
+    // the line.
+    void ScanPastBackslashes() {
+        while (p_ < end_ && (Kind() <= kHash || (Kind() == kBackslash && !IsContinuation()))) ++p_;
+    }
+
+    // The backslash at p_ has nothing but blanks and tabs after it on its
+    // line: it continues the line (long face lines are written so). It
+    // separates tokens like a blank, and the line end after it counts like
+    // any other.
+    bool IsContinuation() const {
+        const char* q = p_ + 1;
+        while (q < end_ && (*q == ' ' || *q == '\t')) ++q;
+        return q == end_ || *q == '\r' || *q == '\n';
+    }
+
     const char* p_;
     const char* end_;
     int32_t line_ = 1;
@@ -172,9 +208,9 @@ private:
     }
     static bool StartsFurtherCorner(char c) { return (c >= '1' && c <= '9') || c == '-'; }
 
-    // Reads the corners of one face and adds it (split into a fan when it has
-    // more than four); leaves the token after the face in word. False when
-    // the file ends there.
+    // Reads the corners of one face and adds it (split when it has more than
+    // four); leaves the token after the face in word. False when the file
+    // ends there.
     bool ReadFace(std::string_view& word) {
         faceLine_ = words_.Line();
         corners_.clear();
@@ -193,11 +229,19 @@ private:
         }
 
         const size_t n = corners_.size();
-        AddFace({corners_[0], corners_[1], corners_[2], n > 3 ? corners_[3] : CornerRef{}}, n > 3 ? 4 : 3);
-        for (size_t start = 3; start + 1 < n; start += 2) {
-            const bool quad = start + 2 < n;
-            AddFace({corners_[0], corners_[start], corners_[start + 1], quad ? corners_[start + 2] : CornerRef{}},
-                    quad ? 4 : 3);
+        if (n <= 4) {
+            AddFace({corners_[0], corners_[1], corners_[2], n > 3 ? corners_[3] : CornerRef{}}, static_cast<int>(n));
+        } else {
+            positions_.clear();
+            for (const CornerRef& corner : corners_)
+                positions_.push_back(vertices_[static_cast<size_t>(corner.Vertex)]);
+            if (!splitter_.Split(positions_)) out_.FanSplitLines.push_back(faceLine_);
+            for (const PolygonFace& face : splitter_.Faces()) {
+                std::array<CornerRef, 4> refs;
+                for (int k = 0; k < face.Count; ++k)
+                    refs[static_cast<size_t>(k)] = corners_[static_cast<size_t>(face.Corners[static_cast<size_t>(k)])];
+                AddFace(refs, face.Count);
+            }
         }
         return more;
     }
@@ -235,6 +279,8 @@ private:
     std::vector<std::array<float, 2>> texCoords_;
     std::vector<Vector3> normals_;
     std::vector<CornerRef> corners_;
+    std::vector<Vector3> positions_;
+    PolygonSplitter splitter_;
 };
 
 }  // namespace

@@ -2,10 +2,12 @@
 //
 // The file is read as tokens separated by blanks, tabs and line ends (CR LF,
 // LF or CR); a token that starts with "#" comments out the rest of its line;
-// a UTF-8 byte-order mark at the start is skipped. Of the statements, "g",
-// "v", "vt", "vn" and "f" are read (names compared exactly); every other
-// token is passed over, and a statement name met among passed-over tokens
-// starts that statement.
+// a backslash followed on its line by nothing but blanks and tabs continues
+// the line and separates tokens like a blank (a comment still ends at its
+// line end); a UTF-8 byte-order mark at the start is skipped. Of the
+// statements, "g", "v", "vt", "vn" and "f" are read (names compared
+// exactly); every other token is passed over, and a statement name met
+// among passed-over tokens starts that statement.
 //
 //  - "g" starts a new mesh "MESH n" (n its row number in the mesh list); the
 //    group's name is passed over like any other token. Faces before the
@@ -17,9 +19,12 @@
 //    1-based list position, or negative to count back from the last entry
 //    read. A vertex index is required; a texture or normal index that is
 //    empty or 0 names none. Three corners make a triangle (corner 3 at
-//    corner 0's position, its U, V and normal zero), four a quad; further
-//    corners are added as a fan from corner 0: (0, 3, 4[, 5]), (0, 5, 6[,
-//    7]), ..., a quad while two corners remain, else a triangle.
+//    corner 0's position, its U, V and normal zero), four a quad. A polygon
+//    of more corners is split by PolygonSplitter (tools/polygon_split.h):
+//    a convex one as the fan from corner 0, (0, 1, 2, 3), (0, 3, 4[, 5]),
+//    ..., a quad while two corners remain, else a triangle; any other into
+//    triangles that cover it once; one that cannot be split cleanly as the
+//    fan, its line added to FanSplitLines.
 //
 // A corner takes the position, U and V as written and the normal with every
 // component negated. No axis or unit is changed.

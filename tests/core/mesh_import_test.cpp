@@ -1,13 +1,15 @@
 // Staging an OBJ or DXF import: default.bmp taken from the start folder only
 // when the project has none, decoded before anything changes, a message
-// naming the file when it is missing or unreadable; the messages of a
-// refused file; and generated models read back from their OBJ and DXF texts.
+// naming the file when it is missing or unreadable, and the one the
+// repository ships; the messages of a refused file and after an import; and
+// generated models read back from their OBJ and DXF texts.
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "mesh_file_text.h"
 #include "model_generator.h"
+#include "opt/opt_writer.h"
 #include "opt_import_fixture.h"
 #include "tools/default_texture.h"
 #include "tools/dxf_reader.h"
@@ -96,6 +98,48 @@ TEST(DefaultTexture, TakenFromTheStartFolderOnlyWhenTheProjectHasNone) {
     }
 }
 
+// The default.bmp the repository ships (the build puts a copy beside the
+// tests' folder): a texture bitmap exactly as the program writes them, with
+// sides the games take and colours RGB565 keeps, that an import stages from
+// the start folder and an OPT export then accepts.
+TEST(DefaultTexture, TheShippedBitmapIsOneTheImportsAndExportsTake) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "default.bmp";
+    const auto bytes = ReadFileBytes(shipped.string());
+    ASSERT_TRUE(bytes) << shipped;
+    const BitmapResult decoded = DecodeTextureBitmap(*bytes);
+    ASSERT_NE(decoded.bitmap, nullptr) << decoded.error;
+    const Bitmap& bitmap = *decoded.bitmap;
+    EXPECT_EQ(bitmap.Width, 128);
+    EXPECT_EQ(bitmap.Height, 128);
+    EXPECT_EQ(*bytes, EncodeTextureBitmap(bitmap.Width, bitmap.Height, bitmap.Palette, bitmap.Pixels));
+    for (size_t i = 0; i < 256; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(bitmap.Palette[4 * i] % 8, 0);  // blue
+        EXPECT_EQ(bitmap.Palette[4 * i + 1] % 4, 0);
+        EXPECT_EQ(bitmap.Palette[4 * i + 2] % 8, 0);
+        EXPECT_EQ(bitmap.Palette[4 * i + 3], 0);
+    }
+
+    ImportProject project;
+    fs::copy_file(shipped, project.root + "/default.bmp");
+    const std::string obj = project.root + "/square.obj";
+    ASSERT_EQ(WriteFileAtomically(obj, std::string("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n")), "");
+    StagedMeshImport staged;
+    ASSERT_EQ(StageMeshImport(project.state, obj, "square.obj", MeshFileKind::Obj, staged), "");
+    ASSERT_EQ(staged.Textures.size(), 1u);
+    EXPECT_EQ(staged.Textures[0].BitmapBytes, *bytes);
+    ASSERT_EQ(PlaceImportTextures(project.state, staged.Textures), "");
+    AppendStagedModel(project.state, ToStagedModel(std::move(staged)));
+    OptWriteHooks hooks;
+    hooks.NextRandom = [] { return 0.5f; };
+    for (const OptGame game : {OptGame::XvT, OptGame::XWA}) {
+        const OptBuildResult built = BuildOptFile(project.state, game, hooks);
+        EXPECT_EQ(built.Error, "");
+        EXPECT_EQ(built.WriteStates, std::vector<std::string>{"USED"});
+    }
+}
+
 TEST(DefaultTexture, AFailedCopyNamesTheFileAndLeavesNothing) {
     ImportProject project;
     ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", SmallBitmap(3)), "");
@@ -161,6 +205,36 @@ TEST(MeshImportStaging, ReadsTheFileAndTheDefaultTextureOrChangesNothing) {
         EXPECT_EQ(staged.HasTextureCoordinates, c.kind == MeshFileKind::Obj);
         EXPECT_EQ(staged.PassedOver.size(), c.kind == MeshFileKind::Dxf ? 1u : 0u);
     }
+}
+
+// What the user is told after an import that went through: the polygons an
+// OBJ split as a fan, with their lines (ten at most), or the DXF's entities
+// passed over; nothing otherwise.
+TEST(MeshImportStaging, TheNoticeAfterAnImport) {
+    const std::string rule =
+        "Polygons of more than four corners that cannot be split cleanly, such as outlines that cross or touch "
+        "themselves, are split from their first corner and may fold over. Split so: ";
+    const struct {
+        std::vector<int32_t> lines;
+        std::string said;
+    } cases[] = {
+        {{}, ""},
+        {{7}, "1 polygon, on line 7."},
+        {{7, 12}, "2 polygons, on lines 7 and 12."},
+        {{7, 12, 40}, "3 polygons, on lines 7, 12 and 40."},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "10 polygons, on lines 1, 2, 3, 4, 5, 6, 7, 8, 9 and 10."},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "12 polygons, on lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 2 more."},
+    };
+    for (const auto& c : cases) {
+        StagedMeshImport staged;
+        staged.FanSplitLines = c.lines;
+        EXPECT_EQ(FanSplitMessage(staged), c.said.empty() ? "" : rule + c.said);
+        EXPECT_EQ(ImportNotice(staged), FanSplitMessage(staged));
+    }
+    StagedMeshImport dxf;
+    dxf.PassedOver = {{"LINE", 2}};
+    EXPECT_EQ(ImportNotice(dxf), "Only 3DFACE entities are imported. Passed over: 2 LINE.");
+    EXPECT_EQ(ImportNotice(StagedMeshImport{}), "");
 }
 
 // The generated model's faces, every LOD of a mesh in turn, as a file gives

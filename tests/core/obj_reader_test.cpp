@@ -1,10 +1,14 @@
 // The OBJ reader on small files: which meshes and faces a file gives (groups,
 // no group, polygons of three to eight corners, negative indices, comments,
-// tabs, every line end, a byte-order mark), what each corner takes from its
-// token, the pick names and mesh names, and every refusal with its line.
+// tabs, every line end, a byte-order mark, a backslash at the end of a line
+// continuing it), what each corner takes from its token, the pick names and
+// mesh names, the faces a polygon of more than four corners is split into,
+// and every refusal with its line.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <numbers>
 
 #include "mesh_import_fixture.h"
 #include "tools/obj_reader.h"
@@ -68,6 +72,17 @@ TEST(ObjReader, MeshesAndFacesOfSmallFiles) {
          "MESH 1: [1 2 3 1]"},
         {"extra numbers on v and vt", "v 1 0 0 1\nv 2 0 0 1\nv 3 0 0 1\nvt 0 0 0\nf 1/1 2/1 3/1\n",
          "MESH 1: [1 2 3 1]"},
+        {"a backslash at the line end continues it: a face over three lines", v8 + "f 1 2 3 \\\n4 5 \\\n6\nf 7 8 1\n",
+         "MESH 1: [1 2 3 4] [1 4 5 6] [7 8 1 7]"},
+        {"blanks and tabs after the backslash", v8 + "f 1 2 3 \\ \t \n4\n", "MESH 1: [1 2 3 4]"},
+        {"a backslash right after a corner", v8 + "f 1 2 3\\\n4\n", "MESH 1: [1 2 3 4]"},
+        {"a backslash alone on its line", v8 + "f 1 2\n\\\n3\n", "MESH 1: [1 2 3 1]"},
+        {"a backslash at the file's end", v8 + "f 1 2 3 4\\", "MESH 1: [1 2 3 4]"},
+        {"a backslash and a line end at the file's end", v8 + "f 1 2 3 \\\n", "MESH 1: [1 2 3 1]"},
+        {"a continued vertex", "v 1 \\\n0 0\n" + Vertices(3).substr(8) + "f 1 2 3\n", "MESH 1: [1 2 3 1]"},
+        {"a backslash before more text is a token", v8 + "f 1 2 3 \\ 4\nf 5 6 7\n", "MESH 1: [1 2 3 1] [5 6 7 5]"},
+        {"a backslash inside a group name", v8 + "g C:\\parts\\hull\nf 1 2 3\n", "MESH 1: [1 2 3 1]"},
+        {"a comment ends at its line end", v8 + "# note \\\nf 1 2 3\n", "MESH 1: [1 2 3 1]"},
         {"only vertices: no mesh", v8, ""},
         {"empty file", "", ""},
     };
@@ -76,6 +91,166 @@ TEST(ObjReader, MeshesAndFacesOfSmallFiles) {
             SCOPED_TRACE(std::string(c.what) + (end == "\n" ? " (LF)" : end == "\r" ? " (CR)" : " (CR LF)"));
             EXPECT_EQ(Shape(Read(WithLineEnds(c.text, end))), c.shape);
         }
+    }
+}
+
+// A polygon of more than four corners: with each corner taking U = its
+// position in the polygon (1-based), which corners each face took.
+namespace polygons {
+
+std::string Number(float value) {
+    char buf[32];
+    return std::string(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, value).ptr - buf));
+}
+
+// "g p", then a "v" and a "vt" per corner, then the face: on line 2 + 2n.
+std::string ObjText(const std::vector<Vector3>& corners) {
+    std::string text = "g p\n";
+    for (size_t k = 0; k < corners.size(); ++k)
+        text += "v " + Number(corners[k].X) + " " + Number(corners[k].Y) + " " + Number(corners[k].Z) + "\nvt " +
+                std::to_string(k + 1) + " 0\n";
+    text += "f";
+    for (size_t k = 1; k <= corners.size(); ++k) text += " " + std::to_string(k) + "/" + std::to_string(k);
+    return text + "\n";
+}
+
+// The Newell normal: for a flat outline, twice its area along its normal.
+std::array<double, 3> Newell(const std::vector<Vector3>& corners) {
+    std::array<double, 3> n{};
+    for (size_t k = 0; k < corners.size(); ++k) {
+        const Vector3& a = corners[k];
+        const Vector3& b = corners[(k + 1) % corners.size()];
+        n[0] += (double{a.Y} - b.Y) * (double{a.Z} + b.Z);
+        n[1] += (double{a.Z} - b.Z) * (double{a.X} + b.X);
+        n[2] += (double{a.X} - b.X) * (double{a.Y} + b.Y);
+    }
+    return n;
+}
+
+double Length(const std::array<double, 3>& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+// The faces as the polygon positions of their corners, read from U (a
+// triangle's corner 3 takes none).
+std::vector<std::vector<int>> FaceCorners(const StagedMeshImport& staged) {
+    std::vector<std::vector<int>> faces;
+    for (const Face& face : staged.Meshes.at(0).LODs[0].Faces) {
+        std::vector<int> corners;
+        for (const FaceVertex& corner : face.Vertices)
+            if (corner.U > 0) corners.push_back(static_cast<int>(corner.U) - 1);
+        faces.push_back(corners);
+    }
+    return faces;
+}
+
+// The fan from corner 0 as the reader always made it.
+std::vector<std::vector<int>> FanOf(int n) {
+    std::vector<std::vector<int>> faces;
+    for (int start = 1; start + 1 < n; start += 2) {
+        std::vector<int> face = {0, start, start + 1};
+        if (start + 2 < n) face.push_back(start + 2);
+        faces.push_back(face);
+    }
+    return faces;
+}
+
+// A flat outline in the XY plane, turned about the X and Y axes so that it
+// lies in no plane of two axes (tilt 0 leaves it in the XY plane).
+std::vector<Vector3> Outline(const std::vector<std::array<double, 2>>& points, double tilt = 0.4) {
+    std::vector<Vector3> corners;
+    for (const auto& [x, y] : points) {
+        const double y1 = y * std::cos(tilt), z1 = y * std::sin(tilt);
+        corners.push_back({static_cast<float>(x * std::cos(tilt) + z1 * std::sin(tilt)), static_cast<float>(y1),
+                           static_cast<float>(z1 * std::cos(tilt) - x * std::sin(tilt))});
+    }
+    return corners;
+}
+
+std::vector<std::array<double, 2>> Star(int points, double outer, double inner) {
+    std::vector<std::array<double, 2>> out;
+    for (int k = 0; k < 2 * points; ++k) {
+        const double r = k % 2 == 0 ? outer : inner, angle = std::numbers::pi * k / points;
+        out.push_back({r * std::cos(angle), r * std::sin(angle)});
+    }
+    return out;
+}
+
+std::vector<std::array<double, 2>> Reversed(std::vector<std::array<double, 2>> points) {
+    std::reverse(points.begin(), points.end());
+    return points;
+}
+
+}  // namespace polygons
+
+TEST(ObjReader, PolygonsSplitIntoFacesThatCoverThemOnceWithTheirWinding) {
+    using namespace polygons;
+    enum Split { Fan, Clean, Counted };
+    const std::vector<std::array<double, 2>> l = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    const std::vector<std::array<double, 2>> u = {{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+    struct Case {
+        std::string what;
+        std::vector<Vector3> corners;
+        Split split;
+        int faces;  // for Clean: how many
+    };
+    std::vector<Case> cases = {
+        {"convex pentagon, tilted", Outline({{0, 0}, {2, 0}, {3, 1}, {1, 3}, {-1, 1}}), Fan, 0},
+        {"convex hexagon, clockwise", Outline(Reversed(Star(3, 2, 2))), Fan, 0},
+        {"convex with corners on its edges", Outline({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}, 0), Fan, 0},
+        {"convex with a corner repeated", Outline({{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}, 0), Fan, 0},
+        {"convex, the first corner repeated at the end", Outline({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, 0), Clean,
+         1},
+        {"a triangle with corners on its base: the fan has a face without area",
+         Outline({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {1.5, 1}}, 0), Clean, 3},
+        {"L", Outline(l), Clean, 4},
+        {"L, clockwise, from its inner corner", Outline({{1, 1}, {2, 1}, {2, 0}, {0, 0}, {0, 2}, {1, 2}}), Clean, 4},
+        {"L with a corner repeated", Outline({{0, 0}, {2, 0}, {2, 1}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}), Clean, 4},
+        {"U", Outline(u), Clean, 6},
+        {"U, clockwise", Outline(Reversed(u)), Clean, 6},
+        {"U with corners on its edges, in a plane of two axes",
+         Outline({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 2}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, 0), Clean,
+         9},
+        {"star of five points", Outline(Star(5, 2, 0.8)), Clean, 8},
+        {"star of 33 points: 66 corners", Outline(Star(33, 10, 7)), Clean, 64},
+        {"a bow-tie", Outline({{0, 0}, {2, 2}, {3, 2}, {3, 0}, {2, 0}, {0, 2}}), Counted, 0},
+        {"a pentagram: every turn left, wound twice",
+         Outline({{2, 0}, {-1.618, 1.176}, {0.618, -1.902}, {0.618, 1.902}, {-1.618, -1.176}}), Counted, 0},
+        {"two squares touching at a corner", Outline({{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}}),
+         Counted, 0},
+        {"an outline doubling back on itself", Outline({{0, 0}, {2, 0}, {2, 2}, {2, 1}, {0, 1}}), Counted, 0},
+        {"every corner on a line", Outline({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}), Counted, 0},
+        {"every corner in one place", Outline({{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}}), Counted, 0},
+    };
+    for (int n = 5; n <= 40; n += 7) cases.push_back({"regular, " + std::to_string(n), Outline(Star(n, 3, 3)), Fan, 0});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StagedMeshImport staged = Read(ObjText(c.corners));
+        const int n = static_cast<int>(c.corners.size());
+        const std::vector<std::vector<int>> faces = FaceCorners(staged);
+        if (c.split == Counted) {
+            EXPECT_EQ(staged.FanSplitLines, std::vector<int32_t>{2 + 2 * n});
+            EXPECT_EQ(faces, FanOf(n));
+            continue;
+        }
+        EXPECT_TRUE(staged.FanSplitLines.empty());
+        if (c.split == Fan)
+            EXPECT_EQ(faces, FanOf(n));
+        else
+            EXPECT_EQ(faces.size(), static_cast<size_t>(c.faces));
+
+        // The faces' areas add up to the polygon's, and each turns as the
+        // polygon does, with some area of its own.
+        const std::array<double, 3> normal = Newell(c.corners);
+        double area = 0;
+        for (const std::vector<int>& face : faces) {
+            std::vector<Vector3> corners;
+            for (int k : face) corners.push_back(c.corners[static_cast<size_t>(k)]);
+            const std::array<double, 3> own = Newell(corners);
+            const double along = (own[0] * normal[0] + own[1] * normal[1] + own[2] * normal[2]) / Length(normal);
+            EXPECT_GT(along, 1e-6 * Length(normal)) << ::testing::PrintToString(face);
+            area += Length(own);
+        }
+        EXPECT_NEAR(area, Length(normal), 1e-6 * Length(normal));
     }
 }
 
@@ -173,6 +348,8 @@ TEST(ObjReader, RefusalsNameTheLine) {
             {v3 + "vn 0 0 1\nf 1 2 3//2\n", 5, "the corner \"3//2\" names normal 2, but 1 normal is read by then"},
             {v3 + "f 1/a 2 3\n", 4, "the corner \"1/a\" holds \"a\", which is not a number"},
             {v3 + "f 1 2 3 -x\n", 4, "the corner \"-x\" holds \"-x\", which is not a number"},
+            {v3 + "f 1 2 \\\n\\\n 9\n", 6, "the corner \"9\" names vertex 9"},
+            {v3 + "v 1 \\\n", 4, "the file ends inside a \"v\" statement"},
             {v3 + "f 1 2\n", 4, "the file ends inside a face; a face needs at least three corners"},
             {v3 + "f 1 2\ng x\n", 5, "a face needs at least three corners, and \"g\" is not one"},
             {v3 + "f 1 2 # 3\n", 4, "the file ends inside a face"},

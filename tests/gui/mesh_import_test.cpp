@@ -2,8 +2,9 @@
 // the new meshes and their rows, default.bmp as a texture record and in the
 // project folder, the calculators on the new meshes only with their rounding
 // passes in order, the refreshers and the one scene build in each command's
-// order, the Processing window, the DXF's passed-over message, and every
-// refusal leaving the program and the folder exactly as they were.
+// order, the Processing window, the DXF's passed-over message and the OBJ's
+// message on polygons split as a fan, and every refusal leaving the program
+// and the folder exactly as they were.
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
@@ -219,6 +220,30 @@ TEST_F(MeshImportTest, DxfMakesAMeshPerLayerAndSaysWhatItPassedOver) {
     const auto& told = Dialogs().History()[1];
     EXPECT_EQ(told.Prompt, "Only 3DFACE entities are imported. Passed over: 1 LINE.");
     EXPECT_EQ(told.Title, "import .DXF");
+}
+
+// Rhino's long face lines continued by a backslash keep every corner; a
+// concave polygon is split into triangles that cover it once and a bow-tie
+// as the fan, named with its line in one message after the import.
+TEST_F(MeshImportTest, ObjPolygonsSplitCleanlyOrAreNamedAfterTheImport) {
+    const std::string text =
+        "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\n"  // an L
+        "v 0 0 5\nv 2 2 5\nv 3 2 5\nv 3 0 5\nv 2 0 5\nv 0 2 5\n"  // a bow-tie
+        "g wall\nf 1 2 3 \\\n 4 5 \\\n 6\ng tie\nf 7 8 9 10 11 12\n";
+    Import(W().objimportmenu, Write("polygons.obj", text));
+
+    ASSERT_EQ(S().MeshCount(), 4);
+    EXPECT_EQ(M(2).LODs[0].FaceCount(), 4);
+    for (int f = 0; f < 4; ++f) EXPECT_EQ(F(2, f).Normal, (Vector3{0, 0, -1})) << f;
+    EXPECT_EQ(M(3).LODs[0].FaceCount(), 2);
+    ExpectImported();
+    ASSERT_EQ(Dialogs().History().size(), 2u);
+    const auto& told = Dialogs().History()[1];
+    EXPECT_EQ(told.Kind, "MsgBox");
+    EXPECT_EQ(told.Prompt,
+              "Polygons of more than four corners that cannot be split cleanly, such as outlines that cross or touch "
+              "themselves, are split from their first corner and may fold over. Split so: 1 polygon, on line 18.");
+    EXPECT_EQ(told.Title, "import .OBJ");
 }
 
 // default.bmp goes into the project folder only when the folder has none,

@@ -48,7 +48,7 @@ void ImportMeshFile(frmmirvak& main, const MeshFileCommand& command) {
             const bool dxf = command.Kind == MeshFileKind::Dxf;
             const int32_t startMesh = state.MeshCount();
             const bool textureCoords = dxf || !staged.HasTextureCoordinates;
-            const std::string passedOver = PassedOverMessage(staged);
+            const std::string notice = ImportNotice(staged);
             ImportCalculation calculation;
             calculation.TexturesFirst = dxf;
             calculation.Calculate = [&main, startMesh, textureCoords] {
@@ -59,8 +59,7 @@ void ImportMeshFile(frmmirvak& main, const MeshFileCommand& command) {
             };
             EndImport(main, ToStagedModel(std::move(staged)), calculation);
             wait.Release();
-            if (!passedOver.empty())
-                ui::CurrentDialogs().MsgBox(passedOver, ui::vbOKOnly + ui::vbInformation, command.Title);
+            if (!notice.empty()) ui::CurrentDialogs().MsgBox(notice, ui::vbOKOnly + ui::vbInformation, command.Title);
             return;
         }
     }
