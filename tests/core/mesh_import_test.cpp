@@ -124,7 +124,9 @@ TEST(DefaultTexture, TheShippedBitmapIsOneTheImportsAndExportsTake) {
     ImportProject project;
     fs::copy_file(shipped, project.root + "/default.bmp");
     const std::string obj = project.root + "/square.obj";
-    ASSERT_EQ(WriteFileAtomically(obj, std::string("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n")), "");
+    ASSERT_EQ(
+        WriteFileAtomically(project.root, "square.obj", std::string("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n")),
+        "");
     StagedMeshImport staged;
     ASSERT_EQ(StageMeshImport(project.state, obj, "square.obj", MeshFileKind::Obj, staged), "");
     ASSERT_EQ(staged.Textures.size(), 1u);
