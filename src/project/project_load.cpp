@@ -83,9 +83,10 @@ std::string StageProjectFile(const std::string& path, PickCounters start, const 
     return {};
 }
 
-std::string BlankUnknownTextures(ProjectContent& content) {
+std::string BlankUnknownTextures(ProjectContent& content, const std::vector<Texture>& alsoKnown) {
     std::unordered_set<std::string> records;
     for (const Texture& texture : content.Textures) records.insert(texture.FileName);
+    for (const Texture& texture : alsoKnown) records.insert(texture.FileName);
     const LostTextures lost = BlankTexturesMissingFrom(content.Meshes, records);
     if (lost.Faces == 0) return {};
     constexpr size_t kNamesShown = 5;

@@ -30,12 +30,13 @@ using BitmapLocator = std::function<std::string(const std::string& fileName)>;
 std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
                              StagedProject& staged);
 
-// Open's last pass over what it read: every face texture slot that names no
-// texture record of the project becomes "BLANK", so that save and both
-// exports take whatever open took. Returns the message saying how many
-// faces lost their texture and which names no record carries, or an empty
-// string when every slot named a record.
-std::string BlankUnknownTextures(ProjectContent& content);
+// The last pass of open and merge over what they read: every face texture
+// slot that names no texture record of the project (nor, for a merge, one of
+// the records of the project it joins, alsoKnown) becomes "BLANK", so that
+// save and both exports take whatever open and merge took. Returns the
+// message saying how many faces lost their texture and which names no record
+// carries, or an empty string when every slot named a record.
+std::string BlankUnknownTextures(ProjectContent& content, const std::vector<Texture>& alsoKnown = {});
 
 // Bitmaps of an opened project: all in its folder.
 BitmapLocator BitmapsIn(const std::string& folder);

@@ -110,5 +110,28 @@ TEST(OpenTexturePass, DanglingNamesBecomeBlankAndTheProjectExports) {
     std::filesystem::remove_all(folder);
 }
 
+// A merged project's faces may name its own records or the records of the
+// project it joins; any other name becomes "BLANK" as on open.
+TEST(MergeTexturePass, NamesOfEitherProjectStayAndOthersBecomeBlank) {
+    const std::string b = kBlankTexture;
+    ProjectContent merged;
+    merged.Meshes.push_back(test::MakeMesh(
+        {{FaceNaming({"own.bmp", "joined.bmp", "gone.bmp", b}, 0), FaceNaming({"joined.bmp", b, b, "own.bmp"}, 1)}}));
+    merged.Textures.resize(1);
+    merged.Textures[0].FileName = "own.bmp";
+    std::vector<Texture> joined(1);
+    joined[0].FileName = "joined.bmp";
+
+    ProjectContent alone = merged;
+    EXPECT_EQ(BlankUnknownTextures(merged, joined),
+              "1 face lost its texture: the project has no texture named \"gone.bmp\".");
+    const auto& faces = merged.Meshes[0].LODs[0].Faces;
+    EXPECT_EQ(faces[0].TextureNames, (Slots{"own.bmp", "joined.bmp", b, b}));
+    EXPECT_EQ(faces[1].TextureNames, (Slots{"joined.bmp", b, b, "own.bmp"}));
+    // Without the joined project's records its name is lost too.
+    EXPECT_EQ(BlankUnknownTextures(alone),
+              "2 faces lost their texture: the project has no texture named \"joined.bmp\" or \"gone.bmp\".");
+}
+
 }  // namespace
 }  // namespace mirvak

@@ -67,5 +67,46 @@ TEST(OpenLostTextures, SlotsNamingNoRecordOpenAsBlankWithAMessage) {
     EXPECT_EQ(state.Meshes[0].LODs[0].Faces[1].TextureNames, saved[0].LODs[0].Faces[1].TextureNames);
 }
 
+// "import .KVZ" of a project whose faces name textures neither project
+// carries: those slots become "BLANK" and the merge says so; names of the
+// project it joins stay.
+TEST(OpenLostTextures, MergedSlotsNamingNoRecordBecomeBlankWithAMessage) {
+    viewtest::ViewHarness harness(false);
+    const std::string base = harness.folder.path().toStdString();
+    const std::string folder = base + "/ship", other = base + "/other";
+    std::filesystem::create_directory(folder);
+    std::filesystem::create_directory(other);
+    std::array<uint8_t, 1024> palette{};
+    const std::vector<uint8_t> bitmap = EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64));
+    ASSERT_EQ(WriteFileAtomically(folder, "a.bmp", bitmap), "");
+    ASSERT_EQ(WriteFileAtomically(other, "o.bmp", bitmap), "");
+    State model;
+    project_test::FillSampleModel(model);
+    model.Textures.resize(1);
+    model.Textures[0].FileName = "a.bmp";
+    model.Meshes[0].LODs[0].Faces.resize(1);
+    model.Meshes[0].LODs[0].Faces[0].TextureNames = {"a.bmp", "BLANK", "BLANK", "BLANK"};
+    ASSERT_EQ(WriteProjectFile(model, folder, "ship.kvz"), "");
+    model.Textures[0].FileName = "o.bmp";
+    model.Meshes[0].LODs[0].Faces[0].TextureNames = {"o.bmp", "a.bmp", "z.bmp", "BLANK"};
+    ASSERT_EQ(WriteProjectFile(model, other, "other.kvz"), "");
+
+    ui::ScriptedDialogs& dialogs = harness.dialogs;
+    dialogs.QueueOpenFile(ui::FileChoice{folder + "/ship.kvz", "ship.kvz"});
+    kvzopenmenu_Click(*harness.window);
+    ASSERT_EQ(harness.state.ProjectFolder, folder);
+    dialogs.ClearHistory();
+    dialogs.QueueOpenFile(ui::FileChoice{other + "/other.kvz", "other.kvz"});
+    kvzimportmenu_Click(*harness.window);
+
+    const State& state = harness.state;
+    ASSERT_EQ(state.Meshes.size(), 2u);
+    EXPECT_EQ(state.Meshes[1].LODs[0].Faces[0].TextureNames, (Slots{"o.bmp", "a.bmp", "BLANK", "BLANK"}));
+    const auto& shown = dialogs.History().back();
+    EXPECT_EQ(shown.Kind, "MsgBox");
+    EXPECT_EQ(shown.Title, "import .KVZ");
+    EXPECT_EQ(shown.Prompt, "1 face lost its texture: the project has no texture named \"z.bmp\".");
+}
+
 }  // namespace
 }  // namespace mirvak

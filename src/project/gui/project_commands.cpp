@@ -226,8 +226,13 @@ void kvzimportmenu_Click(frmmirvak& window) {
         Report(why, kMergeTitle);
         return;
     }
+    const std::string lostTextures = BlankUnknownTextures(merge.Project.Content, state.Textures);
 
     EndImport(window, ModelOf(std::move(merge.Project.Content)));
+    if (!lostTextures.empty()) {
+        wait.Release();
+        Report(lostTextures, kMergeTitle);
+    }
 }
 
 }  // namespace mirvak
