@@ -26,7 +26,7 @@ xvfb=(xvfb-run -a -s "-screen 0 1600x1200x24")
 # the output under the step's name and notes the step's times: begin and
 # end (seconds from the start) and the processor time of all its processes.
 step() {
-    local name="$1" from to cpu rc=0 cpufile="$logs/cpu.$BASHPID"
+    local name="$1" from to cpu rc=0 output="$logs/step.$BASHPID" cpufile="$logs/cpu.$BASHPID"
     shift
     from="$(date +%s)"
     (
@@ -35,14 +35,14 @@ step() {
         status=$?
         times >"$cpufile"
         exit "$status"
-    ) >"$logs/step.$BASHPID" 2>&1 </dev/null || rc=$?
+    ) >"$output" 2>&1 </dev/null || rc=$?
     to="$(date +%s)"
     cpu="$(awk 'NR == 2 { n = split($0, t, /[ms ]+/); for (i = 1; i < n; i += 2) s += t[i] * 60 + t[i + 1]; printf "%d", s }' \
         "$cpufile" 2>/dev/null || echo '?')"
     {
         flock 9
         echo "== $name ($((to - from)) s)"
-        cat "$logs/step.$BASHPID"
+        cat "$output"
         if [ "$rc" != 0 ]; then echo "== $name: FAILED (exit code $rc)"; fi
         printf '%-32s %6d %6d %7s  %s\n' "$name" $((from - start)) $((to - start)) "$cpu" \
             "$([ "$rc" = 0 ] && echo ok || echo FAILED)" >>"$logs/steps"
