@@ -13,8 +13,15 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 bash "$root/scripts/setup.sh"
+# Temporary files (the tests' and benchmarks' folders, the compilers' files)
+# in memory where there is room: the tests save through fsync, which waits
+# long on a busy disk and costs nothing on tmpfs.
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt 4000000 ]; then
+    TMPDIR="$(mktemp -d /dev/shm/mirvak-test.XXXXXX)"
+    export TMPDIR
+fi
 logs="$(mktemp -d)"
-trap 'rm -rf "$logs"' EXIT
+trap 'rm -rf "$logs"; if [ "${TMPDIR:-}" != "${TMPDIR#/dev/shm/mirvak-test.}" ]; then rm -rf "$TMPDIR"; fi' EXIT
 counts="$logs/counts"
 : >"$counts"
 : >"$logs/steps"
@@ -50,11 +57,18 @@ step() {
     return "$rc"
 }
 
-# The window benchmarks' smoke run in a few processes, each under its own
-# display (every process generates the model once).
-bench_gui_smoke() {
-    local program="$root/build/bench/mirvak_bench_gui" n=0 names=() status=0
-    mapfile -t names < <(QT_QPA_PLATFORM=offscreen "$program" --benchmark_list_tests)
+# A benchmark program's smoke run (every benchmark once, briefly) in a few
+# processes; with --display each under its own display. The window
+# benchmarks' processes each generate the model once.
+bench_smoke() {
+    local display=0
+    if [ "$1" = --display ]; then
+        display=1
+        shift
+    fi
+    local label="$1" program="$2" n=0 names=() status=0
+    # The names as regular expressions matching them alone.
+    mapfile -t names < <(QT_QPA_PLATFORM=offscreen "$program" --benchmark_list_tests | sed 's/[][()*+?{}|^$.\\]/\\&/g')
     local groups="$jobs"
     [ "${#names[@]}" -ge "$groups" ] || groups="${#names[@]}"
     local filters=()
@@ -63,21 +77,22 @@ bench_gui_smoke() {
         filters[g]="${filters[g]:+${filters[g]}|}$name"
         n=$((n + 1))
     done
-    local pids=()
+    local pids=() run=()
+    [ "$display" = 0 ] || run=("${xvfb[@]}")
     for ((g = 0; g < groups; ++g)); do
-        "${xvfb[@]}" "$program" --benchmark_min_time=0.01 --benchmark_filter="^(${filters[g]})\$" \
-            >"$logs/bench.$g" 2>&1 &
+        "${run[@]}" "$program" --benchmark_min_time=0.01 --benchmark_filter="^(${filters[g]})\$" \
+            >"$logs/bench.$label.$g" 2>&1 &
         pids+=($!)
-        sleep 0.2
+        [ "$display" = 0 ] || sleep 0.2
     done
     for ((g = 0; g < groups; ++g)); do
         if ! wait "${pids[g]}"; then
-            cat "$logs/bench.$g"
-            echo "window benchmarks: a process of these failed: ${filters[g]}"
+            cat "$logs/bench.$label.$g"
+            echo "$label: a process of these failed: ${filters[g]}"
             status=1
         fi
     done
-    [ "$status" = 0 ] && echo "${#names[@]} window benchmarks ran"
+    [ "$status" != 0 ] || echo "$label: ${#names[@]} ran"
     return "$status"
 }
 
@@ -91,10 +106,9 @@ program_line() {
     step "core tests" "$run_tests" --counts "$counts" "core tests" "$root/build/tests/core_tests" || status=1
     step "window and view tests" "$run_tests" --display --counts "$counts" "window and view tests" \
         "$root/build/tests/gui_tests" || status=1
-    step "core benchmarks" \
-        bash -c '"$1" --benchmark_min_time=0.01 >/dev/null && echo "core benchmarks ran"' - \
-        "$root/build/bench/mirvak_bench" || status=1
-    step "window benchmarks" bench_gui_smoke || status=1
+    step "core benchmarks" bench_smoke "core benchmarks" "$root/build/bench/mirvak_bench" || status=1
+    step "window benchmarks" bench_smoke --display "window benchmarks" "$root/build/bench/mirvak_bench_gui" ||
+        status=1
     return "$status"
 }
 
