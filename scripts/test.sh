@@ -26,7 +26,7 @@ counts="$logs/counts"
 : >"$counts"
 : >"$logs/steps"
 start="$(date +%s)"
-run_tests="$root/scripts/run_gtest.sh"
+run_tests=(bash "$root/scripts/run_gtest.sh")
 xvfb=(xvfb-run -a -s "-screen 0 1600x1200x24")
 
 # step NAME COMMAND...: runs the command with its output kept, then shows
@@ -103,8 +103,8 @@ program_line() {
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DMIRVAK_GUI=ON -DMIRVAK_BENCH=ON || return 1
     step "build" cmake --build "$root/build" -j "$jobs" || return 1
     local status=0
-    step "core tests" "$run_tests" --counts "$counts" "core tests" "$root/build/tests/core_tests" || status=1
-    step "window and view tests" "$run_tests" --display --counts "$counts" "window and view tests" \
+    step "core tests" "${run_tests[@]}" --counts "$counts" "core tests" "$root/build/tests/core_tests" || status=1
+    step "window and view tests" "${run_tests[@]}" --display --counts "$counts" "window and view tests" \
         "$root/build/tests/gui_tests" || status=1
     step "core benchmarks" bench_smoke "core benchmarks" "$root/build/bench/mirvak_bench" || status=1
     step "window benchmarks" bench_smoke --display "window benchmarks" "$root/build/bench/mirvak_bench_gui" ||
@@ -119,7 +119,7 @@ sanitizer_line() {
         -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMIRVAK_SANITIZE=ON -DMIRVAK_GUI=OFF -DMIRVAK_BENCH=OFF || return 1
     step "build sanitizers" cmake --build "$root/build-asan" -j "$jobs" || return 1
     step "core tests with sanitizers" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "$run_tests" --counts "$counts" "core tests with sanitizers" "$root/build-asan/tests/core_tests"
+        "${run_tests[@]}" --counts "$counts" "core tests with sanitizers" "$root/build-asan/tests/core_tests"
 }
 
 fuzz_line() {
