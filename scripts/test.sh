@@ -18,6 +18,7 @@ bash "$root/scripts/setup.sh"
 # long on a busy disk and costs nothing on tmpfs.
 if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt 4000000 ]; then
     TMPDIR="$(mktemp -d /dev/shm/mirvak-test.XXXXXX)"
+    chmod 1777 "$TMPDIR"  # as /tmp: the tests of files of another user need it
     export TMPDIR
 fi
 logs="$(mktemp -d)"
