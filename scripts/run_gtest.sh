@@ -10,9 +10,9 @@
 # seconds one group may take (default 900); --counts: a line "passed failed
 # skipped" is added to FILE. Every failing test is named, with its output
 # (a test whose process crashed or timed out with what it printed up to
-# there); a group whose process fails after its tests passed (a leak found
-# at exit) counts its tests as failed. Exits non-zero when a test failed or
-# did not run.
+# there; the tests after it run in a new process); a group whose process
+# fails after its tests passed (a leak found at exit) counts its tests as
+# failed. Exits non-zero when a test failed or did not run.
 set -euo pipefail
 
 display=0
@@ -31,16 +31,30 @@ while [ $# -gt 0 ]; do
 done
 
 # One worker: takes groups from the queue (a rename succeeds for one worker
-# only) until none is left.
+# only) until none is left. When a group's process stops inside a test (a
+# crash, a sanitizer's report, the time limit), the tests it had not
+# started yet run in a process of their own, as a group of their own.
 if [ "${1:-}" = "--worker" ]; then
     dir="$2"; timeout="$3"; shift 3
+    run_group() {
+        local g="$1" rc=0
+        shift
+        timeout -k 10 "$timeout" "$@" --gtest_filter="$(cat "$dir/taken/$g")" \
+            >"$dir/out/$g.log" 2>&1 </dev/null || rc=$?
+        echo "$rc" >"$dir/out/$g.rc"
+        [ "$rc" != 0 ] || return 0
+        awk '/^\[ RUN      \] / { print $4 }' "$dir/out/$g.log" | LC_ALL=C sort >"$dir/out/$g.started"
+        [ -s "$dir/out/$g.started" ] || return 0
+        tr ':' '\n' <"$dir/taken/$g" | LC_ALL=C sort | LC_ALL=C comm -23 - "$dir/out/$g.started" >"$dir/out/$g.rest"
+        [ -s "$dir/out/$g.rest" ] || return 0
+        paste -sd: "$dir/out/$g.started" >"$dir/taken/$g"
+        paste -sd: "$dir/out/$g.rest" >"$dir/taken/$g.rest"
+        run_group "$g.rest" "$@"
+    }
     for group in "$dir"/queue/*; do
         name="${group##*/}"
         mv "$group" "$dir/taken/$name" 2>/dev/null || continue
-        rc=0
-        timeout -k 10 "$timeout" "$@" --gtest_filter="$(cat "$dir/taken/$name")" \
-            >"$dir/out/$name.log" 2>&1 </dev/null || rc=$?
-        echo "$rc" >"$dir/out/$name.rc"
+        run_group "$name" "$@"
     done
     exit 0
 fi
