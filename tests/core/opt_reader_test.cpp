@@ -512,7 +512,9 @@ TEST_P(OptReaderHostile, EveryTruncation) {
         lastMeshes = staged.Meshes.size();
         if (HasFailure()) return;
     }
-    if (end == f.bytes.size() + 1) EXPECT_EQ(lastMeshes, 2u);
+    if (end == f.bytes.size() + 1) {
+        EXPECT_EQ(lastMeshes, 2u);
+    }
 }
 
 // Some truncations imported for real: only bitmaps, only in the project
