@@ -6,7 +6,9 @@
 # Each run starts from the seeds alone (with FUZZ_KEEP_CORPUS=1 it goes on
 # from the inputs earlier runs found); new inputs go to
 # <build folder>/corpus/<target>, crashing ones to <build folder>/artifacts/.
-# The script fails when a target fails.
+# The targets run side by side, as many at once as there are cores (or
+# FUZZ_JOBS); each reports in the order below. The script fails when a
+# target fails.
 set -euo pipefail
 build="$1"
 runs="${2:-20000}"
@@ -31,11 +33,21 @@ run_target() {
     echo "$target: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') inputs, no failure"
 }
 
+targets=(fuzz_opt_reader:opt fuzz_project_file:project fuzz_project_roundtrip:project fuzz_texture_bitmap:bitmap
+         fuzz_obj_reader:obj fuzz_dxf_reader:dxf)
+jobs="${FUZZ_JOBS:-$(nproc)}"
+for entry in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    target="${entry%%:*}"
+    (if run_target "$target" "${entry#*:}"; then echo 0; else echo 1; fi) >"$build/$target.result" 2>&1 &
+done
+wait
+
 status=0
-run_target fuzz_opt_reader opt || status=1
-run_target fuzz_project_file project || status=1
-run_target fuzz_project_roundtrip project || status=1
-run_target fuzz_texture_bitmap bitmap || status=1
-run_target fuzz_obj_reader obj || status=1
-run_target fuzz_dxf_reader dxf || status=1
+for entry in "${targets[@]}"; do
+    target="${entry%%:*}"
+    result="$build/$target.result"
+    sed '$d' "$result"
+    [ "$(tail -n 1 "$result")" = 0 ] || status=1
+done
 exit $status

@@ -1,39 +1,155 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: all tests (window and view tests under
-# a virtual X display), then the core tests again with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then a short fixed run of every fuzz target
-# (fuzz/), then a short run of every benchmark.
+# Sets up, builds and runs every test, in three lines of work side by side:
+#  - the program (build/): the core tests, the window and view tests (each
+#    group of them on a virtual X display of its own), then a short run of
+#    every benchmark;
+#  - the core tests again, built with AddressSanitizer and
+#    UndefinedBehaviorSanitizer at -O1 (build-asan/);
+#  - a short fixed run of every fuzz target (fuzz/, build-fuzz/).
+# The first line runs at normal priority, the others lower, so that they
+# take the cores the first leaves idle. Each step's output is shown when it
+# ends; then the steps' times and one closing line over all the tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 bash "$root/scripts/setup.sh"
-log="$(mktemp)"
-trap 'rm -f "$log"' EXIT
+# Temporary files (the tests' and benchmarks' folders, the compilers' files)
+# in memory where there is room: the tests save through fsync, which waits
+# long on a busy disk and costs nothing on tmpfs.
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt 4000000 ]; then
+    TMPDIR="$(mktemp -d /dev/shm/mirvak-test.XXXXXX)"
+    chmod 1777 "$TMPDIR"  # as /tmp: the tests of files of another user need it
+    export TMPDIR
+fi
+logs="$(mktemp -d)"
+trap 'rm -rf "$logs"; if [ "${TMPDIR:-}" != "${TMPDIR#/dev/shm/mirvak-test.}" ]; then rm -rf "$TMPDIR"; fi' EXIT
+counts="$logs/counts"
+: >"$counts"
+: >"$logs/steps"
+start="$(date +%s)"
+run_tests=(bash "$root/scripts/run_gtest.sh")
+xvfb=(xvfb-run -a -s "-screen 0 1600x1200x24")
 
-echo "== build"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMIRVAK_GUI=ON -DMIRVAK_BENCH=ON >/dev/null
-cmake --build "$root/build" -j "$jobs"
+# step NAME COMMAND...: runs the command with its output kept, then shows
+# the output under the step's name and notes the step's times: begin and
+# end (seconds from the start) and the processor time of all its processes.
+step() {
+    local name="$1" from to cpu rc=0 output="$logs/step.$BASHPID" cpufile="$logs/cpu.$BASHPID"
+    shift
+    from="$(date +%s)"
+    (
+        set +e
+        "$@"
+        status=$?
+        times >"$cpufile"
+        exit "$status"
+    ) >"$output" 2>&1 </dev/null || rc=$?
+    to="$(date +%s)"
+    cpu="$(awk 'NR == 2 { n = split($0, t, /[ms ]+/); for (i = 1; i < n; i += 2) s += t[i] * 60 + t[i + 1]; printf "%d", s }' \
+        "$cpufile" 2>/dev/null || echo '?')"
+    {
+        flock 9
+        echo "== $name ($((to - from)) s)"
+        cat "$output"
+        if [ "$rc" != 0 ]; then echo "== $name: FAILED (exit code $rc)"; fi
+        printf '%-32s %6d %6d %7s  %s\n' "$name" $((from - start)) $((to - start)) "$cpu" \
+            "$([ "$rc" = 0 ] && echo ok || echo FAILED)" >>"$logs/steps"
+    } 9>>"$logs/lock"
+    return "$rc"
+}
 
-echo "== tests"
-(cd "$root/build" && xvfb-run -a -s "-screen 0 1600x1200x24" ctest --output-on-failure -j "$jobs") | tee -a "$log"
+# A benchmark program's smoke run (every benchmark once, briefly) in a few
+# processes; with --display each under its own display. The window
+# benchmarks' processes each generate the model once.
+bench_smoke() {
+    local display=0
+    if [ "$1" = --display ]; then
+        display=1
+        shift
+    fi
+    local label="$1" program="$2" n=0 names=() status=0
+    # The names as regular expressions matching them alone.
+    mapfile -t names < <(QT_QPA_PLATFORM=offscreen "$program" --benchmark_list_tests | sed 's/[][()*+?{}|^$.\\]/\\&/g')
+    local groups="$jobs"
+    [ "${#names[@]}" -ge "$groups" ] || groups="${#names[@]}"
+    local filters=()
+    for name in "${names[@]}"; do
+        local g=$((n % groups))
+        filters[g]="${filters[g]:+${filters[g]}|}$name"
+        n=$((n + 1))
+    done
+    local pids=() run=()
+    [ "$display" = 0 ] || run=("${xvfb[@]}")
+    for ((g = 0; g < groups; ++g)); do
+        "${run[@]}" "$program" --benchmark_min_time=0.01 --benchmark_filter="^(${filters[g]})\$" \
+            >"$logs/bench.$label.$g" 2>&1 &
+        pids+=($!)
+        [ "$display" = 0 ] || sleep 0.2
+    done
+    for ((g = 0; g < groups; ++g)); do
+        if ! wait "${pids[g]}"; then
+            cat "$logs/bench.$label.$g"
+            echo "$label: a process of these failed: ${filters[g]}"
+            status=1
+        fi
+    done
+    [ "$status" != 0 ] || echo "$label: ${#names[@]} ran"
+    return "$status"
+}
 
-echo "== core tests with sanitizers"
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMIRVAK_SANITIZE=ON \
-      -DMIRVAK_GUI=OFF -DMIRVAK_BENCH=OFF >/dev/null
-cmake --build "$root/build-asan" -j "$jobs"
-(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-   ctest --output-on-failure -L core -j "$jobs") | tee -a "$log"
+program_line() {
+    # The program's code as RelWithDebInfo makes it, without the debug
+    # information (GCC's code does not depend on -g).
+    step "configure" cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DMIRVAK_GUI=ON -DMIRVAK_BENCH=ON || return 1
+    step "build" cmake --build "$root/build" -j "$jobs" || return 1
+    local status=0
+    step "core tests" "${run_tests[@]}" --counts "$counts" "core tests" "$root/build/tests/core_tests" || status=1
+    step "window and view tests" "${run_tests[@]}" --display --counts "$counts" "window and view tests" \
+        "$root/build/tests/gui_tests" || status=1
+    step "core benchmarks" bench_smoke "core benchmarks" "$root/build/bench/mirvak_bench" || status=1
+    step "window benchmarks" bench_smoke --display "window benchmarks" "$root/build/bench/mirvak_bench_gui" ||
+        status=1
+    return "$status"
+}
 
-echo "== fuzzing (short fixed runs under AddressSanitizer and UndefinedBehaviorSanitizer)"
-cmake -S "$root/fuzz" -B "$root/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$root/build-fuzz" -j "$jobs"
-bash "$root/fuzz/run.sh" "$root/build-fuzz" 20000
+sanitizer_line() {
+    renice -n 5 -p "$BASHPID" >/dev/null
+    # Line tables only: the sanitizers' reports name files and lines.
+    step "configure sanitizers" cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMIRVAK_SANITIZE=ON -DMIRVAK_GUI=OFF -DMIRVAK_BENCH=OFF || return 1
+    step "build sanitizers" cmake --build "$root/build-asan" -j "$jobs" || return 1
+    step "core tests with sanitizers" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        "${run_tests[@]}" --counts "$counts" "core tests with sanitizers" "$root/build-asan/tests/core_tests"
+}
 
-echo "== benchmarks (smoke run)"
-"$root/build/bench/mirvak_bench" --benchmark_min_time=0.01 >/dev/null
-xvfb-run -a -s "-screen 0 1600x1200x24" "$root/build/bench/mirvak_bench_gui" --benchmark_min_time=0.01 >/dev/null
-echo "benchmarks ran"
+fuzz_line() {
+    renice -n 10 -p "$BASHPID" >/dev/null
+    step "configure fuzzing" cmake -S "$root/fuzz" -B "$root/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" || return 1
+    step "build fuzzing" cmake --build "$root/build-fuzz" -j "$jobs" || return 1
+    # Short fixed runs under AddressSanitizer and UndefinedBehaviorSanitizer.
+    step "fuzzing" bash "$root/fuzz/run.sh" "$root/build-fuzz" 20000
+}
 
-# One closing line over both test runs.
-awk '/tests passed, [0-9]+ tests? failed out of/ { total += $NF; failed += $4 }
-     END { printf "Tests: %d passed, %d failed\n", total - failed, failed }' "$log"
+program_line &
+program=$!
+sanitizer_line &
+sanitizer=$!
+fuzz_line &
+fuzz=$!
+status=0
+wait "$program" || status=1
+wait "$sanitizer" || status=1
+wait "$fuzz" || status=1
+
+echo "== steps ($jobs cores; seconds: begin and end from the start, processor time)"
+cat "$logs/steps"
+echo "whole run: $(($(date +%s) - start)) s"
+
+# One closing line over the three test runs.
+awk '{ passed += $1; failed += $2; skipped += $3 }
+     END { printf "Tests: %d passed, %d failed", passed, failed
+           if (skipped > 0) printf ", %d skipped", skipped
+           printf "\n" }' "$counts"
+exit "$status"

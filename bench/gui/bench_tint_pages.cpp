@@ -18,6 +18,7 @@
 #include "model/list_rows.h"
 #include "model/rounding.h"
 #include "model_generator.h"
+#include "refresher_bench.h"
 #include "texture/gui/frmtexture.h"
 #include "texture/gui/tint_pages.h"
 #include "ui/controls.h"
@@ -48,7 +49,7 @@ struct TintPageBench {
         View().grabFramebuffer();
 
         folder = MakeTempFolder("mirvak-bench-tint");
-        GenerateModel(state, GeneratorOptions{}, folder);
+        GenerateModelOnce(state, GeneratorOptions{}, folder);
         state.ProjectFolder = folder;
         RoundModel(state.Meshes);
         window->geometryWindow->meshlist->SetRows(state.MeshNames);

@@ -15,6 +15,7 @@
 #include "hitzone/gui/frmtransformation.h"
 #include "model/rounding.h"
 #include "model_generator.h"
+#include "refresher_bench.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
 #include "view/gui/frmrenderscreen.h"
@@ -36,7 +37,7 @@ struct ViewBench {
         QApplication::processEvents();
         View().grabFramebuffer();
 
-        GenerateModel(state, GeneratorOptions{}, "");
+        GenerateModelOnce(state, GeneratorOptions{}, "");
         RoundModel(state.Meshes);
         window->geometryWindow->meshlist->SetRows(state.MeshNames);
         for (int32_t m = 0; m < state.MeshCount(); ++m) {

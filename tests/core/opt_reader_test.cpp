@@ -465,22 +465,54 @@ TEST(OptReaderHostile, NotAnOptFile) {
     }
 }
 
+// The two passes over every input below run in parts, each over a range of
+// the inputs of one game's file, so that test processes running side by
+// side share them; the parts together read exactly the inputs of one pass.
+constexpr int kInputParts = 8;
+
+struct InputPart {
+    OptGame game;
+    int part;
+};
+
+// Part p of the inputs 0 to n - 1: [first, end).
+std::pair<size_t, size_t> PartRange(size_t n, int part) {
+    return {n * static_cast<size_t>(part) / kInputParts, n * static_cast<size_t>(part + 1) / kInputParts};
+}
+
+class OptReaderHostile : public ::testing::TestWithParam<InputPart> {};
+
+INSTANTIATE_TEST_SUITE_P(InputParts, OptReaderHostile, ::testing::ValuesIn([] {
+                             std::vector<InputPart> parts;
+                             for (const OptGame game : {OptGame::XvT, OptGame::XWA})
+                                 for (int part = 0; part < kInputParts; ++part) parts.push_back({game, part});
+                             return parts;
+                         }()),
+                         [](const ::testing::TestParamInfo<InputPart>& info) {
+                             return std::string(info.param.game == OptGame::XvT ? "XvT" : "XWA") + "_part" +
+                                    std::to_string(info.param.part + 1) + "of" + std::to_string(kInputParts);
+                         });
+
 // Every length from 0 to the whole file: never a read outside, never an
 // inconsistent model; the meshes read never shrink as the file grows past
-// them, and the whole file reads without a problem.
-TEST(OptReaderHostile, EveryTruncation) {
-    for (const OptGame game : {OptGame::XvT, OptGame::XWA}) {
-        SmallFile f(game);
-        size_t lastMeshes = 0;
-        for (size_t length = 0; length <= f.bytes.size(); ++length) {
-            const std::vector<uint8_t> cut(f.bytes.begin(), f.bytes.begin() + static_cast<std::ptrdiff_t>(length));
-            const StagedOptImport staged = f.Read(cut);
-            ExpectConsistent(staged);
-            EXPECT_EQ(staged.Problems.empty(), length == f.bytes.size()) << length;
-            if (staged.Meshes.size() < lastMeshes) ADD_FAILURE() << "fewer meshes at " << length;
-            lastMeshes = staged.Meshes.size();
-            if (HasFailure()) return;
-        }
+// them, and the whole file reads without a problem. A part starts from the
+// meshes read at the length before its first.
+TEST_P(OptReaderHostile, EveryTruncation) {
+    SmallFile f(GetParam().game);
+    auto cut = [&f](size_t length) {
+        return std::vector<uint8_t>(f.bytes.begin(), f.bytes.begin() + static_cast<std::ptrdiff_t>(length));
+    };
+    const auto [first, end] = PartRange(f.bytes.size() + 1, GetParam().part);
+    size_t lastMeshes = first == 0 ? 0 : f.Read(cut(first - 1)).Meshes.size();
+    for (size_t length = first; length < end; ++length) {
+        const StagedOptImport staged = f.Read(cut(length));
+        ExpectConsistent(staged);
+        EXPECT_EQ(staged.Problems.empty(), length == f.bytes.size()) << length;
+        if (staged.Meshes.size() < lastMeshes) ADD_FAILURE() << "fewer meshes at " << length;
+        lastMeshes = staged.Meshes.size();
+        if (HasFailure()) return;
+    }
+    if (end == f.bytes.size() + 1) {
         EXPECT_EQ(lastMeshes, 2u);
     }
 }
@@ -504,32 +536,35 @@ TEST(OptReaderHostile, TruncatedImportsWriteOnlyIntoTheProject) {
 }
 
 // One byte changed at every position: whatever it does to the file, the
-// reader stays inside it and the model stays whole.
-TEST(OptReaderHostile, FlippedBytes) {
-    for (const OptGame game : {OptGame::XvT, OptGame::XWA}) {
-        SmallFile f(game);
-        std::vector<uint8_t> b = f.bytes;
-        const uint8_t masks[] = {0xFF, 0x01, 0x80, 0x7F, 0x10};
-        for (size_t i = 0; i < b.size(); ++i) {
-            b[i] ^= masks[i % 5];
-            ExpectConsistent(f.Read(b));
-            b[i] = f.bytes[i];
-            if (HasFailure()) {
-                ADD_FAILURE() << "at byte " << i;
-                return;
-            }
+// reader stays inside it and the model stays whole. A part changes its range
+// of the positions and runs its range of the rounds below.
+TEST_P(OptReaderHostile, FlippedBytes) {
+    SmallFile f(GetParam().game);
+    std::vector<uint8_t> b = f.bytes;
+    const uint8_t masks[] = {0xFF, 0x01, 0x80, 0x7F, 0x10};
+    const auto [first, end] = PartRange(b.size(), GetParam().part);
+    for (size_t i = first; i < end; ++i) {
+        b[i] ^= masks[i % 5];
+        ExpectConsistent(f.Read(b));
+        b[i] = f.bytes[i];
+        if (HasFailure()) {
+            ADD_FAILURE() << "at byte " << i;
+            return;
         }
-        // And a few thousand files with several bytes replaced at once.
-        SeededRandom random(5);
-        for (int round = 0; round < 1000; ++round) {
-            std::vector<uint8_t> c = f.bytes;
-            for (int k = 0; k < 4; ++k) {
-                const auto at = static_cast<size_t>(random() * static_cast<float>(c.size())) % c.size();
-                c[at] = static_cast<uint8_t>(random() * 256.0f);
-            }
-            ExpectConsistent(f.Read(c));
-            if (HasFailure()) return;
+    }
+    // And a thousand files per game with several bytes replaced at once,
+    // from one seeded sequence (eight numbers a round).
+    SeededRandom random(5);
+    const auto [firstRound, endRound] = PartRange(1000, GetParam().part);
+    for (size_t skipped = 0; skipped < 8 * firstRound; ++skipped) random();
+    for (size_t round = firstRound; round < endRound; ++round) {
+        std::vector<uint8_t> c = f.bytes;
+        for (int k = 0; k < 4; ++k) {
+            const auto at = static_cast<size_t>(random() * static_cast<float>(c.size())) % c.size();
+            c[at] = static_cast<uint8_t>(random() * 256.0f);
         }
+        ExpectConsistent(f.Read(c));
+        if (HasFailure()) return;
     }
 }
 
