@@ -17,12 +17,12 @@ AppendedRange EndImport(frmmirvak& window, StagedModel&& staged, const ImportCal
     window.EnableModelCommands();
 
     const AppendedRange range = AppendStagedModel(state, std::move(staged));
-    frmgeometry& g = *window.geometryWindow;
-    for (int32_t m = range.FirstMesh; m < range.FirstMesh + range.MeshCount; ++m)
-        g.meshlist->AddItem(state.MeshNames[static_cast<size_t>(m)]);
-    AppendTextureRows(*window.textureWindow, state.Textures, range.FirstTexture);
-
     EditOutcome outcome;
+    outcome.Rows = [&window, &state, range] {
+        for (int32_t m = range.FirstMesh; m < range.FirstMesh + range.MeshCount; ++m)
+            window.geometryWindow->meshlist->AddItem(state.MeshNames[static_cast<size_t>(m)]);
+        AppendTextureRows(*window.textureWindow, state.Textures, range.FirstTexture);
+    };
     outcome.Calculators = calculation.Calculators;
     outcome.Refresh = [&window] {
         ShowFirstTexture(window);

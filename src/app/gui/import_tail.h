@@ -31,12 +31,12 @@ struct ImportCalculation {
 //  1. ModelChanged := -1;
 //  2. propbar, dispbar, "save .KVZ" and the two OPT writers enabled (the
 //     four imports keep their state);
-//  3. the staged model appended to the model; one meshlist row per new
-//     mesh, one row per new texture in both texture lists (ticked when the
-//     texture has entries of that list's kind); the current rows and the
-//     selection of the lists stay;
-//  4. the post-edit steps of an import, ended through EndEdit: the view
-//     fitted to the whole model, the calculation's calculators, the rounding
+//  3. the staged model appended to the model;
+//  4. the post-edit steps of an import, ended through EndEdit: in the rows
+//     step one meshlist row per new mesh, one row per new texture in both
+//     texture lists (ticked when the texture has entries of that list's
+//     kind), the current rows and the selection of the lists staying; the
+//     view fitted to the whole model, the calculation's calculators, the rounding
 //     pass, then texture 0 shown (ShowFirstTexture) and the bitmap list of
 //     the geometry window read again, then the scene, built once. No mesh,
 //     face or vertex refresher runs (but those of the calculators).
