@@ -74,13 +74,14 @@ struct AssignOutcome {
 // 1000). Then the clean-up pass (CleanUpEmptyLevels) over the whole model.
 //
 // The command around it, on Done (steps StepsFor(
-// FaceDeletion, Other, RefreshLevel::Own) with Mark = MarkStep::IfChanged, changed = Changed): at the mesh level both
-// texture lists through TextureListRows with RemovedTextures (also when none went); the bounds pass with the zoom kept;
-// RoundModel; meshlist from MeshNames with MirrorMeshList(state, L, its current row before, RemovedMeshes); at L = 0
-// with meshes left MeshScreens(mirrored current row, 0), else
+// FaceDeletion, Other, RefreshLevel::Own) with Mark = MarkStep::IfChanged, changed = Changed): in the rows step, at
+// the mesh level both texture lists through TextureListRows with RemovedTextures (also when none went), and meshlist
+// from MeshNames with MirrorMeshList(state, L, its current row before, RemovedMeshes); the bounds pass with the zoom
+// kept; RoundModel; TextureScreens(current row of transtexturelist, -1 when none) only when texture records went; at
+// L = 0 with meshes left MeshScreens(mirrored current row, 0), else
 // MeshScreens(-1, L); FaceScreens(-1, L, -1); VertexScreens(-1, L, -1, -1);
 // CreateCall; the dialog hides; ModelChanged := -1 when Changed. No
-// HardpointScreens, EngineGlowScreens or TextureScreens, no repaint request.
+// HardpointScreens or EngineGlowScreens, no repaint request.
 // On Refused: a message box with Message (title "Assign to Mesh"), nothing
 // else.
 AssignOutcome AssignToMesh(State& state, const MeshChoiceFill& fill, int32_t chosenRow);

@@ -59,10 +59,11 @@ RemovalOutcome CleanUpEmptyLevels(State& state);
 // Every slot of every face that goes is released. No clean-up pass, no
 // bounds pass, no rounding.
 // The command around it (steps StepsFor(OtherCommand, Other,
-// RefreshLevel::Own) with Mark = MarkStep::IfChanged, changed = Changed): meshlist rebuilt from MeshNames with
-// the selection of MirrorMeshList(state, lod, -1, RemovedMeshes); both
-// texture lists through TextureListRows with RemovedTextures (relabelled
-// also when none went); then TextureScreens(current row of
+// RefreshLevel::Own) with Mark = MarkStep::IfChanged, changed = Changed): in
+// the rows step both texture lists through TextureListRows with
+// RemovedTextures (relabelled also when none went) and meshlist rebuilt from
+// MeshNames with the selection of MirrorMeshList(state, lod, -1,
+// RemovedMeshes); then TextureScreens(current row of
 // transtexturelist, -1 when none), MeshScreens(-1, lod), FaceScreens(-1,
 // lod, -1), VertexScreens(-1, lod, -1, -1), CreateCall, and ModelChanged :=
 // -1 when Changed. The model bounds keep their values until the next bounds
@@ -73,12 +74,13 @@ RemovalOutcome DeleteSelectedMeshes(State& state, int32_t lod);
 // selected at lod leave it (one stable pass per LOD), their slots released,
 // then CleanUpEmptyLevels. Changed when a face or a mesh went.
 // The command around it (steps StepsFor(FaceDeletion, Other,
-// RefreshLevel::Own) with Mark = MarkStep::IfChanged, changed = Changed): both texture lists through TextureListRows
-// with RemovedTextures; the bounds pass with the zoom kept; RoundModel;
-// TextureScreens(current row of transtexturelist, -1 when none); meshlist
-// from MeshNames with MirrorMeshList(state, lod, its current row before,
-// RemovedMeshes); at lod 0 with meshes left MeshScreens(mirrored current
-// row, 0), else MeshScreens(-1, lod); FaceScreens(-1, lod, -1);
+// RefreshLevel::Own) with Mark = MarkStep::IfChanged, changed = Changed): in
+// the rows step both texture lists through TextureListRows with
+// RemovedTextures and meshlist from MeshNames with MirrorMeshList(state, lod,
+// its current row before, RemovedMeshes); the bounds pass with the zoom
+// kept; RoundModel; TextureScreens(current row of transtexturelist, -1 when
+// none); at lod 0 with meshes left MeshScreens(mirrored current row, 0),
+// else MeshScreens(-1, lod); FaceScreens(-1, lod, -1);
 // VertexScreens(-1, lod, -1, -1); CreateCall; ModelChanged := -1 when
 // Changed (never before).
 RemovalOutcome DeleteSelectedFaces(State& state, int32_t lod);

@@ -1,5 +1,7 @@
 #include "model/post_edit.h"
 
+#include <cassert>
+
 #include "model/state.h"
 
 namespace mirvak {
@@ -85,15 +87,22 @@ PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLevel level) {
         break;
     }
     // A command that refreshes in its own way does so in place of its kind's
-    // level.
+    // level; a kind without one would drop its refreshers.
+    assert((level != RefreshLevel::Own || s.Refresh != RefreshLevel::None) &&
+           "RefreshLevel::Own asked of a kind of change that refreshes nothing");
     if (level == RefreshLevel::Own && s.Refresh != RefreshLevel::None) s.Refresh = RefreshLevel::Own;
     return s;
 }
 
 void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions, bool changed) {
+    const bool refresh = steps.Refresh != RefreshLevel::None;
+    const bool refreshFirst = steps.Calculate && steps.RefreshBeforeCalculators;
+    if (steps.Rows) actions.Rows();
     if (steps.Bounds != BoundsStep::None) actions.Bounds(steps.Bounds);
+    if (refresh && refreshFirst) actions.Refresh(steps.Refresh);
+    if (steps.Calculate) actions.Calculate();
     if (steps.Round) actions.Round();
-    if (steps.Refresh != RefreshLevel::None) actions.Refresh(steps.Refresh);
+    if (refresh && !refreshFirst) actions.Refresh(steps.Refresh);
     if (steps.RepaintBox) actions.RepaintBox();
     if (steps.Scene) actions.Scene();
     if (steps.RepaintView) actions.RepaintView();

@@ -1,16 +1,25 @@
 // The steps with which every change of the model ends, in their fixed order:
+//   0. rows: the list rows and controls the edit changed, written again
+//      from the model (the rows after a removal or an addition, the texture
+//      pages' write-back), when the command hands some over;
 //   1. bounds: none, the bounds pass with the user's zoom kept, or the bounds
 //      pass fitting the view to the model;
-//   2. rounding pass;
-//   3. refresh of the edited level (the refreshers of the tool windows);
-//   4. repaint of the edited box;
-//   5. scene rebuild;
-//   6. repaint of the view;
-//   7. ModelChanged := -1, unless the command marked the model before its
+//   2. calculators: each calculator the command hands over (the OBJ and DXF
+//      imports), in order, followed by the rounding pass and its refresher;
+//   3. rounding pass;
+//   4. refresh of the edited level (the refreshers of the tool windows);
+//      a command with calculators may run it right after the bounds step
+//      instead (RefreshBeforeCalculators);
+//   5. repaint of the edited box;
+//   6. scene rebuild;
+//   7. repaint of the view;
+//   8. ModelChanged := -1, unless the command marked the model before its
 //      change, or the kind of change does not touch the flag, or the
 //      command marks the model only when it changed something and did not.
-// Which steps run is decided by the kind of change (StepsFor); the window
-// layer carries them out (PostEditSequence in app/gui/post_edit.h).
+// Which steps run is decided by the kind of change (StepsFor) and, for the
+// rows and the calculators, by what the command hands over; the window
+// layer carries them out (EndEdit and PostEditSequence in
+// app/gui/post_edit.h).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +30,7 @@ struct State;
 
 enum class BoundsStep { None, ZoomKept, Fitted };
 
-// The refreshers of step 3, reading the current rows of the tool windows'
+// The refreshers of step 4, reading the current rows of the tool windows'
 // lists:
 //  - Mesh: MeshScreens(meshlist row, lod), HardpointScreens(-1, -1),
 //    EngineGlowScreens(-1, -1);
@@ -33,8 +42,8 @@ enum class BoundsStep { None, ZoomKept, Fitted };
 enum class RefreshLevel { None, Mesh, Face, Vertex, Hardpoint, EngineGlow, Own };
 
 enum class MarkStep {
-    Last,       // step 7 sets ModelChanged to -1
-    IfChanged,  // step 7 runs only when the command says it changed something
+    Last,       // step 8 sets ModelChanged to -1
+    IfChanged,  // step 8 runs only when the command says it changed something
                 // (deletions and moves that mark per item removed: the command
                 // sets this on the steps of its kind)
     Before,     // the command set it before changing the model (BeginEdit)
@@ -61,7 +70,7 @@ enum class EditKind {
     OtherCommand,     // deletions, adding and placing, normal flip, texture assignment, FG off, Vertex Order, entry
                       // removal
     MeshRename,       // as OtherCommand, without the scene rebuild
-    Selection,        // list handlers and picking
+    Selection,        // list handlers, picking and the flight-group slot
     Mode,             // toolbars, colour and drawing menus, tool-window activation, mesh visibility
 };
 
@@ -71,7 +80,15 @@ enum class EditKind {
 enum class EditTrigger { SteppingBoxKeyDown, Other };
 
 struct PostEditSteps {
+    // Steps 0 and 2 run what the command hands over; StepsFor leaves them
+    // off and EndEdit sets them when the edit's outcome has rows or
+    // calculators.
+    bool Rows = false;
     BoundsStep Bounds = BoundsStep::None;
+    bool Calculate = false;
+    // With calculators: the refresh comes right after the bounds step, before
+    // them (the DXF import shows its texture first).
+    bool RefreshBeforeCalculators = false;
     bool Round = false;
     RefreshLevel Refresh = RefreshLevel::None;
     bool RepaintBox = false;
@@ -88,6 +105,10 @@ struct PostEditSteps {
 // two repaints run for the KeyDown of a stepping box, in the kinds that have
 // such boxes. A selection change rebuilds the scene unless its handler says
 // otherwise (the caller clears Scene then).
+// RefreshLevel::Own for a kind that refreshes nothing (the hitzone and
+// texture value boxes, new, modes) is a fault of the caller, which would
+// lose its refreshers: refused by assertion. A command with its own
+// refreshers picks a kind that refreshes.
 PostEditSteps StepsFor(EditKind kind, EditTrigger trigger = EditTrigger::Other,
                        RefreshLevel level = RefreshLevel::None);
 
@@ -95,7 +116,10 @@ PostEditSteps StepsFor(EditKind kind, EditTrigger trigger = EditTrigger::Other,
 class PostEditActions {
 public:
     virtual ~PostEditActions() = default;
+    virtual void Rows() = 0;
     virtual void Bounds(BoundsStep step) = 0;
+    // Each calculator, then the rounding pass and its refresher.
+    virtual void Calculate() = 0;
     virtual void Round() = 0;
     virtual void Refresh(RefreshLevel level) = 0;
     virtual void RepaintBox() = 0;

@@ -105,7 +105,7 @@ int32_t TintPageDescription::LevelSwatch(int32_t level) const {
 bool TintList::AnySelected() const { return std::find(Selected.begin(), Selected.end(), true) != Selected.end(); }
 
 PostEditSteps TintPageSteps(const TintPageEffects& effects) {
-    PostEditSteps steps;
+    PostEditSteps steps = StepsFor(EditKind::TextureValue);
     steps.Scene = effects.Scene;
     steps.Mark = effects.ModelChanged ? MarkStep::Last : MarkStep::Untouched;
     return steps;

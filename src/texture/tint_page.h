@@ -141,8 +141,11 @@ struct TintPageEffects {
     friend bool operator==(const TintPageEffects&, const TintPageEffects&) = default;
 };
 
-// The post-edit steps that end an operation: the scene rebuild and the mark
-// as the effects say, nothing else.
+// The post-edit steps that end an operation: those of EditKind::TextureValue
+// with the scene rebuild and the mark as the effects say, nothing else. An
+// applied level or tolerance value (ChangeBar, ApplyBox) always rebuilds the
+// scene and marks the model: its steps are those of EditKind::TextureValue
+// themselves, with which the bars and the boxes end.
 PostEditSteps TintPageSteps(const TintPageEffects& effects);
 
 // The current texture's entries when the page shows them (see the file

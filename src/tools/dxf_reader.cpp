@@ -13,13 +13,6 @@ namespace {
 using project_lines::Quoted;
 using project_lines::Trim;
 
-struct Refusal {
-    int32_t Line;
-    std::string Reason;
-};
-
-[[noreturn]] void Refuse(int32_t line, std::string reason) { throw Refusal{line, std::move(reason)}; }
-
 constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";
 
 // One group: its code and its value line as it stands.
@@ -66,7 +59,7 @@ private:
         bool digits = i < text.size();
         for (; i < text.size(); ++i) digits = digits && text[i] >= '0' && text[i] <= '9';
         const auto code = digits ? ParseValue<int32_t>(text) : std::nullopt;
-        if (!code) Refuse(line_, Quoted(text) + " is not a group code");
+        if (!code) RefuseMeshFile(line_, Quoted(text) + " is not a group code");
         return *code;
     }
 
@@ -109,7 +102,7 @@ public:
     }
 
 private:
-    [[noreturn]] void EndsInside() { Refuse(groups_.Line(), "the file ends inside the ENTITIES section"); }
+    [[noreturn]] void EndsInside() { RefuseMeshFile(groups_.Line(), "the file ends inside the ENTITIES section"); }
 
     void FindEntities() {
         Group group;
@@ -123,7 +116,7 @@ private:
             }
             more = groups_.Next(group);
         }
-        Refuse(0, "the file has no ENTITIES section");
+        RefuseMeshFile(0, "the file has no ENTITIES section");
     }
 
     // Passes over the groups of an entity of another type; leaves the next
@@ -161,14 +154,14 @@ private:
         if ((seen & needed) != needed) {
             int missing = 0;
             while (seen & (1u << missing)) ++missing;
-            Refuse(faceLine, "the 3DFACE has no group " + FormatValue(SlotCode(missing)));
+            RefuseMeshFile(faceLine, "the 3DFACE has no group " + FormatValue(SlotCode(missing)));
         }
 
         Face* face = AddImportFace(out_, MeshOf(layer, faceLine));
-        if (!face) Refuse(faceLine, std::string(kPickNamesRunOut));
+        if (!face) RefuseMeshFile(faceLine, std::string(kPickNamesRunOut));
         for (int k = 0; k < 4; ++k) {
             FaceVertex& corner = face->Vertices[static_cast<size_t>(k)];
-            if (!NextImportVertexName(out_, &corner.PickName)) Refuse(faceLine, std::string(kPickNamesRunOut));
+            if (!NextImportVertexName(out_, &corner.PickName)) RefuseMeshFile(faceLine, std::string(kPickNamesRunOut));
             const int from = k == 3 && !quad ? 0 : k;
             corner.Position = {coordinates[from * 3], coordinates[from * 3 + 1], coordinates[from * 3 + 2]};
         }
@@ -178,9 +171,10 @@ private:
         if (const auto value = ParseValue<float>(group.Value)) return *value;
         const std::string code = FormatValue(group.Code);
         if (ParseValue<double>(group.Value))
-            Refuse(group.ValueLine,
-                   "the value " + Quoted(Trim(group.Value)) + " of group " + code + " is beyond the range of a Single");
-        Refuse(group.ValueLine, "the value " + Quoted(Trim(group.Value)) + " of group " + code + " is not a number");
+            RefuseMeshFile(group.ValueLine, "the value " + Quoted(Trim(group.Value)) + " of group " + code +
+                                                " is beyond the range of a Single");
+        RefuseMeshFile(group.ValueLine,
+                       "the value " + Quoted(Trim(group.Value)) + " of group " + code + " is not a number");
     }
 
     // The staged mesh of a layer, made when the layer first appears.
@@ -190,7 +184,7 @@ private:
         auto found = meshOfLayer_.find(name);
         if (found == meshOfLayer_.end()) {
             int32_t mesh = 0;
-            if (!AddImportMesh(out_, name, mesh)) Refuse(line, std::string(kPickNamesRunOut));
+            if (!AddImportMesh(out_, name, mesh)) RefuseMeshFile(line, std::string(kPickNamesRunOut));
             found = meshOfLayer_.emplace(name, mesh).first;
         }
         lastLayer_ = std::move(name);
@@ -209,16 +203,11 @@ private:
 }  // namespace
 
 MeshFileError ReadDxfFile(std::string_view text, PickCounters start, StagedMeshImport& staged) {
-    staged = StagedMeshImport{};
-    staged.Counters = start;
-    if (text.starts_with(kBinarySentinel))
-        return {0, "it is a binary DXF file; only DXF files written as text can be read"};
-    try {
+    return ReadMeshFile(start, staged, [&] {
+        if (text.starts_with(kBinarySentinel))
+            RefuseMeshFile(0, "it is a binary DXF file; only DXF files written as text can be read");
         DxfReader(text, staged).Read();
-    } catch (Refusal& refusal) {
-        return {refusal.Line, std::move(refusal.Reason)};
-    }
-    return {};
+    });
 }
 
 }  // namespace mirvak

@@ -22,6 +22,8 @@ bool NextName(int32_t& counter, int32_t* name) {
 
 }  // namespace
 
+void RefuseMeshFile(int32_t line, std::string reason) { throw MeshFileError{line, std::move(reason)}; }
+
 bool AddImportMesh(StagedMeshImport& staged, std::string meshName, int32_t& whichMesh) {
     MeshLOD lod;
     if (!NextName(staged.Counters.LOD, &lod.PickName)) return false;

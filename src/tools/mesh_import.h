@@ -68,6 +68,24 @@ struct MeshFileError {
     bool Failed() const { return !Reason.empty(); }
 };
 
+// How the OBJ and DXF readers refuse a file from deep inside their parse:
+// RefuseMeshFile throws the refusal, and ReadMeshFile, which runs a reader
+// on staged emptied and given the start counters, returns it (success when
+// the reader returned).
+[[noreturn]] void RefuseMeshFile(int32_t line, std::string reason);
+
+template <class Read>
+MeshFileError ReadMeshFile(PickCounters start, StagedMeshImport& staged, Read&& read) {
+    staged = StagedMeshImport{};
+    staged.Counters = start;
+    try {
+        read();
+    } catch (MeshFileError& refusal) {
+        return std::move(refusal);
+    }
+    return {};
+}
+
 // Appends a mesh: visible, one LOD with the next LOD pick name and distance
 // 1000, no faces; returns its index among the staged meshes. Fails (false)
 // only when the pick names have run out.

@@ -14,13 +14,6 @@ namespace {
 
 using project_lines::Quoted;
 
-struct Refusal {
-    int32_t Line;
-    std::string Reason;
-};
-
-[[noreturn]] void Refuse(int32_t line, std::string reason) { throw Refusal{line, std::move(reason)}; }
-
 // What each byte is to the tokens: part of one (a "#" starting one starts
 // a comment), a blank or a line end between them, or a backslash, which may
 // continue a line.
@@ -149,43 +142,44 @@ private:
     float Number(const char* statement) {
         std::string_view word;
         if (!words_.GetWord(word))
-            Refuse(words_.Line(), std::string("the file ends inside a \"") + statement + "\" statement");
+            RefuseMeshFile(words_.Line(), std::string("the file ends inside a \"") + statement + "\" statement");
         if (const auto value = ParseValue<float>(word)) return *value;
-        if (ParseValue<double>(word)) Refuse(words_.Line(), Quoted(word) + " is beyond the range of a Single");
-        Refuse(words_.Line(), Quoted(word) + " is not a number");
+        if (ParseValue<double>(word)) RefuseMeshFile(words_.Line(), Quoted(word) + " is beyond the range of a Single");
+        RefuseMeshFile(words_.Line(), Quoted(word) + " is not a number");
     }
 
     void NewMesh(int32_t line) {
         const int64_t row = int64_t{firstMesh_} + static_cast<int64_t>(out_.Meshes.size()) + 1;
-        if (row > INT32_MAX) Refuse(line, "the model cannot hold that many meshes");
+        if (row > INT32_MAX) RefuseMeshFile(line, "the model cannot hold that many meshes");
         if (!AddImportMesh(out_, "MESH " + FormatValue(static_cast<int32_t>(row)), mesh_))
-            Refuse(line, std::string(kPickNamesRunOut));
+            RefuseMeshFile(line, std::string(kPickNamesRunOut));
     }
 
     // The list position an index text names: required (the vertex) or -1 for
     // none (empty or 0); negative counts back from the last entry read.
     int32_t Index(std::string_view text, std::string_view token, size_t count, const ListName& list, bool required) {
         if (text.empty()) {
-            if (required) Refuse(words_.Line(), "the corner " + Quoted(token) + " names no " + list.One);
+            if (required) RefuseMeshFile(words_.Line(), "the corner " + Quoted(token) + " names no " + list.One);
             return -1;
         }
         const auto value = ParseValue<int32_t>(text);
         if (!value)
-            Refuse(words_.Line(), "the corner " + Quoted(token) + " holds " + Quoted(text) + ", which is not a number");
+            RefuseMeshFile(words_.Line(),
+                           "the corner " + Quoted(token) + " holds " + Quoted(text) + ", which is not a number");
         if (*value == 0) {
             if (required)
-                Refuse(words_.Line(),
-                       "the corner " + Quoted(token) + " names " + list.One + " 0; " + list.Many + " count from 1");
+                RefuseMeshFile(words_.Line(), "the corner " + Quoted(token) + " names " + list.One + " 0; " +
+                                                  list.Many + " count from 1");
             return -1;
         }
         const auto n = static_cast<int64_t>(count);
         const int64_t at = *value > 0 ? int64_t{*value} - 1 : n + *value;
         if (at < 0 || at >= n)
-            Refuse(words_.Line(), "the corner " + Quoted(token) + " names " + list.One + " " + FormatValue(*value) +
-                                      ", but " +
-                                      (n == 1 ? std::string("1 ") + list.One + " is"
-                                              : FormatValue(static_cast<int32_t>(n)) + " " + list.Many + " are") +
-                                      " read by then");
+            RefuseMeshFile(words_.Line(),
+                           "the corner " + Quoted(token) + " names " + list.One + " " + FormatValue(*value) + ", but " +
+                               (n == 1 ? std::string("1 ") + list.One + " is"
+                                       : FormatValue(static_cast<int32_t>(n)) + " " + list.Many + " are") +
+                               " read by then");
         return static_cast<int32_t>(at);
     }
 
@@ -216,9 +210,10 @@ private:
         corners_.clear();
         for (int k = 0; k < 3; ++k) {
             if (!words_.GetWord(word))
-                Refuse(words_.Line(), "the file ends inside a face; a face needs at least three corners");
+                RefuseMeshFile(words_.Line(), "the file ends inside a face; a face needs at least three corners");
             if (!CanStartCorner(word[0]))
-                Refuse(words_.Line(), "a face needs at least three corners, and " + Quoted(word) + " is not one");
+                RefuseMeshFile(words_.Line(),
+                               "a face needs at least three corners, and " + Quoted(word) + " is not one");
             corners_.push_back(Corner(word));
         }
         bool more;
@@ -249,10 +244,10 @@ private:
     void AddFace(const std::array<CornerRef, 4>& refs, int count) {
         if (mesh_ < 0) NewMesh(faceLine_);
         Face* face = AddImportFace(out_, mesh_);
-        if (!face) Refuse(faceLine_, std::string(kPickNamesRunOut));
+        if (!face) RefuseMeshFile(faceLine_, std::string(kPickNamesRunOut));
         for (int k = 0; k < 4; ++k) {
             FaceVertex& corner = face->Vertices[static_cast<size_t>(k)];
-            if (!NextImportVertexName(out_, &corner.PickName)) Refuse(faceLine_, std::string(kPickNamesRunOut));
+            if (!NextImportVertexName(out_, &corner.PickName)) RefuseMeshFile(faceLine_, std::string(kPickNamesRunOut));
             if (k == 3 && count == 3) {
                 corner.Position = face->Vertices[0].Position;
                 continue;
@@ -286,14 +281,7 @@ private:
 }  // namespace
 
 MeshFileError ReadObjFile(std::string_view text, int32_t firstMesh, PickCounters start, StagedMeshImport& staged) {
-    staged = StagedMeshImport{};
-    staged.Counters = start;
-    try {
-        ObjReader(text, firstMesh, staged).Read();
-    } catch (Refusal& refusal) {
-        return {refusal.Line, std::move(refusal.Reason)};
-    }
-    return {};
+    return ReadMeshFile(start, staged, [&] { ObjReader(text, firstMesh, staged).Read(); });
 }
 
 }  // namespace mirvak

@@ -13,9 +13,11 @@ namespace {
 class SpyActions : public PostEditActions {
 public:
     std::vector<std::string> steps;
+    void Rows() override { steps.push_back("rows"); }
     void Bounds(BoundsStep step) override {
         steps.push_back(step == BoundsStep::ZoomKept ? "bounds zoom kept" : "bounds fitted");
     }
+    void Calculate() override { steps.push_back("calculate"); }
     void Round() override { steps.push_back("round"); }
     void Refresh(RefreshLevel level) override {
         static const char* names[] = {"none", "mesh", "face", "vertex", "hardpoint", "engine glow", "own"};
@@ -160,16 +162,50 @@ INSTANTIATE_TEST_SUITE_P(
                  RefreshLevel::Own,
                  {"round", "refresh own", "repaint box", "scene", "repaint view", "mark"},
                  MarkStep::Last},
-        KindCase{"HitzoneBoxHasNoRefresh",
-                 EditKind::HitzoneBox,
-                 kOther,
-                 RefreshLevel::Own,
-                 {"round", "scene", "mark"},
-                 MarkStep::Last},
         KindCase{"MeshRename", EditKind::MeshRename, kOther, RefreshLevel::None, {"mark"}, MarkStep::Last},
         KindCase{"Pick", EditKind::Selection, kKey, RefreshLevel::Face, {"refresh face", "scene"}, MarkStep::Untouched},
         KindCase{"Toolbar", EditKind::Mode, kOther, RefreshLevel::Mesh, {"scene"}, MarkStep::Untouched}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+// A command's own refreshers for a kind that refreshes nothing would be
+// dropped: StepsFor refuses them. The kinds that take a level take Own.
+TEST(PostEdit, OwnRefreshIsRefusedWhereTheKindRefreshesNothing) {
+    for (EditKind kind : {EditKind::HitzoneBox, EditKind::TextureValue, EditKind::ProjectNew, EditKind::Mode})
+        EXPECT_DEBUG_DEATH(StepsFor(kind, kOther, RefreshLevel::Own), "refreshes nothing") << static_cast<int>(kind);
+    for (EditKind kind : {EditKind::Selection, EditKind::OtherCommand, EditKind::MeshRename, EditKind::Calculator,
+                          EditKind::PositionBox, EditKind::TextureTool, EditKind::Import})
+        EXPECT_EQ(StepsFor(kind, kOther, RefreshLevel::Own).Refresh, RefreshLevel::Own) << static_cast<int>(kind);
+}
+
+// The rows a command hands over come first; its calculators come between the
+// bounds and the rounding pass, with the refresh after the rounding pass or,
+// when the command asks, right after the bounds.
+TEST(PostEdit, RowsComeFirstAndCalculatorsBetweenBoundsAndRounding) {
+    struct Case {
+        bool rows, calculate, refreshFirst;
+        Steps expected;
+    };
+    for (const Case& c : {
+             Case{true, false, false, {"rows", "bounds fitted", "round", "refresh own", "scene"}},
+             Case{false, true, false, {"bounds fitted", "calculate", "round", "refresh own", "scene"}},
+             Case{false, true, true, {"bounds fitted", "refresh own", "calculate", "round", "scene"}},
+             Case{true, true, false, {"rows", "bounds fitted", "calculate", "round", "refresh own", "scene"}},
+             // Without calculators the refresh keeps its place.
+             Case{false, false, true, {"bounds fitted", "round", "refresh own", "scene"}},
+         }) {
+        PostEditSteps steps = StepsFor(EditKind::Import);
+        steps.Rows = c.rows;
+        steps.Calculate = c.calculate;
+        steps.RefreshBeforeCalculators = c.refreshFirst;
+        SpyActions spy;
+        RunPostEditSteps(steps, spy);
+        EXPECT_EQ(spy.steps, c.expected) << c.rows << c.calculate << c.refreshFirst;
+    }
+    // StepsFor leaves both off.
+    const PostEditSteps plain = StepsFor(EditKind::Import);
+    EXPECT_FALSE(plain.Rows);
+    EXPECT_FALSE(plain.Calculate);
+}
 
 // A command that marks the model only when it changed something: the other
 // steps run either way, the mark only when it says so; the other marks do

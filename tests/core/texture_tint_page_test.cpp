@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "project/project_file.h"
@@ -609,6 +610,66 @@ TEST(TintPage, PostEditStepsFollowTheEffects) {
     EXPECT_FALSE(steps.Round);
     EXPECT_EQ(steps.Bounds, BoundsStep::None);
     EXPECT_EQ(steps.Refresh, RefreshLevel::None);
+}
+
+// A level or tolerance value ends through one route, from its bar or its
+// box: when it applied, with the steps of EditKind::TextureValue (scene and
+// mark); otherwise with no step at all, so it asked for no scene either.
+TEST_P(TintPageTest, BarsAndBoxesEndAsATextureValueOrNotAtAll) {
+    const PostEditSteps value = StepsFor(EditKind::TextureValue);
+    struct Situation {
+        const char* name;
+        std::function<TintPage(State&)> make;
+    };
+    const Situation situations[] = {
+        {"focused and selected",
+         [&](State& s) {
+             return Focused(s, page, {1, 2}, 1);
+         }},
+        {"focused, nothing selected",
+         [&](State& s) {
+             TintPage view = Focused(s, page, {1}, 1);
+             view.Lists[0].Selected.assign(view.Lists[0].Selected.size(), false);
+             return view;
+         }},
+        {"no focused entry", [&](State& s) { return Shown(s, page, 1); }},
+        {"no current texture",
+         [&](State& s) {
+             TintPage view = Shown(s, page, 1);
+             view.Texture = -1;
+             return view;
+         }},
+    };
+    for (const Situation& situation : situations)
+        for (TintValue which : {TintValue::Level, TintValue::Tolerance}) {
+            std::vector<std::pair<std::string, std::function<TintPageEffects(State&, TintPage&)>>> operations;
+            for (int32_t v : {page.LevelMin, 9, page.LevelMax, page.LevelMax + 1, -1})
+                operations.push_back({"bar " + std::to_string(v),
+                                      [&, v](State& s, TintPage& view) { return ChangeBar(s, page, view, which, v); }});
+            for (const char* text : {"1", "9", "16", "300", "-1", "2.5", "x", ""})
+                operations.push_back({std::string("box ") + text, [&, text](State& s, TintPage& view) {
+                                          return ApplyBox(s, page, view, which, text);
+                                      }});
+            for (const auto& [name, operation] : operations) {
+                SCOPED_TRACE(std::string(situation.name) + (which == TintValue::Level ? ", level, " : ", tolerance, ") +
+                             name);
+                State state = MakeState(page);
+                TintPage view = situation.make(state);
+                const TintPageEffects fx = operation(state, view);
+                if (!fx.ModelChanged) {
+                    EXPECT_FALSE(fx.Scene);
+                    continue;
+                }
+                const PostEditSteps steps = TintPageSteps(fx);
+                EXPECT_EQ(steps.Bounds, value.Bounds);
+                EXPECT_EQ(steps.Round, value.Round);
+                EXPECT_EQ(steps.Refresh, value.Refresh);
+                EXPECT_EQ(steps.RepaintBox, value.RepaintBox);
+                EXPECT_EQ(steps.Scene, value.Scene);
+                EXPECT_EQ(steps.RepaintView, value.RepaintView);
+                EXPECT_EQ(steps.Mark, value.Mark);
+            }
+        }
 }
 
 // What the pages make is what the project file keeps, in order.

@@ -9,6 +9,7 @@
 #include "app/gui/post_edit.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
+#include "model/rounding.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -152,6 +153,57 @@ TEST_F(PostEditTest, AnImportFitsTheViewAndRunsItsOwnRefreshers) {
     EXPECT_DOUBLE_EQ(S().ViewHalfExtent, 50);
     EXPECT_EQ(camera->calls.back(), "SetOrtho(-50,50,-50,50)");
     EXPECT_EQ(S().ModelChanged, 0);
+}
+
+// What an edit hands over runs in its place in the one sequence: its rows
+// before the bounds pass; its calculators after it, each followed by a
+// rounding pass and its own refresher; then the rounding pass and the own
+// refresh, which comes right after the bounds pass instead when the command
+// asks. A refused edit runs none of it.
+TEST_F(PostEditTest, EndEditRunsTheRowsFirstAndEachCalculatorWithItsRoundingAndRefresher) {
+    float& u = S().Meshes[0].LODs[0].Faces[0].Vertices[1].U;
+    const auto unrounded = [&] { return u != RoundToFourDecimals(u); };
+    for (bool refreshFirst : {false, true}) {
+        SCOPED_TRACE(refreshFirst ? "refresh first" : "refresh after the rounding pass");
+        S().ViewHalfExtent = 3;
+        S().Meshes[0].LODs[0].Faces[1].Vertices[2].Position.Y = 50;
+        u = 0.123456f;
+        S().ModelChanged = 0;
+        Recorded().clear();
+
+        PostEditSteps steps = StepsFor(EditKind::Import);
+        steps.RefreshBeforeCalculators = refreshFirst;
+        EditOutcome outcome;
+        outcome.Rows = [&] {
+            EXPECT_DOUBLE_EQ(S().ViewHalfExtent, 3);  // before the bounds pass
+            Recorded().push_back("rows");
+        };
+        for (const char* name : {"first", "second"})
+            outcome.Calculators.push_back([&, name]() -> std::function<void()> {
+                EXPECT_DOUBLE_EQ(S().ViewHalfExtent, 50);  // after the bounds pass
+                EXPECT_EQ(unrounded(), std::string(name) == "first");
+                Recorded().push_back(std::string("calculate ") + name);
+                u = 0.654321f;  // what the calculator computes, rounded before its refresher
+                return [&, name] {
+                    EXPECT_FALSE(unrounded());
+                    Recorded().push_back(std::string("refresh ") + name);
+                };
+            });
+        outcome.Refresh = [&] { Recorded().push_back("own refresh"); };
+        EndEdit(*harness.window, steps, outcome);
+
+        Calls expected = {"rows", "calculate first", "refresh first", "calculate second", "refresh second"};
+        expected.insert(refreshFirst ? expected.begin() + 1 : expected.end(), "own refresh");
+        expected.push_back("CreateCall");
+        EXPECT_EQ(Recorded(), expected);
+        EXPECT_EQ(u, 0.6543f);
+        EXPECT_EQ(S().ModelChanged, 0);  // an import marks before its change
+
+        Recorded().clear();
+        outcome.Done = false;
+        EndEdit(*harness.window, steps, outcome);
+        EXPECT_TRUE(Recorded().empty());
+    }
 }
 
 TEST_F(PostEditTest, KindsWithoutRoundingSceneOrMarkLeaveThemOut) {

@@ -4,7 +4,6 @@
 #include "app/gui/post_edit.h"
 #include "geometry/gui/frmgeometry.h"
 #include "model/list_rows.h"
-#include "model/rounding.h"
 #include "texture/gui/frmtexture.h"
 #include "view/gui/cxxx.h"
 
@@ -12,33 +11,24 @@ namespace mirvak {
 
 AppendedRange EndImport(frmmirvak& window, StagedModel&& staged, const ImportCalculation& calculation) {
     State& state = window.state;
-    const PostEditSteps steps = StepsFor(EditKind::Import);
+    PostEditSteps steps = StepsFor(EditKind::Import);
+    steps.RefreshBeforeCalculators = calculation.TexturesFirst;
     BeginEdit(state, steps);
     window.EnableModelCommands();
 
     const AppendedRange range = AppendStagedModel(state, std::move(staged));
-    frmgeometry& g = *window.geometryWindow;
-    for (int32_t m = range.FirstMesh; m < range.FirstMesh + range.MeshCount; ++m)
-        g.meshlist->AddItem(state.MeshNames[static_cast<size_t>(m)]);
-    AppendTextureRows(*window.textureWindow, state.Textures, range.FirstTexture);
-
-    const auto showTextures = [&window] {
+    EditOutcome outcome;
+    outcome.Rows = [&window, &state, range] {
+        for (int32_t m = range.FirstMesh; m < range.FirstMesh + range.MeshCount; ++m)
+            window.geometryWindow->meshlist->AddItem(state.MeshNames[static_cast<size_t>(m)]);
+        AppendTextureRows(*window.textureWindow, state.Textures, range.FirstTexture);
+    };
+    outcome.Calculators = calculation.Calculators;
+    outcome.Refresh = [&window] {
         ShowFirstTexture(window);
         window.geometryWindow->texturelist->SetPath(window.state.ProjectFolder);
     };
-    if (!calculation.Calculate) {
-        PostEditSequence(window, steps, nullptr, showTextures);
-        return range;
-    }
-    // The calculators come between the bounds pass and the rounding pass.
-    PostEditSteps calculating = steps;
-    calculating.Round = false;
-    PostEditSequence(window, calculating, nullptr, [&] {
-        if (calculation.TexturesFirst) showTextures();
-        calculation.Calculate();
-        RoundModel(window.state.Meshes);
-        if (!calculation.TexturesFirst) showTextures();
-    });
+    EndEdit(window, steps, outcome);
     return range;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/gui/post_edit.h"
 #include "model/staged_model.h"
 
 namespace mirvak {
@@ -16,12 +17,13 @@ namespace mirvak {
 class frmmirvak;
 class frmtexture;
 
-// What the OBJ and DXF imports run inside the tail: their calculators, right
-// after the bounds pass and before the rounding pass, each ending with its
-// own rounding pass and refresher. The texture refresh then comes before the
-// calculators (TexturesFirst: the DXF import) or after the rounding pass.
+// What the OBJ and DXF imports run inside the tail's post-edit steps: their
+// calculators, in the calculators step right after the bounds pass and
+// before the rounding pass, each followed by its own rounding pass and
+// refresher. The texture refresh then comes before the calculators
+// (TexturesFirst: the DXF import) or after the rounding pass.
 struct ImportCalculation {
-    std::function<void()> Calculate;
+    std::vector<EditCalculator> Calculators;
     bool TexturesFirst = false;
 };
 
@@ -29,15 +31,15 @@ struct ImportCalculation {
 //  1. ModelChanged := -1;
 //  2. propbar, dispbar, "save .KVZ" and the two OPT writers enabled (the
 //     four imports keep their state);
-//  3. the staged model appended to the model; one meshlist row per new
-//     mesh, one row per new texture in both texture lists (ticked when the
-//     texture has entries of that list's kind); the current rows and the
-//     selection of the lists stay;
-//  4. the post-edit steps of an import: the view fitted to the whole model,
-//     the rounding pass, then texture 0 shown (ShowFirstTexture) and the
-//     bitmap list of the geometry window read again, then the scene, built
-//     once. No mesh, face or vertex refresher runs (but those of the
-//     calculation's calculators).
+//  3. the staged model appended to the model;
+//  4. the post-edit steps of an import, ended through EndEdit: in the rows
+//     step one meshlist row per new mesh, one row per new texture in both
+//     texture lists (ticked when the texture has entries of that list's
+//     kind), the current rows and the selection of the lists staying; the
+//     view fitted to the whole model, the calculation's calculators, the rounding
+//     pass, then texture 0 shown (ShowFirstTexture) and the bitmap list of
+//     the geometry window read again, then the scene, built once. No mesh,
+//     face or vertex refresher runs (but those of the calculators).
 // The staged model may hold no mesh. The tail writes no file: the staged
 // bitmaps are in the project folder already. The caller shows its own
 // messages afterwards.

@@ -15,8 +15,12 @@ namespace {
 
 class WindowActions : public PostEditActions {
 public:
-    WindowActions(frmmirvak& window, ui::TextBox* box, const std::function<void()>& own, bool sceneFollows)
-        : window_(window), state_(window.state), box_(box), own_(own), sceneFollows_(sceneFollows) {}
+    WindowActions(frmmirvak& window, ui::TextBox* box, const EditOutcome& outcome, bool sceneFollows)
+        : window_(window), state_(window.state), box_(box), outcome_(outcome), sceneFollows_(sceneFollows) {}
+
+    void Rows() override {
+        if (outcome_.Rows) outcome_.Rows();
+    }
 
     void Bounds(BoundsStep step) override {
         const double e = state_.ViewHalfExtent;
@@ -25,7 +29,7 @@ public:
             view->UpdateBounds();
         } else {
             // The bounds pass with the camera fitted as UpdateBounds fits it;
-            // the scene is rebuilt once, in step 5, from the same model.
+            // the scene is rebuilt once, in step 6, from the same model.
             const BoundsFit fit = UpdateModelBounds(state_);
             if (view) {
                 view->Camera().SetNear(fit.Near);
@@ -39,44 +43,43 @@ public:
         if (view) view->Camera().SetOrtho(-e, e, -e, e);
     }
 
+    void Calculate() override {
+        for (const EditCalculator& calculator : outcome_.Calculators) {
+            const std::function<void()> refresh = calculator();
+            Round();
+            if (refresh) refresh();
+        }
+    }
+
     void Round() override { RoundModel(state_.Meshes); }
 
     void Refresh(RefreshLevel level) override {
         if (level == RefreshLevel::Own) {
-            if (own_) own_();
+            if (outcome_.Refresh) outcome_.Refresh();
             return;
         }
-        CXXX* view = window_.ViewController;
-        if (!view) return;
-        const int32_t lod = CurrentLODIndex(state_);
         switch (level) {
         case RefreshLevel::Mesh:
-            view->MeshScreens(CurrentOf(window_, ItemList::Mesh).Mesh, lod);
-            view->HardpointScreens(-1, -1);
-            view->EngineGlowScreens(-1, -1);
+            ShowCurrentItem(window_, ItemList::Mesh);
+            ShowItem(window_, ItemList::Hardpoint, {});
+            ShowItem(window_, ItemList::EngineGlow, {});
             break;
-        case RefreshLevel::Face: {
-            const CurrentItem face = CurrentOf(window_, ItemList::Face);
-            view->FaceScreens(face.Mesh, lod, face.Item);
+        case RefreshLevel::Face:
+            ShowCurrentItem(window_, ItemList::Face);
             break;
-        }
         case RefreshLevel::Vertex: {
             // Read before FaceScreens refills the vertex lists.
             const CurrentItem corner = CurrentOf(window_, ItemList::Corner);
-            view->FaceScreens(corner.Mesh, lod, corner.Item);
-            view->VertexScreens(corner.Mesh, lod, corner.Item, corner.Corner);
+            ShowItem(window_, ItemList::Face, corner);
+            ShowItem(window_, ItemList::Corner, corner);
             break;
         }
-        case RefreshLevel::Hardpoint: {
-            const CurrentItem hardpoint = CurrentOf(window_, ItemList::Hardpoint);
-            view->HardpointScreens(hardpoint.Mesh, hardpoint.Item);
+        case RefreshLevel::Hardpoint:
+            ShowCurrentItem(window_, ItemList::Hardpoint);
             break;
-        }
-        case RefreshLevel::EngineGlow: {
-            const CurrentItem glow = CurrentOf(window_, ItemList::EngineGlow);
-            view->EngineGlowScreens(glow.Mesh, glow.Item);
+        case RefreshLevel::EngineGlow:
+            ShowCurrentItem(window_, ItemList::EngineGlow);
             break;
-        }
         case RefreshLevel::None:
         case RefreshLevel::Own:
             break;
@@ -107,7 +110,7 @@ private:
     frmmirvak& window_;
     State& state_;
     ui::TextBox* box_;
-    const std::function<void()>& own_;
+    const EditOutcome& outcome_;
     bool sceneFollows_;
 };
 
@@ -115,13 +118,19 @@ private:
 
 void PostEditSequence(frmmirvak& window, const PostEditSteps& steps, ui::TextBox* editedBox,
                       const std::function<void()>& ownRefresh, bool changed) {
-    WindowActions actions(window, editedBox, ownRefresh, steps.Scene);
-    RunPostEditSteps(steps, actions, changed);
+    EditOutcome outcome;
+    outcome.Changed = changed;
+    outcome.Refresh = ownRefresh;
+    EndEdit(window, steps, outcome, editedBox);
 }
 
 void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome, ui::TextBox* editedBox) {
     if (!outcome.Done) return;
-    PostEditSequence(window, steps, editedBox, outcome.Refresh, outcome.Changed);
+    PostEditSteps run = steps;
+    run.Rows = static_cast<bool>(outcome.Rows);
+    run.Calculate = !outcome.Calculators.empty();
+    WindowActions actions(window, editedBox, outcome, run.Scene);
+    RunPostEditSteps(run, actions, outcome.Changed);
 }
 
 }  // namespace mirvak

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "model/post_edit.h"
 
@@ -21,25 +22,33 @@ class TextBox;
 }
 
 // Runs the steps in their order:
+//  0. the outcome's rows (EndEdit only);
 //  1. bounds: the bounds pass with the camera's near and far planes and
 //     window fitted to the model, then ViewHalfExtent and the camera's
 //     window put back to what they were when the zoom is kept; the scene is
-//     rebuilt here only when step 5 does not follow (it would be built twice
+//     rebuilt here only when step 6 does not follow (it would be built twice
 //     from the same model);
-//  2. the rounding pass;
-//  3. the refreshers of the level, with the mesh, face, corner, hardpoint or
+//  2. the outcome's calculators, each followed by the rounding pass and the
+//     refresher it returned (EndEdit only);
+//  3. the rounding pass;
+//  4. the refreshers of the level, with the mesh, face, corner, hardpoint or
 //     engine glow of the current row of meshlist, facelist, Xvertexlist,
 //     hardpointlist or engineglowlist and the current LOD (-1 where a list
 //     has no current row); RefreshLevel::Own runs ownRefresh;
-//  4. editedBox repaints at once;
-//  5. the scene rebuild (CreateCall);
-//  6. the view repaints at once;
-//  7. ModelChanged := -1 (MarkStep::Last only).
+//  5. editedBox repaints at once;
+//  6. the scene rebuild (CreateCall);
+//  7. the view repaints at once;
+//  8. ModelChanged := -1 (MarkStep::Last only).
 // Without a view controller the bounds pass sets the model's values only and
 // the refreshers are skipped. changed: what the command reports for
 // MarkStep::IfChanged.
 void PostEditSequence(frmmirvak& window, const PostEditSteps& steps, ui::TextBox* editedBox = nullptr,
                       const std::function<void()>& ownRefresh = {}, bool changed = true);
+
+// A calculator run in the calculators step: it changes the model and
+// returns the refresher of what it computed (empty for none), which runs
+// after its rounding pass.
+using EditCalculator = std::function<std::function<void()>()>;
 
 // What an edit reports to the steps that end it.
 struct EditOutcome {
@@ -49,6 +58,13 @@ struct EditOutcome {
     bool Done = true;
     // For MarkStep::IfChanged: whether the edit changed the model.
     bool Changed = true;
+    // The rows step: the list rows and controls the edit changed, written
+    // again before anything reads them (a removal's rows, RowsAfterRemoval
+    // in geometry/gui/removal_rows.h; an item list's rows after an
+    // addition; the texture pages' write-back). Empty: no rows step.
+    std::function<void()> Rows;
+    // The calculators step, in order (the OBJ and DXF imports, EndImport).
+    std::vector<EditCalculator> Calculators;
     // The refreshers of RefreshLevel::Own, chosen by the edit (e.g. the
     // current item only when it is among the selected rows).
     std::function<void()> Refresh;
@@ -61,8 +77,10 @@ struct EditOutcome {
 };
 
 // The end of every handler that may change the model: nothing when the edit
-// was refused, otherwise PostEditSequence with the steps, the edited box
-// (repainted by stepping keys), the edit's own refreshers and its Changed.
+// was refused, otherwise the steps of PostEditSequence with the edited box
+// (repainted by stepping keys), the edit's rows, calculators, own refreshers
+// and its Changed; the rows and calculators steps run when the outcome has
+// some.
 void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome,
              ui::TextBox* editedBox = nullptr);
 

@@ -9,9 +9,6 @@
 #include "geometry/gui/transform_boxes.h"
 #include "geometry/panel_edits.h"
 #include "geometry/removal.h"
-#include "texture/gui/frmtexture.h"
-#include "texture/gui/texture_list_refill.h"
-#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
@@ -43,15 +40,7 @@ void facedeletebut_Click(frmmirvak& main) {
     steps.Mark = MarkStep::IfChanged;
 
     const RemovalOutcome removal = DeleteSelectedFaces(main.state, lod);
-    RefillTextureLists(*main.textureWindow, main.state.TextureCount(), removal.RemovedTextures);
-    const int32_t current = ShowMeshRows(main, lod, currentBefore, removal.RemovedMeshes);
-    EditOutcome outcome;
-    outcome.Changed = removal.Changed;
-    outcome.Refresh = [&main, lod, current] {
-        ShowCurrentTexture(main);
-        ShowPanelsAfterRemoval(main, lod, current);
-    };
-    EndEdit(main, steps, outcome);
+    EndEdit(main, steps, RowsAfterRemoval(main, removal, {.Lod = lod, .CurrentMeshBefore = currentBefore}));
 }
 
 void normalflipbut_Click(frmmirvak& main) {
@@ -63,9 +52,7 @@ void normalflipbut_Click(frmmirvak& main) {
     // Read after the flip: with no usable row the panel goes blank and the
     // flip stays.
     const CurrentItem face = CurrentOf(main, ItemList::Face);
-    outcome.Refresh = [&main, lod, face] {
-        if (CXXX* view = main.ViewController) view->FaceScreens(face.Mesh, lod, face.Item);
-    };
+    outcome.Refresh = [&main, face, lod] { ShowItem(main, ItemList::Face, face, lod); };
     EndEdit(main, steps, outcome);
 }
 

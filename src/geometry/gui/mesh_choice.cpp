@@ -5,8 +5,6 @@
 #include "app/gui/post_edit.h"
 #include "geometry/gui/frmmeshchoice.h"
 #include "geometry/gui/removal_rows.h"
-#include "texture/gui/frmtexture.h"
-#include "texture/gui/texture_list_refill.h"
 #include "ui/dialogs.h"
 
 namespace mirvak {
@@ -45,19 +43,17 @@ void OKButton_Click(frmmirvak& main) {
         break;
     }
 
-    if (assigned.MeshLevel)
-        RefillTextureLists(*main.textureWindow, main.state.TextureCount(), assigned.RemovedTextures);
-    const int32_t current = ShowMeshRows(main, lod, currentBefore, assigned.RemovedMeshes);
     PostEditSteps steps = StepsFor(EditKind::FaceDeletion, EditTrigger::Other, RefreshLevel::Own);
     steps.Mark = MarkStep::IfChanged;
-    EditOutcome outcome;
-    outcome.Changed = assigned.Changed;
-    const bool removed = assigned.MeshLevel && !assigned.RemovedTextures.empty();
-    outcome.Refresh = [&main, lod, current, removed] {
-        if (removed) ShowCurrentTexture(main);
-        ShowPanelsAfterRemoval(main, lod, current);
-    };
-    EndEdit(main, steps, outcome);
+    const RemovalOutcome removal{assigned.Changed, assigned.RemovedMeshes, assigned.RemovedTextures};
+    // Only a mesh assignment may take texture records out; the texture
+    // window shows its current texture again when it did.
+    EndEdit(main, steps,
+            RowsAfterRemoval(main, removal,
+                             {.Lod = lod,
+                              .CurrentMeshBefore = currentBefore,
+                              .TextureLists = assigned.MeshLevel,
+                              .ShowTexture = assigned.MeshLevel && !assigned.RemovedTextures.empty()}));
     d.Hide();
 }
 

@@ -10,8 +10,6 @@
 #include "geometry/mesh_settings.h"
 #include "geometry/panel_edits.h"
 #include "geometry/removal.h"
-#include "texture/gui/frmtexture.h"
-#include "texture/gui/texture_list_refill.h"
 #include "ui/dialogs.h"
 
 namespace mirvak {
@@ -63,15 +61,7 @@ void meshdeletebut_Click(frmmirvak& main) {
     steps.Mark = MarkStep::IfChanged;
 
     const RemovalOutcome removal = DeleteSelectedMeshes(main.state, lod);
-    ShowMeshRows(main, lod, -1, removal.RemovedMeshes);
-    RefillTextureLists(*main.textureWindow, main.state.TextureCount(), removal.RemovedTextures);
-    EditOutcome outcome;
-    outcome.Changed = removal.Changed;
-    outcome.Refresh = [&main, lod] {
-        ShowCurrentTexture(main);
-        ShowPanelsAfterRemoval(main, lod, -1);
-    };
-    EndEdit(main, steps, outcome);
+    EndEdit(main, steps, RowsAfterRemoval(main, removal, {.Lod = lod}));
 }
 
 void meshlist_DblClick(frmmirvak& main) {
@@ -83,8 +73,11 @@ void meshlist_DblClick(frmmirvak& main) {
     if (!renamed.Message.empty())
         ui::CurrentDialogs().MsgBox(renamed.Message, ui::vbOKOnly + ui::vbExclamation, "Rename mesh");
     if (!renamed.Renamed) return;
-    main.geometryWindow->meshlist->SetList(row, state.MeshNames[static_cast<size_t>(row)]);
-    EndEdit(main, StepsFor(EditKind::MeshRename), {});
+    EditOutcome outcome;
+    outcome.Rows = [&main, row] {
+        main.geometryWindow->meshlist->SetList(row, main.state.MeshNames[static_cast<size_t>(row)]);
+    };
+    EndEdit(main, StepsFor(EditKind::MeshRename), outcome);
 }
 
 void meshassignbut_Click(frmmirvak& main) { ShowMeshChoice(main, AssignPanel::Mesh); }

@@ -4,31 +4,37 @@
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/list_selection.h"
-#include "geometry/texture_release.h"
 #include "texture/gui/frmtexture.h"
+#include "texture/gui/texture_list_refill.h"
 #include "view/gui/cxxx.h"
 
 namespace mirvak {
 
-int32_t ShowMeshRows(frmmirvak& main, int32_t lod, int32_t currentBefore, const std::vector<int32_t>& removedMeshes) {
-    ui::ListBox& rows = *main.geometryWindow->meshlist;
-    const MeshListMirror mirror = MirrorMeshList(main.state, lod, currentBefore, removedMeshes);
-    rows.SetRows(main.state.MeshNames);
-    rows.SetSelection(mirror.Selected);
-    rows.SetListIndex(mirror.Current);
-    return mirror.Current;
+EditOutcome RowsAfterRemoval(frmmirvak& main, const RemovalOutcome& removal, const RemovalRows& rows) {
+    EditOutcome outcome;
+    outcome.Changed = removal.Changed;
+    outcome.Rows = [&main, removal, rows] {
+        if (rows.TextureLists)
+            RefillTextureLists(*main.textureWindow, main.state.TextureCount(), removal.RemovedTextures);
+        ui::ListBox& meshes = *main.geometryWindow->meshlist;
+        const MeshListMirror mirror =
+            MirrorMeshList(main.state, rows.Lod, rows.CurrentMeshBefore, removal.RemovedMeshes);
+        meshes.SetRows(main.state.MeshNames);
+        meshes.SetSelection(mirror.Selected);
+        meshes.SetListIndex(mirror.Current);
+    };
+    outcome.Refresh = [&main, rows] {
+        if (rows.ShowTexture) ShowCurrentTexture(main);
+        const bool meshLeft = rows.Lod == 0 && main.state.MeshCount() > 0;
+        ShowItem(main, ItemList::Mesh, meshLeft ? CurrentOf(main, ItemList::Mesh) : CurrentItem{}, rows.Lod);
+        ShowItem(main, ItemList::Face, {}, rows.Lod);
+        ShowItem(main, ItemList::Corner, {}, rows.Lod);
+    };
+    return outcome;
 }
 
 void ShowCurrentTexture(frmmirvak& main) {
     if (CXXX* view = main.ViewController) view->TextureScreens(ReadCurrentItems(main).TransparencyTexture);
-}
-
-void ShowPanelsAfterRemoval(frmmirvak& main, int32_t lod, int32_t currentMesh) {
-    CXXX* view = main.ViewController;
-    if (!view) return;
-    view->MeshScreens(lod == 0 && main.state.MeshCount() > 0 ? currentMesh : -1, lod);
-    view->FaceScreens(-1, lod, -1);
-    view->VertexScreens(-1, lod, -1, -1);
 }
 
 }  // namespace mirvak

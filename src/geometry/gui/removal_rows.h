@@ -1,29 +1,46 @@
-// The list rows that follow the model after an edit took meshes or textures
-// out of it (mesh delete, face delete, the "Assign to Mesh" OK, later the
-// texture assignment): meshlist from MeshNames with its rows mirroring the
-// flags. The texture lists follow through RefillTextureLists.
+// The ending of an edit that took meshes or texture records out of the model
+// (mesh delete, face delete, the "Assign to Mesh" OK): the rows step writes
+// meshlist from MeshNames with its rows mirroring the flags and, where the
+// edit may have changed the texture records, both texture lists
+// (RefillTextureLists); the own refresh shows the texture window's current
+// texture again and the geometry window's panels for what is left.
 #pragma once
 
 #include <cstdint>
-#include <vector>
+
+#include "app/gui/post_edit.h"
+#include "geometry/removal.h"
 
 namespace mirvak {
 
 class frmmirvak;
 
-// meshlist rebuilt from MeshNames: row m selected exactly when mesh m is
-// selected at lod, and the current row that of mesh currentBefore (an index
-// before the removals) at its new place, -1 when it went or there was none.
-// Returns that current row.
-int32_t ShowMeshRows(frmmirvak& main, int32_t lod, int32_t currentBefore, const std::vector<int32_t>& removedMeshes);
+// What the lists show after a removal at LOD Lod.
+struct RemovalRows {
+    int32_t Lod = 0;
+    // meshlist's current mesh before the edit: current again at its new
+    // index, unless it went; -1 leaves meshlist without a current row (the
+    // mesh delete).
+    int32_t CurrentMeshBefore = -1;
+    // Both texture lists refilled with the removal's RemovedTextures (the
+    // rows relabelled even when none went).
+    bool TextureLists = true;
+    // The texture window shows the texture its current row names now
+    // (TextureScreens), before the panels.
+    bool ShowTexture = true;
+};
+
+// The outcome that ends the removal, for StepsFor(kind, Other,
+// RefreshLevel::Own) with MarkStep::IfChanged: Changed as the removal says;
+// the rows step writes meshlist (MirrorMeshList with CurrentMeshBefore and
+// the removal's RemovedMeshes) and the texture lists as rows asks; the own
+// refresh runs TextureScreens of transtexturelist's current row (-1 when it
+// has none) when rows asks, then MeshScreens of meshlist's current mesh at
+// "high" when meshes are left (else MeshScreens(-1, Lod)), FaceScreens and
+// VertexScreens blank.
+EditOutcome RowsAfterRemoval(frmmirvak& main, const RemovalOutcome& removal, const RemovalRows& rows);
 
 // TextureScreens of transtexturelist's current row, -1 when it has none.
 void ShowCurrentTexture(frmmirvak& main);
-
-// The geometry window's panels after a removal at LOD lod: MeshScreens of
-// currentMesh (meshlist's current row as ShowMeshRows left it) at "high"
-// when meshes are left, else MeshScreens(-1, lod); then FaceScreens and
-// VertexScreens blank.
-void ShowPanelsAfterRemoval(frmmirvak& main, int32_t lod, int32_t currentMesh);
 
 }  // namespace mirvak

@@ -172,16 +172,19 @@ void texturelist_DblClick(frmmirvak& main) {
     const int32_t lod = CurrentLODIndex(state);
     const CurrentItem face = CurrentOf(main, ItemList::Face);
     const TextureAssignment done = AssignTexture(state, lod, state.FlightGroupSlot, name, chosen.Picture);
-    if (done.Appended && main.ViewController) {
-        ViewControl& view = main.ViewController->View();
-        TextureUploadsOf(view).Upload(view, state.Textures.back(), folder);
-    }
-    if (done.Appended || !done.RemovedTextures.empty())
-        RefillTextureLists(*main.textureWindow, state.TextureCount(), done.RemovedTextures);
 
     EditOutcome outcome;
-    // A removed record moves the texture lists' rows: the texture window
-    // then shows the texture its current row names now.
+    // An appended record gets its view texture and its rows; a removed one
+    // moves the texture lists' rows.
+    outcome.Rows = [&main, &state, &done, &folder] {
+        if (done.Appended && main.ViewController) {
+            ViewControl& view = main.ViewController->View();
+            TextureUploadsOf(view).Upload(view, state.Textures.back(), folder);
+        }
+        if (done.Appended || !done.RemovedTextures.empty())
+            RefillTextureLists(*main.textureWindow, state.TextureCount(), done.RemovedTextures);
+    };
+    // The texture window then shows the texture its current row names now.
     const bool removed = !done.RemovedTextures.empty();
     outcome.Refresh = [&main, face, removed] {
         if (removed) ShowCurrentTexture(main);
@@ -193,12 +196,11 @@ void texturelist_DblClick(frmmirvak& main) {
 void fgsel_Choose(frmmirvak& main, int16_t slot) {
     main.state.FlightGroupSlot = slot;
     const CurrentItem face = CurrentOf(main, ItemList::Face);
-    // A display setting: the scene follows the slot, the model's mark does not.
-    PostEditSteps steps = StepsFor(EditKind::Mode);
-    steps.Refresh = RefreshLevel::Own;
+    // Chosen like a selection: the face panel and the scene follow the slot,
+    // the model's mark does not.
     EditOutcome outcome;
     outcome.Refresh = [&main, face] { ShowItem(main, ItemList::Face, face); };
-    EndEdit(main, steps, outcome);
+    EndEdit(main, StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 void fgoffop_MouseUp(frmmirvak& main) {

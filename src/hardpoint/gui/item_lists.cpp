@@ -46,12 +46,15 @@ void AddItem(frmmirvak& main, ItemList list) {
         if (!hardpoint) ReportBeyondSingle();
         return;
     }
-    ItemListBox(main, list).SetRows(hardpoint ? HardpointListRows(state, lod) : EngineGlowListRows(state, lod));
     CurrentItem item;
     item.Mesh = mesh.Mesh;
     item.Item = *added;
-    EndEdit(main, StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own),
-            ShowingItem(main, list, item));
+    EditOutcome outcome = ShowingItem(main, list, item);
+    outcome.Rows = [&main, list, lod, hardpoint] {
+        ItemListBox(main, list)
+            .SetRows(hardpoint ? HardpointListRows(main.state, lod) : EngineGlowListRows(main.state, lod));
+    };
+    EndEdit(main, StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 void DeleteSelectedItems(frmmirvak& main, ItemList list) {

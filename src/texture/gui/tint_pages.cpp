@@ -115,15 +115,37 @@ void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageC
     if (fx.TextureChecked >= 0 && texture) c.texturelist->SetChecked(view.Texture, fx.TextureChecked == 1);
 }
 
-// Reads the page, runs the operation on it, writes the effects back and
-// ends with the operation's steps.
+// Reads the page and runs the operation on it; the outcome's rows step
+// writes the effects back.
 template <class Operation>
-void Run(frmmirvak& main, const TintPageDescription& page, Operation operation) {
+EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Operation operation, TintPageEffects& fx) {
     const TintPageControls c = main.textureWindow->Page(page.Kind);
     TintPage view = ReadPage(main, page, c);
-    const TintPageEffects fx = operation(view);
-    WriteBack(main, page, c, view, fx);
-    EndEdit(main, TintPageSteps(fx), {});
+    fx = operation(view);
+    EditOutcome outcome;
+    outcome.Rows = [&main, &page, c, view, fx] { WriteBack(main, page, c, view, fx); };
+    return outcome;
+}
+
+// An operation that ends with its own steps (TintPageSteps).
+template <class Operation>
+void Run(frmmirvak& main, const TintPageDescription& page, Operation operation) {
+    TintPageEffects fx;
+    const EditOutcome outcome = RunOperation(main, page, operation, fx);
+    EndEdit(main, TintPageSteps(fx), outcome);
+}
+
+// A level or tolerance value from the bar or the box: an applied value ends
+// with the steps of EditKind::TextureValue, the page written back first; a
+// value that applied nothing writes the page back (the box showing the
+// bar's value again) and refuses, so that no step runs.
+template <class Operation>
+EditOutcome ApplyValue(frmmirvak& main, const TintPageDescription& page, Operation operation) {
+    TintPageEffects fx;
+    EditOutcome outcome = RunOperation(main, page, operation, fx);
+    if (fx.ModelChanged) return outcome;
+    outcome.Rows();
+    return EditOutcome::Refused();
 }
 
 void BindPage(frmmirvak& main, const TintPageDescription& page) {
@@ -181,18 +203,13 @@ void tintlist_KeyUp(frmmirvak& main, const TintPageDescription& page, int source
 void valuebar_Change(frmmirvak& main, const TintPageDescription& page, TintValue which) {
     const TintPageControls c = main.textureWindow->Page(page.Kind);
     const int32_t value = (which == TintValue::Level ? c.levelbar : c.tolerancebar)->Value();
-    Run(main, page, [&](TintPage& view) { return ChangeBar(main.state, page, view, which, value); });
+    EndEdit(main, StepsFor(EditKind::TextureValue),
+            ApplyValue(main, page, [&](TintPage& view) { return ChangeBar(main.state, page, view, which, value); }));
 }
 
 EditOutcome valuetext_Apply(frmmirvak& main, const TintPageDescription& page, TintValue which,
                             const std::string& text) {
-    const TintPageControls c = main.textureWindow->Page(page.Kind);
-    TintPage view = ReadPage(main, page, c);
-    const TintPageEffects fx = ApplyBox(main.state, page, view, which, text);
-    WriteBack(main, page, c, view, fx);
-    // An applied value always rebuilds the scene and marks the model (the
-    // steps of EditKind::TextureValue); anything else applied nothing.
-    return fx.ModelChanged ? EditOutcome{} : EditOutcome::Refused();
+    return ApplyValue(main, page, [&](TintPage& view) { return ApplyBox(main.state, page, view, which, text); });
 }
 
 void textureviewer_MouseMove(frmmirvak& main, const TintPageDescription& page, float x, float y) {

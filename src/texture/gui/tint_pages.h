@@ -5,10 +5,13 @@
 //
 // Every handler reads the page's controls into a TintPage (the current
 // texture through the current items), runs the page operation of
-// texture/tint_page.h, writes back what the operation's effects name (rows,
-// selections and current rows, editors, swatch, marks, the keyed view
-// texture of the current texture, the texture row's check box) and ends
-// through EndEdit with the operation's steps (scene rebuild, mark). The bars
+// texture/tint_page.h and ends through EndEdit with the operation's steps
+// (scene rebuild, mark), whose rows step writes back what the operation's
+// effects name (rows, selections and current rows, editors, swatch, marks,
+// the keyed view texture of the current texture, the texture row's check
+// box). A level or tolerance value, from its bar or its box, ends through
+// one route: the steps of EditKind::TextureValue when the value applied;
+// otherwise the page is written back at once and no step runs. The bars
 // are written back with their Change handlers held off: the operation has
 // already done what those nested Changes would have done, so one handler
 // marks, rebuilds the view texture and the scene once.
@@ -38,7 +41,7 @@ void BindTintPages(frmmirvak& main);
 void tintlist_KeyUp(frmmirvak& main, const TintPageDescription& page, int source);
 
 // Change of the level bar (opacity or brightness) or the tolerance bar:
-// ChangeBar with the bar's value.
+// ChangeBar with the bar's value, ending as the box's apply does.
 void valuebar_Change(frmmirvak& main, const TintPageDescription& page, TintValue which);
 
 // The level or tolerance box applied (Enter, or the focus leaving it):

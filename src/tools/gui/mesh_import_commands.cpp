@@ -51,12 +51,12 @@ void ImportMeshFile(frmmirvak& main, const MeshFileCommand& command) {
             const std::string notice = ImportNotice(staged);
             ImportCalculation calculation;
             calculation.TexturesFirst = dxf;
-            calculation.Calculate = [&main, startMesh, textureCoords] {
-                for (Calculator which : {Calculator::FaceNormals, Calculator::VertexNormals, Calculator::Hitzones,
-                                         Calculator::Transformations})
-                    RunCalculator(main, which, startMesh, false);
-                if (textureCoords) RunCalculator(main, Calculator::TextureCoords, startMesh, false);
-            };
+            std::vector<Calculator> calculators = {Calculator::FaceNormals, Calculator::VertexNormals,
+                                                   Calculator::Hitzones, Calculator::Transformations};
+            if (textureCoords) calculators.push_back(Calculator::TextureCoords);
+            for (Calculator which : calculators)
+                calculation.Calculators.push_back(
+                    [&main, which, startMesh] { return Calculate(main, which, startMesh); });
             EndImport(main, ToStagedModel(std::move(staged)), calculation);
             wait.Release();
             if (!notice.empty()) ui::CurrentDialogs().MsgBox(notice, ui::vbOKOnly + ui::vbInformation, command.Title);

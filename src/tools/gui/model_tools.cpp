@@ -113,50 +113,48 @@ void BindModelTools(frmmirvak& main) {
     bind(main.errorcheckmenu, errorcheckmenu_Click);
 }
 
-void RunCalculator(frmmirvak& main, Calculator which, int32_t startMesh, bool rebuildScene) {
+std::function<void()> Calculate(frmmirvak& main, Calculator which, int32_t startMesh) {
     State& state = main.state;
-    std::optional<ui::Hourglass> wait;
-    if (which == Calculator::VertexNormals) wait.emplace();
-    PostEditSteps steps = StepsFor(EditKind::Calculator, EditTrigger::Other, RefreshLevel::Own);
-    steps.Scene = rebuildScene;
-    if (HasMeshToProcess(state, startMesh)) BeginEdit(state, steps);
-
-    EditOutcome outcome;
     switch (which) {
     case Calculator::FaceNormals:
         CalculateFaceNormals(state, startMesh);
-        outcome.Refresh = [&main] { ShowCurrentItem(main, ItemList::Face); };
-        break;
+        return [&main] { ShowCurrentItem(main, ItemList::Face); };
     case Calculator::VertexNormals: {
         ProcessingWindowProgress progress(main);
         CalculateVertexNormals(state, startMesh, &progress);
-        outcome.Refresh = [&main] {
+        return [&main] {
             main.statusbarWindow->End();
             ShowCurrentItem(main, ItemList::Corner);
         };
-        break;
     }
     case Calculator::Hitzones:
         CalculateHitzones(state, startMesh);
-        outcome.Refresh = [&main] { ShowCurrentItem(main, ItemList::Mesh); };
-        break;
+        return [&main] { ShowCurrentItem(main, ItemList::Mesh); };
     case Calculator::Transformations:
         CalculateTransformations(state, startMesh);
-        outcome.Refresh = [&main] { ShowCurrentItem(main, ItemList::Mesh); };
-        break;
+        return [&main] { ShowCurrentItem(main, ItemList::Mesh); };
     case Calculator::TextureCoords:
         CalculateTextureCoords(state, startMesh);
-        outcome.Refresh = [&main] { ShowCurrentItem(main, ItemList::Corner); };
-        break;
+        return [&main] { ShowCurrentItem(main, ItemList::Corner); };
     }
+    return {};
+}
+
+void RunCalculator(frmmirvak& main, Calculator which) {
+    std::optional<ui::Hourglass> wait;
+    if (which == Calculator::VertexNormals) wait.emplace();
+    const PostEditSteps steps = StepsFor(EditKind::Calculator, EditTrigger::Other, RefreshLevel::Own);
+    if (HasMeshToProcess(main.state, 0)) BeginEdit(main.state, steps);
+    EditOutcome outcome;
+    outcome.Refresh = Calculate(main, which, 0);
     EndEdit(main, steps, outcome);
 }
 
-void facenormalmenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::FaceNormals, 0); }
-void vertexnormalmenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::VertexNormals, 0); }
-void hitzonemenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::Hitzones, 0); }
-void rotationmenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::Transformations, 0); }
-void texturecoordinatemenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::TextureCoords, 0); }
+void facenormalmenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::FaceNormals); }
+void vertexnormalmenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::VertexNormals); }
+void hitzonemenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::Hitzones); }
+void rotationmenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::Transformations); }
+void texturecoordinatemenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::TextureCoords); }
 
 void softwarevectorresmenu_Click(frmmirvak& main) { RunSoftwareVectors(main, ClearSoftwareVectors); }
 void softwarevectorcompmenu_Click(frmmirvak& main) { RunSoftwareVectors(main, CalculateSoftwareVector1); }

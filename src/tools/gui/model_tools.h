@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace mirvak {
 
@@ -18,20 +19,27 @@ void BindModelTools(frmmirvak& main);
 
 // The five calculators of the Calculate menu. The menu runs them from mesh 0
 // on; the OBJ and DXF imports from their first new mesh, in the order face
-// normals, vertex normals, hitzones, transformations, texture coordinates.
+// normals, vertex normals, hitzones, transformations, texture coordinates,
+// inside the import's post-edit steps.
 enum class Calculator { FaceNormals, VertexNormals, Hitzones, Transformations, TextureCoords };
 
-// Runs one calculator on the meshes from startMesh on with the steps that
-// end it: ModelChanged := -1 first when there is a mesh to process, then
-// the rounding pass and the one refresher of what it computed, for the
-// current row of its list at the current LOD (-1 when there is none):
-// FaceScreens (face normals), VertexScreens (vertex normals, texture
-// coordinates) or MeshScreens (hitzones, transformations); then the scene,
-// unless rebuildScene is false (an import builds it once at its end). No
-// bounds pass. The vertex normals keep the hourglass pointer up and show the
-// "Processing" window while they run, hidden again after the rounding pass,
-// before the refresher.
-void RunCalculator(frmmirvak& main, Calculator which, int32_t startMesh, bool rebuildScene = true);
+// Runs one calculator on the meshes from startMesh on (the vertex normals
+// with their progress in the "Processing" window) and returns the one
+// refresher of what it computed, for the current row of its list at the
+// current LOD (-1 when there is none): FaceScreens (face normals),
+// VertexScreens (vertex normals, texture coordinates) or MeshScreens
+// (hitzones, transformations); the vertex normals' refresher first hides
+// the "Processing" window. What the post-edit calculators step runs
+// (EditCalculator); the menu commands run it through RunCalculator.
+std::function<void()> Calculate(frmmirvak& main, Calculator which, int32_t startMesh);
+
+// A Calculate menu command: Calculate from mesh 0 on with the steps that end
+// it: ModelChanged := -1 first when there is a mesh to process, then the
+// rounding pass, the calculator's refresher and the scene. No bounds pass.
+// The vertex normals keep the hourglass pointer up while they run and until
+// the scene is built; the "Processing" window is hidden again after the
+// rounding pass, before the refresher.
+void RunCalculator(frmmirvak& main, Calculator which);
 
 // Calculate menu.
 void facenormalmenu_Click(frmmirvak& main);
