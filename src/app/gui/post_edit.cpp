@@ -1,5 +1,7 @@
 #include "app/gui/post_edit.h"
 
+#include <optional>
+
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "model/bounds.h"
@@ -15,8 +17,17 @@ namespace {
 
 class WindowActions : public PostEditActions {
 public:
-    WindowActions(frmmirvak& window, ui::TextBox* box, const std::function<void()>& own, bool sceneFollows)
-        : window_(window), state_(window.state), box_(box), own_(own), sceneFollows_(sceneFollows) {}
+    WindowActions(frmmirvak& window, ui::TextBox* box, const std::function<void()>& own, bool sceneFollows,
+                  bool boxRepaints)
+        : window_(window), state_(window.state), box_(box), own_(own), sceneFollows_(sceneFollows) {
+        // The box repaints before the scene is rebuilt. A repaint of one
+        // widget paints everything of its window that waits for a repaint,
+        // and the bounds step's camera change would make the view wait for
+        // one: it would replay the old scene with the new camera before the
+        // rebuild and its own repaint. The view asks for that repaint only
+        // once the box has painted, and shows its last frame meanwhile.
+        if (box_ && boxRepaints) viewHold_.emplace(*window_.renderWindow->renderscreen);
+    }
 
     void Bounds(BoundsStep step) override {
         const double e = state_.ViewHalfExtent;
@@ -83,18 +94,10 @@ public:
         }
     }
 
-    // The box alone: a repaint of one widget paints everything of its
-    // window that waits for a repaint, and the view waits for one after the
-    // bounds step's camera change; it would replay the old scene here, only
-    // to be repainted after the rebuild. Its paints are held back meanwhile
-    // (the view asks for a repaint again when they are let through).
     void RepaintBox() override {
         if (!box_) return;
-        QWidget& view = *window_.renderWindow->renderscreen;
-        const bool paints = view.updatesEnabled();
-        view.setUpdatesEnabled(false);
         box_->Refresh();
-        view.setUpdatesEnabled(paints);
+        viewHold_.reset();
     }
 
     void Scene() override { window_.CreateCall(); }
@@ -109,13 +112,14 @@ private:
     ui::TextBox* box_;
     const std::function<void()>& own_;
     bool sceneFollows_;
+    std::optional<ViewControl::RepaintHold> viewHold_;
 };
 
 }  // namespace
 
 void PostEditSequence(frmmirvak& window, const PostEditSteps& steps, ui::TextBox* editedBox,
                       const std::function<void()>& ownRefresh, bool changed) {
-    WindowActions actions(window, editedBox, ownRefresh, steps.Scene);
+    WindowActions actions(window, editedBox, ownRefresh, steps.Scene, steps.RepaintBox);
     RunPostEditSteps(steps, actions, changed);
 }
 

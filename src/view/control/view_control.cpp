@@ -182,6 +182,14 @@ ViewControl::CurrentScope::~CurrentScope() {
     if (made_) view_.doneCurrent();
 }
 
+ViewControl::RepaintHold::RepaintHold(ViewControl& view) : view_(view) { ++view_.repaintHolds_; }
+
+ViewControl::RepaintHold::~RepaintHold() {
+    if (--view_.repaintHolds_ > 0 || !view_.repaintHeld_) return;
+    view_.repaintHeld_ = false;
+    view_.update();
+}
+
 ViewControl::ViewControl(QWidget* parent) : QOpenGLWidget(parent) {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
@@ -197,7 +205,12 @@ ViewControl::ViewControl(QWidget* parent) : QOpenGLWidget(parent) {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     // The control shows every change of its camera at its next repaint.
-    ownCamera_.Changed = [this] { update(); };
+    ownCamera_.Changed = [this] {
+        if (repaintHolds_ > 0)
+            repaintHeld_ = true;
+        else
+            update();
+    };
 }
 
 ViewControl::~ViewControl() {

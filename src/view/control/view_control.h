@@ -199,6 +199,23 @@ public:
     void DeferToPaint(std::function<void()> work) { deferred_ = std::move(work); }
     bool HasDeferredWork() const { return static_cast<bool>(deferred_); }
 
+    // Holds back the repaint the control asks for when its camera changes,
+    // until the last hold ends (then it asks for it). A repaint of another
+    // widget of the window paints every widget of the window that waits for
+    // one: while held, a camera change makes the view wait for none, so
+    // such a repaint replays nothing of the view, and the view keeps
+    // showing its last frame.
+    class RepaintHold {
+    public:
+        explicit RepaintHold(ViewControl& view);
+        ~RepaintHold();
+        RepaintHold(const RepaintHold&) = delete;
+        RepaintHold& operator=(const RepaintHold&) = delete;
+
+    private:
+        ViewControl& view_;
+    };
+
     // Counts the contexts made: display lists and textures named in one
     // context mean nothing in the next.
     uint64_t ContextSerial() const { return contextSerial_; }
@@ -235,6 +252,8 @@ private:
     int currentDepth_ = 0;
     int32_t hitCount_ = 0;
     int64_t paints_ = 0;
+    int repaintHolds_ = 0;
+    bool repaintHeld_ = false;
     std::function<void()> deferred_;
 
     OrthoCamera ownCamera_;
