@@ -94,7 +94,8 @@ class MdiHost : public QMdiArea {
     Q_OBJECT
 public:
     explicit MdiHost(QWidget* parent = nullptr);
-    // Puts the form into a sub-window of this area, hidden.
+    // Puts the form into a sub-window of this area, hidden; the form's
+    // present size (its design size) becomes the sub-window's client area.
     void AddForm(Form* form);
     // Client area size in twips.
     int ScaleWidth() const;
