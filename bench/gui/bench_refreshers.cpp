@@ -122,7 +122,7 @@ void BM_PositionEditThroughHandler(benchmark::State& bs, HandlerPart part) {
     float delta = 1;
     for (auto _ : bs) {
         bs.PauseTiming();
-        g.Xmeshtext->SetTypedText(FormatValue(bench.state.Meshes[0].LODs[0].Center.X + delta));
+        g.Xmeshtext->SetText(FormatValue(bench.state.Meshes[0].LODs[0].Center.X + delta));
         delta = -delta;
         bs.ResumeTiming();
         // Leaving the box: the same edit without the box's and the view's
@@ -159,7 +159,7 @@ void BM_PositionEnterWindowInFront(benchmark::State& bs) {
     float delta = 1;
     for (auto _ : bs) {
         bs.PauseTiming();
-        g.Xmeshtext->SetTypedText(FormatValue(bench.state.Meshes[0].LODs[0].Center.X + delta));
+        g.Xmeshtext->SetText(FormatValue(bench.state.Meshes[0].LODs[0].Center.X + delta));
         delta = -delta;
         QApplication::processEvents();
         bs.ResumeTiming();

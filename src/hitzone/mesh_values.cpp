@@ -41,10 +41,6 @@ const Vector3& MeshVectorOf(const Mesh& mesh, MeshVector field) {
 float& ComponentOf(Vector3& v, int axis) { return axis == kAxisX ? v.X : axis == kAxisY ? v.Y : v.Z; }
 float ComponentOf(const Vector3& v, int axis) { return axis == kAxisX ? v.X : axis == kAxisY ? v.Y : v.Z; }
 
-bool ShowsStored(std::string_view text, float stored) { return text == FormatValue(stored); }
-bool ShowsStored(std::string_view text, int32_t stored) { return text == FormatValue(stored); }
-bool ShowsStored(std::string_view text, uint8_t stored) { return text == FormatValue(stored); }
-
 bool MeshVectorShown(const State& state, int32_t mesh, MeshVector field, int axis, std::string_view text) {
     const Mesh* m = MeshAtRow(state, mesh);
     return m && ValidAxis(axis) && ShowsStored(text, ComponentOf(MeshVectorOf(*m, field), axis));

@@ -26,6 +26,7 @@
 
 #include "model/records.h"
 #include "model/state.h"
+#include "model/value_box.h"  // ShowsStored
 
 namespace mirvak {
 
@@ -54,12 +55,6 @@ const Vector3& MeshVectorOf(const Mesh& mesh, MeshVector field);
 // Component axis of a vector; axis must be 0, 1 or 2.
 float& ComponentOf(Vector3& v, int axis);
 float ComponentOf(const Vector3& v, int axis);
-
-// Whether a box's text is exactly what the refresher writes for the stored
-// value (FormatValue of it). Leaving such a box writes nothing.
-bool ShowsStored(std::string_view text, float stored);
-bool ShowsStored(std::string_view text, int32_t stored);
-bool ShowsStored(std::string_view text, uint8_t stored);
 
 // Whether the text of the box of (field, axis) is what MeshScreens shows for
 // the stored component; false without a mesh or for an axis outside 0..2.

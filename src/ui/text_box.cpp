@@ -32,12 +32,7 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
 
 std::string TextBox::Text() const { return text().toStdString(); }
 
-void TextBox::SetText(const std::string& text) {
-    written_ = text;
-    setText(QString::fromStdString(text));
-}
-
-void TextBox::SetTypedText(const std::string& text) { setText(QString::fromStdString(text)); }
+void TextBox::SetText(const std::string& text) { setText(QString::fromStdString(text)); }
 
 void TextBox::SetAlignment(int vbAlignment) { setAlignment(AlignmentFromVb(vbAlignment)); }
 

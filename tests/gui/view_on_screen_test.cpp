@@ -254,7 +254,7 @@ TEST_F(ViewOnScreenTest, AfterAHandlerOfEachToolWindowTheScreenShowsTheNewPictur
     };
     auto typeAndLeave = [&](ui::TextBox* box, const std::string& text, QWidget* next) {
         Focus(box);
-        box->SetTypedText(text);
+        box->SetText(text);
         Focus(next);
     };
     const Case cases[] = {
