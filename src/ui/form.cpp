@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
@@ -151,6 +152,13 @@ void Form::closeEvent(QCloseEvent* event) {
 bool Form::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && isWindow()) EventHub::Instance().FormActivated(this);
     return QWidget::event(event);
+}
+
+void RepaintNow(QWidget* widget) {
+    if (!widget->isVisible()) return;
+    widget->update();
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(widget->window(), &request);
 }
 
 MdiHost::MdiHost(QWidget* parent) : QMdiArea(parent) {

@@ -109,4 +109,11 @@ protected:
 // The form that holds a widget (nearest Form ancestor), or null.
 Form* FormOf(const QWidget* widget);
 
+// Paints a shown widget, with everything else of its window that waits for
+// a repaint, and puts it on the screen before returning. QWidget::repaint
+// does so too, except that the toolkit turns it into a later repaint when
+// the window (one holding an OpenGL view) was composed less than a frame
+// ago, as it is during a key step: the box's repaint, then the view's.
+void RepaintNow(QWidget* widget);
+
 }  // namespace mirvak::ui

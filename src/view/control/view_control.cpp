@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/form.h"
 #include "ui/units.h"
 
 namespace mirvak {
@@ -245,7 +246,7 @@ void ViewControl::RaiseInitGL() {
 
 void ViewControl::Redraw() {
     const int64_t before = paints_;
-    repaint();
+    ui::RepaintNow(this);
     if (paints_ != before || !isVisible()) return;
     // The window system has not exposed the view yet (or holds its paint
     // back): draw into the view's framebuffer now and show it at the next

@@ -122,9 +122,10 @@ public:
 
     void StartView();
     bool Started() const { return started_; }
-    // Repaints now: Draw runs before Redraw returns while the view is shown
-    // (when the window system holds the paint back, the frame is drawn into
-    // the view's framebuffer directly and shown at the next composition).
+    // Repaints now: Draw runs, and the frame is on the screen, before Redraw
+    // returns while the view is shown (ui::RepaintNow; when the window
+    // system holds the paint back, the frame is drawn into the view's
+    // framebuffer directly and shown at the next composition).
     void Redraw();
 
     // A new view texture: no picture, key off. Given the handle of the
