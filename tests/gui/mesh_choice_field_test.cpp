@@ -15,15 +15,11 @@ class MeshChoiceFieldTest : public GeometryWindowTest {
 protected:
     frmmeshchoice& Dialog() { return *h.window->meshchoiceWindow; }
 
-    // Text typed key by key into the combo box, which has the focus.
+    // Text typed into the combo box, which has the focus, in one key event
+    // (as an input method hands it over).
     static void TypeInto(QWidget* box, const std::string& text) {
-        for (char c : text) {
-            const QString s(QChar::fromLatin1(c));
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, s);
-            QApplication::sendEvent(box, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, s);
-            QApplication::sendEvent(box, &release);
-        }
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromStdString(text));
+        QApplication::sendEvent(box, &press);
     }
 };
 

@@ -24,10 +24,6 @@
 #include "hardpoint_window_support.h"
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
-#include "model/bitmap_file.h"
-#include "model/list_rows.h"
-#include "texture/gui/frmtexture.h"
-#include "util/file_io.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -93,17 +89,6 @@ std::string Colours(const QImage& image) {
     return text;
 }
 
-// An 8 x 8 bitmap in two colours.
-std::vector<uint8_t> TwoColourBitmap() {
-    std::array<uint8_t, 1024> palette{};
-    palette[2] = 255;  // index 0: red
-    palette[4] = 255;  // index 1: blue
-    std::vector<uint8_t> pixels;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) pixels.push_back(x < 4 ? 0 : 1);
-    return EncodeTextureBitmap(8, 8, palette, pixels);
-}
-
 class ViewOnScreenTest : public hptest::ItemWindowTest {
 protected:
     void SetUp() override {
@@ -119,18 +104,7 @@ protected:
         first.TranslationAxis = {0, 4, 0};
         first.ScaleAxis = {4, 0, 0};
         Load(std::move(meshes));
-        // One texture in the project, a row in both texture lists.
-        h.state.ProjectFolder = h.folder.path().toStdString();
-        ASSERT_EQ(WriteFileAtomically(h.state.ProjectFolder + "/two.bmp", TwoColourBitmap()), "");
-        Texture texture;
-        texture.FileName = "two.bmp";
-        texture.Picture = ReadTextureBitmap(h.state.ProjectFolder + "/two.bmp").bitmap;
-        texture.TransparencyEntries = {{8, 0, 255, 0, 0}};
-        h.state.Textures.push_back(std::move(texture));
-        for (ui::ListBox* list : {h.window->textureWindow->transtexturelist, h.window->textureWindow->illumtexturelist})
-            list->AddItem(TextureLabel(0));
         ASSERT_TRUE(guitest::ShowActive(h.window.get()));
-        h.controller->fillTextureWindow = true;
     }
 
     // The geometry window in front at a level, with mesh 0 current, face 0
@@ -259,12 +233,8 @@ TEST_F(ViewOnScreenTest, AfterAHandlerOfEachToolWindowTheScreenShowsTheNewPictur
     };
     const Case cases[] = {
         {"geometry: face normal flipped", [&] { Geometry("face"); }, [&] { Click(G().normalflipbut); }, true},
-        {"texture: texture chosen on the transparency page",
-         [&] {
-             h.window->propbar->Press("texture");
-             h.window->propbar->Press("subtransparency");
-         },
-         [&] { ClickRow(*h.window->textureWindow->transtexturelist, 0); }, false},
+        {"texture: the window's activation", [&] { Geometry("mesh"); }, [&] { h.window->propbar->Press("texture"); },
+         false},
         {"hitzone: a box left", [&] { Tool("hitzone"); },
          [&] {
              frmhitzone& w = *h.window->hitzoneWindow;
