@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QThread>
 
-#include <array>
 #include <functional>
 #include <map>
 #include <string>
