@@ -209,7 +209,9 @@ TEST_F(ViewOnScreenTest, AfterASteppingKeyTheScreenShowsTheNewPictureAtOnce) {
         const QImage after = ScreenOf(h.View());  // no event has run since the key
         ExpectScreenShowsTheView(after, "after the key");
         EXPECT_NE(box->Text(), text);
-        if (c.picture) EXPECT_GT(Differing(before, after), 0) << "the picture did not change";
+        if (c.picture) {
+            EXPECT_GT(Differing(before, after), 0) << "the picture did not change";
+        }
         ReleaseKey(box, Qt::Key_PageUp);
         Settle();
         ExpectScreenShowsTheView(ScreenOf(h.View()), "after the events");
@@ -259,7 +261,9 @@ TEST_F(ViewOnScreenTest, AfterAHandlerOfEachToolWindowTheScreenShowsTheNewPictur
         Settle();
         const QImage after = ScreenOf(h.View());
         ExpectScreenShowsTheView(after, "after the handler");
-        if (c.picture) EXPECT_GT(Differing(before, after), 0) << "the picture did not change";
+        if (c.picture) {
+            EXPECT_GT(Differing(before, after), 0) << "the picture did not change";
+        }
     }
 }
 
