@@ -40,13 +40,13 @@ public:
     }
     Form* LastActiveForm() const { return lastActive_.data(); }
 
+    // A held key's auto-repeats that waited in the queue while a handler
+    // ran are passed over (see Stale): how long an auto-repeat may have
+    // waited and still count.
+    static constexpr int64_t kStaleMilliseconds = 50;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-
-    // A held key's auto-repeats that waited in the queue while a handler
-    // ran are passed over (see Stale). kStaleMilliseconds: how long an
-    // auto-repeat may have waited and still count.
-    static constexpr int64_t kStaleMilliseconds = 50;
 
 private:
     EventHub();
