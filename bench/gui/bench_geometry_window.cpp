@@ -146,7 +146,7 @@ void BM_FaceBoxes(benchmark::State& bs, int box, Part part) {
             bench.state.Meshes[static_cast<size_t>(face.Mesh)].LODs[0].Faces[static_cast<size_t>(face.Item)].Center.X;
         const char* turn = forth ? "1" : "-1";
         const char* scale = forth ? "200" : "50";
-        target->SetTypedText(box == 0 ? FormatValue(x + (forth ? 1 : -1)) : box == 1 ? turn : scale);
+        target->SetText(box == 0 ? FormatValue(x + (forth ? 1 : -1)) : box == 1 ? turn : scale);
         forth = !forth;
         bs.ResumeTiming();
         // Leaving the box: the same edit without the box's and the view's

@@ -122,7 +122,7 @@ void BM_PositionEditThroughHandler(benchmark::State& bs, HandlerPart part) {
     float delta = 1;
     for (auto _ : bs) {
         bs.PauseTiming();
-        g.Xmeshtext->SetTypedText(FormatValue(bench.state.Meshes[0].LODs[0].Center.X + delta));
+        g.Xmeshtext->SetText(FormatValue(bench.state.Meshes[0].LODs[0].Center.X + delta));
         delta = -delta;
         bs.ResumeTiming();
         // Leaving the box: the same edit without the box's and the view's
@@ -138,6 +138,39 @@ void BM_PositionEditThroughHandler(benchmark::State& bs, HandlerPart part) {
 BENCHMARK_CAPTURE(BM_PositionEditThroughHandler, own, HandlerPart::Own)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PositionEditThroughHandler, refreshers, HandlerPart::Refreshers)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PositionEditThroughHandler, whole, HandlerPart::Whole)->Unit(benchmark::kMillisecond);
+
+// Enter in Xmeshtext with the geometry window in front, as the user
+// presses it: the box shown repaints before the scene is rebuilt, and the
+// view repaints once, after the rebuild (not also with the old scene when
+// the box paints).
+void BM_PositionEnterWindowInFront(benchmark::State& bs) {
+    RefresherBench bench;
+    frmgeometry& g = *bench.window->geometryWindow;
+    bench.window->propbar->Press("geometry");
+    g.meshlist->SetListIndex(0);
+    bench.controller->MeshScreens(0, 0);
+    QApplication::processEvents();
+    int64_t draws = 0;
+    const auto draw = bench.View().Draw;
+    bench.View().Draw = [&draws, draw] {
+        ++draws;
+        draw();
+    };
+    float delta = 1;
+    for (auto _ : bs) {
+        bs.PauseTiming();
+        g.Xmeshtext->SetText(FormatValue(bench.state.Meshes[0].LODs[0].Center.X + delta));
+        delta = -delta;
+        QApplication::processEvents();
+        bs.ResumeTiming();
+        g.Xmeshtext->KeyDown(kKeyEnter, 0);
+        ViewControl::CurrentScope scope(bench.View());
+        glFinish();
+    }
+    bs.counters["draws"] = benchmark::Counter(static_cast<double>(draws), benchmark::Counter::kAvgIterations);
+    bench.View().Draw = draw;
+}
+BENCHMARK(BM_PositionEnterWindowInFront)->Unit(benchmark::kMillisecond);
 
 // The parts of the position edit.
 void BM_PositionEditPart(benchmark::State& bs, int part) {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "geometry/selection_walk.h"
+#include "model/value_box.h"
 #include "model/value_text.h"
 
 namespace mirvak {
@@ -136,6 +137,11 @@ EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, std:
             return;
         }
     });
+}
+
+bool ShowsCurrentValue(const State& state, const EditTarget& target, Axis axis, std::string_view text) {
+    const std::optional<float> reference = ReferenceValue(state, target, axis);
+    return reference && ShowsStored(text, *reference);
 }
 
 EditResult TurnSelection(State& state, const EditTarget& target, Axis axis, double degrees) {

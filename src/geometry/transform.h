@@ -20,8 +20,8 @@
 //  - the face boxes' Validate does nothing at all while facelist has no rows;
 //  - read the box's text with ParseValue<double>; text that is not a number
 //    is refused by the handler (message, model unchanged) before any call;
-//    a position box holding exactly what its refresher wrote passes no
-//    value (a move by 0);
+//    a position box whose text shows the current item's value as stored now
+//    (ShowsCurrentValue) passes no value (a move by 0);
 //  - take L := CurrentLODIndex once and the current item from the lists:
 //    the current row of meshlist (mesh boxes), the facelist row decoded with
 //    ParseListRow (face boxes), the current row of the box's vertex list
@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/state.h"
 #include "model/turn.h"
@@ -76,9 +77,15 @@ bool CurrentItemExists(const State& state, const EditTarget& target);
 // acts on := old + offset. A mesh move at L = 0 also moves HitzoneCenter,
 // HitzoneMin, HitzoneMax, TargetPoint and Pivot and sets HitzoneSpan :=
 // HitzoneMax - HitzoneMin. The current item need not be selected. Without a
-// typed value the offset is 0: the box still shows the value its refresher
-// wrote, which may be the item's value rounded to 7 digits.
+// typed value the offset is 0: the box shows the item's value as stored
+// now, which may be rounded to 7 digits (ShowsCurrentValue).
 EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, std::optional<double> typed);
+
+// Whether a position box's text is the text of the current item's value on
+// the axis as stored now (ShowsStored); false without a current item. A box
+// not refreshed since that value changed shows an older value: its text is
+// a value to move to like any typed one.
+bool ShowsCurrentValue(const State& state, const EditTarget& target, Axis axis, std::string_view text);
 
 // The rotation boxes (mesh and face levels): a turn about the axis through
 // the origin by degrees x (3.141592 / 180), the quotient formed first, with

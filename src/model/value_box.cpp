@@ -29,12 +29,12 @@ ValueBoxAction ValueBoxKeyDown(const ValueBoxKind& kind, int keyCode, std::strin
     return action;
 }
 
-bool ValueBoxAppliesOnLeave(const ValueBoxKind& kind, std::string_view text, std::string_view focusText) {
-    return !kind.ChangeOnly || text != focusText;
-}
-
 bool ShowsStored(std::string_view text, float stored) { return text == FormatValue(stored); }
 bool ShowsStored(std::string_view text, int32_t stored) { return text == FormatValue(stored); }
 bool ShowsStored(std::string_view text, uint8_t stored) { return text == FormatValue(stored); }
+
+bool ValueBoxAppliesOnLeave(const ValueBoxKind& kind, std::string_view text, std::string_view focusText) {
+    return !kind.ChangeOnly || text != focusText;
+}
 
 }  // namespace mirvak

@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -268,7 +269,11 @@ ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
 
 ComboBox::ComboBox(QWidget* parent, bool editable) : QComboBox(parent) {
     setEditable(editable);
-    if (editable) setInsertPolicy(QComboBox::NoInsert);
+    if (editable) {
+        setInsertPolicy(QComboBox::NoInsert);
+        // Typing completes no row (see keyPressEvent).
+        setCompleter(nullptr);
+    }
     connect(this, &QComboBox::activated, this, [this] {
         if (Click) Click();
     });
@@ -326,9 +331,22 @@ void ComboBox::focusInEvent(QFocusEvent* event) {
     if (self) EventHub::Instance().FocusEntered(this, event, GotFocus);
 }
 
+namespace {
+// Runs the combo box's own handling of an event with its field's signals
+// held back: the field's end of editing would make the row whose text was
+// typed the current row.
+template <class Handle>
+void WithoutFieldSignals(QComboBox& box, Handle&& handle) {
+    QLineEdit* field = box.lineEdit();
+    const bool blocked = field && field->blockSignals(true);
+    handle();
+    if (field) field->blockSignals(blocked);
+}
+}  // namespace
+
 void ComboBox::focusOutEvent(QFocusEvent* event) {
     QPointer<ComboBox> self = this;
-    QComboBox::focusOutEvent(event);
+    WithoutFieldSignals(*this, [&] { QComboBox::focusOutEvent(event); });
     if (self) EventHub::Instance().FocusLeft(this, event, nullptr);
 }
 
@@ -338,7 +356,10 @@ void ComboBox::keyPressEvent(QKeyEvent* event) {
         KeyDown(VbKeyCode(event), VbShift(event->modifiers()));
         if (!self) return;
     }
-    QComboBox::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        WithoutFieldSignals(*this, [&] { QComboBox::keyPressEvent(event); });
+    else
+        QComboBox::keyPressEvent(event);
 }
 
 }  // namespace mirvak::ui

@@ -169,6 +169,9 @@ public:
 class ComboBox : public QComboBox {
     Q_OBJECT
 public:
+    // editable: a text field over the list. Text typed into the field stays
+    // there but picks no row: only a row chosen from the list (or set by
+    // code) is the current row.
     explicit ComboBox(QWidget* parent = nullptr, bool editable = false);
     int ListIndex() const { return currentIndex(); }
     void SetListIndex(int index);  // -1 shows no row; runs no handler

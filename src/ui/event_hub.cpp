@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
+#include <algorithm>
 
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -11,6 +12,8 @@
 #include "ui/units.h"
 
 namespace mirvak::ui {
+
+EventHub::EventHub() { clock_.start(); }
 
 EventHub& EventHub::Instance() {
     static EventHub* hub = [] {
@@ -81,6 +84,18 @@ void EventHub::FormActivated(Form* form) {
     if (form && form->Activate) form->Activate();
 }
 
+bool EventHub::Stale(const QKeyEvent& key) {
+    if (key.timestamp() == 0) return false;
+    const int64_t arrival = clock_.elapsed() - static_cast<int64_t>(key.timestamp());
+    if (!key.isAutoRepeat() || key.key() != heldKey_) {
+        heldKey_ = key.key();
+        arrival_ = arrival;
+        return false;
+    }
+    arrival_ = std::min(arrival_, arrival);
+    return arrival - arrival_ > kStaleMilliseconds;
+}
+
 bool EventHub::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::FocusIn) {
@@ -109,10 +124,12 @@ bool EventHub::eventFilter(QObject* watched, QEvent* event) {
         // its first delivery (to the focus widget, or the window without one).
         QWidget* focus = QApplication::focusWidget();
         if (focus ? widget != focus : !widget->isWindow()) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (type == QEvent::KeyPress && Stale(*key)) return true;
+        if (type == QEvent::KeyRelease && !key->isAutoRepeat() && key->key() == heldKey_) heldKey_ = 0;
         QPointer<Form> form = FormOf(widget);
         while (form && !form->KeyPreview()) form = FormOf(form->parentWidget());
         if (!form) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
         const int code = VbKeyCode(key);
         const int shift = VbShift(key->modifiers());
         if (type == QEvent::KeyPress) {

@@ -1,15 +1,18 @@
 // The application-wide event filter behind the forms' key preview, the
-// Validate of text boxes and combo boxes and the forms' Activate/Deactivate.
-// Internal to ui/.
+// Validate of text boxes and combo boxes, the forms' Activate/Deactivate and
+// the coalescing of a held key's auto-repeats. Internal to ui/.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <cstdint>
 #include <functional>
 
 #include "ui/form.h"
 
 class QFocusEvent;
+class QKeyEvent;
 
 namespace mirvak::ui {
 
@@ -37,16 +40,37 @@ public:
     }
     Form* LastActiveForm() const { return lastActive_.data(); }
 
+    // A held key's auto-repeats that waited in the queue while a handler
+    // ran are passed over (see Stale): how long an auto-repeat may have
+    // waited and still count.
+    static constexpr int64_t kStaleMilliseconds = 50;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    EventHub() = default;
+    EventHub();
     void Remember(QWidget* control);
+    // Whether a key press is an auto-repeat of the held key that was made
+    // while the program was busy: it waited in the queue longer than
+    // kStaleMilliseconds. The auto-repeats of a key come as fast as the
+    // system repeats it; when a handler takes longer (a step on a large
+    // model), they pile up behind it and would run on, step after step,
+    // long after the key was released. Passed over, they leave at most one
+    // step after the release, and every step that runs still shows. How
+    // long an event waited: the time now minus its timestamp (the window
+    // system's clock), less the least such difference seen during this hold
+    // of the key (the time the events take to arrive, and the offset of
+    // the two clocks). Presses without a timestamp always count.
+    bool Stale(const QKeyEvent& key);
     QPointer<QWidget> pendingValidate_;
     QPointer<Form> lastActive_;
     bool inValidate_ = false;
     int focusSerial_ = 0;
+
+    QElapsedTimer clock_;
+    int heldKey_ = 0;      // the key held, 0 for none
+    int64_t arrival_ = 0;  // the least (now - timestamp) of its presses
 };
 
 }  // namespace mirvak::ui

@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
@@ -153,6 +154,13 @@ bool Form::event(QEvent* event) {
     return QWidget::event(event);
 }
 
+void RepaintNow(QWidget* widget) {
+    if (!widget->isVisible()) return;
+    widget->update();
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(widget->window(), &request);
+}
+
 MdiHost::MdiHost(QWidget* parent) : QMdiArea(parent) {
     EventHub::Instance();
     connect(this, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* window) {
@@ -164,6 +172,7 @@ MdiHost::MdiHost(QWidget* parent) : QMdiArea(parent) {
 }
 
 void MdiHost::AddForm(Form* form) {
+    const QSize design = form->size();
     QMdiSubWindow* sub = addSubWindow(form, Qt::SubWindow);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     form->subWindow_ = sub;
@@ -172,6 +181,11 @@ void MdiHost::AddForm(Form* form) {
     sub->setWindowIcon(form->windowIcon());
     form->QWidget::show();
     sub->hide();
+    // The form's design size becomes its client area, with the sub-window's
+    // title bar and borders around it (the sub-window would otherwise start
+    // at its smallest size, a bare title bar, for a form the layout of the
+    // main window sizes not).
+    sub->resize(design.grownBy(sub->contentsMargins()));
 }
 
 int MdiHost::ScaleWidth() const { return PixelsToTwips(viewport()->width()); }

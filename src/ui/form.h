@@ -94,7 +94,8 @@ class MdiHost : public QMdiArea {
     Q_OBJECT
 public:
     explicit MdiHost(QWidget* parent = nullptr);
-    // Puts the form into a sub-window of this area, hidden.
+    // Puts the form into a sub-window of this area, hidden; the form's
+    // present size (its design size) becomes the sub-window's client area.
     void AddForm(Form* form);
     // Client area size in twips.
     int ScaleWidth() const;
@@ -107,5 +108,12 @@ protected:
 
 // The form that holds a widget (nearest Form ancestor), or null.
 Form* FormOf(const QWidget* widget);
+
+// Paints a shown widget, with everything else of its window that waits for
+// a repaint, and puts it on the screen before returning. QWidget::repaint
+// does so too, except that the toolkit turns it into a later repaint when
+// the window (one holding an OpenGL view) was composed less than a frame
+// ago, as it is during a key step: the box's repaint, then the view's.
+void RepaintNow(QWidget* widget);
 
 }  // namespace mirvak::ui

@@ -529,6 +529,27 @@ void ListBox::focusInEvent(QFocusEvent* event) {
     viewport()->update();
 }
 
+void ListBox::FitFontToRow(const std::string& row) {
+    constexpr double kSmallest = 6;
+    QStyleOptionViewItem option;
+    option.initFrom(this);
+    option.widget = this;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = QString::fromStdString(row);
+    const int room = width() - 2 * frameWidth() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    // The width the row takes as the list draws it, in a font.
+    auto needs = [&](const QFont& font) {
+        option.font = font;
+        option.fontMetrics = QFontMetrics(font);
+        return itemDelegate()->sizeHint(option, QModelIndex()).width();
+    };
+    QFont font = this->font();
+    if (needs(font) <= room) return;
+    font.setStretch(QFont::Condensed);
+    while (needs(font) > room && font.pointSizeF() - 0.25 >= kSmallest) font.setPointSizeF(font.pointSizeF() - 0.25);
+    setFont(font);
+}
+
 void ListBox::paintEvent(QPaintEvent* event) {
     FlushSelection();
     QListView::paintEvent(event);

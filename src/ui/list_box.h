@@ -76,6 +76,13 @@ public:
     // Every row's selected state, in row order.
     std::vector<bool> Selection() const;
 
+    // Gives the list, from its own font, the largest font in which a row as
+    // wide as the given one shows in full beside a vertical scroll bar: the
+    // same size in the family's condensed face first, then that face a
+    // quarter point smaller at a time (not below 6 points). Call it once the
+    // list has its width.
+    void FitFontToRow(const std::string& row);
+
     // Check boxes (Checkbox style). Runs no handler.
     bool Checked(int index) const;
     void SetChecked(int index, bool checked);

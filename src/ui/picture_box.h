@@ -8,6 +8,8 @@
 #include <QImage>
 #include <functional>
 
+#include "ui/form.h"
+
 namespace mirvak::ui {
 
 class PictureBox : public QFrame {
@@ -43,7 +45,7 @@ public:
     // The canvas as shown (background, picture and drawings).
     const QImage& Canvas() const { return canvas_; }
 
-    void Refresh() { repaint(); }
+    void Refresh() { RepaintNow(this); }
 
     // x, y in pixels of the drawing area.
     std::function<void(int button, int shift, float x, float y)> MouseDown;

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "ui/event_hub.h"
+#include "ui/form.h"
 #include "ui/units.h"
 
 namespace mirvak::ui {
@@ -32,16 +33,11 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
 
 std::string TextBox::Text() const { return text().toStdString(); }
 
-void TextBox::SetText(const std::string& text) {
-    written_ = text;
-    setText(QString::fromStdString(text));
-}
-
-void TextBox::SetTypedText(const std::string& text) { setText(QString::fromStdString(text)); }
+void TextBox::SetText(const std::string& text) { setText(QString::fromStdString(text)); }
 
 void TextBox::SetAlignment(int vbAlignment) { setAlignment(AlignmentFromVb(vbAlignment)); }
 
-void TextBox::Refresh() { repaint(); }
+void TextBox::Refresh() { RepaintNow(this); }
 
 void TextBox::keyPressEvent(QKeyEvent* event) {
     QPointer<TextBox> self = this;
@@ -102,8 +98,8 @@ void MultiLineTextBox::SetText(const std::string& text) {
 }
 
 void MultiLineTextBox::Refresh() {
-    repaint();
-    viewport()->repaint();
+    RepaintNow(this);
+    RepaintNow(viewport());
 }
 
 }  // namespace mirvak::ui

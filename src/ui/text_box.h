@@ -17,14 +17,8 @@ public:
     explicit TextBox(QWidget* parent = nullptr);
 
     std::string Text() const;
-    // Runs no handler. The text is remembered as the box's WrittenText.
+    // Runs no handler.
     void SetText(const std::string& text);
-    // The text code last put into the box with SetText (what its refresher
-    // wrote), whatever the box shows now; empty until then.
-    const std::string& WrittenText() const { return written_; }
-    // Puts text into the box as the user's own, as a value box's PageUp and
-    // PageDown step it: runs no handler and leaves WrittenText as it was.
-    void SetTypedText(const std::string& text);
 
     // Locked: the user cannot type, the box still takes the focus.
     bool Locked() const { return isReadOnly(); }
@@ -60,9 +54,6 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    std::string written_;
 };
 
 class MultiLineTextBox : public QPlainTextEdit {

@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QVariant>
 #include <QWidget>
+#include <cmath>
 
 #include "ui/form.h"
 
@@ -58,6 +59,16 @@ Qt::Alignment FromVbAlignment(int vbAlignment) {
     }
 }
 
+QColor TextColourOn(const QColor& back) {
+    // Relative luminance (sRGB), and the contrast of each text colour with it.
+    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    const double luminance =
+        0.2126 * linear(back.redF()) + 0.7152 * linear(back.greenF()) + 0.0722 * linear(back.blueF());
+    const double withBlack = (luminance + 0.05) / 0.05;
+    const double withWhite = 1.05 / (luminance + 0.05);
+    return withBlack >= withWhite ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 void SetBackColor(QWidget* widget, int colour) {
     widget->setProperty(kBackColorProperty, colour);
     QPalette palette = widget->palette();
@@ -65,6 +76,9 @@ void SetBackColor(QWidget* widget, int colour) {
     palette.setColor(QPalette::Window, c);
     palette.setColor(QPalette::Base, c);
     palette.setColor(QPalette::Button, c);
+    const QColor text = TextColourOn(c);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, text);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
     widget->update();

@@ -40,9 +40,13 @@ QColor FromVbColour(int colour);
 Qt::Alignment FromVbAlignment(int vbAlignment);
 
 // Background colour of any control (text boxes, labels, option buttons,
-// picture boxes, swatches). BackColor returns the colour last set, or the
+// picture boxes, swatches), with the text in black or, on a dark colour,
+// in white (TextColourOn). BackColor returns the colour last set, or the
 // palette's window/base colour when none was set.
 void SetBackColor(QWidget* widget, int colour);
+// Black or white, whichever contrasts more with the colour (the "Blue"
+// option's caption is white on its blue, the others' black).
+QColor TextColourOn(const QColor& back);
 int BackColor(const QWidget* widget);
 
 // VB key codes.

@@ -597,7 +597,7 @@ TEST_F(TexturePanelTest, TheCoordinateBoxesMoveTheSelectedCornersByTheTypedOffse
     const Calls steps{"FaceScreens(0,0,0)", "VertexScreens(0,0,0,1)", "CreateCall"};
 
     Focus(g().Ucoordtext);
-    g().Ucoordtext->SetTypedText("1.25");
+    g().Ucoordtext->SetText("1.25");
     Key(g().Ucoordtext, Qt::Key_Return);
     EXPECT_EQ(FaceAt(0, 0).Vertices[0].U, 0.25f);
     EXPECT_EQ(FaceAt(0, 0).Vertices[1].U, 1.0f);
@@ -614,7 +614,7 @@ TEST_F(TexturePanelTest, TheCoordinateBoxesMoveTheSelectedCornersByTheTypedOffse
     g().Ucoordtext->SetText("1");
     Focus(g().Vcoordtext);
     Settle();
-    g().Vcoordtext->SetTypedText("0.3");
+    g().Vcoordtext->SetText("0.3");
     Key(g().Vcoordtext, Qt::Key_PageDown);
     EXPECT_EQ(g().Vcoordtext->Text(), "0.29");
     EXPECT_EQ(FaceAt(0, 0).Vertices[0].V, 0.29f);
@@ -625,7 +625,7 @@ TEST_F(TexturePanelTest, TheCoordinateBoxesMoveTheSelectedCornersByTheTypedOffse
 
     // Leaving applies too, without the repaints.
     Settle();
-    g().Vcoordtext->SetTypedText("0");
+    g().Vcoordtext->SetText("0");
     Focus(g().Ucoordtext);
     EXPECT_EQ(FaceAt(0, 0).Vertices[0].V, 0.29f);  // the reference corner's V is 0: offset 0
     EXPECT_EQ(Steps(), steps);
@@ -649,7 +649,7 @@ TEST_F(TexturePanelTest, TheCoordinateBoxesMoveTheSelectedCornersByTheTypedOffse
         const size_t told = h.dialogs.MsgBoxPrompts().size();
         h.state.ModelChanged = 0;
         Settle();
-        g().Ucoordtext->SetTypedText(r.text);
+        g().Ucoordtext->SetText(r.text);
         Key(g().Ucoordtext, Qt::Key_Return);
         EXPECT_EQ(h.state.Meshes, meshes);
         EXPECT_TRUE(Steps().empty());

@@ -139,38 +139,5 @@ TEST_F(ValueBoxTest, LeavingAppliesExceptAnUnchangedChangeOnlyBox) {
     EXPECT_EQ(applied.back(), "change leave 8");
 }
 
-// The position and U/V boxes read a text that is exactly what their
-// refresher wrote as "move by 0"; typing, typing it back and a step are told
-// apart, and no other kind of box is read so.
-TEST_F(ValueBoxTest, AnOffsetBoxTellsTheTextItsRefresherWroteFromTypingAndSteps) {
-    struct Case {
-        const char* name;
-        ValueBoxKind kind;
-        bool offset;
-    };
-    const Case cases[] = {
-        {"position", kPositionBox, true},
-        {"U and V", kCoordinateBox, true},
-        {"stepping", kSteppingBox, false},
-        {"plain", kPlainBox, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ui::TextBox box(&form);
-        box.SetText("1234.568");  // as a refresher writes it
-        EXPECT_EQ(ReadBoxText(box, c.kind, box.Text()).AsWritten, c.offset);
-        EXPECT_EQ(ReadBoxText(box, c.kind, box.Text()).Text, "1234.568");
-        box.setText("1234.5");  // typed
-        EXPECT_FALSE(ReadBoxText(box, c.kind, box.Text()).AsWritten);
-        box.setText("1234.568");  // typed back
-        EXPECT_EQ(ReadBoxText(box, c.kind, box.Text()).AsWritten, c.offset);
-        box.SetTypedText("1235.568");  // a PageUp step
-        EXPECT_FALSE(ReadBoxText(box, c.kind, box.Text()).AsWritten);
-        EXPECT_EQ(box.WrittenText(), "1234.568");
-        box.SetText("");  // a blanked box holds no value
-        EXPECT_FALSE(ReadBoxText(box, c.kind, box.Text()).AsWritten);
-    }
-}
-
 }  // namespace
 }  // namespace mirvak

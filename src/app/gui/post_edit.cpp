@@ -1,5 +1,7 @@
 #include "app/gui/post_edit.h"
 
+#include <optional>
+
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "model/bounds.h"
@@ -15,8 +17,17 @@ namespace {
 
 class WindowActions : public PostEditActions {
 public:
-    WindowActions(frmmirvak& window, ui::TextBox* box, const EditOutcome& outcome, bool sceneFollows)
-        : window_(window), state_(window.state), box_(box), outcome_(outcome), sceneFollows_(sceneFollows) {}
+    WindowActions(frmmirvak& window, ui::TextBox* box, const EditOutcome& outcome, bool sceneFollows,
+                  bool boxRepaints)
+        : window_(window), state_(window.state), box_(box), outcome_(outcome), sceneFollows_(sceneFollows) {
+        // The box repaints before the scene is rebuilt. A repaint of one
+        // widget paints everything of its window that waits for a repaint,
+        // and the bounds step's camera change would make the view wait for
+        // one: it would replay the old scene with the new camera before the
+        // rebuild and its own repaint. The view asks for that repaint only
+        // once the box has painted, and shows its last frame meanwhile.
+        if (box_ && boxRepaints) viewHold_.emplace(*window_.renderWindow->renderscreen);
+    }
 
     void Rows() override {
         if (outcome_.Rows) outcome_.Rows();
@@ -86,18 +97,10 @@ public:
         }
     }
 
-    // The box alone: a repaint of one widget paints everything of its
-    // window that waits for a repaint, and the view waits for one after the
-    // bounds step's camera change; it would replay the old scene here, only
-    // to be repainted after the rebuild. Its paints are held back meanwhile
-    // (the view asks for a repaint again when they are let through).
     void RepaintBox() override {
         if (!box_) return;
-        QWidget& view = *window_.renderWindow->renderscreen;
-        const bool paints = view.updatesEnabled();
-        view.setUpdatesEnabled(false);
         box_->Refresh();
-        view.setUpdatesEnabled(paints);
+        viewHold_.reset();
     }
 
     void Scene() override { window_.CreateCall(); }
@@ -112,6 +115,7 @@ private:
     ui::TextBox* box_;
     const EditOutcome& outcome_;
     bool sceneFollows_;
+    std::optional<ViewControl::RepaintHold> viewHold_;
 };
 
 }  // namespace
@@ -129,7 +133,7 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     PostEditSteps run = steps;
     run.Rows = static_cast<bool>(outcome.Rows);
     run.Calculate = !outcome.Calculators.empty();
-    WindowActions actions(window, editedBox, outcome, run.Scene);
+    WindowActions actions(window, editedBox, outcome, run.Scene, run.RepaintBox);
     RunPostEditSteps(run, actions, outcome.Changed);
 }
 

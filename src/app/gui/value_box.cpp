@@ -17,7 +17,7 @@ void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueB
         if (!action.Apply) return;
         const std::string text = action.NewText.value_or(box->Text());
         apply(true, text, [box, &action] {
-            if (action.NewText) box->SetTypedText(*action.NewText);
+            if (action.NewText) box->SetText(*action.NewText);
         });
     };
     if (kind.ChangeOnly) box->GotFocus = [box, &state] { state.FocusText = box->Text(); };
@@ -31,7 +31,7 @@ void BindValueBoxes(frmmirvak& main, std::initializer_list<ValueBoxRow> rows) {
         BindValueBox(row.Box, main.state, row.Kind,
                      [&main, row](bool fromKey, const std::string& text, const std::function<void()>& showText) {
                          if (!fromKey && row.ShowsStored && row.ShowsStored(main, text)) return;
-                         const EditOutcome outcome = row.Apply(main, ReadBoxText(*row.Box, row.Kind, text));
+                         const EditOutcome outcome = row.Apply(main, text);
                          if (!outcome.Done) return;
                          showText();
                          const EditTrigger trigger =
@@ -39,12 +39,6 @@ void BindValueBoxes(frmmirvak& main, std::initializer_list<ValueBoxRow> rows) {
                          EndEdit(main, StepsFor(row.Change, trigger, row.Level), outcome, row.Box);
                      });
     }
-}
-
-BoxText ReadBoxText(const ui::TextBox& box, const ValueBoxKind& kind, std::string text) {
-    BoxText read{std::move(text)};
-    read.AsWritten = kind.Offset && !read.Text.empty() && read.Text == box.WrittenText();
-    return read;
 }
 
 void ReportNotANumber(const std::string& text) {

@@ -20,10 +20,11 @@
 // box's text as it was.
 //
 // An offset box (kPositionBox, kCoordinateBox: the mesh, face, vertex, U and
-// V boxes) moves by the typed value minus the current item's. Its apply
-// takes a BoxText: AsWritten is set when the box holds exactly the text its
-// refresher last wrote (Enter or leaving without typing), and the edit then
-// moves by 0, whatever the 7 digits of that text leave off.
+// V boxes) moves by the typed value minus the current item's. When its text
+// is the text of the current item's value as stored now (ShowsStored), the
+// edit moves by 0, whatever the 7 digits of that text leave off; a text
+// showing an older value (the box was not refreshed since the value
+// changed) moves to that value like a typed one.
 #pragma once
 
 #include <functional>
@@ -55,20 +56,6 @@ using ApplyValueBox = std::function<void(bool fromKey, const std::string& text, 
 // box keeps its text and the program beeps.
 void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueBox apply);
 
-// The text a box applies. An apply that reads only the text takes it as a
-// const std::string&.
-struct BoxText {
-    std::string Text;
-    // An offset box holding exactly its ui::TextBox::WrittenText: the edit
-    // moves by 0.
-    bool AsWritten = false;
-
-    operator const std::string&() const { return Text; }
-};
-
-// The text a bound box applies, as its row's apply gets it.
-BoxText ReadBoxText(const ui::TextBox& box, const ValueBoxKind& kind, std::string text);
-
 // One row of a window's table of value boxes.
 struct ValueBoxRow {
     ui::TextBox* Box;
@@ -76,7 +63,7 @@ struct ValueBoxRow {
     EditKind Change;     // the kind of change: the post-edit steps it ends with
     RefreshLevel Level;  // the refreshers, where the kind leaves them to the edit
     // The edit, with the text it applies (a stepped text is not in the box yet).
-    std::function<EditOutcome(frmmirvak& main, const BoxText& text)> Apply;
+    std::function<EditOutcome(frmmirvak& main, const std::string& text)> Apply;
     // Optional: whether the text still shows the value stored in the model.
     // Leaving the box then runs nothing, so that a display-rounded text is
     // not written back; Enter and the page keys apply all the same.

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QString>
 
+#include "model/list_rows.h"
 #include "ui/units.h"
 
 namespace mirvak {
@@ -198,6 +199,14 @@ frmgeometry::frmgeometry(State& state, QWidget* parent) : ToolWindowForm(state, 
 
     Ucoordlist = MakeList(t, 1440, 2880, 1935, 1230, "U texture vertex coords", true);
     Vcoordlist = MakeList(t, 3480, 2880, 1935, 1230, "V texture vertex coords", true);
+
+    // The eight vertex lists show their rows in full, in one font, up to
+    // mesh 99, face 9999 and values of 4 decimals with 3 digits before the
+    // point.
+    const std::string widestRow = MakeListRow(RowKind::VertexRow, 98, 9998, 3, -999.9999f);
+    for (ui::ListBox* list :
+         {Xvertexlist, Yvertexlist, Zvertexlist, Ivertnormlist, Jvertnormlist, Kvertnormlist, Ucoordlist, Vcoordlist})
+        list->FitFontToRow(widestRow);
     Ucoordtext = MakeTextBox(t, 1440, 4110, 1935, kBoxHeight, "", kTexCoordColour, false);
     Vcoordtext = MakeTextBox(t, 3480, 4110, 1935, kBoxHeight, "", kTexCoordColour, false);
 

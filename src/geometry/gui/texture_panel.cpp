@@ -40,17 +40,20 @@ void PreviewHighlighted(frmmirvak& main) {
     g.texturepreview->SetPicture(picture);
 }
 
-EditOutcome CoordinateBoxApply(frmmirvak& main, CoordinateAxis axis, const BoxText& text) {
+EditOutcome CoordinateBoxApply(frmmirvak& main, CoordinateAxis axis, const std::string& text) {
     State& state = main.state;
     const CurrentItem corner = CurrentOf(main, ItemList::Corner);
     if (!corner.Exists()) return EditOutcome::Refused();
-    if (!text.AsWritten && !ReadBoxValue<double>(text)) return EditOutcome::Refused();
     const int32_t lod = CurrentLODIndex(state);
     const std::optional<float> reference = CornerCoordinate(state, lod, corner.Mesh, corner.Item, corner.Corner, axis);
+    // A box showing the value stored now moves by 0, whatever its digits
+    // leave off.
+    const bool stored = reference && ShowsStored(text, *reference);
+    if (!stored && !ReadBoxValue<double>(text)) return EditOutcome::Refused();
     if (!reference) return EditOutcome::Refused();
     const std::vector<Face*> faces = SelectedFaceList(state, lod);
-    const MappingOutcome done = text.AsWritten ? MoveSelectedCoordinates(faces, axis, 0.0)
-                                               : ApplyCoordinateBox(faces, axis, text.Text, *reference);
+    const MappingOutcome done =
+        stored ? MoveSelectedCoordinates(faces, axis, 0.0) : ApplyCoordinateBox(faces, axis, text, *reference);
     if (!done.Done()) {
         Tell(done.Refusal);
         return EditOutcome::Refused();
@@ -217,11 +220,11 @@ void fgonop_MouseUp(frmmirvak& main) {
     if (!face || !FlightGroupsOn(*face)) main.geometryWindow->fgoffop->SetValue(true);
 }
 
-EditOutcome Ucoordtext_Apply(frmmirvak& main, const BoxText& text) {
+EditOutcome Ucoordtext_Apply(frmmirvak& main, const std::string& text) {
     return CoordinateBoxApply(main, CoordinateAxis::U, text);
 }
 
-EditOutcome Vcoordtext_Apply(frmmirvak& main, const BoxText& text) {
+EditOutcome Vcoordtext_Apply(frmmirvak& main, const std::string& text) {
     return CoordinateBoxApply(main, CoordinateAxis::V, text);
 }
 

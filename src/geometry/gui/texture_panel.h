@@ -62,11 +62,12 @@ void fgonop_MouseUp(frmmirvak& main);
 // the typed value minus the current corner's (Xvertexlist's current row)
 // stored U or V, read before any corner changes, is added to that
 // coordinate of every selected corner of every selected face at the current
-// LOD (ApplyCoordinateBox). Refused, with nothing changed and no steps, when
+// LOD (ApplyCoordinateBox); a text that shows that stored value (ShowsStored)
+// moves by 0. Refused, with nothing changed and no steps, when
 // there is no current corner, the text is no number, or a result would not
 // fit a Single.
-EditOutcome Ucoordtext_Apply(frmmirvak& main, const BoxText& text);
-EditOutcome Vcoordtext_Apply(frmmirvak& main, const BoxText& text);
+EditOutcome Ucoordtext_Apply(frmmirvak& main, const std::string& text);
+EditOutcome Vcoordtext_Apply(frmmirvak& main, const std::string& text);
 
 // X1vectortext ... Z2vectortext (change-only stepping boxes): the typed
 // value goes into that component of every selected face at the current LOD.

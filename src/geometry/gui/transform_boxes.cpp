@@ -36,14 +36,16 @@ EditTarget TargetOf(const frmmirvak& main, EditLevel level) {
     return target;
 }
 
-EditOutcome ApplyBox(frmmirvak& main, const BoxText& text, EditLevel level, Axis axis, Change change) {
+EditOutcome ApplyBox(frmmirvak& main, const std::string& text, EditLevel level, Axis axis, Change change) {
     if (level == EditLevel::Face && main.geometryWindow->facelist->ListCount() == 0) return EditOutcome::Refused();
+    const EditTarget target = TargetOf(main, level);
+    // A position box showing the value stored now moves by 0, whatever its
+    // digits leave off.
     std::optional<double> value;
-    if (change != Change::Move || !text.AsWritten) {
+    if (change != Change::Move || !ShowsCurrentValue(main.state, target, axis, text)) {
         value = ReadBoxValue<double>(text);
         if (!value) return EditOutcome::Refused();
     }
-    const EditTarget target = TargetOf(main, level);
     EditResult result = EditResult::Applied;
     switch (change) {
     case Change::Move:
@@ -62,7 +64,7 @@ EditOutcome ApplyBox(frmmirvak& main, const BoxText& text, EditLevel level, Axis
 }
 
 BoxEdit Edit(EditLevel level, Axis axis, Change change) {
-    return [level, axis, change](frmmirvak& main, const BoxText& text) {
+    return [level, axis, change](frmmirvak& main, const std::string& text) {
         return ApplyBox(main, text, level, axis, change);
     };
 }

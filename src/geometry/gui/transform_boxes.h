@@ -9,7 +9,8 @@
 // scale of geometry/transform.h. A text that is no number, a missing
 // current item and a result beyond a Single are refused with a message and
 // leave the model as it was; no post-edit step runs then. A position box
-// holding exactly what its refresher wrote moves by 0 (BoxText::AsWritten).
+// whose text shows the current item's value as stored now moves by 0
+// (ShowsCurrentValue).
 // The face boxes do nothing at all while facelist has no rows.
 #pragma once
 
@@ -20,7 +21,7 @@
 
 namespace mirvak {
 
-using BoxEdit = std::function<EditOutcome(frmmirvak& main, const BoxText& text)>;
+using BoxEdit = std::function<EditOutcome(frmmirvak& main, const std::string& text)>;
 
 // Position boxes: the current item lands on the typed value, every selected
 // item of the level moves by the same offset.

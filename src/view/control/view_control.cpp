@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "model/colour_value.h"
+#include "ui/form.h"
 #include "ui/units.h"
 
 namespace mirvak {
@@ -185,6 +186,14 @@ ViewControl::CurrentScope::~CurrentScope() {
     if (made_) view_.doneCurrent();
 }
 
+ViewControl::RepaintHold::RepaintHold(ViewControl& view) : view_(view) { ++view_.repaintHolds_; }
+
+ViewControl::RepaintHold::~RepaintHold() {
+    if (--view_.repaintHolds_ > 0 || !view_.repaintHeld_) return;
+    view_.repaintHeld_ = false;
+    view_.update();
+}
+
 ViewControl::ViewControl(QWidget* parent) : QOpenGLWidget(parent) {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
@@ -200,7 +209,12 @@ ViewControl::ViewControl(QWidget* parent) : QOpenGLWidget(parent) {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     // The control shows every change of its camera at its next repaint.
-    ownCamera_.Changed = [this] { update(); };
+    ownCamera_.Changed = [this] {
+        if (repaintHolds_ > 0)
+            repaintHeld_ = true;
+        else
+            update();
+    };
 }
 
 ViewControl::~ViewControl() {
@@ -235,7 +249,7 @@ void ViewControl::RaiseInitGL() {
 
 void ViewControl::Redraw() {
     const int64_t before = paints_;
-    repaint();
+    ui::RepaintNow(this);
     if (paints_ != before || !isVisible()) return;
     // The window system has not exposed the view yet (or holds its paint
     // back): draw into the view's framebuffer now and show it at the next

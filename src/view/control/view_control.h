@@ -119,9 +119,10 @@ public:
 
     void StartView();
     bool Started() const { return started_; }
-    // Repaints now: Draw runs before Redraw returns while the view is shown
-    // (when the window system holds the paint back, the frame is drawn into
-    // the view's framebuffer directly and shown at the next composition).
+    // Repaints now: Draw runs, and the frame is on the screen, before Redraw
+    // returns while the view is shown (ui::RepaintNow; when the window
+    // system holds the paint back, the frame is drawn into the view's
+    // framebuffer directly and shown at the next composition).
     void Redraw();
 
     // A new view texture: no picture, key off. Given the handle of the
@@ -196,6 +197,23 @@ public:
     void DeferToPaint(std::function<void()> work) { deferred_ = std::move(work); }
     bool HasDeferredWork() const { return static_cast<bool>(deferred_); }
 
+    // Holds back the repaint the control asks for when its camera changes,
+    // until the last hold ends (then it asks for it). A repaint of another
+    // widget of the window paints every widget of the window that waits for
+    // one: while held, a camera change makes the view wait for none, so
+    // such a repaint replays nothing of the view, and the view keeps
+    // showing its last frame.
+    class RepaintHold {
+    public:
+        explicit RepaintHold(ViewControl& view);
+        ~RepaintHold();
+        RepaintHold(const RepaintHold&) = delete;
+        RepaintHold& operator=(const RepaintHold&) = delete;
+
+    private:
+        ViewControl& view_;
+    };
+
     // Counts the contexts made: display lists and textures named in one
     // context mean nothing in the next.
     uint64_t ContextSerial() const { return contextSerial_; }
@@ -232,6 +250,8 @@ private:
     int currentDepth_ = 0;
     int32_t hitCount_ = 0;
     int64_t paints_ = 0;
+    int repaintHolds_ = 0;
+    bool repaintHeld_ = false;
     std::function<void()> deferred_;
 
     OrthoCamera ownCamera_;
