@@ -85,7 +85,7 @@ void Builds(benchmark::internal::Benchmark* b) {
 // zoom kept, rounding, the mesh refreshers, the scene rebuild.
 void BM_SceneMeshMove(benchmark::State& bs) {
     SceneBench bench(bs.range(0));
-    const PostEditSteps steps = StepsFor(EditKind::PositionBox, EditTrigger::Other, RefreshLevel::Mesh);
+    const PostEditSteps steps = StepsFor(EditKind::TransformBox, EditTrigger::Other, RefreshLevel::Mesh);
     float delta = 1;
     TimeWithFirstRepaint(bs, bench, [&] {
         const double centre = bench.state.Meshes[0].LODs[0].Center.X;

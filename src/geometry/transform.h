@@ -28,7 +28,7 @@
 //    decoded likewise (vertex boxes); -1 where there is none;
 //  - on a refusal (not Applied): show EditRefusalText and stop: no bounds
 //    pass, no refreshers, no ModelChanged;
-//  - on Applied: the position-box steps, StepsFor(EditKind::PositionBox,
+//  - on Applied: the position-box steps, StepsFor(EditKind::TransformBox,
 //    trigger, RefreshLevel::Mesh / Face / Vertex): bounds pass with the zoom
 //    kept, RoundModel, the level's refreshers (mesh: MeshScreens(current
 //    row, L), HardpointScreens(-1, -1), EngineGlowScreens(-1, -1); face:

@@ -43,7 +43,7 @@ void OKButton_Click(frmmirvak& main) {
         break;
     }
 
-    PostEditSteps steps = StepsFor(EditKind::FaceDeletion, EditTrigger::Other, RefreshLevel::Own);
+    PostEditSteps steps = StepsFor(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own);
     steps.Mark = MarkStep::IfChanged;
     const RemovalOutcome removal{assigned.Changed, assigned.RemovedMeshes, assigned.RemovedTextures};
     // Only a mesh assignment may take texture records out; the texture

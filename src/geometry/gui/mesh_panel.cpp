@@ -16,7 +16,7 @@ namespace mirvak {
 
 void BindMeshPanel(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;
-    constexpr EditKind kBox = EditKind::PositionBox;
+    constexpr EditKind kBox = EditKind::TransformBox;
     constexpr RefreshLevel kMesh = RefreshLevel::Mesh;
     constexpr EditLevel kAt = EditLevel::Mesh;
     BindValueBoxes(main,

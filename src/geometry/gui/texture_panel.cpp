@@ -117,8 +117,8 @@ void BindTexturePanel(frmmirvak& main) {
     };
     BindValueBoxes(main,
                    {
-                       {g.Ucoordtext, kCoordinateBox, EditKind::PositionBox, RefreshLevel::Vertex, Ucoordtext_Apply},
-                       {g.Vcoordtext, kCoordinateBox, EditKind::PositionBox, RefreshLevel::Vertex, Vcoordtext_Apply},
+                       {g.Ucoordtext, kCoordinateBox, EditKind::TransformBox, RefreshLevel::Vertex, Ucoordtext_Apply},
+                       {g.Vcoordtext, kCoordinateBox, EditKind::TransformBox, RefreshLevel::Vertex, Vcoordtext_Apply},
                        {g.X1vectortext, kChangeOnlySteppingBox, EditKind::SoftwareVectorBox, RefreshLevel::Face,
                         vector(SoftwareVectorBox::X1)},
                        {g.Y1vectortext, kChangeOnlySteppingBox, EditKind::SoftwareVectorBox, RefreshLevel::Face,

@@ -16,7 +16,7 @@ ui::ListBox& ItemListBox(frmmirvak& main, ItemList list) {
     return list == ItemList::Hardpoint ? *main.hardpointWindow->hardpointlist : *main.engineglowWindow->engineglowlist;
 }
 
-EditOutcome ShowingItem(frmmirvak& main, ItemList list, const CurrentItem& item) {
+EditOutcome OutcomeShowingItem(frmmirvak& main, ItemList list, const CurrentItem& item) {
     EditOutcome outcome;
     outcome.Refresh = [&main, list, item] { ShowItem(main, list, item); };
     return outcome;
@@ -49,7 +49,7 @@ void AddItem(frmmirvak& main, ItemList list) {
     CurrentItem item;
     item.Mesh = mesh.Mesh;
     item.Item = *added;
-    EditOutcome outcome = ShowingItem(main, list, item);
+    EditOutcome outcome = OutcomeShowingItem(main, list, item);
     outcome.Rows = [&main, list, lod, hardpoint] {
         ItemListBox(main, list)
             .SetRows(hardpoint ? HardpointListRows(main.state, lod) : EngineGlowListRows(main.state, lod));

@@ -60,7 +60,7 @@ private:
 // the mesh panel, and for the first two the face panel when facelist has a
 // selected row after the mesh panel's refresh.
 void RunFaceListFix(frmmirvak& main, bool (*fix)(State&), bool faceToo) {
-    const PostEditSteps steps = StepsFor(EditKind::QuadTriangle, EditTrigger::Other, RefreshLevel::Own);
+    const PostEditSteps steps = StepsFor(EditKind::FaceListFix, EditTrigger::Other, RefreshLevel::Own);
     if (main.state.MeshCount() > 0) BeginEdit(main.state, steps);
     fix(main.state);
     EditOutcome outcome;
