@@ -140,6 +140,9 @@ std::function<void()> Calculate(frmmirvak& main, Calculator which, int32_t start
     return {};
 }
 
+namespace {
+
+// A Calculate menu command.
 void RunCalculator(frmmirvak& main, Calculator which) {
     std::optional<ui::Hourglass> wait;
     if (which == Calculator::VertexNormals) wait.emplace();
@@ -149,6 +152,8 @@ void RunCalculator(frmmirvak& main, Calculator which) {
     outcome.Refresh = Calculate(main, which, 0);
     EndEdit(main, steps, outcome);
 }
+
+}  // namespace
 
 void facenormalmenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::FaceNormals); }
 void vertexnormalmenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::VertexNormals); }
