@@ -37,7 +37,7 @@ void OKButton_Click(frmmirvak& main) {
     case AssignResult::NotThisLevel:
         return;
     case AssignResult::Refused:
-        ui::CurrentDialogs().MsgBox(assigned.Message, ui::vbOKOnly + ui::vbExclamation, "Assign to Mesh");
+        ui::Warn(assigned.Message, "Assign to Mesh");
         return;
     case AssignResult::Done:
         break;

@@ -27,10 +27,7 @@ void SettleCurrentRow(frmmirvak& main, ItemList list) {
     ItemListBox(main, list).SetListIndex(SettledCurrentRow(rows.Selected, rows.Current));
 }
 
-void ReportBeyondSingle() {
-    ui::CurrentDialogs().MsgBox(EditRefusalText(EditResult::BeyondSingle, EditLevel::Mesh),
-                                ui::vbOKOnly + ui::vbExclamation, "Mirvak");
-}
+void ReportBeyondSingle() { ui::Warn(EditRefusalText(EditResult::BeyondSingle, EditLevel::Mesh)); }
 
 void AddItem(frmmirvak& main, ItemList list) {
     State& state = main.state;
