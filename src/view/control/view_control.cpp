@@ -341,6 +341,15 @@ void ViewControl::PaintScene() {
 }
 
 bool ViewControl::PickAt(float x, float y) {
+    std::vector<int32_t> items;
+    if (!SelectAt(x, y, items)) return false;
+    if (Pick) Pick(items);
+    update();
+    return true;
+}
+
+bool ViewControl::SelectAt(float x, float y, std::vector<int32_t>& items) {
+    items.clear();
     if (!started_) return false;
     CurrentScope scope(*this);
     if (!scope.Ready()) return false;
@@ -379,7 +388,6 @@ bool ViewControl::PickAt(float x, float y) {
     }
     if (hits < 0) hits = 0;
 
-    std::vector<int32_t> items;
     size_t at = 0;
     for (GLint h = 0; h < hits && at < selectBuffer_.size(); ++h) {
         const size_t count = selectBuffer_[at];
@@ -388,8 +396,6 @@ bool ViewControl::PickAt(float x, float y) {
         at = end;
     }
     hitCount_ = hits;
-    if (Pick) Pick(items);
-    update();
     return true;
 }
 

@@ -171,6 +171,9 @@ public:
     // Runs the selection replay at (x, y) pixels and raises Pick, as a press
     // of the pick button there does. False when the view cannot pick yet.
     bool PickAt(float x, float y);
+    // The selection replay alone: the hit records (HitCount of them) into
+    // items, nothing raised, no repaint asked for.
+    bool SelectAt(float x, float y, std::vector<int32_t>& items);
 
     // Where a model point appears in the view, in pixels from the top left,
     // with the present camera and size.
