@@ -163,7 +163,7 @@ void BM_DrawReplay(benchmark::State& bs) {
     const Triangles triangles(bench.state);
     const GLuint texture = bench.FirstTexture();
     ViewControl::CurrentScope scope(bench.View());
-    double bare = 0;
+    double replay = 0, bare = 0;
     for (auto _ : bs) {
         const Clock::time_point start = Clock::now();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -173,10 +173,12 @@ void BM_DrawReplay(benchmark::State& bs) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         triangles.Draw(textured, texture);
         glFinish();
+        replay += Seconds(start, replayed);
         bare += Seconds(replayed, Clock::now());
         bs.SetIterationTime(Seconds(start, replayed));
     }
     bs.counters["bare_ms"] = benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
+    bs.counters["x_bare"] = bare > 0 ? replay / bare : 0;
 }
 BENCHMARK(BM_DrawReplay)->Apply(ModesAndLayouts);
 
@@ -291,12 +293,16 @@ void BM_DrawPreviewFrame(benchmark::State& bs) {
     bench.state.ToolWindow = kRotationTool;
     bench.controller->CreateCall();
     bench.Repaint();
+    double frames = 0;
     for (auto _ : bs) {
         const Clock::time_point start = Clock::now();
         bench.Repaint();
-        bs.SetIterationTime(Seconds(start, Clock::now()));
+        const double frame = Seconds(start, Clock::now());
+        frames += frame;
+        bs.SetIterationTime(frame);
     }
-    bs.counters["fps"] = benchmark::Counter(static_cast<double>(bs.iterations()), benchmark::Counter::kIsRate);
+    bs.counters["fps"] =
+        benchmark::Counter(static_cast<double>(bs.iterations()) / frames, benchmark::Counter::kDefaults);
 }
 BENCHMARK(BM_DrawPreviewFrame)->Apply(ModesAndLayouts);
 

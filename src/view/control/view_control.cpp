@@ -381,7 +381,9 @@ bool ViewControl::SelectAt(float x, float y, std::vector<int32_t>& items) {
         glInitNames();
         glPushName(kNoName);
         LoadCamera(&pick);
+        selecting_ = true;
         if (Draw) Draw();
+        selecting_ = false;
         hits = glRenderMode(GL_RENDER);
         if (hits >= 0 || size >= kLargestSelectBuffer) break;
         size *= 4;  // the records did not fit: replay with more room

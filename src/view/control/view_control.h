@@ -9,7 +9,8 @@
 //  - InitGL: once the control has been started and its context exists, before
 //    the first Draw (at once from StartView when the context is already there).
 //  - Draw: for every repaint after InitGL, with the viewport and (ViewSwitchA)
-//    the camera's matrices loaded; and inside the selection replay.
+//    the camera's matrices loaded; and inside the selection replay
+//    (Selecting() true, the pick's matrix in the projection).
 //  - MouseDown, MouseMove, MouseUp (while ViewSwitchD is on): Button is the
 //    VB button (1 left, 2 right, 4 middle; for MouseMove the buttons held,
 //    0 for none), Shift the VB modifier mask, X and Y the pointer position in
@@ -174,6 +175,8 @@ public:
     // The selection replay alone: the hit records (HitCount of them) into
     // items, nothing raised, no repaint asked for.
     bool SelectAt(float x, float y, std::vector<int32_t>& items);
+    // Whether the Draw running is that of a selection replay.
+    bool Selecting() const { return selecting_; }
 
     // Where a model point appears in the view, in pixels from the top left,
     // with the present camera and size.
@@ -237,6 +240,7 @@ private:
     uint64_t contextSerial_ = 0;
     int currentDepth_ = 0;
     int32_t hitCount_ = 0;
+    bool selecting_ = false;
     int64_t paints_ = 0;
     std::function<void()> deferred_;
 

@@ -154,7 +154,12 @@ void CXXX::Draw() {
     // The transformation preview moves one step per repaint; this rebuild
     // asks for no repaint of its own, which would repaint without end.
     if (state_.ToolWindow == kRotationTool) RebuildScene(false);
-    glCallList(kSceneList);
+    // The selection replay draws the scene with the selection names, which
+    // the drawing lists leave out (the whole build has them).
+    if (View().Selecting() && !wholeBuilt_)
+        ReplayPickScene();
+    else
+        glCallList(kSceneList);
     SchedulePreviewFrame();
 }
 

@@ -131,9 +131,11 @@ public:
     // Deletes the kept lists: the next build compiles every list, as the
     // first build after a load does.
     void DropSceneLists();
-    // The lists compiled since the controller was made, and those kept now.
+    // The lists compiled since the controller was made, and those kept now;
+    // the pick lists compiled since the controller was made.
     int64_t SceneListsMade() const;
     size_t SceneListsKept() const;
+    int64_t PickListsMade() const;
 
     // CreateCall without the repaint request: Draw's own rebuild
     // (checkFaces false). checkFaces: fingerprint every mesh's faces afresh;
@@ -149,11 +151,18 @@ protected:
 private:
     void AdvancePreviewCounters();
     void BuildScene(bool checkFaces);
+    // The scene of the last build with the selection names, for the
+    // selection replay: the pick lists beside the kept lists (compiled when
+    // first needed) of the meshes whose faces can meet the pick volume, the
+    // marks and list 3's own commands.
+    void ReplayPickScene();
     // Starts the timer of the next preview frame while the preview runs,
     // stops it otherwise.
     void SchedulePreviewFrame();
 
     std::unique_ptr<SceneLists> lists_;
+    // The last build compiled the whole scene into list 3, names and all.
+    bool wholeBuilt_ = false;
     std::unique_ptr<QTimer> previewTimer_;
 };
 
