@@ -98,6 +98,8 @@ void ViewLights::Apply() const {
 
 QImage KeyedTextureImage(const QImage& picture, const ViewImage& image) {
     QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    // A picture without alpha is opaque already: only a key has work to do.
+    if (!image.KeyEnabled() && !picture.hasAlphaChannel()) return rgba;
     const int keyRed = (image.KeyColor() >> 16) & 0xFF;
     const int keyGreen = (image.KeyColor() >> 8) & 0xFF;
     const int keyBlue = image.KeyColor() & 0xFF;
@@ -122,7 +124,16 @@ bool ViewTexture::FromPicture(const QImage& picture, float scale) {
         const int h = std::max(1, static_cast<int>(std::lround(picture.height() * static_cast<double>(scale))));
         source = picture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
-    pixels_ = KeyedTextureImage(source, image_);
+    if (image_.KeyEnabled()) {
+        pixels_ = KeyedTextureImage(source, image_);
+    } else {
+        // The plain texture of a record and its keyed one with the key off
+        // hold the same pixels: made once, shared.
+        ViewControl::OpaquePixels& last = owner_.lastOpaque_;
+        if (last.pixels.isNull() || last.source != source.cacheKey())
+            last = {source.cacheKey(), KeyedTextureImage(source, image_)};
+        pixels_ = last.pixels;
+    }
     image_.width_ = pixels_.width();
     image_.height_ = pixels_.height();
     uploaded_ = false;

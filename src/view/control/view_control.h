@@ -251,6 +251,13 @@ private:
     ViewBuffer buffer_;
     ViewLights lights_;
 
+    // The pixels of the last picture a texture took with the key off.
+    struct OpaquePixels {
+        qint64 source = 0;  // the picture's cacheKey
+        QImage pixels;
+    };
+    OpaquePixels lastOpaque_;
+
     uint32_t nextHandle_ = 1;
     std::map<uint32_t, std::unique_ptr<ViewTexture>> textures_;
     std::vector<uint32_t> selectBuffer_;
