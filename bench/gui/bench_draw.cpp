@@ -77,7 +77,9 @@ struct Triangles {
 
     // One glDrawArrays of every triangle from client arrays (twice in
     // texture mode, a draw per pass, with one texture), no names, in the
-    // render state of the scene.
+    // render state of the scene; in texture mode with both sides drawn, so
+    // the triangles the scene draws are drawn here too whichever side they
+    // show.
     void Draw(bool textured, GLuint texture) const {
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -88,9 +90,8 @@ struct Triangles {
         glColor4f(1, 1, 1, 1);
         glLineWidth(1);
         if (textured) {
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-            glPolygonMode(GL_FRONT, GL_FILL);
+            glDisable(GL_CULL_FACE);
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
             glEnable(GL_TEXTURE_2D);
             glBindTexture(GL_TEXTURE_2D, texture);
             glDrawArrays(GL_TRIANGLES, 0, count);
