@@ -18,24 +18,19 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 
-#include "app/gui/post_edit.h"
-#include "geometry/transform.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "project/gui/project_commands.h"
 #include "project/project_file.h"
-#include "refresher_bench.h"
+#include "scene_bench.h"
 
 namespace mirvak {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
+double Seconds(Clock::time_point from, Clock::time_point to) { return SecondsBetween(from, to); }
 
 enum Mode { kWire = 0, kTexture = 1 };
 enum Layout { kGenerated = 0, kTextureRuns = 1 };
@@ -110,7 +105,7 @@ struct Triangles {
 
 // The generated model opened in the editor, in the render mode asked for,
 // mesh 0 alone selected and current at the high LOD.
-struct DrawBench : RefresherBench {
+struct DrawBench : SceneBench {
     DrawBench(int64_t mode, int64_t layout) {
         if (layout == kTextureRuns) {
             for (Mesh& mesh : state.Meshes)
@@ -126,22 +121,6 @@ struct DrawBench : RefresherBench {
         SelectOnly(0);
         controller->UpdateBounds();
         Repaint();
-    }
-
-    void SelectOnly(int32_t mesh) {
-        frmgeometry& g = *window->geometryWindow;
-        for (int32_t m = 0; m < state.MeshCount(); ++m) {
-            state.Meshes[static_cast<size_t>(m)].LODs[0].Selected = m == mesh ? -1 : 0;
-            g.meshlist->SetSelected(m, m == mesh);
-        }
-        g.meshlist->SetListIndex(mesh);
-    }
-
-    // The view repainted now and the drawing finished.
-    void Repaint() {
-        View().Redraw();
-        ViewControl::CurrentScope scope(View());
-        glFinish();
     }
 
     QPointF CentreOf(size_t mesh) {
@@ -205,50 +184,22 @@ BENCHMARK(BM_DrawBareLimit)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Times the first repaint after edit() (the handler's time is handler_ms).
-template <class Edit>
-void TimeFirstRepaint(benchmark::State& bs, DrawBench& bench, Edit&& edit) {
-    double handler = 0;
-    for (auto _ : bs) {
-        const Clock::time_point start = Clock::now();
-        edit();
-        const Clock::time_point done = Clock::now();
-        bench.Repaint();
-        handler += Seconds(start, done);
-        bs.SetIterationTime(Seconds(done, Clock::now()));
-    }
-    bs.counters["handler_ms"] = benchmark::Counter(handler * 1000, benchmark::Counter::kAvgIterations);
-}
-
-// Mesh 0 moved along X by its position box and the post-edit sequence of a
-// position box left by the focus (bounds, rounding, refreshers, rebuild).
+// Mesh 0 moved along X by its position box and the post-edit sequence
+// (MeshMoveEdit); the handler's time, and the first repaint after it
+// (first_repaint_ms).
 void BM_DrawAfterMeshMove(benchmark::State& bs) {
     DrawBench bench(bs.range(0), bs.range(1));
-    const PostEditSteps steps = StepsFor(EditKind::PositionBox, EditTrigger::Other, RefreshLevel::Mesh);
-    float delta = 1;
-    TimeFirstRepaint(bs, bench, [&] {
-        const double centre = bench.state.Meshes[0].LODs[0].Center.X;
-        MoveSelection(bench.state, {EditLevel::Mesh, 0, 0}, Axis::X, centre + delta);
-        delta = -delta;
-        PostEditSequence(*bench.window, steps, bench.window->geometryWindow->Xmeshtext);
-    });
+    MeshMoveEdit move;
+    TimeWithFirstRepaint(bs, bench, [&] { move(bench); });
 }
 BENCHMARK(BM_DrawAfterMeshMove)->Apply(ModesAndLayouts);
 
-// A click on row 1 of meshlist, then on row 0, and so on, through the
-// list's MouseUp handler.
+// A click on row 1 of meshlist, then on row 0, and so on (MeshListClick).
 void BM_DrawAfterMeshListSelect(benchmark::State& bs) {
     DrawBench bench(bs.range(0), bs.range(1));
-    ui::ListBox& meshlist = *bench.window->geometryWindow->meshlist;
-    int32_t next = 1;
-    TimeFirstRepaint(bs, bench, [&] {
-        std::vector<bool> rows(static_cast<size_t>(meshlist.ListCount()), false);
-        rows[static_cast<size_t>(next)] = true;
-        meshlist.SetSelection(rows);
-        meshlist.SetListIndex(next);
-        meshlist.MouseUp(1, 0, 0, 0);
-        next = 1 - next;
-    });
+    MeshListClick click;
+    TimeWithFirstRepaint(bs, bench, [&] { click(bench); });
+    if (!click.SelectedLast(bench)) bs.SkipWithError("the click selected another mesh");
 }
 BENCHMARK(BM_DrawAfterMeshListSelect)->Apply(ModesAndLayouts);
 

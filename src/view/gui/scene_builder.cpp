@@ -21,7 +21,7 @@
 // a run at once. The selection replay draws the same scene with the names
 // and each face as a polygon of its own, from pick lists kept beside the
 // drawing lists under the same keys (ReplayPickScene).
-#include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -158,7 +158,7 @@ public:
     void BatchFaces(bool texturing, bool edgeFlags) {
         batching_ = true;
         colourWanted_ = colourKnown_;
-        std::copy(colour_, colour_ + 4, wantedColour_);
+        wantedColour_ = colour_;
         texturing_ = texturing;
         edgeFlags_ = edgeFlags;
         wanted_ = set_;
@@ -221,27 +221,21 @@ private:
     };
 
     void Want(float r, float g, float b, float a) {
-        wantedColour_[0] = r;
-        wantedColour_[1] = g;
-        wantedColour_[2] = b;
-        wantedColour_[3] = a;
+        wantedColour_ = {r, g, b, a};
         colourWanted_ = true;
     }
 
     // The wanted colour, inside a run of triangles before a face's first
     // corner.
     void ApplyColour() {
-        if (!colourWanted_) return;
-        if (colourKnown_ && std::equal(colour_, colour_ + 4, wantedColour_)) return;
+        if (!colourWanted_ || (colourKnown_ && colour_ == wantedColour_)) return;
         glColor4f(wantedColour_[0], wantedColour_[1], wantedColour_[2], wantedColour_[3]);
-        Remember(wantedColour_[0], wantedColour_[1], wantedColour_[2], wantedColour_[3]);
+        colour_ = wantedColour_;
+        colourKnown_ = true;
     }
 
     void Remember(float r, float g, float b, float a) {
-        colour_[0] = r;
-        colour_[1] = g;
-        colour_[2] = b;
-        colour_[3] = a;
+        colour_ = {r, g, b, a};
         colourKnown_ = true;
     }
 
@@ -288,9 +282,9 @@ private:
 
     ViewPainter& painter_;
     const bool names_;
-    float colour_[4] = {0, 0, 0, 0};
+    std::array<float, 4> colour_{};
     bool colourKnown_ = false;
-    float wantedColour_[4] = {0, 0, 0, 0};
+    std::array<float, 4> wantedColour_{};
     bool colourWanted_ = false;
     States set_;
     States wanted_;
