@@ -168,6 +168,8 @@ public:
         EndRun();
         ApplyWanted();
         batching_ = false;
+        texturing_ = false;
+        edgeFlags_ = false;
         if (colourWanted_) Color4(wantedColour_[0], wantedColour_[1], wantedColour_[2], wantedColour_[3]);
     }
 
