@@ -100,7 +100,7 @@ void MovePositions(State& state, float delta) {
 void BM_PositionEdit(benchmark::State& bs, EditTrigger trigger) {
     RefresherBench bench;
     bench.window->geometryWindow->meshlist->SetListIndex(0);
-    const PostEditSteps steps = StepsFor(EditKind::PositionBox, trigger, RefreshLevel::Mesh);
+    const PostEditSteps steps = StepsFor(EditKind::TransformBox, trigger, RefreshLevel::Mesh);
     float delta = 1;
     for (auto _ : bs) {
         MovePositions(bench.state, delta);

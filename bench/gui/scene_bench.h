@@ -46,7 +46,7 @@ struct SceneBench : RefresherBench {
 struct MeshMoveEdit {
     float delta = 1;
     void operator()(SceneBench& bench) {
-        static const PostEditSteps steps = StepsFor(EditKind::PositionBox, EditTrigger::Other, RefreshLevel::Mesh);
+        static const PostEditSteps steps = StepsFor(EditKind::TransformBox, EditTrigger::Other, RefreshLevel::Mesh);
         const double centre = bench.state.Meshes[0].LODs[0].Center.X;
         MoveSelection(bench.state, {EditLevel::Mesh, 0, 0}, Axis::X, centre + delta);
         delta = -delta;

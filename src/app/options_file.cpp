@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/value_text.h"
+#include "util/byte_order_mark.h"
 #include "util/file_io.h"
 
 namespace mirvak {
@@ -82,8 +83,7 @@ std::string OptionsFilePath(const std::string& startFolder) { return startFolder
 
 Options ParseOptions(std::string_view text) {
     Options out = DefaultOptions();
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    const auto lines = SplitLines(text);
+    const auto lines = SplitLines(WithoutByteOrderMark(text));
     const size_t n = lines.size();
 
     size_t i = 0;

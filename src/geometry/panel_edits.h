@@ -30,7 +30,7 @@ RenameOutcome RenameMesh(State& state, int32_t currentRow, std::string_view answ
 // of the meshes selected at lod is negated; returns how many faces were
 // flipped. Around it (steps StepsFor(OtherCommand, Other, RefreshLevel::Own)
 // with Mark = MarkStep::IfChanged, changed = count > 0): ModelChanged := -1 when any was; then the facelist
-// current row decoded with ParseListRow: FaceScreens(m, lod, f), or
+// current item (CurrentOf): FaceScreens(m, lod, f), or
 // FaceScreens(-1, lod, -1) when there is no usable row (the flip stays);
 // CreateCall. No bounds pass, no rounding, no repaint request.
 int32_t FlipSelectedNormals(State& state, int32_t lod);

@@ -73,7 +73,7 @@ RemovalOutcome DeleteSelectedMeshes(State& state, int32_t lod);
 // The face panel's Delete at LOD lod: the selected faces of every mesh
 // selected at lod leave it (one stable pass per LOD), their slots released,
 // then CleanUpEmptyLevels. Changed when a face or a mesh went.
-// The command around it (steps StepsFor(FaceDeletion, Other,
+// The command around it (steps StepsFor(FaceDeleteOrAssign, Other,
 // RefreshLevel::Own) with Mark = MarkStep::IfChanged, changed = Changed): in
 // the rows step both texture lists through TextureListRows with
 // RemovedTextures and meshlist from MeshNames with MirrorMeshList(state, lod,

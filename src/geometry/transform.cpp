@@ -49,10 +49,6 @@ EditResult CheckedEdit(Edit&& edit) {
     return EditResult::Applied;
 }
 
-const Mesh* MeshAt(const State& state, int32_t m) {
-    return m >= 0 && m < state.MeshCount() ? &state.Meshes[static_cast<size_t>(m)] : nullptr;
-}
-
 const Face* FaceAt(const State& state, const EditTarget& target) {
     return FaceAt(state.Meshes, target.Mesh, target.Lod, target.Face);
 }
@@ -92,7 +88,7 @@ void TurnFace(Pass& pass, Face& face, Axis axis, const TurnAngle& angle) {
 }  // namespace
 
 bool CurrentItemExists(const State& state, const EditTarget& target) {
-    const Mesh* mesh = MeshAt(state, target.Mesh);
+    const Mesh* mesh = MeshAtRow(state, target.Mesh);
     if (!mesh || !LevelOf(*mesh, target.Lod)) return false;
     if (target.Level == EditLevel::Mesh) return true;
     if (!FaceAt(state, target)) return false;

@@ -22,13 +22,13 @@
 //    is refused by the handler (message, model unchanged) before any call;
 //    a position box whose text shows the current item's value as stored now
 //    (ShowsCurrentValue) passes no value (a move by 0);
-//  - take L := CurrentLODIndex once and the current item from the lists:
-//    the current row of meshlist (mesh boxes), the facelist row decoded with
-//    ParseListRow (face boxes), the current row of the box's vertex list
-//    decoded likewise (vertex boxes); -1 where there is none;
+//  - take L := CurrentLODIndex once and the current item of the level's
+//    list through the current-items query (CurrentOf): meshlist (mesh
+//    boxes), facelist (face boxes), the vertex lists (vertex boxes); -1
+//    where there is none;
 //  - on a refusal (not Applied): show EditRefusalText and stop: no bounds
 //    pass, no refreshers, no ModelChanged;
-//  - on Applied: the position-box steps, StepsFor(EditKind::PositionBox,
+//  - on Applied: the transform-box steps, StepsFor(EditKind::TransformBox,
 //    trigger, RefreshLevel::Mesh / Face / Vertex): bounds pass with the zoom
 //    kept, RoundModel, the level's refreshers (mesh: MeshScreens(current
 //    row, L), HardpointScreens(-1, -1), EngineGlowScreens(-1, -1); face:

@@ -10,7 +10,7 @@ PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLevel level) {
     const bool keyDown = trigger == EditTrigger::SteppingBoxKeyDown;
     PostEditSteps s;
     switch (kind) {
-    case EditKind::PositionBox:
+    case EditKind::TransformBox:
         s.Bounds = BoundsStep::ZoomKept;
         s.Round = true;
         s.Refresh = level;
@@ -50,13 +50,13 @@ PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLevel level) {
         s.Refresh = level;
         s.Mark = MarkStep::Before;
         break;
-    case EditKind::FaceDeletion:
+    case EditKind::FaceDeleteOrAssign:
         s.Bounds = BoundsStep::ZoomKept;
         s.Round = true;
         s.Refresh = RefreshLevel::Own;
         s.Mark = MarkStep::Before;
         break;
-    case EditKind::QuadTriangle:
+    case EditKind::FaceListFix:
         s.Bounds = BoundsStep::Fitted;
         s.Refresh = RefreshLevel::Own;
         s.Mark = MarkStep::Before;

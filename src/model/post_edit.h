@@ -53,25 +53,26 @@ enum class MarkStep {
 
 // The kinds of change, one per row of the table of steps.
 enum class EditKind {
-    PositionBox,     // mesh, face and vertex position boxes; mesh and face rotation and scale boxes; U and V
+    TransformBox,    // the boxes that move, turn or scale the selection: mesh, face and vertex position boxes;
+                     // mesh and face rotation and scale boxes; the U and V boxes, which move texture coordinates
     LODDistanceBox,  // meshloddisttext
     SoftwareVectorBox,
-    HitzoneBox,       // hitzone and transformation boxes
-    HardpointValue,   // hardpoint boxes and type
-    EngineGlowValue,  // engine-glow boxes, colour pickers and direction resets
-    TextureValue,     // texture window level and tolerance boxes and bars
-    TextureTool,      // flips, rotations, magnify, multiply, stitches
-    Calculator,       // Calculate menu commands
-    FaceDeletion,     // face deletion and Assign to Mesh
-    QuadTriangle,     // Quad2Tri, Tri2Quad
-    ProjectNew,       // new .KVZ
-    ProjectOpen,      // open .KVZ
-    Import,           // the four imports
-    OtherCommand,     // deletions, adding and placing, normal flip, texture assignment, FG off, Vertex Order, entry
-                      // removal
-    MeshRename,       // as OtherCommand, without the scene rebuild
-    Selection,        // list handlers, picking and the flight-group slot
-    Mode,             // toolbars, colour and drawing menus, tool-window activation, mesh visibility
+    HitzoneBox,          // hitzone and transformation boxes
+    HardpointValue,      // hardpoint boxes and type
+    EngineGlowValue,     // engine-glow boxes, colour pickers and direction resets
+    TextureValue,        // texture window level and tolerance boxes and bars
+    TextureTool,         // flips, rotations, magnify, multiply, stitches
+    Calculator,          // Calculate menu commands
+    FaceDeleteOrAssign,  // face deletion and Assign to Mesh: faces leave their meshes
+    FaceListFix,         // Quad2Tri, Tri2Quad and Coincident Vertices: the face lists rebuilt
+    ProjectNew,          // new .KVZ
+    ProjectOpen,         // open .KVZ
+    Import,              // the four imports
+    OtherCommand,        // deletions, adding and placing, normal flip, texture assignment, FG off, Vertex Order, entry
+                         // removal
+    MeshRename,          // as OtherCommand, without the scene rebuild
+    Selection,           // list handlers, picking and the flight-group slot
+    Mode,                // toolbars, colour and drawing menus, tool-window activation, mesh visibility
 };
 
 // How the edit was applied: by the KeyDown (Enter, PageUp, PageDown) of a

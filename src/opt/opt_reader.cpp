@@ -95,7 +95,7 @@ public:
     void ReadBase() { base_ = int64_t{I32(8)} - 8; }
     int64_t Base() const { return base_; }
     // The offset a pointer value designates, which must lie inside the file.
-    int64_t Target(int32_t pointer) const {
+    int64_t OffsetOf(int32_t pointer) const {
         if (pointer == 0) Stop("a node that is needed is missing (its pointer is 0)");
         const int64_t at = int64_t{pointer} - base_;
         if (at < 0 || at >= size_) Stop("a pointer leads outside the file");
@@ -189,7 +189,7 @@ private:
             const int32_t count = file_.I32(14);
             if (count < 0) Stop("its mesh count is negative");
             if (count > 0) {
-                const int64_t table = file_.Target(file_.I32(18));
+                const int64_t table = file_.OffsetOf(file_.I32(18));
                 file_.Need(table, 4 * int64_t{count}, "the mesh table");
             }
             out_.FileMeshCount = count;
@@ -279,7 +279,7 @@ private:
         n.DataPointer = file_.I32(at + 20);
         return n;
     }
-    Node NodeAtPointer(int32_t pointer) { return NodeAt(file_.Target(pointer)); }
+    Node NodeAtPointer(int32_t pointer) { return NodeAt(file_.OffsetOf(pointer)); }
 
     // Every file mesh with its top node, in mesh-table order.
     template <class Fn>
@@ -289,7 +289,7 @@ private:
             mesh_ = i + 1;
             lod_ = 0;
             Spend(4);
-            const int64_t table = file_.Target(file_.I32(18));
+            const int64_t table = file_.OffsetOf(file_.I32(18));
             fn(i, NodeAtPointer(file_.I32(table + 4 * int64_t{i})));
         }
         mesh_ = 0;
@@ -309,7 +309,7 @@ private:
     template <class Fn>
     void ForEachChild(const Node& node, Fn fn) {
         if (node.ChildCount <= 0) return;
-        const int64_t table = file_.Target(node.ChildTable);
+        const int64_t table = file_.OffsetOf(node.ChildTable);
         file_.Need(table, 4 * int64_t{node.ChildCount}, "a child table");
         for (int32_t k = 0; k < node.ChildCount; ++k) {
             Spend(4);
@@ -352,7 +352,7 @@ private:
     void ForEachLod(const Node& lodGroup, Fn fn, bool everyLod = false) {
         const int32_t count = everyLod ? lodGroup.ChildCount : std::min(lodGroup.ChildCount, kMaxLods);
         if (count <= 0) return;
-        const int64_t table = file_.Target(lodGroup.ChildTable);
+        const int64_t table = file_.OffsetOf(lodGroup.ChildTable);
         file_.Need(table, 4 * int64_t{count}, "a LOD group's table");
         for (int32_t k = 0; k < count; ++k) {
             lod_ = k + 1;
@@ -484,7 +484,7 @@ private:
         const uint8_t* pixels = file_.Span(data + 24, levelSize, "a texture's pixels");
         Spend(levelSize);
         const int64_t palette8 =
-            file_.Target(palettePointer) + (xvtLayout ? kXvtPaletteFillerBytes : 0) + kPalette8Offset;
+            file_.OffsetOf(palettePointer) + (xvtLayout ? kXvtPaletteFillerBytes : 0) + kPalette8Offset;
         std::array<uint8_t, 512> words{};
         std::copy_n(file_.Span(palette8, 512, "a texture's palette"), 512, words.begin());
 
@@ -551,7 +551,7 @@ private:
         const int32_t count = std::min(group.ChildCount, kMaxLods);
         if (count <= 0) return;
         std::array<float, kMaxLods> values{};
-        const int64_t data = file_.Target(group.DataPointer);
+        const int64_t data = file_.OffsetOf(group.DataPointer);
         file_.Need(data, 4 * int64_t{count}, "the LOD distances");
         Spend(4 * int64_t{count});
         for (int32_t k = 0; k < count; ++k) values[static_cast<size_t>(k)] = file_.F32(data + 4 * int64_t{k});

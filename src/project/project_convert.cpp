@@ -11,7 +11,7 @@ namespace mirvak {
 
 namespace {
 
-using project_lines::LineCursor;
+using project_lines::LineReader;
 using project_lines::Quoted;
 using project_lines::SplitList;
 using project_lines::Trim;
@@ -25,23 +25,13 @@ std::string NumberLine(T value) {
     return line;
 }
 
-class Converter {
+class Converter : public LineReader {
 public:
-    explicit Converter(std::string_view older) : lines_(older) {}
+    explicit Converter(std::string_view older) : LineReader(older) {}
 
     bool Run(ConvertedProject& out);
-    ProjectFileError error;
 
 private:
-    bool Fail(int32_t line, std::string reason) {
-        error.Line = line;
-        error.Reason = std::move(reason);
-        return false;
-    }
-    bool Line(std::string_view& line, const char* what) {
-        if (lines_.Next(line)) return true;
-        return Fail(lines_.Line() + 1, std::string("the file ends before ") + what);
-    }
     void Emit(std::string_view text, int32_t sourceLine) {
         if (!emit_) return;
         body_.append(text);
@@ -57,38 +47,22 @@ private:
         if (copied) *copied = line;
         return true;
     }
-    template <class T>
-    bool ParseLine(std::string_view line, T& value, const char* what, const char* kind) {
-        const auto parsed = ParseValue<T>(line);
-        if (!parsed) return Fail(lines_.Line(), std::string(what) + " " + Quoted(line) + " is not " + kind);
-        value = *parsed;
-        return true;
-    }
     // bytesPerItem: the fewest bytes an item of the list takes in the file.
     bool CopyCount(int32_t& count, const char* what, int64_t bytesPerItem) {
-        std::string_view line;
-        if (!Line(line, what) || !ParseLine(line, count, what, "a whole number")) return false;
-        if (count < 0) return Fail(lines_.Line(), std::string(what) + " " + FormatValue(count) + " is negative");
-        if (static_cast<int64_t>(count) * bytesPerItem > static_cast<int64_t>(lines_.RemainingBytes()) + 1)
-            return Fail(lines_.Line(),
-                        std::string(what) + " " + FormatValue(count) + " is more than the rest of the file can hold");
+        if (!Count(count, what, bytesPerItem)) return false;
         Emit(NumberLine(count));
         return true;
     }
-    bool CopyWhole(const char* what) {
-        std::string_view line;
-        int32_t value = 0;
-        if (!Line(line, what) || !ParseLine(line, value, what, "a whole number")) return false;
+    // A number line written again in the form of the current version.
+    template <class T>
+    bool CopyNumber(const char* what, const char* kind) {
+        T value = 0;
+        if (!Number(value, what, kind)) return false;
         Emit(NumberLine(value));
         return true;
     }
-    bool CopySingle(const char* what) {
-        std::string_view line;
-        float value = 0;
-        if (!Line(line, what) || !ParseLine(line, value, what, "a number")) return false;
-        Emit(NumberLine(value));
-        return true;
-    }
+    bool CopyWhole(const char* what) { return CopyNumber<int32_t>(what, "a whole number"); }
+    bool CopySingle(const char* what) { return CopyNumber<float>(what, "a number"); }
     bool CopyFloats(int n, const char* what) {
         std::string_view line;
         if (!Line(line, what)) return false;
@@ -104,9 +78,7 @@ private:
                 out += FormatValue(*value);
             }
         }
-        if (!ok)
-            return Fail(lines_.Line(), std::string(what) + " " + Quoted(line) + " is not a list of " +
-                                           FormatValue(static_cast<int32_t>(n)) + " numbers");
+        if (!ok) return FailList(line, n, what, "numbers");
         Emit(out);
         return true;
     }
@@ -126,9 +98,7 @@ private:
             if (k > 0) out += ", ";
             out.append(Trim(items[k]));
         }
-        if (!ok)
-            return Fail(lines_.Line(), std::string(what) + " " + Quoted(line) + " is not a list of " +
-                                           FormatValue(static_cast<int32_t>(n)) + " values from 0 to 255");
+        if (!ok) return FailList(line, n, what, "values from 0 to 255");
         return true;
     }
     bool CopyColour(int n, const char* what) {
@@ -141,7 +111,7 @@ private:
     // A Tolerance or Level line, kept as it stands once checked.
     bool ByteLine(const char* what, std::string_view& line, int32_t& sourceLine) {
         uint8_t value = 0;
-        if (!Line(line, what) || (emit_ && !ParseLine(line, value, what, "a value from 0 to 255"))) return false;
+        if (!Line(line, what) || (emit_ && !Parse(line, value, what, "a value from 0 to 255"))) return false;
         sourceLine = lines_.Line();
         return true;
     }
@@ -150,7 +120,6 @@ private:
     bool CopyFace();
     bool CopyEntries(const char* what);
 
-    LineCursor lines_;
     bool unversioned_ = false;
     bool emit_ = true;
     std::string body_;
@@ -241,18 +210,13 @@ bool Converter::Run(ConvertedProject& out) {
     if (!Line(first, "the first line")) return false;
     unversioned_ = first != kProjectVersion100;
     int32_t meshCount = 0, textureCount = 0;
-    if (unversioned_) {
-        if (!ParseLine(first, meshCount, "the mesh count", "a whole number")) return false;
-    } else {
-        std::string_view line;
-        if (!Line(line, "the mesh count") || !ParseLine(line, meshCount, "the mesh count", "a whole number"))
-            return false;
-    }
+    // An unversioned file begins with its mesh count.
+    if (unversioned_ ? !Parse(first, meshCount, "the mesh count", "a whole number")
+                     : !Number(meshCount, "the mesh count", "a whole number"))
+        return false;
     if (meshCount < 0) return Fail(lines_.Line(), "the mesh count " + FormatValue(meshCount) + " is negative");
     const int32_t meshCountLine = lines_.Line();
-    std::string_view line;
-    if (!Line(line, "the texture count") || !ParseLine(line, textureCount, "the texture count", "a whole number"))
-        return false;
+    if (!Number(textureCount, "the texture count", "a whole number")) return false;
     if (textureCount < 0) return Fail(lines_.Line(), "the texture count " + FormatValue(textureCount) + " is negative");
     const int32_t textureCountLine = lines_.Line();
 

@@ -14,7 +14,7 @@ namespace mirvak {
 
 namespace {
 
-using project_lines::LineCursor;
+using project_lines::LineReader;
 using project_lines::Quoted;
 using project_lines::SplitList;
 
@@ -240,45 +240,17 @@ constexpr int64_t kBytesPerEngineGlow = 47;
 constexpr int64_t kBytesPerTexture = 6;
 constexpr int64_t kBytesPerEntry = 10;
 
-class Parser {
+class Parser : public LineReader {
 public:
-    Parser(std::string_view text, PickCounters counters) : lines_(text), counters_(counters) {}
+    Parser(std::string_view text, PickCounters counters) : LineReader(text), counters_(counters) {}
 
     bool Run(ProjectContent& content);
-    ProjectFileError error;
     PickCounters Counters() const { return counters_; }
 
 private:
-    bool Fail(int32_t line, std::string reason) {
-        error.Line = line;
-        error.Reason = std::move(reason);
-        return false;
-    }
-    bool Line(std::string_view& line, const char* what) {
-        if (lines_.Next(line)) return true;
-        return Fail(lines_.Line() + 1, std::string("the file ends before ") + what);
-    }
     bool Skip(const char* what) {
         std::string_view line;
         return Line(line, what);
-    }
-    template <class T>
-    bool Number(T& out, const char* what, const char* kind) {
-        std::string_view line;
-        if (!Line(line, what)) return false;
-        const auto value = ParseValue<T>(line);
-        if (!value) return Fail(lines_.Line(), std::string(what) + " " + Quoted(line) + " is not " + kind);
-        out = *value;
-        return true;
-    }
-    bool Count(int32_t& out, const char* what, int64_t bytesPerItem) {
-        if (!Number(out, what, "a whole number")) return false;
-        if (out < 0) return Fail(lines_.Line(), std::string(what) + " " + FormatValue(out) + " is negative");
-        // The last line of a file may lack its LF.
-        if (static_cast<int64_t>(out) * bytesPerItem > static_cast<int64_t>(lines_.RemainingBytes()) + 1)
-            return Fail(lines_.Line(),
-                        std::string(what) + " " + FormatValue(out) + " is more than the rest of the file can hold");
-        return true;
     }
     // A list line of n values of type T; kind names them in the message.
     template <class T>
@@ -295,8 +267,7 @@ private:
             }
             if (k == n) return true;
         }
-        return Fail(lines_.Line(), std::string(what) + " " + Quoted(line) + " is not a list of " +
-                                       FormatValue(static_cast<int32_t>(n)) + " " + kind);
+        return FailList(line, n, what, kind);
     }
     bool Floats(float* out, int n, const char* what) { return Values(out, n, what, "numbers"); }
     bool Vector(Vector3& v, const char* what) {
@@ -318,7 +289,6 @@ private:
     bool ReadTexture(Texture& texture, int32_t& nameLine);
     bool ReadEntries(std::vector<TintEntry>& entries, const char* what);
 
-    LineCursor lines_;
     PickCounters counters_;
 };
 
@@ -332,7 +302,7 @@ bool Parser::ReadFace(Face& face) {
         if (!Vector(v.Position, "the corner position")) return false;
     }
     for (FaceVertex& v : face.Vertices) {
-        float uv[2];
+        float uv[2]{};
         if (!Floats(uv, 2, "the texture coordinates")) return false;
         v.U = uv[0];
         v.V = uv[1];

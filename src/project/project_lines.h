@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "model/value_text.h"
+#include "project/project_file.h"
 
 namespace mirvak::project_lines {
 
@@ -74,5 +78,58 @@ inline std::string Quoted(std::string_view line) {
     out += "\"";
     return out;
 }
+
+// What the reader and the converter read alike: the lines of a file, each
+// read stopping at the first fault, with the line it is on and why in
+// error (the line after the last for a file that ended too soon).
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : lines_(text) {}
+
+    ProjectFileError error;
+
+protected:
+    bool Fail(int32_t line, std::string reason) {
+        error.Line = line;
+        error.Reason = std::move(reason);
+        return false;
+    }
+    // The next line; what names the line expected, for the message.
+    bool Line(std::string_view& line, const char* what) {
+        if (lines_.Next(line)) return true;
+        return Fail(lines_.Line() + 1, std::string("the file ends before ") + what);
+    }
+    // The line just read as a T; kind names what T holds, for the message.
+    template <class T>
+    bool Parse(std::string_view line, T& value, const char* what, const char* kind) {
+        const auto parsed = ParseValue<T>(line);
+        if (!parsed) return Fail(lines_.Line(), std::string(what) + " " + Quoted(line) + " is not " + kind);
+        value = *parsed;
+        return true;
+    }
+    template <class T>
+    bool Number(T& value, const char* what, const char* kind) {
+        std::string_view line;
+        return Line(line, what) && Parse(line, value, what, kind);
+    }
+    // The count of a list whose items take at least bytesPerItem bytes each:
+    // a whole number, not negative, and no more than the rest of the file
+    // can hold (its last line may lack its LF).
+    bool Count(int32_t& count, const char* what, int64_t bytesPerItem) {
+        if (!Number(count, what, "a whole number")) return false;
+        if (count < 0) return Fail(lines_.Line(), std::string(what) + " " + FormatValue(count) + " is negative");
+        if (static_cast<int64_t>(count) * bytesPerItem > static_cast<int64_t>(lines_.RemainingBytes()) + 1)
+            return Fail(lines_.Line(),
+                        std::string(what) + " " + FormatValue(count) + " is more than the rest of the file can hold");
+        return true;
+    }
+    // The fault of a list line that is not n items of the kind.
+    bool FailList(std::string_view line, int n, const char* what, const char* kind) {
+        return Fail(lines_.Line(), std::string(what) + " " + Quoted(line) + " is not a list of " +
+                                       FormatValue(static_cast<int32_t>(n)) + " " + kind);
+    }
+
+    LineCursor lines_;
+};
 
 }  // namespace mirvak::project_lines

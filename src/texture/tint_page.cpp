@@ -10,29 +10,47 @@
 
 namespace mirvak {
 
-const TintPageDescription kTransparencyPage{TintPageKind::Transparency, 0, 255, 255, 255, 255, -1, true};
-const TintPageDescription kIlluminationPage{TintPageKind::Illumination, 1, 16, 8, 8, -17, 17, false};
+const TintPageDescription kTransparencyPage{
+    .Kind = TintPageKind::Transparency,
+    .LevelMin = 0,
+    .LevelMax = 255,
+    .NewEntryLevel = 255,
+    .BlankLevel = 255,
+    .SwatchBase = 255,
+    .SwatchStep = -1,
+    .KeyedTexture = true,
+};
+const TintPageDescription kIlluminationPage{
+    .Kind = TintPageKind::Illumination,
+    .LevelMin = 1,
+    .LevelMax = 16,
+    .NewEntryLevel = 8,
+    .BlankLevel = 8,
+    .SwatchBase = -17,
+    .SwatchStep = 17,
+    .KeyedTexture = false,
+};
 
 namespace {
 
 constexpr int kRed = 0;
 
-TintList& Red(TintPage& view) { return view.Lists[kRed]; }
-const TintList& Red(const TintPage& view) { return view.Lists[kRed]; }
+TintList& Red(TintPage& pageState) { return pageState.Lists[kRed]; }
+const TintList& Red(const TintPage& pageState) { return pageState.Lists[kRed]; }
 
 // The entry at the red list's current row, when there is one.
 template <class Entries>
-auto FocusedEntry(Entries& entries, const TintPage& view) -> decltype(&entries[0]) {
-    const int32_t k = Red(view).Focused;
+auto FocusedEntry(Entries& entries, const TintPage& pageState) -> decltype(&entries[0]) {
+    const int32_t k = Red(pageState).Focused;
     if (k < 0 || k >= static_cast<int32_t>(entries.size())) return nullptr;
     return &entries[static_cast<size_t>(k)];
 }
 
 // Each list's own current row names the component it shows; a list without
 // one falls back on the red list's.
-const TintEntry& EntryShownBy(const std::vector<TintEntry>& entries, const TintPage& view, int list) {
-    int32_t k = view.Lists[static_cast<size_t>(list)].Focused;
-    if (k < 0 || k >= static_cast<int32_t>(entries.size())) k = Red(view).Focused;
+const TintEntry& EntryShownBy(const std::vector<TintEntry>& entries, const TintPage& pageState, int list) {
+    int32_t k = pageState.Lists[static_cast<size_t>(list)].Focused;
+    if (k < 0 || k >= static_cast<int32_t>(entries.size())) k = Red(pageState).Focused;
     return entries[static_cast<size_t>(k)];
 }
 
@@ -58,33 +76,33 @@ void KeyOff(const TintPageDescription& page, TintPageEffects& fx) {
 
 // On the page that has a keyed view texture: keyed on the focused entry, its
 // colour read from each list's own current row.
-void KeyOn(const TintPageDescription& page, const std::vector<TintEntry>& entries, const TintPage& view,
+void KeyOn(const TintPageDescription& page, const std::vector<TintEntry>& entries, const TintPage& pageState,
            TintPageEffects& fx) {
-    const TintEntry* focused = FocusedEntry(entries, view);
+    const TintEntry* focused = FocusedEntry(entries, pageState);
     if (!page.KeyedTexture || !focused) return KeyOff(page, fx);
     fx.Keyed = KeyedTextureStep::Keyed;
-    fx.KeyColour = ViewColourOf(EntryShownBy(entries, view, 0).Red, EntryShownBy(entries, view, 1).Green,
-                                EntryShownBy(entries, view, 2).Blue);
+    fx.KeyColour = ViewColourOf(EntryShownBy(entries, pageState, 0).Red, EntryShownBy(entries, pageState, 1).Green,
+                                EntryShownBy(entries, pageState, 2).Blue);
     fx.KeyTolerance = focused->Tolerance;
 }
 
 // The value v written into the focused entry, with what follows every
 // applied value: the keyed view texture, the marks, the scene, the mark.
-void WriteFocused(const TintPageDescription& page, std::vector<TintEntry>& entries, TintPage& view, TintValue which,
-                  int32_t v, TintPageEffects& fx) {
-    TintEntry& entry = *FocusedEntry(entries, view);
+void WriteFocused(const TintPageDescription& page, std::vector<TintEntry>& entries, TintPage& pageState,
+                  TintValue which, int32_t v, TintPageEffects& fx) {
+    TintEntry& entry = *FocusedEntry(entries, pageState);
     (which == TintValue::Level ? entry.Level : entry.Tolerance) = static_cast<uint8_t>(v);
-    if (which == TintValue::Level) view.Editors.LevelSwatch = page.LevelSwatch(v);
+    if (which == TintValue::Level) pageState.Editors.LevelSwatch = page.LevelSwatch(v);
     fx.Editors = true;
-    KeyOn(page, entries, view, fx);
+    KeyOn(page, entries, pageState, fx);
     fx.Marks = MarksStep::Redraw;
     fx.Scene = true;
     fx.ModelChanged = true;
 }
 
-void Blank(const TintPageDescription& page, TintPage& view, TintPageEffects& fx) {
-    view.Editors = BlankEditors(page);
-    view.Offer = ColourOffer{};
+void Blank(const TintPageDescription& page, TintPage& pageState, TintPageEffects& fx) {
+    pageState.Editors = BlankEditors(page);
+    pageState.Offer = ColourOffer{};
     fx.Editors = fx.Offer = true;
 }
 
@@ -111,22 +129,23 @@ PostEditSteps TintPageSteps(const TintPageEffects& effects) {
     return steps;
 }
 
-const std::vector<TintEntry>* PageEntries(const State& state, const TintPageDescription& page, const TintPage& view) {
-    if (view.Texture < 0 || view.Texture >= state.TextureCount()) return nullptr;
-    const std::vector<TintEntry>& entries = page.Entries(state.Textures[static_cast<size_t>(view.Texture)]);
-    for (const TintList& list : view.Lists)
+const std::vector<TintEntry>* PageEntries(const State& state, const TintPageDescription& page,
+                                          const TintPage& pageState) {
+    if (pageState.Texture < 0 || pageState.Texture >= state.TextureCount()) return nullptr;
+    const std::vector<TintEntry>& entries = page.Entries(state.Textures[static_cast<size_t>(pageState.Texture)]);
+    for (const TintList& list : pageState.Lists)
         if (list.Selected.size() != entries.size()) return nullptr;
     return &entries;
 }
 
-std::vector<TintEntry>* PageEntries(State& state, const TintPageDescription& page, const TintPage& view) {
-    return const_cast<std::vector<TintEntry>*>(PageEntries(static_cast<const State&>(state), page, view));
+std::vector<TintEntry>* PageEntries(State& state, const TintPageDescription& page, const TintPage& pageState) {
+    return const_cast<std::vector<TintEntry>*>(PageEntries(static_cast<const State&>(state), page, pageState));
 }
 
 std::array<std::vector<std::string>, 3> TintPageRows(const State& state, const TintPageDescription& page,
-                                                     const TintPage& view) {
-    if (view.Texture < 0 || view.Texture >= state.TextureCount()) return {};
-    return TintColumns(page.Entries(state.Textures[static_cast<size_t>(view.Texture)]));
+                                                     const TintPage& pageState) {
+    if (pageState.Texture < 0 || pageState.Texture >= state.TextureCount()) return {};
+    return TintColumns(page.Entries(state.Textures[static_cast<size_t>(pageState.Texture)]));
 }
 
 TintEditors BlankEditors(const TintPageDescription& page) {
@@ -143,11 +162,11 @@ std::string OfferText(int red, int green, int blue) {
            FormatValue(static_cast<int32_t>(blue));
 }
 
-TintPageEffects SyncTintLists(State& state, const TintPageDescription& page, TintPage& view, int source) {
+TintPageEffects SyncTintLists(State& state, const TintPageDescription& page, TintPage& pageState, int source) {
     if (source < 0 || source > 2) return {};
-    TintList& s = view.Lists[static_cast<size_t>(source)];
+    TintList& s = pageState.Lists[static_cast<size_t>(source)];
     if (s.RowCount() == 0 || s.Focused < 0 || s.Focused >= s.RowCount()) return {};
-    std::vector<TintEntry>* entries = PageEntries(state, page, view);
+    std::vector<TintEntry>* entries = PageEntries(state, page, pageState);
     if (!entries) return {};
 
     TintPageEffects fx;
@@ -160,21 +179,21 @@ TintPageEffects SyncTintLists(State& state, const TintPageDescription& page, Tin
             if (s.Selected[static_cast<size_t>(r)]) focus = r;
     }
     const std::vector<bool> selection = s.Selected;
-    for (TintList& list : view.Lists) {
+    for (TintList& list : pageState.Lists) {
         list.Focused = focus;
         list.Selected = selection;
     }
     fx.Marks = MarksStep::Redraw;
 
-    const TintEntry* focused = FocusedEntry(*entries, view);
+    const TintEntry* focused = FocusedEntry(*entries, pageState);
     if (!focused) {
-        Blank(page, view, fx);
+        Blank(page, pageState, fx);
         KeyOff(page, fx);
     } else {
         // A bar moved to another value runs its Change, which finds the
         // focused entry selected, writes the same value back and marks the
         // model changed. A level the bar cannot take leaves the bar as it is.
-        TintEditors& e = view.Editors;
+        TintEditors& e = pageState.Editors;
         if (focused->Level >= page.LevelMin && focused->Level <= page.LevelMax && focused->Level != e.LevelBar) {
             e.LevelBar = focused->Level;
             fx.ModelChanged = true;
@@ -187,49 +206,49 @@ TintPageEffects SyncTintLists(State& state, const TintPageDescription& page, Tin
         }
         e.ToleranceText = FormatValue(focused->Tolerance);
         e.Enabled = true;
-        const uint8_t red = EntryShownBy(*entries, view, 0).Red;
-        const uint8_t green = EntryShownBy(*entries, view, 1).Green;
-        const uint8_t blue = EntryShownBy(*entries, view, 2).Blue;
-        view.Offer = ColourOffer{ColourValueOf(red, green, blue), OfferText(red, green, blue)};
+        const uint8_t red = EntryShownBy(*entries, pageState, 0).Red;
+        const uint8_t green = EntryShownBy(*entries, pageState, 1).Green;
+        const uint8_t blue = EntryShownBy(*entries, pageState, 2).Blue;
+        pageState.Offer = ColourOffer{ColourValueOf(red, green, blue), OfferText(red, green, blue)};
         fx.Editors = fx.Offer = true;
-        KeyOn(page, *entries, view, fx);
+        KeyOn(page, *entries, pageState, fx);
     }
     fx.Scene = true;
     return fx;
 }
 
-TintPageEffects ChangeBar(State& state, const TintPageDescription& page, TintPage& view, TintValue which,
+TintPageEffects ChangeBar(State& state, const TintPageDescription& page, TintPage& pageState, TintValue which,
                           int32_t value) {
-    Bar(view.Editors, which) = value;
-    if (!Red(view).AnySelected()) return {};
-    std::vector<TintEntry>* entries = PageEntries(state, page, view);
-    if (!entries || !FocusedEntry(*entries, view)) return {};
+    Bar(pageState.Editors, which) = value;
+    if (!Red(pageState).AnySelected()) return {};
+    std::vector<TintEntry>* entries = PageEntries(state, page, pageState);
+    if (!entries || !FocusedEntry(*entries, pageState)) return {};
     if (value < BarMin(page, which) || value > BarMax(page, which)) return {};
 
     TintPageEffects fx;
-    Box(view.Editors, which) = FormatValue(value);
-    WriteFocused(page, *entries, view, which, value, fx);
+    Box(pageState.Editors, which) = FormatValue(value);
+    WriteFocused(page, *entries, pageState, which, value, fx);
     return fx;
 }
 
-TintPageEffects ApplyBox(State& state, const TintPageDescription& page, TintPage& view, TintValue which,
+TintPageEffects ApplyBox(State& state, const TintPageDescription& page, TintPage& pageState, TintValue which,
                          std::string_view text) {
     TintPageEffects fx;
-    Box(view.Editors, which) = std::string(text);  // what the box holds
+    Box(pageState.Editors, which) = std::string(text);  // what the box holds
     const std::optional<int16_t> typed = ParseValue<int16_t>(text);
     if (!typed || *typed < BarMin(page, which) || *typed > BarMax(page, which)) {
-        Box(view.Editors, which) = FormatValue(Bar(view.Editors, which));
+        Box(pageState.Editors, which) = FormatValue(Bar(pageState.Editors, which));
         fx.Editors = true;
         return fx;
     }
     const int32_t v = *typed;
-    if (v != Bar(view.Editors, which)) {
-        fx = ChangeBar(state, page, view, which, v);
+    if (v != Bar(pageState.Editors, which)) {
+        fx = ChangeBar(state, page, pageState, which, v);
         fx.Editors = true;
     }
-    std::vector<TintEntry>* entries = PageEntries(state, page, view);
-    if (!entries || !FocusedEntry(*entries, view)) return fx;
-    WriteFocused(page, *entries, view, which, v, fx);
+    std::vector<TintEntry>* entries = PageEntries(state, page, pageState);
+    if (!entries || !FocusedEntry(*entries, pageState)) return fx;
+    WriteFocused(page, *entries, pageState, which, v, fx);
     return fx;
 }
 
@@ -248,25 +267,26 @@ ColourOffer OfferAt(const Bitmap* bitmap, double x, double y, int32_t shownColou
     return offer;
 }
 
-TintPageEffects MoveOverViewer(const State& state, const TintPageDescription&, TintPage& view, double x, double y,
+TintPageEffects MoveOverViewer(const State& state, const TintPageDescription&, TintPage& pageState, double x, double y,
                                int32_t shownColour) {
     const Bitmap* bitmap = nullptr;
-    if (view.Texture >= 0 && view.Texture < state.TextureCount())
-        bitmap = state.Textures[static_cast<size_t>(view.Texture)].Picture.get();
-    view.Offer = OfferAt(bitmap, x, y, shownColour);
+    if (pageState.Texture >= 0 && pageState.Texture < state.TextureCount())
+        bitmap = state.Textures[static_cast<size_t>(pageState.Texture)].Picture.get();
+    pageState.Offer = OfferAt(bitmap, x, y, shownColour);
     TintPageEffects fx;
     fx.Offer = true;
     return fx;
 }
 
-TintPageEffects PickColour(State& state, const TintPageDescription& page, TintPage& view) {
-    if (!view.Offer.Offered()) return {};
-    std::vector<TintEntry>* entries = PageEntries(state, page, view);
+TintPageEffects PickColour(State& state, const TintPageDescription& page, TintPage& pageState) {
+    if (!pageState.Offer.Offered()) return {};
+    std::vector<TintEntry>* entries = PageEntries(state, page, pageState);
     if (!entries || entries->size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return {};
 
-    const ColourBytes c = BytesOfColourValue(view.Offer.Colour);
-    entries->push_back(TintEntry{page.NewEntryLevel, 0, c.Red, c.Green, c.Blue});
-    for (TintList& list : view.Lists) list.Selected.push_back(false);
+    const ColourBytes c = BytesOfColourValue(pageState.Offer.Colour);
+    entries->push_back(
+        TintEntry{.Level = page.NewEntryLevel, .Tolerance = 0, .Red = c.Red, .Green = c.Green, .Blue = c.Blue});
+    for (TintList& list : pageState.Lists) list.Selected.push_back(false);
     TintPageEffects fx;
     fx.Rows = true;
     fx.TextureChecked = 1;
@@ -274,17 +294,17 @@ TintPageEffects PickColour(State& state, const TintPageDescription& page, TintPa
     return fx;
 }
 
-TintPageEffects MoveFocusedEntry(State& state, const TintPageDescription& page, TintPage& view, TintMove move) {
-    std::vector<TintEntry>* entries = PageEntries(state, page, view);
+TintPageEffects MoveFocusedEntry(State& state, const TintPageDescription& page, TintPage& pageState, TintMove move) {
+    std::vector<TintEntry>* entries = PageEntries(state, page, pageState);
     if (!entries) return {};
     const int32_t n = static_cast<int32_t>(entries->size());
-    const int32_t i = Red(view).Focused;
+    const int32_t i = Red(pageState).Focused;
     if (n == 0 || i < 0 || i >= n) return {};
     const int32_t j = move == TintMove::Down ? i + 1 : i - 1;
     if (j < 0 || j >= n) return {};
 
     std::swap((*entries)[static_cast<size_t>(i)], (*entries)[static_cast<size_t>(j)]);
-    for (TintList& list : view.Lists) {
+    for (TintList& list : pageState.Lists) {
         std::vector<bool>::swap(list.Selected[static_cast<size_t>(i)], list.Selected[static_cast<size_t>(j)]);
         list.Focused = j;
     }
@@ -295,31 +315,31 @@ TintPageEffects MoveFocusedEntry(State& state, const TintPageDescription& page, 
     return fx;
 }
 
-TintPageEffects RemoveSelected(State& state, const TintPageDescription& page, TintPage& view) {
+TintPageEffects RemoveSelected(State& state, const TintPageDescription& page, TintPage& pageState) {
     TintPageEffects fx;
-    if (!Red(view).AnySelected()) {
+    if (!Red(pageState).AnySelected()) {
         fx.Scene = true;
         return fx;
     }
-    std::vector<TintEntry>* entries = PageEntries(state, page, view);
+    std::vector<TintEntry>* entries = PageEntries(state, page, pageState);
     if (!entries) return {};
 
-    const std::vector<bool> gone = Red(view).Selected;
+    const std::vector<bool> gone = Red(pageState).Selected;
     size_t kept = 0;
     for (size_t k = 0; k < gone.size(); ++k) {
         if (gone[k]) continue;
         (*entries)[kept] = (*entries)[k];
-        for (TintList& list : view.Lists) list.Selected[kept] = list.Selected[k];
+        for (TintList& list : pageState.Lists) list.Selected[kept] = list.Selected[k];
         ++kept;
     }
     entries->resize(kept);
-    for (TintList& list : view.Lists) {
+    for (TintList& list : pageState.Lists) {
         list.Selected.resize(kept);
         list.Focused = -1;
     }
 
     fx.Rows = fx.Lists = true;
-    Blank(page, view, fx);
+    Blank(page, pageState, fx);
     fx.Marks = MarksStep::Clear;
     KeyOff(page, fx);
     fx.TextureChecked = entries->empty() ? 0 : 1;

@@ -150,12 +150,13 @@ PostEditSteps TintPageSteps(const TintPageEffects& effects);
 
 // The current texture's entries when the page shows them (see the file
 // comment), else null.
-std::vector<TintEntry>* PageEntries(State& state, const TintPageDescription& page, const TintPage& view);
-const std::vector<TintEntry>* PageEntries(const State& state, const TintPageDescription& page, const TintPage& view);
+std::vector<TintEntry>* PageEntries(State& state, const TintPageDescription& page, const TintPage& pageState);
+const std::vector<TintEntry>* PageEntries(const State& state, const TintPageDescription& page,
+                                          const TintPage& pageState);
 
 // The rows of the three colour lists for the current texture's entries.
 std::array<std::vector<std::string>, 3> TintPageRows(const State& state, const TintPageDescription& page,
-                                                     const TintPage& view);
+                                                     const TintPage& pageState);
 
 // The editors with no entry focused: disabled, the level bar at the page's
 // blank level, the tolerance bar at 0, both boxes empty, the level swatch of
@@ -175,14 +176,14 @@ std::string OfferText(int red, int green, int blue);
 // are blanked; the keyed view texture follows on the transparency page; the
 // scene is rebuilt. No entry changes. When a bar moved, its Change would have
 // run and marked the model changed, so ModelChanged is set then.
-TintPageEffects SyncTintLists(State& state, const TintPageDescription& page, TintPage& view, int source);
+TintPageEffects SyncTintLists(State& state, const TintPageDescription& page, TintPage& pageState, int source);
 
-// A bar's Change: the bar now holds value (the view takes it). Nothing more
+// A bar's Change: the bar now holds value (the page state takes it). Nothing more
 // unless a row of the red list is selected, there is a focused entry and the
 // value lies in the bar's range; then the box shows the value, the focused
 // entry takes it, the marks, the keyed view texture (transparency) and the
 // scene follow, and the model is marked changed.
-TintPageEffects ChangeBar(State& state, const TintPageDescription& page, TintPage& view, TintValue which,
+TintPageEffects ChangeBar(State& state, const TintPageDescription& page, TintPage& pageState, TintValue which,
                           int32_t value);
 
 // A box applied (Enter, or the focus leaving it) with text. Text that is not
@@ -192,7 +193,7 @@ TintPageEffects ChangeBar(State& state, const TintPageDescription& page, TintPag
 // current texture and a focused entry, whatever is selected, the focused
 // entry takes it as in ChangeBar; the box keeps the text as typed unless the
 // bar's Change rewrote it.
-TintPageEffects ApplyBox(State& state, const TintPageDescription& page, TintPage& view, TintValue which,
+TintPageEffects ApplyBox(State& state, const TintPageDescription& page, TintPage& pageState, TintValue which,
                          std::string_view text);
 
 // The colour on offer at viewer position (x, y) over bitmap (null for a
@@ -205,21 +206,21 @@ ColourOffer OfferAt(const Bitmap* bitmap, double x, double y, int32_t shownColou
 
 // The pointer moved over the viewer: the offer of OfferAt for the current
 // texture's picture. Changes no model data.
-TintPageEffects MoveOverViewer(const State& state, const TintPageDescription& page, TintPage& view, double x, double y,
-                               int32_t shownColour);
+TintPageEffects MoveOverViewer(const State& state, const TintPageDescription& page, TintPage& pageState, double x,
+                               double y, int32_t shownColour);
 
 // A click on the viewer: while a colour is on offer, a new last entry of
 // that colour (Tolerance 0, the page's new-entry level), its rows unselected,
 // the texture's row ticked, the model marked changed. No selection, mark or
 // editor changes.
-TintPageEffects PickColour(State& state, const TintPageDescription& page, TintPage& view);
+TintPageEffects PickColour(State& state, const TintPageDescription& page, TintPage& pageState);
 
 // The priority mover: the focused entry changes places with the one before
 // it (Up) or after it (Down), rows, selection flags and the focus with it.
 // Nothing at the first (Up) or last (Down) row or without a focused entry.
 // The model is marked changed; nothing else needs redrawing.
 enum class TintMove { Up, Down };
-TintPageEffects MoveFocusedEntry(State& state, const TintPageDescription& page, TintPage& view, TintMove move);
+TintPageEffects MoveFocusedEntry(State& state, const TintPageDescription& page, TintPage& pageState, TintMove move);
 
 // "Remove selected": with no row of the red list selected, only the scene is
 // rebuilt. Otherwise every entry whose red row is selected goes with its
@@ -227,6 +228,6 @@ TintPageEffects MoveFocusedEntry(State& state, const TintPageDescription& page, 
 // current row, the editors and the swatch are blanked, the marks cleared,
 // the view texture unkeyed (transparency), the texture's row ticked while
 // entries remain, the scene rebuilt and the model marked changed.
-TintPageEffects RemoveSelected(State& state, const TintPageDescription& page, TintPage& view);
+TintPageEffects RemoveSelected(State& state, const TintPageDescription& page, TintPage& pageState);
 
 }  // namespace mirvak

@@ -5,6 +5,7 @@
 
 #include "model/value_text.h"
 #include "project/project_lines.h"
+#include "util/byte_order_mark.h"
 
 namespace mirvak {
 
@@ -25,9 +26,8 @@ struct Group {
 
 class DxfGroups {
 public:
-    explicit DxfGroups(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {
-        if (text.starts_with("\xEF\xBB\xBF")) p_ += 3;
-    }
+    explicit DxfGroups(std::string_view text)
+        : p_(WithoutByteOrderMark(text).data()), end_(text.data() + text.size()) {}
 
     // The next group; false when the file ends before its value line.
     bool Next(Group& group) {

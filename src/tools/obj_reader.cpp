@@ -7,6 +7,7 @@
 #include "model/value_text.h"
 #include "project/project_lines.h"
 #include "tools/polygon_split.h"
+#include "util/byte_order_mark.h"
 
 namespace mirvak {
 
@@ -30,9 +31,7 @@ constexpr std::array<uint8_t, 256> kByteKinds = [] {
 // Hands out the tokens of the file with the line each starts on.
 class ObjWords {
 public:
-    explicit ObjWords(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {
-        if (text.starts_with("\xEF\xBB\xBF")) p_ += 3;
-    }
+    explicit ObjWords(std::string_view text) : p_(WithoutByteOrderMark(text).data()), end_(text.data() + text.size()) {}
 
     // The next token; false at the end of the file. Inlined into its
     // callers: it runs once per token of files of millions of tokens.

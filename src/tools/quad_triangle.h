@@ -3,7 +3,7 @@
 // selection, the meshes' visibility and the current LOD. Corners move as
 // whole FaceVertex records; nothing is recomputed and nothing rounded.
 //
-// What both commands do around the operation (the QuadTriangle kind): the
+// What both commands do around the operation (the FaceListFix kind): the
 // hourglass pointer; before the change, ModelChanged := -1 when the model has
 // meshes (an empty model keeps its flag); after it the bounds pass fitting
 // the view to the model (the user's zoom is not kept), MeshScreens for the

@@ -340,4 +340,8 @@ Dialogs& CurrentDialogs() {
 
 void SetDialogs(Dialogs* dialogs) { g_current = dialogs; }
 
+void Warn(const std::string& message, const std::string& title) {
+    CurrentDialogs().MsgBox(message, vbOKOnly + vbExclamation, title);
+}
+
 }  // namespace mirvak::ui

@@ -1,7 +1,8 @@
 // Questions, messages and the common dialogs behind one interface, so that
 // tests answer them (ScriptedDialogs) and the program shows Qt's (QtDialogs).
-// Handlers call ui::CurrentDialogs().MsgBox(...). Message, question and
-// input boxes show their text as plain text, whatever markup it holds.
+// Handlers call ui::CurrentDialogs().MsgBox(...), or ui::Warn for a refusal
+// or a failure. Message, question and input boxes show their text as plain
+// text, whatever markup it holds.
 #pragma once
 
 #include <deque>
@@ -139,6 +140,10 @@ private:
 Dialogs& CurrentDialogs();
 // nullptr goes back to the QtDialogs. The caller keeps ownership.
 void SetDialogs(Dialogs* dialogs);
+
+// A message with the exclamation icon and an OK button through the dialogs
+// in use: how a command tells why it refused or what went wrong.
+void Warn(const std::string& message, const std::string& title = "Mirvak");
 
 // The width a top-level window needs to show its whole title in a window
 // manager's title bar (the text and the icon and buttons beside it), at most

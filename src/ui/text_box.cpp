@@ -11,19 +11,6 @@
 
 namespace mirvak::ui {
 
-namespace {
-Qt::Alignment AlignmentFromVb(int vbAlignment) {
-    switch (vbAlignment) {
-    case 1:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case 2:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
-}  // namespace
-
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
     EventHub::Instance();
     connect(this, &QLineEdit::textEdited, this, [this] {
@@ -35,7 +22,7 @@ std::string TextBox::Text() const { return text().toStdString(); }
 
 void TextBox::SetText(const std::string& text) { setText(QString::fromStdString(text)); }
 
-void TextBox::SetAlignment(int vbAlignment) { setAlignment(AlignmentFromVb(vbAlignment)); }
+void TextBox::SetAlignment(int vbAlignment) { setAlignment(FromVbAlignment(vbAlignment)); }
 
 void TextBox::Refresh() { RepaintNow(this); }
 

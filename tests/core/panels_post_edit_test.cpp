@@ -58,19 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
     PostEdit, PostEditKinds,
     ::testing::Values(
         KindCase{"MeshPositionEnter",
-                 EditKind::PositionBox,
+                 EditKind::TransformBox,
                  kKey,
                  RefreshLevel::Mesh,
                  {"bounds zoom kept", "round", "refresh mesh", "repaint box", "scene", "repaint view", "mark"},
                  MarkStep::Last},
         KindCase{"FacePositionLeave",
-                 EditKind::PositionBox,
+                 EditKind::TransformBox,
                  kOther,
                  RefreshLevel::Face,
                  {"bounds zoom kept", "round", "refresh face", "scene", "mark"},
                  MarkStep::Last},
         KindCase{"UVEnter",
-                 EditKind::PositionBox,
+                 EditKind::TransformBox,
                  kKey,
                  RefreshLevel::Vertex,
                  {"bounds zoom kept", "round", "refresh vertex", "repaint box", "scene", "repaint view", "mark"},
@@ -125,13 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"round", "refresh face", "scene"},
                  MarkStep::Before},
         KindCase{"FaceDeletion",
-                 EditKind::FaceDeletion,
+                 EditKind::FaceDeleteOrAssign,
                  kOther,
                  RefreshLevel::None,
                  {"bounds zoom kept", "round", "refresh own", "scene"},
                  MarkStep::Before},
         KindCase{"Quad2Tri",
-                 EditKind::QuadTriangle,
+                 EditKind::FaceListFix,
                  kOther,
                  RefreshLevel::None,
                  {"bounds fitted", "refresh own", "scene"},
@@ -173,7 +173,7 @@ TEST(PostEdit, OwnRefreshIsRefusedWhereTheKindRefreshesNothing) {
     for (EditKind kind : {EditKind::HitzoneBox, EditKind::TextureValue, EditKind::ProjectNew, EditKind::Mode})
         EXPECT_DEBUG_DEATH(StepsFor(kind, kOther, RefreshLevel::Own), "refreshes nothing") << static_cast<int>(kind);
     for (EditKind kind : {EditKind::Selection, EditKind::OtherCommand, EditKind::MeshRename, EditKind::Calculator,
-                          EditKind::PositionBox, EditKind::TextureTool, EditKind::Import})
+                          EditKind::TransformBox, EditKind::TextureTool, EditKind::Import})
         EXPECT_EQ(StepsFor(kind, kOther, RefreshLevel::Own).Refresh, RefreshLevel::Own) << static_cast<int>(kind);
 }
 
@@ -237,9 +237,10 @@ TEST(PostEdit, BeginEditMarksOnlyTheKindsThatMarkFirst) {
         int16_t before, after;
     };
     for (const Case& c :
-         {Case{EditKind::Calculator, 0, -1}, Case{EditKind::FaceDeletion, 0, -1}, Case{EditKind::QuadTriangle, 0, -1},
-          Case{EditKind::Import, 0, -1}, Case{EditKind::ProjectOpen, -1, 0}, Case{EditKind::ProjectNew, -1, 0},
-          Case{EditKind::PositionBox, 0, 0}, Case{EditKind::Selection, -1, -1}, Case{EditKind::Mode, 0, 0}}) {
+         {Case{EditKind::Calculator, 0, -1}, Case{EditKind::FaceDeleteOrAssign, 0, -1},
+          Case{EditKind::FaceListFix, 0, -1}, Case{EditKind::Import, 0, -1}, Case{EditKind::ProjectOpen, -1, 0},
+          Case{EditKind::ProjectNew, -1, 0}, Case{EditKind::TransformBox, 0, 0}, Case{EditKind::Selection, -1, -1},
+          Case{EditKind::Mode, 0, 0}}) {
         State state;
         state.ModelChanged = c.before;
         BeginEdit(state, StepsFor(c.kind));
@@ -251,7 +252,7 @@ TEST(PostEdit, BeginEditMarksOnlyTheKindsThatMarkFirst) {
 // was: neither before the change nor at the end is the model marked; the
 // other steps stay those of the kind.
 TEST(PostEdit, ACommandMarkedByItsChangeMarksOnlyWhenSomethingChanged) {
-    for (EditKind kind : {EditKind::FaceDeletion, EditKind::OtherCommand}) {
+    for (EditKind kind : {EditKind::FaceDeleteOrAssign, EditKind::OtherCommand}) {
         SpyActions plain;
         RunPostEditSteps(StepsFor(kind, kOther, RefreshLevel::Own), plain);
         std::erase(plain.steps, std::string("mark"));

@@ -39,12 +39,12 @@ State MakeState(const TintPageDescription& page) {
 // The page as the refresher leaves it for texture t: one unselected row per
 // entry, no current row, the editors blank.
 TintPage Shown(const State& state, const TintPageDescription& page, int32_t t) {
-    TintPage view;
-    view.Texture = t;
+    TintPage pageState;
+    pageState.Texture = t;
     const size_t n = page.Entries(state.Textures[static_cast<size_t>(t)]).size();
-    for (TintList& list : view.Lists) list.Selected.assign(n, false);
-    view.Editors = BlankEditors(page);
-    return view;
+    for (TintList& list : pageState.Lists) list.Selected.assign(n, false);
+    pageState.Editors = BlankEditors(page);
+    return pageState;
 }
 
 void Select(TintList& list, std::initializer_list<int> rows, int focus) {
@@ -56,10 +56,10 @@ void Select(TintList& list, std::initializer_list<int> rows, int focus) {
 // The page focused on `focus` with `rows` selected in all three lists, as
 // the list handler leaves it.
 TintPage Focused(State& state, const TintPageDescription& page, std::initializer_list<int> rows, int focus) {
-    TintPage view = Shown(state, page, 1);
-    Select(view.Lists[0], rows, focus);
-    SyncTintLists(state, page, view, 0);
-    return view;
+    TintPage pageState = Shown(state, page, 1);
+    Select(pageState.Lists[0], rows, focus);
+    SyncTintLists(state, page, pageState, 0);
+    return pageState;
 }
 
 std::vector<TintEntry> EntriesOf(const State& state, const TintPageDescription& page, int t = 1) {
@@ -116,11 +116,11 @@ TEST(TintPageDescription, TheTwoPages) {
 
 TEST_P(TintPageTest, ListReleaseWithoutRowsOrCurrentRowDoesNothing) {
     State state = MakeState(page);
-    TintPage view = Shown(state, page, 1);
-    view.Lists[1].Selected[2] = true;  // rows but no current row
-    const TintPage before = view;
-    EXPECT_EQ(SyncTintLists(state, page, view, 1), TintPageEffects{});
-    EXPECT_EQ(view.Lists, before.Lists);
+    TintPage pageState = Shown(state, page, 1);
+    pageState.Lists[1].Selected[2] = true;  // rows but no current row
+    const TintPage before = pageState;
+    EXPECT_EQ(SyncTintLists(state, page, pageState, 1), TintPageEffects{});
+    EXPECT_EQ(pageState.Lists, before.Lists);
 
     TintPage empty = Shown(state, page, 0);
     EXPECT_EQ(SyncTintLists(state, page, empty, 0), TintPageEffects{});
@@ -142,14 +142,14 @@ TEST_P(TintSync, ListsFollowTheSource) {
     const TintPageDescription& page = *std::get<0>(GetParam());
     const SyncCase& c = std::get<1>(GetParam());
     State state = MakeState(page);
-    TintPage view = Shown(state, page, 1);
-    TintList& source = view.Lists[static_cast<size_t>(c.source)];
+    TintPage pageState = Shown(state, page, 1);
+    TintList& source = pageState.Lists[static_cast<size_t>(c.source)];
     for (int r : c.selected) source.Selected[static_cast<size_t>(r)] = true;
     source.Focused = c.focus;
     const std::vector<bool> selection = source.Selected;
 
-    const TintPageEffects fx = SyncTintLists(state, page, view, c.source);
-    for (const TintList& list : view.Lists) {
+    const TintPageEffects fx = SyncTintLists(state, page, pageState, c.source);
+    for (const TintList& list : pageState.Lists) {
         EXPECT_EQ(list.Selected, selection);
         EXPECT_EQ(list.Focused, c.expectFocus);
     }
@@ -157,21 +157,21 @@ TEST_P(TintSync, ListsFollowTheSource) {
     EXPECT_TRUE(fx.Scene);
     EXPECT_EQ(EntriesOf(state, page), (std::vector<TintEntry>{kA, kB, kC, kD}));
     if (c.expectFocus < 0) {
-        EXPECT_EQ(view.Editors, BlankEditors(page));
-        EXPECT_EQ(view.Offer, ColourOffer{});
+        EXPECT_EQ(pageState.Editors, BlankEditors(page));
+        EXPECT_EQ(pageState.Offer, ColourOffer{});
         EXPECT_EQ(fx.Keyed, page.KeyedTexture ? KeyedTextureStep::Unkeyed : KeyedTextureStep::None);
         EXPECT_FALSE(fx.ModelChanged);
         return;
     }
     const TintEntry e = EntriesOf(state, page)[static_cast<size_t>(c.expectFocus)];
-    EXPECT_TRUE(view.Editors.Enabled);
-    EXPECT_EQ(view.Editors.LevelBar, e.Level);
-    EXPECT_EQ(view.Editors.LevelText, std::to_string(e.Level));
-    EXPECT_EQ(view.Editors.LevelSwatch, page.LevelSwatch(e.Level));
-    EXPECT_EQ(view.Editors.ToleranceBar, e.Tolerance);
-    EXPECT_EQ(view.Editors.ToleranceText, std::to_string(e.Tolerance));
-    EXPECT_EQ(view.Offer.Colour, Colour(e.Red, e.Green, e.Blue));
-    EXPECT_EQ(view.Offer.ToolTip,
+    EXPECT_TRUE(pageState.Editors.Enabled);
+    EXPECT_EQ(pageState.Editors.LevelBar, e.Level);
+    EXPECT_EQ(pageState.Editors.LevelText, std::to_string(e.Level));
+    EXPECT_EQ(pageState.Editors.LevelSwatch, page.LevelSwatch(e.Level));
+    EXPECT_EQ(pageState.Editors.ToleranceBar, e.Tolerance);
+    EXPECT_EQ(pageState.Editors.ToleranceText, std::to_string(e.Tolerance));
+    EXPECT_EQ(pageState.Offer.Colour, Colour(e.Red, e.Green, e.Blue));
+    EXPECT_EQ(pageState.Offer.ToolTip,
               std::to_string(e.Red) + ", " + std::to_string(e.Green) + ", " + std::to_string(e.Blue));
     if (page.KeyedTexture) {
         EXPECT_EQ(fx.Keyed, KeyedTextureStep::Keyed);
@@ -195,36 +195,37 @@ INSTANTIATE_TEST_SUITE_P(BothPages, TintSync,
 
 TEST_P(TintPageTest, FocusingMarksTheModelOnlyWhenABarMoves) {
     State state = MakeState(page);
-    TintPage view = Shown(state, page, 1);
+    TintPage pageState = Shown(state, page, 1);
     // Bars already on entry B's values: nothing runs that would mark.
-    view.Editors.LevelBar = kB.Level;
-    view.Editors.ToleranceBar = kB.Tolerance;
-    Select(view.Lists[0], {1}, 1);
-    EXPECT_FALSE(SyncTintLists(state, page, view, 0).ModelChanged);
+    pageState.Editors.LevelBar = kB.Level;
+    pageState.Editors.ToleranceBar = kB.Tolerance;
+    Select(pageState.Lists[0], {1}, 1);
+    EXPECT_FALSE(SyncTintLists(state, page, pageState, 0).ModelChanged);
     // Only the tolerance differs.
-    view.Editors.ToleranceBar = 7;
-    EXPECT_TRUE(SyncTintLists(state, page, view, 0).ModelChanged);
+    pageState.Editors.ToleranceBar = 7;
+    EXPECT_TRUE(SyncTintLists(state, page, pageState, 0).ModelChanged);
     // Only the level differs.
-    view.Editors.LevelBar = kA.Level;
-    EXPECT_TRUE(SyncTintLists(state, page, view, 0).ModelChanged);
+    pageState.Editors.LevelBar = kA.Level;
+    EXPECT_TRUE(SyncTintLists(state, page, pageState, 0).ModelChanged);
     EXPECT_EQ(EntriesOf(state, page), (std::vector<TintEntry>{kA, kB, kC, kD}));
 }
 
 TEST(TintPage, BrightnessFromAFileOutsideTheBarIsShownAndKept) {
     State state = MakeState(kIlluminationPage);
     state.Textures[1].IlluminationEntries[1].Level = 20;
-    TintPage view = Shown(state, kIlluminationPage, 1);
-    view.Editors.ToleranceBar = kB.Tolerance;
-    Select(view.Lists[0], {1}, 1);
-    const TintPageEffects fx = SyncTintLists(state, kIlluminationPage, view, 0);
-    EXPECT_EQ(view.Editors.LevelBar, 8);  // the bar refuses 20
-    EXPECT_EQ(view.Editors.LevelText, "20");
+    TintPage pageState = Shown(state, kIlluminationPage, 1);
+    pageState.Editors.ToleranceBar = kB.Tolerance;
+    Select(pageState.Lists[0], {1}, 1);
+    const TintPageEffects fx = SyncTintLists(state, kIlluminationPage, pageState, 0);
+    EXPECT_EQ(pageState.Editors.LevelBar, 8);  // the bar refuses 20
+    EXPECT_EQ(pageState.Editors.LevelText, "20");
     EXPECT_FALSE(fx.ModelChanged);
     EXPECT_EQ(state.Textures[1].IlluminationEntries[1].Level, 20);
     // Leaving the box with the stored value applies nothing and shows the bar's value.
-    const TintPageEffects left = ApplyBox(state, kIlluminationPage, view, TintValue::Level, view.Editors.LevelText);
+    const TintPageEffects left =
+        ApplyBox(state, kIlluminationPage, pageState, TintValue::Level, pageState.Editors.LevelText);
     EXPECT_FALSE(left.ModelChanged);
-    EXPECT_EQ(view.Editors.LevelText, "8");
+    EXPECT_EQ(pageState.Editors.LevelText, "8");
     EXPECT_EQ(state.Textures[1].IlluminationEntries[1].Level, 20);
 }
 
@@ -232,10 +233,10 @@ TEST(TintPage, BrightnessFromAFileOutsideTheBarIsShownAndKept) {
 
 TEST_P(TintPageTest, BarWritesTheFocusedEntryOnlyWhileARowIsSelected) {
     State state = MakeState(page);
-    TintPage view = Focused(state, page, {1}, 1);
-    const TintPageEffects fx = ChangeBar(state, page, view, TintValue::Tolerance, 40);
+    TintPage pageState = Focused(state, page, {1}, 1);
+    const TintPageEffects fx = ChangeBar(state, page, pageState, TintValue::Tolerance, 40);
     EXPECT_EQ(EntriesOf(state, page)[1].Tolerance, 40);
-    EXPECT_EQ(view.Editors.ToleranceText, "40");
+    EXPECT_EQ(pageState.Editors.ToleranceText, "40");
     EXPECT_TRUE(fx.ModelChanged);
     EXPECT_TRUE(fx.Scene);
     EXPECT_EQ(fx.Marks, MarksStep::Redraw);
@@ -244,25 +245,25 @@ TEST_P(TintPageTest, BarWritesTheFocusedEntryOnlyWhileARowIsSelected) {
     }
 
     const int32_t level = page.LevelMax;
-    ChangeBar(state, page, view, TintValue::Level, level);
+    ChangeBar(state, page, pageState, TintValue::Level, level);
     EXPECT_EQ(EntriesOf(state, page)[1].Level, level);
-    EXPECT_EQ(view.Editors.LevelText, std::to_string(level));
-    EXPECT_EQ(view.Editors.LevelSwatch, page.LevelSwatch(level));
+    EXPECT_EQ(pageState.Editors.LevelText, std::to_string(level));
+    EXPECT_EQ(pageState.Editors.LevelSwatch, page.LevelSwatch(level));
 
     // The focused row unselected while another is: the focused entry takes it.
-    Select(view.Lists[0], {3}, 1);
-    ChangeBar(state, page, view, TintValue::Tolerance, 5);
+    Select(pageState.Lists[0], {3}, 1);
+    ChangeBar(state, page, pageState, TintValue::Tolerance, 5);
     EXPECT_EQ(EntriesOf(state, page)[1].Tolerance, 5);
     EXPECT_EQ(EntriesOf(state, page)[3].Tolerance, kD.Tolerance);
 
     // Nothing selected: only the bar moves.
-    Select(view.Lists[0], {}, 1);
+    Select(pageState.Lists[0], {}, 1);
     const std::vector<TintEntry> before = EntriesOf(state, page);
-    const std::string text = view.Editors.ToleranceText;
-    EXPECT_EQ(ChangeBar(state, page, view, TintValue::Tolerance, 99), TintPageEffects{});
+    const std::string text = pageState.Editors.ToleranceText;
+    EXPECT_EQ(ChangeBar(state, page, pageState, TintValue::Tolerance, 99), TintPageEffects{});
     EXPECT_EQ(EntriesOf(state, page), before);
-    EXPECT_EQ(view.Editors.ToleranceText, text);
-    EXPECT_EQ(view.Editors.ToleranceBar, 99);
+    EXPECT_EQ(pageState.Editors.ToleranceText, text);
+    EXPECT_EQ(pageState.Editors.ToleranceBar, 99);
 }
 
 struct BoxCase {
@@ -279,14 +280,14 @@ TEST_P(TintBox, ToleranceBoxText) {
     const TintPageDescription& page = *std::get<0>(GetParam());
     const BoxCase& c = std::get<1>(GetParam());
     State state = MakeState(page);
-    TintPage view = Focused(state, page, {1}, 1);
-    view.Editors.ToleranceBar = 8;
-    const TintPageEffects fx = ApplyBox(state, page, view, TintValue::Tolerance, c.text);
+    TintPage pageState = Focused(state, page, {1}, 1);
+    pageState.Editors.ToleranceBar = 8;
+    const TintPageEffects fx = ApplyBox(state, page, pageState, TintValue::Tolerance, c.text);
     EXPECT_EQ(fx.ModelChanged, c.applies);
     EXPECT_EQ(fx.Scene, c.applies);
     EXPECT_EQ(EntriesOf(state, page)[1].Tolerance, c.applies ? c.value : kB.Tolerance);
-    EXPECT_EQ(view.Editors.ToleranceBar, c.applies ? c.value : 8);
-    EXPECT_EQ(view.Editors.ToleranceText, c.boxAfter);
+    EXPECT_EQ(pageState.Editors.ToleranceBar, c.applies ? c.value : 8);
+    EXPECT_EQ(pageState.Editors.ToleranceText, c.boxAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -301,43 +302,43 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(TintPageTest, LevelBoxRefusesWhatTheBarCannotHold) {
     State state = MakeState(page);
-    TintPage view = Focused(state, page, {1}, 1);
-    const int32_t bar = view.Editors.LevelBar;
+    TintPage pageState = Focused(state, page, {1}, 1);
+    const int32_t bar = pageState.Editors.LevelBar;
     for (const std::string& text :
          {std::to_string(page.LevelMin - 1), std::to_string(page.LevelMax + 1), std::string("x")}) {
-        const TintPageEffects fx = ApplyBox(state, page, view, TintValue::Level, text);
+        const TintPageEffects fx = ApplyBox(state, page, pageState, TintValue::Level, text);
         EXPECT_FALSE(fx.ModelChanged) << text;
-        EXPECT_EQ(view.Editors.LevelText, std::to_string(bar));
+        EXPECT_EQ(pageState.Editors.LevelText, std::to_string(bar));
         EXPECT_EQ(EntriesOf(state, page)[1].Level, kB.Level);
     }
     // The value the bar already holds, typed differently: applied once, text as typed.
-    const TintPageEffects same = ApplyBox(state, page, view, TintValue::Level, "0" + std::to_string(bar));
+    const TintPageEffects same = ApplyBox(state, page, pageState, TintValue::Level, "0" + std::to_string(bar));
     EXPECT_TRUE(same.ModelChanged);
-    EXPECT_EQ(view.Editors.LevelText, "0" + std::to_string(bar));
-    EXPECT_EQ(view.Editors.LevelSwatch, page.LevelSwatch(bar));
+    EXPECT_EQ(pageState.Editors.LevelText, "0" + std::to_string(bar));
+    EXPECT_EQ(pageState.Editors.LevelSwatch, page.LevelSwatch(bar));
 }
 
 TEST(TintPage, BrightnessDesignTextZeroAppliesNothing) {
     State state = MakeState(kIlluminationPage);
-    TintPage view = Focused(state, kIlluminationPage, {1}, 1);
-    EXPECT_FALSE(ApplyBox(state, kIlluminationPage, view, TintValue::Level, "0").ModelChanged);
-    EXPECT_EQ(view.Editors.LevelText, std::to_string(kB.Level));
+    TintPage pageState = Focused(state, kIlluminationPage, {1}, 1);
+    EXPECT_FALSE(ApplyBox(state, kIlluminationPage, pageState, TintValue::Level, "0").ModelChanged);
+    EXPECT_EQ(pageState.Editors.LevelText, std::to_string(kB.Level));
 }
 
 TEST_P(TintPageTest, BoxAppliesToTheFocusedEntryWhateverIsSelected) {
     State state = MakeState(page);
-    TintPage view = Focused(state, page, {2}, 2);
-    Select(view.Lists[0], {}, 2);  // focused, nothing selected
-    const TintPageEffects fx = ApplyBox(state, page, view, TintValue::Tolerance, "77");
+    TintPage pageState = Focused(state, page, {2}, 2);
+    Select(pageState.Lists[0], {}, 2);  // focused, nothing selected
+    const TintPageEffects fx = ApplyBox(state, page, pageState, TintValue::Tolerance, "77");
     EXPECT_TRUE(fx.ModelChanged);
     EXPECT_EQ(EntriesOf(state, page)[2].Tolerance, 77);
-    EXPECT_EQ(view.Editors.ToleranceText, "77");  // as typed: the bar's Change found nothing selected
+    EXPECT_EQ(pageState.Editors.ToleranceText, "77");  // as typed: the bar's Change found nothing selected
 
     // No focused entry: the bar moves, nothing is written.
-    Select(view.Lists[0], {2}, -1);
-    const TintPageEffects none = ApplyBox(state, page, view, TintValue::Tolerance, "11");
+    Select(pageState.Lists[0], {2}, -1);
+    const TintPageEffects none = ApplyBox(state, page, pageState, TintValue::Tolerance, "11");
     EXPECT_FALSE(none.ModelChanged);
-    EXPECT_EQ(view.Editors.ToleranceBar, 11);
+    EXPECT_EQ(pageState.Editors.ToleranceBar, 11);
     EXPECT_EQ(EntriesOf(state, page)[2].Tolerance, 77);
 }
 
@@ -387,35 +388,35 @@ TEST(TintOffer, ColourComesFromTheBitmapInsideItOnly) {
 TEST_P(TintPageTest, PickAddsTheBitmapColourNotTheMark) {
     State state = MakeState(page);
     state.Textures[0].Picture = std::make_shared<Bitmap>(FourByThree());
-    TintPage view = Shown(state, page, 0);
-    MoveOverViewer(state, page, view, 3, 0, 0xFF00FF);
-    ASSERT_TRUE(view.Offer.Offered());
-    TintPageEffects fx = PickColour(state, page, view);
-    fx = PickColour(state, page, view);  // twice without moving: two equal entries
+    TintPage pageState = Shown(state, page, 0);
+    MoveOverViewer(state, page, pageState, 3, 0, 0xFF00FF);
+    ASSERT_TRUE(pageState.Offer.Offered());
+    TintPageEffects fx = PickColour(state, page, pageState);
+    fx = PickColour(state, page, pageState);  // twice without moving: two equal entries
     const TintEntry added{page.NewEntryLevel, 0, 10, 20, 30};
     EXPECT_EQ(EntriesOf(state, page, 0), (std::vector<TintEntry>{added, added}));
-    for (const TintList& list : view.Lists) EXPECT_EQ(list.Selected, (std::vector<bool>{false, false}));
+    for (const TintList& list : pageState.Lists) EXPECT_EQ(list.Selected, (std::vector<bool>{false, false}));
     EXPECT_TRUE(fx.Rows);
     EXPECT_EQ(fx.TextureChecked, 1);
     EXPECT_TRUE(fx.ModelChanged);  // adding marks the model, so a quit asks
     EXPECT_FALSE(fx.Scene);
-    EXPECT_EQ(TintPageRows(state, page, view)[2], (std::vector<std::string>{"30", "30"}));
+    EXPECT_EQ(TintPageRows(state, page, pageState)[2], (std::vector<std::string>{"30", "30"}));
 
     // Past the image, and over a texture shown as the placeholder, nothing is on offer.
-    MoveOverViewer(state, page, view, 4, 0, 0x808080);
-    EXPECT_EQ(PickColour(state, page, view), TintPageEffects{});
+    MoveOverViewer(state, page, pageState, 4, 0, 0x808080);
+    EXPECT_EQ(PickColour(state, page, pageState), TintPageEffects{});
     state.Textures[0].Picture = nullptr;
-    MoveOverViewer(state, page, view, 1, 1, 0x808080);
-    EXPECT_EQ(PickColour(state, page, view), TintPageEffects{});
+    MoveOverViewer(state, page, pageState, 1, 1, 0x808080);
+    EXPECT_EQ(PickColour(state, page, pageState), TintPageEffects{});
     EXPECT_EQ(EntriesOf(state, page, 0).size(), 2u);
 }
 
 TEST_P(TintPageTest, PickCopiesTheFocusedEntrysColourOnOffer) {
     State state = MakeState(page);
-    TintPage view = Focused(state, page, {2}, 2);
-    PickColour(state, page, view);
+    TintPage pageState = Focused(state, page, {2}, 2);
+    PickColour(state, page, pageState);
     EXPECT_EQ(EntriesOf(state, page).back(), (TintEntry{page.NewEntryLevel, 0, kC.Red, kC.Green, kC.Blue}));
-    EXPECT_EQ(view.Lists[0].Focused, 2);  // no selection or focus changes
+    EXPECT_EQ(pageState.Lists[0].Focused, 2);  // no selection or focus changes
 }
 
 // ---------------------------------------------------------------- order
@@ -436,20 +437,20 @@ TEST_P(TintMoveTest, MovesTheFocusedEntry) {
     const TintPageDescription& page = *std::get<0>(GetParam());
     const MoveCase& c = std::get<1>(GetParam());
     State state = MakeState(page);
-    TintPage view = Shown(state, page, 1);
-    for (TintList& list : view.Lists) {
+    TintPage pageState = Shown(state, page, 1);
+    for (TintList& list : pageState.Lists) {
         for (int r : c.selected) list.Selected[static_cast<size_t>(r)] = true;
         list.Focused = c.focus;
     }
     const std::vector<TintEntry> before = EntriesOf(state, page);
-    const TintPageEffects fx = MoveFocusedEntry(state, page, view, c.move);
+    const TintPageEffects fx = MoveFocusedEntry(state, page, pageState, c.move);
     if (c.after.empty()) {
         EXPECT_EQ(fx, TintPageEffects{});
         EXPECT_EQ(EntriesOf(state, page), before);
         return;
     }
     EXPECT_EQ(EntriesOf(state, page), c.after);
-    for (const TintList& list : view.Lists) {
+    for (const TintList& list : pageState.Lists) {
         EXPECT_EQ(list.Selected, c.selectedAfter);
         EXPECT_EQ(list.Focused, c.focusAfter);
     }
@@ -477,12 +478,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(TintPageTest, FourDownClicksCarryTheFirstEntryToTheEnd) {
     State state = MakeState(page);
-    TintPage view = Focused(state, page, {0}, 0);
+    TintPage pageState = Focused(state, page, {0}, 0);
     int moved = 0;
-    for (int i = 0; i < 4; ++i) moved += MoveFocusedEntry(state, page, view, TintMove::Down).ModelChanged;
+    for (int i = 0; i < 4; ++i) moved += MoveFocusedEntry(state, page, pageState, TintMove::Down).ModelChanged;
     EXPECT_EQ(moved, 3);
     EXPECT_EQ(EntriesOf(state, page), (std::vector<TintEntry>{kB, kC, kD, kA}));
-    EXPECT_EQ(view.Lists[2].Focused, 3);
+    EXPECT_EQ(pageState.Lists[2].Focused, 3);
 }
 
 // ---------------------------------------------------------------- removal
@@ -499,22 +500,22 @@ TEST_P(TintRemove, RemovesTheSelectedAndResetsTheFocus) {
     const TintPageDescription& page = *std::get<0>(GetParam());
     const RemoveCase& c = std::get<1>(GetParam());
     State state = MakeState(page);
-    TintPage view = Shown(state, page, 1);
-    for (TintList& list : view.Lists) {
+    TintPage pageState = Shown(state, page, 1);
+    for (TintList& list : pageState.Lists) {
         for (int r : c.selected) list.Selected[static_cast<size_t>(r)] = true;
         list.Focused = c.selected.back();
     }
-    view.Editors.Enabled = true;
-    view.Offer = ColourOffer{1, "1, 0, 0"};
+    pageState.Editors.Enabled = true;
+    pageState.Offer = ColourOffer{1, "1, 0, 0"};
 
-    const TintPageEffects fx = RemoveSelected(state, page, view);
+    const TintPageEffects fx = RemoveSelected(state, page, pageState);
     EXPECT_EQ(EntriesOf(state, page), c.after);
-    for (const TintList& list : view.Lists) {
+    for (const TintList& list : pageState.Lists) {
         EXPECT_EQ(list.Selected, std::vector<bool>(c.after.size(), false));
         EXPECT_EQ(list.Focused, -1);  // never past the end
     }
-    EXPECT_EQ(view.Editors, BlankEditors(page));
-    EXPECT_EQ(view.Offer, ColourOffer{});
+    EXPECT_EQ(pageState.Editors, BlankEditors(page));
+    EXPECT_EQ(pageState.Offer, ColourOffer{});
     EXPECT_EQ(fx.Marks, MarksStep::Clear);
     EXPECT_EQ(fx.Keyed, page.KeyedTexture ? KeyedTextureStep::Unkeyed : KeyedTextureStep::None);
     EXPECT_EQ(fx.TextureChecked, c.after.empty() ? 0 : 1);
@@ -538,14 +539,14 @@ INSTANTIATE_TEST_SUITE_P(BothPages, TintRemove,
 
 TEST_P(TintPageTest, RemoveWithNothingSelectedOnlyRebuildsTheScene) {
     State state = MakeState(page);
-    TintPage view = Shown(state, page, 1);
-    view.Lists[0].Focused = 2;
-    view.Lists[1].Selected[1] = true;  // the green list's selection decides nothing
+    TintPage pageState = Shown(state, page, 1);
+    pageState.Lists[0].Focused = 2;
+    pageState.Lists[1].Selected[1] = true;  // the green list's selection decides nothing
     TintPageEffects expected;
     expected.Scene = true;
-    EXPECT_EQ(RemoveSelected(state, page, view), expected);
+    EXPECT_EQ(RemoveSelected(state, page, pageState), expected);
     EXPECT_EQ(EntriesOf(state, page).size(), 4u);
-    EXPECT_EQ(view.Lists[0].Focused, 2);
+    EXPECT_EQ(pageState.Lists[0].Focused, 2);
 }
 
 // ---------------------------------------------------------------- no current texture
@@ -568,14 +569,14 @@ TEST_P(TintPageTest, NothingChangesWithoutACurrentTexture) {
     for (const TintPage& start : {noTexture, pastTheEnd, mismatched}) {
         const State before = state;
         auto check = [&](const char* what, auto&& op) {
-            TintPage view = start;
-            const TintPageEffects fx = op(view);
+            TintPage pageState = start;
+            const TintPageEffects fx = op(pageState);
             EXPECT_FALSE(fx.ModelChanged) << what;
             EXPECT_FALSE(fx.Scene) << what;
             EXPECT_EQ(fx.Keyed, KeyedTextureStep::None) << what;
             EXPECT_EQ(fx.Marks, MarksStep::None) << what;
             EXPECT_EQ(state.Textures, before.Textures) << what;
-            EXPECT_EQ(view.Lists, start.Lists) << what;
+            EXPECT_EQ(pageState.Lists, start.Lists) << what;
         };
         for (int source = 0; source < 3; ++source)
             check("sync", [&](TintPage& v) { return SyncTintLists(state, page, v, source); });
@@ -589,10 +590,10 @@ TEST_P(TintPageTest, NothingChangesWithoutACurrentTexture) {
         check("remove", [&](TintPage& v) { return RemoveSelected(state, page, v); });
     }
     // Moving over the viewer with no texture offers nothing.
-    TintPage view = noTexture;
-    MoveOverViewer(state, page, view, 1, 1, 0x102030);
-    EXPECT_FALSE(view.Offer.Offered());
-    EXPECT_EQ(view.Offer.Colour, 0x102030);
+    TintPage pageState = noTexture;
+    MoveOverViewer(state, page, pageState, 1, 1, 0x102030);
+    EXPECT_FALSE(pageState.Offer.Offered());
+    EXPECT_EQ(pageState.Offer.Colour, 0x102030);
 }
 
 // ---------------------------------------------------------------- the steps that end each operation
@@ -628,34 +629,35 @@ TEST_P(TintPageTest, BarsAndBoxesEndAsATextureValueOrNotAtAll) {
          }},
         {"focused, nothing selected",
          [&](State& s) {
-             TintPage view = Focused(s, page, {1}, 1);
-             view.Lists[0].Selected.assign(view.Lists[0].Selected.size(), false);
-             return view;
+             TintPage pageState = Focused(s, page, {1}, 1);
+             pageState.Lists[0].Selected.assign(pageState.Lists[0].Selected.size(), false);
+             return pageState;
          }},
         {"no focused entry", [&](State& s) { return Shown(s, page, 1); }},
         {"no current texture",
          [&](State& s) {
-             TintPage view = Shown(s, page, 1);
-             view.Texture = -1;
-             return view;
+             TintPage pageState = Shown(s, page, 1);
+             pageState.Texture = -1;
+             return pageState;
          }},
     };
     for (const Situation& situation : situations)
         for (TintValue which : {TintValue::Level, TintValue::Tolerance}) {
             std::vector<std::pair<std::string, std::function<TintPageEffects(State&, TintPage&)>>> operations;
             for (int32_t v : {page.LevelMin, 9, page.LevelMax, page.LevelMax + 1, -1})
-                operations.push_back({"bar " + std::to_string(v),
-                                      [&, v](State& s, TintPage& view) { return ChangeBar(s, page, view, which, v); }});
+                operations.push_back({"bar " + std::to_string(v), [&, v](State& s, TintPage& pageState) {
+                                          return ChangeBar(s, page, pageState, which, v);
+                                      }});
             for (const char* text : {"1", "9", "16", "300", "-1", "2.5", "x", ""})
-                operations.push_back({std::string("box ") + text, [&, text](State& s, TintPage& view) {
-                                          return ApplyBox(s, page, view, which, text);
+                operations.push_back({std::string("box ") + text, [&, text](State& s, TintPage& pageState) {
+                                          return ApplyBox(s, page, pageState, which, text);
                                       }});
             for (const auto& [name, operation] : operations) {
                 SCOPED_TRACE(std::string(situation.name) + (which == TintValue::Level ? ", level, " : ", tolerance, ") +
                              name);
                 State state = MakeState(page);
-                TintPage view = situation.make(state);
-                const TintPageEffects fx = operation(state, view);
+                TintPage pageState = situation.make(state);
+                const TintPageEffects fx = operation(state, pageState);
                 if (!fx.ModelChanged) {
                     EXPECT_FALSE(fx.Scene);
                     continue;
@@ -675,11 +677,11 @@ TEST_P(TintPageTest, BarsAndBoxesEndAsATextureValueOrNotAtAll) {
 // What the pages make is what the project file keeps, in order.
 TEST_P(TintPageTest, EntriesAndOrderSurviveSaveAndOpen) {
     State state = MakeState(page);
-    TintPage view = Focused(state, page, {0}, 0);
-    MoveFocusedEntry(state, page, view, TintMove::Down);
-    view.Offer = ColourOffer{Colour(7, 8, 9), "7, 8, 9"};
-    PickColour(state, page, view);
-    ApplyBox(state, page, view, TintValue::Tolerance, "200");
+    TintPage pageState = Focused(state, page, {0}, 0);
+    MoveFocusedEntry(state, page, pageState, TintMove::Down);
+    pageState.Offer = ColourOffer{Colour(7, 8, 9), "7, 8, 9"};
+    PickColour(state, page, pageState);
+    ApplyBox(state, page, pageState, TintValue::Tolerance, "200");
 
     std::string text;
     ASSERT_EQ(FormatProjectFile(state, text), "");

@@ -51,7 +51,7 @@ TEST_F(PostEditTest, APositionEditKeepsTheZoomAndRunsEveryStep) {
     S().ModelChanged = 0;
 
     PostEditSequence(*harness.window,
-                     StepsFor(EditKind::PositionBox, EditTrigger::SteppingBoxKeyDown, RefreshLevel::Mesh),
+                     StepsFor(EditKind::TransformBox, EditTrigger::SteppingBoxKeyDown, RefreshLevel::Mesh),
                      harness.Geometry().Xmeshtext);
 
     EXPECT_EQ(Recorded(),
@@ -65,7 +65,7 @@ TEST_F(PostEditTest, APositionEditKeepsTheZoomAndRunsEveryStep) {
 
     // Leaving the box: no repaint.
     Recorded().clear();
-    PostEditSequence(*harness.window, StepsFor(EditKind::PositionBox, EditTrigger::Other, RefreshLevel::Mesh));
+    PostEditSequence(*harness.window, StepsFor(EditKind::TransformBox, EditTrigger::Other, RefreshLevel::Mesh));
     EXPECT_EQ(Recorded(),
               (Calls{"MeshScreens(0,0)", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "CreateCall"}));
 }

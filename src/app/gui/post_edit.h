@@ -4,7 +4,7 @@
 // before the change calls BeginEdit first. Handlers end through EndEdit,
 // which takes what the edit reports (EditOutcome):
 //
-//   const PostEditSteps steps = StepsFor(EditKind::PositionBox, trigger, RefreshLevel::Mesh);
+//   const PostEditSteps steps = StepsFor(EditKind::TransformBox, trigger, RefreshLevel::Mesh);
 //   const EditOutcome outcome = ... change the model ...;
 //   EndEdit(window, steps, outcome, Xmeshtext);
 #pragma once

@@ -41,9 +41,6 @@ void BindValueBoxes(frmmirvak& main, std::initializer_list<ValueBoxRow> rows) {
     }
 }
 
-void ReportNotANumber(const std::string& text) {
-    ui::CurrentDialogs().MsgBox("\"" + text + "\" is not a number this box can hold.", ui::vbOKOnly + ui::vbExclamation,
-                                "Mirvak");
-}
+void ReportNotANumber(const std::string& text) { ui::Warn("\"" + text + "\" is not a number this box can hold."); }
 
 }  // namespace mirvak

@@ -14,7 +14,7 @@ namespace mirvak {
 
 void BindFacePanel(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;
-    constexpr EditKind kBox = EditKind::PositionBox;
+    constexpr EditKind kBox = EditKind::TransformBox;
     constexpr RefreshLevel kFace = RefreshLevel::Face;
     constexpr EditLevel kAt = EditLevel::Face;
     BindValueBoxes(main, {
@@ -36,7 +36,7 @@ void BindFacePanel(frmmirvak& main) {
 void facedeletebut_Click(frmmirvak& main) {
     const int32_t lod = CurrentLODIndex(main.state);
     const int32_t currentBefore = CurrentOf(main, ItemList::Mesh).Mesh;
-    PostEditSteps steps = StepsFor(EditKind::FaceDeletion, EditTrigger::Other, RefreshLevel::Own);
+    PostEditSteps steps = StepsFor(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own);
     steps.Mark = MarkStep::IfChanged;
 
     const RemovalOutcome removal = DeleteSelectedFaces(main.state, lod);

@@ -37,13 +37,13 @@ void OKButton_Click(frmmirvak& main) {
     case AssignResult::NotThisLevel:
         return;
     case AssignResult::Refused:
-        ui::CurrentDialogs().MsgBox(assigned.Message, ui::vbOKOnly + ui::vbExclamation, "Assign to Mesh");
+        ui::Warn(assigned.Message, "Assign to Mesh");
         return;
     case AssignResult::Done:
         break;
     }
 
-    PostEditSteps steps = StepsFor(EditKind::FaceDeletion, EditTrigger::Other, RefreshLevel::Own);
+    PostEditSteps steps = StepsFor(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own);
     steps.Mark = MarkStep::IfChanged;
     const RemovalOutcome removal{assigned.Changed, assigned.RemovedMeshes, assigned.RemovedTextures};
     // Only a mesh assignment may take texture records out; the texture

@@ -16,7 +16,7 @@ namespace mirvak {
 
 void BindMeshPanel(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;
-    constexpr EditKind kBox = EditKind::PositionBox;
+    constexpr EditKind kBox = EditKind::TransformBox;
     constexpr RefreshLevel kMesh = RefreshLevel::Mesh;
     constexpr EditLevel kAt = EditLevel::Mesh;
     BindValueBoxes(main,
@@ -70,8 +70,7 @@ void meshlist_DblClick(frmmirvak& main) {
     const std::optional<std::string> answer = ui::CurrentDialogs().InputBox("Rename mesh to:", "Rename mesh");
     const int32_t row = CurrentOf(main, ItemList::Mesh).Row;
     const RenameOutcome renamed = RenameMesh(state, row, answer.value_or(""));
-    if (!renamed.Message.empty())
-        ui::CurrentDialogs().MsgBox(renamed.Message, ui::vbOKOnly + ui::vbExclamation, "Rename mesh");
+    if (!renamed.Message.empty()) ui::Warn(renamed.Message, "Rename mesh");
     if (!renamed.Renamed) return;
     EditOutcome outcome;
     outcome.Rows = [&main, row] {

@@ -23,10 +23,6 @@ namespace mirvak {
 
 namespace {
 
-void Tell(const std::string& refusal) {
-    ui::CurrentDialogs().MsgBox(refusal, ui::vbOKOnly + ui::vbExclamation, "Mirvak");
-}
-
 // The preview of the highlighted bitmap.
 void PreviewHighlighted(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;
@@ -55,7 +51,7 @@ EditOutcome CoordinateBoxApply(frmmirvak& main, CoordinateAxis axis, const std::
     const MappingOutcome done =
         stored ? MoveSelectedCoordinates(faces, axis, 0.0) : ApplyCoordinateBox(faces, axis, text, *reference);
     if (!done.Done()) {
-        Tell(done.Refusal);
+        ui::Warn(done.Refusal);
         return EditOutcome::Refused();
     }
     return {};
@@ -73,7 +69,7 @@ void TextureToolClick(frmmirvak& main, Edit&& edit) {
     const CurrentItem corner = CurrentOf(main, ItemList::Corner);
     const std::vector<Face*> faces = SelectedFaceList(state, lod);
     const MappingOutcome done = edit(FaceList(faces));
-    if (!done.Done()) return Tell(done.Refusal);
+    if (!done.Done()) return ui::Warn(done.Refusal);
 
     EditOutcome outcome;
     outcome.Refresh = [&main, face, corner] {
@@ -117,8 +113,8 @@ void BindTexturePanel(frmmirvak& main) {
     };
     BindValueBoxes(main,
                    {
-                       {g.Ucoordtext, kCoordinateBox, EditKind::PositionBox, RefreshLevel::Vertex, Ucoordtext_Apply},
-                       {g.Vcoordtext, kCoordinateBox, EditKind::PositionBox, RefreshLevel::Vertex, Vcoordtext_Apply},
+                       {g.Ucoordtext, kCoordinateBox, EditKind::TransformBox, RefreshLevel::Vertex, Ucoordtext_Apply},
+                       {g.Vcoordtext, kCoordinateBox, EditKind::TransformBox, RefreshLevel::Vertex, Vcoordtext_Apply},
                        {g.X1vectortext, kChangeOnlySteppingBox, EditKind::SoftwareVectorBox, RefreshLevel::Face,
                         vector(SoftwareVectorBox::X1)},
                        {g.Y1vectortext, kChangeOnlySteppingBox, EditKind::SoftwareVectorBox, RefreshLevel::Face,
@@ -168,7 +164,7 @@ void texturelist_DblClick(frmmirvak& main) {
     if (name.empty()) return;
     const std::string folder = g.texturelist->Path();
     const ChosenBitmap chosen = ReadChosenBitmap(folder, name);
-    if (!chosen.Picture) return Tell(chosen.Refusal);
+    if (!chosen.Picture) return ui::Warn(chosen.Refusal);
 
     g.textureviewer->SetPicture(g.texturepreview->Picture());
     State& state = main.state;
@@ -235,7 +231,7 @@ EditOutcome softwarevectortext_Apply(frmmirvak& main, SoftwareVectorBox box, con
     const std::vector<Face*> faces = SelectedFaceList(state, CurrentLODIndex(state));
     const MappingOutcome done = ApplySoftwareVectorBox(faces, box, text);
     if (!done.Done()) {
-        Tell(done.Refusal);
+        ui::Warn(done.Refusal);
         return EditOutcome::Refused();
     }
     return {};

@@ -59,7 +59,7 @@ EditOutcome ApplyBox(frmmirvak& main, const std::string& text, EditLevel level, 
         break;
     }
     if (result == EditResult::Applied) return {};
-    ui::CurrentDialogs().MsgBox(EditRefusalText(result, level), ui::vbOKOnly + ui::vbExclamation, "Mirvak");
+    ui::Warn(EditRefusalText(result, level));
     return EditOutcome::Refused();
 }
 

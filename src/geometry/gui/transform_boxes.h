@@ -2,7 +2,7 @@
 // one for every level (mesh, face, vertex) and axis, as rows of the panels'
 // value-box tables:
 //
-//   {g.Xmeshtext, kPositionBox, EditKind::PositionBox, RefreshLevel::Mesh, MoveBox(EditLevel::Mesh, Axis::X)},
+//   {g.Xmeshtext, kPositionBox, EditKind::TransformBox, RefreshLevel::Mesh, MoveBox(EditLevel::Mesh, Axis::X)},
 //
 // Each takes L := CurrentLODIndex and the current item of its level's list
 // (meshlist, facelist, the vertex lists) and calls the one move, turn or

@@ -9,7 +9,7 @@ namespace mirvak {
 
 void BindVertexPanel(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;
-    constexpr EditKind kBox = EditKind::PositionBox;
+    constexpr EditKind kBox = EditKind::TransformBox;
     constexpr RefreshLevel kVertex = RefreshLevel::Vertex;
     constexpr EditLevel kAt = EditLevel::Vertex;
     BindValueBoxes(main, {

@@ -20,7 +20,7 @@ PostEditSteps GlowSteps() { return StepsFor(EditKind::EngineGlowValue, EditTrigg
 
 // The glow the edits of the boxes refresh with: the current row's when it is
 // selected, none otherwise.
-CurrentItem Target(const frmmirvak& main) { return CurrentOf(main, ItemList::EngineGlow).IfSelected(); }
+CurrentItem SelectedCurrentGlow(const frmmirvak& main) { return CurrentOf(main, ItemList::EngineGlow).IfSelected(); }
 
 // The R, G and B boxes of a colour.
 std::array<ui::TextBox*, 3> SwatchBoxes(frmengineglow& w, GlowColour colour) {
@@ -128,7 +128,7 @@ EditOutcome egcolourtext_Apply(frmmirvak& main, GlowColour colour, int component
         if (!value) return EditOutcome::Refused();
         EditEngineGlowColour(main.state, selected, colour, component, *value);
     }
-    return ShowingItem(main, ItemList::EngineGlow, Target(main));
+    return OutcomeShowingItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main));
 }
 
 void egswatch_Click(frmmirvak& main, GlowColour colour) {
@@ -143,17 +143,17 @@ void egswatch_Click(frmmirvak& main, GlowColour colour) {
     const std::optional<int> chosen = ui::CurrentDialogs().ChooseColor(preset);
     if (!chosen) return;  // cancelled: nothing changes
     PaintEngineGlows(main.state, SelectedOf(main, ItemList::EngineGlow), colour, *chosen);
-    EndEdit(main, GlowSteps(), ShowingItem(main, ItemList::EngineGlow, Target(main)));
+    EndEdit(main, GlowSteps(), OutcomeShowingItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main)));
 }
 
 EditOutcome egpositiontext_Apply(frmmirvak& main, Axis axis, const std::string& text) {
-    const CurrentItem target = Target(main);
-    if (target.Exists()) {
+    const CurrentItem glow = SelectedCurrentGlow(main);
+    if (glow.Exists()) {
         const std::optional<float> value = ReadBoxValue<float>(text);
         if (!value) return EditOutcome::Refused();
-        EditEngineGlowPosition(main.state, target, axis, *value);
+        EditEngineGlowPosition(main.state, glow, axis, *value);
     }
-    return ShowingItem(main, ItemList::EngineGlow, target);
+    return OutcomeShowingItem(main, ItemList::EngineGlow, glow);
 }
 
 EditOutcome egsizetext_Apply(frmmirvak& main, GlowSize size, const std::string& text) {
@@ -163,7 +163,7 @@ EditOutcome egsizetext_Apply(frmmirvak& main, GlowSize size, const std::string& 
         if (!value) return EditOutcome::Refused();
         EditEngineGlowSize(main.state, selected, size, *value);
     }
-    return ShowingItem(main, ItemList::EngineGlow, Target(main));
+    return OutcomeShowingItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main));
 }
 
 EditOutcome egangletext_Apply(frmmirvak& main) {
@@ -182,12 +182,12 @@ EditOutcome egangletext_Apply(frmmirvak& main) {
             return EditOutcome::Refused();
         }
     }
-    return ShowingItem(main, ItemList::EngineGlow, Target(main));
+    return OutcomeShowingItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main));
 }
 
 void egdirectiontext_MouseUp(frmmirvak& main) {
     ResetEngineGlowDirections(main.state, SelectedOf(main, ItemList::EngineGlow));
-    EndEdit(main, GlowSteps(), ShowingItem(main, ItemList::EngineGlow, Target(main)));
+    EndEdit(main, GlowSteps(), OutcomeShowingItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main)));
 }
 
 }  // namespace mirvak

@@ -84,7 +84,7 @@ void hardpointtypetext_Apply(frmmirvak& main, bool leaving) {
     if (leaving && HardpointTypeShown(main.state, CurrentOf(main, ItemList::Hardpoint), chosen)) return;
     if (!SetHardpointTypes(main.state, SelectedOf(main, ItemList::Hardpoint), chosen)) return;
     EndEdit(main, StepsFor(EditKind::HardpointValue, EditTrigger::Other, RefreshLevel::Own),
-            ShowingItem(main, ItemList::Hardpoint, CurrentOf(main, ItemList::Hardpoint).IfSelected()));
+            OutcomeShowingItem(main, ItemList::Hardpoint, CurrentOf(main, ItemList::Hardpoint).IfSelected()));
 }
 
 EditOutcome hppositiontext_Apply(frmmirvak& main, Axis axis, const std::string& text) {
@@ -98,7 +98,7 @@ EditOutcome hppositiontext_Apply(frmmirvak& main, Axis axis, const std::string& 
     }
     EditHardpointPosition(main.state, selected, target, main.hardpointWindow->hardpointtypetext->ListIndex(), axis,
                           value);
-    return ShowingItem(main, ItemList::Hardpoint, target);
+    return OutcomeShowingItem(main, ItemList::Hardpoint, target);
 }
 
 }  // namespace mirvak

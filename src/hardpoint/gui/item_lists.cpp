@@ -16,7 +16,7 @@ ui::ListBox& ItemListBox(frmmirvak& main, ItemList list) {
     return list == ItemList::Hardpoint ? *main.hardpointWindow->hardpointlist : *main.engineglowWindow->engineglowlist;
 }
 
-EditOutcome ShowingItem(frmmirvak& main, ItemList list, const CurrentItem& item) {
+EditOutcome OutcomeShowingItem(frmmirvak& main, ItemList list, const CurrentItem& item) {
     EditOutcome outcome;
     outcome.Refresh = [&main, list, item] { ShowItem(main, list, item); };
     return outcome;
@@ -27,10 +27,7 @@ void SettleCurrentRow(frmmirvak& main, ItemList list) {
     ItemListBox(main, list).SetListIndex(SettledCurrentRow(rows.Selected, rows.Current));
 }
 
-void ReportBeyondSingle() {
-    ui::CurrentDialogs().MsgBox(EditRefusalText(EditResult::BeyondSingle, EditLevel::Mesh),
-                                ui::vbOKOnly + ui::vbExclamation, "Mirvak");
-}
+void ReportBeyondSingle() { ui::Warn(EditRefusalText(EditResult::BeyondSingle, EditLevel::Mesh)); }
 
 void AddItem(frmmirvak& main, ItemList list) {
     State& state = main.state;
@@ -49,7 +46,7 @@ void AddItem(frmmirvak& main, ItemList list) {
     CurrentItem item;
     item.Mesh = mesh.Mesh;
     item.Item = *added;
-    EditOutcome outcome = ShowingItem(main, list, item);
+    EditOutcome outcome = OutcomeShowingItem(main, list, item);
     outcome.Rows = [&main, list, lod, hardpoint] {
         ItemListBox(main, list)
             .SetRows(hardpoint ? HardpointListRows(main.state, lod) : EngineGlowListRows(main.state, lod));

@@ -19,9 +19,9 @@ class ListBox;
 // hardpointlist or engineglowlist.
 ui::ListBox& ItemListBox(frmmirvak& main, ItemList list);
 
-// An edit's outcome that refreshes the window with the item (ShowItem): its
-// own refresh for RefreshLevel::Own.
-EditOutcome ShowingItem(frmmirvak& main, ItemList list, const CurrentItem& item);
+// Not a refresher itself: an edit's outcome whose own refresh (for
+// RefreshLevel::Own) shows the item with ShowItem when the steps run.
+EditOutcome OutcomeShowingItem(frmmirvak& main, ItemList list, const CurrentItem& item);
 
 // MouseUp of the list: when the current row is not selected (or there is
 // none) the lowest selected row becomes current, none when no row is

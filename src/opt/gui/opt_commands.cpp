@@ -56,8 +56,7 @@ void CreateOpt(frmmirvak& main, OptGame game) {
     if (error.empty()) {
         ui::CurrentDialogs().Beep();
     } else {
-        ui::CurrentDialogs().MsgBox(error, ui::vbOKOnly + ui::vbExclamation,
-                                    game == OptGame::XvT ? "create .OPT (XvT)" : "create .OPT (XWA)");
+        ui::Warn(error, game == OptGame::XvT ? "create .OPT (XvT)" : "create .OPT (XWA)");
     }
 }
 

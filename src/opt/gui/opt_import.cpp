@@ -37,7 +37,7 @@ void optimportmenu_Click(frmmirvak& main) {
         if (result.Imported) EndImport(main, std::move(result.Model));
     }
     const std::string message = OptImportMessage(result, title);
-    if (!message.empty()) ui::CurrentDialogs().MsgBox(message, ui::vbOKOnly + ui::vbExclamation, kTitle);
+    if (!message.empty()) ui::Warn(message, kTitle);
 }
 
 }  // namespace mirvak

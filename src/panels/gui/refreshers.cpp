@@ -16,6 +16,7 @@
 
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
+#include "geometry/selection_walk.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
@@ -165,20 +166,17 @@ void BlankPage(const TintPageControls& p, const TintPageDescription& page) {
     ResetPageValues(p, page);
 }
 
-const Mesh* MeshAt(const State& state, int32_t m) {
-    if (m < 0 || m >= state.MeshCount()) return nullptr;
-    return &state.Meshes[static_cast<size_t>(m)];
-}
-
-const Face* FaceAt(const State& state, int32_t m, int32_t lod, int32_t f) {
-    const Mesh* mesh = MeshAt(state, m);
-    if (!mesh || lod < 0 || lod >= mesh->LODCount()) return nullptr;
-    const MeshLOD& level = mesh->LODs[static_cast<size_t>(lod)];
-    if (f < 0 || f >= level.FaceCount()) return nullptr;
-    return &level.Faces[static_cast<size_t>(f)];
-}
-
 std::string RowText(const ui::ListBox& list, int32_t i) { return list.List(i); }
+
+// The hardpoint or engine-glow list's row of the item selected and made
+// current, when the list has one.
+void SelectItemRow(ui::ListBox& list, RowKind kind, int32_t mesh, int32_t item) {
+    const int32_t row = FindListRow(
+        list.ListCount(), [&](int32_t i) { return RowText(list, i); }, kind, mesh, item);
+    if (row < 0) return;
+    list.SetSelected(row, true);
+    list.SetListIndex(row);
+}
 
 }  // namespace
 
@@ -212,7 +210,7 @@ void CXXX::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
     };
     if (WhichMesh == -1) return blank();
 
-    const Mesh* mesh = MeshAt(state_, WhichMesh);
+    const Mesh* mesh = MeshAtRow(state_, WhichMesh);
     if (!mesh || WhichLOD < 0) return blank();
     if (mesh->LODCount() < WhichLOD + 1) {
         Enable(panelBoxes, false);
@@ -339,20 +337,14 @@ void CXXX::HardpointScreens(int32_t WhichMesh, int32_t WhichHardpoint) {
 
     Enable<QWidget>(
         {w.hardpointtypetext, w.Xhptext, w.Yhptext, w.Zhptext, w.hpdeletebut, w.hpsetfacebut, w.hpsetvertexbut}, true);
-    const Mesh* mesh = MeshAt(state_, WhichMesh);
+    const Mesh* mesh = MeshAtRow(state_, WhichMesh);
     if (!mesh || WhichHardpoint < 0 || WhichHardpoint >= mesh->HardpointCount()) return blank();
     const Hardpoint& hardpoint = mesh->Hardpoints[static_cast<size_t>(WhichHardpoint)];
     // A type from outside the list (a file may hold any Long) shows with no
     // row chosen; the hardpoint is shown all the same.
     w.hardpointtypetext->SetListIndex(TypeListRow(hardpoint.HardpointType, w.hardpointtypetext->ListCount()));
     Write(boxes, VectorTexts(hardpoint.Position));
-    ui::ListBox& list = *w.hardpointlist;
-    const int32_t row = FindListRow(
-        list.ListCount(), [&](int32_t i) { return RowText(list, i); }, RowKind::HardpointRow, WhichMesh,
-        WhichHardpoint);
-    if (row < 0) return;
-    list.SetSelected(row, true);
-    list.SetListIndex(row);
+    SelectItemRow(*w.hardpointlist, RowKind::HardpointRow, WhichMesh, WhichHardpoint);
 }
 
 // ---------------------------------------------------------------- engine glow
@@ -369,7 +361,7 @@ void CXXX::EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow) {
     if (WhichEngineGlow == -1) return blank();
 
     SetEnabled(EngineGlowControls(w), true);
-    const Mesh* mesh = MeshAt(state_, WhichMesh);
+    const Mesh* mesh = MeshAtRow(state_, WhichMesh);
     if (!mesh || WhichEngineGlow < 0 || WhichEngineGlow >= mesh->EngineGlowCount()) return blank();
     const EngineGlow& glow = mesh->EngineGlows[static_cast<size_t>(WhichEngineGlow)];
     Write(boxes, EngineGlowTexts(glow));
@@ -386,13 +378,7 @@ void CXXX::EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow) {
     if (!inner || !outer) return blank();
     w.eginnerdisplay->SetBackColor(*inner);
     w.egouterdisplay->SetBackColor(*outer);
-    ui::ListBox& list = *w.engineglowlist;
-    const int32_t row = FindListRow(
-        list.ListCount(), [&](int32_t i) { return RowText(list, i); }, RowKind::EngineGlowRow, WhichMesh,
-        WhichEngineGlow);
-    if (row < 0) return;
-    list.SetSelected(row, true);
-    list.SetListIndex(row);
+    SelectItemRow(*w.engineglowlist, RowKind::EngineGlowRow, WhichMesh, WhichEngineGlow);
 }
 
 // ---------------------------------------------------------------- face
@@ -415,7 +401,7 @@ void CXXX::FaceScreens(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace) {
 
     Enable(boxes, true);
     SetEnabled(controls, true);
-    const Face* face = FaceAt(state_, WhichMesh, WhichLOD, WhichFace);
+    const Face* face = FaceAt(state_.Meshes, WhichMesh, WhichLOD, WhichFace);
     if (!face) return blank();
     Write(boxes, FacePanelTexts(*face));
     if (FlightGroupsOn(*face))

@@ -177,7 +177,7 @@ void TextureUploads::ReportMissing() {
         text = "These bitmaps cannot be used and are drawn as plain grey placeholders until they can be read:\n";
         for (const auto& [path, why] : fresh) text += "\n\"" + FileNameOf(path) + "\": " + why;
     }
-    ui::CurrentDialogs().MsgBox(text, ui::vbOKOnly + ui::vbExclamation, "Missing bitmap");
+    ui::Warn(text, "Missing bitmap");
 }
 
 TextureUploads& TextureUploadsOf(ViewControl& view) {

@@ -38,10 +38,6 @@ std::string InFolder(const std::string& folder, const std::string& name) {
     return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-void Report(const std::string& message, const char* title) {
-    ui::CurrentDialogs().MsgBox(message, ui::vbOKOnly + ui::vbExclamation, title);
-}
-
 // The refreshers blank their windows.
 void BlankPanels(frmmirvak& window, int32_t lod, bool hardpointsToo) {
     for (ItemList list : {ItemList::Mesh, ItemList::Face, ItemList::Corner}) ShowItem(window, list, {}, lod);
@@ -85,7 +81,7 @@ void kvznewmenu_Click(frmmirvak& window) {
     if (!answer || answer->empty()) return;
     const std::string& name = *answer;
     if (const std::string why = CheckProjectName(name); !why.empty()) {
-        Report(why, kNewTitle);
+        ui::Warn(why, kNewTitle);
         return;
     }
 
@@ -110,7 +106,7 @@ void kvznewmenu_Click(frmmirvak& window) {
         break;
     }
     if (!why.empty()) {
-        Report(why, kNewTitle);
+        ui::Warn(why, kNewTitle);
         return;
     }
 
@@ -150,7 +146,7 @@ void kvzopenmenu_Click(frmmirvak& window) {
     if (why.empty()) why = WriteConvertedFile(path, staged);
     if (!why.empty()) {
         wait.Release();
-        Report(why, kOpenTitle);
+        ui::Warn(why, kOpenTitle);
         return;
     }
     const std::string lostTextures = BlankUnknownTextures(staged.Content);
@@ -173,17 +169,21 @@ void kvzopenmenu_Click(frmmirvak& window) {
     t.illumtexturelist->Clear();
 
     ReplaceByStagedModel(state, ModelOf(std::move(staged.Content)));
-    g.meshlist->SetRows(state.MeshNames);
-    AppendTextureRows(t, state.Textures, 0);
 
-    // Open refreshes the texture window before the bounds and the rounding;
-    // the rest are the post-edit steps of its kind.
-    ShowFirstTexture(window);
+    // The new rows in the rows step; open shows the first texture from them
+    // there, before the bounds and the rounding, and has no refresh step of
+    // its own: the rest are the post-edit steps of its kind.
+    EditOutcome outcome;
+    outcome.Rows = [&window, &g, &t, &state] {
+        g.meshlist->SetRows(state.MeshNames);
+        AppendTextureRows(t, state.Textures, 0);
+        ShowFirstTexture(window);
+    };
     steps.Refresh = RefreshLevel::None;
-    EndEdit(window, steps, {});
+    EndEdit(window, steps, outcome);
     if (!lostTextures.empty()) {
         wait.Release();
-        Report(lostTextures, kOpenTitle);
+        ui::Warn(lostTextures, kOpenTitle);
     }
 }
 
@@ -192,7 +192,8 @@ void savekvzmenu_Click(frmmirvak& window) {
     if (state.ProjectFolder.empty()) return;
     const std::string name = state.ProjectFolderName();
     if (name.empty() || name == "/") {
-        Report("The project folder \"" + state.ProjectFolder + "\" has no name to give the project file.", kSaveTitle);
+        ui::Warn("The project folder \"" + state.ProjectFolder + "\" has no name to give the project file.",
+                 kSaveTitle);
         return;
     }
     const std::string path = InFolder(state.ProjectFolder, name + ".kvz");
@@ -202,7 +203,7 @@ void savekvzmenu_Click(frmmirvak& window) {
         why = WriteProjectFile(state, state.ProjectFolder, name + ".kvz");
     }
     if (!why.empty()) {
-        Report("The project was not saved to \"" + path + "\".\n\n" + why, kSaveTitle);
+        ui::Warn("The project was not saved to \"" + path + "\".\n\n" + why, kSaveTitle);
         return;
     }
     state.ModelChanged = 0;
@@ -223,7 +224,7 @@ void kvzimportmenu_Click(frmmirvak& window) {
     if (why.empty()) why = CommitMerge(merge, projectFolder, state.Textures);
     if (!why.empty()) {
         wait.Release();
-        Report(why, kMergeTitle);
+        ui::Warn(why, kMergeTitle);
         return;
     }
     const std::string lostTextures = BlankUnknownTextures(merge.Project.Content, state.Textures);
@@ -231,7 +232,7 @@ void kvzimportmenu_Click(frmmirvak& window) {
     EndImport(window, ModelOf(std::move(merge.Project.Content)));
     if (!lostTextures.empty()) {
         wait.Release();
-        Report(lostTextures, kMergeTitle);
+        ui::Warn(lostTextures, kMergeTitle);
     }
 }
 

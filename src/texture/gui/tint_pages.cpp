@@ -32,25 +32,25 @@ int32_t CurrentTexture(const frmmirvak& main, const TintPageDescription& page) {
 
 // The page's state as its controls hold it.
 TintPage ReadPage(const frmmirvak& main, const TintPageDescription& page, const TintPageControls& c) {
-    TintPage view;
-    view.Texture = CurrentTexture(main, page);
-    for (size_t l = 0; l < view.Lists.size(); ++l) {
+    TintPage pageState;
+    pageState.Texture = CurrentTexture(main, page);
+    for (size_t l = 0; l < pageState.Lists.size(); ++l) {
         const ui::ListBox& list = *c.colours[l];
-        TintList& into = view.Lists[l];
+        TintList& into = pageState.Lists[l];
         into.Selected.resize(static_cast<size_t>(list.ListCount()));
         for (int i = 0; i < list.ListCount(); ++i) into.Selected[static_cast<size_t>(i)] = list.Selected(i);
         into.Focused = list.ListIndex();
     }
-    TintEditors& e = view.Editors;
+    TintEditors& e = pageState.Editors;
     e.Enabled = c.levelbar->isEnabled();
     e.LevelBar = c.levelbar->Value();
     e.LevelText = c.leveltext->Text();
     e.LevelSwatch = c.leveldisplay->BackColor();
     e.ToleranceBar = c.tolerancebar->Value();
     e.ToleranceText = c.tolerancetext->Text();
-    view.Offer.Colour = c.tintdisplay->BackColor();
-    view.Offer.ToolTip = c.tintdisplay->toolTip().toStdString();
-    return view;
+    pageState.Offer.Colour = c.tintdisplay->BackColor();
+    pageState.Offer.ToolTip = c.tintdisplay->toolTip().toStdString();
+    return pageState;
 }
 
 // A bar moved by the page itself: what its Change would do now, the page
@@ -63,11 +63,11 @@ void SetBarQuietly(ui::HScrollBar& bar, int32_t value) {
 
 // What the operation's effects name, written back to the controls, the
 // viewer and the view textures.
-void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageControls& c, const TintPage& view,
+void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageControls& c, const TintPage& pageState,
                const TintPageEffects& fx) {
     State& state = main.state;
     if (fx.Rows) {
-        std::array<std::vector<std::string>, 3> rows = TintPageRows(state, page, view);
+        std::array<std::vector<std::string>, 3> rows = TintPageRows(state, page, pageState);
         for (size_t l = 0; l < rows.size(); ++l) {
             ui::ListBox& list = *c.colours[l];
             const int top = list.TopIndex();
@@ -76,9 +76,9 @@ void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageC
         }
     }
     if (fx.Rows || fx.Lists) {
-        for (size_t l = 0; l < view.Lists.size(); ++l) {
-            c.colours[l]->SetSelection(view.Lists[l].Selected);
-            c.colours[l]->SetListIndex(view.Lists[l].Focused);
+        for (size_t l = 0; l < pageState.Lists.size(); ++l) {
+            c.colours[l]->SetSelection(pageState.Lists[l].Selected);
+            c.colours[l]->SetListIndex(pageState.Lists[l].Focused);
         }
     }
 
@@ -88,7 +88,7 @@ void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageC
         c.viewer->Cls();
 
     if (fx.Editors) {
-        const TintEditors& e = view.Editors;
+        const TintEditors& e = pageState.Editors;
         for (QWidget* control :
              std::initializer_list<QWidget*>{c.levelbar, c.leveltext, c.tolerancebar, c.tolerancetext})
             control->setEnabled(e.Enabled);
@@ -99,20 +99,20 @@ void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageC
         c.tolerancetext->SetText(e.ToleranceText);
     }
     if (fx.Offer) {
-        c.tintdisplay->SetBackColor(view.Offer.Colour);
-        c.tintdisplay->setToolTip(QString::fromStdString(view.Offer.ToolTip));
+        c.tintdisplay->SetBackColor(pageState.Offer.Colour);
+        c.tintdisplay->setToolTip(QString::fromStdString(pageState.Offer.ToolTip));
     }
 
-    const bool texture = view.Texture >= 0 && view.Texture < state.TextureCount();
+    const bool texture = pageState.Texture >= 0 && pageState.Texture < state.TextureCount();
     if (fx.Keyed != KeyedTextureStep::None && texture) {
         ColourKey key;
         if (fx.Keyed == KeyedTextureStep::Keyed) key = ColourKey{true, fx.KeyColour, fx.KeyTolerance};
         ViewControl& control = *main.renderWindow->renderscreen;
         TextureUploads& uploads = TextureUploadsOf(control);
-        uploads.Upload(control, state.Textures[static_cast<size_t>(view.Texture)], state.ProjectFolder, key);
+        uploads.Upload(control, state.Textures[static_cast<size_t>(pageState.Texture)], state.ProjectFolder, key);
         uploads.ReportMissing();
     }
-    if (fx.TextureChecked >= 0 && texture) c.texturelist->SetChecked(view.Texture, fx.TextureChecked == 1);
+    if (fx.TextureChecked >= 0 && texture) c.texturelist->SetChecked(pageState.Texture, fx.TextureChecked == 1);
 }
 
 // Reads the page and runs the operation on it; the outcome's rows step
@@ -120,16 +120,16 @@ void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageC
 template <class Operation>
 EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Operation operation, TintPageEffects& fx) {
     const TintPageControls c = main.textureWindow->Page(page.Kind);
-    TintPage view = ReadPage(main, page, c);
-    fx = operation(view);
+    TintPage pageState = ReadPage(main, page, c);
+    fx = operation(pageState);
     EditOutcome outcome;
-    outcome.Rows = [&main, &page, c, view, fx] { WriteBack(main, page, c, view, fx); };
+    outcome.Rows = [&main, &page, c, pageState, fx] { WriteBack(main, page, c, pageState, fx); };
     return outcome;
 }
 
 // An operation that ends with its own steps (TintPageSteps).
 template <class Operation>
-void Run(frmmirvak& main, const TintPageDescription& page, Operation operation) {
+void EndPageOperation(frmmirvak& main, const TintPageDescription& page, Operation operation) {
     TintPageEffects fx;
     const EditOutcome outcome = RunOperation(main, page, operation, fx);
     EndEdit(main, TintPageSteps(fx), outcome);
@@ -197,19 +197,22 @@ void BindTintPages(frmmirvak& main) {
 }
 
 void tintlist_KeyUp(frmmirvak& main, const TintPageDescription& page, int source) {
-    Run(main, page, [&](TintPage& view) { return SyncTintLists(main.state, page, view, source); });
+    EndPageOperation(main, page,
+                     [&](TintPage& pageState) { return SyncTintLists(main.state, page, pageState, source); });
 }
 
 void valuebar_Change(frmmirvak& main, const TintPageDescription& page, TintValue which) {
     const TintPageControls c = main.textureWindow->Page(page.Kind);
     const int32_t value = (which == TintValue::Level ? c.levelbar : c.tolerancebar)->Value();
-    EndEdit(main, StepsFor(EditKind::TextureValue),
-            ApplyValue(main, page, [&](TintPage& view) { return ChangeBar(main.state, page, view, which, value); }));
+    EndEdit(main, StepsFor(EditKind::TextureValue), ApplyValue(main, page, [&](TintPage& pageState) {
+                return ChangeBar(main.state, page, pageState, which, value);
+            }));
 }
 
 EditOutcome valuetext_Apply(frmmirvak& main, const TintPageDescription& page, TintValue which,
                             const std::string& text) {
-    return ApplyValue(main, page, [&](TintPage& view) { return ApplyBox(main.state, page, view, which, text); });
+    return ApplyValue(main, page,
+                      [&](TintPage& pageState) { return ApplyBox(main.state, page, pageState, which, text); });
 }
 
 void textureviewer_MouseMove(frmmirvak& main, const TintPageDescription& page, float x, float y) {
@@ -232,19 +235,21 @@ void textureviewer_MouseMove(frmmirvak& main, const TintPageDescription& page, f
         }
 
     const int32_t shown = viewer.Point(px, py);
-    Run(main, page, [&](TintPage& view) { return MoveOverViewer(main.state, page, view, x, y, shown); });
+    EndPageOperation(main, page,
+                     [&](TintPage& pageState) { return MoveOverViewer(main.state, page, pageState, x, y, shown); });
 }
 
 void textureviewer_Click(frmmirvak& main, const TintPageDescription& page) {
-    Run(main, page, [&](TintPage& view) { return PickColour(main.state, page, view); });
+    EndPageOperation(main, page, [&](TintPage& pageState) { return PickColour(main.state, page, pageState); });
 }
 
 void prioritymover_Click(frmmirvak& main, const TintPageDescription& page, TintMove move) {
-    Run(main, page, [&](TintPage& view) { return MoveFocusedEntry(main.state, page, view, move); });
+    EndPageOperation(main, page,
+                     [&](TintPage& pageState) { return MoveFocusedEntry(main.state, page, pageState, move); });
 }
 
 void removecolor_Click(frmmirvak& main, const TintPageDescription& page) {
-    Run(main, page, [&](TintPage& view) { return RemoveSelected(main.state, page, view); });
+    EndPageOperation(main, page, [&](TintPage& pageState) { return RemoveSelected(main.state, page, pageState); });
 }
 
 void tinttexturelist_KeyUp(frmmirvak& main, const TintPageDescription& page) {

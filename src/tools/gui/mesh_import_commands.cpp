@@ -63,7 +63,7 @@ void ImportMeshFile(frmmirvak& main, const MeshFileCommand& command) {
             return;
         }
     }
-    ui::CurrentDialogs().MsgBox(message, ui::vbOKOnly + ui::vbExclamation, command.Title);
+    ui::Warn(message, command.Title);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ private:
 // the mesh panel, and for the first two the face panel when facelist has a
 // selected row after the mesh panel's refresh.
 void RunFaceListFix(frmmirvak& main, bool (*fix)(State&), bool faceToo) {
-    const PostEditSteps steps = StepsFor(EditKind::QuadTriangle, EditTrigger::Other, RefreshLevel::Own);
+    const PostEditSteps steps = StepsFor(EditKind::FaceListFix, EditTrigger::Other, RefreshLevel::Own);
     if (main.state.MeshCount() > 0) BeginEdit(main.state, steps);
     fix(main.state);
     EditOutcome outcome;
@@ -140,6 +140,9 @@ std::function<void()> Calculate(frmmirvak& main, Calculator which, int32_t start
     return {};
 }
 
+namespace {
+
+// A Calculate menu command.
 void RunCalculator(frmmirvak& main, Calculator which) {
     std::optional<ui::Hourglass> wait;
     if (which == Calculator::VertexNormals) wait.emplace();
@@ -149,6 +152,8 @@ void RunCalculator(frmmirvak& main, Calculator which) {
     outcome.Refresh = Calculate(main, which, 0);
     EndEdit(main, steps, outcome);
 }
+
+}  // namespace
 
 void facenormalmenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::FaceNormals); }
 void vertexnormalmenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::VertexNormals); }

@@ -30,18 +30,15 @@ enum class Calculator { FaceNormals, VertexNormals, Hitzones, Transformations, T
 // VertexScreens (vertex normals, texture coordinates) or MeshScreens
 // (hitzones, transformations); the vertex normals' refresher first hides
 // the "Processing" window. What the post-edit calculators step runs
-// (EditCalculator); the menu commands run it through RunCalculator.
+// (EditCalculator); the Calculate menu commands run it from mesh 0 on.
 std::function<void()> Calculate(frmmirvak& main, Calculator which, int32_t startMesh);
 
-// A Calculate menu command: Calculate from mesh 0 on with the steps that end
-// it: ModelChanged := -1 first when there is a mesh to process, then the
+// Calculate menu: Calculate from mesh 0 on with the steps that end it:
+// ModelChanged := -1 first when there is a mesh to process, then the
 // rounding pass, the calculator's refresher and the scene. No bounds pass.
 // The vertex normals keep the hourglass pointer up while they run and until
 // the scene is built; the "Processing" window is hidden again after the
 // rounding pass, before the refresher.
-void RunCalculator(frmmirvak& main, Calculator which);
-
-// Calculate menu.
 void facenormalmenu_Click(frmmirvak& main);
 void vertexnormalmenu_Click(frmmirvak& main);
 void hitzonemenu_Click(frmmirvak& main);
