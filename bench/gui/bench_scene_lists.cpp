@@ -16,90 +16,48 @@
 
 #include <chrono>
 
-#include "app/gui/post_edit.h"
-#include "geometry/transform.h"
 #include "hitzone/gui/frmtransformation.h"
-#include "refresher_bench.h"
+#include "scene_bench.h"
 #include "view/scene_fingerprint.h"
 
 namespace mirvak {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
+double Seconds(Clock::time_point from, Clock::time_point to) { return SecondsBetween(from, to); }
 
 enum Build { kKept = 0, kWhole = 1 };
 
 // The generated model in texture mode, built the way asked for, with mesh
 // 0 alone selected and current at the high LOD.
-struct SceneBench : RefresherBench {
-    explicit SceneBench(int64_t build) {
+struct BuiltScene : SceneBench {
+    explicit BuiltScene(int64_t build) {
         controller->WholeModelBuild = build == kWhole;
         state.RenderMode = "texture";
         SelectOnly(0);
         controller->CreateCall();
         Repaint();
     }
-
-    void SelectOnly(int32_t mesh) {
-        frmgeometry& g = *window->geometryWindow;
-        for (int32_t m = 0; m < state.MeshCount(); ++m) {
-            state.Meshes[static_cast<size_t>(m)].LODs[0].Selected = m == mesh ? -1 : 0;
-            g.meshlist->SetSelected(m, m == mesh);
-        }
-        g.meshlist->SetListIndex(mesh);
-    }
-
-    // The view repainted now and the drawing finished.
-    void Repaint() {
-        View().Redraw();
-        ViewControl::CurrentScope scope(View());
-        glFinish();
-    }
 };
-
-// Times path() per iteration (manual time) and reports the repaint after it.
-template <class Path>
-void TimeWithFirstRepaint(benchmark::State& bs, SceneBench& bench, Path&& path) {
-    double repaint = 0;
-    for (auto _ : bs) {
-        const Clock::time_point start = Clock::now();
-        path();
-        const Clock::time_point done = Clock::now();
-        bench.Repaint();
-        repaint += Seconds(done, Clock::now());
-        bs.SetIterationTime(Seconds(start, done));
-    }
-    bs.counters["first_repaint_ms"] = benchmark::Counter(repaint * 1000, benchmark::Counter::kAvgIterations);
-}
 
 void Builds(benchmark::internal::Benchmark* b) {
     b->ArgName("whole")->Arg(kKept)->Arg(kWhole)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-// Mesh 0 (one of 50) moved along X by its position box, then the
-// post-edit sequence of a position box left by the focus: bounds with the
-// zoom kept, rounding, the mesh refreshers, the scene rebuild.
+// Mesh 0 (one of 50) moved along X by its position box and the post-edit
+// sequence (MeshMoveEdit).
 void BM_SceneMeshMove(benchmark::State& bs) {
-    SceneBench bench(bs.range(0));
-    const PostEditSteps steps = StepsFor(EditKind::TransformBox, EditTrigger::Other, RefreshLevel::Mesh);
-    float delta = 1;
-    TimeWithFirstRepaint(bs, bench, [&] {
-        const double centre = bench.state.Meshes[0].LODs[0].Center.X;
-        MoveSelection(bench.state, {EditLevel::Mesh, 0, 0}, Axis::X, centre + delta);
-        delta = -delta;
-        PostEditSequence(*bench.window, steps, bench.window->geometryWindow->Xmeshtext);
-    });
+    BuiltScene bench(bs.range(0));
+    MeshMoveEdit move;
+    TimeWithFirstRepaint(bs, bench, [&] { move(bench); });
 }
 BENCHMARK(BM_SceneMeshMove)->Apply(Builds);
 
 // A click in the view on mesh 1, then on mesh 0, and so on: the selection
 // replay, Pick selecting the mesh alone, the refreshers and the rebuild.
 void BM_SceneViewClick(benchmark::State& bs) {
-    SceneBench bench(bs.range(0));
+    BuiltScene bench(bs.range(0));
     QPointF at[2];
     for (int m = 0; m < 2; ++m) {
         const Vector3& centre = bench.state.Meshes[static_cast<size_t>(m)].LODs[0].Center;
@@ -113,27 +71,13 @@ void BM_SceneViewClick(benchmark::State& bs) {
 }
 BENCHMARK(BM_SceneViewClick)->Apply(Builds);
 
-// A click on row 1 of meshlist, then on row 0, and so on: the list's rows
-// as the click leaves them, then the list's MouseUp handler (the flags from
-// the list, the list's selection, the mesh refresher, the face and vertex
-// panels blanked, the rebuild).
+// A click on row 1 of meshlist, then on row 0, and so on, through the
+// list's MouseUp handler (MeshListClick).
 void BM_SceneMeshListSelect(benchmark::State& bs) {
-    SceneBench bench(bs.range(0));
-    ui::ListBox& meshlist = *bench.window->geometryWindow->meshlist;
-    int32_t next = 1;
-    TimeWithFirstRepaint(bs, bench, [&] {
-        std::vector<bool> rows(static_cast<size_t>(meshlist.ListCount()), false);
-        rows[static_cast<size_t>(next)] = true;
-        meshlist.SetSelection(rows);
-        meshlist.SetListIndex(next);
-        meshlist.MouseUp(1, 0, 0, 0);
-        next = 1 - next;
-    });
-    // The last click's row is the one mesh selected.
-    int selected = 0;
-    for (const Mesh& mesh : bench.state.Meshes) selected += mesh.LODs[0].Selected == -1 ? 1 : 0;
-    if (selected != 1 || bench.state.Meshes[static_cast<size_t>(1 - next)].LODs[0].Selected != -1)
-        bs.SkipWithError("the click selected another mesh");
+    BuiltScene bench(bs.range(0));
+    MeshListClick click;
+    TimeWithFirstRepaint(bs, bench, [&] { click(bench); });
+    if (!click.SelectedLast(bench)) bs.SkipWithError("the click selected another mesh");
 }
 BENCHMARK(BM_SceneMeshListSelect)->Apply(Builds);
 
@@ -142,7 +86,7 @@ BENCHMARK(BM_SceneMeshListSelect)->Apply(Builds);
 // before it replays the scene; the rest of the frame, the replay, is
 // first_repaint_ms (the replay of a scene with nothing rebuilt).
 void BM_ScenePreviewFrame(benchmark::State& bs) {
-    SceneBench bench(bs.range(0));
+    BuiltScene bench(bs.range(0));
     frmtransformation& t = *bench.window->transformationWindow;
     t.rotanimaxis->SetValue(1);
     t.rotanimaim->SetValue(1);
@@ -172,7 +116,7 @@ BENCHMARK(BM_ScenePreviewFrame)->Apply(Builds);
 
 // The rebuild after "open .KVZ": no list kept, every one compiled.
 void BM_SceneFullRebuild(benchmark::State& bs) {
-    SceneBench bench(bs.range(0));
+    BuiltScene bench(bs.range(0));
     double repaint = 0;
     for (auto _ : bs) {
         bench.controller->DropSceneLists();
@@ -190,7 +134,7 @@ BENCHMARK(BM_SceneFullRebuild)->Apply(Builds);
 // The replay of list 3 alone, every list compiled and replayed before: the
 // view's Draw without the window's composition around it.
 void BM_SceneReplay(benchmark::State& bs) {
-    SceneBench bench(bs.range(0));
+    BuiltScene bench(bs.range(0));
     ViewControl::CurrentScope scope(bench.View());
     for (auto _ : bs) {
         const Clock::time_point start = Clock::now();
@@ -205,7 +149,7 @@ BENCHMARK(BM_SceneReplay)->Apply(Builds);
 // A rebuild with nothing changed: the fingerprints of every mesh's faces
 // checked and list 3 compiled from the kept lists.
 void BM_SceneUnchangedRebuild(benchmark::State& bs) {
-    SceneBench bench(kKept);
+    BuiltScene bench(kKept);
     for (auto _ : bs) {
         const Clock::time_point start = Clock::now();
         bench.controller->CreateCall();
@@ -217,7 +161,7 @@ BENCHMARK(BM_SceneUnchangedRebuild)->UseManualTime()->Unit(benchmark::kMilliseco
 // The fingerprints alone: the high LOD of every mesh (66,667 faces).
 void BM_SceneFingerprints(benchmark::State& bs) {
     State state;
-    GenerateModel(state, GeneratorOptions{}, "");
+    GenerateModelOnce(state, GeneratorOptions{}, "");
     for (auto _ : bs)
         for (const Mesh& mesh : state.Meshes) benchmark::DoNotOptimize(FingerprintFaces(mesh.LODs[0].Faces, 0));
 }

@@ -348,6 +348,61 @@ TEST_F(ViewSceneListsTest, OnlyTheChangedMeshsListsAreCompiledAgain) {
     EXPECT_TRUE(h.ClearGLErrors().empty());
 }
 
+// The drawing lists carry no selection names: a pick replays pick lists of
+// their own, compiled beside the drawing lists of the meshes whose faces can
+// meet the pick volume when a pick first needs them, and hits as the whole
+// build does.
+TEST_F(ViewSceneListsTest, APickCompilesThePickListsOfTheMeshesItCanHit) {
+    h.window->renderWindow->viewbar->Press("top");
+    h.Load({MeshOf({Square(-9, -9, 0, 3, 2001)}, 1001), MeshOf({Square(6, 6, 0, 3, 2002)}, 1002),
+            MeshOf({Square(6, -9, 0, 3, 2003)}, 1003)});
+    SelectMeshes({}, -1);
+    h.controller->CreateCall();
+    h.Grab();
+    const int64_t drawing = h.controller->SceneListsMade();
+
+    // List 3 replayed in selection mode: every hit is under the name on the
+    // stack before it.
+    {
+        ViewControl::CurrentScope scope(h.View());
+        std::vector<GLuint> buffer(4096);
+        glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        glPushName(77);
+        glCallList(CXXX::kSceneList);
+        const GLint hits = glRenderMode(GL_RENDER);
+        EXPECT_GT(hits, 0);
+        for (GLint k = 0, at = 0; k < hits; ++k, at += 3 + static_cast<GLint>(buffer[static_cast<size_t>(at)])) {
+            ASSERT_EQ(buffer[static_cast<size_t>(at)], 1u);
+            EXPECT_EQ(buffer[static_cast<size_t>(at) + 3], 77u);
+        }
+    }
+
+    struct Click {
+        const char* where;
+        Vector3 at;
+        int32_t name;
+        int64_t pickLists;  // compiled by the click
+    };
+    const Click clicks[] = {
+        {"the second square", {7.5f, 7.5f, 0}, 1002, 1},
+        {"the second square again", {7.5f, 7.5f, 0}, 1002, 0},
+        {"the first square", {-7.5f, -7.5f, 0}, 1001, 1},
+        {"between the squares", {0, 0, 0}, 0, 0},
+    };
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.where);
+        const int64_t before = h.controller->PickListsMade();
+        const QPointF at = h.Project(click.at);
+        const PickHit hit = h.controller->HitAt(static_cast<float>(at.x()), static_cast<float>(at.y()));
+        EXPECT_EQ(hit.Name, click.name);
+        EXPECT_EQ(h.controller->PickListsMade() - before, click.pickLists);
+    }
+    EXPECT_EQ(h.controller->SceneListsMade(), drawing);
+    EXPECT_TRUE(h.ClearGLErrors().empty());
+}
+
 // A view context made anew (the view moved to another window and back)
 // takes the lists with the old one: the scene is built again in the new
 // context and matches the whole build there.

@@ -297,6 +297,12 @@ TEST(ViewKeyedImage, PixelsWithinTheToleranceGetAlphaZero) {
     image.SetKeyEnabled(false);
     const QImage plain = KeyedTextureImage(picture, image);
     for (int x = 0; x < 4; ++x) EXPECT_EQ(qAlpha(plain.pixel(x, 0)), 255) << x;
+    // Without the key a picture with alpha of its own is opaque too.
+    QImage translucent(2, 1, QImage::Format_ARGB32);
+    translucent.setPixel(0, 0, qRgba(10, 20, 30, 0));
+    translucent.setPixel(1, 0, qRgba(10, 20, 30, 128));
+    const QImage opaque = KeyedTextureImage(translucent, image);
+    for (int x = 0; x < 2; ++x) EXPECT_EQ(qAlpha(opaque.pixel(x, 0)), 255) << x;
 }
 
 TEST_F(ViewSceneTest, HardpointsInTheirTypeColours) {

@@ -103,6 +103,8 @@ void ViewLights::Apply() const {
 
 QImage KeyedTextureImage(const QImage& picture, const ViewImage& image) {
     QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888);
+    // A picture without alpha is opaque already: only a key has work to do.
+    if (!image.KeyEnabled() && !picture.hasAlphaChannel()) return rgba;
     const ColourBytes key = BytesOfViewColour(image.KeyColor());
     const int keyRed = key.Red, keyGreen = key.Green, keyBlue = key.Blue;
     for (int y = 0; y < rgba.height(); ++y) {
@@ -126,7 +128,16 @@ bool ViewTexture::FromPicture(const QImage& picture, float scale) {
         const int h = std::max(1, static_cast<int>(std::lround(picture.height() * static_cast<double>(scale))));
         source = picture.scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
-    pixels_ = KeyedTextureImage(source, image_);
+    if (image_.KeyEnabled()) {
+        pixels_ = KeyedTextureImage(source, image_);
+    } else {
+        // The plain texture of a record and its keyed one with the key off
+        // hold the same pixels: made once, shared.
+        ViewControl::OpaquePixels& last = owner_.lastOpaque_;
+        if (last.pixels.isNull() || last.source != source.cacheKey())
+            last = {source.cacheKey(), KeyedTextureImage(source, image_)};
+        pixels_ = last.pixels;
+    }
     image_.width_ = pixels_.width();
     image_.height_ = pixels_.height();
     uploaded_ = false;
@@ -358,6 +369,15 @@ void ViewControl::PaintScene() {
 }
 
 bool ViewControl::PickAt(float x, float y) {
+    std::vector<int32_t> items;
+    if (!SelectAt(x, y, items)) return false;
+    if (Pick) Pick(items);
+    update();
+    return true;
+}
+
+bool ViewControl::SelectAt(float x, float y, std::vector<int32_t>& items) {
+    items.clear();
     if (!started_) return false;
     CurrentScope scope(*this);
     if (!scope.Ready()) return false;
@@ -389,14 +409,15 @@ bool ViewControl::PickAt(float x, float y) {
         glInitNames();
         glPushName(kNoName);
         LoadCamera(&pick);
+        selecting_ = true;
         if (Draw) Draw();
+        selecting_ = false;
         hits = glRenderMode(GL_RENDER);
         if (hits >= 0 || size >= kLargestSelectBuffer) break;
         size *= 4;  // the records did not fit: replay with more room
     }
     if (hits < 0) hits = 0;
 
-    std::vector<int32_t> items;
     size_t at = 0;
     for (GLint h = 0; h < hits && at < selectBuffer_.size(); ++h) {
         const size_t count = selectBuffer_[at];
@@ -405,8 +426,6 @@ bool ViewControl::PickAt(float x, float y) {
         at = end;
     }
     hitCount_ = hits;
-    if (Pick) Pick(items);
-    update();
     return true;
 }
 

@@ -9,7 +9,8 @@
 //  - InitGL: once the control has been started and its context exists, before
 //    the first Draw (at once from StartView when the context is already there).
 //  - Draw: for every repaint after InitGL, with the viewport and (ViewSwitchA)
-//    the camera's matrices loaded; and inside the selection replay.
+//    the camera's matrices loaded; and inside the selection replay
+//    (Selecting() true, the pick's matrix in the projection).
 //  - MouseDown, MouseMove, MouseUp (while ViewSwitchD is on): Button is the
 //    VB button (1 left, 2 right, 4 middle; for MouseMove the buttons held,
 //    0 for none), Shift the VB modifier mask, X and Y the pointer position in
@@ -169,6 +170,11 @@ public:
     // Runs the selection replay at (x, y) pixels and raises Pick, as a press
     // of the pick button there does. False when the view cannot pick yet.
     bool PickAt(float x, float y);
+    // The selection replay alone: the hit records (HitCount of them) into
+    // items, nothing raised, no repaint asked for.
+    bool SelectAt(float x, float y, std::vector<int32_t>& items);
+    // Whether the Draw running is that of a selection replay.
+    bool Selecting() const { return selecting_; }
 
     // Where a model point appears in the view, in pixels from the top left,
     // with the present camera and size.
@@ -249,6 +255,7 @@ private:
     uint64_t contextSerial_ = 0;
     int currentDepth_ = 0;
     int32_t hitCount_ = 0;
+    bool selecting_ = false;
     int64_t paints_ = 0;
     int repaintHolds_ = 0;
     bool repaintHeld_ = false;
@@ -260,6 +267,13 @@ private:
     ViewQuadric quadric_;
     ViewBuffer buffer_;
     ViewLights lights_;
+
+    // The pixels of the last picture a texture took with the key off.
+    struct OpaquePixels {
+        qint64 source = 0;  // the picture's cacheKey
+        QImage pixels;
+    };
+    OpaquePixels lastOpaque_;
 
     uint32_t nextHandle_ = 1;
     std::map<uint32_t, std::unique_ptr<ViewTexture>> textures_;

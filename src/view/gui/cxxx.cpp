@@ -136,7 +136,12 @@ void CXXX::Draw() {
     // The transformation preview moves one step per repaint; this rebuild
     // asks for no repaint of its own, which would repaint without end.
     if (state_.ToolWindow == kRotationTool) RebuildScene(false);
-    glCallList(kSceneList);
+    // The selection replay draws the scene with the selection names, which
+    // the drawing lists leave out (the whole build has them).
+    if (View().Selecting() && !wholeBuilt_)
+        ReplayPickScene();
+    else
+        glCallList(kSceneList);
     SchedulePreviewFrame();
 }
 
@@ -295,33 +300,42 @@ void CXXX::UpdateBounds() {
 
 // ---------------------------------------------------------------- picking
 
+PickHit NearestPickHit(const std::vector<int32_t>& items, int32_t hitCount) {
+    PickHit hit;
+    hit.Hit = hitCount != 0;
+    // The hit with the smallest depth. The depths are read as unsigned
+    // window depths: with the view's depth range from 1 at the near plane to
+    // 0 at the far plane the surface the user sees has the smallest value,
+    // and a signed reading would put every depth from the middle of the
+    // range onwards before it.
+    float zBest = 1e10f;
+    size_t at = 0;
+    for (int32_t h = 0; h < hitCount && at + 3 <= items.size(); ++h) {
+        const size_t names = static_cast<uint32_t>(items[at]);
+        const float zMin = static_cast<float>(static_cast<uint32_t>(items[at + 1]));
+        for (size_t k = 0; k < names && at + 3 + k < items.size(); ++k) {
+            const int32_t name = items[at + 3 + k];
+            if (name != -1 && zBest > zMin) {
+                zBest = zMin;
+                hit.Name = name;
+            }
+        }
+        at += 3 + names;
+    }
+    return hit;
+}
+
+PickHit CXXX::HitAt(float x, float y) {
+    std::vector<int32_t> items;
+    if (!View().SelectAt(x, y, items)) return {};
+    return NearestPickHit(items, View().HitCount());
+}
+
 void CXXX::Pick(std::vector<int32_t>& items) {
     const int32_t hitCount = View().HitCount();
     // Nothing under the pointer: the selection of the current level goes.
     std::optional<int32_t> nearest;
-    if (hitCount != 0) {
-        // The hit with the smallest depth. The depths are read as unsigned
-        // window depths: with the view's depth range from 1 at the near plane
-        // to 0 at the far plane the surface the user sees has the smallest
-        // value, and a signed reading would put every depth from the middle
-        // of the range onwards before it.
-        int32_t best = 0;
-        float zBest = 1e10f;
-        size_t at = 0;
-        for (int32_t h = 0; h < hitCount && at + 3 <= items.size(); ++h) {
-            const size_t names = static_cast<uint32_t>(items[at]);
-            const float zMin = static_cast<float>(static_cast<uint32_t>(items[at + 1]));
-            for (size_t k = 0; k < names && at + 3 + k < items.size(); ++k) {
-                const int32_t name = items[at + 3 + k];
-                if (name != -1 && zBest > zMin) {
-                    zBest = zMin;
-                    best = name;
-                }
-            }
-            at += 3 + names;
-        }
-        nearest = best;
-    }
+    if (hitCount != 0) nearest = NearestPickHit(items, hitCount).Name;
     SelectPicked(main_, nearest);
 }
 

@@ -23,6 +23,15 @@ class ViewControl;
 class ViewCamera;
 class SceneLists;
 
+// What the records of a selection replay hit: Hit is whether there was any
+// record; Name the name of the record of the smallest depth among the names
+// other than -1 (the name under which nothing is selected), 0 for none.
+struct PickHit {
+    bool Hit = false;
+    int32_t Name = 0;
+};
+PickHit NearestPickHit(const std::vector<int32_t>& items, int32_t hitCount);
+
 class CXXX {
 public:
     CXXX(State& state, frmmirvak& main);
@@ -67,8 +76,12 @@ public:
     void MouseDown(int16_t Button, int16_t Shift, float X, float Y);
 
     // 18. The hit records of a selection replay: name count, zMin, zMax,
-    // names, ViewControl::HitCount records in a row.
+    // names, ViewControl::HitCount records in a row. The nearest hit
+    // (NearestPickHit) changes the selection.
     void Pick(std::vector<int32_t>& items);
+    // The selection replay at (x, y) pixels of the view and its nearest hit,
+    // the selection left as it is; no hit while the view cannot pick.
+    PickHit HitAt(float x, float y);
 
     // The bounds pass: recomputes every face, LOD and model box and centre,
     // ModelSize, ViewHalfExtent and NormalLength, gives the camera near
@@ -118,9 +131,11 @@ public:
     // Deletes the kept lists: the next build compiles every list, as the
     // first build after a load does.
     void DropSceneLists();
-    // The lists compiled since the controller was made, and those kept now.
+    // The lists compiled since the controller was made, and those kept now;
+    // the pick lists compiled since the controller was made.
     int64_t SceneListsMade() const;
     size_t SceneListsKept() const;
+    int64_t PickListsMade() const;
 
     // CreateCall without the repaint request: Draw's own rebuild
     // (checkFaces false). checkFaces: fingerprint every mesh's faces afresh;
@@ -136,11 +151,18 @@ protected:
 private:
     void AdvancePreviewCounters();
     void BuildScene(bool checkFaces);
+    // The scene of the last build with the selection names, for the
+    // selection replay: the pick lists beside the kept lists (compiled when
+    // first needed) of the meshes whose faces can meet the pick volume, the
+    // marks and list 3's own commands.
+    void ReplayPickScene();
     // Starts the timer of the next preview frame while the preview runs,
     // stops it otherwise.
     void SchedulePreviewFrame();
 
     std::unique_ptr<SceneLists> lists_;
+    // The last build compiled the whole scene into list 3, names and all.
+    bool wholeBuilt_ = false;
     std::unique_ptr<QTimer> previewTimer_;
 };
 

@@ -14,6 +14,14 @@
 // again after each call, so the called lists give the same commands in
 // force at every primitive as the whole scene compiled as one list
 // (CXXX::WholeModelBuild), which is kept for comparison.
+//
+// The drawing lists (list 3 and the kept lists it calls) hold no selection
+// names, and the faces of a kept list go into runs of triangles, a run
+// ending only where a texture or another state changes, so the driver draws
+// a run at once. The selection replay draws the same scene with the names
+// and each face as a polygon of its own, from pick lists kept beside the
+// drawing lists under the same keys (ReplayPickScene).
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -36,12 +44,22 @@ constexpr GLuint kNoName = 0xFFFFFFFFu;
 // Emits into the list being compiled and leaves out a command that sets a
 // state to the value an earlier command of the same list already gave it;
 // the replayed list therefore does exactly what the full sequence would.
-// Selection names are always recorded.
+//
+// A writer with names records every selection name (the whole build and the
+// pick lists); one without records none (the drawing lists). Between
+// BatchFaces and EndFaces the faces go into runs of triangles that the
+// driver can draw at once: the states the faces are drawn in are set just
+// before a face that needs them (so a setting that no face follows is left
+// out), and a run ends only where one of them changes.
 class SceneWriter {
 public:
-    explicit SceneWriter(ViewPainter& painter) : painter_(painter) {}
+    SceneWriter(ViewPainter& painter, bool names) : painter_(painter), names_(names) {}
 
     void Color4(float r, float g, float b, float a) {
+        if (batching_) {
+            Want(r, g, b, a);
+            return;
+        }
         if (colourKnown_ && r == colour_[0] && g == colour_[1] && b == colour_[2] && a == colour_[3]) return;
         glColor4f(r, g, b, a);
         Remember(r, g, b, a);
@@ -49,6 +67,10 @@ public:
     void SetColor(int r, int g, int b) {
         const float fr = static_cast<float>(r) / 255.0f, fg = static_cast<float>(g) / 255.0f,
                     fb = static_cast<float>(b) / 255.0f;
+        if (batching_) {
+            Want(fr, fg, fb, 1.0f);
+            return;
+        }
         if (colourKnown_ && fr == colour_[0] && fg == colour_[1] && fb == colour_[2] && colour_[3] == 1.0f) return;
         painter_.SetColor(r, g, b);
         Remember(fr, fg, fb, 1.0f);
@@ -58,73 +80,222 @@ public:
     void White() { SetColor(255, 255, 255); }
 
     void LineWidth(float width) {
-        if (lineWidth_ == width) return;
+        if (batching_) {
+            wanted_.lineWidth = width;
+            return;
+        }
+        if (set_.lineWidth == width) return;
         glLineWidth(width);
-        lineWidth_ = width;
+        set_.lineWidth = width;
     }
     void PointSize(float size) {
-        if (pointSize_ == size) return;
+        if (batching_) {
+            wanted_.pointSize = size;
+            return;
+        }
+        if (set_.pointSize == size) return;
         glPointSize(size);
-        pointSize_ = size;
+        set_.pointSize = size;
     }
     void CullFace(GLenum side) {
-        if (cullFace_ == side) return;
+        if (batching_) {
+            wanted_.cullFace = side;
+            return;
+        }
+        if (set_.cullFace == side) return;
         glCullFace(side);
-        cullFace_ = side;
+        set_.cullFace = side;
     }
     void PolygonMode(GLenum face, GLenum mode) {
         const bool front = face == GL_FRONT || face == GL_FRONT_AND_BACK;
         const bool back = face == GL_BACK || face == GL_FRONT_AND_BACK;
-        if ((!front || frontMode_ == mode) && (!back || backMode_ == mode)) return;
+        if (batching_) {
+            if (front) wanted_.frontMode = mode;
+            if (back) wanted_.backMode = mode;
+            return;
+        }
+        if ((!front || set_.frontMode == mode) && (!back || set_.backMode == mode)) return;
         glPolygonMode(face, mode);
-        if (front) frontMode_ = mode;
-        if (back) backMode_ = mode;
+        if (front) set_.frontMode = mode;
+        if (back) set_.backMode = mode;
     }
     void BindTexture(GLuint name) {
-        if (textureKnown_ && texture_ == name) return;
+        if (batching_) {
+            // Without texturing the bound texture changes no pixel.
+            if (texturing_) {
+                wanted_.texture = name;
+                wanted_.textureKnown = true;
+            }
+            return;
+        }
+        if (set_.textureKnown && set_.texture == name) return;
         glBindTexture(GL_TEXTURE_2D, name);
-        texture_ = name;
-        textureKnown_ = true;
+        set_.texture = name;
+        set_.textureKnown = true;
     }
     // Forgets every state set so far: the next command of each kind is
     // recorded (after a called list, which may have changed any of them).
     void Forget() {
         colourKnown_ = false;
-        lineWidth_ = -1;
-        pointSize_ = -1;
-        cullFace_ = 0;
-        frontMode_ = 0;
-        backMode_ = 0;
-        textureKnown_ = false;
+        set_ = {};
     }
-    // Always recorded: a name also parts the primitives before it from those
-    // after it, and Mesa's selection mode loses points that follow a polygon
-    // in the same run of primitives of a display list.
-    void LoadName(GLuint name) { glLoadName(name); }
+    // Always recorded by a writer with names: a name also parts the
+    // primitives before it from those after it, and Mesa's selection mode
+    // loses points that follow a polygon in the same run of primitives of a
+    // display list.
+    void LoadName(GLuint name) {
+        if (names_) glLoadName(name);
+    }
     void Vertex(const Vector3& p) { glVertex3f(p.X, p.Y, p.Z); }
     void Vertex(double x, double y, double z) {
         glVertex3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
     }
 
+    // The faces from here to EndFaces go into runs of triangles. texturing:
+    // the faces are drawn textured (otherwise texture binds are left out).
+    // edgeFlags: the faces are drawn as outlines, the inner diagonal of a
+    // quad flagged as no edge.
+    void BatchFaces(bool texturing, bool edgeFlags) {
+        batching_ = true;
+        colourWanted_ = colourKnown_;
+        wantedColour_ = colour_;
+        texturing_ = texturing;
+        edgeFlags_ = edgeFlags;
+        wanted_ = set_;
+    }
+    // Ends the run of triangles and sets what the faces left set.
+    void EndFaces() {
+        EndRun();
+        ApplyWanted();
+        batching_ = false;
+        texturing_ = false;
+        edgeFlags_ = false;
+        if (colourWanted_) Color4(wantedColour_[0], wantedColour_[1], wantedColour_[2], wantedColour_[3]);
+    }
+
+    // The polygon of a face through its corners 0 to last, with their
+    // texture coordinates. In a batch it is drawn as the triangles OpenGL
+    // draws a polygon as, (1, 2, 0) and (2, 3, 0), in the same order.
+    void Polygon(const Face& face, int last) {
+        for (int c = 0; c <= last; ++c) box_.Add(face.Vertices[static_cast<size_t>(c)].Position);
+        if (!batching_) {
+            glBegin(GL_POLYGON);
+            for (int c = 0; c <= last; ++c) Corner(face, c);
+            glEnd();
+            return;
+        }
+        ApplyWanted();
+        if (!run_) {
+            // Each run names the colour and edge flag of its corners itself:
+            // Mesa gives the corners of a run before the first naming of an
+            // attribute the value named then.
+            glBegin(GL_TRIANGLES);
+            run_ = true;
+            colourKnown_ = false;
+            edge_ = -1;
+        }
+        ApplyColour();
+        if (last == 2) {
+            Corner(face, 1, true), Corner(face, 2, true), Corner(face, 0, true);
+        } else {
+            Corner(face, 1, true), Corner(face, 2, false), Corner(face, 0, true);
+            Corner(face, 2, true), Corner(face, 3, true), Corner(face, 0, false);
+        }
+    }
+
+    // The box of the face corners written so far.
+    const SceneBox& Box() const { return box_; }
+
 private:
-    void Remember(float r, float g, float b, float a) {
-        colour_[0] = r;
-        colour_[1] = g;
-        colour_[2] = b;
-        colour_[3] = a;
+    // The states the writer tracks; -1 and 0 stand for unknown.
+    struct States {
+        float lineWidth = -1;
+        float pointSize = -1;
+        GLenum cullFace = 0;
+        GLenum frontMode = 0;
+        GLenum backMode = 0;
+        GLuint texture = 0;
+        bool textureKnown = false;
+
+        bool TextureDiffers(const States& set) const {
+            return textureKnown && (!set.textureKnown || texture != set.texture);
+        }
+    };
+
+    void Want(float r, float g, float b, float a) {
+        wantedColour_ = {r, g, b, a};
+        colourWanted_ = true;
+    }
+
+    // The wanted colour, inside a run of triangles before a face's first
+    // corner.
+    void ApplyColour() {
+        if (!colourWanted_ || (colourKnown_ && colour_ == wantedColour_)) return;
+        glColor4f(wantedColour_[0], wantedColour_[1], wantedColour_[2], wantedColour_[3]);
+        colour_ = wantedColour_;
         colourKnown_ = true;
     }
 
+    void Remember(float r, float g, float b, float a) {
+        colour_ = {r, g, b, a};
+        colourKnown_ = true;
+    }
+
+    void Corner(const Face& face, int c, bool edge = true) {
+        if (edgeFlags_ && edge_ != (edge ? 1 : 0)) {
+            glEdgeFlag(edge ? GL_TRUE : GL_FALSE);
+            edge_ = edge ? 1 : 0;
+        }
+        const FaceVertex& v = face.Vertices[static_cast<size_t>(c)];
+        glTexCoord2f(v.U, v.V);
+        glVertex3f(v.Position.X, v.Position.Y, v.Position.Z);
+    }
+
+    // Ends the run of triangles and sets the edge flag back to its usual
+    // value.
+    void EndRun() {
+        if (!run_) return;
+        glEnd();
+        run_ = false;
+        if (edgeFlags_ && edge_ == 0) glEdgeFlag(GL_TRUE);
+        edge_ = -1;
+    }
+
+    // Sets the wanted states that differ from those set, ending the run of
+    // triangles first when any does.
+    void ApplyWanted() {
+        const bool width = wanted_.lineWidth != set_.lineWidth, size = wanted_.pointSize != set_.pointSize,
+                   cull = wanted_.cullFace != set_.cullFace, front = wanted_.frontMode != set_.frontMode,
+                   back = wanted_.backMode != set_.backMode, texture = wanted_.TextureDiffers(set_);
+        if (!(width || size || cull || front || back || texture)) return;
+        EndRun();
+        if (width) glLineWidth(wanted_.lineWidth);
+        if (size) glPointSize(wanted_.pointSize);
+        if (cull) glCullFace(wanted_.cullFace);
+        if (front && back && wanted_.frontMode == wanted_.backMode) {
+            glPolygonMode(GL_FRONT_AND_BACK, wanted_.frontMode);
+        } else {
+            if (front) glPolygonMode(GL_FRONT, wanted_.frontMode);
+            if (back) glPolygonMode(GL_BACK, wanted_.backMode);
+        }
+        if (texture) glBindTexture(GL_TEXTURE_2D, wanted_.texture);
+        set_ = wanted_;
+    }
+
     ViewPainter& painter_;
-    float colour_[4] = {0, 0, 0, 0};
+    const bool names_;
+    std::array<float, 4> colour_{};
     bool colourKnown_ = false;
-    float lineWidth_ = -1;
-    float pointSize_ = -1;
-    GLenum cullFace_ = 0;
-    GLenum frontMode_ = 0;
-    GLenum backMode_ = 0;
-    GLuint texture_ = 0;
-    bool textureKnown_ = false;
+    std::array<float, 4> wantedColour_{};
+    bool colourWanted_ = false;
+    States set_;
+    States wanted_;
+    bool batching_ = false;
+    bool texturing_ = false;
+    bool edgeFlags_ = false;
+    bool run_ = false;
+    int edge_ = -1;  // the edge flag set: 1 true, 0 false, -1 unknown
+    SceneBox box_;
 };
 
 Vector3 Sub(const Vector3& a, const Vector3& b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
@@ -304,13 +475,7 @@ void DrawFace(SceneWriter& w, const SceneInputs& in, const Face& face) {
             w.PolygonMode(GL_BACK, GL_FILL);
         }
     }
-    glBegin(GL_POLYGON);
-    for (int c = 0; c <= last; ++c) {
-        const FaceVertex& v = face.Vertices[static_cast<size_t>(c)];
-        glTexCoord2f(v.U, v.V);
-        glVertex3f(v.Position.X, v.Position.Y, v.Position.Z);
-    }
-    glEnd();
+    w.Polygon(face, last);
     if (in.textured) {
         w.CullFace(GL_BACK);
         w.PolygonMode(GL_FRONT, GL_FILL);
@@ -376,6 +541,18 @@ void MeshFaces(SceneWriter& w, const SceneInputs& in, size_t m, int pass, int32_
         if (in.faceLevel) w.LineWidth(1);
     }
     if (in.meshLevel) w.LineWidth(1);
+}
+
+// The faces of mesh m in a kept list of the first pass.
+void FirstPassFaces(SceneWriter& w, const SceneInputs& in, size_t m) {
+    int32_t unused = 0;
+    MeshFaces(w, in, m, 1, unused, false);
+}
+
+// The faces of mesh m in a kept list of the second pass, carried: the
+// texture record remembered from the meshes before.
+void SecondPassFaces(SceneWriter& w, const SceneInputs& in, size_t m, int32_t carried) {
+    MeshFaces(w, in, m, 2, carried, false);
 }
 
 // ---------------------------------------------------------------- selection marks
@@ -669,12 +846,6 @@ void CompileWholeScene(SceneWriter& w, const SceneInputs& in, ViewQuadric& quadr
     glEndList();
 }
 
-// The kept lists of one mesh that list 3 calls; 0 for none.
-struct MeshLists {
-    GLuint Pass[2] = {0, 0};
-    GLuint Marks = 0;
-};
-
 void AddColour(Fingerprinter& key, const ColorTriple& c) {
     key.Add(static_cast<uint32_t>(c.R) | static_cast<uint32_t>(c.G) << 16, static_cast<uint32_t>(c.B));
 }
@@ -747,29 +918,35 @@ uint64_t MarksKey(const SceneInputs& in, size_t m, const KnownFaces& faces) {
     return key.Value();
 }
 
-// Finds or compiles the lists of every mesh for this build. check:
-// fingerprint every mesh's faces afresh.
-std::vector<MeshLists> PrepareMeshLists(SceneLists& cache, const SceneInputs& in, ViewPainter& painter, bool check) {
+// Finds or compiles the drawing lists of every mesh for this build; returns
+// the keys of the lists it called for each mesh. check: fingerprint every
+// mesh's faces afresh.
+std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs& in, ViewPainter& painter, bool check) {
     const size_t meshes = in.s.Meshes.size();
-    std::vector<MeshLists> lists(meshes);
+    std::vector<MeshListKeys> keys(meshes);
     cache.KeepMeshes(meshes);
     // List 3 holds its name before any mesh list is named.
     if (!glIsList(CXXX::kSceneList)) {
         glNewList(CXXX::kSceneList, GL_COMPILE);
         glEndList();
     }
-    auto listFor = [&](uint64_t key, auto&& compile) {
-        GLuint list = cache.Find(key);
-        if (list != 0) return list;
-        list = cache.Make(key);
-        if (list == 0) return list;  // no name left: the mesh is left out
+    auto listFor = [&](std::optional<uint64_t>& slot, uint64_t key, bool faces, auto&& compile) {
+        if (cache.Find(key)) {
+            slot = key;
+            return;
+        }
+        KeptList* kept = cache.Make(key);
+        if (!kept) return;  // no name left: the mesh is left out
         // Each list starts knowing no state: it sets every state it relies
         // on itself.
-        SceneWriter w(painter);
-        glNewList(list, GL_COMPILE);
+        SceneWriter w(painter, false);
+        glNewList(kept->Draw, GL_COMPILE);
+        if (faces) w.BatchFaces(in.textured, in.wire);
         compile(w);
+        if (faces) w.EndFaces();
         glEndList();
-        return list;
+        kept->Box = w.Box();
+        slot = key;
     };
 
     int32_t remembered = 0;
@@ -782,17 +959,14 @@ std::vector<MeshLists> PrepareMeshLists(SceneLists& cache, const SceneInputs& in
         records.clear();
         for (const std::string& name : faces.Textures.ByLastUse) records.push_back(TextureRecordOf(in, name));
 
+        MeshListKeys& mesh = keys[m];
         if (in.passes >= 1)
-            lists[m].Pass[0] = listFor(FirstPassKey(in, m, faces, drawn, records), [&](SceneWriter& w) {
-                int32_t unused = 0;
-                MeshFaces(w, in, m, 1, unused, false);
-            });
+            listFor(mesh.Pass[0], FirstPassKey(in, m, faces, drawn, records), true,
+                    [&](SceneWriter& w) { FirstPassFaces(w, in, m); });
         if (in.passes >= 2) {
-            const int32_t entry = remembered;
-            lists[m].Pass[1] = listFor(SecondPassKey(in, faces, drawn, records, entry), [&](SceneWriter& w) {
-                int32_t carried = entry;
-                MeshFaces(w, in, m, 2, carried, false);
-            });
+            mesh.Carried = remembered;
+            listFor(mesh.Pass[1], SecondPassKey(in, faces, drawn, records, remembered), true,
+                    [&](SceneWriter& w) { SecondPassFaces(w, in, m, mesh.Carried); });
             // The record of the last face that names one, else the one
             // carried in.
             for (int32_t t : records)
@@ -802,28 +976,36 @@ std::vector<MeshLists> PrepareMeshLists(SceneLists& cache, const SceneInputs& in
                 }
         }
         if ((in.faceLevel || in.vertexLevel) && level->Selected == -1)
-            lists[m].Marks = listFor(MarksKey(in, m, faces), [&](SceneWriter& w) { SelectedMeshMarks(w, in, m); });
+            listFor(mesh.Marks, MarksKey(in, m, faces), false, [&](SceneWriter& w) { SelectedMeshMarks(w, in, m); });
     }
-    return lists;
+    return keys;
 }
 
-// List 3 from the kept lists: the set-up, the first-pass lists in mesh
-// order (at the mesh level each after its mesh's name and colour), the
-// second-pass name and lists, the marks and the overlay. The preview moves a
-// mesh by its matrix around the call of its lists.
-void CompileKeptScene(SceneWriter& w, const SceneInputs& in, const std::vector<MeshLists>& lists,
+// The kept lists list 3 (or the pick scene) calls for one mesh; 0 for none.
+struct MeshLists {
+    GLuint Pass[2] = {0, 0};
+    GLuint Marks = 0;
+};
+
+// The scene from the kept lists into list: the set-up, the first-pass lists
+// in mesh order (at the mesh level each after its mesh's name and colour),
+// the second-pass name and lists, the marks and the overlay. The preview
+// moves a mesh by its matrix around the call of its lists.
+void CompileKeptScene(GLuint list, SceneWriter& w, const SceneInputs& in, const std::vector<MeshLists>& lists,
                       ViewQuadric& quadric) {
     const size_t meshes = in.s.Meshes.size();
-    glNewList(CXXX::kSceneList, GL_COMPILE);
+    glNewList(list, GL_COMPILE);
     SceneStart(w, in);
     for (int pass = 1; pass <= in.passes; ++pass) {
         if (pass == 2) w.LoadName(kNoName);
         for (size_t m = 0; m < meshes; ++m) {
             if (!LodOf(in, m)) continue;
             if (pass == 1 && in.meshLevel) MeshHead(w, in, m);
+            const GLuint call = m < lists.size() ? lists[m].Pass[pass - 1] : 0;
+            if (call == 0) continue;
             const bool preview = Previewed(in, m);
             if (preview) PushPreview(in, in.s.Meshes[m]);
-            glCallList(lists[m].Pass[pass - 1]);
+            glCallList(call);
             if (preview) glPopMatrix();
             w.Forget();
         }
@@ -831,13 +1013,53 @@ void CompileKeptScene(SceneWriter& w, const SceneInputs& in, const std::vector<M
     PassesEnd(w, in);
     for (size_t m = 0; m < meshes; ++m) {
         if (in.meshLevel && !in.textured && LodOf(in, m)) MeshMark(w, in, m);
-        if (lists[m].Marks != 0) {
+        if (m < lists.size() && lists[m].Marks != 0) {
             glCallList(lists[m].Marks);
             w.Forget();
         }
     }
     Overlay(w, in, quadric);
     glEndList();
+}
+
+// The drawing lists of the keys, as list 3 calls them.
+std::vector<MeshLists> DrawingLists(SceneLists& cache, const std::vector<MeshListKeys>& keys) {
+    std::vector<MeshLists> lists(keys.size());
+    auto drawing = [&](const std::optional<uint64_t>& key) -> GLuint {
+        const KeptList* kept = key ? cache.Kept(*key) : nullptr;
+        return kept ? kept->Draw : 0;
+    };
+    for (size_t m = 0; m < keys.size(); ++m) {
+        lists[m].Pass[0] = drawing(keys[m].Pass[0]);
+        lists[m].Pass[1] = drawing(keys[m].Pass[1]);
+        lists[m].Marks = drawing(keys[m].Marks);
+    }
+    return lists;
+}
+
+// Whether any corner of box can lie inside the pick volume: false when all
+// eight corners lie beyond one side of it, through clip (the projection,
+// with the pick's, times the modelview). A small margin keeps OpenGL's own
+// rounding on the safe side.
+bool MeetsPickVolume(const SceneBox& box, const Matrix4& clip) {
+    if (box.Empty) return false;
+    int beyond[4] = {0, 0, 0, 0};  // x > w, x < -w, y > w, y < -w
+    for (int corner = 0; corner < 8; ++corner) {
+        const double x = corner & 1 ? box.Max.X : box.Min.X;
+        const double y = corner & 2 ? box.Max.Y : box.Min.Y;
+        const double z = corner & 4 ? box.Max.Z : box.Min.Z;
+        const double cx = clip[0] * x + clip[4] * y + clip[8] * z + clip[12];
+        const double cy = clip[1] * x + clip[5] * y + clip[9] * z + clip[13];
+        const double cw = clip[3] * x + clip[7] * y + clip[11] * z + clip[15];
+        const double margin = 1e-3 * (std::abs(cw) + std::abs(cx) + std::abs(cy)) + 1e-3;
+        if (cx > cw + margin) ++beyond[0];
+        if (cx < -cw - margin) ++beyond[1];
+        if (cy > cw + margin) ++beyond[2];
+        if (cy < -cw - margin) ++beyond[3];
+    }
+    for (int side : beyond)
+        if (side == 8) return false;
+    return true;
 }
 
 }  // namespace
@@ -878,8 +1100,9 @@ void CXXX::RebuildScene(bool checkFaces) {
 void CXXX::BuildScene(bool checkFaces) {
     ViewControl& view = View();
     const SceneInputs in = GatherSceneInputs(main_, view);
-    SceneWriter w(view.Painter());
+    wholeBuilt_ = WholeModelBuild;
     if (WholeModelBuild) {
+        SceneWriter w(view.Painter(), true);
         CompileWholeScene(w, in, view.Quadric());
         return;
     }
@@ -887,9 +1110,54 @@ void CXXX::BuildScene(bool checkFaces) {
         lists_->Forget();
         lists_->SetContext(view.ContextSerial());
     }
-    const std::vector<MeshLists> lists = PrepareMeshLists(*lists_, in, view.Painter(), checkFaces);
-    CompileKeptScene(w, in, lists, view.Quadric());
+    std::vector<MeshListKeys> keys = PrepareMeshLists(*lists_, in, view.Painter(), checkFaces);
+    SceneWriter w(view.Painter(), false);
+    CompileKeptScene(kSceneList, w, in, DrawingLists(*lists_, keys), view.Quadric());
+    lists_->SetScene(std::move(keys));
     lists_->FreeUnused();
+}
+
+void CXXX::ReplayPickScene() {
+    ViewControl& view = View();
+    // Nothing built in this context yet: there is no scene to pick in.
+    if (!lists_->SameContext(view.ContextSerial())) return;
+    const SceneInputs in = GatherSceneInputs(main_, view);
+    Matrix4 projection, modelview;
+    glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview.data());
+    const Matrix4 clip = Multiply(projection, modelview);
+
+    // The pick list beside a kept list, compiled now when missing; none for
+    // faces wholly outside the pick volume, which can give no hit (always:
+    // a list of points and lines, or moved by the preview).
+    auto pickList = [&](const std::optional<uint64_t>& key, bool always, auto&& compile) -> GLuint {
+        KeptList* kept = key ? lists_->Kept(*key) : nullptr;
+        if (!kept || (!always && !MeetsPickVolume(kept->Box, clip))) return 0;
+        if (kept->Pick == 0) {
+            if (lists_->MakePick(*kept) == 0) return 0;
+            SceneWriter w(view.Painter(), true);
+            glNewList(kept->Pick, GL_COMPILE);
+            compile(w);
+            glEndList();
+        }
+        return kept->Pick;
+    };
+    const std::vector<MeshListKeys>& keys = lists_->Scene();
+    std::vector<MeshLists> lists(keys.size());
+    for (size_t m = 0; m < keys.size() && m < in.s.Meshes.size(); ++m) {
+        if (!LodOf(in, m)) continue;
+        const bool moved = Previewed(in, m);
+        const MeshListKeys& mesh = keys[m];
+        lists[m].Pass[0] = pickList(mesh.Pass[0], moved, [&](SceneWriter& w) { FirstPassFaces(w, in, m); });
+        lists[m].Pass[1] =
+            pickList(mesh.Pass[1], moved, [&](SceneWriter& w) { SecondPassFaces(w, in, m, mesh.Carried); });
+        lists[m].Marks = pickList(mesh.Marks, true, [&](SceneWriter& w) { SelectedMeshMarks(w, in, m); });
+    }
+    const GLuint scene = lists_->PickSceneList();
+    if (scene == 0) return;
+    SceneWriter w(view.Painter(), true);
+    CompileKeptScene(scene, w, in, lists, view.Quadric());
+    glCallList(scene);
 }
 
 void CXXX::DropSceneLists() {
@@ -904,5 +1172,7 @@ void CXXX::DropSceneLists() {
 int64_t CXXX::SceneListsMade() const { return lists_->Made(); }
 
 size_t CXXX::SceneListsKept() const { return lists_->ListCount(); }
+
+int64_t CXXX::PickListsMade() const { return lists_->PicksMade(); }
 
 }  // namespace mirvak

@@ -22,25 +22,50 @@ void SceneLists::KeepMeshes(size_t count) {
     if (faces_.size() > count) faces_.resize(count);
 }
 
-GLuint SceneLists::Find(uint64_t key) {
-    auto it = lists_.find(key);
-    if (it == lists_.end()) return 0;
-    it->second.Used = true;
-    return it->second.List;
+KeptList* SceneLists::Find(uint64_t key) {
+    KeptList* kept = Kept(key);
+    if (kept) kept->Used = true;
+    return kept;
 }
 
-GLuint SceneLists::Make(uint64_t key) {
+KeptList* SceneLists::Make(uint64_t key) {
+    const GLuint list = glGenLists(1);
+    if (list == 0) return nullptr;
+    KeptList& kept = lists_[key];
+    kept = {};
+    kept.Draw = list;
+    kept.Used = true;
+    ++made_;
+    return &kept;
+}
+
+KeptList* SceneLists::Kept(uint64_t key) {
+    auto it = lists_.find(key);
+    return it == lists_.end() ? nullptr : &it->second;
+}
+
+GLuint SceneLists::MakePick(KeptList& kept) {
     const GLuint list = glGenLists(1);
     if (list == 0) return 0;
-    lists_[key] = {list, true};
-    ++made_;
+    kept.Pick = list;
+    ++picksMade_;
     return list;
+}
+
+GLuint SceneLists::PickSceneList() {
+    if (pickScene_ == 0) pickScene_ = glGenLists(1);
+    return pickScene_;
+}
+
+void SceneLists::Delete(const KeptList& kept) {
+    glDeleteLists(kept.Draw, 1);
+    if (kept.Pick != 0) glDeleteLists(kept.Pick, 1);
 }
 
 void SceneLists::FreeUnused() {
     for (auto it = lists_.begin(); it != lists_.end();) {
         if (!it->second.Used) {
-            glDeleteLists(it->second.List, 1);
+            Delete(it->second);
             it = lists_.erase(it);
         } else {
             it->second.Used = false;
@@ -52,10 +77,13 @@ void SceneLists::FreeUnused() {
 void SceneLists::Forget() {
     lists_.clear();
     faces_.clear();
+    scene_.clear();
+    pickScene_ = 0;
 }
 
 void SceneLists::Free() {
-    for (const auto& [key, entry] : lists_) glDeleteLists(entry.List, 1);
+    for (const auto& [key, kept] : lists_) Delete(kept);
+    if (pickScene_ != 0) glDeleteLists(pickScene_, 1);
     Forget();
 }
 

@@ -6,17 +6,55 @@
 // compiles the ones missing, and afterwards frees the lists no key of it
 // named: the lists of meshes that changed or went. Meshes whose faces are
 // alike share one list.
+//
+// Beside each drawing list, under the same key, a pick list may be kept: the
+// same drawing with the selection names, compiled when a pick first needs it.
 #pragma once
 
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "view/scene_fingerprint.h"
 
 namespace mirvak {
+
+// The box of the corners a list draws, in model coordinates.
+struct SceneBox {
+    Vector3 Min;
+    Vector3 Max;
+    bool Empty = true;
+
+    void Add(const Vector3& p) {
+        if (Empty) {
+            Min = Max = p;
+            Empty = false;
+            return;
+        }
+        Min = {p.X < Min.X ? p.X : Min.X, p.Y < Min.Y ? p.Y : Min.Y, p.Z < Min.Z ? p.Z : Min.Z};
+        Max = {p.X > Max.X ? p.X : Max.X, p.Y > Max.Y ? p.Y : Max.Y, p.Z > Max.Z ? p.Z : Max.Z};
+    }
+};
+
+// A kept list: the drawing list, the pick list beside it (0 until a pick
+// needed it) and the box of the corners both draw.
+struct KeptList {
+    GLuint Draw = 0;  // never 0
+    GLuint Pick = 0;
+    SceneBox Box;
+    bool Used = false;
+};
+
+// The keys of the lists the last build called for one mesh (none for a list
+// it did not call), and the texture record its second pass carried in.
+struct MeshListKeys {
+    std::optional<uint64_t> Pass[2];
+    std::optional<uint64_t> Marks;
+    int32_t Carried = 0;
+};
 
 // What the cache knows of one mesh's faces at one LOD.
 struct KnownFaces {
@@ -39,14 +77,27 @@ public:
     // Forgets the faces of the meshes from count on.
     void KeepMeshes(size_t count);
 
-    // The list made for key, marked as used by this build; 0 for none.
-    GLuint Find(uint64_t key);
-    // A new empty list for key (context current), used by this build; 0
-    // when OpenGL has no name left.
-    GLuint Make(uint64_t key);
+    // The lists kept for key, marked as used by this build; null for none.
+    KeptList* Find(uint64_t key);
+    // A new empty drawing list for key (context current), used by this
+    // build; null when OpenGL has no name left.
+    KeptList* Make(uint64_t key);
+    // The lists kept for key, leaving the mark alone; null for none.
+    KeptList* Kept(uint64_t key);
+    // A new empty pick list beside kept's drawing list (context current);
+    // 0 when OpenGL has no name left.
+    GLuint MakePick(KeptList& kept);
     // Deletes every list that no build named since the last call (context
     // current).
     void FreeUnused();
+
+    // The lists the last build called, mesh by mesh.
+    void SetScene(std::vector<MeshListKeys> scene) { scene_ = std::move(scene); }
+    const std::vector<MeshListKeys>& Scene() const { return scene_; }
+    // The list the scene with the selection names is compiled into for a
+    // pick, made once in each context (context current); 0 when OpenGL has
+    // no name left.
+    GLuint PickSceneList();
 
     // The lists belong to the context of this serial number; a build in
     // another context forgets them (they went with their context).
@@ -58,18 +109,20 @@ public:
     void Free();
 
     size_t ListCount() const { return lists_.size(); }
-    // Lists compiled since the cache was made.
+    // Drawing lists and pick lists compiled since the cache was made.
     int64_t Made() const { return made_; }
+    int64_t PicksMade() const { return picksMade_; }
 
 private:
-    struct Entry {
-        GLuint List = 0;  // never 0
-        bool Used = false;
-    };
-    std::unordered_map<uint64_t, Entry> lists_;
+    void Delete(const KeptList& kept);
+
+    std::unordered_map<uint64_t, KeptList> lists_;
     std::vector<KnownFaces> faces_;
+    std::vector<MeshListKeys> scene_;
+    GLuint pickScene_ = 0;
     uint64_t context_ = 0;
     int64_t made_ = 0;
+    int64_t picksMade_ = 0;
 };
 
 }  // namespace mirvak
