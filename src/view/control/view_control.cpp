@@ -302,6 +302,16 @@ void ViewControl::ReleaseTexture(uint32_t handle) {
     textures_.erase(it);
 }
 
+void ViewControl::CatchUp() {
+    RaiseInitGL();
+    UploadPendingTextures();
+    if (deferred_) {
+        std::function<void()> work = std::move(deferred_);
+        deferred_ = nullptr;
+        work();
+    }
+}
+
 void ViewControl::UploadPendingTextures() {
     for (auto& [handle, texture] : textures_)
         if (!texture->uploaded_ && (texture->HasPicture() || texture->GLName() != 0)) texture->Upload();
@@ -355,13 +365,7 @@ void ViewControl::PaintScene() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    RaiseInitGL();
-    UploadPendingTextures();
-    if (deferred_) {
-        std::function<void()> work = std::move(deferred_);
-        deferred_ = nullptr;
-        work();
-    }
+    CatchUp();
     LoadCamera(nullptr);
     lights_.Apply();
     if (ViewSwitchB) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -381,13 +385,7 @@ bool ViewControl::SelectAt(float x, float y, std::vector<int32_t>& items) {
     if (!started_) return false;
     CurrentScope scope(*this);
     if (!scope.Ready()) return false;
-    RaiseInitGL();
-    UploadPendingTextures();
-    if (deferred_) {
-        std::function<void()> work = std::move(deferred_);
-        deferred_ = nullptr;
-        work();
-    }
+    CatchUp();
 
     const qreal ratio = devicePixelRatioF();
     const double vw = std::lround(width() * ratio), vh = std::lround(height() * ratio);

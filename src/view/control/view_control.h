@@ -245,6 +245,9 @@ private:
     void PaintScene();
     void RaiseInitGL();
     void UploadPendingTextures();
+    // Before a frame or a pick (context current): InitGL when due, then the
+    // waiting uploads, then the waiting work.
+    void CatchUp();
     void LoadCamera(const Matrix4* pick);
     void ContextAboutToGo();
     bool ContextReady() const;
