@@ -437,24 +437,18 @@ QPointF ViewControl::ProjectToView(double x, double y, double z) const {
     return {(nx + 1) / 2 * w, (1 - ny) / 2 * h};
 }
 
-void ViewControl::mousePressEvent(QMouseEvent* event) {
-    const QPointF p = event->position();
-    const int16_t button = static_cast<int16_t>(ui::VbButton(event->button()));
-    if (ViewSwitchD && MouseDown)
-        MouseDown(button, static_cast<int16_t>(ui::VbShift(event->modifiers())), static_cast<float>(p.x()),
-                  static_cast<float>(p.y()));
-    if (ViewSwitchC && ViewNumberB != 2 && button == ViewNumberA)
-        PickAt(static_cast<float>(p.x()), static_cast<float>(p.y()));
-    event->accept();
-}
+void ViewControl::mousePressEvent(QMouseEvent* event) { Press(event, false); }
 
-void ViewControl::mouseDoubleClickEvent(QMouseEvent* event) {
+void ViewControl::mouseDoubleClickEvent(QMouseEvent* event) { Press(event, true); }
+
+void ViewControl::Press(QMouseEvent* event, bool doubleClick) {
     const QPointF p = event->position();
     const int16_t button = static_cast<int16_t>(ui::VbButton(event->button()));
     if (ViewSwitchD && MouseDown)
         MouseDown(button, static_cast<int16_t>(ui::VbShift(event->modifiers())), static_cast<float>(p.x()),
                   static_cast<float>(p.y()));
-    if (ViewSwitchC && button == ViewNumberA) PickAt(static_cast<float>(p.x()), static_cast<float>(p.y()));
+    if (ViewSwitchC && (doubleClick || ViewNumberB != 2) && button == ViewNumberA)
+        PickAt(static_cast<float>(p.x()), static_cast<float>(p.y()));
     event->accept();
 }
 

@@ -361,6 +361,16 @@ void NormalLine(SceneWriter& w, const Vector3& p, const Vector3& n, double norma
     w.Vertex(p.X + n.X / q, p.Y + n.Y / q, p.Z + n.Z / q);
 }
 
+// The normal mark of a face or corner at p: its normal line in the normal
+// colour (the begin and end recorded even when no line can be formed).
+void NormalMark(SceneWriter& w, const State& s, const Vector3& p, const Vector3& n) {
+    w.LineWidth(1.05f);
+    glBegin(GL_LINES);
+    w.SetColor(s.Colors[NormalColor]);
+    NormalLine(w, p, n, s.NormalLength);
+    glEnd();
+}
+
 // ---------------------------------------------------------------- passes
 
 // The render set-up: culling and polygon mode of the render mode, and
@@ -584,13 +594,7 @@ void FaceMarks(SceneWriter& w, const SceneInputs& in, size_t m) {
             w.Vertex(face.Center);
             glEnd();
         }
-        if (in.showNormals) {
-            w.LineWidth(1.05f);
-            glBegin(GL_LINES);
-            w.SetColor(s.Colors[NormalColor]);
-            NormalLine(w, face.Vertices[0].Position, face.Normal, s.NormalLength);
-            glEnd();
-        }
+        if (in.showNormals) NormalMark(w, s, face.Vertices[0].Position, face.Normal);
         if (in.softwareVectors && face.Selected == -1 && current) {
             w.LineWidth(3);
             glBegin(GL_LINES);
@@ -632,13 +636,7 @@ void VertexMarks(SceneWriter& w, const SceneInputs& in, size_t m) {
             glBegin(GL_POINTS);
             w.Vertex(corner.Position);
             glEnd();
-            if (in.showNormals) {
-                w.LineWidth(1.05f);
-                glBegin(GL_LINES);
-                w.SetColor(s.Colors[NormalColor]);
-                NormalLine(w, corner.Position, corner.Normal, s.NormalLength);
-                glEnd();
-            }
+            if (in.showNormals) NormalMark(w, s, corner.Position, corner.Normal);
             w.White();
             w.LineWidth(1);
             w.PointSize(4);
