@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "geometry/selection_walk.h"
+#include "hardpoint/item_rows.h"
 #include "model/colour_value.h"
 #include "model/value_box.h"
 #include "model/value_text.h"
@@ -27,9 +28,7 @@ EngineGlow* EngineGlowAt(State& state, const CurrentItem& item) {
 }
 
 const EngineGlow* EngineGlowAt(const State& state, const CurrentItem& item) {
-    const Mesh* mesh = MeshAtRow(state, item.Mesh);
-    if (!mesh || item.Item < 0 || item.Item >= mesh->EngineGlowCount()) return nullptr;
-    return &mesh->EngineGlows[static_cast<size_t>(item.Item)];
+    return ItemAt(state, item, &Mesh::EngineGlows);
 }
 
 std::optional<EngineGlow> NewEngineGlow(const MeshLOD& level) {

@@ -1,6 +1,7 @@
 #include "hardpoint/hardpoint_edit.h"
 
 #include "geometry/selection_walk.h"
+#include "hardpoint/item_rows.h"
 #include "model/list_rows.h"
 #include "model/value_box.h"
 #include "model/value_text.h"
@@ -12,9 +13,7 @@ Hardpoint* HardpointAt(State& state, const CurrentItem& item) {
 }
 
 const Hardpoint* HardpointAt(const State& state, const CurrentItem& item) {
-    const Mesh* mesh = MeshAtRow(state, item.Mesh);
-    if (!mesh || item.Item < 0 || item.Item >= mesh->HardpointCount()) return nullptr;
-    return &mesh->Hardpoints[static_cast<size_t>(item.Item)];
+    return ItemAt(state, item, &Mesh::Hardpoints);
 }
 
 std::optional<int32_t> AddHardpoint(State& state, int32_t mesh, int32_t lod) {

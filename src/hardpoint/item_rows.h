@@ -27,6 +27,15 @@ int32_t SettledCurrentRow(const std::vector<bool>& selected, int32_t current);
 // their order. Returns how many were removed.
 int32_t RemoveItems(State& state, std::vector<CurrentItem> items, RowKind kind);
 
+// The hardpoint or engine glow (list: &Mesh::Hardpoints or
+// &Mesh::EngineGlows) that item names, nullptr when it names none.
+template <class Item>
+const Item* ItemAt(const State& state, const CurrentItem& item, std::vector<Item> Mesh::*list) {
+    const Mesh* mesh = MeshAtRow(state, item.Mesh);
+    if (!mesh || item.Item < 0 || item.Item >= static_cast<int32_t>((mesh->*list).size())) return nullptr;
+    return &(mesh->*list)[static_cast<size_t>(item.Item)];
+}
+
 // The LOD a new hardpoint or engine glow takes its place (and a glow its
 // size) from: LOD lod of the mesh, or its high LOD when it lacks that one;
 // nullptr for a mesh without any LOD.

@@ -27,20 +27,26 @@ ListFill FaceListRows(const State& state, int32_t lod) {
     return fill;
 }
 
-std::vector<std::string> HardpointListRows(const State& state, int32_t lod) {
+namespace {
+
+// A row of the kind for each item of each mesh selected at lod, counting
+// a mesh's items with count.
+std::vector<std::string> ItemListRows(const State& state, int32_t lod, RowKind kind, int32_t (Mesh::*count)() const) {
     std::vector<std::string> rows;
     for (int32_t m : MeshesSelectedAt(state, lod))
-        for (int32_t h = 0; h < state.Meshes[static_cast<size_t>(m)].HardpointCount(); ++h)
-            rows.push_back(MakeListRow(RowKind::HardpointRow, m, h));
+        for (int32_t i = 0; i < (state.Meshes[static_cast<size_t>(m)].*count)(); ++i)
+            rows.push_back(MakeListRow(kind, m, i));
     return rows;
 }
 
+}  // namespace
+
+std::vector<std::string> HardpointListRows(const State& state, int32_t lod) {
+    return ItemListRows(state, lod, RowKind::HardpointRow, &Mesh::HardpointCount);
+}
+
 std::vector<std::string> EngineGlowListRows(const State& state, int32_t lod) {
-    std::vector<std::string> rows;
-    for (int32_t m : MeshesSelectedAt(state, lod))
-        for (int32_t e = 0; e < state.Meshes[static_cast<size_t>(m)].EngineGlowCount(); ++e)
-            rows.push_back(MakeListRow(RowKind::EngineGlowRow, m, e));
-    return rows;
+    return ItemListRows(state, lod, RowKind::EngineGlowRow, &Mesh::EngineGlowCount);
 }
 
 float VertexListValue(const FaceVertex& corner, int list) {

@@ -34,7 +34,7 @@ void Label::mouseReleaseEvent(QMouseEvent* event) {
 
 // CommandButton -------------------------------------------------------------
 
-CommandButton::CommandButton(QWidget* parent, const std::string& caption) : QPushButton(parent) {
+CommandButton::CommandButton(QWidget* parent, const std::string& caption) : MouseRaising<QPushButton>(parent) {
     SetCaption(caption);
     connect(this, &QPushButton::clicked, this, [this] {
         if (Click) Click();
@@ -49,21 +49,9 @@ void CommandButton::SetPicture(const QImage& picture) {
     if (!picture.isNull()) setIconSize(picture.size());
 }
 
-void CommandButton::mousePressEvent(QMouseEvent* event) {
-    QPointer<CommandButton> self = this;
-    RaiseMouse(MouseDown, event);
-    if (self) QPushButton::mousePressEvent(event);
-}
-
-void CommandButton::mouseReleaseEvent(QMouseEvent* event) {
-    QPointer<CommandButton> self = this;
-    QPushButton::mouseReleaseEvent(event);
-    if (self) RaiseMouse(MouseUp, event);
-}
-
 // CheckBox ------------------------------------------------------------------
 
-CheckBox::CheckBox(QWidget* parent, const std::string& caption) : QCheckBox(parent) {
+CheckBox::CheckBox(QWidget* parent, const std::string& caption) : MouseRaising<QCheckBox>(parent) {
     SetCaption(caption);
     connect(this, &QCheckBox::clicked, this, [this] {
         if (Click) Click();
@@ -93,18 +81,6 @@ void CheckBox::SetValue(int value) {
     }
 }
 
-void CheckBox::mousePressEvent(QMouseEvent* event) {
-    QPointer<CheckBox> self = this;
-    RaiseMouse(MouseDown, event);
-    if (self) QCheckBox::mousePressEvent(event);
-}
-
-void CheckBox::mouseReleaseEvent(QMouseEvent* event) {
-    QPointer<CheckBox> self = this;
-    QCheckBox::mouseReleaseEvent(event);
-    if (self) RaiseMouse(MouseUp, event);
-}
-
 // OptionButton --------------------------------------------------------------
 
 namespace {
@@ -112,7 +88,7 @@ const char* const kUserChose = "mirvakUserChose";
 const char* const kCodeSetting = "mirvakCodeSetting";
 }  // namespace
 
-OptionButton::OptionButton(QWidget* parent, const std::string& caption) : QRadioButton(parent) {
+OptionButton::OptionButton(QWidget* parent, const std::string& caption) : MouseRaising<QRadioButton>(parent) {
     SetCaption(caption);
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
         if (on && !property(kCodeSetting).toBool()) setProperty(kUserChose, true);
@@ -139,18 +115,6 @@ void OptionButton::SetValue(bool value) {
     }
     setProperty(kCodeSetting, false);
     setProperty(kUserChose, false);
-}
-
-void OptionButton::mousePressEvent(QMouseEvent* event) {
-    QPointer<OptionButton> self = this;
-    RaiseMouse(MouseDown, event);
-    if (self) QRadioButton::mousePressEvent(event);
-}
-
-void OptionButton::mouseReleaseEvent(QMouseEvent* event) {
-    QPointer<OptionButton> self = this;
-    QRadioButton::mouseReleaseEvent(event);
-    if (self) RaiseMouse(MouseUp, event);
 }
 
 // Frame ---------------------------------------------------------------------

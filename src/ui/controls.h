@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,7 +38,30 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-class CommandButton : public QPushButton {
+// The mouse events of a button (command button, check box, option button):
+// MouseDown before the toolkit handles the press, MouseUp after it handled
+// the release; nothing more once a handler has destroyed the control.
+template <class Button>
+class MouseRaising : public Button {
+public:
+    using Button::Button;
+    MouseHandler MouseDown;
+    MouseHandler MouseUp;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        QPointer<QWidget> self = this;
+        RaiseMouse(MouseDown, event);
+        if (self) Button::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QPointer<QWidget> self = this;
+        Button::mouseReleaseEvent(event);
+        if (self) RaiseMouse(MouseUp, event);
+    }
+};
+
+class CommandButton : public MouseRaising<QPushButton> {
     Q_OBJECT
 public:
     explicit CommandButton(QWidget* parent = nullptr, const std::string& caption = "");
@@ -45,15 +69,9 @@ public:
     void SetCaption(const std::string& caption);
     void SetPicture(const QImage& picture);  // a picture button
     std::function<void()> Click;             // the user pressed the button (mouse or keyboard)
-    MouseHandler MouseDown;
-    MouseHandler MouseUp;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-class CheckBox : public QCheckBox {
+class CheckBox : public MouseRaising<QCheckBox> {
     Q_OBJECT
 public:
     explicit CheckBox(QWidget* parent = nullptr, const std::string& caption = "");
@@ -62,16 +80,10 @@ public:
     int Value() const;            // 0 unchecked, 1 checked
     void SetValue(int value);     // runs no handler
     std::function<void()> Click;  // after the user toggled the box (mouse release or Space)
-    MouseHandler MouseDown;
-    MouseHandler MouseUp;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // Option buttons with the same parent form one group.
-class OptionButton : public QRadioButton {
+class OptionButton : public MouseRaising<QRadioButton> {
     Q_OBJECT
 public:
     explicit OptionButton(QWidget* parent = nullptr, const std::string& caption = "");
@@ -81,11 +93,7 @@ public:
     // true clears the other options of the group; runs no handler.
     void SetValue(bool value);
     std::function<void()> Click;  // the user chose this option (it was not chosen before)
-    MouseHandler MouseDown;
-    MouseHandler MouseUp;  // any mouse button released over the option
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    // MouseUp: any mouse button released over the option.
 };
 
 // A plain container of controls; with a caption it draws a titled border.

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tools/error_check.h"
 #include "ui/form.h"
 #include "ui/text_box.h"
 
@@ -19,7 +20,7 @@ public:
     static constexpr int kListDesignWidth = 4215;
     static constexpr int kListDesignHeight = 6375;
     // errorlist holds at most this many characters (line ends counting two).
-    static constexpr int kMaxLength = 65535;
+    static constexpr int kMaxLength = kErrorListMaxLength;
 
     explicit frmerrorlist(QWidget* parent = nullptr);
 

@@ -26,7 +26,7 @@ void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueB
     };
 }
 
-void BindValueBoxes(frmmirvak& main, std::initializer_list<ValueBoxRow> rows) {
+void BindValueBoxes(frmmirvak& main, const std::vector<ValueBoxRow>& rows) {
     for (const ValueBoxRow& row : rows) {
         BindValueBox(row.Box, main.state, row.Kind,
                      [&main, row](bool fromKey, const std::string& text, const std::function<void()>& showText) {

@@ -28,9 +28,9 @@
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/gui/post_edit.h"
 #include "model/state.h"
@@ -71,7 +71,7 @@ struct ValueBoxRow {
 };
 
 // Binds every box of the table (BindValueBox) to its row's edit and steps.
-void BindValueBoxes(frmmirvak& main, std::initializer_list<ValueBoxRow> rows);
+void BindValueBoxes(frmmirvak& main, const std::vector<ValueBoxRow>& rows);
 
 // Tells the user that a box's text is not a number the box can hold.
 void ReportNotANumber(const std::string& text);

@@ -14,20 +14,10 @@ namespace mirvak {
 
 void BindFacePanel(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;
-    constexpr EditKind kBox = EditKind::TransformBox;
-    constexpr RefreshLevel kFace = RefreshLevel::Face;
-    constexpr EditLevel kAt = EditLevel::Face;
-    BindValueBoxes(main, {
-                             {g.Xfacetext, kPositionBox, kBox, kFace, MoveBox(kAt, Axis::X)},
-                             {g.Yfacetext, kPositionBox, kBox, kFace, MoveBox(kAt, Axis::Y)},
-                             {g.Zfacetext, kPositionBox, kBox, kFace, MoveBox(kAt, Axis::Z)},
-                             {g.Xfaceangletext, kPlainBox, kBox, kFace, TurnBox(kAt, Axis::X)},
-                             {g.Yfaceangletext, kPlainBox, kBox, kFace, TurnBox(kAt, Axis::Y)},
-                             {g.Zfaceangletext, kPlainBox, kBox, kFace, TurnBox(kAt, Axis::Z)},
-                             {g.Xfacesizetext, kPlainBox, kBox, kFace, ScaleBox(kAt, Axis::X)},
-                             {g.Yfacesizetext, kPlainBox, kBox, kFace, ScaleBox(kAt, Axis::Y)},
-                             {g.Zfacesizetext, kPlainBox, kBox, kFace, ScaleBox(kAt, Axis::Z)},
-                         });
+    BindValueBoxes(
+        main, TransformBoxRows(EditLevel::Face, {.Position = {g.Xfacetext, g.Yfacetext, g.Zfacetext},
+                                                 .Rotation = {g.Xfaceangletext, g.Yfaceangletext, g.Zfaceangletext},
+                                                 .Scale = {g.Xfacesizetext, g.Yfacesizetext, g.Zfacesizetext}}));
     g.facedeletebut->Click = [&main] { facedeletebut_Click(main); };
     g.normalflipbut->Click = [&main] { normalflipbut_Click(main); };
     g.faceassignbut->Click = [&main] { faceassignbut_Click(main); };

@@ -16,22 +16,13 @@ namespace mirvak {
 
 void BindMeshPanel(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;
-    constexpr EditKind kBox = EditKind::TransformBox;
-    constexpr RefreshLevel kMesh = RefreshLevel::Mesh;
-    constexpr EditLevel kAt = EditLevel::Mesh;
-    BindValueBoxes(main,
-                   {
-                       {g.Xmeshtext, kPositionBox, kBox, kMesh, MoveBox(kAt, Axis::X)},
-                       {g.Ymeshtext, kPositionBox, kBox, kMesh, MoveBox(kAt, Axis::Y)},
-                       {g.Zmeshtext, kPositionBox, kBox, kMesh, MoveBox(kAt, Axis::Z)},
-                       {g.Xmeshangletext, kPlainBox, kBox, kMesh, TurnBox(kAt, Axis::X)},
-                       {g.Ymeshangletext, kPlainBox, kBox, kMesh, TurnBox(kAt, Axis::Y)},
-                       {g.Zmeshangletext, kPlainBox, kBox, kMesh, TurnBox(kAt, Axis::Z)},
-                       {g.Xmeshsizetext, kPlainBox, kBox, kMesh, ScaleBox(kAt, Axis::X)},
-                       {g.Ymeshsizetext, kPlainBox, kBox, kMesh, ScaleBox(kAt, Axis::Y)},
-                       {g.Zmeshsizetext, kPlainBox, kBox, kMesh, ScaleBox(kAt, Axis::Z)},
-                       {g.meshloddisttext, kChangeOnlyBox, EditKind::LODDistanceBox, kMesh, meshloddisttext_Apply},
-                   });
+    std::vector<ValueBoxRow> rows =
+        TransformBoxRows(EditLevel::Mesh, {.Position = {g.Xmeshtext, g.Ymeshtext, g.Zmeshtext},
+                                           .Rotation = {g.Xmeshangletext, g.Ymeshangletext, g.Zmeshangletext},
+                                           .Scale = {g.Xmeshsizetext, g.Ymeshsizetext, g.Zmeshsizetext}});
+    rows.push_back(
+        {g.meshloddisttext, kChangeOnlyBox, EditKind::LODDistanceBox, RefreshLevel::Mesh, meshloddisttext_Apply});
+    BindValueBoxes(main, rows);
     g.meshvisiblecheck->MouseUp = [&main](int, int, float, float) { meshvisiblecheck_MouseUp(main); };
     g.meshdeletebut->Click = [&main] { meshdeletebut_Click(main); };
     g.meshassignbut->Click = [&main] { meshassignbut_Click(main); };

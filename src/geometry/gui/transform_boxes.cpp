@@ -75,4 +75,21 @@ BoxEdit MoveBox(EditLevel level, Axis axis) { return Edit(level, axis, Change::M
 BoxEdit TurnBox(EditLevel level, Axis axis) { return Edit(level, axis, Change::Turn); }
 BoxEdit ScaleBox(EditLevel level, Axis axis) { return Edit(level, axis, Change::Scale); }
 
+std::vector<ValueBoxRow> TransformBoxRows(EditLevel level, const TransformBoxSet& boxes) {
+    const RefreshLevel refresh = level == EditLevel::Mesh   ? RefreshLevel::Mesh
+                                 : level == EditLevel::Face ? RefreshLevel::Face
+                                                            : RefreshLevel::Vertex;
+    std::vector<ValueBoxRow> rows;
+    const auto add = [&](const std::array<ui::TextBox*, 3>& three, ValueBoxKind kind,
+                         BoxEdit (*edit)(EditLevel, Axis)) {
+        for (Axis axis : {Axis::X, Axis::Y, Axis::Z})
+            if (ui::TextBox* box = three[static_cast<size_t>(axis)])
+                rows.push_back({box, kind, EditKind::TransformBox, refresh, edit(level, axis)});
+    };
+    add(boxes.Position, kPositionBox, MoveBox);
+    add(boxes.Rotation, kPlainBox, TurnBox);
+    add(boxes.Scale, kPlainBox, ScaleBox);
+    return rows;
+}
+
 }  // namespace mirvak

@@ -1,6 +1,6 @@
 // The edits of the geometry window's position, rotation and scale boxes,
 // one for every level (mesh, face, vertex) and axis, as rows of the panels'
-// value-box tables:
+// value-box tables, which TransformBoxRows builds for a level's boxes:
 //
 //   {g.Xmeshtext, kPositionBox, EditKind::TransformBox, RefreshLevel::Mesh, MoveBox(EditLevel::Mesh, Axis::X)},
 //
@@ -14,7 +14,9 @@
 // The face boxes do nothing at all while facelist has no rows.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <vector>
 
 #include "app/gui/value_box.h"
 #include "geometry/transform.h"
@@ -31,5 +33,19 @@ BoxEdit MoveBox(EditLevel level, Axis axis);
 BoxEdit TurnBox(EditLevel level, Axis axis);
 // Scale boxes (mesh and face levels): the typed percentage along the axis.
 BoxEdit ScaleBox(EditLevel level, Axis axis);
+
+// A level's X, Y and Z boxes of each kind; the vertex level has no rotation
+// or scale boxes (null).
+struct TransformBoxSet {
+    std::array<ui::TextBox*, 3> Position{};
+    std::array<ui::TextBox*, 3> Rotation{};
+    std::array<ui::TextBox*, 3> Scale{};
+};
+
+// The value-box rows of a level's boxes, each ending with the steps of
+// EditKind::TransformBox and the refreshers of its level: the position boxes
+// offset boxes that step (kPositionBox, MoveBox), the rotation and scale
+// boxes plain ones (TurnBox, ScaleBox).
+std::vector<ValueBoxRow> TransformBoxRows(EditLevel level, const TransformBoxSet& boxes);
 
 }  // namespace mirvak

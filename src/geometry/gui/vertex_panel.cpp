@@ -9,14 +9,8 @@ namespace mirvak {
 
 void BindVertexPanel(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;
-    constexpr EditKind kBox = EditKind::TransformBox;
-    constexpr RefreshLevel kVertex = RefreshLevel::Vertex;
-    constexpr EditLevel kAt = EditLevel::Vertex;
-    BindValueBoxes(main, {
-                             {g.Xvertextext, kPositionBox, kBox, kVertex, MoveBox(kAt, Axis::X)},
-                             {g.Yvertextext, kPositionBox, kBox, kVertex, MoveBox(kAt, Axis::Y)},
-                             {g.Zvertextext, kPositionBox, kBox, kVertex, MoveBox(kAt, Axis::Z)},
-                         });
+    BindValueBoxes(main,
+                   TransformBoxRows(EditLevel::Vertex, {.Position = {g.Xvertextext, g.Yvertextext, g.Zvertextext}}));
 }
 
 }  // namespace mirvak

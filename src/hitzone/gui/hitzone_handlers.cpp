@@ -74,28 +74,18 @@ void BindHitzoneWindow(frmmirvak& main) {
     h.exptypetext->Validate = [&main] { exptypetext_Validate(main); };
 
     using V = MeshVector;
-    BindValueBoxes(main, {
-                             MeshVectorBoxRow(h.Xcentertext, V::HitzoneCenter, Axis::X),
-                             MeshVectorBoxRow(h.Ycentertext, V::HitzoneCenter, Axis::Y),
-                             MeshVectorBoxRow(h.Zcentertext, V::HitzoneCenter, Axis::Z),
-                             MeshVectorBoxRow(h.Xspantext, V::HitzoneSpan, Axis::X),
-                             MeshVectorBoxRow(h.Yspantext, V::HitzoneSpan, Axis::Y),
-                             MeshVectorBoxRow(h.Zspantext, V::HitzoneSpan, Axis::Z),
-                             MeshVectorBoxRow(h.Xmintext, V::HitzoneMin, Axis::X),
-                             MeshVectorBoxRow(h.Ymintext, V::HitzoneMin, Axis::Y),
-                             MeshVectorBoxRow(h.Zmintext, V::HitzoneMin, Axis::Z),
-                             MeshVectorBoxRow(h.Xmaxtext, V::HitzoneMax, Axis::X),
-                             MeshVectorBoxRow(h.Ymaxtext, V::HitzoneMax, Axis::Y),
-                             MeshVectorBoxRow(h.Zmaxtext, V::HitzoneMax, Axis::Z),
-                             MeshVectorBoxRow(h.Xtargettext, V::TargetPoint, Axis::X),
-                             MeshVectorBoxRow(h.Ytargettext, V::TargetPoint, Axis::Y),
-                             MeshVectorBoxRow(h.Ztargettext, V::TargetPoint, Axis::Z),
-                             {h.targetidtext, kPlainBox, EditKind::HitzoneBox, RefreshLevel::None, targetidtext_Apply,
-                              [](const frmmirvak& main, const std::string& text) {
-                                  const Mesh* mesh = MeshAtRow(main.state, CurrentMesh(main));
-                                  return mesh && ShowsStored(text, mesh->TargetId);
-                              }},
-                         });
+    std::vector<ValueBoxRow> rows =
+        MeshVectorBoxRows({{V::HitzoneCenter, {h.Xcentertext, h.Ycentertext, h.Zcentertext}},
+                           {V::HitzoneSpan, {h.Xspantext, h.Yspantext, h.Zspantext}},
+                           {V::HitzoneMin, {h.Xmintext, h.Ymintext, h.Zmintext}},
+                           {V::HitzoneMax, {h.Xmaxtext, h.Ymaxtext, h.Zmaxtext}},
+                           {V::TargetPoint, {h.Xtargettext, h.Ytargettext, h.Ztargettext}}});
+    rows.push_back({h.targetidtext, kPlainBox, EditKind::HitzoneBox, RefreshLevel::None, targetidtext_Apply,
+                    [](const frmmirvak& main, const std::string& text) {
+                        const Mesh* mesh = MeshAtRow(main.state, CurrentMesh(main));
+                        return mesh && ShowsStored(text, mesh->TargetId);
+                    }});
+    BindValueBoxes(main, rows);
 }
 
 void meshtypetext_KeyDown(frmmirvak& main, int keyCode) {
@@ -151,21 +141,29 @@ EditOutcome meshvectorbox_Apply(frmmirvak& main, MeshVector field, Axis axis, co
     return ApplyMeshVectorBox(state, mesh, field, axis, text) ? EditOutcome{} : EditOutcome::Refused();
 }
 
-ValueBoxRow MeshVectorBoxRow(ui::TextBox* box, MeshVector field, Axis axis) {
-    ValueBoxRow row{box, kSteppingBox, EditKind::HitzoneBox, RefreshLevel::None, {}};
-    if (IsHitzoneField(field)) {
-        row.Apply = [field, axis](frmmirvak& main, const std::string& text) {
-            return hitzonebox_Apply(main, field, axis, text);
-        };
-    } else {
-        row.Apply = [field, axis](frmmirvak& main, const std::string& text) {
-            return meshvectorbox_Apply(main, field, axis, text);
-        };
+std::vector<ValueBoxRow> MeshVectorBoxRows(std::initializer_list<MeshVectorBoxes> vectors) {
+    std::vector<ValueBoxRow> rows;
+    for (const MeshVectorBoxes& vector : vectors) {
+        const MeshVector field = vector.Field;
+        for (Axis axis : {Axis::X, Axis::Y, Axis::Z}) {
+            ValueBoxRow row{
+                vector.Boxes[static_cast<size_t>(axis)], kSteppingBox, EditKind::HitzoneBox, RefreshLevel::None, {}};
+            if (IsHitzoneField(field)) {
+                row.Apply = [field, axis](frmmirvak& main, const std::string& text) {
+                    return hitzonebox_Apply(main, field, axis, text);
+                };
+            } else {
+                row.Apply = [field, axis](frmmirvak& main, const std::string& text) {
+                    return meshvectorbox_Apply(main, field, axis, text);
+                };
+            }
+            row.ShowsStored = [field, axis](const frmmirvak& main, const std::string& text) {
+                return MeshVectorShown(main.state, CurrentMesh(main), field, axis, text);
+            };
+            rows.push_back(std::move(row));
+        }
     }
-    row.ShowsStored = [field, axis](const frmmirvak& main, const std::string& text) {
-        return MeshVectorShown(main.state, CurrentMesh(main), field, axis, text);
-    };
-    return row;
+    return rows;
 }
 
 }  // namespace mirvak

@@ -10,7 +10,10 @@
 // value writes nothing (its text is display-rounded).
 #pragma once
 
+#include <array>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "app/gui/post_edit.h"
 #include "app/gui/value_box.h"
@@ -46,9 +49,16 @@ EditOutcome hitzonebox_Apply(frmmirvak& main, MeshVector box, Axis axis, const s
 // axis component of field := the text read as a Single.
 EditOutcome meshvectorbox_Apply(frmmirvak& main, MeshVector field, Axis axis, const std::string& text);
 
-// The table row of a box bound to one component of a vector of the current
-// mesh: a stepping box whose Validate writes nothing while its text still
-// shows the stored component. A hit-zone field gets the axis edit.
-ValueBoxRow MeshVectorBoxRow(ui::TextBox* box, MeshVector field, Axis axis);
+// A vector of the current mesh and its X, Y and Z boxes.
+struct MeshVectorBoxes {
+    MeshVector Field;
+    std::array<ui::TextBox*, 3> Boxes;
+};
+
+// The table rows of the boxes, each bound to one component of its vector: a
+// stepping box whose Validate writes nothing while its text still shows the
+// stored component. A hit-zone field gets the axis edit. In the order given,
+// X, Y, Z of each vector.
+std::vector<ValueBoxRow> MeshVectorBoxRows(std::initializer_list<MeshVectorBoxes> vectors);
 
 }  // namespace mirvak

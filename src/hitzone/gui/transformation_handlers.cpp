@@ -9,20 +9,10 @@ namespace mirvak {
 void BindTransformationWindow(frmmirvak& main) {
     frmtransformation& t = *main.transformationWindow;
     using V = MeshVector;
-    BindValueBoxes(main, {
-                             MeshVectorBoxRow(t.Xpivottext, V::Pivot, Axis::X),
-                             MeshVectorBoxRow(t.Ypivottext, V::Pivot, Axis::Y),
-                             MeshVectorBoxRow(t.Zpivottext, V::Pivot, Axis::Z),
-                             MeshVectorBoxRow(t.Xaxistext, V::RotationAxis, Axis::X),
-                             MeshVectorBoxRow(t.Yaxistext, V::RotationAxis, Axis::Y),
-                             MeshVectorBoxRow(t.Zaxistext, V::RotationAxis, Axis::Z),
-                             MeshVectorBoxRow(t.Xaimtext, V::TranslationAxis, Axis::X),
-                             MeshVectorBoxRow(t.Yaimtext, V::TranslationAxis, Axis::Y),
-                             MeshVectorBoxRow(t.Zaimtext, V::TranslationAxis, Axis::Z),
-                             MeshVectorBoxRow(t.Xdegreetext, V::ScaleAxis, Axis::X),
-                             MeshVectorBoxRow(t.Ydegreetext, V::ScaleAxis, Axis::Y),
-                             MeshVectorBoxRow(t.Zdegreetext, V::ScaleAxis, Axis::Z),
-                         });
+    BindValueBoxes(main, MeshVectorBoxRows({{V::Pivot, {t.Xpivottext, t.Ypivottext, t.Zpivottext}},
+                                            {V::RotationAxis, {t.Xaxistext, t.Yaxistext, t.Zaxistext}},
+                                            {V::TranslationAxis, {t.Xaimtext, t.Yaimtext, t.Zaimtext}},
+                                            {V::ScaleAxis, {t.Xdegreetext, t.Ydegreetext, t.Zdegreetext}}}));
     t.rotanimaxis->Click = [&main] { rotanimaxis_Click(main); };
     t.rotanimaim->Click = [&main] { rotanimaim_Click(main); };
     t.rotanimdegree->Click = [&main] { rotanimdegree_Click(main); };

@@ -17,8 +17,10 @@
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/selection_walk.h"
+#include "hardpoint/engine_glow_edit.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
+#include "hardpoint/hardpoint_edit.h"
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "hitzone/mesh_values.h"
@@ -337,9 +339,9 @@ void CXXX::HardpointScreens(int32_t WhichMesh, int32_t WhichHardpoint) {
 
     Enable<QWidget>(
         {w.hardpointtypetext, w.Xhptext, w.Yhptext, w.Zhptext, w.hpdeletebut, w.hpsetfacebut, w.hpsetvertexbut}, true);
-    const Mesh* mesh = MeshAtRow(state_, WhichMesh);
-    if (!mesh || WhichHardpoint < 0 || WhichHardpoint >= mesh->HardpointCount()) return blank();
-    const Hardpoint& hardpoint = mesh->Hardpoints[static_cast<size_t>(WhichHardpoint)];
+    const Hardpoint* found = HardpointAt(state_, CurrentItem{.Mesh = WhichMesh, .Item = WhichHardpoint});
+    if (!found) return blank();
+    const Hardpoint& hardpoint = *found;
     // A type from outside the list (a file may hold any Long) shows with no
     // row chosen; the hardpoint is shown all the same.
     w.hardpointtypetext->SetListIndex(TypeListRow(hardpoint.HardpointType, w.hardpointtypetext->ListCount()));
@@ -361,9 +363,9 @@ void CXXX::EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow) {
     if (WhichEngineGlow == -1) return blank();
 
     SetEnabled(EngineGlowControls(w), true);
-    const Mesh* mesh = MeshAtRow(state_, WhichMesh);
-    if (!mesh || WhichEngineGlow < 0 || WhichEngineGlow >= mesh->EngineGlowCount()) return blank();
-    const EngineGlow& glow = mesh->EngineGlows[static_cast<size_t>(WhichEngineGlow)];
+    const EngineGlow* found = EngineGlowAt(state_, CurrentItem{.Mesh = WhichMesh, .Item = WhichEngineGlow});
+    if (!found) return blank();
+    const EngineGlow& glow = *found;
     Write(boxes, EngineGlowTexts(glow));
     // The swatches take the colours back from the boxes just written.
     auto swatch = [](ui::TextBox* r, ui::TextBox* g, ui::TextBox* b) -> std::optional<int> {

@@ -302,6 +302,16 @@ void ViewControl::ReleaseTexture(uint32_t handle) {
     textures_.erase(it);
 }
 
+void ViewControl::CatchUp() {
+    RaiseInitGL();
+    UploadPendingTextures();
+    if (deferred_) {
+        std::function<void()> work = std::move(deferred_);
+        deferred_ = nullptr;
+        work();
+    }
+}
+
 void ViewControl::UploadPendingTextures() {
     for (auto& [handle, texture] : textures_)
         if (!texture->uploaded_ && (texture->HasPicture() || texture->GLName() != 0)) texture->Upload();
@@ -355,13 +365,7 @@ void ViewControl::PaintScene() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    RaiseInitGL();
-    UploadPendingTextures();
-    if (deferred_) {
-        std::function<void()> work = std::move(deferred_);
-        deferred_ = nullptr;
-        work();
-    }
+    CatchUp();
     LoadCamera(nullptr);
     lights_.Apply();
     if (ViewSwitchB) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -381,13 +385,7 @@ bool ViewControl::SelectAt(float x, float y, std::vector<int32_t>& items) {
     if (!started_) return false;
     CurrentScope scope(*this);
     if (!scope.Ready()) return false;
-    RaiseInitGL();
-    UploadPendingTextures();
-    if (deferred_) {
-        std::function<void()> work = std::move(deferred_);
-        deferred_ = nullptr;
-        work();
-    }
+    CatchUp();
 
     const qreal ratio = devicePixelRatioF();
     const double vw = std::lround(width() * ratio), vh = std::lround(height() * ratio);
@@ -439,24 +437,18 @@ QPointF ViewControl::ProjectToView(double x, double y, double z) const {
     return {(nx + 1) / 2 * w, (1 - ny) / 2 * h};
 }
 
-void ViewControl::mousePressEvent(QMouseEvent* event) {
-    const QPointF p = event->position();
-    const int16_t button = static_cast<int16_t>(ui::VbButton(event->button()));
-    if (ViewSwitchD && MouseDown)
-        MouseDown(button, static_cast<int16_t>(ui::VbShift(event->modifiers())), static_cast<float>(p.x()),
-                  static_cast<float>(p.y()));
-    if (ViewSwitchC && ViewNumberB != 2 && button == ViewNumberA)
-        PickAt(static_cast<float>(p.x()), static_cast<float>(p.y()));
-    event->accept();
-}
+void ViewControl::mousePressEvent(QMouseEvent* event) { Press(event, false); }
 
-void ViewControl::mouseDoubleClickEvent(QMouseEvent* event) {
+void ViewControl::mouseDoubleClickEvent(QMouseEvent* event) { Press(event, true); }
+
+void ViewControl::Press(QMouseEvent* event, bool doubleClick) {
     const QPointF p = event->position();
     const int16_t button = static_cast<int16_t>(ui::VbButton(event->button()));
     if (ViewSwitchD && MouseDown)
         MouseDown(button, static_cast<int16_t>(ui::VbShift(event->modifiers())), static_cast<float>(p.x()),
                   static_cast<float>(p.y()));
-    if (ViewSwitchC && button == ViewNumberA) PickAt(static_cast<float>(p.x()), static_cast<float>(p.y()));
+    if (ViewSwitchC && (doubleClick || ViewNumberB != 2) && button == ViewNumberA)
+        PickAt(static_cast<float>(p.x()), static_cast<float>(p.y()));
     event->accept();
 }
 

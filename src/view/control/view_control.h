@@ -245,6 +245,12 @@ private:
     void PaintScene();
     void RaiseInitGL();
     void UploadPendingTextures();
+    // Before a frame or a pick (context current): InitGL when due, then the
+    // waiting uploads, then the waiting work.
+    void CatchUp();
+    // A press or a double click: MouseDown, then the pick (a double click
+    // picks whatever ViewNumberB says, a single press unless it is 2).
+    void Press(QMouseEvent* event, bool doubleClick);
     void LoadCamera(const Matrix4* pick);
     void ContextAboutToGo();
     bool ContextReady() const;

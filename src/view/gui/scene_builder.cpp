@@ -27,6 +27,7 @@
 
 #include "app/gui/frmmirvak.h"
 #include "hitzone/gui/frmtransformation.h"
+#include "model/colour_value.h"
 #include "model/rounding.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
@@ -76,36 +77,16 @@ public:
         Remember(fr, fg, fb, 1.0f);
     }
     void SetColor(const ColorTriple& c) { SetColor(c.R, c.G, c.B); }
-    void SetColorValue(int32_t value) { SetColor((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF); }
+    // A view colour value (red in bits 16-23), as the view control takes it.
+    void SetColorValue(int32_t value) {
+        const ColourBytes c = BytesOfViewColour(value);
+        SetColor(c.Red, c.Green, c.Blue);
+    }
     void White() { SetColor(255, 255, 255); }
 
-    void LineWidth(float width) {
-        if (batching_) {
-            wanted_.lineWidth = width;
-            return;
-        }
-        if (set_.lineWidth == width) return;
-        glLineWidth(width);
-        set_.lineWidth = width;
-    }
-    void PointSize(float size) {
-        if (batching_) {
-            wanted_.pointSize = size;
-            return;
-        }
-        if (set_.pointSize == size) return;
-        glPointSize(size);
-        set_.pointSize = size;
-    }
-    void CullFace(GLenum side) {
-        if (batching_) {
-            wanted_.cullFace = side;
-            return;
-        }
-        if (set_.cullFace == side) return;
-        glCullFace(side);
-        set_.cullFace = side;
-    }
+    void LineWidth(float width) { SetState(&States::lineWidth, width, glLineWidth); }
+    void PointSize(float size) { SetState(&States::pointSize, size, glPointSize); }
+    void CullFace(GLenum side) { SetState(&States::cullFace, side, glCullFace); }
     void PolygonMode(GLenum face, GLenum mode) {
         const bool front = face == GL_FRONT || face == GL_FRONT_AND_BACK;
         const bool back = face == GL_BACK || face == GL_FRONT_AND_BACK;
@@ -282,6 +263,19 @@ private:
         set_ = wanted_;
     }
 
+    // A state of one value: wanted while batching, else set through glSet
+    // unless it holds that value already.
+    template <class T, class Setter>
+    void SetState(T States::*field, T value, Setter glSet) {
+        if (batching_) {
+            wanted_.*field = value;
+            return;
+        }
+        if (set_.*field == value) return;
+        glSet(value);
+        set_.*field = value;
+    }
+
     ViewPainter& painter_;
     const bool names_;
     std::array<float, 4> colour_{};
@@ -365,6 +359,16 @@ void NormalLine(SceneWriter& w, const Vector3& p, const Vector3& n, double norma
     if (q == 0 || !std::isfinite(q)) return;
     w.Vertex(p);
     w.Vertex(p.X + n.X / q, p.Y + n.Y / q, p.Z + n.Z / q);
+}
+
+// The normal mark of a face or corner at p: its normal line in the normal
+// colour (the begin and end recorded even when no line can be formed).
+void NormalMark(SceneWriter& w, const State& s, const Vector3& p, const Vector3& n) {
+    w.LineWidth(1.05f);
+    glBegin(GL_LINES);
+    w.SetColor(s.Colors[NormalColor]);
+    NormalLine(w, p, n, s.NormalLength);
+    glEnd();
 }
 
 // ---------------------------------------------------------------- passes
@@ -590,13 +594,7 @@ void FaceMarks(SceneWriter& w, const SceneInputs& in, size_t m) {
             w.Vertex(face.Center);
             glEnd();
         }
-        if (in.showNormals) {
-            w.LineWidth(1.05f);
-            glBegin(GL_LINES);
-            w.SetColor(s.Colors[NormalColor]);
-            NormalLine(w, face.Vertices[0].Position, face.Normal, s.NormalLength);
-            glEnd();
-        }
+        if (in.showNormals) NormalMark(w, s, face.Vertices[0].Position, face.Normal);
         if (in.softwareVectors && face.Selected == -1 && current) {
             w.LineWidth(3);
             glBegin(GL_LINES);
@@ -638,13 +636,7 @@ void VertexMarks(SceneWriter& w, const SceneInputs& in, size_t m) {
             glBegin(GL_POINTS);
             w.Vertex(corner.Position);
             glEnd();
-            if (in.showNormals) {
-                w.LineWidth(1.05f);
-                glBegin(GL_LINES);
-                w.SetColor(s.Colors[NormalColor]);
-                NormalLine(w, corner.Position, corner.Normal, s.NormalLength);
-                glEnd();
-            }
+            if (in.showNormals) NormalMark(w, s, corner.Position, corner.Normal);
             w.White();
             w.LineWidth(1);
             w.PointSize(4);
