@@ -33,6 +33,7 @@ using namespace viewtest;
 using Calls = std::vector<std::string>;
 using guitest::ClickRow;
 using guitest::DoubleClickRow;
+using guitest::Focus;
 using guitest::Key;
 using guitest::KeyWith;
 
@@ -146,7 +147,6 @@ protected:
         guitest::ClickAt(button, QPointF(button->width() / 2.0, button->height() / 2.0));
     }
 
-    void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
     // The focus to the list of the level shown (a box that had it applies).
     void Unfocus() {
         for (QWidget* list : {static_cast<QWidget*>(g().meshlist), static_cast<QWidget*>(g().facelist),

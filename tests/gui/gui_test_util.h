@@ -3,6 +3,7 @@
 // them instead of assuming them.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -104,6 +105,9 @@ inline void DoubleClickRow(ui::ListBox& list, int row) {
     SendMouse(list.viewport(), QEvent::MouseButtonDblClick, RowPoint(list, row));
     SendMouse(list.viewport(), QEvent::MouseButtonRelease, RowPoint(list, row));
 }
+
+// The focus to a widget, failing the test if it does not arrive.
+inline void Focus(QWidget* widget) { ASSERT_TRUE(FocusAndWait(widget)); }
 
 // A list box's row texts and check marks, in row order.
 inline std::vector<std::string> Rows(const ui::ListBox& list) {

@@ -25,6 +25,7 @@ using namespace viewtest;
 using Calls = std::vector<std::string>;
 using guitest::Click;
 using guitest::ClickRow;
+using guitest::Focus;
 using guitest::Key;
 using testing::Item;
 
@@ -130,7 +131,6 @@ protected:
     static void ClickBelowRows(ui::ListBox& list) {
         guitest::ClickAt(list.viewport(), QPoint(5, list.viewport()->height() - 2));
     }
-    static void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
     // Types text into a box that has the focus, as the user would, and
     // leaves it for another control.
     void TypeAndLeave(ui::TextBox* box, const std::string& text, QWidget* next) {

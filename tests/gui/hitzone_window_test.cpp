@@ -16,6 +16,7 @@ namespace mirvak {
 namespace {
 
 using namespace viewtest;
+using guitest::Focus;
 using guitest::Key;
 using Calls = std::vector<std::string>;
 using Texts = std::vector<std::string>;
@@ -80,8 +81,6 @@ protected:
     Mesh& Current() { return h.state.Meshes[0]; }
     Calls& Recorded() { return h.controller->calls; }
     size_t NewMessages() { return h.dialogs.MsgBoxPrompts().size() - messages; }
-
-    void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
 
     // Applies a box the way the trigger does; leaving moves to targetidtext
     // (or to Xtargettext when the box is targetidtext itself).

@@ -13,6 +13,7 @@ namespace mirvak {
 namespace {
 
 using namespace viewtest;
+using guitest::Focus;
 using guitest::Key;
 using Calls = std::vector<std::string>;
 
@@ -57,7 +58,6 @@ protected:
     std::vector<float> Distances() {
         return {Distance(0, 0), Distance(1, 0), Distance(2, 0), Distance(0, 1), Distance(2, 1)};
     }
-    void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
     Calls& Recorded() { return h.controller->calls; }
 
     ViewHarness h;

@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace viewtest;
 using guitest::Click;
+using guitest::Focus;
 using guitest::Key;
 using Calls = std::vector<std::string>;
 using Names = std::vector<std::string>;
@@ -174,7 +175,6 @@ public:
         guitest::ClickRow(*g().texturelist, row, Qt::NoModifier, button);
     }
     void DoubleClickRow(int row) { guitest::DoubleClickRow(*g().texturelist, row); }
-    void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
     static QRgb Middle(const QImage& picture) {
         return picture.isNull() ? qRgb(1, 2, 3) : picture.pixel(picture.width() / 2, picture.height() / 2);
     }
@@ -387,7 +387,7 @@ TEST_F(TexturePanelTest, TheSlotFollowsTheOptionShownHoweverItWasChosen) {
         {"left click", [](TexturePanelTest& s) { Click(s.g().bluefgsel); }, &frmgeometry::bluefgsel, 2},
         {"arrow key",
          [](TexturePanelTest& s) {
-             s.Focus(s.g().bluefgsel);
+             Focus(s.g().bluefgsel);
              Key(s.g().bluefgsel, Qt::Key_Down);
          },
          &frmgeometry::greenfgsel, 3},
@@ -395,7 +395,7 @@ TEST_F(TexturePanelTest, TheSlotFollowsTheOptionShownHoweverItWasChosen) {
          &frmgeometry::yellowfgsel, 1},
         {"space",
          [](TexturePanelTest& s) {
-             s.Focus(s.g().redfgsel);
+             Focus(s.g().redfgsel);
              Key(s.g().redfgsel, Qt::Key_Space);
          },
          &frmgeometry::redfgsel, 0},

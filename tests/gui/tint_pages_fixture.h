@@ -30,6 +30,7 @@ namespace mirvak::tint_pages_test {
 using namespace viewtest;
 using Calls = std::vector<std::string>;
 using guitest::ClickRow;
+using guitest::Focus;
 using guitest::Key;
 using Selection = std::vector<bool>;
 
@@ -149,7 +150,6 @@ protected:
         guitest::SendMouse(C().viewer, QEvent::MouseMove, QPointF(x + 0.25, y + 0.25), Qt::NoButton);
     }
     void ClickViewer(double x, double y) { guitest::ClickAt(C().viewer, QPointF(x + 0.25, y + 0.25)); }
-    void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
 
     // ---------------------------------------------------------------- reading
 

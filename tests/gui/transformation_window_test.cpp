@@ -17,6 +17,7 @@ namespace mirvak {
 namespace {
 
 using namespace viewtest;
+using guitest::Focus;
 using guitest::Key;
 using Calls = std::vector<std::string>;
 
@@ -76,7 +77,6 @@ protected:
 
     // A click on a check box's box.
     void Click(QWidget* w) { guitest::ClickAt(w, QPointF(8, w->height() / 2.0)); }
-    void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
     void Untick() {
         for (ui::CheckBox* box : {t().rotanimaxis, t().rotanimaim, t().rotanimdegree}) box->SetValue(0);
     }

@@ -9,6 +9,7 @@
 namespace mirvak {
 namespace {
 
+using guitest::Focus;
 using guitest::PressKey;
 using guitest::ReleaseKey;
 
@@ -43,7 +44,6 @@ protected:
             showText();
         };
     }
-    void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
 
     State state;
     ui::ScriptedDialogs dialogs;

@@ -28,6 +28,7 @@ namespace {
 
 using namespace viewtest;
 using guitest::Click;
+using guitest::Focus;
 using guitest::PressKey;
 using guitest::ReleaseKey;
 
