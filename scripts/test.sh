@@ -101,7 +101,7 @@ program_line() {
     # The program's code as RelWithDebInfo makes it, without the debug
     # information (GCC's code does not depend on -g).
     step "configure" cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DMIRVAK_GUI=ON -DMIRVAK_BENCH=ON || return 1
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DMIRVAK_GUI=ON -DMIRVAK_BENCH=ON -DMIRVAK_UNITY=ON || return 1
     step "build" cmake --build "$root/build" -j "$jobs" || return 1
     local status=0
     step "core tests" "${run_tests[@]}" --counts "$counts" "core tests" "$root/build/tests/core_tests" || status=1
@@ -117,7 +117,7 @@ sanitizer_line() {
     renice -n 5 -p "$BASHPID" >/dev/null
     # Line tables only: the sanitizers' reports name files and lines.
     step "configure sanitizers" cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMIRVAK_SANITIZE=ON -DMIRVAK_GUI=OFF -DMIRVAK_BENCH=OFF || return 1
+        -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMIRVAK_SANITIZE=ON -DMIRVAK_GUI=OFF -DMIRVAK_BENCH=OFF -DMIRVAK_UNITY=ON || return 1
     step "build sanitizers" cmake --build "$root/build-asan" -j "$jobs" || return 1
     step "core tests with sanitizers" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         "${run_tests[@]}" --counts "$counts" "core tests with sanitizers" "$root/build-asan/tests/core_tests"
