@@ -2,7 +2,8 @@
 # Runs every fuzz target for a fixed number of inputs, starting from the
 # seed corpus our writers make. Usage:
 #   fuzz/run.sh <build folder> [runs per target]
-# The build folder is a configured and built fuzz project (see README.md).
+# The build folder is a configured and built fuzz project, or the program's
+# sanitizer build with -DMIRVAK_FUZZ=ON (see README.md).
 # Each run starts from the seeds alone (with FUZZ_KEEP_CORPUS=1 it goes on
 # from the inputs earlier runs found); new inputs go to
 # <build folder>/corpus/<target>, crashing ones to <build folder>/artifacts/.

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, in three lines of work side by side:
+# Sets up, builds and runs every test, in two lines of work side by side:
 #  - the program (build/): the core tests, the window and view tests (each
 #    group of them on a virtual X display of its own), then a short run of
 #    every benchmark;
-#  - the core tests again, built with AddressSanitizer and
-#    UndefinedBehaviorSanitizer at -O1 (build-asan/);
-#  - a short fixed run of every fuzz target (fuzz/, build-fuzz/).
-# The first line runs at normal priority, the others lower, so that they
-# take the cores the first leaves idle. Each step's output is shown when it
+#  - the core tests again and the fuzz targets (fuzz/), built with clang on
+#    one core library under AddressSanitizer and UndefinedBehaviorSanitizer
+#    at -O1 (build-asan/): the core tests, and beside them a short fixed run
+#    of every fuzz target.
+# The first line runs at normal priority, the other lower, so that it takes
+# the cores the first leaves idle. Each step's output is shown when it
 # ends; then the steps' times and one closing line over all the tests.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -101,7 +102,7 @@ program_line() {
     # The program's code as RelWithDebInfo makes it, without the debug
     # information (GCC's code does not depend on -g).
     step "configure" cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DMIRVAK_GUI=ON -DMIRVAK_BENCH=ON || return 1
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DMIRVAK_GUI=ON -DMIRVAK_BENCH=ON -DMIRVAK_UNITY=ON || return 1
     step "build" cmake --build "$root/build" -j "$jobs" || return 1
     local status=0
     step "core tests" "${run_tests[@]}" --counts "$counts" "core tests" "$root/build/tests/core_tests" || status=1
@@ -115,33 +116,31 @@ program_line() {
 
 sanitizer_line() {
     renice -n 5 -p "$BASHPID" >/dev/null
-    # Line tables only: the sanitizers' reports name files and lines.
-    step "configure sanitizers" cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMIRVAK_SANITIZE=ON -DMIRVAK_GUI=OFF -DMIRVAK_BENCH=OFF || return 1
+    # Line tables only: the sanitizers' reports name files and lines. The
+    # fuzz targets share the core library (clang compiles the core and the
+    # core tests in about half GCC's time under the sanitizers).
+    step "configure sanitizers" cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+        -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DMIRVAK_SANITIZE=ON -DMIRVAK_FUZZ=ON \
+        -DMIRVAK_GUI=OFF -DMIRVAK_BENCH=OFF -DMIRVAK_UNITY=ON || return 1
     step "build sanitizers" cmake --build "$root/build-asan" -j "$jobs" || return 1
+    local status=0
+    # Short fixed fuzz runs beside the tests.
+    step "fuzzing" bash "$root/fuzz/run.sh" "$root/build-asan" 20000 &
+    local fuzzing=$!
     step "core tests with sanitizers" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "${run_tests[@]}" --counts "$counts" "core tests with sanitizers" "$root/build-asan/tests/core_tests"
-}
-
-fuzz_line() {
-    renice -n 10 -p "$BASHPID" >/dev/null
-    step "configure fuzzing" cmake -S "$root/fuzz" -B "$root/build-fuzz" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" || return 1
-    step "build fuzzing" cmake --build "$root/build-fuzz" -j "$jobs" || return 1
-    # Short fixed runs under AddressSanitizer and UndefinedBehaviorSanitizer.
-    step "fuzzing" bash "$root/fuzz/run.sh" "$root/build-fuzz" 20000
+        "${run_tests[@]}" --counts "$counts" "core tests with sanitizers" "$root/build-asan/tests/core_tests" ||
+        status=1
+    wait "$fuzzing" || status=1
+    return "$status"
 }
 
 program_line &
 program=$!
 sanitizer_line &
 sanitizer=$!
-fuzz_line &
-fuzz=$!
 status=0
 wait "$program" || status=1
 wait "$sanitizer" || status=1
-wait "$fuzz" || status=1
 
 echo "== steps ($jobs cores; seconds: begin and end from the start, processor time)"
 cat "$logs/steps"

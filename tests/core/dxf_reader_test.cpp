@@ -14,7 +14,7 @@ using mesh_import_test::ExpectRefusals;
 using mesh_import_test::Shape;
 using mesh_import_test::WithLineEnds;
 
-StagedMeshImport Read(std::string_view text, PickCounters start = {}) {
+StagedMeshImport ReadDxf(std::string_view text, PickCounters start = {}) {
     StagedMeshImport staged;
     const MeshFileError error = ReadDxfFile(text, start, staged);
     EXPECT_FALSE(error.Failed()) << "line " << error.Line << ": " << error.Reason;
@@ -95,14 +95,14 @@ TEST(DxfReader, FacesAndLayersOfSmallFiles) {
     for (const auto& c : cases) {
         for (std::string_view end : {"\n", "\r\n", "\r"}) {
             SCOPED_TRACE(std::string(c.what) + (end == "\n" ? " (LF)" : end == "\r" ? " (CR)" : " (CR LF)"));
-            EXPECT_EQ(Shape(Read(WithLineEnds(c.text, end))), c.shape);
+            EXPECT_EQ(Shape(ReadDxf(WithLineEnds(c.text, end))), c.shape);
         }
     }
 }
 
 TEST(DxfReader, CornersAsWrittenAndPickNamesInFileOrder) {
     const StagedMeshImport staged =
-        Read(Entities(R2000Face("A", 1, 3) + R2000Face("B", 4, 4) + R2000Face("A", 8, 4)), PickCounters{5, 50, 500});
+        ReadDxf(Entities(R2000Face("A", 1, 3) + R2000Face("B", 4, 4) + R2000Face("A", 8, 4)), PickCounters{5, 50, 500});
     ASSERT_EQ(staged.Meshes.size(), 2u);
     EXPECT_EQ(staged.MeshNames, (std::vector<std::string>{"A", "B"}));
     const Face& a1 = staged.Meshes[0].LODs[0].Faces[0];
@@ -135,8 +135,8 @@ TEST(DxfReader, CornersAsWrittenAndPickNamesInFileOrder) {
 }
 
 TEST(DxfReader, PassedOverEntitiesAreCountedInOrderOfFirstAppearance) {
-    const StagedMeshImport staged =
-        Read(Entities("  0\nLINE\n  8\nA\n  0\nCIRCLE\n  0\nLINE\n" + R12Face("A", 1, 3) + "  0\nTEXT\n  0\nLINE\n"));
+    const StagedMeshImport staged = ReadDxf(
+        Entities("  0\nLINE\n  8\nA\n  0\nCIRCLE\n  0\nLINE\n" + R12Face("A", 1, 3) + "  0\nTEXT\n  0\nLINE\n"));
     ASSERT_EQ(staged.PassedOver.size(), 3u);
     EXPECT_EQ(staged.PassedOver[0].Kind, "LINE");
     EXPECT_EQ(staged.PassedOver[0].Count, 3);
@@ -144,7 +144,7 @@ TEST(DxfReader, PassedOverEntitiesAreCountedInOrderOfFirstAppearance) {
     EXPECT_EQ(staged.PassedOver[2].Kind, "TEXT");
     EXPECT_EQ(PassedOverMessage(staged),
               "Only 3DFACE entities are imported. Passed over: 3 LINE, 1 CIRCLE and 1 TEXT.");
-    EXPECT_EQ(PassedOverMessage(Read(Entities(R12Face("A", 1, 3)))), "");
+    EXPECT_EQ(PassedOverMessage(ReadDxf(Entities(R12Face("A", 1, 3)))), "");
 }
 
 TEST(DxfReader, RefusalsNameTheLine) {

@@ -14,17 +14,10 @@
 namespace mirvak {
 namespace {
 
+using testing::Item;
 using testing::ListItem;
 using testing::ListItems;
-using testing::Names;
 using testing::TwoMeshModel;
-
-CurrentItem Item(int32_t mesh, int32_t item) {
-    CurrentItem out;
-    out.Mesh = mesh;
-    out.Item = item;
-    return out;
-}
 
 struct Directions {
     Vector3 d1, d2, d3;
@@ -137,8 +130,8 @@ TEST(EngineGlows, DeleteRemovesTheSelectedGlowsOfEachMesh) {
     for (const auto& c : cases) {
         State state = TwoMeshModel();
         RemoveItems(state, ListItems(c.selected), RowKind::EngineGlowRow);
-        EXPECT_EQ(Names(state.Meshes[0].EngineGlows), c.mesh0);
-        EXPECT_EQ(Names(state.Meshes[1].EngineGlows), c.mesh1);
+        EXPECT_EQ(testing::Names(state.Meshes[0].EngineGlows), c.mesh0);
+        EXPECT_EQ(testing::Names(state.Meshes[1].EngineGlows), c.mesh1);
     }
 }
 
@@ -189,7 +182,7 @@ TEST(EngineGlows, PositionGoesToTheSelectedCurrentGlowAndSizeToEverySelected) {
         EditEngineGlowPosition(state, c.currentSelected ? ListItem(1) : CurrentItem{}, Axis::X, 4);
         EditEngineGlowSize(state, selected, GlowSize::Width, 4);
         const auto& glows = state.Meshes[0].EngineGlows;
-        EXPECT_EQ(Names(glows), (std::vector<float>{c.x0, c.x1, c.x2}));
+        EXPECT_EQ(testing::Names(glows), (std::vector<float>{c.x0, c.x1, c.x2}));
         EXPECT_EQ(glows[0].Width, c.width0);
         EXPECT_EQ(glows[1].Width, c.width1);
         EXPECT_EQ(glows[2].Width, c.width2);

@@ -23,7 +23,7 @@ using Names = std::vector<std::string>;
 // face 1 (selected) B, Y, -, -; face 2 (not selected) A. Its low LOD holds
 // one face with C. Mesh 1, not selected: one face with C.
 // Textures: A, B, C, Y ("-" is "BLANK").
-State Model() {
+State SlotModel() {
     State state;
     Face f0 = Quad(0, 0, 0, "B.bmp");
     f0.Selected = kTrue;
@@ -105,7 +105,7 @@ TEST(TextureAssignment, ReleasesTheLastUseOnlyAndAppendsANewBitmapOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        State state = Model();
+        State state = SlotModel();
         c.prepare(state);
         const bool selected = state.Meshes[0].LODs[0].Selected == kTrue;
         const Names before = SlotOfSelected(state, c.slot);
@@ -129,7 +129,7 @@ TEST(TextureAssignment, ReleasesTheLastUseOnlyAndAppendsANewBitmapOnce) {
 }
 
 TEST(TextureAssignment, TheNameASlotHoldsAlreadyKeepsItsRecordAndEntries) {
-    State state = Model();
+    State state = SlotModel();
     state.Textures[1].TransparencyEntries = {TintEntry{10, 2, 1, 2, 3}};
     state.Textures[1].IlluminationEntries = {TintEntry{8, 0, 4, 5, 6}};
     state.Textures[1].KeyedViewTexture = 7;
@@ -152,7 +152,7 @@ TEST(TextureAssignment, TheNameASlotHoldsAlreadyKeepsItsRecordAndEntries) {
 }
 
 TEST(TextureAssignment, TheAppendedRecordHasThePictureAndNothingElse) {
-    State state = Model();
+    State state = SlotModel();
     const auto picture = Picture();
     AssignTexture(state, 0, 0, "D.bmp", picture);
     const Texture& added = state.Textures.back();
@@ -165,7 +165,7 @@ TEST(TextureAssignment, TheAppendedRecordHasThePictureAndNothingElse) {
 }
 
 TEST(TextureAssignment, TheLowLODTakesTheNameOnlyInMeshesSelectedThere) {
-    State state = Model();
+    State state = SlotModel();
     state.Meshes[0].LODs[1].Selected = kTrue;
     FaceOf(state, 0, 1, 0).Selected = kTrue;
     AssignTexture(state, 1, 0, "A.bmp", Picture());
@@ -176,7 +176,7 @@ TEST(TextureAssignment, TheLowLODTakesTheNameOnlyInMeshesSelectedThere) {
 }
 
 TEST(TextureAssignment, FlightGroupsOffBlanksSlotsOneToThreeAndReleasesNothing) {
-    State state = Model();
+    State state = SlotModel();
     for (int f = 0; f < 3; ++f) FaceOf(state, 0, 0, f).TextureNames = {"A.bmp", "Y.bmp", "B.bmp", "C.bmp"};
     const State before = state;
     ClearFlightGroupVariants(state, 0);

@@ -28,10 +28,10 @@ Face MakeFace(std::array<Corner, 4> corners) {
 }
 
 // A quad in the Z = 0 plane and a triangle (corner 3 at corner 0's place).
-Face Quad() {
+Face MappedQuad() {
     return MakeFace({Corner{0, 0, 0, 0.25f, 0.125f}, {1, 0, 0, 0.75f, 0.5f}, {1, 1, 0, 1, 1}, {0, 1, 0, 0, 0}});
 }
-Face Triangle() {
+Face MappedTriangle() {
     return MakeFace({Corner{0, 0, 0, 0.5f, 0.25f}, {1, 0, 0, 0, 1}, {1, 1, 0, 0.375f, 0.625f}, {0, 0, 0, 0.5f, 0.25f}});
 }
 
@@ -59,16 +59,16 @@ class CoordinateTools : public ::testing::TestWithParam<ToolCase> {};
 
 TEST_P(CoordinateTools, ChangeTheCornersOfEachFace) {
     const ToolCase& c = GetParam();
-    Face quad = Quad();
-    Face triangle = Triangle();
-    Face untouched = Quad();
+    Face quad = MappedQuad();
+    Face triangle = MappedTriangle();
+    Face untouched = MappedQuad();
     std::vector<Face*> faces{&quad, &triangle};
     ASSERT_TRUE(ApplyCoordinateTool(faces, c.tool).Done());
     EXPECT_EQ(Coordinates(quad), c.quad);
     EXPECT_EQ(Coordinates(triangle), c.triangle);
-    EXPECT_EQ(untouched, Quad());
+    EXPECT_EQ(untouched, MappedQuad());
     // Positions and everything else stay.
-    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(quad.Vertices[k].Position, Quad().Vertices[k].Position);
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(quad.Vertices[k].Position, MappedQuad().Vertices[k].Position);
 }
 
 INSTANTIATE_TEST_SUITE_P(TextureMapping, CoordinateTools,
@@ -129,8 +129,8 @@ TEST(TextureMapping, TurnsAndFlipsWithTheRoundingPass) {
 }
 
 TEST(TextureMapping, RepeatedMultiplyIsRefusedBeforeItOverflows) {
-    Face small = Quad();
-    Face growing = Quad();
+    Face small = MappedQuad();
+    Face growing = MappedQuad();
     growing.Vertices[2].V = 2;  // reaches the limit one click before the first face would
     std::vector<Face*> faces{&small, &growing};
     int done = 0;
@@ -157,7 +157,7 @@ TEST(TextureMapping, RepeatedMultiplyIsRefusedBeforeItOverflows) {
 // ---------------------------------------------------------------- U and V boxes
 
 TEST(TextureMapping, CoordinateBoxMovesSelectedCornersByOneOffset) {
-    Face quad = Quad();
+    Face quad = MappedQuad();
     quad.Vertices[0].U = 0.2f;  // the reference corner
     quad.Vertices[1].U = 0.7f;
     quad.Vertices[0].Selected = quad.Vertices[1].Selected = kTrue;
@@ -168,13 +168,13 @@ TEST(TextureMapping, CoordinateBoxMovesSelectedCornersByOneOffset) {
     EXPECT_FLOAT_EQ(quad.Vertices[1].U, 1.0f);  // the offset was taken once, before either moved
     EXPECT_EQ(quad.Vertices[2].U, 1.0f);        // not selected
     EXPECT_FLOAT_EQ(quad.Vertices[3].U, 0.3f);
-    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(quad.Vertices[k].V, Quad().Vertices[k].V);  // U box, V untouched
+    for (size_t k = 0; k < 4; ++k) EXPECT_EQ(quad.Vertices[k].V, MappedQuad().Vertices[k].V);  // U box, V untouched
 }
 
 TEST(TextureMapping, CoordinateBoxKeepsATrianglesCornerThreeWithCornerZero) {
-    Face withZero = Triangle();
+    Face withZero = MappedTriangle();
     withZero.Vertices[0].Selected = kTrue;
-    Face withoutZero = Triangle();
+    Face withoutZero = MappedTriangle();
     withoutZero.Vertices[1].Selected = kTrue;
     withoutZero.Vertices[3].Selected = kTrue;  // its own flag plays no part
     std::vector<Face*> faces{&withZero, &withoutZero};
@@ -187,8 +187,8 @@ TEST(TextureMapping, CoordinateBoxKeepsATrianglesCornerThreeWithCornerZero) {
 }
 
 TEST(TextureMapping, CoordinateBoxRefusalsChangeNothing) {
-    Face first = Quad();
-    Face big = Quad();
+    Face first = MappedQuad();
+    Face big = MappedQuad();
     for (FaceVertex& corner : first.Vertices) corner.Selected = kTrue;
     big.Vertices[2].Selected = kTrue;
     big.Vertices[2].U = 3e38f;
@@ -201,7 +201,7 @@ TEST(TextureMapping, CoordinateBoxRefusalsChangeNothing) {
          {Case{"", 0}, Case{"abc", 0}, Case{"0,5", 0}, Case{"1e39", 0}, Case{"1e38", 0}, Case{"-3e38", 3e38f}}) {
         const MappingOutcome outcome = ApplyCoordinateBox(faces, CoordinateAxis::U, c.text, c.reference);
         EXPECT_FALSE(outcome.Done()) << c.text;
-        EXPECT_EQ(Coordinates(first), Coordinates(Quad())) << c.text;
+        EXPECT_EQ(Coordinates(first), Coordinates(MappedQuad())) << c.text;
         EXPECT_EQ(big.Vertices[2].U, 3e38f) << c.text;
     }
 }
@@ -210,7 +210,7 @@ TEST(TextureMapping, ReferenceCornerComesFromTheModel) {
     State state;
     state.Meshes.resize(1);
     state.Meshes[0].LODs.resize(2);
-    state.Meshes[0].LODs[1].Faces = {Quad()};
+    state.Meshes[0].LODs[1].Faces = {MappedQuad()};
     EXPECT_EQ(CornerCoordinate(state, 1, 0, 0, 1, CoordinateAxis::U), 0.75f);
     EXPECT_EQ(CornerCoordinate(state, 1, 0, 0, 1, CoordinateAxis::V), 0.5f);
     EXPECT_FALSE(CornerCoordinate(state, 0, 0, 0, 1, CoordinateAxis::U));  // LOD 0 has no faces
@@ -222,7 +222,7 @@ TEST(TextureMapping, ReferenceCornerComesFromTheModel) {
 // ---------------------------------------------------------------- software vectors
 
 TEST(TextureMapping, SoftwareVectorBoxWritesOneComponentOfEveryFace) {
-    std::vector<Face> model(3, Quad());
+    std::vector<Face> model(3, MappedQuad());
     for (size_t i = 0; i < 3; ++i) model[i].SoftwareVector2 = {1.0f + static_cast<float>(i), 7, 8};
     std::vector<Face*> faces{&model[0], &model[2]};
     ASSERT_TRUE(ApplySoftwareVectorBox(faces, SoftwareVectorBox::X2, "5").Done());

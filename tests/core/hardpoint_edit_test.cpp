@@ -15,19 +15,11 @@
 namespace mirvak {
 namespace {
 
+using testing::Item;
 using testing::ListItem;
 using testing::ListItems;
-using testing::Names;
 using testing::TwoMeshModel;
 using Xs = std::vector<float>;
-
-CurrentItem Item(int32_t mesh, int32_t item, int32_t corner = -1) {
-    CurrentItem out;
-    out.Mesh = mesh;
-    out.Item = item;
-    out.Corner = corner;
-    return out;
-}
 
 // Whether a row decodes to an item the model holds: what the lists check
 // before an edit sees a row.
@@ -138,8 +130,8 @@ TEST(Hardpoints, DeleteRemovesEachSelectedItemFromItsOwnMesh) {
         SCOPED_TRACE(c.what);
         State state = TwoMeshModel();
         EXPECT_EQ(RemoveItems(state, c.items, RowKind::HardpointRow), c.removed);
-        EXPECT_EQ(Names(state.Meshes[0].Hardpoints), c.mesh0);
-        EXPECT_EQ(Names(state.Meshes[1].Hardpoints), c.mesh1);
+        EXPECT_EQ(testing::Names(state.Meshes[0].Hardpoints), c.mesh0);
+        EXPECT_EQ(testing::Names(state.Meshes[1].Hardpoints), c.mesh1);
     }
 }
 

@@ -8,9 +8,19 @@
 
 #include "hardpoint/item_rows.h"
 #include "model/bounds.h"
+#include "model/current_item.h"
 #include "panels/panel_rows.h"
 
 namespace mirvak::testing {
+
+// The current item of a hardpoint or glow row (a corner for a face's).
+inline CurrentItem Item(int32_t mesh, int32_t item, int32_t corner = -1) {
+    CurrentItem out;
+    out.Mesh = mesh;
+    out.Item = item;
+    out.Corner = corner;
+    return out;
+}
 
 inline Face QuadFace(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
     Face face;

@@ -11,6 +11,7 @@
 #include "model_generator.h"
 #include "opt/opt_writer.h"
 #include "opt_import_fixture.h"
+#include "texture_test_util.h"
 #include "tools/default_texture.h"
 #include "tools/dxf_reader.h"
 #include "tools/obj_reader.h"
@@ -20,12 +21,7 @@ namespace {
 
 using opt_import_test::FileList;
 using opt_import_test::ImportProject;
-
-std::vector<uint8_t> SmallBitmap(uint8_t shade) {
-    std::array<uint8_t, 1024> palette{};
-    for (int i = 0; i < 256; ++i) palette[static_cast<size_t>(4 * i + 1)] = static_cast<uint8_t>(i);
-    return EncodeTextureBitmap(2, 2, palette, {shade, 1, 2, 3});
-}
+using texture_test::SmallBitmap;
 
 std::optional<std::vector<uint8_t>> FileBytes(const std::string& path) { return ReadFileBytes(path); }
 

@@ -27,7 +27,7 @@ std::string Vertices(int n) {
     return out;
 }
 
-StagedMeshImport Read(std::string_view text, int32_t firstMesh = 0, PickCounters start = {}) {
+StagedMeshImport ReadObj(std::string_view text, int32_t firstMesh = 0, PickCounters start = {}) {
     StagedMeshImport staged;
     const MeshFileError error = ReadObjFile(text, firstMesh, start, staged);
     EXPECT_FALSE(error.Failed()) << "line " << error.Line << ": " << error.Reason << "\n" << text;
@@ -89,7 +89,7 @@ TEST(ObjReader, MeshesAndFacesOfSmallFiles) {
     for (const auto& c : cases) {
         for (std::string_view end : {"\n", "\r\n", "\r"}) {
             SCOPED_TRACE(std::string(c.what) + (end == "\n" ? " (LF)" : end == "\r" ? " (CR)" : " (CR LF)"));
-            EXPECT_EQ(Shape(Read(WithLineEnds(c.text, end))), c.shape);
+            EXPECT_EQ(Shape(ReadObj(WithLineEnds(c.text, end))), c.shape);
         }
     }
 }
@@ -224,7 +224,7 @@ TEST(ObjReader, PolygonsSplitIntoFacesThatCoverThemOnceWithTheirWinding) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const StagedMeshImport staged = Read(ObjText(c.corners));
+        const StagedMeshImport staged = ReadObj(ObjText(c.corners));
         const int n = static_cast<int>(c.corners.size());
         const std::vector<std::vector<int>> faces = FaceCorners(staged);
         if (c.split == Counted) {
@@ -265,7 +265,7 @@ TEST(ObjReader, CornersTakeTexCoordsAndNegatedNormalsFromTheirOwnToken) {
         "f 1/2/2 2/1/1 3/2/2 4/1/1\n"  // v/t/n, a quad
         "f 1/1/1 2 3\n"                // only the first corner names any
         "f 1/0/0 2/-1/-1 3/-2/-2\n";   // 0 names none, negative counts back
-    const StagedMeshImport staged = Read(text);
+    const StagedMeshImport staged = ReadObj(text);
     ASSERT_EQ(staged.Meshes.size(), 1u);
     const auto& faces = staged.Meshes[0].LODs[0].Faces;
     ASSERT_EQ(faces.size(), 6u);
@@ -298,13 +298,13 @@ TEST(ObjReader, CornersTakeTexCoordsAndNegatedNormalsFromTheirOwnToken) {
     EXPECT_TRUE(faces[0].IsTriangle());
     EXPECT_FALSE(faces[3].IsTriangle());
     EXPECT_TRUE(staged.HasTextureCoordinates);
-    EXPECT_FALSE(Read(Vertices(3) + "vn 0 0 1\nf 1//1 2//1 3//1\n").HasTextureCoordinates);
+    EXPECT_FALSE(ReadObj(Vertices(3) + "vn 0 0 1\nf 1//1 2//1 3//1\n").HasTextureCoordinates);
 }
 
 TEST(ObjReader, NamesAndRecordsGoOnFromTheModel) {
     // Three meshes in the model: the first new one is MESH 4.
     const std::string text = Vertices(6) + "f 1 2 3\ng x\nf 1 2 3 4 5 6\ng y\n";
-    const StagedMeshImport staged = Read(text, 3, PickCounters{1010, 2020, 20200});
+    const StagedMeshImport staged = ReadObj(text, 3, PickCounters{1010, 2020, 20200});
     ASSERT_EQ(staged.Meshes.size(), 3u);
     EXPECT_EQ(staged.MeshNames, (std::vector<std::string>{"MESH 4", "MESH 5", "MESH 6"}));
     int32_t face = 2020, vertex = 20200;

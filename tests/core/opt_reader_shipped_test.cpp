@@ -18,9 +18,9 @@ namespace {
 using namespace opt_import_test;
 using opt_hand_built::HandBuiltOpt;
 
-using Names = std::array<std::string, 4>;
+using FaceNames = std::array<std::string, 4>;
 
-const Names& NamesOf(const State& state, size_t mesh, size_t lod = 0) {
+const FaceNames& NamesOf(const State& state, size_t mesh, size_t lod = 0) {
     return state.Meshes.at(mesh).LODs.at(lod).Faces.at(0).TextureNames;
 }
 
@@ -80,7 +80,7 @@ TEST_F(ShippedOpt, FaceGroupWithoutATextureTakesTheOneBefore) {
     ASSERT_TRUE(result.Imported);
     EXPECT_EQ(OptImportMessage(result, "ship.opt"), "");
     EXPECT_EQ(RecordNames(p.state), std::vector<std::string>{"ship_Hull.BMP"});
-    const Names hullOnly = {"ship_Hull.BMP", "BLANK", "BLANK", "BLANK"};
+    const FaceNames hullOnly = {"ship_Hull.BMP", "BLANK", "BLANK", "BLANK"};
     EXPECT_EQ(NamesOf(p.state, 0), hullOnly);
     EXPECT_EQ(NamesOf(p.state, 1), hullOnly);
     EXPECT_EQ(p.state.Meshes[1].LODs[0].Faces[0].Vertices[1].Position, (Vector3{6, 0, 0}));
@@ -110,7 +110,7 @@ TEST_F(ShippedOpt, TextureStoredOnlyInTheThirdLod) {
               std::vector<std::string>{"Mesh 1 has 3 levels of detail; only the first two were read."});
     EXPECT_EQ(RecordNames(p.state), std::vector<std::string>{"ship_Deck.BMP"});
     ASSERT_EQ(p.state.Meshes[0].LODCount(), 2);
-    const Names deckOnly = {"ship_Deck.BMP", "BLANK", "BLANK", "BLANK"};
+    const FaceNames deckOnly = {"ship_Deck.BMP", "BLANK", "BLANK", "BLANK"};
     EXPECT_EQ(NamesOf(p.state, 0, 0), deckOnly);
     EXPECT_EQ(NamesOf(p.state, 0, 1), deckOnly);
     EXPECT_EQ(NamesOf(p.state, 1), deckOnly);
@@ -169,7 +169,7 @@ TEST_F(ShippedOpt, FacesOfTexturesNotReadShowNone) {
                                                         "that name that could be read."});
     EXPECT_EQ(RecordNames(p.state), std::vector<std::string>{"ship_Hull.BMP"});
     EXPECT_EQ(NamesOf(p.state, 0)[0], "ship_Hull.BMP");
-    EXPECT_EQ(NamesOf(p.state, 1), (Names{"BLANK", "BLANK", "BLANK", "BLANK"}));
+    EXPECT_EQ(NamesOf(p.state, 1), (FaceNames{"BLANK", "BLANK", "BLANK", "BLANK"}));
     EXPECT_EQ(p.state.Meshes[2].LODs[0].Faces[1].TextureNames[0], "BLANK");
     ExpectKeepable(p.state);
 }

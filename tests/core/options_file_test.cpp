@@ -10,12 +10,14 @@
 
 #include "app/options_file.h"
 #include "core/file_test_util.h"
+#include "core/project_test_util.h"
 #include "util/file_io.h"
 
 namespace mirvak {
 namespace {
 
 namespace fs = std::filesystem;
+using project_test::ReadText;
 
 class TempFolder {
 public:
@@ -32,11 +34,6 @@ public:
 private:
     std::string path_;
 };
-
-std::string ReadText(const std::string& path) {
-    const auto bytes = ReadFileBytes(path);
-    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
-}
 
 std::string Join(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
     std::string text;

@@ -11,7 +11,7 @@ namespace {
 using Rows = std::vector<std::string>;
 using Flags = std::vector<bool>;
 
-Face Quad(float x) {
+Face UvQuad(float x) {
     Face face;
     const Vector3 corners[4] = {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0}, {x, 1, 0}};
     for (size_t c = 0; c < 4; ++c) {
@@ -23,8 +23,8 @@ Face Quad(float x) {
     return face;
 }
 
-Face Triangle(float x) {
-    Face face = Quad(x);
+Face UvTriangle(float x) {
+    Face face = UvQuad(x);
     face.Vertices[3] = face.Vertices[0];
     return face;
 }
@@ -41,16 +41,16 @@ Mesh MeshWith(std::vector<Face> high, int16_t highSelected, int hardpoints = 0, 
 }
 
 // Three meshes: 0 (3 faces) and 2 (2 faces) selected at the high LOD, 1 not.
-State ThreeMeshes() {
+State ThreeMeshesWithItems() {
     State state;
-    state.Meshes.push_back(MeshWith({Quad(0), Quad(1), Quad(2)}, kTrue, 2, 1));
-    state.Meshes.push_back(MeshWith({Quad(0)}, kFalse, 1, 1));
-    state.Meshes.push_back(MeshWith({Quad(0), Quad(1)}, kTrue, 1, 0));
+    state.Meshes.push_back(MeshWith({UvQuad(0), UvQuad(1), UvQuad(2)}, kTrue, 2, 1));
+    state.Meshes.push_back(MeshWith({UvQuad(0)}, kFalse, 1, 1));
+    state.Meshes.push_back(MeshWith({UvQuad(0), UvQuad(1)}, kTrue, 1, 0));
     return state;
 }
 
 TEST(PanelRows, FaceListCoversEverySelectedMeshWithItsFaceSelection) {
-    State state = ThreeMeshes();
+    State state = ThreeMeshesWithItems();
     state.Meshes[2].LODs[0].Faces[1].Selected = kTrue;
     state.Meshes[1].LODs[0].Faces[0].Selected = kTrue;  // mesh not selected: not listed
     const ListFill fill = FaceListRows(state, 0);
@@ -60,7 +60,7 @@ TEST(PanelRows, FaceListCoversEverySelectedMeshWithItsFaceSelection) {
 }
 
 TEST(PanelRows, HardpointAndEngineGlowRowsFollowTheMeshesSelectedAtTheLevel) {
-    State state = ThreeMeshes();
+    State state = ThreeMeshesWithItems();
     EXPECT_EQ(HardpointListRows(state, 0), (Rows{"M:1 HP:1", "M:1 HP:2", "M:3 HP:1"}));
     EXPECT_EQ(EngineGlowListRows(state, 0), (Rows{"M:1 EG:1"}));
 
@@ -77,19 +77,19 @@ TEST(PanelRows, HardpointAndEngineGlowRowsFollowTheMeshesSelectedAtTheLevel) {
 
 TEST(PanelRows, VertexListsHoldEveryCornerOfTheSelectedFaces) {
     State state;
-    Face almostTriangle = Quad(5);
+    Face almostTriangle = UvQuad(5);
     almostTriangle.Vertices[3] = almostTriangle.Vertices[0];
     almostTriangle.Vertices[3].Position.Z = 0.25f;  // one coordinate differs: a quad
-    std::vector<Face> faces{Triangle(0), Quad(1), almostTriangle, Quad(9)};
+    std::vector<Face> faces{UvTriangle(0), UvQuad(1), almostTriangle, UvQuad(9)};
     for (int f = 0; f < 3; ++f) faces[static_cast<size_t>(f)].Selected = kTrue;
     faces[1].Vertices[2].Selected = kTrue;
     state.Meshes.push_back(MeshWith(faces, kTrue));
     // A second selected mesh comes after every row of the first.
-    Mesh second = MeshWith({Triangle(3)}, kTrue);
+    Mesh second = MeshWith({UvTriangle(3)}, kTrue);
     second.LODs[0].Faces[0].Selected = kTrue;
     state.Meshes.push_back(second);
     // A mesh not selected at the level lists nothing, whatever its faces say.
-    Mesh unselected = MeshWith({Quad(0)}, kFalse);
+    Mesh unselected = MeshWith({UvQuad(0)}, kFalse);
     unselected.LODs[0].Faces[0].Selected = kTrue;
     state.Meshes.push_back(unselected);
 
@@ -129,8 +129,8 @@ TEST(PanelRows, FindingARowNeedsMeshItemAndCornerToMatch) {
 }
 
 TEST(PanelRows, ARowNamesAnItemOnlyWhenTheModelHoldsIt) {
-    State state = ThreeMeshes();
-    state.Meshes[2].LODs[0].Faces[1] = Triangle(1);
+    State state = ThreeMeshesWithItems();
+    state.Meshes[2].LODs[0].Faces[1] = UvTriangle(1);
     state.Meshes[2].LODs.push_back(state.Meshes[2].LODs[0]);  // mesh 2 alone has a low LOD
     struct Case {
         RowKind kind;

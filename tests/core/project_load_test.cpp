@@ -12,18 +12,14 @@
 #include "opt/texture_bitmap.h"
 #include "opt_import_fixture.h"
 #include "project/project_load.h"
+#include "texture_test_util.h"
 
 namespace mirvak {
 namespace {
 
 using namespace project_test;
+using texture_test::SmallBitmap;
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> SmallBitmap(uint8_t shade) {
-    std::array<uint8_t, 1024> palette{};
-    for (int i = 0; i < 256; ++i) palette[4 * i] = static_cast<uint8_t>(i ^ shade);
-    return EncodeTextureBitmap(2, 2, palette, {shade, 1, 2, 3});
-}
 
 void WriteBitmap(const std::string& path, uint8_t shade) {
     const std::filesystem::path file(path);

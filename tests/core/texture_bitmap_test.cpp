@@ -6,20 +6,13 @@
 
 #include "model_generator.h"
 #include "opt/texture_bitmap.h"
+#include "opt_file_view.h"
 #include "util/file_io.h"
 
 namespace mirvak {
 namespace {
 
-std::array<uint8_t, 1024> Palette() {
-    std::array<uint8_t, 1024> p{};
-    for (int i = 0; i < 256; ++i) {
-        p[4 * i] = static_cast<uint8_t>(i);
-        p[4 * i + 1] = static_cast<uint8_t>(255 - i);
-        p[4 * i + 2] = static_cast<uint8_t>(i / 2);
-    }
-    return p;
-}
+using opt_test::RampPalette;
 
 std::vector<uint8_t> Pixels(int w, int h) {
     std::vector<uint8_t> px(static_cast<size_t>(w * h));
@@ -34,13 +27,13 @@ void Set32(std::vector<uint8_t>& b, size_t at, int32_t v) {
 TEST(TextureBitmapReader, ReadsUnpaddedAndPaddedRows) {
     // Width 3: the program's files have no row padding, other tools pad to 4.
     const auto px = Pixels(3, 2);
-    const auto unpadded = EncodeTextureBitmap(3, 2, Palette(), px);
+    const auto unpadded = EncodeTextureBitmap(3, 2, RampPalette(), px);
     auto r = DecodeTextureBitmap(unpadded);
     ASSERT_TRUE(r.bitmap) << r.error;
     EXPECT_EQ(r.bitmap->Width, 3);
     EXPECT_EQ(r.bitmap->Height, 2);
     EXPECT_EQ(r.bitmap->Pixels, px);
-    EXPECT_EQ(r.bitmap->Palette, Palette());
+    EXPECT_EQ(r.bitmap->Palette, RampPalette());
     EXPECT_EQ(r.bitmap->IndexAt(0, 1), px[0]);  // the first stored row is the bottom one
 
     std::vector<uint8_t> padded(unpadded.begin(), unpadded.begin() + kBitmapPixelOffset);
@@ -55,7 +48,7 @@ TEST(TextureBitmapReader, ReadsUnpaddedAndPaddedRows) {
 }
 
 TEST(TextureBitmapReader, RefusesWhatItCannotRead) {
-    const auto good = EncodeTextureBitmap(4, 4, Palette(), Pixels(4, 4));
+    const auto good = EncodeTextureBitmap(4, 4, RampPalette(), Pixels(4, 4));
     struct Case {
         const char* what;
         std::function<void(std::vector<uint8_t>&)> damage;
@@ -86,7 +79,7 @@ TEST(TextureBitmapReader, RefusesWhatItCannotRead) {
 
 TEST(TextureBitmapReader, SizeFromHeaderIsChecked) {
     const std::string folder = MakeTempFolder("mirvak-bmp-");
-    auto bytes = EncodeTextureBitmap(64, 32, Palette(), Pixels(64, 32));
+    auto bytes = EncodeTextureBitmap(64, 32, RampPalette(), Pixels(64, 32));
     ASSERT_EQ(WriteFileAtomically(folder, "a.bmp", bytes), "");
     EXPECT_EQ(ReadBitmapSize(folder + "/a.bmp"), std::make_pair(64, 32));
     Set32(bytes, 18, -64);
@@ -102,11 +95,11 @@ TEST(TextureBitmapReader, CacheReloadsAChangedFile) {
     const std::string folder = MakeTempFolder("mirvak-bmp-");
     const std::string path = folder + "/t.bmp";
     BitmapCache cache;
-    ASSERT_EQ(WriteFileAtomically(folder, "t.bmp", EncodeTextureBitmap(4, 4, Palette(), Pixels(4, 4))), "");
+    ASSERT_EQ(WriteFileAtomically(folder, "t.bmp", EncodeTextureBitmap(4, 4, RampPalette(), Pixels(4, 4))), "");
     const auto first = cache.Load(path);
     ASSERT_TRUE(first.bitmap);
     EXPECT_EQ(cache.Load(path).bitmap, first.bitmap);  // same decoded object
-    ASSERT_EQ(WriteFileAtomically(folder, "t.bmp", EncodeTextureBitmap(8, 4, Palette(), Pixels(8, 4))), "");
+    ASSERT_EQ(WriteFileAtomically(folder, "t.bmp", EncodeTextureBitmap(8, 4, RampPalette(), Pixels(8, 4))), "");
     const auto second = cache.Load(path);
     ASSERT_TRUE(second.bitmap);
     EXPECT_EQ(second.bitmap->Width, 8);

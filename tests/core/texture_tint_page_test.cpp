@@ -11,11 +11,12 @@
 #include "project/project_file.h"
 #include "texture/mark_pixels.h"
 #include "texture/tint_page.h"
+#include "texture_test_util.h"
 
 namespace mirvak {
 namespace {
 
-int32_t Colour(int r, int g, int b) { return r | g << 8 | b << 16; }
+using texture_test::Colour;
 
 // Entries A, B, C, D of texture 1 (texture 0 has none), with levels inside
 // both pages' ranges.

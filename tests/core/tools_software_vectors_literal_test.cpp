@@ -325,9 +325,7 @@ float Between(GeneratorRandom& rng, double lo, double hi) { return rng.Value(lo,
 // origin, where steps soon move a coordinate by its last digit or not at
 // all; points with -0 and 0 coordinates; a nearly flat line against a
 // nearly steep one.
-struct LinePair {
-    Vector3 s1, e1, s2, e2;
-};
+using test::LinePair;
 
 LinePair RandomLinePair(GeneratorRandom& rng, int kind) {
     LinePair p;

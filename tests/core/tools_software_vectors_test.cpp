@@ -14,12 +14,9 @@ namespace mirvak {
 namespace {
 
 using test::AddMesh;
+using test::LinePair;
 using test::MakeFace;
 using test::MakeMesh;
-
-struct LinePair {
-    Vector3 s1, e1, s2, e2;
-};
 
 TEST(FindLineMeeting, ListedResults) {
     struct Case {

@@ -501,15 +501,13 @@ TEST_F(EngineGlowWindowTest, PositionAndSizeTextsThatAreNoSingleChangeNothing) {
         Reset();
         c.box->SetText(c.text);
         h.state.KeyRepeatCount = c.repeats;
-        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
-        QApplication::sendEvent(c.box, &press);
+        guitest::PressKey(c.box, c.key);
         EXPECT_EQ(c.box->Text(), c.textAfter);
         EXPECT_EQ(MsgBoxes().size(), c.messages);
         EXPECT_EQ(Glows(), before);
         EXPECT_TRUE(Steps().empty());
         EXPECT_EQ(h.state.ModelChanged, 0);
-        QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier);
-        QApplication::sendEvent(c.box, &release);
+        guitest::ReleaseKey(c.box, c.key);
     }
 }
 

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <ostream>
 #include <string>
@@ -33,6 +31,11 @@ namespace mirvak::geomtest {
 
 using namespace viewtest;
 using Calls = std::vector<std::string>;
+using guitest::ClickRow;
+using guitest::DoubleClickRow;
+using guitest::Focus;
+using guitest::Key;
+using guitest::KeyWith;
 
 inline Face Triangle(float x, float y, float z, float size, int32_t pickName) {
     return MakeFace({{x, y, z}, {x + size, y, z}, {x, y + size, z}}, pickName);
@@ -130,62 +133,20 @@ protected:
         return rows;
     }
 
-    // A click (press and release) on a row of a list, with modifiers.
-    static void ClickRow(ui::ListBox& list, int row, Qt::KeyboardModifiers mods = Qt::NoModifier,
-                         Qt::MouseButton button = Qt::LeftButton) {
-        const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
-        const QPoint global = list.viewport()->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, mods);
-        QApplication::sendEvent(list.viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton, mods);
-        QApplication::sendEvent(list.viewport(), &release);
-    }
-    static void DoubleClickRow(ui::ListBox& list, int row) {
-        const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
-        const QPoint global = list.viewport()->mapToGlobal(at);
-        ClickRow(list, row);
-        QMouseEvent twice(QEvent::MouseButtonDblClick, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &twice);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &release);
-    }
-
-    // A key pressed and released on a widget; the release carries
-    // releaseMods (a released modifier key no longer holds its own
-    // modifier on every platform).
-    static void Key(QWidget* w, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        KeyWith(w, qtKey, mods, mods);
-    }
-    static void KeyWith(QWidget* w, int qtKey, Qt::KeyboardModifiers mods, Qt::KeyboardModifiers releaseMods) {
-        QKeyEvent press(QEvent::KeyPress, qtKey, mods);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, qtKey, releaseMods);
-        QApplication::sendEvent(w, &release);
-    }
-
     // Types text into a box as the user does: select all, then the keys.
     static void Type(ui::TextBox* box, const std::string& text) {
         box->selectAll();
         for (char c : text) {
             const QString s(QChar::fromLatin1(c));
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, s);
-            QApplication::sendEvent(box, &press);
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, s);
-            QApplication::sendEvent(box, &release);
+            guitest::SendKey(box, 0, Qt::NoModifier, false, QEvent::KeyPress, s);
+            guitest::SendKey(box, 0, Qt::NoModifier, false, QEvent::KeyRelease, s);
         }
     }
 
     static void Press(ui::CommandButton* button) {
-        const QPointF at(button->width() / 2.0, button->height() / 2.0);
-        QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(button, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(button, &release);
+        guitest::ClickAt(button, QPointF(button->width() / 2.0, button->height() / 2.0));
     }
 
-    void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
     // The focus to the list of the level shown (a box that had it applies).
     void Unfocus() {
         for (QWidget* list : {static_cast<QWidget*>(g().meshlist), static_cast<QWidget*>(g().facelist),

@@ -3,13 +3,18 @@
 // them instead of assuming them.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QThread>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ui/dialogs.h"
 #include "ui/list_box.h"
 
 namespace mirvak::guitest {
@@ -37,6 +42,73 @@ inline bool FocusAndWait(QWidget* widget, Qt::FocusReason reason = Qt::TabFocusR
     return WaitFor([&] { return widget->hasFocus(); });
 }
 
+// One key event sent to a widget, as the window system delivers it (a
+// press unless `type` says otherwise).
+inline void SendKey(QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, bool autoRepeat = false,
+                    QEvent::Type type = QEvent::KeyPress, const QString& text = QString()) {
+    QKeyEvent event(type, key, mods, text, autoRepeat);
+    QApplication::sendEvent(to, &event);
+}
+inline void PressKey(QWidget* to, int key, bool autoRepeat = false) { SendKey(to, key, Qt::NoModifier, autoRepeat); }
+inline void ReleaseKey(QWidget* to, int key, bool autoRepeat = false) {
+    SendKey(to, key, Qt::NoModifier, autoRepeat, QEvent::KeyRelease);
+}
+
+// Text typed into a widget as an input method hands it over: a press
+// without a key code, carrying the text.
+inline void TypeText(QWidget* to, const QString& text) {
+    SendKey(to, 0, Qt::NoModifier, false, QEvent::KeyPress, text);
+}
+
+// A key pressed and released on a widget; the release carries releaseMods
+// (a released modifier key no longer holds its own modifier on every
+// platform).
+inline void KeyWith(QWidget* to, int key, Qt::KeyboardModifiers mods, Qt::KeyboardModifiers releaseMods) {
+    SendKey(to, key, mods);
+    SendKey(to, key, releaseMods, false, QEvent::KeyRelease);
+}
+inline void Key(QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { KeyWith(to, key, mods, mods); }
+
+// One mouse event at a point of a widget; the button is held down except in
+// a release (and in a move without a button).
+inline void SendMouse(QWidget* to, QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::LeftButton,
+                      Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, at, to->mapToGlobal(at), button, held, mods);
+    QApplication::sendEvent(to, &event);
+}
+
+// A click (press and release) at a point of a widget, or at its middle.
+inline void ClickAt(QWidget* w, QPointF at, Qt::MouseButton button = Qt::LeftButton,
+                    Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    SendMouse(w, QEvent::MouseButtonPress, at, button, mods);
+    SendMouse(w, QEvent::MouseButtonRelease, at, button, mods);
+}
+inline void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
+    ClickAt(w, QPointF(w->width() / 2, w->height() / 2), button);
+}
+
+// The middle of a list row in its viewport, the row scrolled into view.
+inline QPoint RowPoint(ui::ListBox& list, int row) {
+    list.scrollTo(list.model()->index(row, 0));
+    return list.visualRect(list.model()->index(row, 0)).center();
+}
+
+// A click on a row of a list, with modifiers; a double click is a click
+// followed by a double-click press and a release.
+inline void ClickRow(ui::ListBox& list, int row, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                     Qt::MouseButton button = Qt::LeftButton) {
+    ClickAt(list.viewport(), RowPoint(list, row), button, mods);
+}
+inline void DoubleClickRow(ui::ListBox& list, int row) {
+    ClickRow(list, row);
+    SendMouse(list.viewport(), QEvent::MouseButtonDblClick, RowPoint(list, row));
+    SendMouse(list.viewport(), QEvent::MouseButtonRelease, RowPoint(list, row));
+}
+
+// The focus to a widget, failing the test if it does not arrive.
+inline void Focus(QWidget* widget) { ASSERT_TRUE(FocusAndWait(widget)); }
+
 // A list box's row texts and check marks, in row order.
 inline std::vector<std::string> Rows(const ui::ListBox& list) {
     std::vector<std::string> rows;
@@ -47,6 +119,11 @@ inline std::vector<bool> Checks(const ui::ListBox& list) {
     std::vector<bool> checks;
     for (int i = 0; i < list.ListCount(); ++i) checks.push_back(list.Checked(i));
     return checks;
+}
+
+// What a file dialog answers when the user picks the file at `path`.
+inline ui::FileChoice Choice(const std::string& path) {
+    return {path, std::filesystem::path(path).filename().string()};
 }
 
 }  // namespace mirvak::guitest

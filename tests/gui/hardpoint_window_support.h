@@ -6,13 +6,12 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <string>
 #include <vector>
 
 #include "app/gui/current_items.h"
+#include "core/hardpoint_fixture.h"
 #include "gui_test_util.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
@@ -24,13 +23,11 @@ namespace mirvak::hptest {
 
 using namespace viewtest;
 using Calls = std::vector<std::string>;
-
-inline CurrentItem Item(int32_t mesh, int32_t item) {
-    CurrentItem out;
-    out.Mesh = mesh;
-    out.Item = item;
-    return out;
-}
+using guitest::Click;
+using guitest::ClickRow;
+using guitest::Focus;
+using guitest::Key;
+using testing::Item;
 
 // Mesh 0: a high LOD of two squares, (-8..-2, -8..-2) and (-8..-2, 2..8) at
 // z 0 (centre (-5, 0, 0)), and a low LOD of one square (-8..-2, -8..-2)
@@ -130,32 +127,10 @@ protected:
         list.SetListIndex(current);
     }
 
-    static void ClickRow(ui::ListBox& list, int row, Qt::KeyboardModifiers mods = Qt::NoModifier,
-                         Qt::MouseButton button = Qt::LeftButton) {
-        list.scrollTo(list.model()->index(row, 0));
-        const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
-        MouseClick(list.viewport(), at, mods, button);
-    }
     // A click below the last row.
     static void ClickBelowRows(ui::ListBox& list) {
-        MouseClick(list.viewport(), QPoint(5, list.viewport()->height() - 2), Qt::NoModifier, Qt::LeftButton);
+        guitest::ClickAt(list.viewport(), QPoint(5, list.viewport()->height() - 2));
     }
-    static void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
-        MouseClick(w, QPoint(w->width() / 2, w->height() / 2), Qt::NoModifier, button);
-    }
-    static void MouseClick(QWidget* w, QPoint at, Qt::KeyboardModifiers mods, Qt::MouseButton button) {
-        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, mods);
-        QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton, mods);
-        QApplication::sendEvent(w, &release);
-    }
-    static void Key(QWidget* w, int qtKey, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QKeyEvent press(QEvent::KeyPress, qtKey, mods);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, qtKey, mods);
-        QApplication::sendEvent(w, &release);
-    }
-    static void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
     // Types text into a box that has the focus, as the user would, and
     // leaves it for another control.
     void TypeAndLeave(ui::TextBox* box, const std::string& text, QWidget* next) {

@@ -399,15 +399,13 @@ TEST_F(HardpointWindowTest, PositionTextThatIsNoSingleChangesNothing) {
         Reset();
         HP().Xhptext->SetText(c.text);
         h.state.KeyRepeatCount = c.repeats;
-        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
-        QApplication::sendEvent(HP().Xhptext, &press);
+        guitest::PressKey(HP().Xhptext, c.key);
         EXPECT_EQ(HP().Xhptext->Text(), c.textAfter);
         EXPECT_EQ(MsgBoxes().size(), c.messages);
         EXPECT_EQ(h.state.Meshes, before);  // no coordinate, no type
         EXPECT_TRUE(Steps().empty());
         EXPECT_EQ(h.state.ModelChanged, 0);
-        QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier);
-        QApplication::sendEvent(HP().Xhptext, &release);
+        guitest::ReleaseKey(HP().Xhptext, c.key);
     }
     ASSERT_FALSE(MsgBoxes().empty());
     EXPECT_EQ(MsgBoxes().back(), "\"4E+38\" is not a number this box can hold.");

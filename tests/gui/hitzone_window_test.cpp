@@ -5,7 +5,6 @@
 // that is no number or does not fit.
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QKeyEvent>
 
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
@@ -17,6 +16,8 @@ namespace mirvak {
 namespace {
 
 using namespace viewtest;
+using guitest::Focus;
+using guitest::Key;
 using Calls = std::vector<std::string>;
 using Texts = std::vector<std::string>;
 
@@ -80,14 +81,6 @@ protected:
     Mesh& Current() { return h.state.Meshes[0]; }
     Calls& Recorded() { return h.controller->calls; }
     size_t NewMessages() { return h.dialogs.MsgBoxPrompts().size() - messages; }
-
-    void Key(QWidget* box, int qtKey) {
-        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier);
-        QApplication::sendEvent(box, &release);
-    }
-    void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
 
     // Applies a box the way the trigger does; leaving moves to targetidtext
     // (or to Xtargettext when the box is targetidtext itself).

@@ -14,13 +14,6 @@ using namespace geomtest;
 class MeshChoiceFieldTest : public GeometryWindowTest {
 protected:
     frmmeshchoice& Dialog() { return *h.window->meshchoiceWindow; }
-
-    // Text typed into the combo box, which has the focus, in one key event
-    // (as an input method hands it over).
-    static void TypeInto(QWidget* box, const std::string& text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromStdString(text));
-        QApplication::sendEvent(box, &press);
-    }
 };
 
 TEST_F(MeshChoiceFieldTest, TypedTextPicksNoRowOnlyARowFromTheListCounts) {
@@ -34,11 +27,11 @@ TEST_F(MeshChoiceFieldTest, TypedTextPicksNoRowOnlyARowFromTheListCounts) {
 
     // A row's text typed, then Enter, then the focus to the OK button.
     Focus(&box);
-    TypeInto(&box, "mesh 2: high lod");
+    guitest::TypeText(&box, "mesh 2: high lod");  // into the combo box, which has the focus
     EXPECT_EQ(box.lineEdit()->text().toStdString(), "mesh 2: high lod");
     Key(&box, Qt::Key_Return);
     EXPECT_EQ(box.ListIndex(), -1);
-    TypeInto(&box, "x");
+    guitest::TypeText(&box, "x");
     Focus(Dialog().OKButton);
     EXPECT_EQ(box.ListIndex(), -1);
     Press(Dialog().OKButton);
@@ -50,13 +43,7 @@ TEST_F(MeshChoiceFieldTest, TypedTextPicksNoRowOnlyARowFromTheListCounts) {
     box.showPopup();
     QAbstractItemView& list = *box.view();
     ASSERT_TRUE(guitest::WaitFor([&] { return list.isVisible(); }));
-    const QPoint at = list.visualRect(list.model()->index(2, 0)).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, list.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(list.viewport(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, list.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(list.viewport(), &release);
+    guitest::ClickAt(list.viewport(), list.visualRect(list.model()->index(2, 0)).center());
     ASSERT_TRUE(guitest::WaitFor([&] { return !list.isVisible(); }));
     EXPECT_EQ(box.ListIndex(), 2);
     Press(Dialog().OKButton);

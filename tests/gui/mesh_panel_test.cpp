@@ -4,8 +4,6 @@
 // rebuilds follow, the unsaved-changes mark, and a text that is no number.
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
@@ -15,6 +13,8 @@ namespace mirvak {
 namespace {
 
 using namespace viewtest;
+using guitest::Focus;
+using guitest::Key;
 using Calls = std::vector<std::string>;
 
 // Three meshes: 0 and 2 with a low LOD. At the high LOD meshes 0 and 1 are
@@ -58,13 +58,6 @@ protected:
     std::vector<float> Distances() {
         return {Distance(0, 0), Distance(1, 0), Distance(2, 0), Distance(0, 1), Distance(2, 1)};
     }
-    void Key(QWidget* w, int qtKey) {
-        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier);
-        QApplication::sendEvent(w, &release);
-    }
-    void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
     Calls& Recorded() { return h.controller->calls; }
 
     ViewHarness h;
@@ -155,13 +148,7 @@ TEST_F(MeshPanelTest, VisibilityFollowsTheCheckBoxForTheSelectedRowsWithoutMarki
     rows.SetSelected(2, true);
     ui::CheckBox& check = *g().meshvisiblecheck;
     check.SetValue(1);
-    const QPointF at(check.width() / 2.0, check.height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, check.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&check, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, check.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&check, &release);
+    guitest::ClickAt(&check, QPointF(check.width() / 2.0, check.height() / 2.0));
 
     EXPECT_EQ(check.Value(), 0);
     EXPECT_EQ(h.state.Meshes[0].Visible, 0);

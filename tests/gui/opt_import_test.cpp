@@ -66,7 +66,7 @@ std::string WriteSourceOpt(const std::string& folder, int meshes, OptGame game =
     return OptFilePath(source, game);
 }
 
-ui::FileChoice Choice(const std::string& path) { return {path, fs::path(path).filename().string()}; }
+using guitest::Choice;
 
 class OptImportTest : public importtest::ImportFixture {
 protected:

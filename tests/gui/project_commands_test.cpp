@@ -13,6 +13,7 @@
 #include "app/gui/tool_window.h"
 #include "core/file_test_util.h"
 #include "core/project_test_util.h"
+#include "core/texture_test_util.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
 #include "model/bounds.h"
@@ -30,12 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace project_test;
-
-std::vector<uint8_t> SmallBitmap(uint8_t shade) {
-    std::array<uint8_t, 1024> palette{};
-    for (int i = 0; i < 256; ++i) palette[4 * i + 1] = static_cast<uint8_t>(i ^ shade);
-    return EncodeTextureBitmap(2, 2, palette, {shade, 1, 2, 3});
-}
+using texture_test::SmallBitmap;
 
 // A model of `meshes` one-triangle meshes and `textures` textures; face m
 // names texture m % textures.
@@ -78,7 +74,7 @@ std::string WriteProject(const std::string& folder, const State& model, const st
     return path;
 }
 
-ui::FileChoice Choice(const std::string& path) { return {path, fs::path(path).filename().string()}; }
+using guitest::Choice;
 
 using guitest::Checks;
 using guitest::Rows;

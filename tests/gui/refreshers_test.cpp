@@ -40,7 +40,7 @@ namespace mirvak {
 namespace {
 
 namespace fs = std::filesystem;
-using Rows = std::vector<std::string>;
+using RowTexts = std::vector<std::string>;
 
 Face QuadAt(float x, float y) {
     Face face;
@@ -63,7 +63,7 @@ Face TriangleAt(float x, float y) {
     return face;
 }
 
-Mesh MeshOf(std::vector<Face> faces, int16_t selected) {
+Mesh MeshOfFaces(std::vector<Face> faces, int16_t selected) {
     Mesh mesh;
     MeshLOD lod;
     lod.Selected = selected;
@@ -76,7 +76,7 @@ Mesh MeshOf(std::vector<Face> faces, int16_t selected) {
 
 // A 4 x 2 bitmap whose pixel (x, y from the top) has palette index
 // 4 y + x + shade, palette entry i being RGB(i, 255 - i, 7).
-std::vector<uint8_t> SmallBitmap(uint8_t shade) {
+std::vector<uint8_t> ShadedBitmap(uint8_t shade) {
     std::array<uint8_t, 1024> palette{};
     for (int i = 0; i < 256; ++i) {
         palette[4 * i] = 7;
@@ -89,7 +89,7 @@ std::vector<uint8_t> SmallBitmap(uint8_t shade) {
     return EncodeTextureBitmap(4, 2, palette, pixels);
 }
 
-QRgb SmallBitmapColour(int x, int y, uint8_t shade) {
+QRgb ShadedBitmapColour(int x, int y, uint8_t shade) {
     const int i = (4 * y + x + shade) & 0xFF;
     return qRgb(i, 255 - i, 7);
 }
@@ -136,7 +136,7 @@ protected:
     }
 
     void WriteBitmap(const std::string& name, uint8_t shade) {
-        ASSERT_EQ(WriteFileAtomically(state.ProjectFolder, name, SmallBitmap(shade)), "");
+        ASSERT_EQ(WriteFileAtomically(state.ProjectFolder, name, ShadedBitmap(shade)), "");
     }
 
     // A texture record as a load makes it: its picture read from the folder
@@ -159,15 +159,15 @@ protected:
         T().illumtexturelist->SetListIndex(row);
     }
 
-    static Rows RowsOf(const ui::ListBox& list) { return guitest::Rows(list); }
+    static RowTexts RowsOf(const ui::ListBox& list) { return guitest::Rows(list); }
     static std::vector<bool> SelectionOf(const ui::ListBox& list) {
         std::vector<bool> s;
         for (int i = 0; i < list.ListCount(); ++i) s.push_back(list.Selected(i));
         return s;
     }
     template <class Boxes>
-    static Rows TextsOf(const Boxes& boxes) {
-        Rows texts;
+    static RowTexts TextsOf(const Boxes& boxes) {
+        RowTexts texts;
         for (const ui::TextBox* box : boxes) texts.push_back(box->Text());
         return texts;
     }
@@ -223,7 +223,7 @@ protected:
     // Two selected meshes (0 with three quads, 2 with two) and mesh 1 not
     // selected; face 1 of mesh 2 selected; hardpoints and glows on each.
     void LoadThreeMeshes() {
-        Mesh m0 = MeshOf({QuadAt(0, 0), QuadAt(2, 0), QuadAt(4, 0)}, kTrue);
+        Mesh m0 = MeshOfFaces({QuadAt(0, 0), QuadAt(2, 0), QuadAt(4, 0)}, kTrue);
         m0.MeshType = 5;
         m0.ExplosionType = 10;
         m0.Visible = 0;
@@ -239,9 +239,9 @@ protected:
         m0.ScaleAxis = {1, 0, 0};
         m0.Hardpoints = {{3, {1, 2, 3}}, {39, {4, 5, 6}}};
         m0.EngineGlows.resize(1);
-        Mesh m1 = MeshOf({QuadAt(0, 5)}, kFalse);
+        Mesh m1 = MeshOfFaces({QuadAt(0, 5)}, kFalse);
         m1.Hardpoints = {{1, {0, 0, 0}}};
-        Mesh m2 = MeshOf({QuadAt(0, 9), TriangleAt(2, 9)}, kTrue);
+        Mesh m2 = MeshOfFaces({QuadAt(0, 9), TriangleAt(2, 9)}, kTrue);
         m2.LODs[0].Faces[1].Selected = kTrue;
         m2.Hardpoints = {{2, {0, 0, 0}}};
         m2.EngineGlows.resize(2);
@@ -264,10 +264,10 @@ TEST_F(RefresherTest, MeshScreensShowsTheMeshInThreeWindowsAndRebuildsTheLists) 
 
     view->MeshScreens(0, 0);
 
-    EXPECT_EQ(TextsOf(MeshBoxes()), (Rows{"1", "2", "3", "0", "0", "0", "100", "100", "100", "500"}));
+    EXPECT_EQ(TextsOf(MeshBoxes()), (RowTexts{"1", "2", "3", "0", "0", "0", "100", "100", "100", "500"}));
     EXPECT_EQ(TextsOf(HitzoneBoxes()),
-              (Rows{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9", "17", "0.5", "0.25", "0.125"}));
-    EXPECT_EQ(TextsOf(TransformationBoxes()), (Rows{"1", "1", "1", "0", "0", "1", "0", "1", "0", "1", "0", "0"}));
+              (RowTexts{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9", "17", "0.5", "0.25", "0.125"}));
+    EXPECT_EQ(TextsOf(TransformationBoxes()), (RowTexts{"1", "1", "1", "0", "0", "1", "0", "1", "0", "1", "0", "0"}));
     EXPECT_EQ(G().meshvisiblecheck->Value(), 0);
     EXPECT_EQ(H().meshtypetext->ListIndex(), 5);
     EXPECT_EQ(H().exptypetext->ListIndex(), 10);
@@ -278,13 +278,13 @@ TEST_F(RefresherTest, MeshScreensShowsTheMeshInThreeWindowsAndRebuildsTheLists) 
 
     EXPECT_EQ(G().meshlist->ListIndex(), 0);
     EXPECT_EQ(SelectionOf(*G().meshlist), (std::vector<bool>{true, false, true}));
-    EXPECT_EQ(RowsOf(*G().facelist), (Rows{"M:1 F:1", "M:1 F:2", "M:1 F:3", "M:3 F:1", "M:3 F:2"}));
+    EXPECT_EQ(RowsOf(*G().facelist), (RowTexts{"M:1 F:1", "M:1 F:2", "M:1 F:3", "M:3 F:1", "M:3 F:2"}));
     EXPECT_EQ(SelectionOf(*G().facelist), (std::vector<bool>{false, false, false, false, true}));
     EXPECT_EQ(G().facelist->ListIndex(), -1);
     for (ui::ListBox* list : VertexLists()) EXPECT_EQ(list->ListCount(), 0);
-    EXPECT_EQ(RowsOf(*HP().hardpointlist), (Rows{"M:1 HP:1", "M:1 HP:2", "M:3 HP:1"}));
+    EXPECT_EQ(RowsOf(*HP().hardpointlist), (RowTexts{"M:1 HP:1", "M:1 HP:2", "M:3 HP:1"}));
     EXPECT_EQ(HP().hardpointlist->SelCount(), 0);
-    EXPECT_EQ(RowsOf(*EG().engineglowlist), (Rows{"M:1 EG:1", "M:3 EG:1", "M:3 EG:2"}));
+    EXPECT_EQ(RowsOf(*EG().engineglowlist), (RowTexts{"M:1 EG:1", "M:3 EG:1", "M:3 EG:2"}));
     EXPECT_EQ(EG().engineglowlist->SelCount(), 0);
 
     // A mesh that is not selected is shown; the lists still show the
@@ -300,9 +300,9 @@ TEST_F(RefresherTest, MeshScreensWithMinusOneBlanksAndEmptiesEverything) {
     view->MeshScreens(0, 0);
     view->MeshScreens(-1, 0);
 
-    EXPECT_EQ(TextsOf(MeshBoxes()), Rows(10, ""));
-    EXPECT_EQ(TextsOf(HitzoneBoxes()), Rows(16, ""));
-    EXPECT_EQ(TextsOf(TransformationBoxes()), Rows(12, ""));
+    EXPECT_EQ(TextsOf(MeshBoxes()), RowTexts(10, ""));
+    EXPECT_EQ(TextsOf(HitzoneBoxes()), RowTexts(16, ""));
+    EXPECT_EQ(TextsOf(TransformationBoxes()), RowTexts(12, ""));
     EXPECT_EQ(EnabledCount(MeshBoxes()) + EnabledCount(HitzoneBoxes()) + EnabledCount(TransformationBoxes()), 0);
     for (QWidget* c : std::vector<QWidget*>{G().meshvisiblecheck, G().meshdeletebut, G().meshassignbut,
                                             H().meshtypetext, H().exptypetext, R().rotationanimframe})
@@ -346,8 +346,8 @@ TEST_F(RefresherTest, MeshScreensThatCannotShowAMeshEndsBlank) {
         c.spoil(state);
         view->MeshScreens(2, 0);
         view->MeshScreens(c.mesh, c.lod);
-        EXPECT_EQ(TextsOf(MeshBoxes()), Rows(10, "")) << c.what;
-        EXPECT_EQ(TextsOf(HitzoneBoxes()), Rows(16, "")) << c.what;
+        EXPECT_EQ(TextsOf(MeshBoxes()), RowTexts(10, "")) << c.what;
+        EXPECT_EQ(TextsOf(HitzoneBoxes()), RowTexts(16, "")) << c.what;
         EXPECT_FALSE(R().rotationanimframe->isEnabled()) << c.what;
         EXPECT_EQ(G().meshlist->ListIndex(), -1) << c.what;
         EXPECT_EQ(G().facelist->ListCount(), 0) << c.what;
@@ -379,8 +379,8 @@ TEST_F(RefresherTest, MeshScreensShowsAForeignTypeCodeWithNoRowChosen) {
         EXPECT_EQ(H().exptypetext->ListIndex(), c.explosionRow);
         EXPECT_TRUE(H().meshtypetext->isEnabled());
         EXPECT_TRUE(H().exptypetext->isEnabled());
-        EXPECT_EQ(TextsOf(HitzoneBoxes()),
-                  (Rows{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9", "17", "0.5", "0.25", "0.125"}));
+        EXPECT_EQ(TextsOf(HitzoneBoxes()), (RowTexts{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9",
+                                                     "17", "0.5", "0.25", "0.125"}));
         EXPECT_EQ(R().Xpivottext->Text(), "1");
         EXPECT_EQ(G().meshlist->ListIndex(), 0);
         EXPECT_EQ(G().facelist->ListCount(), 5);
@@ -405,8 +405,8 @@ TEST_F(RefresherTest, FaceScreensFillsTheFacePanelAndTheEightVertexLists) {
 
     view->FaceScreens(0, 0, 1);
 
-    EXPECT_EQ(TextsOf(FaceBoxes()), (Rows{"2.5", "0.5", "0", "0", "0", "0", "100", "100", "100", "0", "0", "1", "0.25",
-                                          "0", "0", "0", "-0.75", "0"}));
+    EXPECT_EQ(TextsOf(FaceBoxes()), (RowTexts{"2.5", "0.5", "0", "0", "0", "0", "100", "100", "100", "0", "0", "1",
+                                              "0.25", "0", "0", "0", "-0.75", "0"}));
     EXPECT_EQ(EnabledCount(FaceBoxes()), 18);
     EXPECT_EQ(EnabledCount(FaceButtons()), 14);
     EXPECT_TRUE(G().fgonop->Value());
@@ -414,8 +414,8 @@ TEST_F(RefresherTest, FaceScreensFillsTheFacePanelAndTheEightVertexLists) {
 
     // Mesh 0 face 1 (a quad), then mesh 2 face 1 (a triangle): rows by mesh,
     // face and corner; the selected corner selected in all eight lists.
-    const Rows x{"(M:1 F:2 V:1)  2", "(M:1 F:2 V:2)  3", "(M:1 F:2 V:3)  3", "(M:1 F:2 V:4)  2",
-                 "(M:3 F:2 V:1)  2", "(M:3 F:2 V:2)  3", "(M:3 F:2 V:3)  3"};
+    const RowTexts x{"(M:1 F:2 V:1)  2", "(M:1 F:2 V:2)  3", "(M:1 F:2 V:3)  3", "(M:1 F:2 V:4)  2",
+                     "(M:3 F:2 V:1)  2", "(M:3 F:2 V:2)  3", "(M:3 F:2 V:3)  3"};
     EXPECT_EQ(RowsOf(*G().Xvertexlist), x);
     EXPECT_EQ(RowsOf(*G().Vcoordlist)[2], "(M:1 F:2 V:3)  -0.5");
     EXPECT_EQ(RowsOf(*G().Kvertnormlist)[6], "(M:3 F:2 V:3)  1");
@@ -440,7 +440,7 @@ TEST_F(RefresherTest, FaceScreensWithMinusOneBlanksTheFacePanel) {
     ASSERT_TRUE(G().fgonop->Value());
 
     view->FaceScreens(-1, 0, -1);
-    EXPECT_EQ(TextsOf(FaceBoxes()), Rows(18, ""));
+    EXPECT_EQ(TextsOf(FaceBoxes()), RowTexts(18, ""));
     EXPECT_EQ(EnabledCount(FaceBoxes()) + EnabledCount(FaceButtons()), 0);
     for (ui::ListBox* list : VertexLists()) EXPECT_EQ(list->ListCount(), 0);
     EXPECT_EQ(G().meshlist->ListIndex(), 0);
@@ -451,11 +451,11 @@ TEST_F(RefresherTest, FaceScreensWithMinusOneBlanksTheFacePanel) {
     // A face that does not exist ends the same way.
     view->FaceScreens(0, 0, 0);
     view->FaceScreens(0, 0, 7);
-    EXPECT_EQ(TextsOf(FaceBoxes()), Rows(18, ""));
+    EXPECT_EQ(TextsOf(FaceBoxes()), RowTexts(18, ""));
     EXPECT_FALSE(G().facedeletebut->isEnabled());
     state.FlightGroupSlot = 4;
     view->FaceScreens(0, 0, 0);
-    EXPECT_EQ(TextsOf(FaceBoxes()), Rows(18, ""));
+    EXPECT_EQ(TextsOf(FaceBoxes()), RowTexts(18, ""));
 }
 
 TEST_F(RefresherTest, FaceScreensFollowsTheBitmapOfTheFlightGroupSlot) {
@@ -463,7 +463,7 @@ TEST_F(RefresherTest, FaceScreensFollowsTheBitmapOfTheFlightGroupSlot) {
     WriteBitmap("yellow.bmp", 40);
     AddTexture("base.bmp", {}, {{8, 0, 1, 2, 3}});
     AddTexture("yellow.bmp", {{255, 0, 9, 9, 9}, {255, 0, 8, 8, 8}});
-    Mesh mesh = MeshOf({QuadAt(0, 0)}, kTrue);
+    Mesh mesh = MeshOfFaces({QuadAt(0, 0)}, kTrue);
     mesh.LODs[0].Faces[0].TextureNames = {"base.bmp", "yellow.bmp", kBlankTexture, "missing-record.bmp"};
     Load({mesh});
     state.TexturePanel = "transparency";
@@ -487,7 +487,7 @@ TEST_F(RefresherTest, FaceScreensFollowsTheBitmapOfTheFlightGroupSlot) {
         if (c.textureRow >= 0)
             EXPECT_EQ(T().transredtintlist->ListCount(), c.textureRow == 1 ? 2 : 0);
         else
-            EXPECT_EQ(RowsOf(*T().transredtintlist), Rows{"junk"});  // not refreshed
+            EXPECT_EQ(RowsOf(*T().transredtintlist), RowTexts{"junk"});  // not refreshed
         EXPECT_EQ(G().texturelist->FileName(), c.listed ? c.listed : "");
         const QImage& picture = G().textureviewer->Picture();
         if (c.shade < 0) {
@@ -495,9 +495,9 @@ TEST_F(RefresherTest, FaceScreensFollowsTheBitmapOfTheFlightGroupSlot) {
             EXPECT_TRUE(G().texturepreview->Picture().isNull());
         } else {
             ASSERT_EQ(picture.size(), QSize(4, 2));
-            EXPECT_EQ(picture.pixel(3, 1), SmallBitmapColour(3, 1, static_cast<uint8_t>(c.shade)));
+            EXPECT_EQ(picture.pixel(3, 1), ShadedBitmapColour(3, 1, static_cast<uint8_t>(c.shade)));
             EXPECT_EQ(G().texturepreview->Picture().pixel(0, 0),
-                      SmallBitmapColour(0, 0, static_cast<uint8_t>(c.shade)));
+                      ShadedBitmapColour(0, 0, static_cast<uint8_t>(c.shade)));
         }
     }
     EXPECT_TRUE(dialogs.History().empty());
@@ -507,7 +507,7 @@ TEST_F(RefresherTest, FaceScreensFollowsTheBitmapOfTheFlightGroupSlot) {
 // the same, the pictures show the placeholder, and the user is told once.
 TEST_F(RefresherTest, FaceScreensWithAMissingBitmapShowsThePlaceholder) {
     AddTexture("gone.bmp");
-    Mesh mesh = MeshOf({QuadAt(0, 0), QuadAt(2, 0)}, kTrue);
+    Mesh mesh = MeshOfFaces({QuadAt(0, 0), QuadAt(2, 0)}, kTrue);
     mesh.LODs[0].Faces[0].Selected = kTrue;
     mesh.LODs[0].Faces[0].TextureNames[0] = "gone.bmp";
     Load({mesh});
@@ -540,7 +540,7 @@ TEST_F(RefresherTest, VertexScreensMakesTheCornerCurrentInAllEightLists) {
         EXPECT_EQ(list->ListIndex(), 3);
         EXPECT_EQ(list->SelCount(), list == G().Xvertexlist ? 1 : 0);  // selections untouched
     }
-    EXPECT_EQ(TextsOf(VertexBoxes()), (Rows{"2", "1", "0", "0.5", "-0.25", "1", "0", "-0.5"}));
+    EXPECT_EQ(TextsOf(VertexBoxes()), (RowTexts{"2", "1", "0", "0.5", "-0.25", "1", "0", "-0.5"}));
     EXPECT_EQ(EnabledCount(VertexBoxes()), 8);
 
     // The same corner of another face, and a face that is not listed, have
@@ -554,7 +554,7 @@ TEST_F(RefresherTest, VertexScreensMakesTheCornerCurrentInAllEightLists) {
     EXPECT_EQ(G().Vcoordlist->ListIndex(), 3);
 
     view->VertexScreens(0, 0, 1, -1);
-    EXPECT_EQ(TextsOf(VertexBoxes()), Rows(8, ""));
+    EXPECT_EQ(TextsOf(VertexBoxes()), RowTexts(8, ""));
     EXPECT_EQ(EnabledCount(VertexBoxes()), 0);
     for (ui::ListBox* list : VertexLists()) EXPECT_EQ(list->ListIndex(), 3);
 }
@@ -570,7 +570,7 @@ TEST_F(RefresherTest, HardpointScreensShowsAndSelectsTheHardpoint) {
     view->HardpointScreens(0, 1);
     EXPECT_EQ(HP().hardpointtypetext->ListIndex(), 39);
     EXPECT_EQ(HP().hardpointtypetext->Text(), "39-AIHanger");
-    EXPECT_EQ(TextsOf(std::vector<ui::TextBox*>{HP().Xhptext, HP().Yhptext, HP().Zhptext}), (Rows{"4", "5", "6"}));
+    EXPECT_EQ(TextsOf(std::vector<ui::TextBox*>{HP().Xhptext, HP().Yhptext, HP().Zhptext}), (RowTexts{"4", "5", "6"}));
     EXPECT_EQ(EnabledCount(controls), 7);
     EXPECT_EQ(SelectionOf(*HP().hardpointlist), (std::vector<bool>{true, true, false}));
     EXPECT_EQ(HP().hardpointlist->ListIndex(), 1);
@@ -596,7 +596,8 @@ TEST_F(RefresherTest, HardpointScreensShowsAndSelectsTheHardpoint) {
         view->HardpointScreens(0, 1);
         view->HardpointScreens(0, 0);
         EXPECT_EQ(HP().hardpointtypetext->ListIndex(), -1);
-        EXPECT_EQ(TextsOf(std::vector<ui::TextBox*>{HP().Xhptext, HP().Yhptext, HP().Zhptext}), (Rows{"1", "2", "3"}));
+        EXPECT_EQ(TextsOf(std::vector<ui::TextBox*>{HP().Xhptext, HP().Yhptext, HP().Zhptext}),
+                  (RowTexts{"1", "2", "3"}));
         EXPECT_EQ(EnabledCount(controls), 7);
         EXPECT_EQ(SelectionOf(*HP().hardpointlist), (std::vector<bool>{true, true, false}));
         EXPECT_EQ(HP().hardpointlist->ListIndex(), 0);
@@ -627,8 +628,8 @@ TEST_F(RefresherTest, EngineGlowScreensShowsColoursSwatchesAndDirections) {
 
     view->EngineGlowScreens(2, 1);
     EXPECT_EQ(TextsOf(GlowBoxes()),
-              (Rows{"128", "255", "255", "255", "255", "128", "128", "0", "1", "-2", "3", "2.5", "1",
-                    "3",   "0",   "0",   "0",   "0",   "1",   "0",   "0", "0", "1",  "1", "0",   "0"}));
+              (RowTexts{"128", "255", "255", "255", "255", "128", "128", "0", "1", "-2", "3", "2.5", "1",
+                        "3",   "0",   "0",   "0",   "0",   "1",   "0",   "0", "0", "1",  "1", "0",   "0"}));
     EXPECT_EQ(EG().eginnerdisplay->BackColor(), ui::RGB(128, 255, 255));
     EXPECT_EQ(EG().egouterdisplay->BackColor(), ui::RGB(255, 128, 128));
     EXPECT_EQ(EnabledCount(GlowBoxes()), 26);
@@ -637,7 +638,7 @@ TEST_F(RefresherTest, EngineGlowScreensShowsColoursSwatchesAndDirections) {
     EXPECT_TRUE(EG().engineglowlist->Selected(2));
 
     view->EngineGlowScreens(2, -1);
-    EXPECT_EQ(TextsOf(GlowBoxes()), Rows(26, ""));
+    EXPECT_EQ(TextsOf(GlowBoxes()), RowTexts(26, ""));
     EXPECT_EQ(EnabledCount(GlowBoxes()), 0);
     EXPECT_FALSE(EG().egouterdisplay->isEnabled() || EG().egdeletebut->isEnabled() || EG().egsetfacebut->isEnabled());
     EXPECT_EQ(EG().eginnerdisplay->BackColor(), ui::RGB(128, 255, 255));  // the swatches keep their colour
@@ -683,9 +684,9 @@ TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
     EXPECT_EQ(T().illumtexturelist->ListIndex(), T().transtexturelist->ListIndex());
     EXPECT_TRUE(T().transtexturelist->Checked(0));
     EXPECT_FALSE(T().illumtexturelist->Checked(0));
-    EXPECT_EQ(RowsOf(*T().transredtintlist), (Rows{"1", "40", "255"}));
-    EXPECT_EQ(RowsOf(*T().transgreentintlist), (Rows{"2", "50", "0"}));
-    EXPECT_EQ(RowsOf(*T().transbluetintlist), (Rows{"3", "60", "128"}));
+    EXPECT_EQ(RowsOf(*T().transredtintlist), (RowTexts{"1", "40", "255"}));
+    EXPECT_EQ(RowsOf(*T().transgreentintlist), (RowTexts{"2", "50", "0"}));
+    EXPECT_EQ(RowsOf(*T().transbluetintlist), (RowTexts{"3", "60", "128"}));
     EXPECT_EQ(T().illumredtintlist->ListCount(), 0);
     for (ui::ListBox* list : {T().transredtintlist, T().transgreentintlist, T().transbluetintlist})
         EXPECT_EQ(list->SelCount(), 0);
@@ -701,7 +702,7 @@ TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_EQ(T().transopacitytext->Text(), "");
     EXPECT_TRUE(T().transtextureviewer->isEnabled());
-    EXPECT_EQ(T().illumtextureviewer->Picture().pixel(1, 0), SmallBitmapColour(1, 0, 0));
+    EXPECT_EQ(T().illumtextureviewer->Picture().pixel(1, 0), ShadedBitmapColour(1, 0, 0));
 
     // Every record's view textures: the same handles, afresh from the
     // bitmap, no keying.
@@ -715,7 +716,7 @@ TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
         EXPECT_EQ(texture->Image().KeyColor(), 0);
         EXPECT_EQ(texture->Pixels().size(), QSize(4, 2));
     }
-    EXPECT_EQ(View().Texture(handles[2])->Pixels().pixel(0, 0), SmallBitmapColour(0, 0, 100));
+    EXPECT_EQ(View().Texture(handles[2])->Pixels().pixel(0, 0), ShadedBitmapColour(0, 0, 100));
 
     // The illumination page leads when it is in front.
     state.TexturePanel = "illumination";
@@ -724,7 +725,7 @@ TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
     EXPECT_EQ(T().transtexturelist->ListIndex(), 1);
     EXPECT_TRUE(T().illumtexturelist->Checked(1));
     EXPECT_FALSE(T().transtexturelist->Checked(1));  // set by the alignment, then from the entry count
-    EXPECT_EQ(RowsOf(*T().illumgreentintlist), Rows{"8"});
+    EXPECT_EQ(RowsOf(*T().illumgreentintlist), RowTexts{"8"});
 }
 
 TEST_F(RefresherTest, TextureScreensWithMinusOneBlanksBothPagesAndUploadsNothing) {
@@ -779,11 +780,11 @@ TEST_F(RefresherTest, AMissingBitmapInTheMiddleOfTheTextureList) {
     view->TextureScreens(1);
     View().grabFramebuffer();  // uploads into the context
     auto pixelOf = [&](size_t t) { return View().Texture(state.Textures[t].PlainViewTexture)->Pixels().pixel(0, 0); };
-    EXPECT_EQ(pixelOf(0), SmallBitmapColour(0, 0, 0));
+    EXPECT_EQ(pixelOf(0), ShadedBitmapColour(0, 0, 0));
     EXPECT_EQ(pixelOf(1) & 0xFFFFFF, 0x808080u);
-    EXPECT_EQ(pixelOf(2), SmallBitmapColour(0, 0, 50));
+    EXPECT_EQ(pixelOf(2), ShadedBitmapColour(0, 0, 50));
     EXPECT_EQ(pixelOf(3) & 0xFFFFFF, 0x808080u);
-    EXPECT_EQ(RowsOf(*T().transredtintlist), Rows{"1"});  // the page is filled
+    EXPECT_EQ(RowsOf(*T().transredtintlist), RowTexts{"1"});  // the page is filled
     EXPECT_TRUE(T().transtextureviewer->isEnabled());
     ASSERT_EQ(dialogs.MsgBoxPrompts().size(), 1u);
     const std::string told = dialogs.MsgBoxPrompts()[0];
@@ -800,7 +801,7 @@ TEST_F(RefresherTest, AMissingBitmapInTheMiddleOfTheTextureList) {
     // The file comes back: its picture is used; gone again: told again.
     WriteBitmap("b.bmp", 25);
     view->TextureScreens(1);
-    EXPECT_EQ(pixelOf(1), SmallBitmapColour(0, 0, 25));
+    EXPECT_EQ(pixelOf(1), ShadedBitmapColour(0, 0, 25));
     EXPECT_EQ(dialogs.MsgBoxPrompts().size(), 1u);
     fs::remove(state.ProjectFolder + "/b.bmp");
     view->TextureScreens(1);
@@ -836,7 +837,7 @@ TEST_F(RefresherTest, ViewTexturesOfDroppedRecordsAreReusedOrFreed) {
     int alive = 0;
     for (uint32_t h : old) alive += View().Texture(h) != nullptr;
     EXPECT_EQ(alive, 2);
-    EXPECT_EQ(View().Texture(plain)->Pixels().pixel(1, 1), SmallBitmapColour(1, 1, 0));
+    EXPECT_EQ(View().Texture(plain)->Pixels().pixel(1, 1), ShadedBitmapColour(1, 1, 0));
 }
 
 // ---------------------------------------------------------------- marks
@@ -876,7 +877,7 @@ TEST_F(RefresherTest, MarkMatchingPixelsMarksTheSelectedEntriesOnThePage) {
     // Marks are cleared first: nothing selected, nothing marked.
     t.transredtintlist->SetAllSelected(false);
     ASSERT_TRUE(MarkMatchingPixels(t, state, kTransparencyPage, *t.transredtintlist));
-    EXPECT_EQ(t.transtextureviewer->Point(0, 0), ui::ToVbColour(QColor(SmallBitmapColour(0, 0, 0))));
+    EXPECT_EQ(t.transtextureviewer->Point(0, 0), ui::ToVbColour(QColor(ShadedBitmapColour(0, 0, 0))));
     EXPECT_EQ(t.transbluetintlist->SelCount(), 0);
 
     // Without its bitmap there is no size to go by: cleared, nothing marked.
@@ -889,7 +890,7 @@ TEST_F(RefresherTest, MarkMatchingPixelsMarksTheSelectedEntriesOnThePage) {
 // ---------------------------------------------------------------- LOD switch and picking
 
 TEST_F(RefresherTest, TheLODButtonsShowTheSelectionOfTheOtherLOD) {
-    Mesh two = MeshOf({QuadAt(0, 0)}, kTrue);
+    Mesh two = MeshOfFaces({QuadAt(0, 0)}, kTrue);
     MeshLOD low = two.LODs[0];
     low.Selected = kTrue;
     low.Faces = {QuadAt(0, 0), QuadAt(3, 0)};
@@ -897,7 +898,7 @@ TEST_F(RefresherTest, TheLODButtonsShowTheSelectionOfTheOtherLOD) {
     low.Faces[1].Vertices[1].Selected = kTrue;
     low.Center = {7, 8, 9};
     two.LODs.push_back(low);
-    Mesh one = MeshOf({QuadAt(5, 5)}, kTrue);  // one LOD, selected at the high one
+    Mesh one = MeshOfFaces({QuadAt(5, 5)}, kTrue);  // one LOD, selected at the high one
     Load({one, two});
     window->dispbar->setEnabled(true);
 
@@ -906,7 +907,7 @@ TEST_F(RefresherTest, TheLODButtonsShowTheSelectionOfTheOtherLOD) {
     EXPECT_EQ(SelectionOf(*G().meshlist), (std::vector<bool>{false, true}));
     EXPECT_EQ(G().meshlist->ListIndex(), 1);
     EXPECT_EQ(G().Xmeshtext->Text(), "7");
-    EXPECT_EQ(RowsOf(*G().facelist), (Rows{"M:2 F:1", "M:2 F:2"}));
+    EXPECT_EQ(RowsOf(*G().facelist), (RowTexts{"M:2 F:1", "M:2 F:2"}));
     EXPECT_EQ(G().facelist->ListIndex(), 1);
     EXPECT_EQ(G().Xfacetext->Text(), "3.5");
     EXPECT_EQ(G().Xvertexlist->ListIndex(), 1);
@@ -935,7 +936,7 @@ TEST_F(RefresherTest, TheLODButtonsShowTheSelectionOfTheOtherLOD) {
 TEST_F(RefresherTest, PickingAFaceFillsTheToolWindows) {
     WriteBitmap("skin.bmp", 9);
     AddTexture("skin.bmp", {{255, 0, 1, 2, 3}});
-    Mesh mesh = MeshOf({QuadAt(0, 0), QuadAt(2, 0)}, kTrue);
+    Mesh mesh = MeshOfFaces({QuadAt(0, 0), QuadAt(2, 0)}, kTrue);
     mesh.LODs[0].Faces[1].PickName = 2002;
     mesh.LODs[0].Faces[1].TextureNames[0] = "skin.bmp";
     mesh.Hardpoints = {{7, {1, 1, 1}}};
@@ -954,10 +955,10 @@ TEST_F(RefresherTest, PickingAFaceFillsTheToolWindows) {
     EXPECT_EQ(G().Xfacetext->Text(), "2.5");
     EXPECT_EQ(G().Xvertexlist->ListCount(), 4);
     EXPECT_EQ(T().transtexturelist->ListIndex(), 0);
-    EXPECT_EQ(RowsOf(*T().transredtintlist), Rows{"1"});
+    EXPECT_EQ(RowsOf(*T().transredtintlist), RowTexts{"1"});
     EXPECT_EQ(G().texturelist->FileName(), "skin.bmp");
-    EXPECT_EQ(G().textureviewer->Picture().pixel(0, 0), SmallBitmapColour(0, 0, 9));
-    EXPECT_EQ(RowsOf(*HP().hardpointlist), Rows{"M:1 HP:1"});
+    EXPECT_EQ(G().textureviewer->Picture().pixel(0, 0), ShadedBitmapColour(0, 0, 9));
+    EXPECT_EQ(RowsOf(*HP().hardpointlist), RowTexts{"M:1 HP:1"});
     EXPECT_EQ(G().Xvertextext->Text(), "");  // a new face selection has no current corner
 }
 

@@ -8,8 +8,6 @@
 // face panel after a flip and the view drawing a newly given bitmap.
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <filesystem>
 #include <functional>
@@ -27,6 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace viewtest;
+using guitest::Click;
+using guitest::Focus;
+using guitest::Key;
 using Calls = std::vector<std::string>;
 using Names = std::vector<std::string>;
 
@@ -163,42 +164,17 @@ public:
         }
     }
 
-    // Real mouse events on a widget (a list row when row >= 0).
-    void Mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
-        QApplication::sendEvent(w, &event);
-    }
-    void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
-        const QPoint at(w->width() / 2, w->height() / 2);
-        Mouse(w, QEvent::MouseButtonPress, button, at);
-        Mouse(w, QEvent::MouseButtonRelease, button, at);
-    }
     int Row(const std::string& file) {
         for (int r = 0; r < g().texturelist->ListCount(); ++r)
             if (g().texturelist->List(r) == file) return r;
         ADD_FAILURE() << file << " is not listed";
         return 0;
     }
-    QPoint RowPoint(int row) { return g().texturelist->visualRect(g().texturelist->model()->index(row, 0)).center(); }
+    // Real clicks on a row of the texture list.
     void ClickRow(int row, Qt::MouseButton button = Qt::LeftButton) {
-        QWidget* port = g().texturelist->viewport();
-        Mouse(port, QEvent::MouseButtonPress, button, RowPoint(row));
-        Mouse(port, QEvent::MouseButtonRelease, button, RowPoint(row));
+        guitest::ClickRow(*g().texturelist, row, Qt::NoModifier, button);
     }
-    void DoubleClickRow(int row) {
-        ClickRow(row);
-        QWidget* port = g().texturelist->viewport();
-        Mouse(port, QEvent::MouseButtonDblClick, Qt::LeftButton, RowPoint(row));
-        Mouse(port, QEvent::MouseButtonRelease, Qt::LeftButton, RowPoint(row));
-    }
-    void Key(QWidget* w, int qtKey) {
-        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier);
-        QApplication::sendEvent(w, &release);
-    }
-    void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
+    void DoubleClickRow(int row) { guitest::DoubleClickRow(*g().texturelist, row); }
     static QRgb Middle(const QImage& picture) {
         return picture.isNull() ? qRgb(1, 2, 3) : picture.pixel(picture.width() / 2, picture.height() / 2);
     }
@@ -408,23 +384,23 @@ TEST_F(TexturePanelTest, TheSlotFollowsTheOptionShownHoweverItWasChosen) {
         int slot;
     };
     const Step steps[] = {
-        {"left click", [](TexturePanelTest& s) { s.Click(s.g().bluefgsel); }, &frmgeometry::bluefgsel, 2},
+        {"left click", [](TexturePanelTest& s) { Click(s.g().bluefgsel); }, &frmgeometry::bluefgsel, 2},
         {"arrow key",
          [](TexturePanelTest& s) {
-             s.Focus(s.g().bluefgsel);
-             s.Key(s.g().bluefgsel, Qt::Key_Down);
+             Focus(s.g().bluefgsel);
+             Key(s.g().bluefgsel, Qt::Key_Down);
          },
          &frmgeometry::greenfgsel, 3},
-        {"right button", [](TexturePanelTest& s) { s.Click(s.g().yellowfgsel, Qt::RightButton); },
+        {"right button", [](TexturePanelTest& s) { Click(s.g().yellowfgsel, Qt::RightButton); },
          &frmgeometry::yellowfgsel, 1},
         {"space",
          [](TexturePanelTest& s) {
-             s.Focus(s.g().redfgsel);
-             s.Key(s.g().redfgsel, Qt::Key_Space);
+             Focus(s.g().redfgsel);
+             Key(s.g().redfgsel, Qt::Key_Space);
          },
          &frmgeometry::redfgsel, 0},
-        {"left click on the option chosen", [](TexturePanelTest& s) { s.Click(s.g().redfgsel); },
-         &frmgeometry::redfgsel, 0},
+        {"left click on the option chosen", [](TexturePanelTest& s) { Click(s.g().redfgsel); }, &frmgeometry::redfgsel,
+         0},
     };
     const std::vector<Mesh> meshes = h.state.Meshes;
     for (const Step& s : steps) {

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QToolButton>
 
 #include <algorithm>
@@ -31,6 +29,9 @@ namespace mirvak::tint_pages_test {
 
 using namespace viewtest;
 using Calls = std::vector<std::string>;
+using guitest::ClickRow;
+using guitest::Focus;
+using guitest::Key;
 using Selection = std::vector<bool>;
 
 // four.bmp, 4 x 2: the pixel p = 4 y + x (y from the top) is
@@ -135,19 +136,6 @@ protected:
 
     // ---------------------------------------------------------------- input
 
-    static void Mouse(QWidget* target, QEvent::Type type, QPointF at, Qt::MouseButton button,
-                      Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-        QMouseEvent event(type, at, target->mapToGlobal(at), button, held, mods);
-        QApplication::sendEvent(target, &event);
-    }
-    void ClickRow(ui::ListBox& list, int row, Qt::KeyboardModifiers mods = Qt::NoModifier,
-                  Qt::MouseButton button = Qt::LeftButton) {
-        list.scrollTo(list.model()->index(row, 0));
-        const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
-        Mouse(list.viewport(), QEvent::MouseButtonPress, at, button, mods);
-        Mouse(list.viewport(), QEvent::MouseButtonRelease, at, button, mods);
-    }
     // Rows selected with a click on the first and ctrl-clicks on the others,
     // in the red list.
     void SelectRows(std::initializer_list<int> rows) {
@@ -157,20 +145,11 @@ protected:
             first = false;
         }
     }
-    static void Key(QWidget* target, int key) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &release);
-    }
     // The pointer over viewer pixel (x, y) (the viewer has no border).
-    void MoveTo(double x, double y) { Mouse(C().viewer, QEvent::MouseMove, QPointF(x + 0.25, y + 0.25), Qt::NoButton); }
-    void ClickViewer(double x, double y) {
-        const QPointF at(x + 0.25, y + 0.25);
-        Mouse(C().viewer, QEvent::MouseButtonPress, at, Qt::LeftButton);
-        Mouse(C().viewer, QEvent::MouseButtonRelease, at, Qt::LeftButton);
+    void MoveTo(double x, double y) {
+        guitest::SendMouse(C().viewer, QEvent::MouseMove, QPointF(x + 0.25, y + 0.25), Qt::NoButton);
     }
-    void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
+    void ClickViewer(double x, double y) { guitest::ClickAt(C().viewer, QPointF(x + 0.25, y + 0.25)); }
 
     // ---------------------------------------------------------------- reading
 

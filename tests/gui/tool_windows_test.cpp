@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
-#include <QKeyEvent>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 #include "app/gui/tool_window.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/frmmeshchoice.h"
+#include "gui_test_util.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
@@ -480,8 +480,7 @@ protected:
         ASSERT_EQ(QApplication::focusWidget(), focus);
     }
     void Key(QEvent::Type type, int qtKey, bool autoRepeat) {
-        QKeyEvent event(type, qtKey, Qt::NoModifier, QString(), autoRepeat);
-        QApplication::sendEvent(focus, &event);
+        guitest::SendKey(focus, qtKey, Qt::NoModifier, autoRepeat, type);
     }
 
     State state;

@@ -17,7 +17,7 @@ namespace {
 using namespace geomtest;
 
 // Every corner position of the model, in order.
-std::vector<Vector3> Corners(const State& state) {
+std::vector<Vector3> CornerPositions(const State& state) {
     std::vector<Vector3> corners;
     for (const Mesh& mesh : state.Meshes)
         for (const MeshLOD& level : mesh.LODs)
@@ -195,19 +195,19 @@ TEST_F(TransformBoxesTest, APositionBoxAppliedAsItsRefresherWroteItMovesNothing)
         Show(level);
         ui::TextBox* box = XBox(level);
         ASSERT_NE(ParseValue<double>(box->Text()), static_cast<double>(Reference(level))) << box->Text();
-        const std::vector<Vector3> before = Corners(state());
+        const std::vector<Vector3> before = CornerPositions(state());
 
         Focus(box);
         RecordPaints(box);
         Recorded().clear();
         Key(box, Qt::Key_Return);  // Enter without typing
-        EXPECT_EQ(Corners(state()), before);
+        EXPECT_EQ(CornerPositions(state()), before);
         ExpectKeySteps(level);
         EXPECT_EQ(state().ModelChanged, -1);  // applied all the same
 
         state().ModelChanged = 0;
         Unfocus();  // leaving it
-        EXPECT_EQ(Corners(state()), before);
+        EXPECT_EQ(CornerPositions(state()), before);
         EXPECT_EQ(state().ModelChanged, -1);
 
         // The same digits typed by the user are what the box showed: also
@@ -216,10 +216,10 @@ TEST_F(TransformBoxesTest, APositionBoxAppliedAsItsRefresherWroteItMovesNothing)
         const std::string shown = box->Text();
         Type(box, shown);
         Key(box, Qt::Key_Return);
-        EXPECT_EQ(Corners(state()), before);
+        EXPECT_EQ(CornerPositions(state()), before);
         Type(box, FormatValue(ParseValue<double>(shown).value() + 1));
         Key(box, Qt::Key_Return);
-        EXPECT_NE(Corners(state()), before);
+        EXPECT_NE(CornerPositions(state()), before);
         Unfocus();
     }
 }
@@ -348,7 +348,7 @@ TEST_F(TransformBoxesTest, WithoutAUsableCurrentItemOrANumberNothingChanges) {
         c.spoil(g(), state());
         ui::TextBox* box = g().*c.box;
         box->setEnabled(true);  // as a refresher may leave it
-        const std::vector<Vector3> before = Corners(state());
+        const std::vector<Vector3> before = CornerPositions(state());
         const size_t messages = h.dialogs.MsgBoxPrompts().size();
         Focus(box);
         Type(box, c.typed);
@@ -357,7 +357,7 @@ TEST_F(TransformBoxesTest, WithoutAUsableCurrentItemOrANumberNothingChanges) {
         Key(box, Qt::Key_Return);
         Unfocus();  // and leaving it
 
-        EXPECT_EQ(Corners(state()), before);
+        EXPECT_EQ(CornerPositions(state()), before);
         EXPECT_TRUE(Recorded().empty());
         EXPECT_EQ(state().ModelChanged, 0);
         const std::vector<std::string> prompts = h.dialogs.MsgBoxPrompts();

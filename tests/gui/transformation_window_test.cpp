@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -19,6 +17,8 @@ namespace mirvak {
 namespace {
 
 using namespace viewtest;
+using guitest::Focus;
+using guitest::Key;
 using Calls = std::vector<std::string>;
 
 // Processes events for about ms milliseconds.
@@ -75,22 +75,8 @@ protected:
     Calls& Recorded() { return h.controller->calls; }
     int Draws() { return static_cast<int>(std::count(Recorded().begin(), Recorded().end(), "Draw")); }
 
-    void Key(QWidget* box, int qtKey) {
-        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier);
-        QApplication::sendEvent(box, &release);
-    }
-    void Click(QWidget* w) {
-        const QPointF at(8, w->height() / 2.0);
-        QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(w, &release);
-    }
-    void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
+    // A click on a check box's box.
+    void Click(QWidget* w) { guitest::ClickAt(w, QPointF(8, w->height() / 2.0)); }
     void Untick() {
         for (ui::CheckBox* box : {t().rotanimaxis, t().rotanimaim, t().rotanimdegree}) box->SetValue(0);
     }

@@ -5,11 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QToolButton>
 #include <string>
 #include <vector>
 
+#include "gui_test_util.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/picture_box.h"
@@ -226,13 +226,9 @@ TEST(TextBoxMouse, MouseUpAfterTheBoxHandledTheRelease) {
                       " " + std::to_string(static_cast<int>(y)));
     };
     const QPointF at(4, 6);
-    QMouseEvent press(QEvent::MouseButtonPress, at, box.mapToGlobal(at), Qt::RightButton, Qt::RightButton,
-                      Qt::ShiftModifier);
-    QApplication::sendEvent(&box, &press);
+    guitest::SendMouse(&box, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::ShiftModifier);
     EXPECT_TRUE(ups.empty());
-    QMouseEvent release(QEvent::MouseButtonRelease, at, box.mapToGlobal(at), Qt::RightButton, Qt::NoButton,
-                        Qt::ShiftModifier);
-    QApplication::sendEvent(&box, &release);
+    guitest::SendMouse(&box, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::ShiftModifier);
     EXPECT_EQ(ups, (std::vector<std::string>{"2 1 60 90"}));
     EXPECT_EQ(box.Text(), "30");
 }

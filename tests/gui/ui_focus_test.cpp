@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QThread>
 #include <functional>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "gui_test_util.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/list_box.h"
@@ -22,27 +22,8 @@
 namespace mirvak::ui {
 namespace {
 
-// Processes events until the condition holds (a bounded number of rounds).
-bool WaitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 500 && !condition(); ++i) {
-        QApplication::processEvents();
-        if (!condition()) QThread::msleep(5);
-    }
-    return condition();
-}
-
-void Activate(QWidget* window) {
-    window->show();
-    window->raise();
-    window->activateWindow();
-    WaitFor([&] { return QApplication::activeWindow() == window; });
-}
-
-void SendKey(QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, bool autoRepeat = false,
-             QEvent::Type type = QEvent::KeyPress, const QString& text = QString()) {
-    QKeyEvent event(type, key, mods, text, autoRepeat);
-    QApplication::sendEvent(to, &event);
-}
+using guitest::SendKey;
+using guitest::WaitFor;
 
 // One form with two text boxes A and B, a list box and a combo box C; every
 // focus event is logged.
@@ -73,7 +54,7 @@ struct FocusForm {
     }
     void Start() {
         form.Show();
-        Activate(&form);
+        guitest::ShowActive(&form);
         a->setFocus(Qt::OtherFocusReason);
         WaitFor([&] { return a->hasFocus(); });
         log.clear();
@@ -135,13 +116,13 @@ TEST(TextBoxFocus, SwitchToAnotherWindowDoesNotValidate) {
     int otherGotFocus = 0;
     otherBox->GotFocus = [&] { ++otherGotFocus; };
     other.Show();
-    Activate(&other);
+    guitest::ShowActive(&other);
     otherBox->setFocus(Qt::OtherFocusReason);
     ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &other; }));
     QApplication::processEvents();
     for (const std::string& entry : f.log) EXPECT_NE(entry, "A.Validate");
     // Back in the first window: still no Validate of A.
-    Activate(&f.form);
+    guitest::ShowActive(&f.form);
     QApplication::processEvents();
     for (const std::string& entry : f.log) EXPECT_NE(entry, "A.Validate");
 }
@@ -157,7 +138,7 @@ TEST(TextBoxFocus, FocusMoveToAnotherMdiChildDoesNotValidate) {
     host.AddForm(two);
     int validates = 0;
     boxOne->Validate = [&] { ++validates; };
-    Activate(&host);
+    guitest::ShowActive(&host);
     one->Show();
     two->Show();
     one->SetFocus();
@@ -276,7 +257,7 @@ TEST(FormMdi, HiddenUntilShownCloseBoxHidesActivateFollowsChildren) {
     one->Deactivate = [&] { log.push_back("one.Deactivate"); };
     two->Activate = [&] { log.push_back("two.Activate"); };
     two->Deactivate = [&] { log.push_back("two.Deactivate"); };
-    Activate(&host);
+    guitest::ShowActive(&host);
     EXPECT_FALSE(one->Shown());
     EXPECT_FALSE(two->Shown());
     EXPECT_TRUE(log.empty());

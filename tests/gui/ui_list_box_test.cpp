@@ -6,11 +6,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <string>
 #include <vector>
 
+#include "gui_test_util.h"
 #include "ui/file_list_box.h"
 #include "ui/list_box.h"
 #include "ui/units.h"
@@ -54,22 +53,11 @@ protected:
         QApplication::processEvents();
     }
 
-    QPoint RowPoint(int row) { return list.visualRect(list.model()->index(row, 0)).center(); }
-
+    // Clicks on a row and keys in the list.
     void Click(int row, Qt::KeyboardModifiers mods = Qt::NoModifier, Qt::MouseButton button = Qt::LeftButton) {
-        const QPoint p = RowPoint(row);
-        QMouseEvent press(QEvent::MouseButtonPress, p, list.viewport()->mapToGlobal(p), button, button, mods);
-        QApplication::sendEvent(list.viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, p, list.viewport()->mapToGlobal(p), button, Qt::NoButton, mods);
-        QApplication::sendEvent(list.viewport(), &release);
+        guitest::ClickRow(list, row, mods, button);
     }
-
-    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QKeyEvent press(QEvent::KeyPress, key, mods);
-        QApplication::sendEvent(&list, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, mods);
-        QApplication::sendEvent(&list, &release);
-    }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { guitest::Key(&list, key, mods); }
 
     ListBox list;
     Recorder rec;
@@ -177,8 +165,7 @@ TEST_F(ListBoxTest, KeysMoveCurrentRowAndSelection) {
 
     // A release that is only auto-repeat runs no KeyUp.
     rec.log.clear();
-    QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), true);
-    QApplication::sendEvent(&list, &repeatRelease);
+    guitest::ReleaseKey(&list, Qt::Key_Down, true);
     EXPECT_TRUE(rec.log.empty());
 }
 
@@ -191,14 +178,7 @@ TEST_F(ListBoxTest, CheckBoxRowsToggleOnlyOnTheBox) {
     std::vector<int> toggled;
     checks.ItemCheck = [&](int i) { toggled.push_back(i); };
 
-    auto press = [&](QPoint p) {
-        QMouseEvent down(QEvent::MouseButtonPress, p, checks.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(checks.viewport(), &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, p, checks.viewport()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
-        QApplication::sendEvent(checks.viewport(), &up);
-    };
+    auto press = [&](QPoint p) { guitest::ClickAt(checks.viewport(), p); };
     const QRect row2 = checks.visualRect(checks.model()->index(2, 0));
     press(QPoint(row2.right() - 5, row2.center().y()));  // on the text
     EXPECT_FALSE(checks.Checked(2));
@@ -211,8 +191,7 @@ TEST_F(ListBoxTest, CheckBoxRowsToggleOnlyOnTheBox) {
     EXPECT_TRUE(checks.Checked(2));
 
     // Space toggles the current row's box.
-    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
-    QApplication::sendEvent(&checks, &space);
+    guitest::PressKey(&checks, Qt::Key_Space);
     EXPECT_FALSE(checks.Checked(2));
     EXPECT_EQ(toggled, (std::vector<int>{2, 2}));
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QKeyEvent>
 
 #include "app/gui/value_box.h"
 #include "gui_test_util.h"
@@ -9,6 +8,10 @@
 
 namespace mirvak {
 namespace {
+
+using guitest::Focus;
+using guitest::PressKey;
+using guitest::ReleaseKey;
 
 // A form with a stepping box, a change-only box and a plain one; each apply
 // is recorded with the text it applies. An apply refuses texts above 100,
@@ -41,15 +44,6 @@ protected:
             showText();
         };
     }
-    void Key(QWidget* w, int qtKey, bool autoRepeat = false) {
-        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, QString(), autoRepeat);
-        QApplication::sendEvent(w, &press);
-    }
-    void Release(QWidget* w, int qtKey, bool autoRepeat = false) {
-        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, QString(), autoRepeat);
-        QApplication::sendEvent(w, &release);
-    }
-    void Focus(QWidget* w) { ASSERT_TRUE(guitest::FocusAndWait(w)); }
 
     State state;
     ui::ScriptedDialogs dialogs;
@@ -63,10 +57,10 @@ protected:
 TEST_F(ValueBoxTest, EnterAndPageKeysApplyWithTheSteppedText) {
     Focus(stepping);
     stepping->SetText("1.50");
-    Key(stepping, Qt::Key_PageUp);
-    Key(stepping, Qt::Key_Return);
-    Release(stepping, Qt::Key_Return);
-    Key(stepping, Qt::Key_PageDown);
+    PressKey(stepping, Qt::Key_PageUp);
+    PressKey(stepping, Qt::Key_Return);
+    ReleaseKey(stepping, Qt::Key_Return);
+    PressKey(stepping, Qt::Key_PageDown);
     EXPECT_EQ(applied, (std::vector<std::string>{"step key 2.5", "step key 2.5", "step key 1.5"}));
     EXPECT_EQ(stepping->Text(), "1.5");
 
@@ -74,13 +68,13 @@ TEST_F(ValueBoxTest, EnterAndPageKeysApplyWithTheSteppedText) {
     EXPECT_EQ(applied.back(), "step leave 1.5");
     applied.clear();
     changeOnly->SetText("0.3");
-    Key(changeOnly, Qt::Key_PageDown);  // U and V boxes step by a hundredth
+    PressKey(changeOnly, Qt::Key_PageDown);  // U and V boxes step by a hundredth
     EXPECT_EQ(applied, (std::vector<std::string>{"change key 0.29"}));
 
     Focus(plain);
     applied.clear();
     plain->SetText("4");
-    Key(plain, Qt::Key_PageUp);  // plain boxes do not step
+    PressKey(plain, Qt::Key_PageUp);  // plain boxes do not step
     EXPECT_TRUE(applied.empty());
     EXPECT_EQ(plain->Text(), "4");
 }
@@ -88,19 +82,19 @@ TEST_F(ValueBoxTest, EnterAndPageKeysApplyWithTheSteppedText) {
 TEST_F(ValueBoxTest, HeldPageUpStepsByTenAfterFiftyKeys) {
     Focus(stepping);
     stepping->SetText("0");
-    for (int i = 0; i < 49; ++i) Key(stepping, Qt::Key_PageUp, i > 0);
+    for (int i = 0; i < 49; ++i) PressKey(stepping, Qt::Key_PageUp, i > 0);
     EXPECT_EQ(stepping->Text(), "49");
-    Key(stepping, Qt::Key_PageUp, true);  // the 50th KeyDown steps by 10
+    PressKey(stepping, Qt::Key_PageUp, true);  // the 50th KeyDown steps by 10
     EXPECT_EQ(stepping->Text(), "59");
-    Release(stepping, Qt::Key_PageUp);
-    Key(stepping, Qt::Key_PageUp);
+    ReleaseKey(stepping, Qt::Key_PageUp);
+    PressKey(stepping, Qt::Key_PageUp);
     EXPECT_EQ(stepping->Text(), "60");
 }
 
 TEST_F(ValueBoxTest, StepOnTextThatIsNoNumberBeepsAndAppliesNothing) {
     Focus(stepping);
     stepping->SetText("1,5");
-    Key(stepping, Qt::Key_PageUp);
+    PressKey(stepping, Qt::Key_PageUp);
     EXPECT_TRUE(applied.empty());
     EXPECT_EQ(stepping->Text(), "1,5");
     EXPECT_EQ(dialogs.BeepCount(), 1);
@@ -110,16 +104,16 @@ TEST_F(ValueBoxTest, StepOnTextThatIsNoNumberBeepsAndAppliesNothing) {
 TEST_F(ValueBoxTest, AStepTheApplyRefusesLeavesTheTextAsItWas) {
     Focus(stepping);
     stepping->SetText("99.5");
-    Key(stepping, Qt::Key_PageUp);  // 100.5: refused
+    PressKey(stepping, Qt::Key_PageUp);  // 100.5: refused
     EXPECT_TRUE(applied.empty());
     EXPECT_EQ(stepping->Text(), "99.5");
-    Release(stepping, Qt::Key_PageUp);
-    Key(stepping, Qt::Key_PageDown);
+    ReleaseKey(stepping, Qt::Key_PageUp);
+    PressKey(stepping, Qt::Key_PageDown);
     EXPECT_EQ(applied, (std::vector<std::string>{"step key 98.5"}));
     EXPECT_EQ(stepping->Text(), "98.5");
-    Release(stepping, Qt::Key_PageDown);
+    ReleaseKey(stepping, Qt::Key_PageDown);
     stepping->SetText("250");
-    Key(stepping, Qt::Key_Return);  // refused as typed: the text stays
+    PressKey(stepping, Qt::Key_Return);  // refused as typed: the text stays
     EXPECT_EQ(stepping->Text(), "250");
     EXPECT_EQ(applied, (std::vector<std::string>{"step key 98.5"}));
 }

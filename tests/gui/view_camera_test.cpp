@@ -74,7 +74,7 @@ TEST_F(ViewCameraTest, ArrowKeys) {
         {16, 1, "Pan", {}, 10, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.key << " " << c.shift << " " << c.mode);
+        SCOPED_TRACE(::testing::Message() << c.key << " " << c.shift << " " << c.mode);
         Mode(c.mode);
         h.state.ViewHalfExtent = 10;
         camera.calls.clear();
@@ -132,7 +132,7 @@ TEST_F(ViewCameraTest, RightButtonDrags) {
         {"Pan", -1, 100, -19900, {}, 10},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.mode << " " << c.shiftHeld << " " << c.moveX << "," << c.moveY);
+        SCOPED_TRACE(::testing::Message() << c.mode << " " << c.shiftHeld << " " << c.moveX << "," << c.moveY);
         Mode(c.mode);
         h.state.ShiftHeld = c.shiftHeld;
         h.state.ViewHalfExtent = 10;

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QThread>
 
@@ -29,6 +27,10 @@ namespace mirvak {
 namespace {
 
 using namespace viewtest;
+using guitest::Click;
+using guitest::Focus;
+using guitest::PressKey;
+using guitest::ReleaseKey;
 
 // Only the part of a widget that no other window covers: the rest white.
 QImage Unobscured(const QWidget& widget, QImage image) {
@@ -159,15 +161,6 @@ protected:
         EXPECT_GT(ModelPixels(fresh), 100) << what << ": the model is out of the view";
         EXPECT_LE(Differing(screen, fresh), screen.width() * screen.height() / 500)
             << what << ": on the screen " << Colours(screen) << "; drawn afresh " << Colours(fresh);
-    }
-
-    static void PressKey(QWidget* w, int qtKey) {
-        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
-        QApplication::sendEvent(w, &press);
-    }
-    static void ReleaseKey(QWidget* w, int qtKey) {
-        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier);
-        QApplication::sendEvent(w, &release);
     }
 };
 

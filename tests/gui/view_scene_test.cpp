@@ -217,7 +217,7 @@ TEST_F(ViewSceneTest, KeyedColourShowsThePlainTextureAtTheEntrysOpacity) {
         {-1, 0, 0, 255},   // another texture chosen: opaque
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.chosenTexture << " " << c.focusedEntry << " " << int(c.level));
+        SCOPED_TRACE(::testing::Message() << c.chosenTexture << " " << c.focusedEntry << " " << int(c.level));
         h.state.Textures[0].TransparencyEntries[0].Level = c.level;
         t.transtexturelist->SetListIndex(c.chosenTexture);
         t.transredtintlist->SetListIndex(c.focusedEntry);

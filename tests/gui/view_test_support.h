@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -19,6 +18,7 @@
 #include "app/gui/frmmirvak.h"
 #include "app/gui/startup.h"
 #include "geometry/gui/frmgeometry.h"
+#include "gui_test_util.h"
 #include "model/value_text.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
@@ -263,14 +263,7 @@ public:
     }
 
     void Click(const Vector3& p, Qt::MouseButton button = Qt::LeftButton) { ClickAt(Project(p), button); }
-    void ClickAt(QPointF at, Qt::MouseButton button = Qt::LeftButton) {
-        QWidget* target = &View();
-        QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), button, button, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), button, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(target, &release);
-    }
+    void ClickAt(QPointF at, Qt::MouseButton button = Qt::LeftButton) { guitest::ClickAt(&View(), at, button); }
 
     // Drains and returns the OpenGL errors of the view's context.
     std::vector<GLenum> ClearGLErrors() {

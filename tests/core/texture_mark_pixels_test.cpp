@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "texture/mark_pixels.h"
+#include "texture_test_util.h"
 
 namespace mirvak {
 namespace {
 
-int32_t Colour(int r, int g, int b) { return r | g << 8 | b << 16; }
+using texture_test::Colour;
 
 // One row of pixels whose red runs 0..255 (green and blue fixed).
 PixelGrid RedRamp(int g = 100, int b = 200) {
