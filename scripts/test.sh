@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, in two lines of work side by side:
-#  - the program (build/): the core tests, the window and view tests (each
-#    group of them on a virtual X display of its own), then a short run of
-#    every benchmark;
+#  - the program (build/): the core tests, then the window and view tests
+#    (each group of them on a virtual X display of its own) and beside them
+#    a short run of every benchmark;
 #  - the core tests again and the fuzz targets (fuzz/), built with clang on
 #    one core library under AddressSanitizer and UndefinedBehaviorSanitizer
 #    at -O1 (build-asan/): the core tests, and beside them a short fixed run
@@ -106,11 +106,20 @@ program_line() {
     step "build" cmake --build "$root/build" -j "$jobs" || return 1
     local status=0
     step "core tests" "${run_tests[@]}" --counts "$counts" "core tests" "$root/build/tests/core_tests" || status=1
+    # The benchmarks' smoke run beside the window tests, at lower priority:
+    # neither keeps every core busy by itself.
+    (
+        renice -n 5 -p "$BASHPID" >/dev/null
+        benches=0
+        step "core benchmarks" bench_smoke "core benchmarks" "$root/build/bench/mirvak_bench" || benches=1
+        step "window benchmarks" bench_smoke --display "window benchmarks" "$root/build/bench/mirvak_bench_gui" ||
+            benches=1
+        exit "$benches"
+    ) &
+    local benchmarks=$!
     step "window and view tests" "${run_tests[@]}" --display --counts "$counts" "window and view tests" \
         "$root/build/tests/gui_tests" || status=1
-    step "core benchmarks" bench_smoke "core benchmarks" "$root/build/bench/mirvak_bench" || status=1
-    step "window benchmarks" bench_smoke --display "window benchmarks" "$root/build/bench/mirvak_bench_gui" ||
-        status=1
+    wait "$benchmarks" || status=1
     return "$status"
 }
 
