@@ -67,12 +67,7 @@ protected:
 
     // The calls the handler made: the refreshers and the scene rebuild (the
     // view's own paints, which a click may bring about, left out).
-    Calls Handled() {
-        Calls calls;
-        for (const std::string& call : Recorded())
-            if (call != "Draw") calls.push_back(call);
-        return calls;
-    }
+    Calls Handled() { return h.controller->CallsWithoutDraws(); }
 
     std::vector<std::string> TextureNames() {
         std::vector<std::string> names;

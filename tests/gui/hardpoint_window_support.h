@@ -104,12 +104,7 @@ protected:
 
     // The refreshers and scene rebuilds since the last Reset, without the
     // view's paints (a rebuild asks for one through the event loop).
-    Calls Steps() {
-        Calls steps;
-        for (const std::string& call : h.controller->calls)
-            if (call != "Draw") steps.push_back(call);
-        return steps;
-    }
+    Calls Steps() { return h.controller->CallsWithoutDraws(); }
     // Whether the view was repainted at once, after the last rebuild.
     bool RepaintedLast() { return !h.controller->calls.empty() && h.controller->calls.back() == "Draw"; }
 

@@ -59,12 +59,7 @@ protected:
         Import(item, ui::FileChoice{path, fs::path(path).filename().string()});
     }
 
-    CallList Steps() {
-        CallList steps;
-        for (const std::string& call : Calls())
-            if (call != "Draw") steps.push_back(call);
-        return steps;
-    }
+    CallList Steps() { return harness->controller->CallsWithoutDraws(); }
     Mesh& M(int m) { return S().Meshes[static_cast<size_t>(m)]; }
     Face& F(int m, int f) { return M(m).LODs[0].Faces[static_cast<size_t>(f)]; }
 

@@ -63,12 +63,7 @@ protected:
 
     // The refreshers and scene rebuilds asked for, without the view's paints
     // (the Processing window lets them run).
-    Calls Steps() {
-        Calls steps;
-        for (const std::string& call : h.controller->calls)
-            if (call != "Draw") steps.push_back(call);
-        return steps;
-    }
+    Calls Steps() { return h.controller->CallsWithoutDraws(); }
 
     // Mesh 0: at the high LOD the quad (0,0,0)-(2,2,0) storing the wrong
     // normal (0,0,1); at the low LOD the two triangles of that square, a pair

@@ -134,12 +134,7 @@ public:
     // The calls without the view's paints, and whether the view painted
     // after the last scene rebuild (the repaint a stepping key asks for; a
     // repaint of a box may paint the view in passing before that).
-    Calls Steps() {
-        Calls steps;
-        for (const std::string& call : Recorded())
-            if (call != "Draw") steps.push_back(call);
-        return steps;
-    }
+    Calls Steps() { return h.controller->CallsWithoutDraws(); }
     bool PaintedLast() { return !Recorded().empty() && Recorded().back() == "Draw"; }
     Face& FaceAt(int m, int f) { return h.state.Meshes[static_cast<size_t>(m)].LODs[0].Faces[static_cast<size_t>(f)]; }
     Names Slots(int slot) {

@@ -123,12 +123,7 @@ protected:
 
     // What the handlers recorded (refreshers and scene rebuilds; the view's
     // paints left out), then forgotten, and the model clean again.
-    Calls Recorded() {
-        Calls calls;
-        for (const std::string& call : h.controller->calls)
-            if (call != "Draw") calls.push_back(call);
-        return calls;
-    }
+    Calls Recorded() { return h.controller->CallsWithoutDraws(); }
     void Reset() {
         h.controller->calls.clear();
         S().ModelChanged = 0;

@@ -36,6 +36,15 @@ class RecordingController : public CXXX {
 public:
     using CXXX::CXXX;
     std::vector<std::string> calls;
+    // The refreshers and scene rebuilds recorded, without the view's paints
+    // (a rebuild asks for one through the event loop; a repaint of another
+    // control may paint the view in passing).
+    std::vector<std::string> CallsWithoutDraws() const {
+        std::vector<std::string> steps;
+        for (const std::string& call : calls)
+            if (call != "Draw") steps.push_back(call);
+        return steps;
+    }
     // Set: every refresher also runs for real, after it is recorded.
     bool fill = false;
     // Set: TextureScreens alone also fills the texture window, as the view
