@@ -152,7 +152,7 @@ void kvzopenmenu_Click(frmmirvak& window) {
     const std::string lostTextures = BlankUnknownTextures(staged.Content);
 
     // Everything is read: from here on nothing can fail.
-    PostEditSteps steps = StepsFor(EditKind::ProjectOpen);
+    const PostEditSteps steps = StepsFor(EditKind::ProjectOpen);
     BeginEdit(state, steps);
     window.setWindowTitle(
         QString::fromStdString(Caption(choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle)));
@@ -171,15 +171,14 @@ void kvzopenmenu_Click(frmmirvak& window) {
     ReplaceByStagedModel(state, ModelOf(std::move(staged.Content)));
 
     // The new rows in the rows step; open shows the first texture from them
-    // there, before the bounds and the rounding, and has no refresh step of
-    // its own: the rest are the post-edit steps of its kind.
+    // there, before the bounds and the rounding, and gives no refresh of its
+    // own: the rest are the post-edit steps of its kind.
     EditOutcome outcome;
     outcome.Rows = [&window, &g, &t, &state] {
         g.meshlist->SetRows(state.MeshNames);
         AppendTextureRows(t, state.Textures, 0);
         ShowFirstTexture(window);
     };
-    steps.Refresh = RefreshLevel::None;
     EndEdit(window, steps, outcome);
     if (!lostTextures.empty()) {
         wait.Release();
