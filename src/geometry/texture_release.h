@@ -45,7 +45,6 @@ public:
     // The indices, as they were when the operation started, of the textures
     // removed so far, ascending.
     std::vector<int32_t> RemovedTextures() const;
-    bool AnyRemoved() const { return !removedOriginal_.empty(); }
 
 private:
     struct NameHash {

@@ -129,10 +129,6 @@ public:
     // A value outside Min..Max is refused (returns false, nothing changes).
     // A different value runs Change; the same value runs nothing.
     bool SetValue(int value);
-    int SmallChange() const { return singleStep(); }
-    void SetSmallChange(int step) { setSingleStep(step); }
-    int LargeChange() const { return pageStep(); }
-    void SetLargeChange(int step) { setPageStep(step); }
     // Code setting a different value, an arrow or page click of the user, and
     // the release after a drag of the thumb (one Change per drag).
     std::function<void()> Change;

@@ -89,17 +89,6 @@ std::string Trim(const std::string& s) {
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-// "kvz", "*.kvz" or ".kvz" -> "kvz".
-std::string BareExtension(const std::string& ext) {
-    std::string e = Trim(ext);
-    if (e.rfind("*.", 0) == 0)
-        e = e.substr(2);
-    else if (!e.empty() && e[0] == '.')
-        e = e.substr(1);
-    if (e.find_first_of("*?") != std::string::npos) return {};
-    return e;
-}
-
 FileChoice ChoiceOf(const QString& path) {
     return FileChoice{QDir::toNativeSeparators(path).toStdString(), QFileInfo(path).fileName().toStdString()};
 }
@@ -228,19 +217,6 @@ std::optional<FileChoice> QtDialogs::OpenFile(const FileDialogOptions& options) 
     return ChoiceOf(path);
 }
 
-std::optional<FileChoice> QtDialogs::SaveFile(const FileDialogOptions& options) {
-    QString start = QString::fromStdString(options.InitialFolder);
-    if (!options.FileName.empty())
-        start = start.isEmpty() ? QString::fromStdString(options.FileName)
-                                : QDir(start).filePath(QString::fromStdString(options.FileName));
-    QString path = QFileDialog::getSaveFileName(ParentOr(parent_), QString::fromStdString(options.Title), start,
-                                                QString::fromStdString(QtFilterFromVb(options.Filter)));
-    if (path.isEmpty()) return std::nullopt;
-    const std::string ext = BareExtension(options.DefaultExt);
-    if (!ext.empty() && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".") + QString::fromStdString(ext);
-    return ChoiceOf(path);
-}
-
 std::optional<int> QtDialogs::ChooseColor(std::optional<int> initial) {
     const QColor start = initial ? FromVbColour(*initial) : QColor(Qt::white);
     const QColor chosen = QColorDialog::getColor(start, ParentOr(parent_));
@@ -294,7 +270,7 @@ std::vector<std::string> ScriptedDialogs::MsgBoxPrompts() const {
 }
 
 bool ScriptedDialogs::AllAnswersUsed() const {
-    return msgBox_.empty() && inputBox_.empty() && openFile_.empty() && saveFile_.empty() && color_.empty();
+    return msgBox_.empty() && inputBox_.empty() && openFile_.empty() && color_.empty();
 }
 
 int ScriptedDialogs::MsgBox(const std::string& prompt, int buttons, const std::string& title) {
@@ -313,10 +289,6 @@ std::optional<FileChoice> ScriptedDialogs::OpenFile(const FileDialogOptions& opt
     return Take(openFile_, std::optional<FileChoice>());
 }
 
-std::optional<FileChoice> ScriptedDialogs::SaveFile(const FileDialogOptions& options) {
-    shown_.push_back(Shown{"SaveFile", options.Title, options.Title, 0, options, {}});
-    return Take(saveFile_, std::optional<FileChoice>());
-}
 
 std::optional<int> ScriptedDialogs::ChooseColor(std::optional<int> initial) {
     shown_.push_back(Shown{"ChooseColor", "", "", initial.value_or(-1), {}, {}});

@@ -39,9 +39,9 @@ inline constexpr int vbNo = 7;
 struct FileDialogOptions {
     std::string Title;
     std::string Filter;         // VB form: "KVZ file (*.kvz)|*.kvz|All (*.*)|*.*"
-    std::string DefaultExt;     // "kvz" or "*.kvz": added to a name typed without one
+    std::string DefaultExt;     // "kvz" or "*.kvz": the kind of file asked for
     std::string InitialFolder;  // "" : the dialog's own choice
-    std::string FileName;       // proposed name (save)
+    std::string FileName;       // the file name the dialog starts with
 };
 
 struct FileChoice {
@@ -59,7 +59,6 @@ public:
     virtual std::optional<std::string> InputBox(const std::string& prompt, const std::string& title = "",
                                                 const std::string& defaultText = "") = 0;
     virtual std::optional<FileChoice> OpenFile(const FileDialogOptions& options) = 0;
-    virtual std::optional<FileChoice> SaveFile(const FileDialogOptions& options) = 0;
     // A VB colour value (R + G*256 + B*65536), nullopt on Cancel.
     virtual std::optional<int> ChooseColor(std::optional<int> initial = std::nullopt) = 0;
     // Opens the help file with the desktop's handler; a missing file is said
@@ -72,12 +71,10 @@ public:
 class QtDialogs : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
-    void SetParent(QWidget* parent) { parent_ = parent; }
     int MsgBox(const std::string& prompt, int buttons, const std::string& title) override;
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                         const std::string& defaultText) override;
     std::optional<FileChoice> OpenFile(const FileDialogOptions& options) override;
-    std::optional<FileChoice> SaveFile(const FileDialogOptions& options) override;
     std::optional<int> ChooseColor(std::optional<int> initial) override;
     void ShowHelp(const std::string& path) override;
     void Beep() override;
@@ -90,7 +87,7 @@ private:
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        std::string Kind;    // "MsgBox", "InputBox", "OpenFile", "SaveFile", "ChooseColor", "ShowHelp", "Beep"
+        std::string Kind;    // "MsgBox", "InputBox", "OpenFile", "ChooseColor", "ShowHelp", "Beep"
         std::string Prompt;  // prompt text; for file dialogs the options' Title; for ShowHelp the path
         std::string Title;
         int Buttons = 0;         // MsgBox buttons + icon
@@ -103,7 +100,6 @@ public:
     void QueueMsgBox(int result) { msgBox_.push_back(result); }
     void QueueInputBox(std::optional<std::string> answer) { inputBox_.push_back(std::move(answer)); }
     void QueueOpenFile(std::optional<FileChoice> answer) { openFile_.push_back(std::move(answer)); }
-    void QueueSaveFile(std::optional<FileChoice> answer) { saveFile_.push_back(std::move(answer)); }
     void QueueColor(std::optional<int> answer) { color_.push_back(answer); }
 
     const std::vector<Shown>& History() const { return shown_; }
@@ -121,7 +117,6 @@ public:
     std::optional<std::string> InputBox(const std::string& prompt, const std::string& title,
                                         const std::string& defaultText) override;
     std::optional<FileChoice> OpenFile(const FileDialogOptions& options) override;
-    std::optional<FileChoice> SaveFile(const FileDialogOptions& options) override;
     std::optional<int> ChooseColor(std::optional<int> initial) override;
     void ShowHelp(const std::string& path) override;
     void Beep() override;
@@ -130,7 +125,6 @@ private:
     std::deque<int> msgBox_;
     std::deque<std::optional<std::string>> inputBox_;
     std::deque<std::optional<FileChoice>> openFile_;
-    std::deque<std::optional<FileChoice>> saveFile_;
     std::deque<std::optional<int>> color_;
     std::vector<Shown> shown_;
     int beeps_ = 0;

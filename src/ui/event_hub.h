@@ -30,7 +30,6 @@ public:
     // move that may validate it is remembered until the next FocusIn of the
     // same event (dropped otherwise), then lostFocus runs.
     void FocusLeft(QWidget* control, const QFocusEvent* event, const std::function<void()>& lostFocus);
-    bool InValidate() const { return inValidate_; }
 
     // A form became the active window of the program.
     void FormActivated(Form* form);

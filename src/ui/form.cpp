@@ -134,7 +134,6 @@ void Form::RestoreNormal() {
     }
 }
 
-bool Form::Minimized() const { return OuterWidget()->windowState() & Qt::WindowMinimized; }
 
 bool Form::IsActive() const { return EventHub::Instance().LastActiveForm() == this; }
 

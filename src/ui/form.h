@@ -52,7 +52,6 @@ public:
     void SetFocus();
     // Restores a minimised (or maximised) window to its normal state.
     void RestoreNormal();
-    bool Minimized() const;
     bool IsActive() const;
 
     // Key preview: the form's KeyDown/KeyUp run for every key of its

@@ -115,15 +115,6 @@ ListBox::ListBox(QWidget* parent, SelectMode mode, ListStyle style)
 
 ListBox::~ListBox() { setModel(nullptr); }
 
-void ListBox::SetMultiSelect(SelectMode mode) {
-    mode_ = mode;
-    if (mode_ == SelectMode::Single) SelectOnly(current_);
-}
-
-void ListBox::SetStyle(ListStyle style) {
-    model_->Reset([&] { style_ = style; });
-}
-
 int ListBox::ListCount() const { return static_cast<int>(rows_.size()); }
 
 std::string ListBox::List(int index) const {

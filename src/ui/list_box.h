@@ -32,9 +32,7 @@ public:
     ~ListBox() override;
 
     SelectMode MultiSelect() const { return mode_; }
-    void SetMultiSelect(SelectMode mode);
     ListStyle Style() const { return style_; }
-    void SetStyle(ListStyle style);
 
     // Rows.
     int ListCount() const;

@@ -76,7 +76,6 @@ public:
     explicit ImageBox(QWidget* parent = nullptr);
     void SetPicture(const QImage& picture);  // null image: shows nothing
     const QImage& Picture() const { return picture_; }
-    bool Stretch() const { return stretch_; }
     void SetStretch(bool stretch);
     std::function<void()> Click;
 

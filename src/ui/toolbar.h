@@ -75,7 +75,6 @@ private:
         bool value = false;
         bool enabled = true;  // kept here: Qt reads a hidden action as disabled
     };
-    void ApplyStyle(int index);
     void ShowValue(int index);
     const Button* At(int index) const;
     std::vector<Button> buttons_;

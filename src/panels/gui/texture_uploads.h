@@ -78,9 +78,6 @@ public:
     // that has not been told before.
     void ReportMissing();
 
-    // Files told missing and not readable since (full paths).
-    const std::set<std::string>& ToldMissing() const { return told_; }
-
 private:
     struct Held {
         std::shared_ptr<const Bitmap> bitmap;  // null: the placeholder

@@ -88,9 +88,7 @@ public:
     double Top() const { return top_; }
     double Near() const { return near_; }
     double Far() const { return far_; }
-    int32_t Projection() const { return projection_; }
     double PanX() const { return panX_; }
-    double PanY() const { return panY_; }
     const Matrix4& Turn() const { return turn_; }
 
     // True while the window and planes as set can be loaded.

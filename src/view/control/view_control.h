@@ -119,7 +119,6 @@ public:
     ~ViewControl() override;
 
     void StartView();
-    bool Started() const { return started_; }
     // Repaints now: Draw runs, and the frame is on the screen, before Redraw
     // returns while the view is shown (ui::RepaintNow; when the window
     // system holds the paint back, the frame is drawn into the view's

@@ -160,10 +160,6 @@ void CXXX::SchedulePreviewFrame() {
         previewTimer_->stop();
 }
 
-bool CXXX::Reshape(int32_t, int32_t) { return true; }
-
-void CXXX::KeyPress(int16_t) {}
-
 // ---------------------------------------------------------------- camera
 
 void CXXX::KeyUp(int16_t, int16_t Shift) {

@@ -57,7 +57,7 @@ public:
     virtual void EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow);
     virtual void FaceScreens(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace);
 
-    // 8-11. The view control's callbacks. While the transformation preview
+    // 8-10. The view control's callbacks. While the transformation preview
     // runs (PreviewRunning), each Draw starts a single-shot timer that asks
     // for the next repaint through the event loop, about 30 times a second:
     // the next frame is timed from the end of the last one, so a slow
@@ -65,17 +65,15 @@ public:
     void Init();
     void InitGL();
     void Draw();
-    bool Reshape(int32_t width, int32_t height);
 
-    // 12-17. Keys of the view window and mouse events of the view control.
+    // 11-15. Keys of the view window and mouse events of the view control.
     void KeyUp(int16_t KeyCode, int16_t Shift);
     void KeyDown(int16_t KeyCode, int16_t Shift);
-    void KeyPress(int16_t KeyAscii);
     void MouseUp(int16_t Button, int16_t Shift, float X, float Y);
     void MouseMove(int16_t Button, int16_t Shift, float X, float Y);
     void MouseDown(int16_t Button, int16_t Shift, float X, float Y);
 
-    // 18. The hit records of a selection replay: name count, zMin, zMax,
+    // 16. The hit records of a selection replay: name count, zMin, zMax,
     // names, ViewControl::HitCount records in a row. The nearest hit
     // (NearestPickHit) changes the selection.
     void Pick(std::vector<int32_t>& items);

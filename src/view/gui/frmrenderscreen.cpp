@@ -110,11 +110,9 @@ void ApplyViewPreset(ViewCamera& camera, const std::string& key) {
 void frmrenderscreen::viewbar_ButtonClick(int index) {
     const std::string key = viewbar->Key(index);
     ApplyViewPreset(renderscreen->Camera(), key);
-    if (ViewPreset) ViewPreset(key);
 }
 
 void frmrenderscreen::SetController(CXXX* controller) {
-    controller_ = controller;
     ViewControl& view = *renderscreen;
     if (!controller) {
         view.Init = nullptr;

@@ -52,17 +52,13 @@ public:
     // InitGL, Draw, the mouse events, Pick) and the window's keys; null
     // leaves them unanswered. Binding sets ControllerKeyDown/ControllerKeyUp.
     void SetController(CXXX* controller);
-    CXXX* Controller() const { return controller_; }
 
     // Where the window passes its keys (set by SetController).
     std::function<void(int keyCode, int shift)> ControllerKeyDown;
     std::function<void(int keyCode, int shift)> ControllerKeyUp;
-    // Runs after a preset button has turned the camera, with its key.
-    std::function<void(const std::string& key)> ViewPreset;
 
 private:
     State& state_;
-    CXXX* controller_ = nullptr;
 };
 
 }  // namespace mirvak
