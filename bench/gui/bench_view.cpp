@@ -58,7 +58,7 @@ struct ViewBench {
             texture.PlainViewTexture = plain.Handle();
             plain.FromPicture(picture, 1.0f);
         }
-        state.RenderMode = RenderModeValue::FromText(renderMode).value_or(kWireRender);
+        state.RenderMode = std::string_view(renderMode) == "texture" ? kTextureRender : kWireRender;
         controller->UpdateBounds();
         View().grabFramebuffer();
     }

@@ -3,12 +3,13 @@
 // texture windows). Each mode holds one of a fixed list of exact lower-case
 // texts. A mode value is written as one of the named constants below or as a
 // string literal, which the compiler checks against the mode's list: a
-// misspelt mode does not compile. Values compare as their texts do.
+// misspelt mode does not compile. Values compare as their texts do. No text
+// read at run time becomes a mode value: the toolbar handlers compare their
+// buttons' keys as strings and write the constants.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <string_view>
 
 namespace mirvak {
@@ -23,14 +24,6 @@ public:
 
     constexpr std::string_view Text() const { return List::kTexts[index_]; }
 
-    // The value with this text, for texts that come from elsewhere at run
-    // time (toolbar keys); nullopt for any other text.
-    static constexpr std::optional<ModeValue> FromText(std::string_view text) {
-        for (size_t i = 0; i < List::kTexts.size(); ++i)
-            if (List::kTexts[i] == text) return ModeValue(static_cast<int>(i));
-        return std::nullopt;
-    }
-
     friend constexpr bool operator==(ModeValue, ModeValue) = default;
 
     // For test output.
@@ -41,7 +34,6 @@ public:
     }
 
 private:
-    explicit constexpr ModeValue(int index) : index_(index) {}
     static consteval int IndexOf(const char* text) {
         const std::string_view wanted(text);
         for (size_t i = 0; i < List::kTexts.size(); ++i)

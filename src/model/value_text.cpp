@@ -309,6 +309,5 @@ std::optional<float> CheckedSingle(double value) {
 }
 std::optional<int16_t> CheckedInteger(double value) { return CheckedWhole<int16_t>(value); }
 std::optional<int32_t> CheckedLong(double value) { return CheckedWhole<int32_t>(value); }
-std::optional<uint8_t> CheckedByte(double value) { return CheckedWhole<uint8_t>(value); }
 
 }  // namespace mirvak

@@ -42,6 +42,5 @@ std::optional<uint8_t> ParseValue<uint8_t>(std::string_view text);
 std::optional<float> CheckedSingle(double value);
 std::optional<int16_t> CheckedInteger(double value);  // rounds half to even
 std::optional<int32_t> CheckedLong(double value);     // rounds half to even
-std::optional<uint8_t> CheckedByte(double value);     // rounds half to even
 
 }  // namespace mirvak

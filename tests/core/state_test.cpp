@@ -42,8 +42,6 @@ TEST(State, CurrentLODIndexIsOneOnlyForLow) {
         s.CurrentLOD = mode;
         EXPECT_EQ(CurrentLODIndex(s), index) << mode;
     }
-    // Other spellings are no mode value at all.
-    for (const char* text : {"Low", "low ", "LOW"}) EXPECT_FALSE(CurrentLODValue::FromText(text)) << text;
 }
 
 TEST(State, KeyStepGrowsTenfoldEveryFiftyKeys) {

@@ -211,9 +211,7 @@ TEST(CheckedConversions, RefuseWhatDoesNotFit) {
     EXPECT_EQ(*CheckedInteger(-32768.4), -32768);
     EXPECT_EQ(*CheckedLong(2.5), 2);
     EXPECT_FALSE(CheckedLong(3e9).has_value());
-    EXPECT_FALSE(CheckedByte(-1).has_value());
-    EXPECT_EQ(*CheckedByte(254.5), 254);
-    EXPECT_FALSE(CheckedByte(std::numeric_limits<double>::infinity()).has_value());
+    EXPECT_FALSE(CheckedLong(std::numeric_limits<double>::infinity()).has_value());
 }
 
 }  // namespace
