@@ -152,12 +152,17 @@ void BM_ProjectSave(benchmark::State& bs) {
 }
 BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond);
 
-// Reading the file into records, without bitmaps.
+// Reading the file into records, without bitmaps: the file's bytes and
+// their parse, as open reads them.
 void BM_ProjectRead(benchmark::State& bs) {
     Project& p = TheProject();
     for (auto _ : bs) {
         ProjectContent content;
-        const ProjectFileError error = ReadProjectFile(p.path, {}, content);
+        const auto bytes = ReadFileBytes(p.path);
+        const ProjectFileError error =
+            bytes ? ParseProjectFile(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), {},
+                                     content)
+                  : ProjectFileError{0, "cannot read"};
         if (error.Failed()) bs.SkipWithError(error.Reason.c_str());
         benchmark::DoNotOptimize(content.Meshes.data());
     }

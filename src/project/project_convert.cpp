@@ -4,7 +4,6 @@
 
 #include "model/value_text.h"
 #include "project/project_lines.h"
-#include "project/project_load.h"
 #include "util/file_io.h"
 
 namespace mirvak {
@@ -272,25 +271,6 @@ int32_t SourceLine(const ConvertedProject& converted, int32_t line) {
     if (i >= converted.SourceLines.size())
         return converted.SourceLines.empty() ? line : converted.SourceLines.back() + 1;
     return converted.SourceLines[i];
-}
-
-ProjectFileError ConvertFile(const std::string& path) {
-    std::string why;
-    const auto bytes = ReadFileBytes(path, &why);
-    if (!bytes) return {0, why};
-    ConvertedProject converted;
-    ProjectFileError error =
-        ConvertProjectText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), converted);
-    if (error.Failed()) return error;
-    ProjectContent check;
-    error = ParseProjectFile(converted.Text, PickCounters{}, check);
-    if (error.Failed()) {
-        error.Line = SourceLine(converted, error.Line);
-        return error;
-    }
-    why = WriteFileAtomically(FolderOf(path), FileTitleOf(path), converted.Text);
-    if (!why.empty()) return {0, why};
-    return {};
 }
 
 }  // namespace mirvak

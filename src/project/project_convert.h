@@ -34,10 +34,4 @@ ProjectFileError ConvertProjectText(std::string_view older, ConvertedProject& co
 // from (0 stays 0).
 int32_t SourceLine(const ConvertedProject& converted, int32_t line);
 
-// Rewrites the project file at path in the "v1.1" layout, once the whole
-// converted text is known to read back as a project file. Until then, and
-// whenever it fails, the file stays as it was and no other file is left
-// behind. The error names a line of the older file.
-ProjectFileError ConvertFile(const std::string& path);
-
 }  // namespace mirvak

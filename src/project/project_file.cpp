@@ -472,14 +472,6 @@ ProjectFileError ParseProjectFile(std::string_view text, PickCounters start, Pro
     return parser.error;
 }
 
-ProjectFileError ReadProjectFile(const std::string& path, PickCounters start, ProjectContent& content) {
-    std::string why;
-    const auto bytes = ReadFileBytes(path, &why);
-    if (!bytes) return {0, why};
-    return ParseProjectFile(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), start,
-                            content);
-}
-
 std::string_view FirstLine(std::string_view text) {
     project_lines::LineCursor lines(text);
     std::string_view line;

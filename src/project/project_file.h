@@ -60,7 +60,6 @@ std::string WriteProjectFile(const State& state, const std::string& folder, cons
 // numbering its LODs, faces and corners on from start. On failure content is
 // unspecified and the error names the line.
 ProjectFileError ParseProjectFile(std::string_view text, PickCounters start, ProjectContent& content);
-ProjectFileError ReadProjectFile(const std::string& path, PickCounters start, ProjectContent& content);
 
 // The first line of a text without its line end.
 std::string_view FirstLine(std::string_view text);

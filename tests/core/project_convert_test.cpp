@@ -9,6 +9,8 @@
 #include "model_generator.h"
 #include "project/project_convert.h"
 #include "project/project_file.h"
+#include "project/project_load.h"
+#include "texture_test_util.h"
 
 namespace mirvak {
 namespace {
@@ -23,6 +25,15 @@ std::string Converted(const std::string& older) {
     const ProjectFileError error = ConvertProjectText(older, converted);
     EXPECT_FALSE(error.Failed()) << "line " << error.Line << ": " << error.Reason;
     return converted.Text;
+}
+
+// Open's read of an older file: staged, and rewritten in the "v1.1" layout
+// once all of it read. An empty string or the message.
+std::string StageAndRewrite(const std::string& path) {
+    StagedProject staged;
+    std::string why = StageProjectFile(path, PickCounters{}, BitmapsIn(FolderOf(path)), staged);
+    if (why.empty()) why = WriteConvertedFile(path, staged);
+    return why;
 }
 
 // The sample in the unversioned layout: no version line, and the texture's
@@ -173,25 +184,29 @@ TEST(ProjectConvert, ErrorsNameTheOlderFilesLine) {
         const std::string text = JoinCrlf(c.lines);
         WriteText(path, text);
         const auto before = FolderSnapshot(folder);
-        const ProjectFileError error = ConvertFile(path);
-        ASSERT_TRUE(error.Failed());
-        EXPECT_EQ(error.Line, c.line);
-        EXPECT_NE(error.Reason.find(c.reason), std::string::npos) << error.Reason;
+        const std::string why = StageAndRewrite(path);
+        ASSERT_FALSE(why.empty());
+        EXPECT_NE(why.find("\": line " + std::to_string(c.line) + ": "), std::string::npos) << why;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         // The older file is byte for byte as it was, and nothing else is there.
         EXPECT_EQ(FolderSnapshot(folder), before);
     }
     std::filesystem::remove_all(folder);
 }
 
-TEST(ProjectConvert, ConvertFileRewritesInPlaceOnce) {
+TEST(ProjectConvert, OpenRewritesTheOlderFileInPlaceOnce) {
     const std::string folder = MakeTempFolder("mirvak_convert_");
     const std::string path = folder + "/ship.kvz";
     WriteText(path,
               JoinCrlf(UnversionedSample({"default.bmp", " 255 ", " 0 ", " 1 ", "0, 0, 0", " 8 ", " 0 ", " 0 "})));
-    ASSERT_FALSE(ConvertFile(path).Failed());
+    const std::vector<uint8_t> bitmap = texture_test::SmallBitmap(1);
+    ASSERT_EQ(WriteFileAtomically(folder, "default.bmp", bitmap), "");
+    ASSERT_EQ(StageAndRewrite(path), "");
     EXPECT_EQ(ReadText(path), SampleText());
-    // Only the project file: no conversion copy, no temporary file.
-    EXPECT_EQ(FolderSnapshot(folder), (std::map<std::string, std::string>{{"ship.kvz", SampleText()}}));
+    // Only the project file and its bitmap: no conversion copy, no temporary file.
+    EXPECT_EQ(FolderSnapshot(folder),
+              (std::map<std::string, std::string>{{"default.bmp", std::string(bitmap.begin(), bitmap.end())},
+                                                  {"ship.kvz", SampleText()}}));
     std::filesystem::remove_all(folder);
 }
 

@@ -12,6 +12,7 @@
 #include "model_generator.h"
 #include "project/project_convert.h"
 #include "project/project_file.h"
+#include "project/project_load.h"
 
 namespace mirvak {
 namespace {
@@ -446,10 +447,11 @@ TEST(ProjectFile, WriteReplacesTheWholeFileOrNothing) {
 }
 
 TEST(ProjectFile, ReadingAFileThatIsNotThere) {
-    ProjectContent content;
-    const ProjectFileError error = ReadProjectFile("/nonexistent/folder/ship.kvz", {}, content);
-    EXPECT_TRUE(error.Failed());
-    EXPECT_EQ(error.Line, 0);
+    StagedProject staged;
+    const std::string why =
+        StageProjectFile("/nonexistent/folder/ship.kvz", {}, BitmapsIn("/nonexistent/folder"), staged);
+    EXPECT_TRUE(why.starts_with("Cannot open the project file \"/nonexistent/folder/ship.kvz\": ")) << why;
+    EXPECT_EQ(why.find(": line "), std::string::npos) << why;
     EXPECT_EQ(DescribeProjectError("Cannot open", "/x/a.kvz", {12, "the face count \"x\" is not a whole number"}),
               "Cannot open \"/x/a.kvz\": line 12: the face count \"x\" is not a whole number.");
 }
