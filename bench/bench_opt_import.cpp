@@ -10,6 +10,7 @@
 
 #include "model/bounds.h"
 #include "model/rounding.h"
+#include "model/staged_model.h"
 #include "model_generator.h"
 #include "opt/opt_reader.h"
 #include "opt/opt_writer.h"
@@ -75,11 +76,12 @@ void BM_OptImportXWA(benchmark::State& bs) {
         ApplyStartValues(*state, Source().target);
         state->ProjectFolder = Source().target;
         bs.ResumeTiming();
-        const OptImportResult result = ImportOptFile(*state, Source().path, Source().title);
+        OptImportResult result = StageOptImportFile(*state, Source().path, Source().title);
+        const AppendedRange range = result.Imported ? AppendStagedModel(*state, std::move(result.Model)) : AppendedRange{};
         UpdateModelBounds(*state);
         RoundModel(state->Meshes);
         bs.PauseTiming();
-        if (!result.Imported || !result.Problems.empty() || result.TexturesAdded != 100) {
+        if (!result.Imported || !result.Problems.empty() || range.TextureCount != 100) {
             bs.SkipWithError("the import did not read the whole file");
             return;
         }

@@ -1079,26 +1079,6 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
     return result;
 }
 
-namespace {
-
-// ModelChanged := -1 and the staged model appended, when there is one.
-OptImportResult Appended(State& state, OptImportResult result) {
-    if (!result.Imported) return result;
-    state.ModelChanged = kTrue;
-    const AppendedRange range = AppendStagedModel(state, std::move(result.Model));
-    result.FirstMesh = range.FirstMesh;
-    result.MeshesAdded = range.MeshCount;
-    result.FirstTexture = range.FirstTexture;
-    result.TexturesAdded = range.TextureCount;
-    return result;
-}
-
-}  // namespace
-
-OptImportResult ImportOpt(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle) {
-    return Appended(state, StageOptImport(state, bytes, fileTitle));
-}
-
 OptImportResult StageOptImportFile(State& state, const std::string& path, const std::string& fileTitle) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
@@ -1115,10 +1095,6 @@ OptImportResult StageOptImportFile(State& state, const std::string& path, const 
         return result;
     }
     return StageOptImport(state, *bytes, fileTitle);
-}
-
-OptImportResult ImportOptFile(State& state, const std::string& path, const std::string& fileTitle) {
-    return Appended(state, StageOptImportFile(state, path, fileTitle));
 }
 
 std::string OptImportMessage(const OptImportResult& result, const std::string& fileTitle) {

@@ -100,12 +100,9 @@ struct OptImportResult {
     std::vector<std::string> Problems;  // what could not be read or written
     // What StageOptImport staged for the model (Imported only): the meshes
     // with their names, the texture records of the bitmaps written, the
-    // raised pick counters. ImportOpt has appended it and left it empty.
+    // raised pick counters. The command hands it to the import tail
+    // (EndImport), which appends it.
     StagedModel Model;
-    int32_t FirstMesh = 0;  // ImportOpt: index of the first new mesh
-    int32_t MeshesAdded = 0;
-    int32_t FirstTexture = 0;  // ImportOpt: index of the first new texture record
-    int32_t TexturesAdded = 0;
 };
 
 // Stages a file's bytes for the model of an open project; when no mesh could
@@ -120,15 +117,6 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
 
 // The same for a file on disk.
 OptImportResult StageOptImportFile(State& state, const std::string& path, const std::string& fileTitle);
-
-// StageOptImport, then, when it imported something, ModelChanged := -1 and
-// the staged model appended (AppendStagedModel): the meshes with their
-// names, the texture records of the bitmaps written and the raised pick
-// counters. Bounds, rounding and the windows are the caller's.
-OptImportResult ImportOpt(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle);
-
-// The same for a file on disk.
-OptImportResult ImportOptFile(State& state, const std::string& path, const std::string& fileTitle);
 
 // What the user is told: why nothing was imported, or what of the file could
 // not be read; empty when everything was read.

@@ -14,7 +14,9 @@
 
 #include "model/bounds.h"
 #include "model/list_rows.h"
+#include "model/post_edit.h"
 #include "model/rounding.h"
+#include "model/staged_model.h"
 #include "model/state.h"
 #include "model_generator.h"
 #include "opt/opt_geometry.h"
@@ -130,10 +132,23 @@ inline std::vector<uint8_t> ExportBytes(State& state, OptGame game, uint64_t see
     return ReadFileBytes(OptFilePath(state, game)).value_or(std::vector<uint8_t>{});
 }
 
-// The whole import as the command runs it, without the windows.
+// What the import's tail (EndImport) does to the model with what the
+// command staged, without the windows: the model marked as an import marks
+// it, before the change, and the staged model appended. Nothing when
+// nothing was imported.
+inline AppendedRange AppendAsImported(State& state, OptImportResult& result) {
+    if (!result.Imported) return {};
+    BeginEdit(state, StepsFor(EditKind::Import));
+    return AppendStagedModel(state, std::move(result.Model));
+}
+
+// The whole import as the command runs it, without the windows: the file
+// staged, appended as the tail appends it, then the bounds and rounding
+// passes of its post-edit steps.
 inline OptImportResult ImportAndSettle(State& state, const std::string& path, const std::string& title) {
-    OptImportResult result = ImportOptFile(state, path, title);
+    OptImportResult result = StageOptImportFile(state, path, title);
     if (result.Imported) {
+        AppendAsImported(state, result);
         UpdateModelBounds(state);
         RoundModel(state.Meshes);
     }

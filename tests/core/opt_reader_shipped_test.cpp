@@ -135,7 +135,7 @@ TEST_F(ShippedOpt, TextureStoredTwiceUnderOneName) {
     ASSERT_TRUE(result.Imported);
     EXPECT_EQ(OptImportMessage(result, "ship.opt"), "");
     EXPECT_EQ(RecordNames(p.state), (std::vector<std::string>{"ship_Glass.BMP", "ship_Glass.BMP"}));
-    EXPECT_EQ(result.TexturesAdded, 2);
+    EXPECT_EQ(p.state.TextureCount(), 2);
     EXPECT_EQ(FileList(p.folder), (std::map<std::string, uintmax_t>{{"ship_Glass.BMP", 1078 + 4}}));
     EXPECT_EQ(ReadTextureBitmap(p.folder + "/ship_Glass.BMP").bitmap->Pixels, Pixels(11));
     for (const Texture& texture : p.state.Textures) EXPECT_EQ(texture.Picture->Pixels, Pixels(11));

@@ -452,7 +452,8 @@ TEST(OptReaderHostile, NotAnOptFile) {
         p.state.ModelChanged = 0;
         const State before = p.state;
         const auto files = FileList(p.root);
-        const OptImportResult result = ImportOpt(p.state, c.bytes, "bad.opt");
+        OptImportResult result = StageOptImport(p.state, c.bytes, "bad.opt");
+        AppendAsImported(p.state, result);
         EXPECT_FALSE(result.Imported);
         EXPECT_EQ(OptImportMessage(result, "bad.opt"),
                   "Nothing was imported from \"bad.opt\". No mesh could be read from it.\n\n" + c.problem);
@@ -525,7 +526,8 @@ TEST(OptReaderHostile, TruncatedImportsWriteOnlyIntoTheProject) {
         SCOPED_TRACE(length);
         ImportProject p;
         const std::vector<uint8_t> cut(f.bytes.begin(), f.bytes.begin() + static_cast<std::ptrdiff_t>(length));
-        const OptImportResult result = ImportOpt(p.state, cut, "cut.opt");
+        OptImportResult result = StageOptImport(p.state, cut, "cut.opt");
+        AppendAsImported(p.state, result);
         EXPECT_EQ(result.Imported, !p.state.Meshes.empty());
         std::map<std::string, uintmax_t> files = FileList(p.root);
         EXPECT_EQ(files.erase("proj"), 1u);
@@ -590,7 +592,8 @@ TEST(OptReaderHostile, NamesWithSeparatorsAndDots) {
     for (const std::string title : {"evil.opt", "../up.opt"}) {
         SCOPED_TRACE(title);
         ImportProject p;
-        const OptImportResult result = ImportOpt(p.state, b, title);
+        OptImportResult result = StageOptImport(p.state, b, title);
+        AppendAsImported(p.state, result);
         ASSERT_TRUE(result.Imported);
         EXPECT_TRUE(result.Problems.empty());
         const std::string prefix = title == "evil.opt" ? "evil" : "..%2Fup";
@@ -661,14 +664,15 @@ TEST(OptImport, AfterTwoMeshesTheNewOnesAreMesh3Onward) {
     const PickCounters counters = PickCounters::Of(p.state);
     const int32_t textures = p.state.TextureCount();
 
-    const OptImportResult result = ImportOpt(p.state, f.bytes, "small.opt");
+    OptImportResult result = StageOptImport(p.state, f.bytes, "small.opt");
+    const AppendedRange range = AppendAsImported(p.state, result);
     ASSERT_TRUE(result.Imported);
     EXPECT_EQ(OptImportMessage(result, "small.opt"), "");
     EXPECT_EQ(p.state.MeshNames, (std::vector<std::string>{"nose", "wing", "MESH 3", "MESH 4"}));
-    EXPECT_EQ(result.FirstMesh, 2);
-    EXPECT_EQ(result.MeshesAdded, 2);
-    EXPECT_EQ(result.FirstTexture, textures);
-    EXPECT_EQ(result.TexturesAdded, 4);
+    EXPECT_EQ(range.FirstMesh, 2);
+    EXPECT_EQ(range.MeshCount, 2);
+    EXPECT_EQ(range.FirstTexture, textures);
+    EXPECT_EQ(range.TextureCount, 4);
     EXPECT_EQ(p.state.ModelChanged, -1);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), p.state.Meshes.begin()));
     EXPECT_EQ(p.state.Meshes[2].LODs[0].PickName, counters.LOD + 1);
@@ -678,7 +682,9 @@ TEST(OptImport, AfterTwoMeshesTheNewOnesAreMesh3Onward) {
     EXPECT_EQ(p.state.Textures[static_cast<size_t>(textures)].FileName, "small_TEX00000.BMP");
 
     // The same file again: appended again, bitmaps written again.
-    ASSERT_TRUE(ImportOpt(p.state, f.bytes, "small.opt").Imported);
+    OptImportResult again = StageOptImport(p.state, f.bytes, "small.opt");
+    ASSERT_TRUE(again.Imported);
+    AppendAsImported(p.state, again);
     EXPECT_EQ(p.state.MeshNames.back(), "MESH 6");
     EXPECT_EQ(p.state.TextureCount(), textures + 8);
 }
@@ -689,7 +695,8 @@ TEST(OptImport, BitmapsThatCannotBeWrittenGetNoRecord) {
     SmallFile f;
     ImportProject p;
     p.state.ProjectFolder = p.folder + "/gone";
-    const OptImportResult result = ImportOpt(p.state, f.bytes, "small.opt");
+    OptImportResult result = StageOptImport(p.state, f.bytes, "small.opt");
+    AppendAsImported(p.state, result);
     ASSERT_TRUE(result.Imported);
     EXPECT_EQ(p.state.MeshCount(), 2);
     EXPECT_EQ(p.state.TextureCount(), 0);
@@ -716,7 +723,8 @@ TEST(OptImport, BitmapWriteStopsAtTheFirstFailure) {
     SmallFile f;
     ImportProject p;
     fs::create_directory(p.folder + "/small_TEX00001.BMP");
-    const OptImportResult result = ImportOpt(p.state, f.bytes, "small.opt");
+    OptImportResult result = StageOptImport(p.state, f.bytes, "small.opt");
+    AppendAsImported(p.state, result);
     ASSERT_TRUE(result.Imported);
     ASSERT_EQ(p.state.TextureCount(), 1);
     EXPECT_EQ(p.state.Textures[0].FileName, "small_TEX00000.BMP");
@@ -741,7 +749,8 @@ TEST(OptImport, BitmapWriteStopsAtTheFirstFailure) {
 TEST(OptImport, NoProjectOpen) {
     SmallFile f;
     State state;
-    const OptImportResult result = ImportOpt(state, f.bytes, "small.opt");
+    OptImportResult result = StageOptImport(state, f.bytes, "small.opt");
+    AppendAsImported(state, result);
     EXPECT_FALSE(result.Imported);
     EXPECT_TRUE(state.Meshes.empty());
     EXPECT_EQ(state.ModelChanged, 0);
@@ -749,7 +758,8 @@ TEST(OptImport, NoProjectOpen) {
 
 TEST(OptImport, FileThatCannotBeRead) {
     ImportProject p;
-    const OptImportResult result = ImportOptFile(p.state, p.root + "/missing.opt", "missing.opt");
+    OptImportResult result = StageOptImportFile(p.state, p.root + "/missing.opt", "missing.opt");
+    AppendAsImported(p.state, result);
     EXPECT_FALSE(result.Imported);
     EXPECT_TRUE(
         OptImportMessage(result, "missing.opt").starts_with("Nothing was imported from \"missing.opt\". Cannot open"));
