@@ -1,0 +1,28 @@
+// What the LOD buttons do to the geometry window's selection lists once
+// CurrentLOD is the LOD chosen: meshlist shows the selection held at that
+// LOD, and meshlist, facelist and the vertex lists each make their first
+// selected row current. Like the list selection (list_selection.h) and the
+// pick (pick_selection.h) it changes no flag, never sets ModelChanged and
+// runs neither the bounds pass nor the rounding.
+#pragma once
+
+#include <cstdint>
+
+#include "model/current_item.h"
+#include "model/state.h"
+
+namespace mirvak {
+
+// One list at LOD lod, rows being the list as it stands when the switch
+// reaches it; it comes out as the list must show it. The lists are reached
+// in the order meshlist, facelist, Xvertexlist (whose rows the other seven
+// share), each after the refresher of the list before it has filled it: the
+// mesh panel's refills facelist, the face panel's the vertex lists.
+//  - ItemList::Mesh: row i takes the Selected flag of mesh i at lod (a mesh
+//    without that LOD, as at "low" a mesh of one LOD, unselected; a row
+//    without a mesh unselected);
+//  - every list: its first selected row becomes current, -1 when none is;
+//    the other lists keep their selection.
+void LODSwitchSelect(const State& state, int32_t lod, ItemList list, ListSelection& rows);
+
+}  // namespace mirvak

@@ -1,0 +1,72 @@
+// What the LOD buttons do to the geometry window's lists: meshlist from the
+// flags at the LOD chosen, the first selected row of every list current.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "geometry/lod_switch.h"
+#include "geometry_fixture.h"
+
+namespace mirvak {
+namespace {
+
+using namespace geometry_test;
+
+// Mesh A selected at the high LOD only, mesh B (one LOD) selected there,
+// mesh C selected at the low LOD only.
+State TwoLevels() {
+    State state;
+    AddMesh(state, "A", MeshOf({Level({Quad(0)}, kTrue), Level({Quad(0)})}));
+    AddMesh(state, "B", MeshOf({Level({Quad(2)}, kTrue)}));
+    AddMesh(state, "C", MeshOf({Level({Quad(4)}), Level({Quad(4)}, kTrue)}));
+    return state;
+}
+
+TEST(LODSwitch, MeshlistTakesTheFlagsAtTheLODAndEveryListItsFirstSelectedRow) {
+    struct Case {
+        const char* what;
+        ItemList list;
+        int32_t lod;
+        bool noFlags;  // no mesh selected at any LOD
+        ListSelection rows;
+        ListSelection shown;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"at the high LOD the high flags", ItemList::Mesh, 0, false,
+         {{false, true, true}, 2}, {{true, true, false}, 0}},
+        {"at the low LOD a mesh of one LOD is unselected", ItemList::Mesh, 1, false,
+         {{true, true, false}, 0}, {{false, false, true}, 2}},
+        {"no mesh selected at the LOD: no current row", ItemList::Mesh, 0, true,
+         {{true, true, true}, 1}, {{false, false, false}, -1}},
+        {"a row beyond the meshes is unselected", ItemList::Mesh, 0, false,
+         {{false, false, false, true}, 3}, {{true, true, false, false}, 0}},
+        {"rows short of the meshes take the flags they have", ItemList::Mesh, 1, false,
+         {{true, true}, 1}, {{false, false}, -1}},
+        {"facelist keeps its selection, the first selected row current", ItemList::Face, 1, false,
+         {{false, true, true}, 0}, {{false, true, true}, 1}},
+        {"facelist without a selected row: no current row", ItemList::Face, 0, false,
+         {{false, false}, 1}, {{false, false}, -1}},
+        {"the vertex lists the same, whatever the flags", ItemList::Corner, 0, true,
+         {{false, false, true, true}, -1}, {{false, false, true, true}, 2}},
+        {"an empty list", ItemList::Corner, 1, false, {{}, -1}, {{}, -1}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        State state = TwoLevels();
+        if (c.noFlags)
+            for (Mesh& mesh : state.Meshes)
+                for (MeshLOD& level : mesh.LODs) level.Selected = kFalse;
+        const State before = state;
+        ListSelection rows = c.rows;
+        LODSwitchSelect(state, c.lod, c.list, rows);
+        EXPECT_EQ(rows.Selected, c.shown.Selected);
+        EXPECT_EQ(rows.Current, c.shown.Current);
+        EXPECT_TRUE(state.Meshes == before.Meshes);
+        EXPECT_EQ(state.ModelChanged, before.ModelChanged);
+    }
+}
+
+}  // namespace
+}  // namespace mirvak
