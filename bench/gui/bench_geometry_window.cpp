@@ -92,7 +92,7 @@ void BM_MeshListSelection(benchmark::State& bs, Part part) {
 void BM_FaceListSelection(benchmark::State& bs, Part part) {
     GeometryBench bench;
     bench.SelectQuads(10000);
-    bench.controller->MeshScreens(0, 0);
+    bench.refreshers->MeshScreens(0, 0);
     ui::ListBox& faces = *bench.g().facelist;
     for (int r = 0; r < faces.ListCount(); ++r)
         if (faces.Selected(r)) {
@@ -111,8 +111,8 @@ void BM_FaceListSelection(benchmark::State& bs, Part part) {
 void BM_VertexListSelection(benchmark::State& bs, Part part) {
     GeometryBench bench;
     const auto [m, f] = bench.SelectQuads(10000);
-    bench.controller->MeshScreens(0, 0);
-    bench.controller->FaceScreens(m, 0, f);
+    bench.refreshers->MeshScreens(0, 0);
+    bench.refreshers->FaceScreens(m, 0, f);
     ui::ListBox& corners = *bench.g().Xvertexlist;
     corners.SetListIndex(corners.ListCount() - 1);
     for (auto _ : bs) bench.Run(part, [&] { vertexlist_MouseUp(*bench.window, corners); });
@@ -128,8 +128,8 @@ void BM_FaceBoxes(benchmark::State& bs, int box, Part part) {
     GeometryBench bench;
     bench.state.SelectionLevel = kFaceLevel;
     const auto [m, f] = bench.SelectQuads(10000);
-    bench.controller->MeshScreens(0, 0);
-    bench.controller->FaceScreens(m, 0, f);
+    bench.refreshers->MeshScreens(0, 0);
+    bench.refreshers->FaceScreens(m, 0, f);
     frmgeometry& g = bench.g();
     for (int r = 0; r < g.facelist->ListCount(); ++r)
         if (g.facelist->Selected(r)) {

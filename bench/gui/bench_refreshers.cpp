@@ -43,7 +43,7 @@ namespace {
 // generated over both LODs).
 void BM_MeshScreens(benchmark::State& bs, int32_t faceCount) {
     RefresherBench bench(faceCount);
-    for (auto _ : bs) bench.controller->MeshScreens(0, 0);
+    for (auto _ : bs) bench.refreshers->MeshScreens(0, 0);
     bs.counters["rows"] = bench.window->geometryWindow->facelist->ListCount();
 }
 BENCHMARK_CAPTURE(BM_MeshScreens, standard_model, 100000)->Unit(benchmark::kMillisecond);
@@ -55,7 +55,7 @@ BENCHMARK_CAPTURE(BM_MeshScreens, faces_listed_100000, 150000)->Unit(benchmark::
 void BM_FaceScreens10000(benchmark::State& bs) {
     RefresherBench bench;
     const auto [m, f] = bench.SelectQuads(10000);
-    for (auto _ : bs) bench.controller->FaceScreens(m, 0, f);
+    for (auto _ : bs) bench.refreshers->FaceScreens(m, 0, f);
     bs.counters["rows"] = bench.window->geometryWindow->Xvertexlist->ListCount();
 }
 BENCHMARK(BM_FaceScreens10000)->Unit(benchmark::kMillisecond);
@@ -63,7 +63,7 @@ BENCHMARK(BM_FaceScreens10000)->Unit(benchmark::kMillisecond);
 // 100 textures of 256 x 256 after the first load.
 void BM_TextureScreens(benchmark::State& bs) {
     RefresherBench bench;
-    for (auto _ : bs) bench.controller->TextureScreens(3);
+    for (auto _ : bs) bench.refreshers->TextureScreens(3);
 }
 BENCHMARK(BM_TextureScreens)->Unit(benchmark::kMillisecond);
 
@@ -82,7 +82,7 @@ void BM_TextureScreensFirstLoad(benchmark::State& bs) {
             std::filesystem::last_write_time(bench.folder + "/" + texture.FileName,
                                              std::filesystem::file_time_type::clock::now());
         bs.ResumeTiming();
-        bench.controller->TextureScreens(3);
+        bench.refreshers->TextureScreens(3);
     }
 }
 BENCHMARK(BM_TextureScreensFirstLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -148,7 +148,7 @@ void BM_PositionEnterWindowInFront(benchmark::State& bs) {
     frmgeometry& g = *bench.window->geometryWindow;
     bench.window->propbar->Press("geometry");
     g.meshlist->SetListIndex(0);
-    bench.controller->MeshScreens(0, 0);
+    bench.refreshers->MeshScreens(0, 0);
     QApplication::processEvents();
     int64_t draws = 0;
     const auto draw = bench.View().Draw;
@@ -188,9 +188,9 @@ void BM_PositionEditPart(benchmark::State& bs, int part) {
             RoundModel(bench.state.Meshes);
             break;
         case 2:
-            bench.controller->MeshScreens(0, 0);
-            bench.controller->HardpointScreens(-1, -1);
-            bench.controller->EngineGlowScreens(-1, -1);
+            bench.refreshers->MeshScreens(0, 0);
+            bench.refreshers->HardpointScreens(-1, -1);
+            bench.refreshers->EngineGlowScreens(-1, -1);
             break;
         case 3:
             bench.controller->CreateCall();

@@ -23,7 +23,7 @@ namespace {
 void SelectFaces(RefresherBench& bench, int32_t n) {
     const auto [m, f] = bench.SelectQuads(n);
     frmgeometry& g = *bench.window->geometryWindow;
-    bench.controller->MeshScreens(m, 0);
+    bench.refreshers->MeshScreens(m, 0);
     const std::string row = MakeListRow(RowKind::FaceRow, m, f);
     for (int r = 0; r < g.facelist->ListCount(); ++r)
         if (g.facelist->List(r) == row) g.facelist->SetListIndex(r);

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/refreshers.h"
 #include "app/gui/startup.h"
 #include "geometry/gui/frmgeometry.h"
 #include "model/bitmap_file.h"
@@ -81,7 +82,7 @@ struct TintPageBench {
             state.TexturePanel = kIlluminationPanel;
         const TintPageControls c = t.Page(page.Kind);
         c.texturelist->SetListIndex(0);
-        controller->TextureScreens(0);
+        window->refreshers->TextureScreens(0);
         controller->UpdateBounds();
         // All 16 selected, the last one focused, as the colour lists leave it.
         for (ui::ListBox* list : c.colours) list->SetAllSelected(true);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/refreshers.h"
 #include "app/gui/startup.h"
 #include "geometry/gui/frmgeometry.h"
 #include "model/list_rows.h"
@@ -97,6 +98,7 @@ struct RefresherBench {
     std::string folder;
     ui::ScriptedDialogs dialogs;
     std::unique_ptr<frmmirvak> window;
+    Refreshers* refreshers = nullptr;  // the window's
     std::unique_ptr<CXXX> controller;
 
     // faceCount 0: the editor with an empty project open in folder, which
@@ -105,6 +107,7 @@ struct RefresherBench {
         ui::SetDialogs(&dialogs);
         folder = MakeTempFolder("mirvak_bench_refreshers_");
         window = std::make_unique<frmmirvak>(state, folder);
+        refreshers = window->refreshers.get();
         StartUp(*window, [this] { controller = std::make_unique<CXXX>(state, *window); });
         QApplication::processEvents();
         View().grabFramebuffer();
@@ -132,7 +135,7 @@ struct RefresherBench {
         t.transtexturelist->SetListIndex(0);
         t.illumtexturelist->SetListIndex(0);
         controller->UpdateBounds();
-        controller->TextureScreens(0);  // the first load
+        refreshers->TextureScreens(0);  // the first load
         View().grabFramebuffer();
     }
     ~RefresherBench() {

@@ -71,7 +71,7 @@ enum class EditKind {
     OtherCommand,        // deletions, adding and placing, normal flip, texture assignment, FG off, Vertex Order, entry
                          // removal
     MeshRename,          // as OtherCommand, without the scene rebuild
-    Selection,           // list handlers, picking and the flight-group slot
+    Selection,           // list handlers, picking, the LOD buttons and the flight-group slot
     Mode,                // toolbars, colour and drawing menus, tool-window activation, mesh visibility
 };
 

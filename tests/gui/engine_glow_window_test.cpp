@@ -413,7 +413,7 @@ TEST_F(EngineGlowWindowTest, SizeBoxesSetEverySelectedGlowPositionBoxesTheCurren
     EXPECT_EQ(GlowOf(0, 2).Position.X, -3);
 
     // A length box left unchanged does nothing; left with "3.0" it applies.
-    h.controller->EngineGlowScreens(0, 1);
+    h.refreshers->EngineGlowScreens(0, 1);
     ASSERT_EQ(EG().Lengthegtext->Text(), "1");
     Focus(EG().Lengthegtext);
     Reset();
@@ -429,7 +429,7 @@ TEST_F(EngineGlowWindowTest, SizeBoxesSetEverySelectedGlowPositionBoxesTheCurren
     // A position box left showing the stored value (1234.568 for 1234.5678)
     // writes nothing.
     GlowOf(0, 1).Position.Z = 1234.5678f;
-    h.controller->EngineGlowScreens(0, 1);
+    h.refreshers->EngineGlowScreens(0, 1);
     Focus(EG().Zegtext);
     Reset();
     Focus(EG().Xegtext);
@@ -462,7 +462,7 @@ TEST_F(EngineGlowWindowTest, PositionAndSizeEditsWithoutTheCurrentRowSelected) {
     // still show the glow shown last: Enter changes no glow, whatever the
     // text, and blanks the window.
     ClickRow(List(), 2);
-    h.controller->MeshScreens(0, 0);
+    h.refreshers->MeshScreens(0, 0);
     const std::vector<EngineGlow> before = Glows();
     for (ui::TextBox* box : {EG().Xegtext, EG().Widthegtext}) {
         box->setEnabled(true);
@@ -496,7 +496,7 @@ TEST_F(EngineGlowWindowTest, PositionAndSizeTextsThatAreNoSingleChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        h.controller->EngineGlowScreens(0, 1);  // every box shows the stored value again
+        h.refreshers->EngineGlowScreens(0, 1);  // every box shows the stored value again
         Focus(c.box);                           // the window counts the keys of the control with the focus
         Reset();
         c.box->SetText(c.text);

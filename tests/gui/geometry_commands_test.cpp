@@ -40,7 +40,7 @@ protected:
         GeometryWindowTest::SetUp();
         // Only recorded: the texture window would read bitmaps that this
         // model does not have.
-        h.controller->fill = false;
+        h.refreshers->fill = false;
         LoadTextured();
     }
 
@@ -67,7 +67,7 @@ protected:
 
     // The calls the handler made: the refreshers and the scene rebuild (the
     // view's own paints, which a click may bring about, left out).
-    Calls Handled() { return h.controller->CallsWithoutDraws(); }
+    Calls Handled() { return h.refreshers->CallsWithoutDraws(); }
 
     std::vector<std::string> TextureNames() {
         std::vector<std::string> names;
@@ -88,7 +88,7 @@ protected:
         }
         std::sort(meshes.begin(), meshes.end());
         SelectMeshes(meshes, lod);
-        h.controller->CXXX::MeshScreens(faces.front().first, lod);
+        h.refreshers->Refreshers::MeshScreens(faces.front().first, lod);
         const std::string first = MakeListRow(RowKind::FaceRow, faces.front().first, faces.front().second);
         for (int r = 0; r < g().facelist->ListCount(); ++r)
             if (g().facelist->List(r) == first) g().facelist->SetListIndex(r);

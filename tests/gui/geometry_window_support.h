@@ -57,7 +57,7 @@ inline std::vector<Mesh> ThreeMeshes() {
 class GeometryWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.controller->fill = true;
+        h.refreshers->fill = true;
         h.window->propbar->Press("geometry");
         ASSERT_TRUE(guitest::ShowActive(h.window.get()));
         Load(ThreeMeshes());
@@ -69,7 +69,7 @@ protected:
     void Load(std::vector<Mesh> meshes) {
         Unfocus();
         h.Load(std::move(meshes));
-        h.controller->calls.clear();
+        h.refreshers->calls.clear();
         h.state.ModelChanged = 0;
     }
 
@@ -77,12 +77,12 @@ protected:
     void Level(const std::string& key) {
         h.window->dispbar->Press(key);
         QApplication::processEvents();
-        h.controller->calls.clear();
+        h.refreshers->calls.clear();
     }
 
     frmgeometry& g() { return h.Geometry(); }
     State& state() { return h.state; }
-    Calls& Recorded() { return h.controller->calls; }
+    Calls& Recorded() { return h.refreshers->calls; }
     Mesh& M(int m) { return h.state.Meshes[static_cast<size_t>(m)]; }
     MeshLOD& L(int m, int lod) { return M(m).LODs[static_cast<size_t>(lod)]; }
     Face& F(int m, int lod, int f) { return L(m, lod).Faces[static_cast<size_t>(f)]; }
@@ -99,8 +99,8 @@ protected:
             rows[static_cast<size_t>(m)] = true;
         }
         g().meshlist->SetSelection(rows);
-        if (!meshes.empty()) h.controller->CXXX::MeshScreens(meshes.front(), lod);
-        h.controller->calls.clear();
+        if (!meshes.empty()) h.refreshers->Refreshers::MeshScreens(meshes.front(), lod);
+        h.refreshers->calls.clear();
     }
 
     // Every face (and with corners, every corner) of LOD lod of the mesh

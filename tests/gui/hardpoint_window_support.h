@@ -81,13 +81,13 @@ protected:
     // LOD (both lists filled, neither with a selected or current row).
     void Load(std::vector<Mesh> meshes) {
         h.Load(std::move(meshes));
-        h.controller->fill = true;
-        h.controller->MeshScreens(0, CurrentLODIndex(h.state));
+        h.refreshers->fill = true;
+        h.refreshers->MeshScreens(0, CurrentLODIndex(h.state));
         Reset();
     }
 
     void Reset() {
-        h.controller->calls.clear();
+        h.refreshers->calls.clear();
         h.dialogs.ClearHistory();
         h.state.ModelChanged = 0;
     }
@@ -104,9 +104,9 @@ protected:
 
     // The refreshers and scene rebuilds since the last Reset, without the
     // view's paints (a rebuild asks for one through the event loop).
-    Calls Steps() { return h.controller->CallsWithoutDraws(); }
+    Calls Steps() { return h.refreshers->CallsWithoutDraws(); }
     // Whether the view was repainted at once, after the last rebuild.
-    bool RepaintedLast() { return !h.controller->calls.empty() && h.controller->calls.back() == "Draw"; }
+    bool RepaintedLast() { return !h.refreshers->calls.empty() && h.refreshers->calls.back() == "Draw"; }
 
     // The selection and the current row of a list as they stand.
     static std::vector<int> SelectedRows(const ui::ListBox& list) {

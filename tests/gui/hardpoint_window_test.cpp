@@ -94,7 +94,7 @@ TEST_F(HardpointWindowTest, ClicksAndKeysShowTheCurrentHardpointWithoutARebuild)
 
     // After a click in meshlist the list is filled again: no current row. A
     // key released blanks the window; a click on an empty list does nothing.
-    h.controller->MeshScreens(0, 0);
+    h.refreshers->MeshScreens(0, 0);
     Reset();
     Key(&List(), Qt::Key_Shift);
     EXPECT_EQ(Steps(), Calls{"HardpointScreens(-1,-1)"});
@@ -360,7 +360,7 @@ TEST_F(HardpointWindowTest, PositionBoxesMoveTheCurrentHardpointAndRetypeTheSele
     // Leaving a box that still shows the stored value writes nothing: the
     // text is that value to 7 digits (1234.568 for 1234.5678).
     HardpointOf(0, 1).Position.Z = 1234.5678f;
-    h.controller->HardpointScreens(0, 1);
+    h.refreshers->HardpointScreens(0, 1);
     EXPECT_EQ(HP().Zhptext->Text(), "1234.568");
     Focus(HP().Zhptext);
     Reset();
@@ -416,7 +416,7 @@ TEST_F(HardpointWindowTest, APositionEditWithoutTheCurrentRowSelectedOnlyRetypes
     // still showing the hardpoint shown last.
     const std::vector<Mesh> before = h.state.Meshes;
     ClickRow(List(), 1);
-    h.controller->MeshScreens(0, 0);
+    h.refreshers->MeshScreens(0, 0);
     ASSERT_EQ(HP().Xhptext->Text(), "-5");
     Reset();
     Focus(HP().Xhptext);

@@ -69,7 +69,7 @@ protected:
     void Reset(Mesh first = FirstMesh()) {
         Focus(w().meshtypetext);
         h.Load({first, SecondMesh()});
-        h.controller->CXXX::MeshScreens(0, 0);
+        h.refreshers->Refreshers::MeshScreens(0, 0);
         QApplication::processEvents();
         Recorded().clear();
         h.state.ModelChanged = 0;
@@ -79,7 +79,7 @@ protected:
 
     frmhitzone& w() { return *h.window->hitzoneWindow; }
     Mesh& Current() { return h.state.Meshes[0]; }
-    Calls& Recorded() { return h.controller->calls; }
+    Calls& Recorded() { return h.refreshers->calls; }
     size_t NewMessages() { return h.dialogs.MsgBoxPrompts().size() - messages; }
 
     // Applies a box the way the trigger does; leaving moves to targetidtext

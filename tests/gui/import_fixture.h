@@ -76,7 +76,7 @@ protected:
     ui::ScriptedDialogs& Dialogs() { return harness->dialogs; }
     frmgeometry& Geometry() { return *W().geometryWindow; }
     frmtexture& TextureWindow() { return *W().textureWindow; }
-    std::vector<std::string>& Calls() { return harness->controller->calls; }
+    std::vector<std::string>& Calls() { return harness->refreshers->calls; }
 
     struct Snapshot {
         std::vector<Mesh> meshes;

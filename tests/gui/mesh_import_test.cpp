@@ -59,7 +59,7 @@ protected:
         Import(item, ui::FileChoice{path, fs::path(path).filename().string()});
     }
 
-    CallList Steps() { return harness->controller->CallsWithoutDraws(); }
+    CallList Steps() { return harness->refreshers->CallsWithoutDraws(); }
     Mesh& M(int m) { return S().Meshes[static_cast<size_t>(m)]; }
     Face& F(int m, int f) { return M(m).LODs[0].Faces[static_cast<size_t>(f)]; }
 
@@ -294,7 +294,7 @@ TEST_F(MeshImportTest, ImportedFacesShowTheDefaultBitmap) {
     // The recording controller only notes the texture refresh the import
     // asks for: the real one makes the view textures from the bitmaps, then
     // the scene binds them.
-    h().controller->CXXX::TextureScreens(0);
+    h().refreshers->Refreshers::TextureScreens(0);
     h().controller->CreateCall();
     const QImage image = h().Grab();
     EXPECT_EQ(ColourText(h().PixelAt(image, {7, 2, 0})), ColourText(qRgb(0, 0, 200)));

@@ -29,7 +29,7 @@ protected:
         // controller shows nothing.
         g().meshloddisttext->setEnabled(true);
         h.RecordScenesAndDraws();
-        h.controller->calls.clear();
+        h.refreshers->calls.clear();
     }
 
     void LoadModel() {
@@ -47,7 +47,7 @@ protected:
         }
         h.Load(meshes);
         g().meshlist->SetListIndex(0);
-        h.controller->calls.clear();
+        h.refreshers->calls.clear();
         h.state.ModelChanged = 0;
     }
 
@@ -58,7 +58,7 @@ protected:
     std::vector<float> Distances() {
         return {Distance(0, 0), Distance(1, 0), Distance(2, 0), Distance(0, 1), Distance(2, 1)};
     }
-    Calls& Recorded() { return h.controller->calls; }
+    Calls& Recorded() { return h.refreshers->calls; }
 
     ViewHarness h;
 };

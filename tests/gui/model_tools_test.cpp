@@ -63,7 +63,7 @@ protected:
 
     // The refreshers and scene rebuilds asked for, without the view's paints
     // (the Processing window lets them run).
-    Calls Steps() { return h.controller->CallsWithoutDraws(); }
+    Calls Steps() { return h.refreshers->CallsWithoutDraws(); }
 
     // Mesh 0: at the high LOD the quad (0,0,0)-(2,2,0) storing the wrong
     // normal (0,0,1); at the low LOD the two triangles of that square, a pair
@@ -105,7 +105,7 @@ protected:
         G().Xvertexlist->SetListIndex(1);
         S().ViewHalfExtent = 99;
         S().ModelChanged = 0;
-        h.controller->calls.clear();
+        h.refreshers->calls.clear();
     }
 
     void Trigger(QAction* item) {
@@ -277,7 +277,7 @@ TEST_F(ModelToolsTest, AnEmptyModelKeepsTheFlagAndStillRuns) {
         for (const auto& [item, steps] : cases) {
             SCOPED_TRACE(item->text().toStdString() + " flag " + std::to_string(flag));
             S().ModelChanged = flag;
-            h.controller->calls.clear();
+            h.refreshers->calls.clear();
             Trigger(item);
             EXPECT_EQ(Steps(), steps);
             EXPECT_EQ(S().ModelChanged, flag);
@@ -305,8 +305,8 @@ TEST_F(ModelToolsTest, VertexNormalsShowTheProcessingWindowUntilTheRoundingPass)
     h.Load({MeshOf({x, y}, 1001), MeshOf({z, MakeFace({{4, 4, 4}, {5, 4, 4}, {5, 5, 4}}, 2004)}, 1002)});
     S().MeshNames = {"Hull", "Wing"};
     G().meshlist->SetRows(S().MeshNames);
-    h.controller->calls.clear();
-    const ShowHideRecorder recorder(W().statusbarWindow, h.controller->calls,
+    h.refreshers->calls.clear();
+    const ShowHideRecorder recorder(W().statusbarWindow, h.refreshers->calls,
                                     [&] { return FormatValue(F(0, 0, 0).Vertices[2].Normal.X); });
     W().vertexnormalmenu->trigger();
 
@@ -394,11 +394,11 @@ TEST_F(ModelToolsTest, ErrorCheckShowsTheReportWithTheBitmapSizes) {
         }
         // The view has shown every texture: the unreadable ones as the
         // placeholder.
-        h.controller->CXXX::TextureScreens(0);
+        h.refreshers->Refreshers::TextureScreens(0);
         errors.errorlist->SetText("left from before");
         W().activateWindow();
         h.dialogs.ClearHistory();
-        h.controller->calls.clear();
+        h.refreshers->calls.clear();
         const auto before = S().Meshes;
         S().ModelChanged = 0;
 

@@ -22,8 +22,8 @@ protected:
         SelectMeshes({0});
         if (level == "mesh") return;
         g().facelist->SetListIndex(0);
-        h.controller->CXXX::FaceScreens(0, 0, 0);
-        if (level == "vertex") h.controller->CXXX::VertexScreens(0, 0, 0, 0);
+        h.refreshers->Refreshers::FaceScreens(0, 0, 0);
+        if (level == "vertex") h.refreshers->Refreshers::VertexScreens(0, 0, 0, 0);
         Recorded().clear();
     }
 };
@@ -95,7 +95,7 @@ TEST_F(OffsetBoxTextTest, TheMeshBoxRetypedAfterAFaceMoveMovesTheMeshes) {
     F(0, 0, 0).Selected = -1;
     SelectMeshes({0, 2});
     g().facelist->SetListIndex(0);
-    h.controller->CXXX::FaceScreens(0, 0, 0);
+    h.refreshers->Refreshers::FaceScreens(0, 0, 0);
     Focus(g().Yfacetext);
     Type(g().Yfacetext, "7.5");  // face 0's centre 2.5 -> 7.5
     Key(g().Yfacetext, Qt::Key_Return);

@@ -29,13 +29,13 @@ protected:
         mesh.LODs[0].Selected = -1;
         mesh.LODs[0].Faces[0].Vertices[1].U = 0.123456f;
         h.Load({mesh});
-        h.controller->calls.clear();
+        h.refreshers->calls.clear();
         camera = std::make_unique<RecordingCamera>(h.View().Camera());
         h.View().SetCamera(camera.get());
     }
     void TearDown() override { harness.View().SetCamera(nullptr); }
 
-    Calls& Recorded() { return harness.controller->calls; }
+    Calls& Recorded() { return harness.refreshers->calls; }
     State& S() { return harness.state; }
 
     ViewHarness harness;
@@ -148,7 +148,7 @@ TEST_F(PostEditTest, AnImportFitsTheViewAndRunsItsOwnRefreshers) {
     EXPECT_EQ(S().ModelChanged, -1);
     S().ModelChanged = 0;  // the sequence itself leaves the flag alone
 
-    PostEditSequence(*harness.window, steps, nullptr, [&] { harness.controller->TextureScreens(0); });
+    PostEditSequence(*harness.window, steps, nullptr, [&] { harness.refreshers->TextureScreens(0); });
     EXPECT_EQ(Recorded(), (Calls{"TextureScreens(0)", "CreateCall"}));
     EXPECT_DOUBLE_EQ(S().ViewHalfExtent, 50);
     EXPECT_EQ(camera->calls.back(), "SetOrtho(-50,50,-50,50)");

@@ -92,7 +92,7 @@ protected:
     ui::ScriptedDialogs& Dialogs() { return harness->dialogs; }
     frmgeometry& Geometry() { return *Window().geometryWindow; }
     frmtexture& TextureWindow() { return *Window().textureWindow; }
-    std::vector<std::string>& Calls() { return harness->controller->calls; }
+    std::vector<std::string>& Calls() { return harness->refreshers->calls; }
     std::string Caption() { return Window().windowTitle().toStdString(); }
 
     void Open(const std::string& path) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/refreshers.h"
 #include "app/gui/startup.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
@@ -111,6 +112,7 @@ protected:
         ui::SetDialogs(nullptr);
     }
 
+    Refreshers& Screens() { return *window->refreshers; }
     frmgeometry& G() { return *window->geometryWindow; }
     frmtexture& T() { return *window->textureWindow; }
     frmhitzone& H() { return *window->hitzoneWindow; }
@@ -262,7 +264,7 @@ TEST_F(RefresherTest, MeshScreensShowsTheMeshInThreeWindowsAndRebuildsTheLists) 
     for (ui::TextBox* box : {G().Xmeshangletext, G().Ymeshsizetext}) box->SetText("45");
     for (ui::ListBox* list : VertexLists()) list->SetRows({"(M:1 F:1 V:1)  0"});
 
-    view->MeshScreens(0, 0);
+    Screens().MeshScreens(0, 0);
 
     EXPECT_EQ(TextsOf(MeshBoxes()), (RowTexts{"1", "2", "3", "0", "0", "0", "100", "100", "100", "500"}));
     EXPECT_EQ(TextsOf(HitzoneBoxes()),
@@ -289,7 +291,7 @@ TEST_F(RefresherTest, MeshScreensShowsTheMeshInThreeWindowsAndRebuildsTheLists) 
 
     // A mesh that is not selected is shown; the lists still show the
     // selected meshes only.
-    view->MeshScreens(1, 0);
+    Screens().MeshScreens(1, 0);
     EXPECT_EQ(G().meshlist->ListIndex(), 1);
     EXPECT_EQ(G().facelist->ListCount(), 5);
     EXPECT_EQ(H().meshtypetext->ListIndex(), 0);
@@ -297,8 +299,8 @@ TEST_F(RefresherTest, MeshScreensShowsTheMeshInThreeWindowsAndRebuildsTheLists) 
 
 TEST_F(RefresherTest, MeshScreensWithMinusOneBlanksAndEmptiesEverything) {
     LoadThreeMeshes();
-    view->MeshScreens(0, 0);
-    view->MeshScreens(-1, 0);
+    Screens().MeshScreens(0, 0);
+    Screens().MeshScreens(-1, 0);
 
     EXPECT_EQ(TextsOf(MeshBoxes()), RowTexts(10, ""));
     EXPECT_EQ(TextsOf(HitzoneBoxes()), RowTexts(16, ""));
@@ -317,8 +319,8 @@ TEST_F(RefresherTest, MeshScreensWithMinusOneBlanksAndEmptiesEverything) {
 
 TEST_F(RefresherTest, MeshScreensAtALevelTheMeshLacksOnlyDisablesTheMeshPanel) {
     LoadThreeMeshes();
-    view->MeshScreens(0, 0);
-    view->MeshScreens(1, 1);
+    Screens().MeshScreens(0, 0);
+    Screens().MeshScreens(1, 1);
     EXPECT_EQ(EnabledCount(MeshBoxes()), 0);
     EXPECT_FALSE(G().meshvisiblecheck->isEnabled());
     EXPECT_EQ(G().Xmeshtext->Text(), "1");  // texts kept
@@ -344,8 +346,8 @@ TEST_F(RefresherTest, MeshScreensThatCannotShowAMeshEndsBlank) {
     for (const Case& c : cases) {
         LoadThreeMeshes();
         c.spoil(state);
-        view->MeshScreens(2, 0);
-        view->MeshScreens(c.mesh, c.lod);
+        Screens().MeshScreens(2, 0);
+        Screens().MeshScreens(c.mesh, c.lod);
         EXPECT_EQ(TextsOf(MeshBoxes()), RowTexts(10, "")) << c.what;
         EXPECT_EQ(TextsOf(HitzoneBoxes()), RowTexts(16, "")) << c.what;
         EXPECT_FALSE(R().rotationanimframe->isEnabled()) << c.what;
@@ -373,8 +375,8 @@ TEST_F(RefresherTest, MeshScreensShowsAForeignTypeCodeWithNoRowChosen) {
         LoadThreeMeshes();
         state.Meshes[0].MeshType = c.meshType;
         state.Meshes[0].ExplosionType = c.explosionType;
-        view->MeshScreens(2, 0);
-        view->MeshScreens(0, 0);
+        Screens().MeshScreens(2, 0);
+        Screens().MeshScreens(0, 0);
         EXPECT_EQ(H().meshtypetext->ListIndex(), c.meshRow);
         EXPECT_EQ(H().exptypetext->ListIndex(), c.explosionRow);
         EXPECT_TRUE(H().meshtypetext->isEnabled());
@@ -403,7 +405,7 @@ TEST_F(RefresherTest, FaceScreensFillsTheFacePanelAndTheEightVertexLists) {
     G().Xfaceangletext->SetText("30");
     G().meshlist->SetListIndex(2);
 
-    view->FaceScreens(0, 0, 1);
+    Screens().FaceScreens(0, 0, 1);
 
     EXPECT_EQ(TextsOf(FaceBoxes()), (RowTexts{"2.5", "0.5", "0", "0", "0", "0", "100", "100", "100", "0", "0", "1",
                                               "0.25", "0", "0", "0", "-0.75", "0"}));
@@ -427,7 +429,7 @@ TEST_F(RefresherTest, FaceScreensFillsTheFacePanelAndTheEightVertexLists) {
 
     // One "BLANK" among slots 1 to 3 sets "FG off".
     face.TextureNames[2] = kBlankTexture;
-    view->FaceScreens(0, 0, 1);
+    Screens().FaceScreens(0, 0, 1);
     EXPECT_TRUE(G().fgoffop->Value());
     EXPECT_FALSE(G().fgonop->Value());
 }
@@ -436,10 +438,10 @@ TEST_F(RefresherTest, FaceScreensWithMinusOneBlanksTheFacePanel) {
     LoadThreeMeshes();
     state.Meshes[0].LODs[0].Faces[0].TextureNames = {"a.bmp", "b.bmp", "c.bmp", "d.bmp"};
     G().meshlist->SetListIndex(0);
-    view->FaceScreens(0, 0, 0);
+    Screens().FaceScreens(0, 0, 0);
     ASSERT_TRUE(G().fgonop->Value());
 
-    view->FaceScreens(-1, 0, -1);
+    Screens().FaceScreens(-1, 0, -1);
     EXPECT_EQ(TextsOf(FaceBoxes()), RowTexts(18, ""));
     EXPECT_EQ(EnabledCount(FaceBoxes()) + EnabledCount(FaceButtons()), 0);
     for (ui::ListBox* list : VertexLists()) EXPECT_EQ(list->ListCount(), 0);
@@ -449,12 +451,12 @@ TEST_F(RefresherTest, FaceScreensWithMinusOneBlanksTheFacePanel) {
     EXPECT_TRUE(G().textureviewer->Picture().isNull());
 
     // A face that does not exist ends the same way.
-    view->FaceScreens(0, 0, 0);
-    view->FaceScreens(0, 0, 7);
+    Screens().FaceScreens(0, 0, 0);
+    Screens().FaceScreens(0, 0, 7);
     EXPECT_EQ(TextsOf(FaceBoxes()), RowTexts(18, ""));
     EXPECT_FALSE(G().facedeletebut->isEnabled());
     state.FlightGroupSlot = 4;
-    view->FaceScreens(0, 0, 0);
+    Screens().FaceScreens(0, 0, 0);
     EXPECT_EQ(TextsOf(FaceBoxes()), RowTexts(18, ""));
 }
 
@@ -479,7 +481,7 @@ TEST_F(RefresherTest, FaceScreensFollowsTheBitmapOfTheFlightGroupSlot) {
         SelectTexture(-1);
         T().transredtintlist->SetRows({"junk"});
         state.FlightGroupSlot = c.slot;
-        view->FaceScreens(0, 0, 0);
+        Screens().FaceScreens(0, 0, 0);
         SCOPED_TRACE("slot " + std::to_string(c.slot));
         EXPECT_EQ(G().Xfacetext->Text(), "0.5");
         EXPECT_EQ(T().transtexturelist->ListIndex(), c.textureRow);
@@ -513,7 +515,7 @@ TEST_F(RefresherTest, FaceScreensWithAMissingBitmapShowsThePlaceholder) {
     Load({mesh});
     state.TexturePanel = "transparency";
 
-    view->FaceScreens(0, 0, 0);
+    Screens().FaceScreens(0, 0, 0);
     EXPECT_EQ(G().Xfacetext->Text(), "0.5");
     EXPECT_TRUE(G().facedeletebut->isEnabled());
     EXPECT_EQ(G().Xvertexlist->ListCount(), 4);
@@ -522,8 +524,8 @@ TEST_F(RefresherTest, FaceScreensWithAMissingBitmapShowsThePlaceholder) {
     ASSERT_EQ(dialogs.MsgBoxPrompts().size(), 1u);
     EXPECT_NE(dialogs.MsgBoxPrompts()[0].find("gone.bmp"), std::string::npos);
 
-    view->FaceScreens(0, 0, 0);
-    view->FaceScreens(0, 0, 0);
+    Screens().FaceScreens(0, 0, 0);
+    Screens().FaceScreens(0, 0, 0);
     EXPECT_EQ(dialogs.MsgBoxPrompts().size(), 1u);
 }
 
@@ -532,10 +534,10 @@ TEST_F(RefresherTest, VertexScreensMakesTheCornerCurrentInAllEightLists) {
     Face& face = state.Meshes[0].LODs[0].Faces[1];
     face.Selected = kTrue;
     face.Vertices[3].Normal = {0.5f, -0.25f, 1};
-    view->FaceScreens(0, 0, 1);
+    Screens().FaceScreens(0, 0, 1);
     G().Xvertexlist->SetSelected(1, true);
 
-    view->VertexScreens(0, 0, 1, 3);
+    Screens().VertexScreens(0, 0, 1, 3);
     for (ui::ListBox* list : VertexLists()) {
         EXPECT_EQ(list->ListIndex(), 3);
         EXPECT_EQ(list->SelCount(), list == G().Xvertexlist ? 1 : 0);  // selections untouched
@@ -546,14 +548,14 @@ TEST_F(RefresherTest, VertexScreensMakesTheCornerCurrentInAllEightLists) {
     // The same corner of another face, and a face that is not listed, have
     // no row: the boxes are enabled and keep their texts, the rows stay.
     for (ui::TextBox* box : VertexBoxes()) box->setEnabled(false);
-    view->VertexScreens(2, 0, 0, 3);
-    view->VertexScreens(0, 0, 1, 3);
-    view->VertexScreens(0, 0, 0, 0);
+    Screens().VertexScreens(2, 0, 0, 3);
+    Screens().VertexScreens(0, 0, 1, 3);
+    Screens().VertexScreens(0, 0, 0, 0);
     EXPECT_EQ(EnabledCount(VertexBoxes()), 8);
     EXPECT_EQ(G().Xvertextext->Text(), "2");
     EXPECT_EQ(G().Vcoordlist->ListIndex(), 3);
 
-    view->VertexScreens(0, 0, 1, -1);
+    Screens().VertexScreens(0, 0, 1, -1);
     EXPECT_EQ(TextsOf(VertexBoxes()), RowTexts(8, ""));
     EXPECT_EQ(EnabledCount(VertexBoxes()), 0);
     for (ui::ListBox* list : VertexLists()) EXPECT_EQ(list->ListIndex(), 3);
@@ -563,11 +565,11 @@ TEST_F(RefresherTest, VertexScreensMakesTheCornerCurrentInAllEightLists) {
 
 TEST_F(RefresherTest, HardpointScreensShowsAndSelectsTheHardpoint) {
     LoadThreeMeshes();
-    view->MeshScreens(0, 0);
+    Screens().MeshScreens(0, 0);
     const std::vector<QWidget*> controls{HP().hardpointtypetext, HP().Xhptext,      HP().Yhptext,       HP().Zhptext,
                                          HP().hpdeletebut,       HP().hpsetfacebut, HP().hpsetvertexbut};
-    view->HardpointScreens(0, 0);
-    view->HardpointScreens(0, 1);
+    Screens().HardpointScreens(0, 0);
+    Screens().HardpointScreens(0, 1);
     EXPECT_EQ(HP().hardpointtypetext->ListIndex(), 39);
     EXPECT_EQ(HP().hardpointtypetext->Text(), "39-AIHanger");
     EXPECT_EQ(TextsOf(std::vector<ui::TextBox*>{HP().Xhptext, HP().Yhptext, HP().Zhptext}), (RowTexts{"4", "5", "6"}));
@@ -576,11 +578,11 @@ TEST_F(RefresherTest, HardpointScreensShowsAndSelectsTheHardpoint) {
     EXPECT_EQ(HP().hardpointlist->ListIndex(), 1);
 
     // Mesh 1 is not selected: its row is not there.
-    view->HardpointScreens(1, 0);
+    Screens().HardpointScreens(1, 0);
     EXPECT_EQ(HP().hardpointlist->ListIndex(), 1);
     EXPECT_EQ(HP().hardpointtypetext->ListIndex(), 1);
 
-    view->HardpointScreens(0, -1);
+    Screens().HardpointScreens(0, -1);
     EXPECT_EQ(HP().hardpointlist->ListCount(), 3);
     EXPECT_EQ(HP().hardpointlist->SelCount(), 0);
     EXPECT_EQ(HP().hardpointlist->ListIndex(), -1);
@@ -593,8 +595,8 @@ TEST_F(RefresherTest, HardpointScreensShowsAndSelectsTheHardpoint) {
     // with no type row chosen.
     for (int32_t type : {40, -1}) {
         state.Meshes[0].Hardpoints[0].HardpointType = type;
-        view->HardpointScreens(0, 1);
-        view->HardpointScreens(0, 0);
+        Screens().HardpointScreens(0, 1);
+        Screens().HardpointScreens(0, 0);
         EXPECT_EQ(HP().hardpointtypetext->ListIndex(), -1);
         EXPECT_EQ(TextsOf(std::vector<ui::TextBox*>{HP().Xhptext, HP().Yhptext, HP().Zhptext}),
                   (RowTexts{"1", "2", "3"}));
@@ -604,8 +606,8 @@ TEST_F(RefresherTest, HardpointScreensShowsAndSelectsTheHardpoint) {
     }
 
     // No such hardpoint: blank as for -1.
-    view->HardpointScreens(0, 1);
-    view->HardpointScreens(0, 5);
+    Screens().HardpointScreens(0, 1);
+    Screens().HardpointScreens(0, 5);
     EXPECT_EQ(HP().hardpointlist->SelCount(), 0);
     EXPECT_EQ(HP().Yhptext->Text(), "");
     EXPECT_FALSE(HP().hpsetfacebut->isEnabled());
@@ -623,10 +625,10 @@ TEST_F(RefresherTest, EngineGlowScreensShowsColoursSwatchesAndDirections) {
     glow.Direction2 = {0, 1, 0};
     glow.Direction3 = {0, 0, 1};
     glow.Direction1 = {1, 0, 0};
-    view->MeshScreens(0, 0);
+    Screens().MeshScreens(0, 0);
     EG().Xegangletext->SetText("12");
 
-    view->EngineGlowScreens(2, 1);
+    Screens().EngineGlowScreens(2, 1);
     EXPECT_EQ(TextsOf(GlowBoxes()),
               (RowTexts{"128", "255", "255", "255", "255", "128", "128", "0", "1", "-2", "3", "2.5", "1",
                         "3",   "0",   "0",   "0",   "0",   "1",   "0",   "0", "0", "1",  "1", "0",   "0"}));
@@ -637,7 +639,7 @@ TEST_F(RefresherTest, EngineGlowScreensShowsColoursSwatchesAndDirections) {
     EXPECT_EQ(EG().engineglowlist->ListIndex(), 2);
     EXPECT_TRUE(EG().engineglowlist->Selected(2));
 
-    view->EngineGlowScreens(2, -1);
+    Screens().EngineGlowScreens(2, -1);
     EXPECT_EQ(TextsOf(GlowBoxes()), RowTexts(26, ""));
     EXPECT_EQ(EnabledCount(GlowBoxes()), 0);
     EXPECT_FALSE(EG().egouterdisplay->isEnabled() || EG().egdeletebut->isEnabled() || EG().egsetfacebut->isEnabled());
@@ -648,10 +650,10 @@ TEST_F(RefresherTest, EngineGlowScreensShowsColoursSwatchesAndDirections) {
 
     // Mesh 1's glow has no row: filled, nothing selected.
     state.Meshes[1].EngineGlows.resize(1);
-    view->EngineGlowScreens(1, 0);
+    Screens().EngineGlowScreens(1, 0);
     EXPECT_EQ(EG().Reginnertext->Text(), "0");
     EXPECT_EQ(EG().engineglowlist->SelCount(), 0);
-    view->EngineGlowScreens(1, 3);  // no such glow
+    Screens().EngineGlowScreens(1, 3);  // no such glow
     EXPECT_EQ(EG().Reginnertext->Text(), "");
 }
 
@@ -666,7 +668,7 @@ TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
     SelectTexture(1);
     T().illumtexturelist->SetListIndex(0);
     // The transparency page had keyed texture 0 from an entry.
-    view->TextureScreens(1);
+    Screens().TextureScreens(1);
     ViewTexture* keyed0 = View().Texture(state.Textures[0].KeyedViewTexture);
     ASSERT_NE(keyed0, nullptr);
     keyed0->Image().SetKeyColor(0x010203);
@@ -678,7 +680,7 @@ TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
     int changesWithSelection = 0;
     T().transopacitybar->Change = [&] { changesWithSelection += T().transredtintlist->SelCount() > 0; };
 
-    view->TextureScreens(0);
+    Screens().TextureScreens(0);
 
     // Both lists on the row of the page in front; the check marks of row 0.
     EXPECT_EQ(T().illumtexturelist->ListIndex(), T().transtexturelist->ListIndex());
@@ -721,7 +723,7 @@ TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
     // The illumination page leads when it is in front.
     state.TexturePanel = "illumination";
     T().illumtexturelist->SetListIndex(1);
-    view->TextureScreens(1);
+    Screens().TextureScreens(1);
     EXPECT_EQ(T().transtexturelist->ListIndex(), 1);
     EXPECT_TRUE(T().illumtexturelist->Checked(1));
     EXPECT_FALSE(T().transtexturelist->Checked(1));  // set by the alignment, then from the entry count
@@ -733,12 +735,12 @@ TEST_F(RefresherTest, TextureScreensWithMinusOneBlanksBothPagesAndUploadsNothing
     AddTexture("t0.bmp", {{255, 3, 1, 2, 3}});
     state.TexturePanel = "illumination";
     SelectTexture(0);
-    view->TextureScreens(0);
+    Screens().TextureScreens(0);
     T().illumtexturelist->SetListIndex(-1);
     const uint32_t keyed = state.Textures[0].KeyedViewTexture;
     View().Texture(keyed)->Image().SetKeyEnabled(true);
 
-    view->TextureScreens(-1);
+    Screens().TextureScreens(-1);
     EXPECT_TRUE(View().Texture(keyed)->Image().KeyEnabled());  // no view texture changed
     EXPECT_EQ(T().transtexturelist->ListIndex(), -1);
     for (ui::PictureBox* viewer : {T().transtextureviewer, T().illumtextureviewer}) {
@@ -751,13 +753,13 @@ TEST_F(RefresherTest, TextureScreensWithMinusOneBlanksBothPagesAndUploadsNothing
 
     // The page in front without a current row: nothing uploaded, blank.
     T().transtextureviewer->setEnabled(true);
-    view->TextureScreens(0);
+    Screens().TextureScreens(0);
     EXPECT_FALSE(T().transtextureviewer->isEnabled());
     EXPECT_TRUE(View().Texture(keyed)->Image().KeyEnabled());
 
     // A texture that does not exist: every record uploaded, then blank.
     SelectTexture(0);
-    view->TextureScreens(3);
+    Screens().TextureScreens(3);
     EXPECT_FALSE(View().Texture(keyed)->Image().KeyEnabled());
     EXPECT_FALSE(T().illumtextureviewer->isEnabled());
 }
@@ -777,7 +779,7 @@ TEST_F(RefresherTest, AMissingBitmapInTheMiddleOfTheTextureList) {
     state.TexturePanel = "transparency";
     SelectTexture(1);
 
-    view->TextureScreens(1);
+    Screens().TextureScreens(1);
     View().grabFramebuffer();  // uploads into the context
     auto pixelOf = [&](size_t t) { return View().Texture(state.Textures[t].PlainViewTexture)->Pixels().pixel(0, 0); };
     EXPECT_EQ(pixelOf(0), ShadedBitmapColour(0, 0, 0));
@@ -794,17 +796,17 @@ TEST_F(RefresherTest, AMissingBitmapInTheMiddleOfTheTextureList) {
 
     std::vector<uint32_t> names;
     for (const Texture& t : state.Textures) names.push_back(View().Texture(t.KeyedViewTexture)->GLName());
-    view->TextureScreens(2);
-    view->TextureScreens(1);
+    Screens().TextureScreens(2);
+    Screens().TextureScreens(1);
     EXPECT_EQ(dialogs.MsgBoxPrompts().size(), 1u);  // not told again on every click
 
     // The file comes back: its picture is used; gone again: told again.
     WriteBitmap("b.bmp", 25);
-    view->TextureScreens(1);
+    Screens().TextureScreens(1);
     EXPECT_EQ(pixelOf(1), ShadedBitmapColour(0, 0, 25));
     EXPECT_EQ(dialogs.MsgBoxPrompts().size(), 1u);
     fs::remove(state.ProjectFolder + "/b.bmp");
-    view->TextureScreens(1);
+    Screens().TextureScreens(1);
     EXPECT_EQ(dialogs.MsgBoxPrompts().size(), 2u);
 
     // The view textures kept their OpenGL names throughout.
@@ -822,14 +824,14 @@ TEST_F(RefresherTest, ViewTexturesOfDroppedRecordsAreReusedOrFreed) {
     AddTexture("a.bmp");
     state.TexturePanel = "transparency";
     SelectTexture(0);
-    view->TextureScreens(0);
+    Screens().TextureScreens(0);
     std::vector<uint32_t> old;
     for (const Texture& t : state.Textures) old.insert(old.end(), {t.KeyedViewTexture, t.PlainViewTexture});
 
     Texture fresh;
     fresh.FileName = "a.bmp";
     state.Textures = {fresh};
-    view->TextureScreens(0);
+    Screens().TextureScreens(0);
     const uint32_t keyed = state.Textures[0].KeyedViewTexture, plain = state.Textures[0].PlainViewTexture;
     EXPECT_NE(std::find(old.begin(), old.end(), keyed), old.end());
     EXPECT_NE(std::find(old.begin(), old.end(), plain), old.end());
@@ -849,7 +851,7 @@ TEST_F(RefresherTest, MarkMatchingPixelsMarksTheSelectedEntriesOnThePage) {
     AddTexture("t.bmp", {{255, 1, 1, 254, 7}, {255, 0, 6, 249, 7}, {255, 255, 0, 0, 0}}, {{8, 0, 5, 250, 7}});
     state.TexturePanel = "transparency";
     SelectTexture(0);
-    view->TextureScreens(0);
+    Screens().TextureScreens(0);
 
     frmtexture& t = T();
     t.transredtintlist->SetSelected(0, true);
@@ -944,7 +946,7 @@ TEST_F(RefresherTest, PickingAFaceFillsTheToolWindows) {
     state.SelectionLevel = "face";
     state.TexturePanel = "transparency";
     state.CurrentLOD = "high";
-    view->MeshScreens(0, 0);
+    Screens().MeshScreens(0, 0);
 
     std::vector<int32_t> hit{1, 100, 200, 2002};
     View().SetHitCount(1);

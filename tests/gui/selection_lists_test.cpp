@@ -368,10 +368,10 @@ TEST_F(SelectionListsTest, VertexListSequencesInAnyOfTheEightLists) {
                 const int row = c.before[i];
                 F(0, 0, row < 4 ? 0 : 1).Vertices[static_cast<size_t>(row < 4 ? row : row - 4)].Selected = -1;
             }
-            h.controller->CXXX::FaceScreens(0, 0, 0);
+            h.refreshers->Refreshers::FaceScreens(0, 0, 0);
             ASSERT_EQ(g().Xvertexlist->ListCount(), 7);
             if (c.before.size() > 1)
-                h.controller->CXXX::VertexScreens(0, 0, c.before[1] < 4 ? 0 : 1,
+                h.refreshers->Refreshers::VertexScreens(0, 0, c.before[1] < 4 ? 0 : 1,
                                                   c.before[1] < 4 ? c.before[1] : c.before[1] - 4);
             g().facelist->SetListIndex(-1);
             Recorded().clear();
@@ -407,7 +407,7 @@ TEST_F(SelectionListsTest, AVertexListWithoutACurrentRowOnlyMirrorsItsSelection)
     Level("vertex");
     SelectMeshes({0});
     SetFaceFlags(0, 0, -1, false);
-    h.controller->CXXX::FaceScreens(0, 0, 0);
+    h.refreshers->Refreshers::FaceScreens(0, 0, 0);
     ui::ListBox& source = *g().Kvertnormlist;
     source.SetSelected(2, true);
     Recorded().clear();

@@ -123,7 +123,7 @@ public:
 
     frmgeometry& g() { return h.Geometry(); }
     frmtexture& t() { return *h.window->textureWindow; }
-    Calls& Recorded() { return h.controller->calls; }
+    Calls& Recorded() { return h.refreshers->calls; }
     // Lets the view paint what it was asked to (a later repaint of any
     // control of the window would paint it in passing) and forgets the calls
     // so far.
@@ -134,7 +134,7 @@ public:
     // The calls without the view's paints, and whether the view painted
     // after the last scene rebuild (the repaint a stepping key asks for; a
     // repaint of a box may paint the view in passing before that).
-    Calls Steps() { return h.controller->CallsWithoutDraws(); }
+    Calls Steps() { return h.refreshers->CallsWithoutDraws(); }
     bool PaintedLast() { return !Recorded().empty() && Recorded().back() == "Draw"; }
     Face& FaceAt(int m, int f) { return h.state.Meshes[static_cast<size_t>(m)].LODs[0].Faces[static_cast<size_t>(f)]; }
     Names Slots(int slot) {
@@ -703,10 +703,10 @@ TEST_F(TexturePanelTest, TheSoftwareVectorBoxesSetTheComponentOfTheSelectedFaces
 // With the real refreshers: after a flip the face panel still shows the
 // current face and the vertex boxes the corner that was current.
 TEST_F(TexturePanelTest, TheFacePanelStillShowsTheCurrentFaceAfterAFlip) {
-    h.controller->fill = true;
+    h.refreshers->fill = true;
     FaceAt(0, 0).Vertices[1].Selected = -1;
-    h.controller->FaceScreens(0, 0, 0);
-    h.controller->VertexScreens(0, 0, 0, 1);
+    h.refreshers->FaceScreens(0, 0, 0);
+    h.refreshers->VertexScreens(0, 0, 0, 1);
     ASSERT_EQ(g().Ucoordtext->Text(), "1");
     Settle();
 
@@ -725,10 +725,10 @@ TEST_F(TexturePanelTest, TheFacePanelStillShowsTheCurrentFaceAfterAFlip) {
 // With the real refreshers, in texture mode: the view draws the faces with
 // the bitmap just given to them.
 TEST_F(TexturePanelTest, TheViewDrawsTheBitmapJustGiven) {
-    h.controller->fill = true;
+    h.refreshers->fill = true;
     h.state.RenderMode = "texture";
     for (ColorIndex c : {PrimarySelectTexColor, SecondarySelectTexColor}) h.state.Colors[c] = {255, 255, 255};
-    h.controller->TextureScreens(1);
+    h.refreshers->TextureScreens(1);
     WriteBitmap("green.bmp", kGreen);
     g().texturelist->Refresh();
     const Vector3 first{1, 1, 0}, second{4, 1, 0}, third{7, 1, 0};

@@ -85,7 +85,7 @@ protected:
     explicit TintPageFixture(const TintPageDescription& page) : page(page) {}
 
     void SetUp() override {
-        h.controller->fillTextureWindow = true;
+        h.refreshers->fillTextureWindow = true;
         S().ProjectFolder = h.folder.path().toStdString();
         Write("four.bmp", FourByTwo());
         Write("redblue.bmp", RedBlue());
@@ -123,9 +123,9 @@ protected:
 
     // What the handlers recorded (refreshers and scene rebuilds; the view's
     // paints left out), then forgotten, and the model clean again.
-    Calls Recorded() { return h.controller->CallsWithoutDraws(); }
+    Calls Recorded() { return h.refreshers->CallsWithoutDraws(); }
     void Reset() {
-        h.controller->calls.clear();
+        h.refreshers->calls.clear();
         S().ModelChanged = 0;
     }
 

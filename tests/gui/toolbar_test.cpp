@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/refreshers.h"
 #include "app/gui/tool_window.h"
 #include "app/gui/toolbars.h"
 #include "geometry/gui/frmgeometry.h"
@@ -199,12 +200,23 @@ bool InFront(QWidget* a, QWidget* b) {
 
 class ToolbarSequence : public ::testing::TestWithParam<size_t> {
 protected:
+    // Records the LOD of every refresh of the mesh panel, which the LOD
+    // buttons' refresh starts with; the other refreshers run as they are.
+    class MeshPanelLODs : public Refreshers {
+    public:
+        MeshPanelLODs(frmmirvak& main, std::vector<int>& lods) : Refreshers(main), lods_(lods) {}
+        void MeshScreens(int32_t, int32_t lod) override { lods_.push_back(lod); }
+
+    private:
+        std::vector<int>& lods_;
+    };
+
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         ui::SetDialogs(&dialogs);
         window = std::make_unique<frmmirvak>(state, folder.path().toStdString());
         window->CreateCallHook = [this] { ++sceneBuilds; };
-        window->LODSwitchRefresh = [this](int lod) { lodRefreshes.push_back(lod); };
+        window->refreshers = std::make_unique<MeshPanelLODs>(*window, lodRefreshes);
     }
     void TearDown() override { ui::SetDialogs(nullptr); }
 

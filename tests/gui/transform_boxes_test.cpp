@@ -50,7 +50,7 @@ protected:
             F(1, 0, 0).Selected = -1;
             SelectMeshes({0, 1});
             g().facelist->SetListIndex(1);
-            h.controller->CXXX::FaceScreens(0, 0, 1);
+            h.refreshers->Refreshers::FaceScreens(0, 0, 1);
             break;
         case EditLevel::Vertex:
             Level("vertex");
@@ -58,8 +58,8 @@ protected:
             F(0, 0, 0).Vertices[1].Selected = -1;
             F(0, 0, 1).Vertices[0].Selected = -1;
             SelectMeshes({0});
-            h.controller->CXXX::FaceScreens(0, 0, 0);
-            h.controller->CXXX::VertexScreens(0, 0, 0, 1);
+            h.refreshers->Refreshers::FaceScreens(0, 0, 0);
+            h.refreshers->Refreshers::VertexScreens(0, 0, 0, 1);
             break;
         }
         Recorded().clear();

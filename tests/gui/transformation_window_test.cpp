@@ -64,7 +64,7 @@ protected:
     void Reset() {
         Focus(t().Xpivottext);
         h.Load(Model());
-        h.controller->CXXX::MeshScreens(0, 0);
+        h.refreshers->Refreshers::MeshScreens(0, 0);
         RunEvents(50);
         Recorded().clear();
         h.state.ModelChanged = 0;
@@ -72,7 +72,7 @@ protected:
     }
 
     frmtransformation& t() { return *h.window->transformationWindow; }
-    Calls& Recorded() { return h.controller->calls; }
+    Calls& Recorded() { return h.refreshers->calls; }
     int Draws() { return static_cast<int>(std::count(Recorded().begin(), Recorded().end(), "Draw")); }
 
     // A click on a check box's box.

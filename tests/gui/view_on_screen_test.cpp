@@ -116,31 +116,31 @@ protected:
         h.window->propbar->Press("subgeometry");
         h.window->dispbar->Press(level);
         G().meshlist->SetListIndex(0);
-        h.controller->MeshScreens(0, 0);
+        h.refreshers->MeshScreens(0, 0);
         if (level == "mesh") return;
         h.state.Meshes[0].LODs[0].Faces[0].Selected = kTrue;
-        h.controller->MeshScreens(0, 0);
+        h.refreshers->MeshScreens(0, 0);
         G().facelist->SetSelected(0, true);
         G().facelist->SetListIndex(0);
-        h.controller->FaceScreens(0, 0, 0);
+        h.refreshers->FaceScreens(0, 0, 0);
         if (level == "face") return;
         h.state.Meshes[0].LODs[0].Faces[0].Vertices[0].Selected = kTrue;
-        h.controller->FaceScreens(0, 0, 0);
+        h.refreshers->FaceScreens(0, 0, 0);
         G().Xvertexlist->SetSelected(0, true);
         G().Xvertexlist->SetListIndex(0);
-        h.controller->VertexScreens(0, 0, 0, 0);
+        h.refreshers->VertexScreens(0, 0, 0, 0);
     }
 
     // A tool window in front with the current item of its list chosen.
     void Tool(const char* key) {
         h.window->propbar->Press(key);
-        h.controller->MeshScreens(0, 0);
+        h.refreshers->MeshScreens(0, 0);
         if (std::string(key) == "hardpoint") {
             Select(*HP().hardpointlist, {0}, 0);
-            h.controller->HardpointScreens(0, 0);
+            h.refreshers->HardpointScreens(0, 0);
         } else if (std::string(key) == "engine glow") {
             Select(*EG().engineglowlist, {0}, 0);
-            h.controller->EngineGlowScreens(0, 0);
+            h.refreshers->EngineGlowScreens(0, 0);
         }
     }
 

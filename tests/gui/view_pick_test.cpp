@@ -107,7 +107,7 @@ TEST_F(ViewPickTest, SecondPassAndOverlaysCarryNoName) {
     h.state.Meshes[0].HitzoneMax = {6, 6, 1};
     h.state.Meshes[0].HitzoneSpan = {12, 2, 2};
     h.controller->CreateCall();
-    h.controller->calls.clear();
+    h.refreshers->calls.clear();
     h.Click({0, 6, 0});
     ASSERT_FALSE(RecordNames().empty());
     for (const auto& names : RecordNames())
@@ -115,7 +115,7 @@ TEST_F(ViewPickTest, SecondPassAndOverlaysCarryNoName) {
     EXPECT_EQ(h.Geometry().meshlist->ListIndex(), 0);
     EXPECT_EQ(h.state.Meshes[0].LODs[0].Selected, -1);
     EXPECT_EQ(h.state.Meshes[1].LODs[0].Selected, 0);
-    EXPECT_TRUE(h.controller->calls.empty());
+    EXPECT_TRUE(h.refreshers->calls.empty());
 }
 
 TEST_F(ViewPickTest, MeshClicksReplaceOrWithShiftAdd) {
@@ -133,7 +133,7 @@ TEST_F(ViewPickTest, MeshClicksReplaceOrWithShiftAdd) {
     // Without Shift the faces and corners of the level lose their selection.
     EXPECT_EQ(h.state.Meshes[0].LODs[0].Faces[0].Selected, 0);
     EXPECT_EQ(h.state.Meshes[0].LODs[0].Faces[0].Vertices[1].Selected, 0);
-    EXPECT_EQ(h.controller->calls,
+    EXPECT_EQ(h.refreshers->calls,
               (std::vector<std::string>{"HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "MeshScreens(0,0)",
                                         "FaceScreens(0,0,-1)", "VertexScreens(0,0,-1,-1)"}));
 
@@ -143,12 +143,12 @@ TEST_F(ViewPickTest, MeshClicksReplaceOrWithShiftAdd) {
     EXPECT_EQ(h.state.Meshes[0].LODs[0].Selected, -1);
 
     Shift(true);
-    h.controller->calls.clear();
+    h.refreshers->calls.clear();
     h.Click(centreB);
     EXPECT_EQ(h.Geometry().meshlist->ListIndex(), 1);
     EXPECT_EQ(SelectedRows(*h.Geometry().meshlist), (std::vector<int>{0, 1}));
     EXPECT_EQ(h.state.Meshes[0].LODs[0].Selected, -1);
-    EXPECT_EQ(h.controller->calls,
+    EXPECT_EQ(h.refreshers->calls,
               (std::vector<std::string>{"HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "MeshScreens(1,0)"}));
 
     Shift(false);
@@ -181,25 +181,25 @@ TEST_F(ViewPickTest, FaceClicksSelectFacesOfSelectedMeshes) {
     EXPECT_EQ(h.Geometry().facelist->ListIndex(), 1);
     EXPECT_EQ(SelectedRows(*h.Geometry().facelist), std::vector<int>{1});
     EXPECT_EQ(h.Geometry().meshlist->ListIndex(), 0);
-    EXPECT_EQ(h.controller->calls, (std::vector<std::string>{"FaceScreens(0,0,1)", "VertexScreens(0,0,1,-1)"}));
+    EXPECT_EQ(h.refreshers->calls, (std::vector<std::string>{"FaceScreens(0,0,1)", "VertexScreens(0,0,1,-1)"}));
 
     // With Shift, face 1 joins the selection.
     Shift(true);
-    h.controller->calls.clear();
+    h.refreshers->calls.clear();
     h.Click({-4, -5, 0});
     EXPECT_EQ(SelectedRows(*h.Geometry().facelist), (std::vector<int>{0, 1}));
     EXPECT_EQ(h.Geometry().facelist->ListIndex(), 0);
-    EXPECT_EQ(h.controller->calls, std::vector<std::string>{"FaceScreens(0,0,0)"});
+    EXPECT_EQ(h.refreshers->calls, std::vector<std::string>{"FaceScreens(0,0,0)"});
 
     // A face of a mesh that is not selected: nothing is selected; without
     // Shift the faces of the level are cleared and the face panel blanked.
     Shift(false);
-    h.controller->calls.clear();
+    h.refreshers->calls.clear();
     h.Click({0, 4, 0});
     EXPECT_EQ(h.state.Meshes[1].LODs[0].Faces[0].Selected, 0);
     EXPECT_EQ(h.state.Meshes[0].LODs[0].Faces[0].Selected, 0);
     EXPECT_TRUE(SelectedRows(*h.Geometry().facelist).empty());
-    EXPECT_EQ(h.controller->calls,
+    EXPECT_EQ(h.refreshers->calls,
               (std::vector<std::string>{"FaceScreens(1,0,-1)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)"}));
 }
 
@@ -227,10 +227,10 @@ TEST_F(ViewPickTest, CornerClicksSelectCornersOfSelectedFaces) {
         EXPECT_EQ(SelectedRows(*list), std::vector<int>{2});
     }
     EXPECT_EQ(g.facelist->ListIndex(), 0);
-    EXPECT_EQ(h.controller->calls, std::vector<std::string>{"VertexScreens(0,0,0,2)"});
+    EXPECT_EQ(h.refreshers->calls, std::vector<std::string>{"VertexScreens(0,0,0,2)"});
 
     // Empty space at the vertex level clears the corners, keeps the face.
-    h.controller->calls.clear();
+    h.refreshers->calls.clear();
     h.ClickAt({2, 2});
     EXPECT_EQ(h.state.Meshes[0].LODs[0].Faces[0].Vertices[2].Selected, 0);
     EXPECT_EQ(h.state.Meshes[0].LODs[0].Faces[0].Selected, -1);
@@ -238,7 +238,7 @@ TEST_F(ViewPickTest, CornerClicksSelectCornersOfSelectedFaces) {
         EXPECT_EQ(list->ListIndex(), -1);
         EXPECT_TRUE(SelectedRows(*list).empty());
     }
-    EXPECT_EQ(h.controller->calls, (std::vector<std::string>{"HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)",
+    EXPECT_EQ(h.refreshers->calls, (std::vector<std::string>{"HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)",
                                                              "VertexScreens(-1,0,-1,-1)"}));
 }
 
@@ -277,7 +277,7 @@ TEST_F(ViewPickTest, EmptySpaceClearsTheCurrentLevel) {
         h.Geometry().facelist->SetListIndex(0);
         h.Geometry().facelist->SetSelected(0, true);
         Shift(c.shift);
-        h.controller->calls.clear();
+        h.refreshers->calls.clear();
         h.ClickAt({3, 3});
         const Face& face = h.state.Meshes[0].LODs[0].Faces[0];
         EXPECT_EQ(h.state.Meshes[0].LODs[0].Selected, c.meshSelected);
@@ -285,7 +285,7 @@ TEST_F(ViewPickTest, EmptySpaceClearsTheCurrentLevel) {
         EXPECT_EQ(face.Vertices[3].Selected, 0);
         EXPECT_EQ(h.Geometry().meshlist->ListIndex(), c.meshSelected == -1 ? 0 : -1);
         EXPECT_EQ(h.Geometry().facelist->ListIndex(), c.faceSelected == -1 ? 0 : -1);
-        EXPECT_EQ(h.controller->calls, c.calls);
+        EXPECT_EQ(h.refreshers->calls, c.calls);
         Shift(false);
     }
 }
@@ -322,13 +322,13 @@ TEST_F(ViewPickTest, HitRecordsChooseTheSmallestDepth) {
     for (int32_t name : {1, 1000, 2000, 20000}) {
         SCOPED_TRACE(name);
         h.Geometry().meshlist->SetListIndex(-1);
-        h.controller->calls.clear();
+        h.refreshers->calls.clear();
         const int16_t angle = h.state.PreviewAngle;
         std::vector<int32_t> items{1, far, far, name};
         h.View().SetHitCount(1);
         h.controller->Pick(items);
         EXPECT_EQ(h.Geometry().meshlist->ListIndex(), -1);
-        EXPECT_TRUE(h.controller->calls.empty());
+        EXPECT_TRUE(h.refreshers->calls.empty());
         EXPECT_EQ(h.state.PreviewAngle, (angle + 5) % 360);
     }
 }
@@ -377,15 +377,15 @@ TEST_F(ViewPickTest, LODButtonsShowTheSelectionOfTheirLevel) {
     EXPECT_EQ(SelectedRows(*h.Geometry().meshlist), std::vector<int>{1});
     EXPECT_EQ(h.Geometry().meshlist->ListIndex(), 1);
     EXPECT_EQ(h.Geometry().facelist->ListIndex(), 0);
-    EXPECT_EQ(h.controller->calls,
+    EXPECT_EQ(h.refreshers->calls,
               (std::vector<std::string>{"MeshScreens(1,1)", "FaceScreens(1,1,0)", "VertexScreens(-1,1,-1,-1)"}));
 
-    h.controller->calls.clear();
+    h.refreshers->calls.clear();
     h.Geometry().facelist->SetAllSelected(false);
     h.window->dispbar->Press("high level");
     EXPECT_EQ(SelectedRows(*h.Geometry().meshlist), (std::vector<int>{0, 2}));
     EXPECT_EQ(h.Geometry().meshlist->ListIndex(), 0);
-    EXPECT_EQ(h.controller->calls,
+    EXPECT_EQ(h.refreshers->calls,
               (std::vector<std::string>{"MeshScreens(0,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)"}));
 }
 

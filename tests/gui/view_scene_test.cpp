@@ -475,7 +475,7 @@ TEST_F(ViewSceneTest, EachRebuildIsShownByOneRepaint) {
     h.Load({MeshOf({Square(-4, -4, 0, 8, 2001)}, 1001)});
     Settle();
     h.RecordScenesAndDraws();
-    std::vector<std::string>& calls = h.controller->calls;
+    std::vector<std::string>& calls = h.refreshers->calls;
     calls.clear();
     h.window->dispbar->Press("texture");
     EXPECT_EQ(calls, (std::vector<std::string>{"CreateCall"}));  // the repaint comes through the event loop
@@ -496,10 +496,10 @@ TEST_F(ViewSceneTest, TheRepaintsOwnRebuildAsksForNoRepaint) {
     h.Load({MeshOf({Square(-4, -4, 0, 8, 2001)}, 1001)});
     Settle();
     h.RecordScenesAndDraws();
-    h.controller->calls.clear();
+    h.refreshers->calls.clear();
     h.View().update();
     Settle();
-    EXPECT_EQ(h.controller->calls, (std::vector<std::string>{"Draw"}));
+    EXPECT_EQ(h.refreshers->calls, (std::vector<std::string>{"Draw"}));
     EXPECT_FALSE(h.controller->PreviewFrameDue());
 }
 

@@ -1,7 +1,7 @@
 // Shared pieces of the view tests: the editor's windows with the view
-// controller bound and started as start-up does it, a controller that
-// records the refreshers it is asked for, a camera that records its calls,
-// small model builders, pixel reads and clicks at projected positions.
+// controller bound and started as start-up does it, refreshers that record
+// the calls they are asked for, a camera that records its calls, small model
+// builders, pixel reads and clicks at projected positions.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/refreshers.h"
 #include "app/gui/startup.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
@@ -31,10 +32,12 @@ namespace mirvak::viewtest {
 inline std::string Text(double v) { return FormatValue(v); }
 
 // Records the refreshers instead of filling the tool windows; with fill
-// set it records them and also fills the windows as the editor does.
-class RecordingController : public CXXX {
+// set it records them and also fills the windows as the editor does. The
+// harness also records the scene rebuilds and the view's paints in calls,
+// so that one list holds all of them in their order.
+class RecordingRefreshers : public Refreshers {
 public:
-    using CXXX::CXXX;
+    using Refreshers::Refreshers;
     std::vector<std::string> calls;
     // The refreshers and scene rebuilds recorded, without the view's paints
     // (a rebuild asks for one through the event loop; a repaint of another
@@ -47,33 +50,33 @@ public:
     }
     // Set: every refresher also runs for real, after it is recorded.
     bool fill = false;
-    // Set: TextureScreens alone also fills the texture window, as the view
-    // controller does.
+    // Set: TextureScreens alone also fills the texture window, as the
+    // editor's refreshers do.
     bool fillTextureWindow = false;
 
     void MeshScreens(int32_t m, int32_t lod) override {
         Add("MeshScreens", {m, lod});
-        if (fill) CXXX::MeshScreens(m, lod);
+        if (fill) Refreshers::MeshScreens(m, lod);
     }
     void VertexScreens(int32_t m, int32_t lod, int32_t f, int32_t v) override {
         Add("VertexScreens", {m, lod, f, v});
-        if (fill) CXXX::VertexScreens(m, lod, f, v);
+        if (fill) Refreshers::VertexScreens(m, lod, f, v);
     }
     void TextureScreens(int32_t t) override {
         Add("TextureScreens", {t});
-        if (fill || fillTextureWindow) CXXX::TextureScreens(t);
+        if (fill || fillTextureWindow) Refreshers::TextureScreens(t);
     }
     void HardpointScreens(int32_t m, int32_t h) override {
         Add("HardpointScreens", {m, h});
-        if (fill) CXXX::HardpointScreens(m, h);
+        if (fill) Refreshers::HardpointScreens(m, h);
     }
     void EngineGlowScreens(int32_t m, int32_t e) override {
         Add("EngineGlowScreens", {m, e});
-        if (fill) CXXX::EngineGlowScreens(m, e);
+        if (fill) Refreshers::EngineGlowScreens(m, e);
     }
     void FaceScreens(int32_t m, int32_t lod, int32_t f) override {
         Add("FaceScreens", {m, lod, f});
-        if (fill) CXXX::FaceScreens(m, lod, f);
+        if (fill) Refreshers::FaceScreens(m, lod, f);
     }
 
 private:
@@ -180,14 +183,17 @@ inline std::string ColourText(QRgb c) {
     return s.str();
 }
 
-// The editor's windows with a recording view controller, started by
-// start-up (or left unstarted: windows hidden, no view context).
+// The editor's windows with recording refreshers and the view controller,
+// started by start-up (or left unstarted: windows hidden, no view context).
 class ViewHarness {
 public:
     explicit ViewHarness(bool start = true) {
         ui::SetDialogs(&dialogs);
         window = std::make_unique<frmmirvak>(state, folder.path().toStdString());
-        controller = std::make_unique<RecordingController>(state, *window);
+        auto recording = std::make_unique<RecordingRefreshers>(*window);
+        refreshers = recording.get();
+        window->refreshers = std::move(recording);
+        controller = std::make_unique<CXXX>(state, *window);
         if (start) Start();
     }
     ~ViewHarness() {
@@ -209,18 +215,18 @@ public:
     ViewControl& View() { return *window->renderWindow->renderscreen; }
     frmgeometry& Geometry() { return *window->geometryWindow; }
 
-    // From here on the controller's list of calls also gets "CreateCall" for
+    // From here on the refreshers' list of calls also gets "CreateCall" for
     // every scene rebuild and "Draw" for every paint of the view, between
     // the refreshers.
     void RecordScenesAndDraws() {
         const auto rebuild = window->CreateCallHook;
         window->CreateCallHook = [this, rebuild] {
-            controller->calls.push_back("CreateCall");
+            refreshers->calls.push_back("CreateCall");
             rebuild();
         };
         const auto draw = View().Draw;
         View().Draw = [this, draw] {
-            controller->calls.push_back("Draw");
+            refreshers->calls.push_back("Draw");
             if (draw) draw();
         };
     }
@@ -287,7 +293,9 @@ public:
     QTemporaryDir folder;
     ui::ScriptedDialogs dialogs;
     std::unique_ptr<frmmirvak> window;
-    std::unique_ptr<RecordingController> controller;
+    // Owned by the window.
+    RecordingRefreshers* refreshers = nullptr;
+    std::unique_ptr<CXXX> controller;
 };
 
 inline Vector3 Minus(const Vector3& a, const Vector3& b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }

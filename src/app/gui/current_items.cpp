@@ -1,13 +1,13 @@
 #include "app/gui/current_items.h"
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/refreshers.h"
 #include "geometry/gui/frmgeometry.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "panels/panel_rows.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/list_box.h"
-#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
@@ -109,7 +109,7 @@ ListSelection RowsOf(const frmmirvak& window, ItemList list) {
 }
 
 void ShowItem(frmmirvak& window, ItemList list, const CurrentItem& item, int32_t lod) {
-    CXXX* view = window.ViewController;
+    Refreshers* view = window.refreshers.get();
     if (!view) return;
     switch (list) {
     case ItemList::Mesh:
@@ -135,5 +135,9 @@ void ShowItem(frmmirvak& window, ItemList list, const CurrentItem& item) {
 }
 
 void ShowCurrentItem(frmmirvak& window, ItemList list) { ShowItem(window, list, CurrentOf(window, list)); }
+
+void ShowTexture(frmmirvak& window, int32_t texture) {
+    if (Refreshers* view = window.refreshers.get()) view->TextureScreens(texture);
+}
 
 }  // namespace mirvak

@@ -47,12 +47,17 @@ ListSelection RowsOf(const frmmirvak& window, ItemList list);
 
 // The refresher of the list's panel for the item at LOD lod, the blank
 // panel for none: MeshScreens, FaceScreens, VertexScreens, HardpointScreens
-// or EngineGlowScreens. Nothing without a view controller.
+// or EngineGlowScreens (app/gui/refreshers.h). Nothing while the main window
+// has no refreshers.
 void ShowItem(frmmirvak& window, ItemList list, const CurrentItem& item, int32_t lod);
 // At the current LOD.
 void ShowItem(frmmirvak& window, ItemList list, const CurrentItem& item);
 
 // ShowItem with the item of the list's current row.
 void ShowCurrentItem(frmmirvak& window, ItemList list);
+
+// The refresher of the texture window for texture record `texture`, the
+// blank pages for -1: TextureScreens.
+void ShowTexture(frmmirvak& window, int32_t texture);
 
 }  // namespace mirvak

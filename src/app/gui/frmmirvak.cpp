@@ -13,6 +13,7 @@
 #include "app/gui/frmstatusbar.h"
 #include "app/gui/help_and_dimensions.h"
 #include "app/gui/post_edit.h"
+#include "app/gui/refreshers.h"
 #include "app/gui/toolbars.h"
 #include "geometry/gui/face_panel.h"
 #include "geometry/gui/frmgeometry.h"
@@ -108,7 +109,9 @@ frmmirvak::frmmirvak(State& stateRef, const std::string& startFolder, QWidget* p
 
     BuildMenus();
     BuildChildWindows();
+    refreshers = std::make_unique<Refreshers>(*this);
     BindHandlers();
+    ConnectPreviewSwitches();
 
     state.StartFolder = startFolder;
     Form_Load();
@@ -206,7 +209,7 @@ void frmmirvak::BuildMenus() {
 }
 
 void frmmirvak::BuildChildWindows() {
-    renderWindow = new frmrenderscreen(state);
+    renderWindow = new frmrenderscreen(state, ToolbarIcon);
     geometryWindow = new frmgeometry(state);
     textureWindow = new frmtexture(state);
     hitzoneWindow = new frmhitzone(state);
@@ -387,7 +390,8 @@ void frmmirvak::dispbar_ButtonClick(int index) {
 
     if (tag == "lodgroup") {
         state.CurrentLOD = key == "low level" ? kLowLOD : kHighLOD;
-        if (LODSwitchRefresh) LODSwitchRefresh(CurrentLODIndex(state));
+        ShowSelectionAtLOD(*this);
+        return;
     } else if (tag == "geogroup") {
         if (key == "mesh") {
             SetShown(meshSet_, true);

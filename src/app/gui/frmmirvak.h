@@ -1,13 +1,15 @@
 // The main window: a multiple-document window that holds every other window
 // of the program, the menu bar, the display toolbar at the top and the panel
-// toolbar at the bottom. Its Load sets the start state and reads the options
-// file; its Resize lays the child windows out; its QueryUnload asks before
-// the program ends with unsaved changes.
+// toolbar at the bottom, and the refreshers of the tool windows. Its Load
+// sets the start state and reads the options file; its Resize lays the child
+// windows out; its QueryUnload asks before the program ends with unsaved
+// changes. It is the view controller's host (view/gui/view_host.h).
 #pragma once
 
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "model/state.h"
 #include "ui/form.h"
 #include "ui/toolbar.h"
+#include "view/gui/view_host.h"
 
 class QAction;
 class QMenu;
@@ -33,6 +36,7 @@ class frmerrorlist;
 class frmmeshchoice;
 class ToolWindowForm;
 class CXXX;
+class Refreshers;
 
 inline constexpr const char* kNoProjectCaption = "Mirvak v1.1 <none>";
 
@@ -40,7 +44,7 @@ inline constexpr const char* kNoProjectCaption = "Mirvak v1.1 <none>";
 // open and new ("Continue?"). True: go on. Asks only when ModelChanged is -1.
 bool ConfirmUnsavedChanges(const State& state, const std::string& question);
 
-class frmmirvak : public QMainWindow {
+class frmmirvak : public QMainWindow, public ViewHost {
     Q_OBJECT
 public:
     // Builds the window with its menus, toolbars and child windows and runs
@@ -67,6 +71,11 @@ public:
 
     ui::Toolbar* dispbar;
     ui::Toolbar* propbar;
+
+    // The refreshers of the tool windows, made with the windows; null only
+    // where a benchmark takes them out of a handler's path. A test puts
+    // recording ones in their place.
+    std::unique_ptr<Refreshers> refreshers;
 
     // The help file the Help item opens (set by Load).
     std::string HelpFile;
@@ -164,18 +173,20 @@ public:
     void CreateCall();
     std::function<void()> CreateCallHook;
 
-    // The LOD buttons' refresh after CurrentLOD changed: rebuild the
-    // selection of meshlist from the MeshLOD.Selected flags at the new LOD
-    // (at the low LOD only meshes with two LODs qualify), make the first
-    // selected row current, MeshScreens for it, then the first selected rows
-    // of facelist and of the eight vertex lists current with FaceScreens and
-    // VertexScreens (-1 where none). It needs the refreshers of the view
-    // controller; until they exist the call goes to this hook, if set.
-    std::function<void(int lod)> LODSwitchRefresh;
-
-    // The one view controller, once start-up has made it (it sets the two
-    // hooks above and this pointer, and clears them when it goes).
+    // The one view controller, once start-up has made it (it sets the hook
+    // above and this pointer through ControllerMade, and clears them when it
+    // goes).
     CXXX* ViewController = nullptr;
+
+    // The view controller's host (app/gui/view_host.cpp).
+    frmrenderscreen& RenderWindow() override;
+    SceneInputs GatherSceneInputs(ViewControl& view) const override;
+    PreviewSwitches Preview() const override;
+    ViewFrame Frame() const override;
+    // SelectPicked (geometry/gui/selection_lists.h).
+    void Picked(std::optional<int32_t> name) override;
+    void ControllerMade(CXXX& controller) override;
+    void ControllerGone(CXXX& controller) override;
 
     // A model is there to work on: propbar, dispbar, "save .KVZ" and the two
     // OPT writers enabled.
@@ -200,6 +211,9 @@ private:
     // their handlers: one Bind function per handler file
     // (src/<subsystem>/gui/).
     void BindHandlers();
+    // The preview check boxes of the transformation window start and stop
+    // the view controller's preview frames.
+    void ConnectPreviewSwitches();
     void SetShown(const std::vector<QWidget*>& set, bool shown);
 
     std::vector<QWidget*> meshSet_;

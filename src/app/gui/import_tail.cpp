@@ -1,11 +1,11 @@
 #include "app/gui/import_tail.h"
 
+#include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "app/gui/post_edit.h"
 #include "geometry/gui/frmgeometry.h"
 #include "model/list_rows.h"
 #include "texture/gui/frmtexture.h"
-#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
@@ -50,7 +50,7 @@ void ShowFirstTexture(frmmirvak& window) {
             list->SetChecked(0, true);
         }
     }
-    if (window.ViewController) window.ViewController->TextureScreens(0);
+    ShowTexture(window, 0);
 }
 
 }  // namespace mirvak

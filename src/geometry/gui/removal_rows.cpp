@@ -6,7 +6,6 @@
 #include "geometry/list_selection.h"
 #include "texture/gui/frmtexture.h"
 #include "texture/gui/texture_list_refill.h"
-#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
@@ -34,7 +33,7 @@ EditOutcome RowsAfterRemoval(frmmirvak& main, const RemovalOutcome& removal, con
 }
 
 void ShowCurrentTexture(frmmirvak& main) {
-    if (CXXX* view = main.ViewController) view->TextureScreens(ReadCurrentItems(main).TransparencyTexture);
+    ShowTexture(main, ReadCurrentItems(main).TransparencyTexture);
 }
 
 }  // namespace mirvak

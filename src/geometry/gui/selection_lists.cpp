@@ -5,6 +5,7 @@
 #include "app/gui/post_edit.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/list_selection.h"
+#include "geometry/lod_switch.h"
 #include "geometry/pick_selection.h"
 
 namespace mirvak {
@@ -115,6 +116,33 @@ void SelectPicked(frmmirvak& main, std::optional<int32_t> name) {
     TakePicked(*g.facelist, lists.Faces);
     for (ui::ListBox* list : g.VertexLists()) TakePicked(*list, lists.Corners);
     EndSelection(main, std::move(refresh));
+}
+
+void ShowSelectionAtLOD(frmmirvak& main) {
+    frmgeometry& g = *main.geometryWindow;
+    const int32_t lod = CurrentLODIndex(main.state);
+    EditOutcome outcome;
+    outcome.Rows = [&main, &g, lod] {
+        ListSelection rows = RowsOf(main, ItemList::Mesh);
+        LODSwitchSelect(main.state, lod, ItemList::Mesh, rows);
+        g.meshlist->SetSelection(rows.Selected);
+        g.meshlist->SetListIndex(rows.Current);
+    };
+    // The mesh panel refills facelist and the face panel the vertex lists:
+    // each list is read once the refresher before it has run.
+    outcome.Refresh = [&main, &g, lod] {
+        ShowItem(main, ItemList::Mesh, CurrentOf(main, ItemList::Mesh), lod);
+        for (const ItemList list : {ItemList::Face, ItemList::Corner}) {
+            ListSelection rows = RowsOf(main, list);
+            LODSwitchSelect(main.state, lod, list, rows);
+            if (list == ItemList::Face)
+                g.facelist->SetListIndex(rows.Current);
+            else
+                for (ui::ListBox* vertices : g.VertexLists()) vertices->SetListIndex(rows.Current);
+            ShowItem(main, list, CurrentOf(main, list), lod);
+        }
+    };
+    EndEdit(main, StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 }  // namespace mirvak

@@ -50,4 +50,12 @@ void vertexlist_MouseUp(frmmirvak& main, ui::ListBox& source);
 // facelist and the eight vertex lists, then its refreshers and the scene.
 void SelectPicked(frmmirvak& main, std::optional<int32_t> name);
 
+// The LOD buttons, once CurrentLOD is the LOD chosen: the selection change
+// of LODSwitchSelect (geometry/lod_switch.h) on meshlist, then, for meshlist,
+// facelist and the vertex lists in turn, the list's current row as the
+// refresher before it left the list and its level's refresher at the LOD
+// (MeshScreens, FaceScreens, VertexScreens), then the scene. No flag
+// changes.
+void ShowSelectionAtLOD(frmmirvak& main);
+
 }  // namespace mirvak

@@ -16,7 +16,6 @@
 #include "ui/picture_box.h"
 #include "ui/text_box.h"
 #include "view/control/view_control.h"
-#include "view/gui/cxxx.h"
 #include "view/gui/frmrenderscreen.h"
 
 namespace mirvak {
@@ -259,7 +258,7 @@ void tinttexturelist_KeyUp(frmmirvak& main, const TintPageDescription& page) {
     steps.Scene = false;
     EditOutcome outcome;
     outcome.Refresh = [&main, texture] {
-        if (CXXX* view = main.ViewController) view->TextureScreens(texture);
+        ShowTexture(main, texture);
     };
     EndEdit(main, steps, outcome);
 }

@@ -1,16 +1,9 @@
 #include "view/gui/cxxx.h"
 
 #include <QTimer>
-#include <QToolButton>
 #include <cmath>
 #include <optional>
 
-#include "app/gui/current_items.h"
-#include "app/gui/frmmirvak.h"
-#include "geometry/gui/frmgeometry.h"
-#include "geometry/gui/selection_lists.h"
-#include "geometry/selection_walk.h"
-#include "hitzone/gui/frmtransformation.h"
 #include "model/value_text.h"
 #include "ui/units.h"
 #include "view/control/view_control.h"
@@ -29,21 +22,11 @@ double ViewDistance(double halfExtent) { return halfExtent / kUnitsPerMetre / 10
 // A pointer coordinate to a whole number, halves to even.
 int32_t WholePixels(float value) { return CheckedLong(static_cast<double>(value)).value_or(0); }
 
-// The lowest selected row, -1 when none is selected.
-int FirstSelectedRow(const ui::ListBox& list) {
-    if (list.SelCount() == 0) return -1;
-    for (int row = 0; row < list.ListCount(); ++row)
-        if (list.Selected(row)) return row;
-    return -1;
-}
-
 }  // namespace
 
-CXXX::CXXX(State& state, frmmirvak& main) : state_(state), main_(main), lists_(std::make_unique<SceneLists>()) {
-    main_.renderWindow->SetController(this);
-    main_.CreateCallHook = [this] { CreateCall(); };
-    main_.LODSwitchRefresh = [this](int lod) { LODSwitchRefresh(lod); };
-    main_.ViewController = this;
+CXXX::CXXX(State& state, ViewHost& host) : state_(state), host_(host), lists_(std::make_unique<SceneLists>()) {
+    host_.RenderWindow().SetController(this);
+    host_.ControllerMade(*this);
 
     previewTimer_ = std::make_unique<QTimer>();
     previewTimer_->setSingleShot(true);
@@ -51,22 +34,15 @@ CXXX::CXXX(State& state, frmmirvak& main) : state_(state), main_(main), lists_(s
     QObject::connect(previewTimer_.get(), &QTimer::timeout, previewTimer_.get(), [this] {
         if (PreviewRunning()) View().update();
     });
-    // Ticking a box while the transformation window is in front starts the
-    // preview without any repaint to start it from.
-    const frmtransformation& t = *main_.transformationWindow;
-    for (ui::CheckBox* box : {t.rotanimaxis, t.rotanimaim, t.rotanimdegree})
-        QObject::connect(box, &QCheckBox::toggled, previewTimer_.get(), [this] { SchedulePreviewFrame(); });
 }
 
 CXXX::~CXXX() {
     DropSceneLists();
-    if (main_.ViewController == this) main_.ViewController = nullptr;
-    main_.renderWindow->SetController(nullptr);
-    main_.CreateCallHook = nullptr;
-    main_.LODSwitchRefresh = nullptr;
+    host_.ControllerGone(*this);
+    host_.RenderWindow().SetController(nullptr);
 }
 
-ViewControl& CXXX::View() { return *main_.renderWindow->renderscreen; }
+ViewControl& CXXX::View() { return *host_.RenderWindow().renderscreen; }
 
 ViewCamera& CXXX::Camera() { return View().Camera(); }
 
@@ -116,11 +92,9 @@ void CXXX::InitGL() {
     camera.SetOrtho(-e, e, -e, e);
     camera.RotateX(180);
     camera.RotateZ(180);
-    int buttonHeight = 0;
-    for (int i = 1; i <= main_.dispbar->ButtonCount() && buttonHeight == 0; ++i)
-        if (QWidget* button = main_.dispbar->ButtonWidget(i)) buttonHeight = ui::HeightTwips(button);
-    const double a = main_.mdi->ScaleWidth() / (15240.0 / 6960.0);
-    const double b = ui::TopTwips(main_.dispbar) + buttonHeight + 200;
+    const ViewFrame frame = host_.Frame();
+    const double a = frame.ClientWidth / (15240.0 / 6960.0);
+    const double b = frame.ToolbarBottom + 200;
     camera.Setup(CheckedLong(a).value_or(0), CheckedLong(b).value_or(0), true);
 
     view.ViewSwitchB = false;
@@ -145,11 +119,7 @@ void CXXX::Draw() {
     SchedulePreviewFrame();
 }
 
-bool CXXX::PreviewRunning() const {
-    const frmtransformation& t = *main_.transformationWindow;
-    return state_.ToolWindow == kRotationTool &&
-           (t.rotanimaxis->Value() == 1 || t.rotanimaim->Value() == 1 || t.rotanimdegree->Value() == 1);
-}
+bool CXXX::PreviewRunning() const { return state_.ToolWindow == kRotationTool && host_.Preview().Any(); }
 
 bool CXXX::PreviewFrameDue() const { return previewTimer_->isActive(); }
 
@@ -170,7 +140,7 @@ void CXXX::KeyDown(int16_t KeyCode, int16_t Shift) {
     if (Shift == 1) state_.ShiftHeld = -1;
     if (KeyCode < ui::vbKeyLeft || KeyCode > ui::vbKeyDown) return;
 
-    const frmrenderscreen& window = *main_.renderWindow;
+    const frmrenderscreen& window = host_.RenderWindow();
     const bool rotate = window.cameraop[0]->Value();
     const bool pan = !rotate && window.cameraop[1]->Value();
     const double e = state_.ViewHalfExtent;
@@ -261,7 +231,7 @@ void CXXX::MouseMove(int16_t Button, int16_t, float X, float Y) {
     if (Button == ui::vbRightButton && DragActive != 0) {
         const int32_t dx = PointerX - PressX;
         const int32_t dy = PointerY - PressY;
-        const frmrenderscreen& window = *main_.renderWindow;
+        const frmrenderscreen& window = host_.RenderWindow();
         ViewCamera& camera = Camera();
         if (window.cameraop[0]->Value()) {
             if (state_.ShiftHeld == 0) {
@@ -332,29 +302,7 @@ void CXXX::Pick(std::vector<int32_t>& items) {
     // Nothing under the pointer: the selection of the current level goes.
     std::optional<int32_t> nearest;
     if (hitCount != 0) nearest = NearestPickHit(items, hitCount).Name;
-    SelectPicked(main_, nearest);
-}
-
-// ---------------------------------------------------------------- LOD buttons
-
-void CXXX::LODSwitchRefresh(int lod) {
-    frmgeometry& g = *main_.geometryWindow;
-    ui::ListBox& meshlist = *g.meshlist;
-    meshlist.SetListIndex(-1);
-    meshlist.SetSelection(MeshSelectionAt(state_.Meshes, lod));
-    const int first = FirstSelectedRow(meshlist);
-    if (first >= 0) meshlist.SetListIndex(first);
-    MeshScreens(first, lod);
-
-    ui::ListBox& facelist = *g.facelist;
-    facelist.SetListIndex(FirstSelectedRow(facelist));
-    const CurrentItem face = CurrentOf(main_, ItemList::Face);
-    FaceScreens(face.Mesh, lod, face.Item);
-
-    const int firstVertex = FirstSelectedRow(*g.Xvertexlist);
-    for (ui::ListBox* list : g.VertexLists()) list->SetListIndex(firstVertex);
-    const CurrentItem corner = CurrentOf(main_, ItemList::Corner);
-    VertexScreens(corner.Mesh, lod, corner.Item, corner.Corner);
+    host_.Picked(nearest);
 }
 
 }  // namespace mirvak

@@ -1,9 +1,10 @@
 // The view controller: builds the scene (display list 3) from the model and
 // the modes, answers the view control's callbacks, moves the camera by keys
-// and mouse, and turns picks into selections. The program has one instance,
-// ViewController, made at start-up; creating it binds it to the main
-// window's view window and to the main window's scene-rebuild and
-// LOD-switch hooks, destroying it unbinds it.
+// and mouse, and reads the name under the pointer for a pick. It holds the
+// scene, the camera and the pick only; what it needs of the other windows it
+// asks its host (view_host.h), the main window. The program has one
+// instance, ViewController, made at start-up; creating it binds it to the
+// host's view window and scene rebuilds, destroying it unbinds it.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +14,12 @@
 
 #include "model/bounds.h"
 #include "model/state.h"
+#include "view/gui/view_host.h"
 
 class QTimer;
 
 namespace mirvak {
 
-class frmmirvak;
 class ViewControl;
 class ViewCamera;
 class SceneLists;
@@ -34,8 +35,8 @@ PickHit NearestPickHit(const std::vector<int32_t>& items, int32_t hitCount);
 
 class CXXX {
 public:
-    CXXX(State& state, frmmirvak& main);
-    virtual ~CXXX();
+    CXXX(State& state, ViewHost& host);
+    ~CXXX();
     CXXX(const CXXX&) = delete;
     CXXX& operator=(const CXXX&) = delete;
 
@@ -49,15 +50,7 @@ public:
     // the event loop; several rebuilds before it comes give one repaint.
     void CreateCall();
 
-    // 2-7. The refreshers of the tool windows (-1 for no item).
-    virtual void MeshScreens(int32_t WhichMesh, int32_t WhichLOD);
-    virtual void VertexScreens(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace, int32_t WhichVertex);
-    virtual void TextureScreens(int32_t WhichTexture);
-    virtual void HardpointScreens(int32_t WhichMesh, int32_t WhichHardpoint);
-    virtual void EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow);
-    virtual void FaceScreens(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace);
-
-    // 8-10. The view control's callbacks. While the transformation preview
+    // 2-4. The view control's callbacks. While the transformation preview
     // runs (PreviewRunning), each Draw starts a single-shot timer that asks
     // for the next repaint through the event loop, about 30 times a second:
     // the next frame is timed from the end of the last one, so a slow
@@ -66,16 +59,16 @@ public:
     void InitGL();
     void Draw();
 
-    // 11-15. Keys of the view window and mouse events of the view control.
+    // 5-9. Keys of the view window and mouse events of the view control.
     void KeyUp(int16_t KeyCode, int16_t Shift);
     void KeyDown(int16_t KeyCode, int16_t Shift);
     void MouseUp(int16_t Button, int16_t Shift, float X, float Y);
     void MouseMove(int16_t Button, int16_t Shift, float X, float Y);
     void MouseDown(int16_t Button, int16_t Shift, float X, float Y);
 
-    // 16. The hit records of a selection replay: name count, zMin, zMax,
+    // 10. The hit records of a selection replay: name count, zMin, zMax,
     // names, ViewControl::HitCount records in a row. The nearest hit
-    // (NearestPickHit) changes the selection.
+    // (NearestPickHit) goes to the host, which changes the selection.
     void Pick(std::vector<int32_t>& items);
     // The selection replay at (x, y) pixels of the view and its nearest hit,
     // the selection left as it is; no hit while the view cannot pick.
@@ -95,10 +88,6 @@ public:
     // LOD distance.
     void LODCrossingCheck(double oldHalfExtent, bool zoomIn);
 
-    // The LOD buttons' refresh: the selection of meshlist from the flags at
-    // lod, then the mesh, face and vertex panels for the first selected rows.
-    void LODSwitchRefresh(int lod);
-
     ViewControl& View();
     // The view control's camera (ViewControl.Camera).
     ViewCamera& Camera();
@@ -109,6 +98,9 @@ public:
     bool PreviewRunning() const;
     // Whether the timer of the next preview frame runs.
     bool PreviewFrameDue() const;
+    // Starts the timer of the next preview frame while the preview runs,
+    // stops it otherwise (the host calls it when a preview switch changes).
+    void SchedulePreviewFrame();
     // The time from the end of one preview frame to the next repaint.
     static constexpr int kPreviewFrameMs = 33;
 
@@ -142,11 +134,10 @@ public:
     // CreateCall.
     void RebuildScene(bool checkFaces);
 
-protected:
-    State& state_;
-    frmmirvak& main_;
-
 private:
+    State& state_;
+    ViewHost& host_;
+
     void AdvancePreviewCounters();
     void BuildScene(bool checkFaces);
     // The scene of the last build with the selection names, for the
@@ -154,9 +145,6 @@ private:
     // first needed) of the meshes whose faces can meet the pick volume, the
     // marks and list 3's own commands.
     void ReplayPickScene();
-    // Starts the timer of the next preview frame while the preview runs,
-    // stops it otherwise.
-    void SchedulePreviewFrame();
 
     std::unique_ptr<SceneLists> lists_;
     // The last build compiled the whole scene into list 3, names and all.

@@ -4,7 +4,6 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "app/gui/toolbars.h"
 #include "ui/units.h"
 #include "view/gui/cxxx.h"
 
@@ -17,7 +16,8 @@ constexpr int kGrey = ui::RGB(0x80, 0x80, 0x80);
 constexpr int kViewGap = 8370 - 8250;
 }  // namespace
 
-frmrenderscreen::frmrenderscreen(State& state, QWidget* parent) : ui::Form(parent), state_(state) {
+frmrenderscreen::frmrenderscreen(State& state, const ToolbarIcons& icons, QWidget* parent)
+    : ui::Form(parent), state_(state) {
     setObjectName("frmrenderscreen");
     SetCaption("Display");
     SetControlBox(false);
@@ -56,7 +56,7 @@ frmrenderscreen::frmrenderscreen(State& state, QWidget* parent) : ui::Form(paren
     const char* keys[4] = {"perspective", "top", "right", "front"};
     const char* texts[4] = {"Perspective", "Top", "Right", "Front"};
     for (int i = 0; i < 4; ++i) {
-        const int index = viewbar->AddButton(keys[i], "", ui::Toolbar::ButtonStyle::Default, ToolbarIcon(keys[i]));
+        const int index = viewbar->AddButton(keys[i], "", ui::Toolbar::ButtonStyle::Default, icons(keys[i]));
         if (QToolButton* button = viewbar->ButtonWidget(index); button && button->defaultAction())
             button->defaultAction()->setText(QString::fromUtf8(texts[i]));
     }

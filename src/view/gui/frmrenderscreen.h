@@ -4,6 +4,7 @@
 // presets.
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -20,6 +21,10 @@ namespace mirvak {
 
 class CXXX;
 
+// The icon of a toolbar button by its key (the program's one set of toolbar
+// icons, which the main window hands in).
+using ToolbarIcons = std::function<QIcon(const std::string& key)>;
+
 // The view presets: the camera turned as InitGL leaves it (X 180, then Z 180,
 // no pan), then by key: "perspective" X 60, Y 33, Z -18; "top" nothing more;
 // "right" Y -90, Z 90; "front" X 90. Other keys leave the camera as after
@@ -29,7 +34,7 @@ void ApplyViewPreset(ViewCamera& camera, const std::string& key);
 class frmrenderscreen : public ui::Form {
     Q_OBJECT
 public:
-    explicit frmrenderscreen(State& state, QWidget* parent = nullptr);
+    frmrenderscreen(State& state, const ToolbarIcons& icons, QWidget* parent = nullptr);
 
     // Holds the keyboard focus far outside the window, so keys typed in the
     // view reach the window's key preview and nothing else.

@@ -25,8 +25,6 @@
 #include <cmath>
 #include <vector>
 
-#include "app/gui/frmmirvak.h"
-#include "hitzone/gui/frmtransformation.h"
 #include "model/colour_value.h"
 #include "model/rounding.h"
 #include "view/control/view_control.h"
@@ -1057,16 +1055,16 @@ bool MeetsPickVolume(const SceneBox& box, const Matrix4& clip) {
 }  // namespace
 
 void CXXX::AdvancePreviewCounters() {
-    const frmtransformation& t = *main_.transformationWindow;
-    if (t.rotanimaxis->Value() == 1) {
+    const PreviewSwitches preview = host_.Preview();
+    if (preview.Rotation) {
         state_.PreviewAngle = static_cast<int16_t>(state_.PreviewAngle + 5);
         if (state_.PreviewAngle == 360) state_.PreviewAngle = 0;
     }
-    if (t.rotanimaim->Value() == 1) {
+    if (preview.Translation) {
         state_.PreviewStep = static_cast<int16_t>(state_.PreviewStep + 2);
         if (state_.PreviewStep > 20) state_.PreviewStep = 0;
     }
-    if (t.rotanimdegree->Value() == 1) {
+    if (preview.Scale) {
         state_.PreviewScale = static_cast<int16_t>(state_.PreviewScale + 1);
         if (state_.PreviewScale > 10) state_.PreviewScale = 0;
     }
@@ -1091,7 +1089,7 @@ void CXXX::RebuildScene(bool checkFaces) {
 
 void CXXX::BuildScene(bool checkFaces) {
     ViewControl& view = View();
-    const SceneInputs in = GatherSceneInputs(main_, view);
+    const SceneInputs in = host_.GatherSceneInputs(view);
     wholeBuilt_ = WholeModelBuild;
     if (WholeModelBuild) {
         SceneWriter w(view.Painter(), true);
@@ -1113,7 +1111,7 @@ void CXXX::ReplayPickScene() {
     ViewControl& view = View();
     // Nothing built in this context yet: there is no scene to pick in.
     if (!lists_->SameContext(view.ContextSerial())) return;
-    const SceneInputs in = GatherSceneInputs(main_, view);
+    const SceneInputs in = host_.GatherSceneInputs(view);
     Matrix4 projection, modelview;
     glGetDoublev(GL_PROJECTION_MATRIX, projection.data());
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview.data());

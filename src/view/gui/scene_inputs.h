@@ -1,9 +1,10 @@
 // What the scene builder reads from the windows and the state, gathered once
-// at the start of each build: the drawing options of the Options menu, the
-// modes, the current items, the opacity preview of the transparency page,
-// the preview switches of the transformation window, the hardpoint colours
-// of the type list, the selected engine glows and the OpenGL names of the
-// view textures. The passes and overlays of the build read only this.
+// at the start of each build by the view's host (ViewHost::GatherSceneInputs,
+// view_host.h): the drawing options of the Options menu, the modes, the
+// current items, the opacity preview of the transparency page, the preview
+// switches of the transformation window, the hardpoint colours of the type
+// list, the selected engine glows and the OpenGL names of the view textures.
+// The passes and overlays of the build read only this.
 #pragma once
 
 #include <GL/gl.h>
@@ -14,13 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/gui/current_items.h"
+#include "model/current_item.h"
 #include "model/state.h"
 
 namespace mirvak {
-
-class frmmirvak;
-class ViewControl;
 
 struct SceneInputs {
     explicit SceneInputs(const State& state) : s(state) {}
@@ -86,7 +84,5 @@ struct SceneInputs {
     std::vector<int32_t> hardpointColours;
     std::vector<CurrentItem> selectedGlows;
 };
-
-SceneInputs GatherSceneInputs(const frmmirvak& main, ViewControl& view);
 
 }  // namespace mirvak

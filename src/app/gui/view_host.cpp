@@ -1,13 +1,20 @@
-#include "view/gui/scene_inputs.h"
-
+// The main window as the view controller's host (view/gui/view_host.h).
 #include <QAction>
+#include <QCheckBox>
+#include <QToolButton>
 
+#include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
+#include "geometry/gui/selection_lists.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "texture/gui/frmtexture.h"
+#include "ui/units.h"
 #include "view/control/view_control.h"
+#include "view/gui/cxxx.h"
+#include "view/gui/frmrenderscreen.h"
+#include "view/gui/scene_inputs.h"
 
 namespace mirvak {
 
@@ -18,7 +25,10 @@ constexpr double kUnitsPerMetre = 20.51282;
 
 }  // namespace
 
-SceneInputs GatherSceneInputs(const frmmirvak& main, ViewControl& view) {
+frmrenderscreen& frmmirvak::RenderWindow() { return *renderWindow; }
+
+SceneInputs frmmirvak::GatherSceneInputs(ViewControl& view) const {
+    const frmmirvak& main = *this;
     const State& s = main.state;
     SceneInputs in(s);
 
@@ -61,11 +71,11 @@ SceneInputs GatherSceneInputs(const frmmirvak& main, ViewControl& view) {
 
     in.viewDistance = static_cast<float>(s.ViewHalfExtent / kUnitsPerMetre / 1000.0);
 
-    const frmtransformation& transformation = *main.transformationWindow;
+    const PreviewSwitches preview = Preview();
     in.previewWindow = s.ToolWindow == kRotationTool;
-    in.previewRotation = transformation.rotanimaxis->Value() == 1;
-    in.previewTranslation = transformation.rotanimaim->Value() == 1;
-    in.previewScale = transformation.rotanimdegree->Value() == 1;
+    in.previewRotation = preview.Rotation;
+    in.previewTranslation = preview.Translation;
+    in.previewScale = preview.Scale;
     if (in.previewWindow) {
         const ui::ListBox& rows = *main.geometryWindow->meshlist;
         in.meshRowSelected.resize(static_cast<size_t>(rows.ListCount()));
@@ -82,6 +92,40 @@ SceneInputs GatherSceneInputs(const frmmirvak& main, ViewControl& view) {
     }
     if (in.tool == kEngineGlowTool) in.selectedGlows = SelectedOf(main, ItemList::EngineGlow);
     return in;
+}
+
+PreviewSwitches frmmirvak::Preview() const {
+    const frmtransformation& t = *transformationWindow;
+    return {t.rotanimaxis->Value() == 1, t.rotanimaim->Value() == 1, t.rotanimdegree->Value() == 1};
+}
+
+ViewFrame frmmirvak::Frame() const {
+    int buttonHeight = 0;
+    for (int i = 1; i <= dispbar->ButtonCount() && buttonHeight == 0; ++i)
+        if (QWidget* button = dispbar->ButtonWidget(i)) buttonHeight = ui::HeightTwips(button);
+    return {static_cast<double>(mdi->ScaleWidth()), static_cast<double>(ui::TopTwips(dispbar) + buttonHeight)};
+}
+
+void frmmirvak::Picked(std::optional<int32_t> name) { SelectPicked(*this, name); }
+
+void frmmirvak::ControllerMade(CXXX& controller) {
+    CreateCallHook = [&controller] { controller.CreateCall(); };
+    ViewController = &controller;
+}
+
+void frmmirvak::ControllerGone(CXXX& controller) {
+    if (ViewController == &controller) ViewController = nullptr;
+    CreateCallHook = nullptr;
+}
+
+void frmmirvak::ConnectPreviewSwitches() {
+    // Ticking a box while the transformation window is in front starts the
+    // preview without any repaint to start it from.
+    const frmtransformation& t = *transformationWindow;
+    for (ui::CheckBox* box : {t.rotanimaxis, t.rotanimaim, t.rotanimdegree})
+        QObject::connect(box, &QCheckBox::toggled, this, [this] {
+            if (ViewController) ViewController->SchedulePreviewFrame();
+        });
 }
 
 }  // namespace mirvak

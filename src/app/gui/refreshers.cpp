@@ -1,15 +1,5 @@
-// The six refreshers of the tool windows. Each fills its windows from the
-// model and the current selection; with -1 for its item it blanks and
-// disables them. A refresher that fails part-way (an index that names
-// nothing, a value that has no row in its combo box, a list that lacks the
-// row it needs) runs once more with -1 for the item it was given; that run
-// reads no model data and cannot fail.
-//
-// Writing controls from code runs none of their handlers (the control layer
-// guarantees it), with one exception: a scroll bar's Change runs when code
-// gives it a new value. The texture pages empty their colour lists before
-// they reset their bars, so those Change handlers find no selected entry and
-// return at once.
+#include "app/gui/refreshers.h"
+
 #include <QImage>
 #include <array>
 #include <initializer_list>
@@ -33,10 +23,15 @@
 #include "texture/tint_page.h"
 #include "ui/units.h"
 #include "view/control/view_control.h"
-#include "view/gui/cxxx.h"
 #include "view/gui/frmrenderscreen.h"
 
 namespace mirvak {
+
+// Writing controls from code runs none of their handlers (the control layer
+// guarantees it), with one exception: a scroll bar's Change runs when code
+// gives it a new value. The texture pages empty their colour lists before
+// they reset their bars, so those Change handlers find no selected entry and
+// return at once.
 
 namespace {
 
@@ -182,9 +177,13 @@ void SelectItemRow(ui::ListBox& list, RowKind kind, int32_t mesh, int32_t item) 
 
 }  // namespace
 
+Refreshers::Refreshers(frmmirvak& main) : main_(main), state_(main.state) {}
+
+ViewControl& Refreshers::View() { return *main_.renderWindow->renderscreen; }
+
 // ---------------------------------------------------------------- mesh
 
-void CXXX::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
+void Refreshers::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
     frmgeometry& g = *main_.geometryWindow;
     frmhitzone& h = *main_.hitzoneWindow;
     frmtransformation& t = *main_.transformationWindow;
@@ -249,7 +248,7 @@ void CXXX::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
 
 // ---------------------------------------------------------------- vertex
 
-void CXXX::VertexScreens(int32_t WhichMesh, int32_t, int32_t WhichFace, int32_t WhichVertex) {
+void Refreshers::VertexScreens(int32_t WhichMesh, int32_t, int32_t WhichFace, int32_t WhichVertex) {
     frmgeometry& g = *main_.geometryWindow;
     const auto boxes = VertexBoxes(g);
     const auto lists = VertexLists(g);
@@ -279,7 +278,7 @@ void CXXX::VertexScreens(int32_t WhichMesh, int32_t, int32_t WhichFace, int32_t 
 
 // ---------------------------------------------------------------- texture
 
-void CXXX::TextureScreens(int32_t WhichTexture) {
+void Refreshers::TextureScreens(int32_t WhichTexture) {
     frmtexture& w = *main_.textureWindow;
     const TintPageControls trans = w.Page(TintPageKind::Transparency);
     const TintPageControls illum = w.Page(TintPageKind::Illumination);
@@ -323,7 +322,7 @@ void CXXX::TextureScreens(int32_t WhichTexture) {
 
 // ---------------------------------------------------------------- hardpoint
 
-void CXXX::HardpointScreens(int32_t WhichMesh, int32_t WhichHardpoint) {
+void Refreshers::HardpointScreens(int32_t WhichMesh, int32_t WhichHardpoint) {
     frmhardpoint& w = *main_.hardpointWindow;
     const std::array<ui::TextBox*, 3> boxes{w.Xhptext, w.Yhptext, w.Zhptext};
     auto blank = [&] {
@@ -351,7 +350,7 @@ void CXXX::HardpointScreens(int32_t WhichMesh, int32_t WhichHardpoint) {
 
 // ---------------------------------------------------------------- engine glow
 
-void CXXX::EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow) {
+void Refreshers::EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow) {
     frmengineglow& w = *main_.engineglowWindow;
     const auto boxes = EngineGlowBoxes(w);
     auto blank = [&] {
@@ -385,7 +384,7 @@ void CXXX::EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow) {
 
 // ---------------------------------------------------------------- face
 
-void CXXX::FaceScreens(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace) {
+void Refreshers::FaceScreens(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace) {
     frmgeometry& g = *main_.geometryWindow;
     frmtexture& w = *main_.textureWindow;
     const auto boxes = FacePanelBoxes(g);
