@@ -7,13 +7,15 @@
 #include "app/gui/frmmirvak.h"
 #include "app/gui/refreshers.h"
 #include "refresher_bench.h"
+#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
 // What of a handler's path a benchmark measures:
 //  - Own: the handler's own steps (rows decoded, flags, lists set, the edit,
 //    the bounds pass and the rounding where it has them), with the main
-//    window's refreshers and the scene rebuild taken out of its path;
+//    window's refreshers, the view controller and the scene rebuild taken
+//    out of its path;
 //  - Refreshers: with the refreshers it calls, without the scene rebuild;
 //  - Whole: everything, the scene rebuild of the whole model included.
 enum class HandlerPart { Own, Refreshers, Whole };
@@ -25,11 +27,16 @@ inline const char* PartName(HandlerPart part) {
 // Runs a handler with what the part leaves out taken out of its path.
 inline void RunPart(frmmirvak& window, HandlerPart part, const std::function<void()>& handler) {
     const std::function<void()> scene = window.CreateCallHook;
+    CXXX* view = window.ViewController;
     std::unique_ptr<Refreshers> refreshers;
     if (part != HandlerPart::Whole) window.CreateCallHook = [] {};
-    if (part == HandlerPart::Own) refreshers = std::move(window.refreshers);
+    if (part == HandlerPart::Own) {
+        window.ViewController = nullptr;
+        refreshers = std::move(window.refreshers);
+    }
     handler();
     if (refreshers) window.refreshers = std::move(refreshers);
+    window.ViewController = view;
     window.CreateCallHook = scene;
 }
 
