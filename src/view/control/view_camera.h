@@ -81,13 +81,7 @@ public:
     void Reset() override;
     void Setup(int32_t a, int32_t b, bool flag) override;
 
-    // What was set, as given.
-    double Left() const { return left_; }
-    double Right() const { return right_; }
-    double Bottom() const { return bottom_; }
-    double Top() const { return top_; }
-    double Near() const { return near_; }
-    double Far() const { return far_; }
+    // The pan and the turns as set.
     double PanX() const { return panX_; }
     const Matrix4& Turn() const { return turn_; }
 
