@@ -262,6 +262,16 @@ struct ItemWindowEdit {
     std::function<bool(State&, GeneratorRandom&)> apply;
 };
 
+// "Set to Face" or "Set to Vertex": the current item of the list onto the
+// current face or corner, at a LOD the mesh may lack.
+template <class T, class Place>
+std::function<bool(State&, GeneratorRandom&)> PlacementEdit(std::vector<T> Mesh::*list, Place place) {
+    return [list, place](State& s, GeneratorRandom& r) {
+        const int32_t lod = r.Below(2);
+        return place(s, RandomListItem(s, r, list), lod, RandomFaceItem(s, r, lod));
+    };
+}
+
 const std::vector<ItemWindowEdit>& ItemWindowEdits() {
     constexpr auto kHardpoints = &Mesh::Hardpoints;
     constexpr auto kGlows = &Mesh::EngineGlows;
@@ -278,21 +288,9 @@ const std::vector<ItemWindowEdit>& ItemWindowEdits() {
          [=](State& s, GeneratorRandom& r) {
              return RemoveItems(s, RandomListSelection(s, r, kGlows), RowKind::EngineGlowRow) > 0;
          }},
-        {"HP Set to Face", EditKind::OtherCommand,
-         [=](State& s, GeneratorRandom& r) {
-             const int32_t lod = r.Below(2);
-             return PlaceHardpointOnFace(s, RandomListItem(s, r, kHardpoints), lod, RandomFaceItem(s, r, lod));
-         }},
-        {"HP Set to Vertex", EditKind::OtherCommand,
-         [=](State& s, GeneratorRandom& r) {
-             const int32_t lod = r.Below(2);
-             return PlaceHardpointOnCorner(s, RandomListItem(s, r, kHardpoints), lod, RandomFaceItem(s, r, lod));
-         }},
-        {"EG Set to Face", EditKind::OtherCommand,
-         [=](State& s, GeneratorRandom& r) {
-             const int32_t lod = r.Below(2);
-             return PlaceEngineGlowOnFace(s, RandomListItem(s, r, kGlows), lod, RandomFaceItem(s, r, lod));
-         }},
+        {"HP Set to Face", EditKind::OtherCommand, PlacementEdit(kHardpoints, PlaceHardpointOnFace)},
+        {"HP Set to Vertex", EditKind::OtherCommand, PlacementEdit(kHardpoints, PlaceHardpointOnCorner)},
+        {"EG Set to Face", EditKind::OtherCommand, PlacementEdit(kGlows, PlaceEngineGlowOnFace)},
         {"HP type", EditKind::HardpointValue,
          [=](State& s, GeneratorRandom& r) {
              return SetHardpointTypes(s, RandomListSelection(s, r, kHardpoints), r.Below(kHardpointTypeRowCount));
