@@ -343,14 +343,15 @@ TEST_F(FileRead, StopsAtTheSizeTheFileHadWhenOpened) {
 // allocation failure leaves the reader.
 TEST_F(FileRead, ReportsThatThereIsNotMemoryEnough) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program instead";
-    const std::string path = Sparse("big.bmp", uint64_t{512} << 20);
-    const auto why = file_test::InChildProcess([] { return file_test::LimitMemoryTo(uint64_t{64} << 20); },
-                                               [&] {
-                                                   std::string reason;
-                                                   return ReadFileBytes(path, &reason) ? std::string("read") : reason;
-                                               });
-    ASSERT_TRUE(why.has_value());
-    EXPECT_EQ(*why, "Cannot read \"" + path + "\": there is not enough memory for its 536870912 bytes");
+    const std::string path = Sparse("big.bmp", uint64_t{64} << 20);
+    file_test::FreshProcessDeathTests fresh;
+    EXPECT_EXIT(
+        {
+            if (!file_test::LimitMemoryTo(uint64_t{32} << 20)) file_test::ExitTelling("no limit");
+            std::string why;
+            file_test::ExitTelling(ReadFileBytes(path, &why) ? "read" : why);
+        },
+        ::testing::ExitedWithCode(0), "Cannot read \".*/big.bmp\": there is not enough memory for its 67108864 bytes");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // turns a read that hangs into a failure.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
@@ -25,6 +27,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace mirvak::file_test {
@@ -54,18 +57,19 @@ private:
 
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
 
-// Runs fn in a child process, after prepare has run there (it may give up
-// rights or lower limits; false: the child ends without running fn), and
-// hands back what fn returns; nullopt when the child could not run it.
-inline std::optional<std::string> InChildProcess(const std::function<bool()>& prepare,
-                                                 const std::function<std::string()>& fn) {
+// Runs fn as an ordinary user and hands back what it returns: in a child
+// process that gives up the rights of root when the tests run as root, in
+// this process otherwise. nullopt when the child could not run it.
+inline std::optional<std::string> AsOrdinaryUser(const std::function<std::string()>& fn) {
+    if (!RunningAsRoot()) return fn();
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) return std::nullopt;
     const pid_t child = ::fork();
     if (child < 0) return std::nullopt;
     if (child == 0) {
         ::close(pipeEnds[0]);
-        if (!prepare()) ::_exit(2);
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
         const std::string result = fn();
         size_t done = 0;
         while (done < result.size()) {
@@ -88,19 +92,6 @@ inline std::optional<std::string> InChildProcess(const std::function<bool()>& pr
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
     return result;
-}
-
-// Runs fn as an ordinary user and hands back what it returns: in a child
-// process that gives up the rights of root when the tests run as root, in
-// this process otherwise. nullopt when the child could not run it.
-inline std::optional<std::string> AsOrdinaryUser(const std::function<std::string()>& fn) {
-    if (!RunningAsRoot()) return fn();
-    return InChildProcess(
-        [] {
-            constexpr uid_t kNobody = 65534;
-            return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
-        },
-        fn);
 }
 
 // Whether the program runs under AddressSanitizer, whose allocator reports
@@ -141,13 +132,38 @@ inline uint64_t MemoryPages(int field) {
 }
 inline uint64_t ResidentPages() { return MemoryPages(1); }
 
-// In a child process (InChildProcess's prepare): no more memory than the
-// process has taken and `more` bytes beyond.
+// No more memory for the process than it has taken and `more` bytes
+// beyond. For a death test's statement (see ExitTelling).
 inline bool LimitMemoryTo(uint64_t more) {
     const uint64_t bytes = MemoryPages(0) * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE)) + more;
     const rlimit limit{bytes, bytes};
     return MemoryPages(0) > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
 }
+
+// Ends a death test's statement: writes text to the standard error output,
+// where the test's pattern looks for it, and ends the process well. Tests
+// of a want of memory run so, in a process of their own started afresh
+// (the "threadsafe" style): memory an earlier test freed could otherwise
+// serve what should fail.
+[[noreturn]] inline void ExitTelling(const std::string& text) {
+    const std::string line = text + "\n";
+    [[maybe_unused]] const ssize_t n = ::write(2, line.data(), line.size());
+    std::_Exit(0);
+}
+
+// While it lives, death tests run in a process started afresh.
+class FreshProcessDeathTests {
+public:
+    FreshProcessDeathTests() : old_(GTEST_FLAG_GET(death_test_style)) {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+    }
+    ~FreshProcessDeathTests() { GTEST_FLAG_SET(death_test_style, old_); }
+    FreshProcessDeathTests(const FreshProcessDeathTests&) = delete;
+    FreshProcessDeathTests& operator=(const FreshProcessDeathTests&) = delete;
+
+private:
+    std::string old_;
+};
 
 // Ends the test program with a message when what it guards has not ended
 // within `limit`, or has taken more than a gigabyte of memory meanwhile: a
@@ -198,6 +214,18 @@ private:
     bool done_ = false;
     std::thread watcher_;
 };
+
+// A file of the bytes before, then `hole` zero bytes that take no room on
+// the disk, then the bytes after.
+inline void WriteAroundAHole(const std::string& path, std::string_view before, uint64_t hole, std::string_view after) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path;
+    EXPECT_EQ(::write(fd, before.data(), before.size()), static_cast<ssize_t>(before.size())) << path;
+    EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(before.size() + hole)), 0) << path;
+    EXPECT_GE(::lseek(fd, 0, SEEK_END), 0) << path;
+    EXPECT_EQ(::write(fd, after.data(), after.size()), static_cast<ssize_t>(after.size())) << path;
+    ::close(fd);
+}
 
 // Entries that are not plain files, made at a name a command reads.
 struct NotAPlainFile {
