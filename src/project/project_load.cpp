@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <unordered_set>
 
 #include "model/bitmap_file.h"
@@ -40,11 +41,9 @@ std::string Joined(const std::string& folder, const std::string& name) {
 constexpr const char* kCannotOpen = "Cannot open the project file";
 constexpr const char* kCannotConvert = "Cannot convert the older project file";
 
-}  // namespace
-
-std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
-                             StagedProject& staged) {
-    staged = StagedProject{};
+// StageProjectFile, leaving a failure to allocate to its caller.
+std::string StageProjectFileOrThrow(const std::string& path, PickCounters start, const BitmapLocator& locate,
+                                    StagedProject& staged) {
     ConvertedProject converted;
     {
         std::string why;
@@ -87,6 +86,19 @@ std::string StageProjectFile(const std::string& path, PickCounters start, const 
     return {};
 }
 
+}  // namespace
+
+std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
+                             StagedProject& staged) {
+    staged = StagedProject{};
+    try {
+        return StageProjectFileOrThrow(path, start, locate, staged);
+    } catch (const std::bad_alloc&) {
+        staged = StagedProject{};
+        return DescribeProjectError(kCannotOpen, path, {0, "there is not enough memory to read it"});
+    }
+}
+
 std::string BlankUnknownTextures(ProjectContent& content, const std::vector<Texture>& alsoKnown) {
     std::unordered_set<std::string> records;
     for (const Texture& texture : content.Textures) records.insert(texture.FileName);
@@ -112,8 +124,10 @@ BitmapLocator BitmapsIn(const std::string& folder) {
 BitmapLocator MergedBitmaps(const std::string& otherFolder, const std::string& projectFolder) {
     return [otherFolder, projectFolder](const std::string& name) {
         const std::string other = Joined(otherFolder, name);
+        // Whatever is there under the name, so that an entry that is not a
+        // plain file is refused rather than passed over.
         std::error_code ec;
-        if (IsBitmapFileName(name) && fs::is_regular_file(other, ec)) return other;
+        if (IsBitmapFileName(name) && fs::exists(other, ec)) return other;
         return Joined(projectFolder, name);
     };
 }
@@ -204,9 +218,13 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
     merge.OtherFolder = otherFolder;
     std::string why = StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project);
     if (why.empty()) {
-        merge.Bitmaps = StagedFiles(projectFolder);
-        why = StageProjectBitmaps(otherFolder, projectFolder, merge.Bitmaps, merge.BitmapNames);
-        if (!why.empty()) why = CannotCopy(otherFolder, why);
+        try {
+            merge.Bitmaps = StagedFiles(projectFolder);
+            why = StageProjectBitmaps(otherFolder, projectFolder, merge.Bitmaps, merge.BitmapNames);
+            if (!why.empty()) why = CannotCopy(otherFolder, why);
+        } catch (const std::bad_alloc&) {
+            why = CannotCopy(otherFolder, "there is not enough memory");
+        }
     }
     if (why.empty()) why = WriteConvertedFile(path, merge.Project);
     if (!why.empty()) merge = PreparedMerge{};

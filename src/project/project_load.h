@@ -42,7 +42,9 @@ std::string BlankUnknownTextures(ProjectContent& content, const std::vector<Text
 BitmapLocator BitmapsIn(const std::string& folder);
 // Bitmaps of a merged project: a bitmap file of the other project's folder
 // is copied into the project folder before the merged textures are shown,
-// so it is read from there; any other from the project folder.
+// so it is read from there, and so is anything else at a bitmap's name
+// there (refused by the read when it is no plain file); any other bitmap
+// from the project folder.
 BitmapLocator MergedBitmaps(const std::string& otherFolder, const std::string& projectFolder);
 
 // Writes a converted file's new text over it; an empty string or the reason.
