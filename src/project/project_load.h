@@ -92,6 +92,17 @@ std::string CommitMerge(PreparedMerge& merge, const std::string& projectFolder, 
 // characters.
 std::string CheckProjectName(const std::string& name);
 
+// The project file of a project of that name, in its folder: name.kvz.
+std::string ProjectFileName(const std::string& projectName);
+
+// The refusal of a new project's name that its files could never carry, or
+// an empty string: the longest file name the project makes of its name (its
+// project file, its two OPT files) must fit the file system's limit of a
+// name in startFolder, and that file's path in the project folder made
+// there (from startFolder's real path on) the limit of a path. Nothing is
+// created.
+std::string CheckProjectNameFits(const std::string& name, const std::string& startFolder);
+
 // What stands at a new project's folder path; Unreadable when it cannot be
 // examined (the reason goes to *reason).
 enum class FolderState { Missing, Folder, NotAFolder, Unreadable };

@@ -90,8 +90,10 @@ void kvznewmenu_Click(frmmirvak& window) {
     const std::optional<std::string> answer = dialogs.InputBox("Name new project", kNewTitle, "");
     if (!answer || answer->empty()) return;
     const std::string& name = *answer;
-    if (const std::string why = CheckProjectName(name); !why.empty()) {
-        ui::Warn(why, kNewTitle);
+    std::string refusal = CheckProjectName(name);
+    if (refusal.empty()) refusal = CheckProjectNameFits(name, state.StartFolder);
+    if (!refusal.empty()) {
+        ui::Warn(refusal, kNewTitle);
         return;
     }
 
@@ -122,7 +124,7 @@ void kvznewmenu_Click(frmmirvak& window) {
 
     const PostEditSteps steps = StepsFor(EditKind::ProjectNew);
     BeginEdit(state, steps);
-    PutProjectInPlace(window, name + ".kvz", folder, false);
+    PutProjectInPlace(window, ProjectFileName(name), folder, false);
     ClearModel(state);
     EndEdit(window, steps, {});
 }
@@ -177,11 +179,11 @@ void savekvzmenu_Click(frmmirvak& window) {
                  kSaveTitle);
         return;
     }
-    const std::string path = InFolder(state.ProjectFolder, name + ".kvz");
+    const std::string path = InFolder(state.ProjectFolder, ProjectFileName(name));
     std::string why;
     {
         ui::Hourglass wait;
-        why = WriteProjectFile(state, state.ProjectFolder, name + ".kvz");
+        why = WriteProjectFile(state, state.ProjectFolder, ProjectFileName(name));
     }
     if (!why.empty()) {
         ui::Warn("The project was not saved to \"" + path + "\".\n\n" + why, kSaveTitle);
