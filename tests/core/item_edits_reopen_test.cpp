@@ -26,10 +26,11 @@ namespace mirvak {
 namespace {
 
 // The steps of the post-edit sequence that change the model; the windows'
-// steps (rows, refreshers, repaints, scene) have nothing to save.
+// steps (reset, rows, refreshers, repaints, scene) have nothing to save.
 class ReopenModelSteps : public PostEditActions {
 public:
     explicit ReopenModelSteps(State& state) : state_(state) {}
+    void Reset(ResetStep) override {}
     void Rows() override {}
     void Bounds(BoundsStep) override { UpdateModelBounds(state_); }
     void Calculate() override {}

@@ -226,7 +226,7 @@ void frmmirvak::BuildChildWindows() {
     for (ToolWindowForm* window : ToolWindows()) {
         mdi->AddForm(window);
         window->propbar = propbar;
-        window->CreateCall = [this] { CreateCall(); };
+        window->Activated = [this] { EndEdit(*this, StepsFor(EditKind::Mode), {}); };
     }
     mdi->AddForm(statusbarWindow);
     mdi->AddForm(errorlistWindow);
