@@ -69,10 +69,11 @@ constexpr size_t kTreeLeaf = 6;
 
 // The work the search for corners on edges, or the ear clipping, of a
 // polygon of n corners may do, in corners tried and parts of a tree
-// searched: 64 times n times the bits of n. Beyond it the polygon counts as
-// not cleanly split, so that no outline holds the import up for long; the
-// polygons of modellers need less than a tenth of it.
-int64_t MaxWork(size_t n) { return 64 * static_cast<int64_t>(n) * std::bit_width(n); }
+// searched: 32 times n times the bits of n. Beyond it the polygon counts as
+// not cleanly split, so that no outline holds the import up for long (a
+// few microseconds a corner); the big polygons we tried, combs, spirals,
+// stars and outlines with holes, needed a sixth of it or less.
+int64_t MaxWork(size_t n) { return 32 * static_cast<int64_t>(n) * std::bit_width(n); }
 
 // How far from a line, relative to the largest coordinate, a corner counts
 // as on it: a few times the rounding of a Single.
@@ -557,6 +558,7 @@ bool PolygonSplitter::ClipEars(std::span<const Point> points, const std::vector<
     next_.resize(static_cast<size_t>(m));
     prev_.resize(static_cast<size_t>(m));
     isReflex_.assign(static_cast<size_t>(m), 0);
+    blockedBy_.assign(static_cast<size_t>(m), -1);
     for (int32_t k = 0; k < m; ++k) {
         next_[static_cast<size_t>(k)] = k + 1 == m ? 0 : k + 1;
         prev_[static_cast<size_t>(k)] = k == 0 ? m - 1 : k - 1;
@@ -610,6 +612,11 @@ bool PolygonSplitter::ClipEars(std::span<const Point> points, const std::vector<
     auto isEar = [&](int32_t k, bool flatAllowed) {
         ++work;
         if (isReflex_[static_cast<size_t>(k)] && !(flatAllowed && turnsLeft(k))) return false;
+        // The corner found in the way the last time, while the triangle is
+        // the same (blockedBy_ is reset when a neighbour changes) and the
+        // corner still stands in the way, still is.
+        int32_t& witness = blockedBy_[static_cast<size_t>(k)];
+        if (witness >= 0 && isReflex_[static_cast<size_t>(witness)]) return false;
         const int32_t p = prev_[static_cast<size_t>(k)], q = next_[static_cast<size_t>(k)];
         const Point &a = point(p), &b = point(k), &c = point(q);
         const double e2 = onLine_ * onLine_, ab = e2 * Square(Minus(b, a)), bc = e2 * Square(Minus(c, b)),
@@ -621,7 +628,10 @@ bool PolygonSplitter::ClipEars(std::span<const Point> points, const std::vector<
             if (!isReflex_[static_cast<size_t>(r)] || r == p || r == k || r == q) return false;
             const Point& x = point(r);
             if (x.X < left || x.X > right || x.Y < bottom || x.Y > top || x == a || x == b || x == c) return false;
-            return inside(Orient(a, b, x), ab) && inside(Orient(b, c, x), bc) && inside(Orient(c, a, x), ca);
+            if (!(inside(Orient(a, b, x), ab) && inside(Orient(b, c, x), bc) && inside(Orient(c, a, x), ca)))
+                return false;
+            witness = r;
+            return true;
         };
         // Only parts of the tree whose box reaches into the triangle's, and
         // not wholly beyond one of its sides, are searched.
@@ -674,6 +684,7 @@ bool PolygonSplitter::ClipEars(std::span<const Point> points, const std::vector<
         setBlocks(k, false);
         setBlocks(p, blocks(p));
         setBlocks(q, blocks(q));
+        blockedBy_[static_cast<size_t>(p)] = blockedBy_[static_cast<size_t>(q)] = -1;
         if (tree_.size() - live > live + 16 || late_.size() > 64 + tree_.size() / 16) {
             rebuild();
             live = tree_.size();

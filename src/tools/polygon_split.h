@@ -101,6 +101,7 @@ private:
     std::vector<int32_t> events_;     // the sweep's: 2 k + 1 where edge k starts, 2 k where it ends
     std::vector<std::pair<double, int32_t>> visits_;  // of a corner met more than once, by the way they leave
     std::vector<uint8_t> isReflex_;  // the corners that may stand in an ear's way
+    std::vector<int32_t> blockedBy_; // the corner last found in the way of each one's ear, or -1
     std::vector<int32_t> tree_;      // a k-d tree of the corners, then of some of those
     std::vector<uint8_t> inTree_;    // the corners in tree_
     std::vector<Box> boxes_;         // the box of the corners of each part of tree_, at its middle entry
