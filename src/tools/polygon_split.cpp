@@ -313,8 +313,8 @@ bool PolygonSplitter::IsWeaklySimple(std::span<const Point> ring) {
         if (FlatTriangle(a, b, c) && Dot(Minus(b, a), Minus(c, b)) < 0) return false;
     }
 
-    // Each edge from its end first in the sweep's order; edges with the same
-    // ends next to each other.
+    // Each edge from its end first in the sweep's order; the corners in
+    // that order, those in one place next to each other.
     low_.resize(static_cast<size_t>(m));
     high_.resize(static_cast<size_t>(m));
     for (int32_t k = 0; k < m; ++k) {
@@ -322,29 +322,43 @@ bool PolygonSplitter::IsWeaklySimple(std::span<const Point> ring) {
         low_[static_cast<size_t>(k)] = forward ? at(k) : at(k + 1);
         high_[static_cast<size_t>(k)] = forward ? at(k + 1) : at(k);
     }
-    order_.resize(static_cast<size_t>(m));
-    std::iota(order_.begin(), order_.end(), 0);
-    std::sort(order_.begin(), order_.end(), [&](int32_t a, int32_t b) {
-        const Point &al = low_[static_cast<size_t>(a)], &bl = low_[static_cast<size_t>(b)];
-        if (al != bl) return Before(al, bl);
-        const Point &ah = high_[static_cast<size_t>(a)], &bh = high_[static_cast<size_t>(b)];
-        return ah != bh ? Before(ah, bh) : a < b;
+    byPlace_.resize(static_cast<size_t>(m));
+    std::iota(byPlace_.begin(), byPlace_.end(), 0);
+    std::sort(byPlace_.begin(), byPlace_.end(), [&](int32_t a, int32_t b) {
+        const Point &pa = at(a), &pb = at(b);
+        return pa != pb ? Before(pa, pb) : a < b;
     });
+    bool metTwice = false;
+    for (int32_t i = 1; i < m && !metTwice; ++i)
+        metTwice = at(byPlace_[static_cast<size_t>(i)]) == at(byPlace_[static_cast<size_t>(i - 1)]);
+
+    // Edges travelled twice, which only corners met twice can bound: once
+    // each way, a cut; otherwise the outline doubles back on itself.
     twin_.assign(static_cast<size_t>(m), -1);
-    for (int32_t i = 0; i < m;) {
-        const int32_t a = order_[static_cast<size_t>(i)];
-        int32_t j = i + 1;
-        while (j < m && low_[static_cast<size_t>(order_[static_cast<size_t>(j)])] == low_[static_cast<size_t>(a)] &&
-               high_[static_cast<size_t>(order_[static_cast<size_t>(j)])] == high_[static_cast<size_t>(a)])
-            ++j;
-        if (j - i > 2) return false;
-        if (j - i == 2) {
-            const int32_t b = order_[static_cast<size_t>(i + 1)];
-            if (at(a) == at(b)) return false;  // the same way twice
-            twin_[static_cast<size_t>(a)] = b;
-            twin_[static_cast<size_t>(b)] = a;
+    if (metTwice) {
+        order_.resize(static_cast<size_t>(m));
+        std::iota(order_.begin(), order_.end(), 0);
+        std::sort(order_.begin(), order_.end(), [&](int32_t a, int32_t b) {
+            const Point &al = low_[static_cast<size_t>(a)], &bl = low_[static_cast<size_t>(b)];
+            if (al != bl) return Before(al, bl);
+            const Point &ah = high_[static_cast<size_t>(a)], &bh = high_[static_cast<size_t>(b)];
+            return ah != bh ? Before(ah, bh) : a < b;
+        });
+        for (int32_t i = 0; i < m;) {
+            const auto a = static_cast<size_t>(order_[static_cast<size_t>(i)]);
+            int32_t j = i + 1;
+            while (j < m && low_[static_cast<size_t>(order_[static_cast<size_t>(j)])] == low_[a] &&
+                   high_[static_cast<size_t>(order_[static_cast<size_t>(j)])] == high_[a])
+                ++j;
+            if (j - i > 2) return false;
+            if (j - i == 2) {
+                const int32_t b = order_[static_cast<size_t>(i + 1)];
+                if (at(static_cast<int32_t>(a)) == at(b)) return false;  // the same way twice
+                twin_[a] = b;
+                twin_[static_cast<size_t>(b)] = static_cast<int32_t>(a);
+            }
+            i = j;
         }
-        i = j;
     }
 
     // No corner on an edge, found through a k-d tree of the corners: only
@@ -374,18 +388,13 @@ bool PolygonSplitter::IsWeaklySimple(std::span<const Point> ring) {
         if (onEdge || work > MaxWork(ring.size())) return false;
     }
 
-    // Corners met more than once, next to each other.
-    std::iota(order_.begin(), order_.end(), 0);
-    std::sort(order_.begin(), order_.end(), [&](int32_t a, int32_t b) {
-        const Point &pa = at(a), &pb = at(b);
-        return pa != pb ? Before(pa, pb) : a < b;
-    });
-    for (int32_t i = 0; i < m;) {
-        const Point& corner = at(order_[static_cast<size_t>(i)]);
+    // Corners met more than once.
+    for (int32_t i = 0; i < m && metTwice;) {
+        const Point& corner = at(byPlace_[static_cast<size_t>(i)]);
         int32_t j = i + 1;
-        while (j < m && at(order_[static_cast<size_t>(j)]) == corner) ++j;
+        while (j < m && at(byPlace_[static_cast<size_t>(j)]) == corner) ++j;
         if (j - i > 1) {
-            const std::span<const int32_t> visits(order_.data() + i, static_cast<size_t>(j - i));
+            const std::span<const int32_t> visits(byPlace_.data() + i, static_cast<size_t>(j - i));
             // Edge k leaves corner k, edge k - 1 arrives there.
             const bool onCut = std::any_of(visits.begin(), visits.end(), [&](int32_t k) {
                 return twin_[static_cast<size_t>(k)] >= 0 || twin_[static_cast<size_t>((k + m - 1) % m)] >= 0;
@@ -428,23 +437,27 @@ bool PolygonSplitter::PassesWithoutCrossing(std::span<const Point> ring, std::sp
 // along the line: the first point where edges meet is met so.
 bool PolygonSplitter::SweepFindsNoContact(std::span<const Point> ring) {
     const auto m = static_cast<int32_t>(ring.size());
+    auto at = [&](int32_t k) -> const Point& { return ring[static_cast<size_t>(k % m)]; };
+    // The corners in the sweep's order give the edges' events: at each
+    // place, the edges that end there (2 k), then those that start there
+    // (2 k + 1); edge k - 1 and edge k meet at corner k.
     events_.clear();
-    for (int32_t k = 0; k < m; ++k) {
-        const int32_t twin = twin_[static_cast<size_t>(k)];
-        if (twin >= 0 && twin < k) continue;
-        events_.push_back(2 * k + 1);
-        events_.push_back(2 * k);
+    for (int32_t i = 0; i < m;) {
+        const Point& place = at(byPlace_[static_cast<size_t>(i)]);
+        int32_t j = i + 1;
+        while (j < m && at(byPlace_[static_cast<size_t>(j)]) == place) ++j;
+        for (const bool starts : {false, true}) {
+            for (int32_t v = i; v < j; ++v) {
+                const int32_t corner = byPlace_[static_cast<size_t>(v)];
+                for (const int32_t k : {(corner + m - 1) % m, corner}) {
+                    const int32_t twin = twin_[static_cast<size_t>(k)];
+                    if ((twin >= 0 && twin < k) || (starts ? low_ : high_)[static_cast<size_t>(k)] != place) continue;
+                    events_.push_back(2 * k + (starts ? 1 : 0));
+                }
+            }
+        }
+        i = j;
     }
-    auto eventPoint = [&](int32_t event) -> const Point& {
-        const auto k = static_cast<size_t>(event / 2);
-        return event % 2 == 1 ? low_[k] : high_[k];
-    };
-    // At one point, edges end before others start there.
-    std::sort(events_.begin(), events_.end(), [&](int32_t a, int32_t b) {
-        const Point &pa = eventPoint(a), &pb = eventPoint(b);
-        if (pa != pb) return Before(pa, pb);
-        return a % 2 != b % 2 ? a % 2 < b % 2 : a < b;
-    });
 
     // a lies below b where the line meets both: the later one to start
     // starts below or above the other, or, from a shared start, ends so.
