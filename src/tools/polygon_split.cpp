@@ -374,8 +374,7 @@ bool PolygonSplitter::IsWeaklySimple(std::span<const Point> ring) {
         if (twin >= 0 && twin < k) continue;
         const Point &p = at(k), &q = at(k + 1);
         const double e = onLine_, limit = onLine_ * onLine_ * Square(Minus(q, p));
-        const Box reach{std::min(p.X, q.X) - e, std::min(p.Y, q.Y) - e, std::max(p.X, q.X) + e,
-                        std::max(p.Y, q.Y) + e};
+        const Box reach{std::min(p.X, q.X) - e, std::min(p.Y, q.Y) - e, std::max(p.X, q.X) + e, std::max(p.Y, q.Y) + e};
         const bool onEdge = AnyInTree(
             work,
             [&](const Box& box) {
@@ -517,7 +516,8 @@ PolygonSplitter::Box PolygonSplitter::BuildTree(std::span<const Point> points, s
     if (hi - lo <= kTreeLeaf) {
         for (size_t i = lo; i < hi; ++i) add({point(i).X, point(i).Y, point(i).X, point(i).Y});
     } else {
-        std::nth_element(tree_.begin() + static_cast<std::ptrdiff_t>(lo), tree_.begin() + static_cast<std::ptrdiff_t>(mid),
+        std::nth_element(tree_.begin() + static_cast<std::ptrdiff_t>(lo),
+                         tree_.begin() + static_cast<std::ptrdiff_t>(mid),
                          tree_.begin() + static_cast<std::ptrdiff_t>(hi), [&](int32_t a, int32_t b) {
                              const Point &pa = points[static_cast<size_t>(a)], &pb = points[static_cast<size_t>(b)];
                              const double ca = onX ? pa.X : pa.Y, cb = onX ? pb.X : pb.Y;

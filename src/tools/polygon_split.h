@@ -95,18 +95,19 @@ private:
     double onLine_ = 0;              // how far from a line a corner counts as on it
     double diagonal2_ = 0;           // the square of the diagonal of the corners' box
     std::vector<int32_t> all_, ring_, next_, prev_;
-    std::vector<int32_t> byPlace_;    // the corners in the sweep's order of their places
-    std::vector<int32_t> order_;      // the edges by their ends
-    std::vector<int32_t> twin_;       // the edge that runs back along each edge, or -1
-    std::vector<Point> low_, high_;   // each edge's ends, the first in the sweep's order first
-    std::vector<int32_t> events_;     // the sweep's, in order: 2 k + 1 where edge k starts, 2 k where it ends
-    std::vector<std::pair<double, int32_t>> visits_;  // of a corner met more than once, by the way they leave
-    std::vector<uint8_t> isReflex_;  // the corners that may stand in an ear's way
-    std::vector<int32_t> blockedBy_; // the corner last found in the way of each one's ear, or -1
-    std::vector<int32_t> tree_;      // a k-d tree of the corners, then of some of those
-    std::vector<uint8_t> inTree_;    // the corners in tree_
-    std::vector<Box> boxes_;         // the box of the corners of each part of tree_, at its middle entry
-    std::vector<int32_t> late_;      // those that came to stand in the way since
+    std::vector<int32_t> byPlace_;   // the corners in the sweep's order of their places
+    std::vector<int32_t> order_;     // the edges by their ends
+    std::vector<int32_t> twin_;      // the edge that runs back along each edge, or -1
+    std::vector<Point> low_, high_;  // each edge's ends, the first in the sweep's order first
+    std::vector<int32_t> events_;    // the sweep's, in order: 2 k + 1 where edge k starts, 2 k where it ends
+    // The visits of a corner met more than once, by the way they leave it.
+    std::vector<std::pair<double, int32_t>> visits_;
+    std::vector<uint8_t> isReflex_;   // the corners that may stand in an ear's way
+    std::vector<int32_t> blockedBy_;  // the corner last found in the way of each one's ear, or -1
+    std::vector<int32_t> tree_;       // a k-d tree of the corners, then of some of those
+    std::vector<uint8_t> inTree_;     // the corners in tree_
+    std::vector<Box> boxes_;          // the box of the corners of each part of tree_, at its middle entry
+    std::vector<int32_t> late_;       // those that came to stand in the way since
     std::vector<PolygonFace> faces_;
 };
 
