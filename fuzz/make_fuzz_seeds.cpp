@@ -122,11 +122,14 @@ int main(int argc, char** argv) {
         return 1;
     // Polygons of more than four corners: convex, concave (an L on lines
     // continued by a backslash, CR LF after one), a corner repeated, a
-    // bow-tie and one without area; a backslash at the file's end.
+    // square with a square hole joined to it by a cut, a bow-tie and one
+    // without area; a backslash at the file's end.
     if (!PutText(out / "obj" / "polygons.obj",
                  "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\nv 3 2 1\nv 3 0 1\n"
+                 "v 0 0 2\nv 4 0 2\nv 4 4 2\nv 0 4 2\nv 1 1 2\nv 3 1 2\nv 3 3 2\nv 1 3 2\n"
                  "g convex\nf 1 2 8 7 6\nf 1 2 2 3 6\n"
                  "g concave\nf 1 2 3 \\\n4 5 \\ \r\n6\nf 6 5 4 3 2 1 1\n"
+                 "g holed\nf 9 13 16 15 14 13 9 10 11 12\n"
                  "g crossed\nf 1 2 3 5 4 6\nf 1 2 8 2 1\nf 1 1 1 1 1 \\"))
         return 1;
     if (!PutText(out / "dxf" / "features.dxf",
