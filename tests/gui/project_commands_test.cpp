@@ -2,8 +2,10 @@
 // and merge with their effects on the model, captions, menus, toolbars,
 // lists, counters and windows, and every failure path leaving all of it (and
 // the files) exactly as it was.
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QWindow>
 
 #include <unistd.h>
 
@@ -97,7 +99,15 @@ protected:
     frmgeometry& Geometry() { return *Window().geometryWindow; }
     frmtexture& TextureWindow() { return *Window().textureWindow; }
     std::vector<std::string>& Calls() { return harness->controller->calls; }
-    std::string Caption() { return Window().windowTitle().toStdString(); }
+    // The title as the window shows it: the toolkit drops a "[*]" of the
+    // title it is given (the window here is never shown: a window of the
+    // toolkit's given the same title tells).
+    std::string Caption() {
+        QWidget shown;
+        shown.setWindowTitle(Window().windowTitle());
+        shown.winId();
+        return shown.windowHandle()->title().toStdString();
+    }
 
     void Open(const std::string& path) {
         Dialogs().QueueOpenFile(Choice(path));
@@ -533,6 +543,19 @@ TEST_F(ProjectCommandsTest, OpenLoadsTheModelAndTheWorkingState) {
     savekvzmenu_Click(Window());
     EXPECT_EQ(ReadText(start + "/ship/ship.kvz"), SampleText());
     EXPECT_EQ(ReadText(path), SampleText());
+}
+
+// A name holding what the toolkit reads as its unsaved-changes mark shows
+// as it is in the caption, after new and after open.
+TEST_F(ProjectCommandsTest, TheCaptionShowsTheProjectNameAsItIs) {
+    New("x[*]y");
+    EXPECT_EQ(Caption(), "Mirvak v1.1 <x[*]y.kvz>");
+    State sample;
+    FillSampleModel(sample);
+    for (const std::string name : {"a[*]b.kvz", "[*][*]c.kvz", "[[*]]d.kvz"}) {
+        Open(WriteProject(start + "/ship", sample, name));
+        EXPECT_EQ(Caption(), "Mirvak v1.1 <" + name + ">");
+    }
 }
 
 TEST_F(ProjectCommandsTest, SavedModelOpensAsItWas) {

@@ -12,6 +12,7 @@
 #include "project/project_load.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
+#include "ui/form.h"
 #include "ui/hourglass.h"
 
 namespace mirvak {
@@ -57,7 +58,7 @@ StagedModel ModelOf(ProjectContent&& content) {
 // emptied by the reset step of the kind's post-edit steps.
 void PutProjectInPlace(frmmirvak& window, const std::string& fileTitle, const std::string& folder,
                        bool modelCommands) {
-    window.setWindowTitle(QString::fromStdString(Caption(fileTitle)));
+    window.setWindowTitle(ui::LiteralWindowTitle(Caption(fileTitle)));
     if (modelCommands) window.EnableModelCommands();
     for (QAction* item : window.ImportItems()) item->setEnabled(true);
     window.propbar->Press("geometry");
