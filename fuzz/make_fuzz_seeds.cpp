@@ -3,15 +3,17 @@
 // fills <folder>/opt (XvT and XWA files of small models), <folder>/project
 // (project files of the same models, also in the older "v1.00" layout),
 // <folder>/obj and <folder>/dxf (their OBJ and DXF texts, LF and CR LF, DXF
-// in the R12 and 2000 layouts) and <folder>/bitmap (texture bitmaps,
-// unpadded and padded). The models are made here, so the seeds are the same
-// on every machine (the XWA texture ids come from a seeded generator).
+// in the R12 and 2000 layouts), <folder>/bitmap (texture bitmaps,
+// unpadded and padded) and <folder>/options (options files). The models are
+// made here, so the seeds are the same on every machine (the XWA texture ids
+// come from a seeded generator).
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "app/options_file.h"
 #include "mesh_file_text.h"
 #include "model/bounds.h"
 #include "model/rounding.h"
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path out = argv[1];
-    for (const char* kind : {"opt", "project", "bitmap", "obj", "dxf"}) fs::create_directories(out / kind);
+    for (const char* kind : {"opt", "project", "bitmap", "obj", "dxf", "options"}) fs::create_directories(out / kind);
     const fs::path work = out / "models";
     fs::create_directories(work);
 
@@ -120,11 +122,14 @@ int main(int argc, char** argv) {
         return 1;
     // Polygons of more than four corners: convex, concave (an L on lines
     // continued by a backslash, CR LF after one), a corner repeated, a
-    // bow-tie and one without area; a backslash at the file's end.
+    // square with a square hole joined to it by a cut, a bow-tie and one
+    // without area; a backslash at the file's end.
     if (!PutText(out / "obj" / "polygons.obj",
                  "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\nv 3 2 1\nv 3 0 1\n"
+                 "v 0 0 2\nv 4 0 2\nv 4 4 2\nv 0 4 2\nv 1 1 2\nv 3 1 2\nv 3 3 2\nv 1 3 2\n"
                  "g convex\nf 1 2 8 7 6\nf 1 2 2 3 6\n"
                  "g concave\nf 1 2 3 \\\n4 5 \\ \r\n6\nf 6 5 4 3 2 1 1\n"
+                 "g holed\nf 9 13 16 15 14 13 9 10 11 12\n"
                  "g crossed\nf 1 2 3 5 4 6\nf 1 2 8 2 1\nf 1 1 1 1 1 \\"))
         return 1;
     if (!PutText(out / "dxf" / "features.dxf",
@@ -142,6 +147,24 @@ int main(int argc, char** argv) {
     if (!Put(out / "bitmap" / "narrow.bmp", EncodeTextureBitmap(3, 2, palette, {1, 2, 3, 4, 5, 6}))) return 1;
     // 3 x 2 with each row padded to 4 bytes.
     if (!Put(out / "bitmap" / "padded.bmp", EncodeTextureBitmap(3, 2, palette, {1, 2, 3, 0, 4, 5, 6, 0}))) return 1;
+
+    // Options files: the built-in options as written; the other drawing
+    // options with colours outside 0..255; the same with LF line ends and a
+    // byte-order mark; colours that stop early, before [DRAWING].
+    Options options = DefaultOptions();
+    if (!PutText(out / "options" / "default.dat", OptionsFileText(options))) return 1;
+    options.Faces = FaceDrawing::FrontFaces;
+    options.AntialiasingOn = false;
+    options.Colors[0] = {300, -5, 1000};
+    options.Colors[11] = {0, 0, 1};
+    const std::string other = OptionsFileText(options);
+    if (!PutText(out / "options" / "other.dat", other)) return 1;
+    std::string lf = "\xEF\xBB\xBF";
+    for (const char c : other)
+        if (c != '\r') lf += c;
+    if (!PutText(out / "options" / "lf_bom.dat", lf)) return 1;
+    if (!PutText(out / "options" / "short.dat", "[COLORS]\r\n1, 2, 3\r\n4 5\t6\r\n7, x, 9\r\n[DRAWING]\r\n 2 \r\n"))
+        return 1;
 
     std::error_code ignored;
     fs::remove_all(work, ignored);

@@ -35,7 +35,7 @@ run_target() {
 }
 
 targets=(fuzz_opt_reader:opt fuzz_project_file:project fuzz_project_roundtrip:project fuzz_texture_bitmap:bitmap
-         fuzz_obj_reader:obj fuzz_dxf_reader:dxf)
+         fuzz_obj_reader:obj fuzz_dxf_reader:dxf fuzz_options_file:options)
 jobs="${FUZZ_JOBS:-$(nproc)}"
 for entry in "${targets[@]}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done

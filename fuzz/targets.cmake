@@ -3,7 +3,7 @@
 # them: the fuzz project (fuzz/CMakeLists.txt) and the program's sanitizer
 # build with -DMIRVAK_FUZZ=ON (the test command's).
 foreach(target fuzz_opt_reader fuzz_project_file fuzz_project_roundtrip fuzz_texture_bitmap fuzz_obj_reader
-               fuzz_dxf_reader)
+               fuzz_dxf_reader fuzz_options_file)
   add_executable(${target} ${CMAKE_CURRENT_LIST_DIR}/${target}.cpp)
   target_link_libraries(${target} PRIVATE mirvak_core)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)

@@ -6,7 +6,7 @@
 // Targets: MeshScreens with 100,000 faces listed under 50 ms; FaceScreens
 // with 10,000 faces selected (40,000 corner rows in each of the eight vertex
 // lists) under 100 ms; TextureScreens with 100 textures after the first load
-// under 50 ms; a position edit through PostEditSequence on the 100,000-face
+// under 50 ms; a position edit through EndEdit on the 100,000-face
 // model under 150 ms. The parts of the position edit are measured apart, so
 // the share of the scene rebuild and the repaint (software OpenGL under
 // xvfb) shows.
@@ -105,7 +105,7 @@ void BM_PositionEdit(benchmark::State& bs, EditTrigger trigger) {
     for (auto _ : bs) {
         MovePositions(bench.state, delta);
         delta = -delta;
-        PostEditSequence(*bench.window, steps, bench.window->geometryWindow->Xmeshtext);
+        EndEdit(*bench.window, steps, {}, bench.window->geometryWindow->Xmeshtext);
     }
 }
 BENCHMARK_CAPTURE(BM_PositionEdit, leave, EditTrigger::Other)->Unit(benchmark::kMillisecond);

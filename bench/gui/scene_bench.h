@@ -50,7 +50,7 @@ struct MeshMoveEdit {
         const double centre = bench.state.Meshes[0].LODs[0].Center.X;
         MoveSelection(bench.state, {EditLevel::Mesh, 0, 0}, Axis::X, centre + delta);
         delta = -delta;
-        PostEditSequence(*bench.window, steps, bench.window->geometryWindow->Xmeshtext);
+        EndEdit(*bench.window, steps, {}, bench.window->geometryWindow->Xmeshtext);
     }
 };
 

@@ -146,7 +146,7 @@ Options ParseOptions(std::string_view text) {
 }
 
 Options ReadOptions(const std::string& startFolder) {
-    const auto bytes = ReadFileBytes(OptionsFilePath(startFolder));
+    const auto bytes = ReadFileBytes(OptionsFilePath(startFolder), nullptr, kOptionsFileMaxBytes);
     if (!bytes) return DefaultOptions();
     return ParseOptions(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -67,7 +68,12 @@ std::string OptionsFilePath(const std::string& startFolder);
 // exactly, case and all.
 Options ParseOptions(std::string_view text);
 
-// Reads OptionsFilePath(startFolder); a missing or unreadable file gives
+// The most an options file may hold to be read: the program writes about
+// 200 bytes.
+inline constexpr uint64_t kOptionsFileMaxBytes = 64 * 1024;
+
+// Reads OptionsFilePath(startFolder); a file that is missing, unreadable,
+// not a plain file or larger than kOptionsFileMaxBytes gives
 // DefaultOptions(). Never fails.
 Options ReadOptions(const std::string& startFolder);
 

@@ -74,7 +74,7 @@ struct AssignOutcome {
 // 1000). Then the clean-up pass (CleanUpEmptyLevels) over the whole model.
 //
 // The command around it, on Done (steps StepsFor(
-// FaceDeleteOrAssign, Other, RefreshLevel::Own) with Mark = MarkStep::IfChanged, changed = Changed): in the rows step,
+// FaceDeleteOrAssign, Other, RefreshLevel::Own), changed = Changed): in the rows step,
 // at the mesh level both texture lists through TextureListRows with RemovedTextures (also when none went), and meshlist
 // from MeshNames with MirrorMeshList(state, L, its current row before, RemovedMeshes); the bounds pass with the zoom
 // kept; RoundModel; TextureScreens(current row of transtexturelist, -1 when none) only when texture records went; at

@@ -28,8 +28,8 @@ RenameOutcome RenameMesh(State& state, int32_t currentRow, std::string_view answ
 
 // "Flip Normal": every component of the face normal of each selected face
 // of the meshes selected at lod is negated; returns how many faces were
-// flipped. Around it (steps StepsFor(OtherCommand, Other, RefreshLevel::Own)
-// with Mark = MarkStep::IfChanged, changed = count > 0): ModelChanged := -1 when any was; then the facelist
+// flipped. Around it (steps StepsFor(CommandIfChanged, Other, RefreshLevel::Own),
+// changed = count > 0): ModelChanged := -1 when any was; then the facelist
 // current item (CurrentOf): FaceScreens(m, lod, f), or
 // FaceScreens(-1, lod, -1) when there is no usable row (the flip stays);
 // CreateCall. No bounds pass, no rounding, no repaint request.

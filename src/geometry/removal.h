@@ -58,8 +58,8 @@ RemovalOutcome CleanUpEmptyLevels(State& state);
 // mesh with a selected low LOD gives that LOD up and keeps its high LOD.
 // Every slot of every face that goes is released. No clean-up pass, no
 // bounds pass, no rounding.
-// The command around it (steps StepsFor(OtherCommand, Other,
-// RefreshLevel::Own) with Mark = MarkStep::IfChanged, changed = Changed): in
+// The command around it (steps StepsFor(CommandIfChanged, Other,
+// RefreshLevel::Own), changed = Changed): in
 // the rows step both texture lists through TextureListRows with
 // RemovedTextures (relabelled also when none went) and meshlist rebuilt from
 // MeshNames with the selection of MirrorMeshList(state, lod, -1,
@@ -74,7 +74,7 @@ RemovalOutcome DeleteSelectedMeshes(State& state, int32_t lod);
 // selected at lod leave it (one stable pass per LOD), their slots released,
 // then CleanUpEmptyLevels. Changed when a face or a mesh went.
 // The command around it (steps StepsFor(FaceDeleteOrAssign, Other,
-// RefreshLevel::Own) with Mark = MarkStep::IfChanged, changed = Changed): in
+// RefreshLevel::Own), changed = Changed): in
 // the rows step both texture lists through TextureListRows with
 // RemovedTextures and meshlist from MeshNames with MirrorMeshList(state, lod,
 // its current row before, RemovedMeshes); the bounds pass with the zoom

@@ -6,6 +6,7 @@
 #include "geometry/selection_walk.h"
 #include "hardpoint/item_rows.h"
 #include "model/colour_value.h"
+#include "model/rounding.h"
 #include "model/value_box.h"
 #include "model/value_text.h"
 
@@ -45,6 +46,7 @@ std::optional<EngineGlow> NewEngineGlow(const MeshLOD& level) {
     glow.Direction2 = {0, 1, 0};
     glow.Direction3 = {0, 0, 1};
     glow.Direction1 = {1, 0, 0};
+    RoundEngineGlow(glow);
     return glow;
 }
 
@@ -69,6 +71,7 @@ bool PlaceEngineGlowOnFace(State& state, const CurrentItem& glow, int32_t lod, c
     target->Width = *width;
     target->Height = *height;
     target->Length = 3.0f;
+    RoundEngineGlow(*target);
     return true;
 }
 

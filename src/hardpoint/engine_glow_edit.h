@@ -35,7 +35,9 @@ const EngineGlow* EngineGlowAt(const State& state, const CurrentItem& item);
 // A new glow sized from a LOD: colours 128, 255, 255, 255 inside and 255,
 // 128, 128, 128 outside; Position the LOD's centre; Width its X extent and
 // Height its Y extent; Length 3; Direction1 (1, 0, 0), Direction2 (0, 1, 0),
-// Direction3 (0, 0, 1). nullopt when an extent does not fit a Single.
+// Direction3 (0, 0, 1); its values rounded as the rounding pass rounds them
+// (RoundEngineGlow), since no pass follows. nullopt when an extent does not
+// fit a Single.
 std::optional<EngineGlow> NewEngineGlow(const MeshLOD& level);
 
 // "Add EG": appends NewEngineGlow of LOD lod of the mesh (of its high LOD
@@ -44,17 +46,19 @@ std::optional<EngineGlow> NewEngineGlow(const MeshLOD& level);
 // meshlist has no selected row or no current row; then AddEngineGlow(current
 // mesh, L); engineglowlist gets EngineGlowListRows(state, L);
 // EngineGlowScreens(new item); CreateCall; ModelChanged := -1. No
-// RoundModel, no repaint request.
+// RoundModel (the new glow comes rounded), no repaint request.
 std::optional<int32_t> AddEngineGlow(State& state, int32_t mesh, int32_t lod);
 
 // "Set to Face": Position := the face's centre, Width := 2 x its X extent,
 // Height := 2 x its Z extent (computed in Double, stored through
-// CheckedSingle), Length := 3 for the glow; its colours and directions stay.
+// CheckedSingle), Length := 3 for the glow, then the glow rounded
+// (RoundEngineGlow): a save and an open give back what it holds. Its colours
+// and directions stay.
 // False when the glow or face (its Mesh and Item at LOD lod) does not exist
 // or a size does not fit. Handler: stop when facelist has no selected row;
 // the glow is the current row's of engineglowlist (selected or not), the
 // face the current row's of facelist; then EngineGlowScreens(glow),
-// CreateCall, ModelChanged := -1. No RoundModel.
+// CreateCall, ModelChanged := -1. No RoundModel over the model.
 bool PlaceEngineGlowOnFace(State& state, const CurrentItem& glow, int32_t lod, const CurrentItem& face);
 
 // Colours: component 0 R, 1 G, 2 B, 3 A of InnerColor or OuterColor.

@@ -3,6 +3,7 @@
 #include "geometry/selection_walk.h"
 #include "hardpoint/item_rows.h"
 #include "model/list_rows.h"
+#include "model/rounding.h"
 #include "model/value_box.h"
 #include "model/value_text.h"
 
@@ -23,6 +24,7 @@ std::optional<int32_t> AddHardpoint(State& state, int32_t mesh, int32_t lod) {
     Hardpoint hardpoint;
     hardpoint.HardpointType = 0;
     hardpoint.Position = level->Center;
+    RoundHardpoint(hardpoint);
     m->Hardpoints.push_back(hardpoint);
     return m->HardpointCount() - 1;
 }
@@ -32,6 +34,7 @@ bool PlaceHardpointOnFace(State& state, const CurrentItem& hardpoint, int32_t lo
     const Face* f = FaceAt(state.Meshes, face.Mesh, lod, face.Item);
     if (!target || !f) return false;
     target->Position = f->Center;
+    RoundHardpoint(*target);
     return true;
 }
 

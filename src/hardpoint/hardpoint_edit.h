@@ -23,17 +23,19 @@ Hardpoint* HardpointAt(State& state, const CurrentItem& item);
 const Hardpoint* HardpointAt(const State& state, const CurrentItem& item);
 
 // "Add HP": appends a hardpoint of type 0 at the centre of LOD lod of the
-// mesh (of its high LOD when it lacks that one) and gives its index in the
-// mesh. nullopt for no such mesh. Handler: stop first when meshlist has no
-// selected row or no current row; then AddHardpoint(current mesh, L);
-// hardpointlist gets HardpointListRows(state, L); HardpointScreens(new item);
-// CreateCall; ModelChanged := -1. No RoundModel, no repaint request.
+// mesh (of its high LOD when it lacks that one), rounded (RoundHardpoint: a
+// bounds pass without the rounding, as after Quad2Tri, leaves centres of
+// five decimals), and gives its index in the mesh. nullopt for no such mesh.
+// Handler: stop first when meshlist has no selected row or no current row;
+// then AddHardpoint(current mesh, L); hardpointlist gets
+// HardpointListRows(state, L); HardpointScreens(new item); CreateCall;
+// ModelChanged := -1. No RoundModel, no repaint request.
 std::optional<int32_t> AddHardpoint(State& state, int32_t mesh, int32_t lod);
 
 // "Set to Face": Position of the hardpoint := Face.Center of the face (its
-// Mesh and Item, at LOD lod). "Set to Vertex": := FaceVertex.Position of the
-// corner (its Mesh, Item and Corner 0..3). False when the hardpoint, the face
-// or the corner does not exist.
+// Mesh and Item, at LOD lod), rounded as for "Add HP". "Set to Vertex": :=
+// FaceVertex.Position of the corner (its Mesh, Item and Corner 0..3). False
+// when the hardpoint, the face or the corner does not exist.
 // Handler: stop when facelist (Xvertexlist) has no selected row; the
 // hardpoint is the current row of hardpointlist, selected or not; the face
 // or corner the current row of facelist (Xvertexlist) at L; then

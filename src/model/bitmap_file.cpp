@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <cstddef>
+#include <new>
 
 #include "util/file_io.h"
 
@@ -47,7 +48,9 @@ std::vector<uint8_t> EncodeTextureBitmap(int32_t width, int32_t height, const st
     return out;
 }
 
-BitmapResult DecodeTextureBitmap(const std::vector<uint8_t>& b) {
+namespace {
+
+BitmapResult Decode(const std::vector<uint8_t>& b) {
     if (b.size() < kBitmapHeaderSize || b[0] != 'B' || b[1] != 'M') return Fail("not a BMP file");
     const uint32_t pixelOffset = Get32(b, 10);
     const uint32_t infoSize = Get32(b, 14);
@@ -94,6 +97,16 @@ BitmapResult DecodeTextureBitmap(const std::vector<uint8_t>& b) {
     return {std::make_shared<const Bitmap>(std::move(bitmap)), {}};
 }
 
+}  // namespace
+
+BitmapResult DecodeTextureBitmap(const std::vector<uint8_t>& bytes) {
+    try {
+        return Decode(bytes);
+    } catch (const std::bad_alloc&) {
+        return Fail("there is not enough memory for its pixels");
+    }
+}
+
 BitmapResult ReadTextureBitmap(const std::string& path) {
     std::string error;
     const auto bytes = ReadFileBytes(path, &error);
@@ -113,8 +126,9 @@ std::optional<std::pair<int32_t, int32_t>> ReadBitmapSize(const std::string& pat
 BitmapResult BitmapCache::Load(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
+        // Nothing to keep; the read says why.
         entries_.erase(path);
-        return Fail("Cannot open \"" + path + "\": no such file");
+        return ReadTextureBitmap(path);
     }
     const int64_t size = st.st_size;
     const int64_t mtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;

@@ -1,6 +1,6 @@
 #include "model/post_edit.h"
 
-#include <cassert>
+#include <stdexcept>
 
 #include "model/state.h"
 
@@ -41,6 +41,12 @@ PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLevel level) {
         break;
     case EditKind::TextureValue:
         break;
+    case EditKind::TextureEntries:
+        s.Scene = false;
+        break;
+    case EditKind::TexturePreview:
+        s.Mark = MarkStep::Untouched;
+        break;
     case EditKind::TextureTool:
         s.Round = true;
         s.Refresh = RefreshLevel::Vertex;
@@ -54,7 +60,7 @@ PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLevel level) {
         s.Bounds = BoundsStep::ZoomKept;
         s.Round = true;
         s.Refresh = RefreshLevel::Own;
-        s.Mark = MarkStep::Before;
+        s.Mark = MarkStep::IfChanged;
         break;
     case EditKind::FaceListFix:
         s.Bounds = BoundsStep::Fitted;
@@ -62,10 +68,12 @@ PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLevel level) {
         s.Mark = MarkStep::Before;
         break;
     case EditKind::ProjectNew:
+        s.Reset = ResetStep::ModelPanels;
         s.Mark = MarkStep::Cleared;
         break;
     case EditKind::ProjectOpen:
     case EditKind::Import:
+        if (kind == EditKind::ProjectOpen) s.Reset = ResetStep::AllPanels;
         s.Bounds = BoundsStep::Fitted;
         s.Round = true;
         s.Refresh = RefreshLevel::Own;
@@ -74,29 +82,42 @@ PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLevel level) {
     case EditKind::OtherCommand:
         s.Refresh = level;
         break;
+    case EditKind::CommandIfChanged:
+        s.Refresh = level;
+        s.Mark = MarkStep::IfChanged;
+        break;
     case EditKind::MeshRename:
         s.Refresh = level;
         s.Scene = false;
         break;
     case EditKind::Selection:
+    case EditKind::SelectionNoScene:
         s.Refresh = level;
+        s.Scene = kind == EditKind::Selection;
         s.Mark = MarkStep::Untouched;
         break;
     case EditKind::Mode:
         s.Mark = MarkStep::Untouched;
         break;
+    case EditKind::ControlsOnly:
+        s.Scene = false;
+        s.Mark = MarkStep::Untouched;
+        break;
     }
     // A command that refreshes in its own way does so in place of its kind's
     // level; a kind without one would drop its refreshers.
-    assert((level != RefreshLevel::Own || s.Refresh != RefreshLevel::None) &&
-           "RefreshLevel::Own asked of a kind of change that refreshes nothing");
-    if (level == RefreshLevel::Own && s.Refresh != RefreshLevel::None) s.Refresh = RefreshLevel::Own;
+    if (level == RefreshLevel::Own) {
+        if (s.Refresh == RefreshLevel::None)
+            throw std::logic_error("RefreshLevel::Own asked of a kind of change that refreshes nothing");
+        s.Refresh = RefreshLevel::Own;
+    }
     return s;
 }
 
 void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions, bool changed) {
     const bool refresh = steps.Refresh != RefreshLevel::None;
     const bool refreshFirst = steps.Calculate && steps.RefreshBeforeCalculators;
+    if (steps.Reset != ResetStep::None) actions.Reset(steps.Reset);
     if (steps.Rows) actions.Rows();
     if (steps.Bounds != BoundsStep::None) actions.Bounds(steps.Bounds);
     if (refresh && refreshFirst) actions.Refresh(steps.Refresh);

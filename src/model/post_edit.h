@@ -1,25 +1,29 @@
 // The steps with which every change of the model ends, in their fixed order:
-//   0. rows: the list rows and controls the edit changed, written again
+//   0. reset: the model's lists emptied and the panels blanked (new and
+//      open, which put a whole model in place);
+//   1. rows: the list rows and controls the edit changed, written again
 //      from the model (the rows after a removal or an addition, the texture
-//      pages' write-back), when the command hands some over;
-//   1. bounds: none, the bounds pass with the user's zoom kept, or the bounds
+//      pages' write-back, the selection lists' rows), when the command hands
+//      some over;
+//   2. bounds: none, the bounds pass with the user's zoom kept, or the bounds
 //      pass fitting the view to the model;
-//   2. calculators: each calculator the command hands over (the OBJ and DXF
+//   3. calculators: each calculator the command hands over (the OBJ and DXF
 //      imports), in order, followed by the rounding pass and its refresher;
-//   3. rounding pass;
-//   4. refresh of the edited level (the refreshers of the tool windows);
-//      a command with calculators may run it right after the bounds step
-//      instead (RefreshBeforeCalculators);
-//   5. repaint of the edited box;
-//   6. scene rebuild;
-//   7. repaint of the view;
-//   8. ModelChanged := -1, unless the command marked the model before its
-//      change, or the kind of change does not touch the flag, or the
-//      command marks the model only when it changed something and did not.
-// Which steps run is decided by the kind of change (StepsFor) and, for the
-// rows and the calculators, by what the command hands over; the window
-// layer carries them out (EndEdit and PostEditSequence in
-// app/gui/post_edit.h).
+//   4. rounding pass;
+//   5. refresh of the edited level (the refreshers of the tool windows);
+//      a command with calculators may have it run right after the bounds
+//      step instead (RefreshBeforeCalculators);
+//   6. repaint of the edited box;
+//   7. scene rebuild;
+//   8. repaint of the view;
+//   9. ModelChanged := -1, unless the command marked the model before its
+//      change, or the kind of change does not touch the flag, or the kind
+//      marks the model only when the command changed something and it did
+//      not.
+// Which steps run is decided by the kind of change alone (StepsFor: one row
+// of the table per kind) and, for the rows, the calculators and where the
+// refresh goes among them, by what the command hands over; the window layer
+// carries them out (EndEdit in app/gui/post_edit.h).
 #pragma once
 
 #include <cstdint>
@@ -30,7 +34,14 @@ struct State;
 
 enum class BoundsStep { None, ZoomKept, Fitted };
 
-// The refreshers of step 4, reading the current rows of the tool windows'
+// Step 0. Both empty meshlist and the two texture lists first.
+enum class ResetStep {
+    None,
+    ModelPanels,  // new: the mesh, face and vertex panels blanked at the first LOD
+    AllPanels,    // open: those and the hardpoint and engine-glow panels, at the current LOD
+};
+
+// The refreshers of step 5, reading the current rows of the tool windows'
 // lists:
 //  - Mesh: MeshScreens(meshlist row, lod), HardpointScreens(-1, -1),
 //    EngineGlowScreens(-1, -1);
@@ -42,10 +53,10 @@ enum class BoundsStep { None, ZoomKept, Fitted };
 enum class RefreshLevel { None, Mesh, Face, Vertex, Hardpoint, EngineGlow, Own };
 
 enum class MarkStep {
-    Last,       // step 8 sets ModelChanged to -1
-    IfChanged,  // step 8 runs only when the command says it changed something
-                // (deletions and moves that mark per item removed: the command
-                // sets this on the steps of its kind)
+    Last,       // step 9 sets ModelChanged to -1
+    IfChanged,  // step 9 runs only when the command says it changed something
+                // (deletions, normal flips and the vertex order, which may find
+                // nothing to change)
     Before,     // the command set it before changing the model (BeginEdit)
     Cleared,    // project new and open: cleared before the change, not set after
     Untouched,  // selection, modes and display settings
@@ -60,19 +71,26 @@ enum class EditKind {
     HitzoneBox,          // hitzone and transformation boxes
     HardpointValue,      // hardpoint boxes and type
     EngineGlowValue,     // engine-glow boxes, colour pickers and direction resets
-    TextureValue,        // texture window level and tolerance boxes and bars
+    TextureValue,        // a texture page's level or tolerance applied, its entries removed: the scene and the mark
+    TextureEntries,      // a texture page's entry added or moved: the mark, no scene
+    TexturePreview,      // a texture page's selection shown in the view (its keyed texture): the scene, no mark
     TextureTool,         // flips, rotations, magnify, multiply, stitches
     Calculator,          // Calculate menu commands
-    FaceDeleteOrAssign,  // face deletion and Assign to Mesh: faces leave their meshes
+    FaceDeleteOrAssign,  // face deletion and Assign to Mesh: faces leave their meshes; marked when any did
     FaceListFix,         // Quad2Tri, Tri2Quad and Coincident Vertices: the face lists rebuilt
     ProjectNew,          // new .KVZ
     ProjectOpen,         // open .KVZ
     Import,              // the four imports
-    OtherCommand,        // deletions, adding and placing, normal flip, texture assignment, FG off, Vertex Order, entry
-                         // removal
+    OtherCommand,        // adding and placing, texture assignment, FG off
+    CommandIfChanged,    // as OtherCommand, marked only when the command changed something: mesh, hardpoint and
+                         // engine-glow deletion, normal flip, Vertex Order
     MeshRename,          // as OtherCommand, without the scene rebuild
     Selection,           // list handlers, picking, the LOD buttons and the flight-group slot
+    SelectionNoScene,    // as Selection, without the scene rebuild: hardpointlist, the texture pages' texture
+                         // lists, facelist blanking its panels
     Mode,                // toolbars, colour and drawing menus, tool-window activation, mesh visibility
+    ControlsOnly,        // nothing but the rows and controls the command hands over: a texture page's pointer
+                         // moves and values that applied nothing, the vertex lists' mirror, the bitmap preview
 };
 
 // How the edit was applied: by the KeyDown (Enter, PageUp, PageDown) of a
@@ -81,14 +99,16 @@ enum class EditKind {
 enum class EditTrigger { SteppingBoxKeyDown, Other };
 
 struct PostEditSteps {
-    // Steps 0 and 2 run what the command hands over; StepsFor leaves them
+    ResetStep Reset = ResetStep::None;
+    // Steps 1 and 3 run what the command hands over; StepsFor leaves them
     // off and EndEdit sets them when the edit's outcome has rows or
     // calculators.
     bool Rows = false;
     BoundsStep Bounds = BoundsStep::None;
     bool Calculate = false;
     // With calculators: the refresh comes right after the bounds step, before
-    // them (the DXF import shows its texture first).
+    // them (the DXF import shows its texture first). Set by EndEdit from the
+    // outcome, as the two above.
     bool RefreshBeforeCalculators = false;
     bool Round = false;
     RefreshLevel Refresh = RefreshLevel::None;
@@ -104,12 +124,11 @@ struct PostEditSteps {
 // RefreshLevel::Own: a command that refreshes in its own way, e.g. with the
 // current item only when it is selected, does so in place of any level). The
 // two repaints run for the KeyDown of a stepping box, in the kinds that have
-// such boxes. A selection change rebuilds the scene unless its handler says
-// otherwise (the caller clears Scene then).
+// such boxes.
 // RefreshLevel::Own for a kind that refreshes nothing (the hitzone and
-// texture value boxes, new, modes) is a fault of the caller, which would
-// lose its refreshers: refused by assertion. A command with its own
-// refreshers picks a kind that refreshes.
+// texture value boxes, new, modes, ...) is a fault of the caller, which
+// would lose its refreshers: StepsFor throws std::logic_error then, in every
+// build. A command with its own refreshers picks a kind that refreshes.
 PostEditSteps StepsFor(EditKind kind, EditTrigger trigger = EditTrigger::Other,
                        RefreshLevel level = RefreshLevel::None);
 
@@ -117,6 +136,7 @@ PostEditSteps StepsFor(EditKind kind, EditTrigger trigger = EditTrigger::Other,
 class PostEditActions {
 public:
     virtual ~PostEditActions() = default;
+    virtual void Reset(ResetStep step) = 0;
     virtual void Rows() = 0;
     virtual void Bounds(BoundsStep step) = 0;
     // Each calculator, then the rounding pass and its refresher.

@@ -34,6 +34,18 @@ float RoundToFourDecimals(float value) {
     return static_cast<float>(RoundHalfEven(scaled) / 10000.0);
 }
 
+void RoundHardpoint(Hardpoint& hardpoint) { Round(hardpoint.Position); }
+
+void RoundEngineGlow(EngineGlow& glow) {
+    Round(glow.Position);
+    Round(glow.Width);
+    Round(glow.Height);
+    Round(glow.Length);
+    Round(glow.Direction2);
+    Round(glow.Direction3);
+    Round(glow.Direction1);
+}
+
 void RoundModel(std::vector<Mesh>& meshes) {
     for (Mesh& mesh : meshes) {
         Round(mesh.HitzoneCenter);
@@ -65,16 +77,8 @@ void RoundModel(std::vector<Mesh>& meshes) {
                 }
             }
         }
-        for (Hardpoint& hp : mesh.Hardpoints) Round(hp.Position);
-        for (EngineGlow& eg : mesh.EngineGlows) {
-            Round(eg.Position);
-            Round(eg.Width);
-            Round(eg.Height);
-            Round(eg.Length);
-            Round(eg.Direction2);
-            Round(eg.Direction3);
-            Round(eg.Direction1);
-        }
+        for (Hardpoint& hp : mesh.Hardpoints) RoundHardpoint(hp);
+        for (EngineGlow& eg : mesh.EngineGlows) RoundEngineGlow(eg);
     }
 }
 

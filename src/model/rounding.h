@@ -20,4 +20,12 @@ float RoundToFourDecimals(float value);
 // directions. Textures, integers and colours are not touched.
 void RoundModel(std::vector<Mesh>& meshes);
 
+// The pass over one record: a hardpoint's position; a glow's position,
+// size and directions. For the edits that write one record from values no
+// pass has seen (twice a box's extent, a centre after a bounds pass) and run
+// no pass over the model: the record then holds what a save and an open
+// give back.
+void RoundHardpoint(Hardpoint& hardpoint);
+void RoundEngineGlow(EngineGlow& glow);
+
 }  // namespace mirvak

@@ -5,7 +5,6 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <optional>
 #include <unordered_map>
@@ -1080,15 +1079,8 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
 }
 
 OptImportResult StageOptImportFile(State& state, const std::string& path, const std::string& fileTitle) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > static_cast<uintmax_t>(OptBuffer::kMaxSize)) {
-        OptImportResult result;
-        result.Failure = "It is larger than an OPT file can be.";
-        return result;
-    }
     std::string why;
-    const auto bytes = ReadFileBytes(path, &why);
+    const auto bytes = ReadFileBytes(path, &why, static_cast<uint64_t>(OptBuffer::kMaxSize));
     if (!bytes) {
         OptImportResult result;
         result.Failure = why + ".";

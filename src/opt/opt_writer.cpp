@@ -594,14 +594,12 @@ OptBuildResult BuildOptFile(const State& state, OptGame game, const OptWriteHook
     return OptWriter(state, game, hooks, byName, prep.Loaded).Build();
 }
 
-namespace {
-std::string OptFileName(const State& state, OptGame game) {
-    return state.ProjectFolderName() + (game == OptGame::XvT ? "(xvt).opt" : "(xwa).opt");
+std::string OptFileName(const std::string& projectName, OptGame game) {
+    return projectName + (game == OptGame::XvT ? "(xvt).opt" : "(xwa).opt");
 }
-}  // namespace
 
 std::string OptFilePath(const State& state, OptGame game) {
-    return state.ProjectFolder + "/" + OptFileName(state, game);
+    return state.ProjectFolder + "/" + OptFileName(state.ProjectFolderName(), game);
 }
 
 std::string ExportOpt(State& state, OptGame game, const OptWriteHooks& hooks) {
@@ -613,7 +611,8 @@ std::string ExportOpt(State& state, OptGame game, const OptWriteHooks& hooks) {
         return std::string("There is not enough memory to build the OPT file.") + kNotWritten;
     }
     if (!built.Error.empty()) return built.Error;
-    const std::string error = WriteFileAtomically(state.ProjectFolder, OptFileName(state, game), built.Bytes);
+    const std::string error =
+        WriteFileAtomically(state.ProjectFolder, OptFileName(state.ProjectFolderName(), game), built.Bytes);
     if (!error.empty()) return error + "." + kNotWritten;
     for (size_t t = 0; t < state.Textures.size() && t < built.WriteStates.size(); ++t)
         state.Textures[t].WriteState = built.WriteStates[t];

@@ -59,7 +59,11 @@ struct OptBuildResult {
 // has no LOD, or the file would reach 2 GB. Changes nothing in the model.
 OptBuildResult BuildOptFile(const State& state, OptGame game, const OptWriteHooks& hooks = {});
 
-// ProjectFolder / ProjectFolderName followed by "(xvt).opt" or "(xwa).opt".
+// The OPT file of a project of that name: the name followed by "(xvt).opt"
+// or "(xwa).opt".
+std::string OptFileName(const std::string& projectName, OptGame game);
+
+// ProjectFolder / OptFileName(ProjectFolderName).
 std::string OptFilePath(const State& state, OptGame game);
 
 // Builds the file, writes it over OptFilePath atomically and sets every

@@ -65,12 +65,17 @@ inline std::string_view Trim(std::string_view item) {
     return item;
 }
 
-// A line quoted for a message, shortened when long.
+// A line quoted for a message, shortened when long: to its first 60 bytes,
+// less the first bytes of a UTF-8 letter that the cut would split.
 inline std::string Quoted(std::string_view line) {
     constexpr size_t kMax = 60;
     std::string out = "\"";
     if (line.size() > kMax) {
-        out.append(line.substr(0, kMax));
+        size_t cut = kMax;
+        const auto inLetter = [&line](size_t at) { return (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80; };
+        // A letter has at most three bytes after its first.
+        for (int back = 0; back < 3 && inLetter(cut); ++back) --cut;
+        out.append(line.substr(0, cut));
         out += "...";
     } else {
         out.append(line);

@@ -5,15 +5,20 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <unordered_set>
 
 #include "model/bitmap_file.h"
 #include "model/lost_textures.h"
 #include "model/value_text.h"
+#include "opt/opt_writer.h"
 #include "project/project_convert.h"
 #include "project/project_lines.h"
 #include "util/file_io.h"
@@ -36,11 +41,9 @@ std::string Joined(const std::string& folder, const std::string& name) {
 constexpr const char* kCannotOpen = "Cannot open the project file";
 constexpr const char* kCannotConvert = "Cannot convert the older project file";
 
-}  // namespace
-
-std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
-                             StagedProject& staged) {
-    staged = StagedProject{};
+// StageProjectFile, leaving a failure to allocate to its caller.
+std::string StageProjectFileOrThrow(const std::string& path, PickCounters start, const BitmapLocator& locate,
+                                    StagedProject& staged) {
     ConvertedProject converted;
     {
         std::string why;
@@ -83,6 +86,19 @@ std::string StageProjectFile(const std::string& path, PickCounters start, const 
     return {};
 }
 
+}  // namespace
+
+std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
+                             StagedProject& staged) {
+    staged = StagedProject{};
+    try {
+        return StageProjectFileOrThrow(path, start, locate, staged);
+    } catch (const std::bad_alloc&) {
+        staged = StagedProject{};
+        return DescribeProjectError(kCannotOpen, path, {0, "there is not enough memory to read it"});
+    }
+}
+
 std::string BlankUnknownTextures(ProjectContent& content, const std::vector<Texture>& alsoKnown) {
     std::unordered_set<std::string> records;
     for (const Texture& texture : content.Textures) records.insert(texture.FileName);
@@ -108,8 +124,10 @@ BitmapLocator BitmapsIn(const std::string& folder) {
 BitmapLocator MergedBitmaps(const std::string& otherFolder, const std::string& projectFolder) {
     return [otherFolder, projectFolder](const std::string& name) {
         const std::string other = Joined(otherFolder, name);
+        // Whatever is there under the name, so that an entry that is not a
+        // plain file is refused rather than passed over.
         std::error_code ec;
-        if (IsBitmapFileName(name) && fs::is_regular_file(other, ec)) return other;
+        if (IsBitmapFileName(name) && fs::exists(other, ec)) return other;
         return Joined(projectFolder, name);
     };
 }
@@ -200,9 +218,13 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
     merge.OtherFolder = otherFolder;
     std::string why = StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project);
     if (why.empty()) {
-        merge.Bitmaps = StagedFiles(projectFolder);
-        why = StageProjectBitmaps(otherFolder, projectFolder, merge.Bitmaps, merge.BitmapNames);
-        if (!why.empty()) why = CannotCopy(otherFolder, why);
+        try {
+            merge.Bitmaps = StagedFiles(projectFolder);
+            why = StageProjectBitmaps(otherFolder, projectFolder, merge.Bitmaps, merge.BitmapNames);
+            if (!why.empty()) why = CannotCopy(otherFolder, why);
+        } catch (const std::bad_alloc&) {
+            why = CannotCopy(otherFolder, "there is not enough memory");
+        }
     }
     if (why.empty()) why = WriteConvertedFile(path, merge.Project);
     if (!why.empty()) merge = PreparedMerge{};
@@ -237,6 +259,63 @@ std::string CheckProjectName(const std::string& name) {
     if (!dotsOnly && plain) return {};
     return project_lines::Quoted(name) +
            " cannot name a project folder.  Give one folder name, not made of dots alone and without \\, / or :.";
+}
+
+std::string ProjectFileName(const std::string& projectName) { return projectName + ".kvz"; }
+
+namespace {
+
+// A limit of the file system at path (pathconf): -1 when it has none; the
+// system's usual one when the path cannot be examined.
+int64_t FileSystemLimit(const std::string& path, int which, int64_t usual) {
+    errno = 0;
+    const long limit = ::pathconf(path.c_str(), which);
+    if (limit >= 0) return limit;
+    return errno == 0 ? -1 : usual;
+}
+
+std::string ByteCount(size_t bytes) { return FormatValue(static_cast<int32_t>(std::min<size_t>(bytes, INT32_MAX))); }
+
+// How long a name may be, when one can be.
+std::string NameAdvice(int64_t most) {
+    if (most < 1) return "  No project name fits there.";
+    return "  Give a name of at most " + ByteCount(static_cast<size_t>(most)) + " bytes.";
+}
+
+}  // namespace
+
+std::string CheckProjectNameFits(const std::string& name, const std::string& startFolder) {
+    std::string longest = ProjectFileName(name);
+    for (const OptGame game : {OptGame::XvT, OptGame::XWA})
+        if (std::string opt = OptFileName(name, game); opt.size() > longest.size()) longest = std::move(opt);
+    const auto added = static_cast<int64_t>(longest.size() - name.size());  // the same for every name
+    const std::string start = startFolder.empty() ? "." : startFolder;
+
+    const int64_t nameMax = FileSystemLimit(start, _PC_NAME_MAX, NAME_MAX);
+    if (nameMax >= 0 && static_cast<int64_t>(longest.size()) > nameMax) {
+        return project_lines::Quoted(name) + " is too long to name a project: its files would have names of " +
+               ByteCount(longest.size()) + " bytes (the name followed by \"" + longest.substr(name.size()) +
+               "\"), and the file system takes names of at most " + ByteCount(static_cast<size_t>(nameMax)) +
+               " bytes." + NameAdvice(nameMax - added);
+    }
+
+    // Paths: the limit counts the end mark, so a path holds one byte less.
+    const int64_t pathMax = FileSystemLimit(start, _PC_PATH_MAX, PATH_MAX);
+    if (pathMax <= 0) return {};
+    std::string root = start;
+    if (char* real = ::realpath(start.c_str(), nullptr)) {
+        root = real;
+        std::free(real);
+    }
+    const std::string path = Joined(Joined(root, name), longest);
+    const int64_t longestPath = pathMax - 1;
+    if (static_cast<int64_t>(path.size()) <= longestPath) return {};
+    // Each byte of the name is in the path twice: in the folder and the file.
+    const auto fixed = static_cast<int64_t>(path.size() - 2 * name.size());
+    return project_lines::Quoted(name) + " is too long to name a project in the folder " +
+           project_lines::Quoted(startFolder) + ": the paths of its files would have " + ByteCount(path.size()) +
+           " bytes, and the system takes paths of at most " + ByteCount(static_cast<size_t>(longestPath)) + " bytes." +
+           NameAdvice(std::min(nameMax < 0 ? INT64_MAX : nameMax - added, (longestPath - fixed) / 2));
 }
 
 FolderState ProjectFolderState(const std::string& folder, std::string* reason) {

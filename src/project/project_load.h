@@ -42,7 +42,9 @@ std::string BlankUnknownTextures(ProjectContent& content, const std::vector<Text
 BitmapLocator BitmapsIn(const std::string& folder);
 // Bitmaps of a merged project: a bitmap file of the other project's folder
 // is copied into the project folder before the merged textures are shown,
-// so it is read from there; any other from the project folder.
+// so it is read from there, and so is anything else at a bitmap's name
+// there (refused by the read when it is no plain file); any other bitmap
+// from the project folder.
 BitmapLocator MergedBitmaps(const std::string& otherFolder, const std::string& projectFolder);
 
 // Writes a converted file's new text over it; an empty string or the reason.
@@ -91,6 +93,17 @@ std::string CommitMerge(PreparedMerge& merge, const std::string& projectFolder, 
 // one folder name: not made of dots alone, without "\", "/", ":" and control
 // characters.
 std::string CheckProjectName(const std::string& name);
+
+// The project file of a project of that name, in its folder: name.kvz.
+std::string ProjectFileName(const std::string& projectName);
+
+// The refusal of a new project's name that its files could never carry, or
+// an empty string: the longest file name the project makes of its name (its
+// project file, its two OPT files) must fit the file system's limit of a
+// name in startFolder, and that file's path in the project folder made
+// there (from startFolder's real path on) the limit of a path. Nothing is
+// created.
+std::string CheckProjectNameFits(const std::string& name, const std::string& startFolder);
 
 // What stands at a new project's folder path; Unreadable when it cannot be
 // examined (the reason goes to *reason).

@@ -122,11 +122,9 @@ int32_t TintPageDescription::LevelSwatch(int32_t level) const {
 
 bool TintList::AnySelected() const { return std::find(Selected.begin(), Selected.end(), true) != Selected.end(); }
 
-PostEditSteps TintPageSteps(const TintPageEffects& effects) {
-    PostEditSteps steps = StepsFor(EditKind::TextureValue);
-    steps.Scene = effects.Scene;
-    steps.Mark = effects.ModelChanged ? MarkStep::Last : MarkStep::Untouched;
-    return steps;
+EditKind TintPageEditKind(const TintPageEffects& effects) {
+    if (effects.ModelChanged) return effects.Scene ? EditKind::TextureValue : EditKind::TextureEntries;
+    return effects.Scene ? EditKind::TexturePreview : EditKind::ControlsOnly;
 }
 
 const std::vector<TintEntry>* PageEntries(const State& state, const TintPageDescription& page,

@@ -141,12 +141,12 @@ struct TintPageEffects {
     friend bool operator==(const TintPageEffects&, const TintPageEffects&) = default;
 };
 
-// The post-edit steps that end an operation: those of EditKind::TextureValue
-// with the scene rebuild and the mark as the effects say, nothing else. An
-// applied level or tolerance value (ChangeBar, ApplyBox) always rebuilds the
-// scene and marks the model: its steps are those of EditKind::TextureValue
-// themselves, with which the bars and the boxes end.
-PostEditSteps TintPageSteps(const TintPageEffects& effects);
+// The kind of change that ends an operation, as its scene rebuild and mark
+// say: both EditKind::TextureValue, the mark alone TextureEntries, the scene
+// alone TexturePreview, neither ControlsOnly (the page written back and
+// nothing else). An applied level or tolerance value (ChangeBar, ApplyBox)
+// always rebuilds the scene and marks the model: it ends as a TextureValue.
+EditKind TintPageEditKind(const TintPageEffects& effects);
 
 // The current texture's entries when the page shows them (see the file
 // comment), else null.

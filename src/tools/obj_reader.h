@@ -22,9 +22,10 @@
 //    corner 0's position, its U, V and normal zero), four a quad. A polygon
 //    of more corners is split by PolygonSplitter (tools/polygon_split.h):
 //    a convex one as the fan from corner 0, (0, 1, 2, 3), (0, 3, 4[, 5]),
-//    ..., a quad while two corners remain, else a triangle; any other into
-//    triangles that cover it once; one that cannot be split cleanly as the
-//    fan, its line added to FanSplitLines.
+//    ..., a quad while two corners remain, else a triangle; any other
+//    (holes joined to the outline by cuts travelled both ways among them)
+//    into triangles that cover it once; one that cannot be split cleanly as
+//    the fan, its line added to FanSplitLines.
 //
 // A corner takes the position, U and V as written and the normal with every
 // component negated. No axis or unit is changed.

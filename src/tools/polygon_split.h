@@ -8,7 +8,14 @@
 // first corner written again at the end, say) are dropped, and the fan over
 // the corners left is taken when it covers them cleanly; any other polygon
 // is split into triangles by ear clipping, cutting off flat triangles only
-// where nothing else is left.
+// where a whole round of the outline finds nothing else.
+//
+// Modellers write a polygon with holes as one outline: round the outside,
+// along a cut to a hole, round the hole the other way and back along the
+// cut. Such an outline touches itself along the cut without crossing, and
+// is clipped like any other: the two visits of a corner of the cut are two
+// corners of the outline, and a corner that stands where one of an ear's
+// corners stands does not keep the ear from being cut off.
 //
 // All of this happens in the polygon's best-fit plane, whose normal is the
 // Newell normal (the sum over the edges, which for a flat outline is twice
@@ -20,14 +27,18 @@
 // coordinate. Every face keeps the polygon's winding.
 //
 // A polygon cannot be split cleanly when it has no area, when its outline
-// crosses, touches or doubles back on itself, or when it is concave with
-// more than kMaxClippedCorners corners or needs more work than a fixed
-// limit; it is then split by the fan, and the split says so.
+// crosses itself, doubles back on itself, or touches itself anywhere but
+// along cuts travelled once each way and at their corners, or when its
+// clipping needs more work than a limit; it is then split by the fan, and
+// the split says so. The outline check sweeps a line across the corners and
+// the clipping finds the corners in an ear's way through a tree of them, so
+// that a polygon of n corners costs about n log n.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "model/records.h"
@@ -41,11 +52,6 @@ struct PolygonFace {
     int32_t Count = 0;
     friend bool operator==(const PolygonFace&, const PolygonFace&) = default;
 };
-
-// Above this many corners (after dropping repeated neighbours) a polygon
-// that is not convex is not clipped: the outline check takes time that grows
-// with the square of the corners.
-inline constexpr int32_t kMaxClippedCorners = 8192;
 
 // Splits polygons, keeping its working lists between calls.
 class PolygonSplitter {
@@ -61,6 +67,9 @@ public:
         double X = 0, Y = 0;
         friend bool operator==(const Point&, const Point&) = default;
     };
+    struct Box {
+        double Left, Bottom, Right, Top;
+    };
 
 private:
     bool Project(std::span<const Vector3> corners);
@@ -68,9 +77,15 @@ private:
     bool Flat(double twiceArea, double longest2) const;
     bool FlatTriangle(const Point& a, const Point& b, const Point& c) const;
     bool FanIsClean(std::span<const Point> ring);
+    bool NearSegment(const Point& p, const Point& q, const Point& r) const;
     bool SegmentsMeet(const Point& a, const Point& b, const Point& c, const Point& d) const;
     void Fan(const std::vector<int32_t>& ring);
-    bool IsSimple(std::span<const Point> ring) const;
+    bool IsWeaklySimple(std::span<const Point> ring);
+    bool PassesWithoutCrossing(std::span<const Point> ring, std::span<const int32_t> visits);
+    bool SweepFindsNoContact(std::span<const Point> ring);
+    Box BuildTree(std::span<const Point> points, size_t lo, size_t hi, bool onX);
+    template <class Keep, class Visit>
+    bool AnyInTree(int64_t& work, Keep keep, Visit visit) const;
     bool ClipEars(std::span<const Point> points, const std::vector<int32_t>& ring);
 
     std::vector<Point> points_;      // the corners in the plane, winding counter-clockwise
@@ -79,8 +94,20 @@ private:
     bool measured_ = false;          // onLine_ and diagonal2_ are those of points_
     double onLine_ = 0;              // how far from a line a corner counts as on it
     double diagonal2_ = 0;           // the square of the diagonal of the corners' box
-    std::vector<int32_t> all_, ring_, next_, prev_, reflex_;
-    std::vector<uint8_t> isReflex_;
+    std::vector<int32_t> all_, ring_, next_, prev_;
+    std::vector<int32_t> byPlace_;   // the corners in the sweep's order of their places
+    std::vector<int32_t> order_;     // the edges by their ends
+    std::vector<int32_t> twin_;      // the edge that runs back along each edge, or -1
+    std::vector<Point> low_, high_;  // each edge's ends, the first in the sweep's order first
+    std::vector<int32_t> events_;    // the sweep's, in order: 2 k + 1 where edge k starts, 2 k where it ends
+    // The visits of a corner met more than once, by the way they leave it.
+    std::vector<std::pair<double, int32_t>> visits_;
+    std::vector<uint8_t> isReflex_;   // the corners that may stand in an ear's way
+    std::vector<int32_t> blockedBy_;  // the corner last found in the way of each one's ear, or -1
+    std::vector<int32_t> tree_;       // a k-d tree of the corners, then of some of those
+    std::vector<uint8_t> inTree_;     // the corners in tree_
+    std::vector<Box> boxes_;          // the box of the corners of each part of tree_, at its middle entry
+    std::vector<int32_t> late_;       // those that came to stand in the way since
     std::vector<PolygonFace> faces_;
 };
 

@@ -17,6 +17,9 @@ namespace mirvak::ui {
 // Label ---------------------------------------------------------------------
 
 Label::Label(QWidget* parent, const std::string& caption) : QLabel(parent) {
+    // Captions carry names from files: shown as they are, never read as
+    // markup (no bold, no image loaded from a path, no link).
+    setTextFormat(Qt::PlainText);
     SetCaption(caption);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

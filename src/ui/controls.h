@@ -25,6 +25,7 @@ class QToolButton;
 
 namespace mirvak::ui {
 
+// A caption shows its text as plain text, whatever markup it holds.
 class Label : public QLabel {
     Q_OBJECT
 public:

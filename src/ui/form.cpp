@@ -21,10 +21,18 @@ Form::Form(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 Form::~Form() { EventHub::Instance().Forget(this); }
 
-std::string Form::Caption() const { return windowTitle().toStdString(); }
+QString LiteralWindowTitle(const std::string& text) {
+    return QString::fromStdString(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+std::string WindowTitleText(const QString& title) {
+    return QString(title).replace(QStringLiteral("[*][*]"), QStringLiteral("[*]")).toStdString();
+}
+
+std::string Form::Caption() const { return WindowTitleText(windowTitle()); }
 
 void Form::SetCaption(const std::string& caption) {
-    setWindowTitle(QString::fromStdString(caption));
+    setWindowTitle(LiteralWindowTitle(caption));
     if (subWindow_) subWindow_->setWindowTitle(windowTitle());
 }
 

@@ -17,6 +17,14 @@ namespace mirvak::ui {
 
 class MdiHost;
 
+// The title of a window that shows `text` as it is. The toolkit takes "[*]"
+// in a title for the place of its unsaved-changes mark and leaves it out, so
+// a project or file name holding it would show without it; a doubled
+// "[*][*]" shows as one "[*]".
+QString LiteralWindowTitle(const std::string& text);
+// The text that a title made by LiteralWindowTitle shows.
+std::string WindowTitleText(const QString& title);
+
 class Form : public QWidget {
     Q_OBJECT
 public:

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <set>
 
 namespace mirvak {
@@ -158,30 +160,82 @@ void FlushFolder(const std::string& folder) {
     ::close(fd);
 }
 
+// What a file system entry that is not a plain file is, for messages.
+std::string KindOfEntry(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO (named pipe)";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "an entry of an unknown kind";
+}
+
+std::string NotAPlainFile(const std::string& path, mode_t mode) {
+    struct stat link {};
+    const bool linked = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    return "Cannot read \"" + path + "\": it " + (linked ? "is a symbolic link to " : "is ") + KindOfEntry(mode) +
+           ", not a plain file";
+}
+
+std::string ByteCount(uint64_t bytes) {
+    char text[24];
+    const auto end = std::to_chars(text, text + sizeof text, bytes).ptr;
+    return std::string(text, end) + (bytes == 1 ? " byte" : " bytes");
+}
+
 }  // namespace
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (error) *error = SystemReason("Cannot open", path);
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::string* error, uint64_t maxBytes) {
+    auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
         return std::nullopt;
+    };
+    struct stat st {};
+    // What is there now: a device is not even opened (opening some has
+    // effects of its own), and a socket cannot be. The kind that counts is
+    // the open file's, below.
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail(NotAPlainFile(path, st.st_mode));
+    // O_NONBLOCK: a FIFO put there meanwhile opens at once instead of
+    // waiting for a writer (and is refused below); on a plain file it
+    // changes nothing.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fail(SystemReason("Cannot open", path));
+    if (::fstat(fd, &st) != 0) {
+        const std::string why = SystemReason("Cannot examine", path);
+        ::close(fd);
+        return fail(why);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(NotAPlainFile(path, st.st_mode));
+    }
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (size > maxBytes) {
+        ::close(fd);
+        return fail("Cannot read \"" + path + "\": it is " + ByteCount(size) + " long, more than the " +
+                    ByteCount(maxBytes) + " such a file may be");
     }
     std::vector<uint8_t> data;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
-    uint8_t buf[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
+    try {
+        data.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return fail("Cannot read \"" + path + "\": there is not enough memory for its " + ByteCount(size));
+    }
+    size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n == 0) break;  // it shrank meanwhile
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (error) *error = SystemReason("Cannot read", path);
+            const std::string why = SystemReason("Cannot read", path);
             ::close(fd);
-            return std::nullopt;
+            return fail(why);
         }
-        data.insert(data.end(), buf, buf + n);
+        got += static_cast<size_t>(n);
     }
     ::close(fd);
+    data.resize(got);
     return data;
 }
 

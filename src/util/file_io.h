@@ -28,8 +28,27 @@
 
 namespace mirvak {
 
-// The whole file, or nullopt with the reason in *error.
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::string* error = nullptr);
+// The most a file read whole may hold unless its reader says otherwise:
+// 2 GiB. No format the program reads needs more (an OPT file's offsets are
+// 32-bit, a bitmap of 32768 x 32768 pixels is 1 GiB), and a larger file is
+// refused with its size before any memory is taken for it.
+inline constexpr uint64_t kReadFileMaxBytes = uint64_t{1} << 31;
+
+// The whole file, or nullopt with the reason in *error. Every read of a
+// file goes through here, so that a file received from someone else cannot
+// hang the program or take all its memory:
+// - Only a plain file is read, or a symbolic link that leads to one. A
+//   folder, a FIFO (named pipe), a socket or a device is refused with a
+//   message naming the file and what it is. The file is opened without
+//   waiting (a FIFO with no writer would block an ordinary open) and its
+//   kind is taken from the open file, so nothing can be swapped in between
+//   the check and the read.
+// - The read stops at the size the file had when it was opened: a file that
+//   grows meanwhile gives what it held then.
+// - A file larger than maxBytes is refused, and so is one there is not
+//   enough memory for; no allocation failure leaves this function.
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::string* error = nullptr,
+                                                  uint64_t maxBytes = kReadFileMaxBytes);
 
 // Replaces the content of the file `name` (one name: not empty, "." or
 // "..", without "/") of `folder` with bytes; returns an empty string on

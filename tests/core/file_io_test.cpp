@@ -2,11 +2,14 @@
 // (permission bits, a symbolic link, a read-only mark), symbolic links that
 // lead out of the folder or to nothing, names as long as a name may be, a
 // disk that fills, and batches that change nothing until they are put in
-// place.
+// place. The whole-file read: what is not a plain file, files larger than
+// their limit or than the memory there is, and files that yield more than
+// they held when opened.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <cstring>
 #include <filesystem>
 
 #include "core/file_test_util.h"
@@ -250,6 +253,105 @@ TEST_F(FileWrite, BatchChangesNothingUntilCommitted) {
     EXPECT_EQ(files.Count(), 0u);
     EXPECT_EQ(FolderSnapshot(folder),
               (std::map<std::string, std::string>{{"a.bmp", "newer a"}, {"b.bmp", "old b"}, {"c.bmp", "new c"}}));
+}
+
+class FileRead : public FileWrite {
+protected:
+    // A file of `bytes` zero bytes that takes no room on the disk.
+    std::string Sparse(const std::string& name, uint64_t bytes) {
+        const std::string path = folder + "/" + name;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        EXPECT_GE(fd, 0) << path;
+        EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(bytes)), 0);
+        ::close(fd);
+        return path;
+    }
+};
+
+// Whatever is at the name, it is refused at once with what it is: nothing
+// waits for a writer that never comes, and nothing reads without end.
+TEST_F(FileRead, RefusesWhatIsNotAPlainFile) {
+    for (const file_test::NotAPlainFile& entry : file_test::kNotPlainFiles) {
+        SCOPED_TRACE(entry.Name);
+        const std::string path = folder + "/entry.bmp";
+        ASSERT_TRUE(entry.Make(path)) << std::strerror(errno);
+        std::string why;
+        {
+            file_test::HangGuard guard(std::string("reading a ") + entry.Name);
+            EXPECT_FALSE(ReadFileBytes(path, &why).has_value());
+        }
+        EXPECT_EQ(why, file_test::NotAPlainFileRefusal(path, entry));
+        fs::remove_all(path);
+    }
+    // Through a link, a FIFO is named as what the link leads to.
+    ASSERT_EQ(::mkfifo((folder + "/pipe").c_str(), 0644), 0);
+    fs::create_symlink("pipe", folder + "/linked.kvz");
+    std::string why;
+    {
+        file_test::HangGuard guard("reading a link to a FIFO");
+        EXPECT_FALSE(ReadFileBytes(folder + "/linked.kvz", &why).has_value());
+    }
+    EXPECT_EQ(why, "Cannot read \"" + folder +
+                       "/linked.kvz\": it is a symbolic link to a FIFO (named pipe), not a "
+                       "plain file");
+    // A link to a plain file is read as the file.
+    Put("plain.bmp", "plain");
+    fs::create_symlink("plain.bmp", folder + "/to plain.bmp");
+    EXPECT_EQ(ReadFileBytes(folder + "/to plain.bmp"), (std::vector<uint8_t>{'p', 'l', 'a', 'i', 'n'}));
+}
+
+// A file larger than its reader's limit is refused by its size alone,
+// before any memory is taken for it; by default the limit is 2 GiB.
+TEST_F(FileRead, RefusesAFileLargerThanItsLimit) {
+    const std::string ten = Put("ten", "0123456789");
+    const struct {
+        std::string path;
+        uint64_t limit;
+        std::string refusal;  // empty: read
+    } cases[] = {
+        {ten, 10, ""},
+        {ten, 9, "Cannot read \"" + ten + "\": it is 10 bytes long, more than the 9 bytes such a file may be"},
+        {Sparse("huge.kvz", kReadFileMaxBytes + 1), kReadFileMaxBytes,
+         "Cannot read \"" + folder +
+             "/huge.kvz\": it is 2147483649 bytes long, more than the 2147483648 bytes such a file may be"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.limit));
+        std::string why;
+        std::optional<std::vector<uint8_t>> bytes;
+        {
+            file_test::HangGuard guard("reading " + c.path);
+            bytes = c.limit == kReadFileMaxBytes ? ReadFileBytes(c.path, &why) : ReadFileBytes(c.path, &why, c.limit);
+        }
+        EXPECT_EQ(bytes.has_value(), c.refusal.empty());
+        EXPECT_EQ(why, c.refusal);
+    }
+}
+
+// A file that yields more than it held when it was opened is read to that
+// size: here one of the system's files that say they hold nothing and yield
+// text, as a file some other program keeps writing to would yield more.
+TEST_F(FileRead, StopsAtTheSizeTheFileHadWhenOpened) {
+    const std::string grows = "/proc/self/status";
+    struct stat st {};
+    if (::stat(grows.c_str(), &st) != 0 || st.st_size != 0) GTEST_SKIP() << "no such file here";
+    file_test::HangGuard guard("reading " + grows);
+    EXPECT_EQ(ReadFileBytes(grows), std::vector<uint8_t>{});
+}
+
+// A file there is not enough memory for is refused with that reason; no
+// allocation failure leaves the reader.
+TEST_F(FileRead, ReportsThatThereIsNotMemoryEnough) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program instead";
+    const std::string path = Sparse("big.bmp", uint64_t{64} << 20);
+    file_test::FreshProcessDeathTests fresh;
+    EXPECT_EXIT(
+        {
+            if (!file_test::LimitMemoryTo(uint64_t{32} << 20)) file_test::ExitTelling("no limit");
+            std::string why;
+            file_test::ExitTelling(ReadFileBytes(path, &why) ? "read" : why);
+        },
+        ::testing::ExitedWithCode(0), "Cannot read \".*/big.bmp\": there is not enough memory for its 67108864 bytes");
 }
 
 }  // namespace

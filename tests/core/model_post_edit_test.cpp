@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace {
 class SpyActions : public PostEditActions {
 public:
     std::vector<std::string> steps;
+    void Reset(ResetStep step) override {
+        steps.push_back(step == ResetStep::AllPanels ? "reset all panels" : "reset model panels");
+    }
     void Rows() override { steps.push_back("rows"); }
     void Bounds(BoundsStep step) override {
         steps.push_back(step == BoundsStep::ZoomKept ? "bounds zoom kept" : "bounds fitted");
@@ -112,6 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"round", "refresh engine glow", "scene", "mark"},
                  MarkStep::Last},
         KindCase{"TextureBar", EditKind::TextureValue, kKey, RefreshLevel::Mesh, {"scene", "mark"}, MarkStep::Last},
+        KindCase{"TextureEntryAdded", EditKind::TextureEntries, kOther, RefreshLevel::None, {"mark"}, MarkStep::Last},
+        KindCase{"TextureListSynced",
+                 EditKind::TexturePreview,
+                 kOther,
+                 RefreshLevel::None,
+                 {"scene"},
+                 MarkStep::Untouched},
         KindCase{"TextureTool",
                  EditKind::TextureTool,
                  kOther,
@@ -128,20 +139,25 @@ INSTANTIATE_TEST_SUITE_P(
                  EditKind::FaceDeleteOrAssign,
                  kOther,
                  RefreshLevel::None,
-                 {"bounds zoom kept", "round", "refresh own", "scene"},
-                 MarkStep::Before},
+                 {"bounds zoom kept", "round", "refresh own", "scene", "mark"},
+                 MarkStep::IfChanged},
         KindCase{"Quad2Tri",
                  EditKind::FaceListFix,
                  kOther,
                  RefreshLevel::None,
                  {"bounds fitted", "refresh own", "scene"},
                  MarkStep::Before},
-        KindCase{"New", EditKind::ProjectNew, kOther, RefreshLevel::None, {"scene"}, MarkStep::Cleared},
+        KindCase{"New",
+                 EditKind::ProjectNew,
+                 kOther,
+                 RefreshLevel::None,
+                 {"reset model panels", "scene"},
+                 MarkStep::Cleared},
         KindCase{"Open",
                  EditKind::ProjectOpen,
                  kOther,
                  RefreshLevel::None,
-                 {"bounds fitted", "round", "refresh own", "scene"},
+                 {"reset all panels", "bounds fitted", "round", "refresh own", "scene"},
                  MarkStep::Cleared},
         KindCase{"Import",
                  EditKind::Import,
@@ -155,6 +171,14 @@ INSTANTIATE_TEST_SUITE_P(
                  RefreshLevel::Hardpoint,
                  {"refresh hardpoint", "scene", "mark"},
                  MarkStep::Last},
+        KindCase{"ItemDelete",
+                 EditKind::CommandIfChanged,
+                 kOther,
+                 RefreshLevel::Own,
+                 {"refresh own", "scene", "mark"},
+                 MarkStep::IfChanged},
+        KindCase{"VertexOrder", EditKind::CommandIfChanged, kOther, RefreshLevel::None, {"scene", "mark"},
+                 MarkStep::IfChanged},
         // Own refreshers take the place of the kind's level, where it has one.
         KindCase{"GlowBoxOwnRefresh",
                  EditKind::EngineGlowValue,
@@ -164,15 +188,31 @@ INSTANTIATE_TEST_SUITE_P(
                  MarkStep::Last},
         KindCase{"MeshRename", EditKind::MeshRename, kOther, RefreshLevel::None, {"mark"}, MarkStep::Last},
         KindCase{"Pick", EditKind::Selection, kKey, RefreshLevel::Face, {"refresh face", "scene"}, MarkStep::Untouched},
-        KindCase{"Toolbar", EditKind::Mode, kOther, RefreshLevel::Mesh, {"scene"}, MarkStep::Untouched}),
+        KindCase{"HardpointListKey",
+                 EditKind::SelectionNoScene,
+                 kOther,
+                 RefreshLevel::Hardpoint,
+                 {"refresh hardpoint"},
+                 MarkStep::Untouched},
+        KindCase{"Toolbar", EditKind::Mode, kOther, RefreshLevel::Mesh, {"scene"}, MarkStep::Untouched},
+        KindCase{"ViewerPointerMove", EditKind::ControlsOnly, kKey, RefreshLevel::Mesh, {}, MarkStep::Untouched}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 // A command's own refreshers for a kind that refreshes nothing would be
-// dropped: StepsFor refuses them. The kinds that take a level take Own.
+// dropped: StepsFor refuses them in every build. The kinds that take a level
+// take Own.
 TEST(PostEdit, OwnRefreshIsRefusedWhereTheKindRefreshesNothing) {
-    for (EditKind kind : {EditKind::HitzoneBox, EditKind::TextureValue, EditKind::ProjectNew, EditKind::Mode})
-        EXPECT_DEBUG_DEATH(StepsFor(kind, kOther, RefreshLevel::Own), "refreshes nothing") << static_cast<int>(kind);
-    for (EditKind kind : {EditKind::Selection, EditKind::OtherCommand, EditKind::MeshRename, EditKind::Calculator,
+    for (EditKind kind : {EditKind::HitzoneBox, EditKind::TextureValue, EditKind::TextureEntries,
+                          EditKind::TexturePreview, EditKind::ProjectNew, EditKind::Mode, EditKind::ControlsOnly}) {
+        try {
+            StepsFor(kind, kOther, RefreshLevel::Own);
+            ADD_FAILURE() << "no refusal for kind " << static_cast<int>(kind);
+        } catch (const std::logic_error& refusal) {
+            EXPECT_NE(std::string(refusal.what()).find("refreshes nothing"), std::string::npos) << refusal.what();
+        }
+    }
+    for (EditKind kind : {EditKind::Selection, EditKind::SelectionNoScene, EditKind::OtherCommand,
+                          EditKind::CommandIfChanged, EditKind::MeshRename, EditKind::Calculator,
                           EditKind::TransformBox, EditKind::TextureTool, EditKind::Import})
         EXPECT_EQ(StepsFor(kind, kOther, RefreshLevel::Own).Refresh, RefreshLevel::Own) << static_cast<int>(kind);
 }
@@ -205,6 +245,12 @@ TEST(PostEdit, RowsComeFirstAndCalculatorsBetweenBoundsAndRounding) {
     const PostEditSteps plain = StepsFor(EditKind::Import);
     EXPECT_FALSE(plain.Rows);
     EXPECT_FALSE(plain.Calculate);
+    // Open's reset empties the lists before its rows fill them.
+    PostEditSteps open = StepsFor(EditKind::ProjectOpen);
+    open.Rows = true;
+    SpyActions spy;
+    RunPostEditSteps(open, spy);
+    EXPECT_EQ(spy.steps, (Steps{"reset all panels", "rows", "bounds fitted", "round", "refresh own", "scene"}));
 }
 
 // A command that marks the model only when it changed something: the other
@@ -237,7 +283,7 @@ TEST(PostEdit, BeginEditMarksOnlyTheKindsThatMarkFirst) {
         int16_t before, after;
     };
     for (const Case& c :
-         {Case{EditKind::Calculator, 0, -1}, Case{EditKind::FaceDeleteOrAssign, 0, -1},
+         {Case{EditKind::Calculator, 0, -1}, Case{EditKind::FaceDeleteOrAssign, 0, 0},
           Case{EditKind::FaceListFix, 0, -1}, Case{EditKind::Import, 0, -1}, Case{EditKind::ProjectOpen, -1, 0},
           Case{EditKind::ProjectNew, -1, 0}, Case{EditKind::TransformBox, 0, 0}, Case{EditKind::Selection, -1, -1},
           Case{EditKind::Mode, 0, 0}}) {
@@ -250,21 +296,27 @@ TEST(PostEdit, BeginEditMarksOnlyTheKindsThatMarkFirst) {
 
 // A delete or an assignment that took nothing out leaves ModelChanged as it
 // was: neither before the change nor at the end is the model marked; the
-// other steps stay those of the kind.
+// other steps are those of the kind's plain counterpart.
 TEST(PostEdit, ACommandMarkedByItsChangeMarksOnlyWhenSomethingChanged) {
-    for (EditKind kind : {EditKind::FaceDeleteOrAssign, EditKind::OtherCommand}) {
-        SpyActions plain;
-        RunPostEditSteps(StepsFor(kind, kOther, RefreshLevel::Own), plain);
-        std::erase(plain.steps, std::string("mark"));
+    struct Case {
+        EditKind kind;
+        Steps plain;
+    };
+    SpyActions otherCommand;
+    RunPostEditSteps(StepsFor(EditKind::OtherCommand, kOther, RefreshLevel::Own), otherCommand);
+    std::erase(otherCommand.steps, std::string("mark"));
+    for (const Case& c : {Case{EditKind::FaceDeleteOrAssign, {"bounds zoom kept", "round", "refresh own", "scene"}},
+                          Case{EditKind::CommandIfChanged, otherCommand.steps}}) {
+        const EditKind kind = c.kind;
         for (bool changed : {false, true}) {
-            PostEditSteps steps = StepsFor(kind, kOther, RefreshLevel::Own);
-            steps.Mark = MarkStep::IfChanged;
+            const PostEditSteps steps = StepsFor(kind, kOther, RefreshLevel::Own);
+            EXPECT_EQ(steps.Mark, MarkStep::IfChanged);
             State state;
             BeginEdit(state, steps);
             EXPECT_EQ(state.ModelChanged, 0);
             SpyActions spy;
             RunPostEditSteps(steps, spy, changed);
-            Steps expected = plain.steps;
+            Steps expected = c.plain;
             if (changed) expected.push_back("mark");
             EXPECT_EQ(spy.steps, expected) << static_cast<int>(kind);
         }

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "mesh_import_fixture.h"
 #include "tools/obj_reader.h"
@@ -179,6 +180,130 @@ std::vector<std::array<double, 2>> Reversed(std::vector<std::array<double, 2>> p
     return points;
 }
 
+using Points = std::vector<std::array<double, 2>>;
+
+// A polygon with a hole written as one outline, as modellers write it: round
+// the outline up to its corner at, along a cut (through the corners via) to
+// the hole's first corner, round the hole (given winding the other way),
+// back to its first corner and along the cut to corner at, and on round the
+// outline.
+Points WithHole(const Points& outline, size_t at, const Points& hole, const Points& via = {}) {
+    Points out(outline.begin(), outline.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    out.insert(out.end(), via.begin(), via.end());
+    out.insert(out.end(), hole.begin(), hole.end());
+    out.push_back(hole.front());
+    out.insert(out.end(), via.rbegin(), via.rend());
+    out.insert(out.end(), outline.begin() + static_cast<std::ptrdiff_t>(at), outline.end());
+    return out;
+}
+
+// The outline started from its corner first.
+Points Rotated(Points points, size_t first) {
+    std::rotate(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(first), points.end());
+    return points;
+}
+
+// The square from (x, y) to (x + side, y + side), counter-clockwise from its
+// corner at (x, y); clockwise from there when clockwise.
+Points Square(double x, double y, double side, bool clockwise = false) {
+    const Points ccw = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
+    return clockwise ? Points{ccw[0], ccw[3], ccw[2], ccw[1]} : ccw;
+}
+
+// As a file from a modeller held it: a flat plate of 40 corners (a circle
+// with notches) with a round hole of 24 corners, written as one outline of
+// 66 corners whose corners 31 and 32 (the plate's and the hole's nearest to
+// it) come again as 57 and 56.
+Points PlateWithRoundHole() {
+    Points plate, hole;
+    for (int k = 0; k < 40; ++k) {
+        const double r = k % 2 == 0 ? 10 : 9, angle = std::numbers::pi * k / 20;
+        plate.push_back({r * std::cos(angle), r * std::sin(angle)});
+    }
+    for (int k = 0; k < 24; ++k) {
+        const double angle = -std::numbers::pi * k / 12;  // clockwise
+        hole.push_back({1 + 4 * std::cos(angle), 0.5 + 4 * std::sin(angle)});
+    }
+    auto distance2 = [](const std::array<double, 2>& a, const std::array<double, 2>& b) {
+        return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]);
+    };
+    size_t nearest = 0;
+    for (size_t k = 1; k < hole.size(); ++k)
+        if (distance2(hole[k], plate[31]) < distance2(hole[nearest], plate[31])) nearest = k;
+    return WithHole(plate, 31, Rotated(hole, nearest));
+}
+
+// The outline as seen along the axis of its Newell normal's largest
+// component.
+Points Flattened(const std::vector<Vector3>& corners) {
+    const std::array<double, 3> n = Newell(corners);
+    size_t axis = 0;
+    for (size_t i = 1; i < 3; ++i)
+        if (std::abs(n[i]) > std::abs(n[axis])) axis = i;
+    Points out;
+    for (const Vector3& c : corners) {
+        const std::array<double, 3> p = {c.X, c.Y, c.Z};
+        out.push_back({p[(axis + 1) % 3], p[(axis + 2) % 3]});
+    }
+    return out;
+}
+
+// Adds to count, at each of the sample points in the box low..high (a grid
+// of side by side points, off any simple fraction of the box), how often
+// the closed ring winds round it, counter-clockwise turns up and clockwise
+// ones down, or when turns counts both up. Row by row, from where each edge
+// crosses the row, over the samples within the ring's own box.
+void AddWindings(const Points& ring, const std::array<double, 2>& low, const std::array<double, 2>& high, int side,
+                 std::vector<int>& count, bool turns = false) {
+    const double dx = (high[0] - low[0]) / side, dy = (high[1] - low[1]) / side;
+    auto sampleX = [&](int i) { return low[0] + (i + 0.3183098861837907) * dx; };
+    auto sampleY = [&](int j) { return low[1] + (j + 0.6180339887498949) * dy; };
+    double left = ring[0][0];
+    for (const auto& p : ring) left = std::min(left, p[0]);
+    int first = 0;
+    while (first < side && sampleX(first) < left) ++first;
+    std::vector<int> own(static_cast<size_t>(side * side));
+    for (size_t k = 0; k < ring.size(); ++k) {
+        const auto& a = ring[k];
+        const auto& b = ring[(k + 1) % ring.size()];
+        if (a[1] == b[1]) continue;
+        const int up = b[1] > a[1] ? 1 : -1;
+        const double bottom = std::min(a[1], b[1]), top = std::max(a[1], b[1]);
+        for (int j = 0; j < side; ++j) {
+            const double y = sampleY(j);
+            if (y < bottom || y >= top) continue;
+            // The samples left of the crossing see it on their right.
+            const double x = a[0] + (b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]);
+            for (int i = first; i < side && sampleX(i) < x; ++i) own[static_cast<size_t>(j * side + i)] += up;
+        }
+    }
+    for (size_t s = 0; s < own.size(); ++s) count[s] += turns ? std::abs(own[s]) : own[s];
+}
+
+// Every sample point of the polygon's box lies in as many faces, whichever
+// way they turn, as the outline winds round it, which is once or not at all.
+void ExpectCoveredOnce(const std::vector<Vector3>& corners, const std::vector<std::vector<int>>& faces) {
+    const Points outline = Flattened(corners);
+    std::array<double, 2> low = outline[0], high = outline[0];
+    for (const auto& p : outline)
+        for (size_t i = 0; i < 2; ++i) low[i] = std::min(low[i], p[i]), high[i] = std::max(high[i], p[i]);
+    constexpr int kSide = 48;
+    std::vector<int> winding(kSide * kSide), covered(kSide * kSide);
+    AddWindings(outline, low, high, kSide, winding);
+    for (const std::vector<int>& face : faces) {
+        Points ring;
+        for (int k : face) ring.push_back(outline[static_cast<size_t>(k)]);
+        AddWindings(ring, low, high, kSide, covered, true);
+    }
+    int inside = 0, wrong = 0;
+    for (size_t s = 0; s < winding.size(); ++s) {
+        inside += winding[s] != 0;
+        if (std::abs(winding[s]) > 1 || covered[s] != std::abs(winding[s])) ++wrong;
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(wrong, 0) << "of " << inside << " sample points inside";
+}
+
 }  // namespace polygons
 
 TEST(ObjReader, PolygonsSplitIntoFacesThatCoverThemOnceWithTheirWinding) {
@@ -220,6 +345,35 @@ TEST(ObjReader, PolygonsSplitIntoFacesThatCoverThemOnceWithTheirWinding) {
         {"every corner on a line", Outline({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}), Counted, 0},
         {"every corner in one place", Outline({{1, 1}, {1, 1}, {1, 1}, {1, 1}, {1, 1}}), Counted, 0},
     };
+    // A hole joined to the outline by a cut travelled both ways: n corners,
+    // n - 2 triangles.
+    const Points washer = WithHole(Square(0, 0, 4), 0, Square(1, 1, 2, true));
+    const Points twoHoles = WithHole(WithHole({{0, 0}, {6, 0}, {6, 3}, {0, 3}}, 0, Square(1, 1, 1, true)), 7,
+                                     Rotated(Square(4, 1, 1, true), 3));
+    const Points withHoleA = WithHole({{0, 0}, {6, 0}, {6, 3}, {0, 3}}, 0, Square(1, 1, 1, true));
+    const std::vector<Case> cuts = {
+        {"a washer", Outline(washer), Clean, 8},
+        {"a washer, clockwise", Outline(Reversed(washer)), Clean, 8},
+        {"a washer from a corner of its hole", Outline(Rotated(washer, 3)), Clean, 8},
+        {"a washer from the hole's end of its cut", Outline(Rotated(washer, 5)), Clean, 8},
+        {"a washer, in a plane of two axes", Outline(washer, 0), Clean, 8},
+        {"two holes, each with its cut", Outline(twoHoles), Clean, 14},
+        {"two holes, their cuts from one corner", Outline(WithHole(withHoleA, 6, Square(4, 1, 1, true))), Clean, 14},
+        {"two holes, the second cut from the first hole", Outline(WithHole(withHoleA, 4, Square(3, 1, 1, true))), Clean,
+         14},
+        {"a cut from a corner on a straight edge",
+         Outline(WithHole({{0, 0}, {2, 0}, {4, 0}, {4, 4}, {0, 4}}, 1, {{2, 1}, {1, 2}, {2, 3}, {3, 2}})), Clean, 9},
+        {"a cut from the inner corner of an L", Outline(WithHole(l, 3, Rotated(Square(0.25, 0.25, 0.5, true), 2))),
+         Clean, 10},
+        {"a cut of two edges", Outline(WithHole(Square(0, 0, 6), 0, Square(3, 3, 1, true), {{1, 2}})), Clean, 10},
+        {"a plate with a round hole: 66 corners, 64 of them distinct", Outline(PlateWithRoundHole()), Clean, 64},
+        {"a hole wound as its outline covers itself twice", Outline(WithHole(Square(0, 0, 4), 0, Square(1, 1, 2))),
+         Counted, 0},
+        {"a cut across the hole", Outline(WithHole(Square(0, 0, 4), 0, Rotated(Square(1, 1, 2, true), 2))), Counted, 0},
+        {"a cut that comes back only half-way",
+         Outline({{0, 0}, {2, 2}, {2, 3}, {3, 3}, {3, 2}, {2, 2}, {1, 1}, {4, 0}, {4, 4}, {0, 4}}), Counted, 0},
+    };
+    cases.insert(cases.end(), cuts.begin(), cuts.end());
     for (int n = 5; n <= 40; n += 7) cases.push_back({"regular, " + std::to_string(n), Outline(Star(n, 3, 3)), Fan, 0});
 
     for (const Case& c : cases) {
@@ -251,6 +405,68 @@ TEST(ObjReader, PolygonsSplitIntoFacesThatCoverThemOnceWithTheirWinding) {
             area += Length(own);
         }
         EXPECT_NEAR(area, Length(normal), 1e-6 * Length(normal));
+        ExpectCoveredOnce(c.corners, faces);
+    }
+}
+
+// Generated outlines: plates with holes (convex polygons of random corners
+// side by side, each joined to the plate's top edge by an upright cut) over
+// a bottom edge of random teeth, either way round; and stars of more
+// corners than a polygon had before it was clipped in time that grows with
+// the square of its corners. Each splits into n - 2 triangles that cover it
+// once, each turning the polygon's way.
+TEST(ObjReader, GeneratedPolygonsWithHolesAndManyCornersCoverThemOnce) {
+    using namespace polygons;
+    std::mt19937 random(36);
+    auto uniform = [&random](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    std::vector<std::pair<std::string, Points>> outlines;
+    for (int plate = 0; plate < 40; ++plate) {
+        const int holes = 1 + plate % 6, teeth = 1 + plate % 5;
+        const double width = 2.0 * holes;
+        Points outline = {{0, 0}};
+        for (int t = 1; t < 2 * teeth; ++t)
+            outline.push_back({width * t / (2 * teeth), t % 2 == 1 ? uniform(-2, -0.5) : uniform(0.2, 0.8)});
+        outline.push_back({width, 0});
+        outline.push_back({width, 4});
+        for (int h = holes - 1; h >= 0; --h) {
+            const int n = 3 + static_cast<int>(random() % 6);
+            const double radius = uniform(0.3, 0.9), turn = uniform(0, 2 * std::numbers::pi);
+            Points hole;  // clockwise
+            for (int k = 0; k < n; ++k) {
+                const double angle = turn - 2 * std::numbers::pi * (k + uniform(-0.3, 0.3)) / n;
+                hole.push_back({2 * h + 1 + radius * std::cos(angle), 2 + radius * std::sin(angle)});
+            }
+            size_t top = 0;
+            for (size_t k = 1; k < hole.size(); ++k)
+                if (hole[k][1] > hole[top][1]) top = k;
+            outline.push_back({hole[top][0], 4});
+            outline = WithHole(outline, outline.size() - 1, Rotated(hole, top));
+        }
+        outline.push_back({0, 4});
+        const std::string what =
+            "plate " + std::to_string(plate) + ": " + std::to_string(holes) + (holes == 1 ? " hole" : " holes");
+        outlines.push_back({what, plate % 2 == 0 ? outline : Reversed(outline)});
+    }
+    outlines.push_back({"a star of 5,000 points", Star(5000, 10, 7)});
+    outlines.push_back({"a star of 6,000 deep points", Star(6000, 10, 1)});
+
+    for (const auto& [what, points] : outlines) {
+        SCOPED_TRACE(what);
+        const std::vector<Vector3> corners = Outline(points);
+        const StagedMeshImport staged = ReadObj(ObjText(corners));
+        EXPECT_TRUE(staged.FanSplitLines.empty());
+        const std::vector<std::vector<int>> faces = FaceCorners(staged);
+        EXPECT_EQ(faces.size(), corners.size() - 2);
+        const std::array<double, 3> normal = Newell(corners);
+        int turnedAway = 0;
+        for (const std::vector<int>& face : faces) {
+            std::vector<Vector3> own;
+            for (int k : face) own.push_back(corners[static_cast<size_t>(k)]);
+            const std::array<double, 3> n = Newell(own);
+            turnedAway += !(n[0] * normal[0] + n[1] * normal[1] + n[2] * normal[2] > 0);
+        }
+        EXPECT_EQ(turnedAway, 0);
+        ExpectCoveredOnce(corners, faces);
     }
 }
 

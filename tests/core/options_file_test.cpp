@@ -148,6 +148,23 @@ TEST(OptionsFile, MissingFileGivesDefaultsAndWritesNothing) {
     EXPECT_EQ(ReadOptions(folder.path() + "/no such folder").Colors, DefaultColors());
 }
 
+// A file larger than an options file can sensibly be is not read at all:
+// the built-in options, as for a file that cannot be read.
+TEST(OptionsFile, OversizedFileGivesDefaults) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    Options options = DefaultOptions();
+    options.Faces = FaceDrawing::FrontFaces;
+    const std::string text = OptionsFileText(options);
+    for (const size_t size : {size_t{kOptionsFileMaxBytes}, size_t{kOptionsFileMaxBytes} + 1}) {
+        SCOPED_TRACE(size);
+        // The lines after [DRAWING]'s two values are passed over.
+        ASSERT_EQ(WriteFileAtomically(folder.path(), "options.dat", text + std::string(size - text.size(), ' ')), "");
+        EXPECT_EQ(ReadOptions(folder.path()).Faces,
+                  size <= kOptionsFileMaxBytes ? FaceDrawing::FrontFaces : FaceDrawing::AllFaces);
+    }
+}
+
 TEST(OptionsFile, ReaderTolerance) {
     struct Case {
         const char* name;

@@ -127,6 +127,24 @@ TEST_F(ProjectLoad, OlderFileInAReadOnlyFolder) {
     EXPECT_EQ(FolderSnapshot(locked), before);
 }
 
+// A project file there is memory enough to read but not to hold as a model
+// is refused with that reason, for open and merge alike (both stage through
+// here): here 1 MiB of blanks after a texture count as large as they allow
+// room for, records of some 140 bytes each.
+TEST_F(ProjectLoad, WantOfMemoryIsAMessage) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program instead";
+    WriteText(folder + "/big.kvz", "v1.1\r\n 0 \r\n 170000 \r\n" + std::string(size_t{1} << 20, ' '));
+    file_test::FreshProcessDeathTests fresh;
+    EXPECT_EXIT(
+        {
+            if (!file_test::LimitMemoryTo(uint64_t{16} << 20)) file_test::ExitTelling("no limit");
+            StagedProject staged;
+            file_test::ExitTelling(StageProjectFile(folder + "/big.kvz", {}, InFolder(folder), staged));
+        },
+        ::testing::ExitedWithCode(0),
+        "Cannot open the project file \".*/big.kvz\": there is not enough memory to read it\\.");
+}
+
 TEST_F(ProjectLoad, UnreadableFileIsReported) {
     StagedProject staged;
     const std::string why = StageProjectFile(folder + "/none.kvz", {}, InFolder(folder), staged);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <thread>
 
+#include "core/file_test_util.h"
 #include "model_generator.h"
 #include "opt/texture_bitmap.h"
 #include "opt_file_view.h"
@@ -105,6 +106,28 @@ TEST(TextureBitmapReader, CacheReloadsAChangedFile) {
     EXPECT_EQ(second.bitmap->Width, 8);
     std::filesystem::remove(path);
     EXPECT_FALSE(cache.Load(path).bitmap);
+    std::filesystem::remove_all(folder);
+}
+
+// A bitmap there is memory enough to read but not to decode is refused
+// with that reason.
+TEST(TextureBitmapReader, WantOfMemoryForThePixelsIsAMessage) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program instead";
+    const std::string folder = MakeTempFolder("mirvak-bmp-");
+    // 4 MiB of pixels, all 0, that take no room on the disk; memory for
+    // reading the file and half as much again.
+    constexpr int32_t kSide = 2048;
+    const std::vector<uint8_t> header = EncodeTextureBitmap(kSide, kSide, RampPalette(), {});
+    file_test::WriteAroundAHole(folder + "/big.bmp",
+                                std::string_view(reinterpret_cast<const char*>(header.data()), header.size()),
+                                uint64_t{kSide} * kSide, {});
+    file_test::FreshProcessDeathTests fresh;
+    EXPECT_EXIT(
+        {
+            if (!file_test::LimitMemoryTo(uint64_t{6} << 20)) file_test::ExitTelling("no limit");
+            file_test::ExitTelling(ReadTextureBitmap(folder + "/big.bmp").error);
+        },
+        ::testing::ExitedWithCode(0), "there is not enough memory for its pixels");
     std::filesystem::remove_all(folder);
 }
 

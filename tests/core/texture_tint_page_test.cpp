@@ -600,18 +600,29 @@ TEST_P(TintPageTest, NothingChangesWithoutACurrentTexture) {
 // ---------------------------------------------------------------- the steps that end each operation
 
 TEST(TintPage, PostEditStepsFollowTheEffects) {
-    TintPageEffects fx;
-    PostEditSteps steps = TintPageSteps(fx);
-    EXPECT_FALSE(steps.Scene);
-    EXPECT_EQ(steps.Mark, MarkStep::Untouched);
-    fx.Scene = true;
-    fx.ModelChanged = true;
-    steps = TintPageSteps(fx);
-    EXPECT_TRUE(steps.Scene);
-    EXPECT_EQ(steps.Mark, MarkStep::Last);
-    EXPECT_FALSE(steps.Round);
-    EXPECT_EQ(steps.Bounds, BoundsStep::None);
-    EXPECT_EQ(steps.Refresh, RefreshLevel::None);
+    struct Case {
+        bool scene, modelChanged;
+        EditKind kind;
+        MarkStep mark;
+    };
+    for (const Case& c : {Case{false, false, EditKind::ControlsOnly, MarkStep::Untouched},
+                          Case{true, false, EditKind::TexturePreview, MarkStep::Untouched},
+                          Case{false, true, EditKind::TextureEntries, MarkStep::Last},
+                          Case{true, true, EditKind::TextureValue, MarkStep::Last}}) {
+        TintPageEffects fx;
+        fx.Scene = c.scene;
+        fx.ModelChanged = c.modelChanged;
+        EXPECT_EQ(TintPageEditKind(fx), c.kind) << c.scene << c.modelChanged;
+        const PostEditSteps steps = StepsFor(TintPageEditKind(fx));
+        EXPECT_EQ(steps.Scene, c.scene);
+        EXPECT_EQ(steps.Mark, c.mark);
+        EXPECT_FALSE(steps.Round);
+        EXPECT_EQ(steps.Reset, ResetStep::None);
+        EXPECT_EQ(steps.Bounds, BoundsStep::None);
+        EXPECT_EQ(steps.Refresh, RefreshLevel::None);
+        EXPECT_FALSE(steps.RepaintBox);
+        EXPECT_FALSE(steps.RepaintView);
+    }
 }
 
 // A level or tolerance value ends through one route, from its bar or its
@@ -663,7 +674,7 @@ TEST_P(TintPageTest, BarsAndBoxesEndAsATextureValueOrNotAtAll) {
                     EXPECT_FALSE(fx.Scene);
                     continue;
                 }
-                const PostEditSteps steps = TintPageSteps(fx);
+                const PostEditSteps steps = StepsFor(TintPageEditKind(fx));
                 EXPECT_EQ(steps.Bounds, value.Bounds);
                 EXPECT_EQ(steps.Round, value.Round);
                 EXPECT_EQ(steps.Refresh, value.Refresh);

@@ -1,7 +1,8 @@
 // Where every window of the program opens and how large: the main window
 // maximised; the view window against the right edge of the client area at
 // its own proportions; the six tool windows at the left edge, full height,
-// at the tool-window width; "Processing" and "Errors" sized from the client
+// at the tool-window width, all by their outer frames and at the size the
+// shown main window gets; "Processing" and "Errors" sized from the client
 // area and centred in it; "Assign to Mesh" at its design size, centred and
 // in front; the message and input boxes whole, centred over the main window.
 // Each window is brought up the way the program brings it up and measured
@@ -20,6 +21,7 @@
 
 #include "app/gui/frmerrorlist.h"
 #include "app/gui/frmstatusbar.h"
+#include "app/gui/tool_window.h"
 #include "geometry/gui/frmmeshchoice.h"
 #include "geometry/gui/mesh_choice.h"
 #include "gui_test_util.h"
@@ -145,6 +147,72 @@ TEST_F(FormPlacementTest, EveryFormOpensAtItsSizeAndPlace) {
     ASSERT_FALSE(order.isEmpty());
     EXPECT_EQ(order.back(), choice.SubWindow());
     EXPECT_TRUE(choice.IsActive());
+}
+
+// A window manager gives a maximised window its size only after it was
+// shown (less the room of the frame it puts around it), before the window
+// system shows it. The first layout is made at that size: each window's
+// outer frame (its sub-window in the client area, title bar and borders
+// included) where the rule for that client area puts it, overlapping only
+// where the rule makes them overlap.
+class SizedOnShow : public QObject {
+public:
+    SizedOnShow(QWidget* window, QSize size) : window_(window), size_(size) { window->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Show) window_->resize(size_);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QSize size_;
+};
+
+TEST(FirstLayoutTest, OuterFramesFollowTheSizeTheShownWindowGets) {
+    struct Case {
+        const char* name;
+        QSize window;       // the main window's size once shown
+        bool ruleOverlaps;  // the view window covers part of the tool windows
+    };
+    const Case cases[] = {
+        {"maximised with a title bar", QSize(1600, 1181), true},
+        {"smaller", QSize(1024, 768), false},
+        {"wide", QSize(1600, 800), false},
+        {"narrow", QSize(700, 1000), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewHarness h(false);
+        frmmirvak& main = *h.window;
+        const SizedOnShow sized(&main, c.window);
+        h.Start();
+        QApplication::processEvents();
+        ASSERT_EQ(main.size(), c.window);
+
+        // The rule in pixels, from the client area in twips.
+        const double W = main.mdi->ScaleWidth(), H = main.mdi->ScaleHeight();
+        const double viewWidth = H / 1.2254, toolWidth = W * 6915 / 15360;
+        const QRectF view((W - viewWidth) / kPixel, 0, viewWidth / kPixel, H / kPixel);
+        const QRectF tool(0, 0, toolWidth / kPixel, H / kPixel);
+        const auto expectFrame = [](const ui::Form& form, const QRectF& rule) {
+            SCOPED_TRACE(form.objectName().toStdString());
+            const QMdiSubWindow* sub = form.SubWindow();
+            ASSERT_NE(sub, nullptr);
+            const QRect frame = sub->frameGeometry();
+            EXPECT_NEAR(frame.left(), rule.left(), 1);
+            EXPECT_NEAR(frame.top(), rule.top(), 1);
+            EXPECT_NEAR(frame.width(), rule.width(), 1);
+            EXPECT_NEAR(frame.height(), rule.height(), 1);
+            // The form, its client area, lies inside under the title bar.
+            EXPECT_LT(form.height(), frame.height() - 10);
+        };
+        expectFrame(*main.renderWindow, view);
+        for (ToolWindowForm* window : main.ToolWindows()) expectFrame(*window, tool);
+
+        const int toolRight = main.geometryWindow->SubWindow()->frameGeometry().right();
+        const int viewLeft = main.renderWindow->SubWindow()->frameGeometry().left();
+        EXPECT_EQ(viewLeft <= toolRight, c.ruleOverlaps) << viewLeft << " " << toolRight;
+    }
 }
 
 // The message and input boxes: wholly on the screen, not smaller than they

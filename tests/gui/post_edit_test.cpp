@@ -50,9 +50,8 @@ TEST_F(PostEditTest, APositionEditKeepsTheZoomAndRunsEveryStep) {
     harness.Geometry().meshlist->SetListIndex(0);
     S().ModelChanged = 0;
 
-    PostEditSequence(*harness.window,
-                     StepsFor(EditKind::TransformBox, EditTrigger::SteppingBoxKeyDown, RefreshLevel::Mesh),
-                     harness.Geometry().Xmeshtext);
+    EndEdit(*harness.window, StepsFor(EditKind::TransformBox, EditTrigger::SteppingBoxKeyDown, RefreshLevel::Mesh), {},
+            harness.Geometry().Xmeshtext);
 
     EXPECT_EQ(Recorded(),
               (Calls{"MeshScreens(0,0)", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "CreateCall", "Draw"}));
@@ -65,7 +64,7 @@ TEST_F(PostEditTest, APositionEditKeepsTheZoomAndRunsEveryStep) {
 
     // Leaving the box: no repaint.
     Recorded().clear();
-    PostEditSequence(*harness.window, StepsFor(EditKind::TransformBox, EditTrigger::Other, RefreshLevel::Mesh));
+    EndEdit(*harness.window, StepsFor(EditKind::TransformBox, EditTrigger::Other, RefreshLevel::Mesh), {});
     EXPECT_EQ(Recorded(),
               (Calls{"MeshScreens(0,0)", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "CreateCall"}));
 }
@@ -131,7 +130,7 @@ TEST_F(PostEditTest, EachLevelRefreshesTheItemOfItsCurrentRow) {
         glows.SetListIndex(current ? 1 : -1);
         for (const Case& c : cases) {
             Recorded().clear();
-            PostEditSequence(*harness.window, StepsFor(EditKind::OtherCommand, EditTrigger::Other, c.level));
+            EndEdit(*harness.window, StepsFor(EditKind::OtherCommand, EditTrigger::Other, c.level), {});
             Calls expected = rows == Rows::Naming ? c.withRow : c.withoutRow;
             expected.push_back("CreateCall");
             EXPECT_EQ(Recorded(), expected) << static_cast<int>(c.level) << " rows " << static_cast<int>(rows);
@@ -148,7 +147,9 @@ TEST_F(PostEditTest, AnImportFitsTheViewAndRunsItsOwnRefreshers) {
     EXPECT_EQ(S().ModelChanged, -1);
     S().ModelChanged = 0;  // the sequence itself leaves the flag alone
 
-    PostEditSequence(*harness.window, steps, nullptr, [&] { harness.refreshers->TextureScreens(0); });
+    EditOutcome outcome;
+    outcome.Refresh = [&] { harness.refreshers->TextureScreens(0); };
+    EndEdit(*harness.window, steps, outcome);
     EXPECT_EQ(Recorded(), (Calls{"TextureScreens(0)", "CreateCall"}));
     EXPECT_DOUBLE_EQ(S().ViewHalfExtent, 50);
     EXPECT_EQ(camera->calls.back(), "SetOrtho(-50,50,-50,50)");
@@ -171,9 +172,9 @@ TEST_F(PostEditTest, EndEditRunsTheRowsFirstAndEachCalculatorWithItsRoundingAndR
         S().ModelChanged = 0;
         Recorded().clear();
 
-        PostEditSteps steps = StepsFor(EditKind::Import);
-        steps.RefreshBeforeCalculators = refreshFirst;
+        const PostEditSteps steps = StepsFor(EditKind::Import);
         EditOutcome outcome;
+        outcome.RefreshBeforeCalculators = refreshFirst;
         outcome.Rows = [&] {
             EXPECT_DOUBLE_EQ(S().ViewHalfExtent, 3);  // before the bounds pass
             Recorded().push_back("rows");
@@ -206,6 +207,44 @@ TEST_F(PostEditTest, EndEditRunsTheRowsFirstAndEachCalculatorWithItsRoundingAndR
     }
 }
 
+// New and open begin with the reset: meshlist and both texture lists
+// emptied, then the panels blanked (new: the mesh, face and vertex panels at
+// the first LOD; open: every panel at the current LOD), before the rows
+// that open hands over.
+TEST_F(PostEditTest, NewAndOpenResetTheListsAndBlankThePanelsFirst) {
+    frmgeometry& g = harness.Geometry();
+    frmtexture& t = *harness.window->textureWindow;
+    struct Case {
+        EditKind kind;
+        Calls calls;
+    };
+    for (const Case& c : {Case{EditKind::ProjectNew,
+                               {"MeshScreens(-1,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)", "CreateCall"}},
+                          Case{EditKind::ProjectOpen,
+                               {"MeshScreens(-1,1)", "FaceScreens(-1,1,-1)", "VertexScreens(-1,1,-1,-1)",
+                                "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "rows", "CreateCall"}}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        S().CurrentLOD = "low";
+        g.meshlist->SetRows({"MESH 1", "MESH 2"});
+        g.meshlist->SetListIndex(1);
+        for (ui::ListBox* list : {t.transtexturelist, t.illumtexturelist}) list->SetRows({"TEX00000"});
+        Recorded().clear();
+        EditOutcome outcome;
+        if (c.kind == EditKind::ProjectOpen)
+            outcome.Rows = [&] {
+                EXPECT_EQ(g.meshlist->ListCount(), 0);
+                EXPECT_EQ(t.transtexturelist->ListCount(), 0);
+                Recorded().push_back("rows");
+            };
+        EndEdit(*harness.window, StepsFor(c.kind), outcome);
+        EXPECT_EQ(Recorded(), c.calls);
+        EXPECT_EQ(g.meshlist->ListCount(), 0);
+        EXPECT_EQ(g.meshlist->ListIndex(), -1);
+        EXPECT_EQ(t.transtexturelist->ListCount(), 0);
+        EXPECT_EQ(t.illumtexturelist->ListCount(), 0);
+    }
+}
+
 TEST_F(PostEditTest, KindsWithoutRoundingSceneOrMarkLeaveThemOut) {
     struct Case {
         EditKind kind;
@@ -216,7 +255,7 @@ TEST_F(PostEditTest, KindsWithoutRoundingSceneOrMarkLeaveThemOut) {
                           Case{EditKind::Selection, {"CreateCall"}, 0}, Case{EditKind::Mode, {"CreateCall"}, 0}}) {
         Recorded().clear();
         S().ModelChanged = 0;
-        PostEditSequence(*harness.window, StepsFor(c.kind));
+        EndEdit(*harness.window, StepsFor(c.kind), {});
         EXPECT_EQ(Recorded(), c.calls) << static_cast<int>(c.kind);
         EXPECT_EQ(S().ModelChanged, c.changed) << static_cast<int>(c.kind);
         EXPECT_EQ(S().Meshes[0].LODs[0].Faces[0].Vertices[1].U, 0.123456f);  // not rounded

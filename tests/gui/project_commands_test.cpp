@@ -2,8 +2,12 @@
 // and merge with their effects on the model, captions, menus, toolbars,
 // lists, counters and windows, and every failure path leaving all of it (and
 // the files) exactly as it was.
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QWindow>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -18,7 +22,9 @@
 #include "gui_test_util.h"
 #include "model/bounds.h"
 #include "model/rounding.h"
+#include "model/value_text.h"
 #include "model_generator.h"
+#include "opt/opt_writer.h"
 #include "opt/texture_bitmap.h"
 #include "project/gui/project_commands.h"
 #include "project/project_file.h"
@@ -93,7 +99,15 @@ protected:
     frmgeometry& Geometry() { return *Window().geometryWindow; }
     frmtexture& TextureWindow() { return *Window().textureWindow; }
     std::vector<std::string>& Calls() { return harness->refreshers->calls; }
-    std::string Caption() { return Window().windowTitle().toStdString(); }
+    // The title as the window shows it: the toolkit drops a "[*]" of the
+    // title it is given (the window here is never shown: a window of the
+    // toolkit's given the same title tells).
+    std::string Caption() {
+        QWidget shown;
+        shown.setWindowTitle(Window().windowTitle());
+        shown.winId();
+        return shown.windowHandle()->title().toStdString();
+    }
 
     void Open(const std::string& path) {
         Dialogs().QueueOpenFile(Choice(path));
@@ -308,6 +322,94 @@ TEST_F(ProjectCommandsTest, NewRefusalsChangeNothing) {
     EXPECT_EQ(Dialogs().History().size(), 1u);
 }
 
+// A text made of count copies of piece, then tail.
+std::string Repeated(std::string_view piece, size_t count, std::string_view tail = "") {
+    std::string out;
+    for (size_t i = 0; i < count; ++i) out += piece;
+    return out += tail;
+}
+
+// Names at and around the longest one whose files the project can write:
+// its OPT files add nine bytes to the name ("(xvt).opt"), so of a file
+// name's 255 bytes the project name keeps 246, counted in bytes, whatever
+// the letters; in a folder deep enough, the path limit (4095 bytes) bites
+// first. An accepted name saves and exports there; a refused one makes
+// nothing, says why and how long a name may be.
+TEST_F(ProjectCommandsTest, NewRefusesANameTooLongForTheProjectsFiles) {
+    ASSERT_EQ(::pathconf(start.c_str(), _PC_NAME_MAX), 255) << "the table is for file names of at most 255 bytes";
+    ASSERT_EQ(::pathconf(start.c_str(), _PC_PATH_MAX), 4096);
+    // A start folder whose real path has 3884 bytes: a name of n bytes makes
+    // the path start/name/name(xvt).opt of 3884 + 2n + 11 bytes.
+    std::string deep = fs::canonical(start).string();
+    ASSERT_LT(deep.size(), 3000u);
+    while (deep.size() < 3884) deep += "/" + std::string(std::min<size_t>(200, 3884 - deep.size() - 1), 'd');
+    ASSERT_EQ(deep.size(), 3884u);
+    fs::create_directories(deep);
+
+    OpenStartProject();
+    const struct {
+        const char* what;
+        std::string name;
+        bool deep;        // in the deep start folder
+        int32_t longest;  // 0 when the name is taken, else the most bytes a name may have
+    } cases[] = {
+        {"252", std::string(252, 'c'), false, 246},
+        {"247: the OPT files' names would have 256 bytes", std::string(247, 'a'), false, 246},
+        {"251: the project file fits, the OPT files do not", std::string(251, 'b'), false, 246},
+        {"246 ASCII bytes", std::string(246, 'a'), false, 0},
+        {"255: the folder alone would fit", std::string(255, 'e'), false, 246},
+        {"256", std::string(256, 'f'), false, 246},
+        {"123 two-byte letters", Repeated("\u00e9", 123), false, 0},
+        {"124 two-byte letters", Repeated("\u00e9", 124), false, 246},
+        {"82 three-byte letters", Repeated("\u20ac", 82), false, 0},
+        {"83 three-byte letters", Repeated("\u20ac", 83), false, 246},
+        {"a three-byte letter ending at byte 246", Repeated("g", 243, "\u20ac"), false, 0},
+        {"a three-byte letter across byte 246", Repeated("g", 244, "\u20ac"), false, 246},
+        {"61 four-byte letters and two ASCII", Repeated("\U0001F680", 61, "hh"), false, 0},
+        {"61 four-byte letters and three ASCII", Repeated("\U0001F680", 61, "hhh"), false, 246},
+        {"a letter cut by the message's quote", "i" + Repeated("\u00e9", 130), false, 246},
+        {"100 bytes deep down", std::string(100, 'j'), true, 0},
+        {"101 bytes deep down: the paths would have 4097 bytes", std::string(101, 'k'), true, 100},
+        {"50 two-byte letters deep down", Repeated("\u00e9", 50), true, 0},
+        {"a two-byte letter across the deep limit", Repeated("l", 99, "\u00e9"), true, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        S().StartFolder = c.deep ? deep : start;
+        S().ModelChanged = 0;
+        const std::string folder = S().StartFolder + "/" + c.name;
+        const Snapshot before = Take();
+        Dialogs().ClearHistory();
+        New(c.name);
+        if (c.longest == 0) {
+            EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+            ASSERT_TRUE(fs::is_directory(folder));
+            EXPECT_EQ(Caption(), "Mirvak v1.1 <" + c.name + ".kvz>");
+            savekvzmenu_Click(Window());
+            EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+            EXPECT_TRUE(fs::is_regular_file(folder + "/" + c.name + ".kvz"));
+            for (const OptGame game : {OptGame::XvT, OptGame::XWA}) {
+                EXPECT_EQ(ExportOpt(S(), game), "");
+                EXPECT_TRUE(fs::is_regular_file(OptFilePath(S(), game)));
+            }
+            continue;
+        }
+        ExpectSame(Take(), before);
+        std::error_code missing;  // a name of 256 bytes cannot even be looked up
+        EXPECT_FALSE(fs::exists(folder, missing));
+        const auto prompts = Dialogs().MsgBoxPrompts();
+        EXPECT_EQ(prompts.size(), 1u);
+        if (prompts.empty()) continue;
+        const std::string& message = prompts[0];
+        EXPECT_EQ(Dialogs().History().back().Title, "New Project");
+        EXPECT_NE(message.find("is too long to name a project"), std::string::npos) << message;
+        const std::string advice = "Give a name of at most " + FormatValue(c.longest) + " bytes.";
+        EXPECT_TRUE(message.ends_with(advice)) << message;
+        // Every letter of the name shows whole, also where the quote cuts it short.
+        EXPECT_EQ(QString::fromStdString(message).toStdString(), message);
+    }
+}
+
 // ------------------------------------------------------------------ save
 
 TEST_F(ProjectCommandsTest, SaveWritesTheFolderNamedFileAndMarksClean) {
@@ -441,6 +543,19 @@ TEST_F(ProjectCommandsTest, OpenLoadsTheModelAndTheWorkingState) {
     savekvzmenu_Click(Window());
     EXPECT_EQ(ReadText(start + "/ship/ship.kvz"), SampleText());
     EXPECT_EQ(ReadText(path), SampleText());
+}
+
+// A name holding what the toolkit reads as its unsaved-changes mark shows
+// as it is in the caption, after new and after open.
+TEST_F(ProjectCommandsTest, TheCaptionShowsTheProjectNameAsItIs) {
+    New("x[*]y");
+    EXPECT_EQ(Caption(), "Mirvak v1.1 <x[*]y.kvz>");
+    State sample;
+    FillSampleModel(sample);
+    for (const std::string name : {"a[*]b.kvz", "[*][*]c.kvz", "[[*]]d.kvz"}) {
+        Open(WriteProject(start + "/ship", sample, name));
+        EXPECT_EQ(Caption(), "Mirvak v1.1 <" + name + ">");
+    }
 }
 
 TEST_F(ProjectCommandsTest, SavedModelOpensAsItWas) {

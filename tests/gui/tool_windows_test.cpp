@@ -543,7 +543,7 @@ TEST_P(ToolWindowFrame, ActivatePressesItsButtonAndSetsToolWindow) {
     int rebuilds = 0;
     std::string toolWindowAtRebuild;
     window->propbar = &propbar;
-    window->CreateCall = [&] {
+    window->Activated = [&] {
         ++rebuilds;
         toolWindowAtRebuild = state.ToolWindow.Text();
     };
@@ -565,7 +565,7 @@ TEST_P(ToolWindowFrame, ActivatePressesItsButtonAndSetsToolWindow) {
 
     // Without the main window's hooks Activate still sets the mode.
     window->propbar = nullptr;
-    window->CreateCall = nullptr;
+    window->Activated = nullptr;
     state.ToolWindow = "";
     window->Activate();
     EXPECT_EQ(state.ToolWindow.Text(), frame->toolWindow);

@@ -2,10 +2,15 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -224,7 +229,7 @@ void frmmirvak::BuildChildWindows() {
     for (ToolWindowForm* window : ToolWindows()) {
         mdi->AddForm(window);
         window->propbar = propbar;
-        window->CreateCall = [this] { CreateCall(); };
+        window->Activated = [this] { EndEdit(*this, StepsFor(EditKind::Mode), {}); };
     }
     mdi->AddForm(statusbarWindow);
     mdi->AddForm(errorlistWindow);
@@ -294,7 +299,27 @@ void frmmirvak::Form_Load() {
         list->SetListIndex(-1);
 }
 
-void frmmirvak::MDIForm_Resize() { LayoutWindows(mdi->ScaleWidth(), mdi->ScaleHeight()); }
+void frmmirvak::MDIForm_Resize() {
+    // Until the window system shows the window, its size is the one asked
+    // for, not yet the one it gets: the first layout waits for that.
+    if (state.LayoutState == 0 && !Exposed()) return;
+    LayoutWindows(mdi->ScaleWidth(), mdi->ScaleHeight());
+}
+
+bool frmmirvak::Exposed() const {
+    const QWindow* window = windowHandle();
+    return window && window->isExposed();
+}
+
+void frmmirvak::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (QWindow* window = windowHandle()) window->installEventFilter(this);
+}
+
+bool frmmirvak::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && state.LayoutState == 0) MDIForm_Resize();
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void frmmirvak::LayoutWindows(int w, int h) {
     // A minimised window has no client area: everything stays as it was.
@@ -507,6 +532,15 @@ void frmmirvak::EnableModelCommands() {
 void frmmirvak::ShowMaximised() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) resize(screen->availableGeometry().size());
     showMaximized();
+    // A window manager frames the window and gives it its maximised size
+    // before it shows it; the first layout follows its exposure. The tick
+    // wakes the wait when no event comes.
+    QTimer tick;
+    tick.start(10);
+    const QDeadlineTimer deadline(kFirstShowWait);
+    while (state.LayoutState == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    if (state.LayoutState == 0) LayoutWindows(mdi->ScaleWidth(), mdi->ScaleHeight());
 }
 
 void frmmirvak::closeEvent(QCloseEvent* event) {

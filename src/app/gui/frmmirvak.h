@@ -192,9 +192,13 @@ public:
     // OPT writers enabled.
     void EnableModelCommands();
 
-    // Shows the window maximised at the size of the screen's work area, so
-    // that the first layout is made at the size the window keeps.
+    // Shows the window maximised at the size of the screen's work area and
+    // returns once the first layout is made, at the size the window keeps:
+    // when the window system has shown the window (a window manager takes
+    // the room of its frame from a maximised window only then), or after
+    // kFirstShowWait at the size it has by then.
     void ShowMaximised();
+    static constexpr int kFirstShowWait = 2000;  // milliseconds
 
 signals:
     // The window has closed: the program ends.
@@ -203,6 +207,10 @@ signals:
 protected:
     // QueryUnload: asks ConfirmUnsavedChanges("Quit?").
     void closeEvent(QCloseEvent* event) override;
+    // The first layout waits for the window's first exposure (see
+    // ShowMaximised); the window's own window is watched for it.
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
@@ -215,6 +223,8 @@ private:
     // the view controller's preview frames.
     void ConnectPreviewSwitches();
     void SetShown(const std::vector<QWidget*>& set, bool shown);
+    // The window system shows the window: its size is the one it keeps.
+    bool Exposed() const;
 
     std::vector<QWidget*> meshSet_;
     std::vector<QWidget*> faceSet_;

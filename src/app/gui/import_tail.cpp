@@ -11,8 +11,7 @@ namespace mirvak {
 
 AppendedRange EndImport(frmmirvak& window, StagedModel&& staged, const ImportCalculation& calculation) {
     State& state = window.state;
-    PostEditSteps steps = StepsFor(EditKind::Import);
-    steps.RefreshBeforeCalculators = calculation.TexturesFirst;
+    const PostEditSteps steps = StepsFor(EditKind::Import);
     BeginEdit(state, steps);
     window.EnableModelCommands();
 
@@ -24,6 +23,7 @@ AppendedRange EndImport(frmmirvak& window, StagedModel&& staged, const ImportCal
         AppendTextureRows(*window.textureWindow, state.Textures, range.FirstTexture);
     };
     outcome.Calculators = calculation.Calculators;
+    outcome.RefreshBeforeCalculators = calculation.TexturesFirst;
     outcome.Refresh = [&window] {
         ShowFirstTexture(window);
         window.geometryWindow->texturelist->SetPath(window.state.ProjectFolder);

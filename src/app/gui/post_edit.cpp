@@ -4,8 +4,10 @@
 
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
+#include "geometry/gui/frmgeometry.h"
 #include "model/bounds.h"
 #include "model/rounding.h"
+#include "texture/gui/frmtexture.h"
 #include "ui/text_box.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
@@ -27,6 +29,17 @@ public:
         // rebuild and its own repaint. The view asks for that repaint only
         // once the box has painted, and shows its last frame meanwhile.
         if (box_ && boxRepaints) viewHold_.emplace(*window_.renderWindow->renderscreen);
+    }
+
+    void Reset(ResetStep step) override {
+        window_.geometryWindow->meshlist->Clear();
+        window_.textureWindow->transtexturelist->Clear();
+        window_.textureWindow->illumtexturelist->Clear();
+        const bool all = step == ResetStep::AllPanels;
+        const int32_t lod = all ? CurrentLODIndex(state_) : 0;
+        for (ItemList list : {ItemList::Mesh, ItemList::Face, ItemList::Corner}) ShowItem(window_, list, {}, lod);
+        if (!all) return;
+        for (ItemList list : {ItemList::Hardpoint, ItemList::EngineGlow}) ShowItem(window_, list, {}, lod);
     }
 
     void Rows() override {
@@ -120,19 +133,12 @@ private:
 
 }  // namespace
 
-void PostEditSequence(frmmirvak& window, const PostEditSteps& steps, ui::TextBox* editedBox,
-                      const std::function<void()>& ownRefresh, bool changed) {
-    EditOutcome outcome;
-    outcome.Changed = changed;
-    outcome.Refresh = ownRefresh;
-    EndEdit(window, steps, outcome, editedBox);
-}
-
 void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome, ui::TextBox* editedBox) {
     if (!outcome.Done) return;
     PostEditSteps run = steps;
     run.Rows = static_cast<bool>(outcome.Rows);
     run.Calculate = !outcome.Calculators.empty();
+    run.RefreshBeforeCalculators = outcome.RefreshBeforeCalculators;
     WindowActions actions(window, editedBox, outcome, run.Scene, run.RepaintBox);
     RunPostEditSteps(run, actions, outcome.Changed);
 }

@@ -1,8 +1,8 @@
-// PostEditSequence: the steps with which an editing handler ends, carried
-// out on the editor's windows. The handler picks the steps of its kind of
-// change with StepsFor (model/post_edit.h); a kind that marks the model
-// before the change calls BeginEdit first. Handlers end through EndEdit,
-// which takes what the edit reports (EditOutcome):
+// EndEdit: the steps with which every handler that may change the model
+// ends, carried out on the editor's windows. The handler picks the steps of
+// its kind of change with StepsFor (model/post_edit.h); a kind that marks
+// the model before the change calls BeginEdit first. EndEdit takes what the
+// edit reports (EditOutcome):
 //
 //   const PostEditSteps steps = StepsFor(EditKind::TransformBox, trigger, RefreshLevel::Mesh);
 //   const EditOutcome outcome = ... change the model ...;
@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "model/post_edit.h"
@@ -20,30 +21,6 @@ class frmmirvak;
 namespace ui {
 class TextBox;
 }
-
-// Runs the steps in their order:
-//  0. the outcome's rows (EndEdit only);
-//  1. bounds: the bounds pass with the camera's near and far planes and
-//     window fitted to the model, then ViewHalfExtent and the camera's
-//     window put back to what they were when the zoom is kept; the scene is
-//     rebuilt here only when step 6 does not follow (it would be built twice
-//     from the same model);
-//  2. the outcome's calculators, each followed by the rounding pass and the
-//     refresher it returned (EndEdit only);
-//  3. the rounding pass;
-//  4. the refreshers of the level, with the mesh, face, corner, hardpoint or
-//     engine glow of the current row of meshlist, facelist, Xvertexlist,
-//     hardpointlist or engineglowlist and the current LOD (-1 where a list
-//     has no current row); RefreshLevel::Own runs ownRefresh;
-//  5. editedBox repaints at once;
-//  6. the scene rebuild (CreateCall);
-//  7. the view repaints at once;
-//  8. ModelChanged := -1 (MarkStep::Last only).
-// Without a view controller the bounds pass sets the model's values only and
-// the refreshers are skipped. changed: what the command reports for
-// MarkStep::IfChanged.
-void PostEditSequence(frmmirvak& window, const PostEditSteps& steps, ui::TextBox* editedBox = nullptr,
-                      const std::function<void()>& ownRefresh = {}, bool changed = true);
 
 // A calculator run in the calculators step: it changes the model and
 // returns the refresher of what it computed (empty for none), which runs
@@ -65,9 +42,17 @@ struct EditOutcome {
     std::function<void()> Rows;
     // The calculators step, in order (the OBJ and DXF imports, EndImport).
     std::vector<EditCalculator> Calculators;
+    // With calculators: the refresh runs right after the bounds step, before
+    // them (the DXF import shows its texture first).
+    bool RefreshBeforeCalculators = false;
     // The refreshers of RefreshLevel::Own, chosen by the edit (e.g. the
     // current item only when it is among the selected rows).
     std::function<void()> Refresh;
+    // For the apply of a value box (BindValueBoxes): the kind of change the
+    // edit turned out to be, where it is not its row's (a texture page's
+    // level or tolerance that applied nothing ends as EditKind::ControlsOnly,
+    // the page written back and nothing else).
+    std::optional<EditKind> EndsAs;
 
     static EditOutcome Refused() {
         EditOutcome outcome;
@@ -77,10 +62,30 @@ struct EditOutcome {
 };
 
 // The end of every handler that may change the model: nothing when the edit
-// was refused, otherwise the steps of PostEditSequence with the edited box
-// (repainted by stepping keys), the edit's rows, calculators, own refreshers
-// and its Changed; the rows and calculators steps run when the outcome has
-// some.
+// was refused; otherwise, in their order (model/post_edit.h):
+//  0. the reset: meshlist and the two texture lists emptied, then the
+//     panels of the ResetStep blanked;
+//  1. the outcome's rows;
+//  2. bounds: the bounds pass with the camera's near and far planes and
+//     window fitted to the model, then ViewHalfExtent and the camera's
+//     window put back to what they were when the zoom is kept; the scene is
+//     rebuilt here only when step 7 does not follow (it would be built twice
+//     from the same model);
+//  3. the outcome's calculators, each followed by the rounding pass and the
+//     refresher it returned;
+//  4. the rounding pass;
+//  5. the refreshers of the level, with the mesh, face, corner, hardpoint or
+//     engine glow of the current row of meshlist, facelist, Xvertexlist,
+//     hardpointlist or engineglowlist and the current LOD (-1 where a list
+//     has no current row); RefreshLevel::Own runs the outcome's Refresh;
+//  6. editedBox repaints at once;
+//  7. the scene rebuild (CreateCall);
+//  8. the view repaints at once;
+//  9. ModelChanged := -1 (MarkStep::Last, or IfChanged with the outcome's
+//     Changed).
+// The rows and calculators steps run when the outcome has some. Without a
+// view controller the bounds pass sets the model's values only and the
+// refreshers are skipped.
 void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome,
              ui::TextBox* editedBox = nullptr);
 

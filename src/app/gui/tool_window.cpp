@@ -28,7 +28,7 @@ void ToolWindowForm::Form_Activate() {
     if (propbar != nullptr) {
         for (int i = 0; i < 4; ++i) propbar->SetButtonVisible(9 + i, values_.panelButtons[i]);
     }
-    if (CreateCall) CreateCall();
+    if (Activated) Activated();
 }
 
 void ToolWindowForm::Form_KeyDown(int /*keyCode*/, int /*shift*/) {

@@ -5,7 +5,7 @@
 // rest:
 //  - Activate releases propbar buttons 1 to 6, presses the window's own
 //    button, sets State::ToolWindow, shows or hides buttons 9 to 12 and runs
-//    the CreateCall hook;
+//    the Activated hook;
 //  - the form's KeyDown adds 1 to State::KeyRepeatCount, its KeyUp sets it to
 //    0 (not for windows that do not count keys); an auto-repeat release is no
 //    KeyUp;
@@ -40,11 +40,11 @@ public:
 
     State& state;
 
-    // Set by the main window: its panel toolbar, and the scene rebuild
-    // (ViewController.CreateCall). Either may stay unset; the steps that
-    // need it are then skipped.
+    // Set by the main window: its panel toolbar, and the end of Activate
+    // (the post-edit steps of a mode change: the scene rebuilt). Either may
+    // stay unset; the steps that need it are then skipped.
     ui::Toolbar* propbar = nullptr;
-    std::function<void()> CreateCall;
+    std::function<void()> Activated;
 
     const Values& ToolValues() const { return values_; }
 

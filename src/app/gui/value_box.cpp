@@ -36,7 +36,8 @@ void BindValueBoxes(frmmirvak& main, const std::vector<ValueBoxRow>& rows) {
                          showText();
                          const EditTrigger trigger =
                              fromKey && row.Kind.Steps ? EditTrigger::SteppingBoxKeyDown : EditTrigger::Other;
-                         EndEdit(main, StepsFor(row.Change, trigger, row.Level), outcome, row.Box);
+                         EndEdit(main, StepsFor(outcome.EndsAs.value_or(row.Change), trigger, row.Level), outcome,
+                                 row.Box);
                      });
     }
 }

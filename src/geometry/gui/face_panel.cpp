@@ -26,24 +26,20 @@ void BindFacePanel(frmmirvak& main) {
 void facedeletebut_Click(frmmirvak& main) {
     const int32_t lod = CurrentLODIndex(main.state);
     const int32_t currentBefore = CurrentOf(main, ItemList::Mesh).Mesh;
-    PostEditSteps steps = StepsFor(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own);
-    steps.Mark = MarkStep::IfChanged;
-
     const RemovalOutcome removal = DeleteSelectedFaces(main.state, lod);
-    EndEdit(main, steps, RowsAfterRemoval(main, removal, {.Lod = lod, .CurrentMeshBefore = currentBefore}));
+    EndEdit(main, StepsFor(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own),
+            RowsAfterRemoval(main, removal, {.Lod = lod, .CurrentMeshBefore = currentBefore}));
 }
 
 void normalflipbut_Click(frmmirvak& main) {
     const int32_t lod = CurrentLODIndex(main.state);
-    PostEditSteps steps = StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own);
-    steps.Mark = MarkStep::IfChanged;
     EditOutcome outcome;
     outcome.Changed = FlipSelectedNormals(main.state, lod) > 0;
     // Read after the flip: with no usable row the panel goes blank and the
     // flip stays.
     const CurrentItem face = CurrentOf(main, ItemList::Face);
     outcome.Refresh = [&main, face, lod] { ShowItem(main, ItemList::Face, face, lod); };
-    EndEdit(main, steps, outcome);
+    EndEdit(main, StepsFor(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 void faceassignbut_Click(frmmirvak& main) { ShowMeshChoice(main, AssignPanel::Face); }

@@ -43,12 +43,10 @@ void OKButton_Click(frmmirvak& main) {
         break;
     }
 
-    PostEditSteps steps = StepsFor(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own);
-    steps.Mark = MarkStep::IfChanged;
     const RemovalOutcome removal{assigned.Changed, assigned.RemovedMeshes, assigned.RemovedTextures};
     // Only a mesh assignment may take texture records out; the texture
     // window shows its current texture again when it did.
-    EndEdit(main, steps,
+    EndEdit(main, StepsFor(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own),
             RowsAfterRemoval(main, removal,
                              {.Lod = lod,
                               .CurrentMeshBefore = currentBefore,

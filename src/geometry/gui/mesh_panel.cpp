@@ -48,11 +48,9 @@ void meshvisiblecheck_MouseUp(frmmirvak& main) {
 
 void meshdeletebut_Click(frmmirvak& main) {
     const int32_t lod = CurrentLODIndex(main.state);
-    PostEditSteps steps = StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own);
-    steps.Mark = MarkStep::IfChanged;
-
     const RemovalOutcome removal = DeleteSelectedMeshes(main.state, lod);
-    EndEdit(main, steps, RowsAfterRemoval(main, removal, {.Lod = lod}));
+    EndEdit(main, StepsFor(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own),
+            RowsAfterRemoval(main, removal, {.Lod = lod}));
 }
 
 void meshlist_DblClick(frmmirvak& main) {

@@ -31,7 +31,8 @@ struct RemovalRows {
 };
 
 // The outcome that ends the removal, for StepsFor(kind, Other,
-// RefreshLevel::Own) with MarkStep::IfChanged: Changed as the removal says;
+// RefreshLevel::Own) of a kind that marks only when changed: Changed as the
+// removal says;
 // the rows step writes meshlist (MirrorMeshList with CurrentMeshBefore and
 // the removal's RemovedMeshes) and the texture lists as rows asks; the own
 // refresh runs TextureScreens of transtexturelist's current row (-1 when it

@@ -1,5 +1,8 @@
 #include "geometry/gui/selection_lists.h"
 
+#include <functional>
+#include <utility>
+
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "app/gui/post_edit.h"
@@ -15,16 +18,16 @@ namespace {
 // The list as it reports itself after the user's click or key.
 ListSelection SelectionOf(const ui::ListBox& list) { return {list.Selection(), list.ListIndex()}; }
 
-// A selection change ends with its own refreshers and, unless told
-// otherwise, the scene rebuild; it never marks the model.
-void EndSelection(frmmirvak& main, std::vector<ItemRefresh> refresh, bool scene = true) {
-    PostEditSteps steps = StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own);
-    steps.Scene = scene;
+// A selection change ends with its rows, its own refreshers and, for
+// EditKind::Selection, the scene rebuild; it never marks the model.
+void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemRefresh> refresh,
+                  EditKind kind = EditKind::Selection) {
     EditOutcome outcome;
+    outcome.Rows = std::move(rows);
     outcome.Refresh = [&main, refresh = std::move(refresh)] {
         for (const ItemRefresh& r : refresh) ShowItem(main, r.List, r.Item);
     };
-    EndEdit(main, steps, outcome);
+    EndEdit(main, StepsFor(kind, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 void MeshListRelease(frmmirvak& main, int shift) {
@@ -33,12 +36,16 @@ void MeshListRelease(frmmirvak& main, int shift) {
     ListSelection list = SelectionOf(rows);
     const MeshListStep step = MeshListSelect(main.state, lod, list, shift);
     if (!step.Ran) return;
-    rows.SetSelection(list.Selected);
-    rows.SetListIndex(list.Current);
     const CurrentItem mesh{step.MeshToShow};
     std::vector<ItemRefresh> refresh{{ItemList::Mesh, mesh}};
     if (step.BlankFaceAndVertex) refresh.insert(refresh.end(), {{ItemList::Face, mesh}, {ItemList::Corner, mesh}});
-    EndSelection(main, std::move(refresh));
+    EndSelection(
+        main,
+        [&rows, list] {
+            rows.SetSelection(list.Selected);
+            rows.SetListIndex(list.Current);
+        },
+        std::move(refresh));
 }
 
 void FaceListRelease(frmmirvak& main, int shift, bool keyRelease) {
@@ -50,17 +57,21 @@ void FaceListRelease(frmmirvak& main, int shift, bool keyRelease) {
     case FaceListAction::Nothing:
         return;
     case FaceListAction::Blank:
-        EndSelection(main, {{ItemList::Face, {}}, {ItemList::Corner, {}}}, false);
+        EndSelection(main, {}, {{ItemList::Face, {}}, {ItemList::Corner, {}}}, EditKind::SelectionNoScene);
         return;
     case FaceListAction::Ran:
         break;
     }
-    g.facelist->SetListIndex(list.Current);
-    if (step.Mesh >= 0) g.meshlist->SetListIndex(step.Mesh);
     const CurrentItem face{step.Mesh, step.Face};
     std::vector<ItemRefresh> refresh{{ItemList::Face, face}};
     if (step.VertexScreens) refresh.push_back({ItemList::Corner, face});
-    EndSelection(main, std::move(refresh));
+    EndSelection(
+        main,
+        [&g, current = list.Current, mesh = step.Mesh] {
+            g.facelist->SetListIndex(current);
+            if (mesh >= 0) g.meshlist->SetListIndex(mesh);
+        },
+        std::move(refresh));
 }
 
 void VertexListRelease(frmmirvak& main, ui::ListBox& source) {
@@ -68,12 +79,26 @@ void VertexListRelease(frmmirvak& main, ui::ListBox& source) {
     const int32_t lod = CurrentLODIndex(main.state);
     ListSelection list = SelectionOf(source);
     const VertexListStep step = VertexListSelect(main.state, lod, list, source.Rows(), g.facelist->Rows());
-    for (ui::ListBox* other : g.VertexLists())
-        if (other != &source) other->SetSelection(list.Selected);
-    if (!step.Ran) return;
-    source.SetListIndex(list.Current);
-    if (step.FaceListRow >= 0) g.facelist->SetListIndex(step.FaceListRow);
-    EndSelection(main, {{ItemList::Corner, {step.Mesh, step.Face, step.Corner}}});
+    // The other seven lists take the source's selection, also when nothing
+    // else follows.
+    auto mirror = [&g, &source, selected = list.Selected] {
+        for (ui::ListBox* other : g.VertexLists())
+            if (other != &source) other->SetSelection(selected);
+    };
+    if (!step.Ran) {
+        EditOutcome outcome;
+        outcome.Rows = mirror;
+        EndEdit(main, StepsFor(EditKind::ControlsOnly), outcome);
+        return;
+    }
+    EndSelection(
+        main,
+        [&g, &source, mirror, current = list.Current, faceRow = step.FaceListRow] {
+            mirror();
+            source.SetListIndex(current);
+            if (faceRow >= 0) g.facelist->SetListIndex(faceRow);
+        },
+        {{ItemList::Corner, {step.Mesh, step.Face, step.Corner}}});
 }
 
 // What the pick left in a list: its selection, and the current row when the
@@ -112,10 +137,14 @@ void SelectPicked(frmmirvak& main, std::optional<int32_t> name) {
     lists.Corners.Selected = RowsOf(main, ItemList::Corner).Selected;
     std::vector<ItemRefresh> refresh =
         PickSelect(main.state, CurrentLODIndex(main.state), name, lists, g.facelist->Rows(), g.Xvertexlist->Rows());
-    TakePicked(*g.meshlist, lists.Meshes);
-    TakePicked(*g.facelist, lists.Faces);
-    for (ui::ListBox* list : g.VertexLists()) TakePicked(*list, lists.Corners);
-    EndSelection(main, std::move(refresh));
+    EndSelection(
+        main,
+        [&g, lists] {
+            TakePicked(*g.meshlist, lists.Meshes);
+            TakePicked(*g.facelist, lists.Faces);
+            for (ui::ListBox* list : g.VertexLists()) TakePicked(*list, lists.Corners);
+        },
+        std::move(refresh));
 }
 
 void ShowSelectionAtLOD(frmmirvak& main) {

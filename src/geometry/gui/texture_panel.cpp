@@ -1,7 +1,10 @@
 #include "geometry/gui/texture_panel.h"
 
 #include <QImage>
+#include <array>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "app/gui/current_items.h"
@@ -24,8 +27,7 @@ namespace mirvak {
 namespace {
 
 // The preview of the highlighted bitmap.
-void PreviewHighlighted(frmmirvak& main) {
-    frmgeometry& g = *main.geometryWindow;
+void PreviewHighlighted(frmgeometry& g) {
     const std::string name = g.texturelist->FileName();
     QImage picture;
     if (!name.empty()) {
@@ -34,6 +36,18 @@ void PreviewHighlighted(frmmirvak& main) {
         if (picture.isNull()) picture = PlaceholderPicture();
     }
     g.texturepreview->SetPicture(picture);
+}
+
+// Ends a handler that changes nothing but controls of the panel.
+void EndWithControls(frmmirvak& main, std::function<void()> controls) {
+    EditOutcome outcome;
+    outcome.Rows = std::move(controls);
+    EndEdit(main, StepsFor(EditKind::ControlsOnly), outcome);
+}
+
+// The four flight-group slot options, in slot order.
+std::array<ui::OptionButton*, 4> SlotOptions(frmgeometry& g) {
+    return {g.redfgsel, g.yellowfgsel, g.bluefgsel, g.greenfgsel};
 }
 
 EditOutcome CoordinateBoxApply(frmmirvak& main, CoordinateAxis axis, const std::string& text) {
@@ -89,19 +103,19 @@ void BindTexturePanel(frmmirvak& main) {
     g.texturelist->MouseUp = [&main](int button, int, float, float) { texturelist_MouseUp(main, button); };
     g.texturelist->DblClick = [&main] { texturelist_DblClick(main); };
 
-    const std::pair<ui::OptionButton*, int16_t> slotOptions[] = {
-        {g.redfgsel, 0}, {g.yellowfgsel, 1}, {g.bluefgsel, 2}, {g.greenfgsel, 3}};
-    for (const auto& [option, slot] : slotOptions) {
+    const std::array<ui::OptionButton*, 4> slotOptions = SlotOptions(g);
+    for (int16_t slot = 0; slot < static_cast<int16_t>(slotOptions.size()); ++slot) {
+        ui::OptionButton* option = slotOptions[static_cast<size_t>(slot)];
         // A left click raises Click and then MouseUp; the slot follows once,
-        // on the MouseUp. Click alone comes from the keyboard.
+        // on the MouseUp (any button: the option is chosen then). Click alone
+        // comes from the keyboard.
         auto pressed = std::make_shared<bool>(false);
         option->MouseDown = [pressed](int, int, float, float) { *pressed = true; };
-        option->Click = [&main, pressed, slot = slot] {
+        option->Click = [&main, pressed, slot] {
             if (!*pressed) fgsel_Choose(main, slot);
         };
-        option->MouseUp = [&main, pressed, option = option, slot = slot](int, int, float, float) {
+        option->MouseUp = [&main, pressed, slot](int, int, float, float) {
             *pressed = false;
-            option->SetValue(true);
             fgsel_Choose(main, slot);
         };
     }
@@ -145,17 +159,20 @@ void BindTexturePanel(frmmirvak& main) {
         button->Click = [&main, plane = plane] { stitchbutton_Click(main, plane); };
 }
 
-void texturelist_KeyUp(frmmirvak& main) { PreviewHighlighted(main); }
+void texturelist_KeyUp(frmmirvak& main) {
+    EndWithControls(main, [&main] { PreviewHighlighted(*main.geometryWindow); });
+}
 
 void texturelist_MouseUp(frmmirvak& main, int button) {
-    if (button == ui::vbRightButton) {
-        ui::FileListBox& list = *main.geometryWindow->texturelist;
-        list.Refresh();
-        if (list.ListCount() > 0) list.SetListIndex(0);
-    } else if (button != ui::vbLeftButton) {
-        return;
-    }
-    PreviewHighlighted(main);
+    if (button != ui::vbRightButton && button != ui::vbLeftButton) return;
+    EndWithControls(main, [&main, reread = button == ui::vbRightButton] {
+        frmgeometry& g = *main.geometryWindow;
+        if (reread) {
+            g.texturelist->Refresh();
+            if (g.texturelist->ListCount() > 0) g.texturelist->SetListIndex(0);
+        }
+        PreviewHighlighted(g);
+    });
 }
 
 void texturelist_DblClick(frmmirvak& main) {
@@ -166,16 +183,16 @@ void texturelist_DblClick(frmmirvak& main) {
     const ChosenBitmap chosen = ReadChosenBitmap(folder, name);
     if (!chosen.Picture) return ui::Warn(chosen.Refusal);
 
-    g.textureviewer->SetPicture(g.texturepreview->Picture());
     State& state = main.state;
     const int32_t lod = CurrentLODIndex(state);
     const CurrentItem face = CurrentOf(main, ItemList::Face);
     const TextureAssignment done = AssignTexture(state, lod, state.FlightGroupSlot, name, chosen.Picture);
 
     EditOutcome outcome;
-    // An appended record gets its view texture and its rows; a removed one
-    // moves the texture lists' rows.
-    outcome.Rows = [&main, &state, &done, &folder] {
+    // The viewer shows the preview's picture; an appended record gets its
+    // view texture and its rows; a removed one moves the texture lists' rows.
+    outcome.Rows = [&main, &g, &state, &done, &folder] {
+        g.textureviewer->SetPicture(g.texturepreview->Picture());
         if (done.Appended && main.ViewController) {
             ViewControl& view = main.ViewController->View();
             TextureUploadsOf(view).Upload(view, state.Textures.back(), folder);
@@ -193,11 +210,13 @@ void texturelist_DblClick(frmmirvak& main) {
 }
 
 void fgsel_Choose(frmmirvak& main, int16_t slot) {
+    if (slot < 0 || slot >= static_cast<int16_t>(SlotOptions(*main.geometryWindow).size())) return;
     main.state.FlightGroupSlot = slot;
     const CurrentItem face = CurrentOf(main, ItemList::Face);
-    // Chosen like a selection: the face panel and the scene follow the slot,
-    // the model's mark does not.
+    // Chosen like a selection: the slot's option, the face panel and the
+    // scene follow the slot, the model's mark does not.
     EditOutcome outcome;
+    outcome.Rows = [&main, slot] { SlotOptions(*main.geometryWindow)[static_cast<size_t>(slot)]->SetValue(true); };
     outcome.Refresh = [&main, face] { ShowItem(main, ItemList::Face, face); };
     EndEdit(main, StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
@@ -213,7 +232,8 @@ void fgoffop_MouseUp(frmmirvak& main) {
 void fgonop_MouseUp(frmmirvak& main) {
     const CurrentItem current = CurrentOf(main, ItemList::Face);
     const Face* face = FaceAt(main.state.Meshes, current.Mesh, CurrentLODIndex(main.state), current.Item);
-    if (!face || !FlightGroupsOn(*face)) main.geometryWindow->fgoffop->SetValue(true);
+    if (face && FlightGroupsOn(*face)) return;
+    EndWithControls(main, [&main] { main.geometryWindow->fgoffop->SetValue(true); });
 }
 
 EditOutcome Ucoordtext_Apply(frmmirvak& main, const std::string& text) {

@@ -34,7 +34,7 @@ void texturelist_MouseUp(frmmirvak& main, int button);
 // (AssignTexture). Nothing happens without a highlighted file. The file is
 // read first: a name that is no plain file name, or a file that cannot be
 // read as an 8-bit bitmap, is refused with the reason and nothing changes.
-// Otherwise textureviewer takes the preview's picture, the slots change, a
+// Otherwise the slots change, textureviewer takes the preview's picture, a
 // record appended for the bitmap gets its view textures (TextureUploads),
 // both texture lists follow removed and appended records, and the edit ends
 // with FaceScreens of facelist's current face (-1 when none), the scene and
@@ -43,8 +43,9 @@ void texturelist_DblClick(frmmirvak& main);
 
 // A slot option (redfgsel 0, yellowfgsel 1, bluefgsel 2, greenfgsel 3)
 // chosen by the mouse (any button's release over it, which also chooses it)
-// or the keyboard: FlightGroupSlot := slot, then FaceScreens of facelist's
-// current face and the scene. The model and its mark do not change.
+// or the keyboard: FlightGroupSlot := slot, then the slot's option chosen,
+// FaceScreens of facelist's current face and the scene. The model and its
+// mark do not change. slot outside 0 to 3 does nothing.
 void fgsel_Choose(frmmirvak& main, int16_t slot);
 
 // MouseUp of fgoffop (any button): slots 1 to 3 of the selected faces at

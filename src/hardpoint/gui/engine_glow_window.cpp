@@ -101,8 +101,8 @@ void engineglowlist_KeyUp(frmmirvak& main) {
 }
 
 void engineglowlist_MouseUp(frmmirvak& main) {
-    SettleCurrentRow(main, ItemList::EngineGlow);
-    EndEdit(main, StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), {});
+    EndEdit(main, StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow),
+            OutcomeSettlingCurrentRow(main, ItemList::EngineGlow));
 }
 
 void egaddbut_Click(frmmirvak& main) { AddItem(main, ItemList::EngineGlow); }

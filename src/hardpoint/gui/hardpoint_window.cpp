@@ -52,15 +52,13 @@ void BindHardpointWindow(frmmirvak& main) {
 }
 
 void hardpointlist_KeyUp(frmmirvak& main) {
-    PostEditSteps steps = StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::Hardpoint);
-    steps.Scene = false;
-    EndEdit(main, steps, {});
+    EndEdit(main, StepsFor(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint), {});
 }
 
 void hardpointlist_MouseUp(frmmirvak& main) {
     if (RowsOf(main, ItemList::Hardpoint).Current < 0) return;
-    SettleCurrentRow(main, ItemList::Hardpoint);
-    hardpointlist_KeyUp(main);
+    EndEdit(main, StepsFor(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint),
+            OutcomeSettlingCurrentRow(main, ItemList::Hardpoint));
 }
 
 void hpaddbut_Click(frmmirvak& main) { AddItem(main, ItemList::Hardpoint); }

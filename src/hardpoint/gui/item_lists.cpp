@@ -22,9 +22,12 @@ EditOutcome OutcomeShowingItem(frmmirvak& main, ItemList list, const CurrentItem
     return outcome;
 }
 
-void SettleCurrentRow(frmmirvak& main, ItemList list) {
+EditOutcome OutcomeSettlingCurrentRow(frmmirvak& main, ItemList list) {
     const ListSelection rows = RowsOf(main, list);
-    ItemListBox(main, list).SetListIndex(SettledCurrentRow(rows.Selected, rows.Current));
+    const int32_t settled = SettledCurrentRow(rows.Selected, rows.Current);
+    EditOutcome outcome;
+    outcome.Rows = [&main, list, settled] { ItemListBox(main, list).SetListIndex(settled); };
+    return outcome;
 }
 
 void ReportBeyondSingle() { ui::Warn(EditRefusalText(EditResult::BeyondSingle, EditLevel::Mesh)); }
@@ -58,15 +61,13 @@ void DeleteSelectedItems(frmmirvak& main, ItemList list) {
     State& state = main.state;
     const RowKind kind = list == ItemList::Hardpoint ? RowKind::HardpointRow : RowKind::EngineGlowRow;
     const int32_t removed = RemoveItems(state, SelectedOf(main, list), kind);
-    PostEditSteps steps = StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own);
-    steps.Mark = MarkStep::IfChanged;
     EditOutcome outcome;
     outcome.Changed = removed > 0;
     outcome.Refresh = [&main, list] {
         ShowCurrentItem(main, ItemList::Mesh);
         ShowItem(main, list, CurrentItem{});
     };
-    EndEdit(main, steps, outcome);
+    EndEdit(main, StepsFor(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 }  // namespace mirvak

@@ -23,10 +23,10 @@ ui::ListBox& ItemListBox(frmmirvak& main, ItemList list);
 // RefreshLevel::Own) shows the item with ShowItem when the steps run.
 EditOutcome OutcomeShowingItem(frmmirvak& main, ItemList list, const CurrentItem& item);
 
-// MouseUp of the list: when the current row is not selected (or there is
-// none) the lowest selected row becomes current, none when no row is
-// selected.
-void SettleCurrentRow(frmmirvak& main, ItemList list);
+// For the MouseUp of the list, an outcome whose rows step settles the
+// current row: when the current row is not selected (or there is none) the
+// lowest selected row becomes current, none when no row is selected.
+EditOutcome OutcomeSettlingCurrentRow(frmmirvak& main, ItemList list);
 
 // Tells the user that a new value would not fit a Single: nothing changed.
 void ReportBeyondSingle();

@@ -126,11 +126,15 @@ EditOutcome hitzonebox_Apply(frmmirvak& main, MeshVector box, Axis axis, const s
         ReportRefusedAxis(box, texts);
         return EditOutcome::Refused();
     }
-    // The recomputed pair; the edited box shows its text through the binding.
-    for (MeshVector field : kHitzoneFields)
-        if (field != box && edited->Text(field) != texts.Text(field))
-            HitzoneBoxOf(h, field, axis)->SetText(edited->Text(field));
-    return {};
+    // The recomputed pair in the rows step; the edited box shows its text
+    // through the binding.
+    EditOutcome outcome;
+    outcome.Rows = [&main, box, axis, texts, shown = *edited] {
+        for (MeshVector field : kHitzoneFields)
+            if (field != box && shown.Text(field) != texts.Text(field))
+                HitzoneBoxOf(*main.hitzoneWindow, field, axis)->SetText(shown.Text(field));
+    };
+    return outcome;
 }
 
 EditOutcome meshvectorbox_Apply(frmmirvak& main, MeshVector field, Axis axis, const std::string& text) {

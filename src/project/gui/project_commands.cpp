@@ -3,7 +3,6 @@
 #include <QAction>
 #include <optional>
 
-#include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "app/gui/import_tail.h"
 #include "app/gui/post_edit.h"
@@ -13,6 +12,7 @@
 #include "project/project_load.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
+#include "ui/form.h"
 #include "ui/hourglass.h"
 
 namespace mirvak {
@@ -38,13 +38,6 @@ std::string InFolder(const std::string& folder, const std::string& name) {
     return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// The refreshers blank their windows.
-void BlankPanels(frmmirvak& window, int32_t lod, bool hardpointsToo) {
-    for (ItemList list : {ItemList::Mesh, ItemList::Face, ItemList::Corner}) ShowItem(window, list, {}, lod);
-    if (!hardpointsToo) return;
-    for (ItemList list : {ItemList::Hardpoint, ItemList::EngineGlow}) ShowItem(window, list, {}, lod);
-}
-
 // What a project file brought: the model that open puts in place and the
 // merge appends.
 StagedModel ModelOf(ProjectContent&& content) {
@@ -56,12 +49,30 @@ StagedModel ModelOf(ProjectContent&& content) {
     return model;
 }
 
-// The geometry window in front at the mesh level, as the three toolbar
-// buttons make it.
-void PressStartButtons(frmmirvak& window) {
+// What new and open do alike before the model is put in place, with the old
+// model still there: the caption, the File menu's items, the geometry window
+// in front at the mesh level as the three toolbar buttons make it, the
+// project folder and the bitmap list's folder. A new project has no model to
+// work on: its model commands go off and its tool windows hide; an opened
+// one's come on before the buttons are pressed. The lists and panels are
+// emptied by the reset step of the kind's post-edit steps.
+void PutProjectInPlace(frmmirvak& window, const std::string& fileTitle, const std::string& folder,
+                       bool modelCommands) {
+    window.setWindowTitle(ui::LiteralWindowTitle(Caption(fileTitle)));
+    if (modelCommands) window.EnableModelCommands();
+    for (QAction* item : window.ImportItems()) item->setEnabled(true);
     window.propbar->Press("geometry");
     window.propbar->Press("subgeometry");
     window.dispbar->Press("mesh");
+    if (!modelCommands) {
+        for (ToolWindowForm* tool : window.ToolWindows()) tool->Hide();
+        window.propbar->setEnabled(false);
+        window.dispbar->setEnabled(false);
+        for (QAction* item : {window.savekvzmenu, window.optxwacreatemenu, window.optxvtcreatemenu})
+            item->setEnabled(false);
+    }
+    window.state.ProjectFolder = folder;
+    window.geometryWindow->texturelist->SetPath(folder);
 }
 
 }  // namespace
@@ -80,8 +91,10 @@ void kvznewmenu_Click(frmmirvak& window) {
     const std::optional<std::string> answer = dialogs.InputBox("Name new project", kNewTitle, "");
     if (!answer || answer->empty()) return;
     const std::string& name = *answer;
-    if (const std::string why = CheckProjectName(name); !why.empty()) {
-        ui::Warn(why, kNewTitle);
+    std::string refusal = CheckProjectName(name);
+    if (refusal.empty()) refusal = CheckProjectNameFits(name, state.StartFolder);
+    if (!refusal.empty()) {
+        ui::Warn(refusal, kNewTitle);
         return;
     }
 
@@ -112,28 +125,13 @@ void kvznewmenu_Click(frmmirvak& window) {
 
     const PostEditSteps steps = StepsFor(EditKind::ProjectNew);
     BeginEdit(state, steps);
-    window.setWindowTitle(QString::fromStdString(Caption(name + ".kvz")));
-    BlankPanels(window, 0, false);
-    PressStartButtons(window);
-    for (ToolWindowForm* tool : window.ToolWindows()) tool->Hide();
-    window.propbar->setEnabled(false);
-    window.dispbar->setEnabled(false);
-    for (QAction* item : {window.savekvzmenu, window.optxwacreatemenu, window.optxvtcreatemenu})
-        item->setEnabled(false);
-    for (QAction* item : window.ImportItems()) item->setEnabled(true);
-    state.ProjectFolder = folder;
-    frmgeometry& g = *window.geometryWindow;
-    g.texturelist->SetPath(folder);
-    g.meshlist->Clear();
-    window.textureWindow->transtexturelist->Clear();
-    window.textureWindow->illumtexturelist->Clear();
+    PutProjectInPlace(window, ProjectFileName(name), folder, false);
     ClearModel(state);
     EndEdit(window, steps, {});
 }
 
 void kvzopenmenu_Click(frmmirvak& window) {
     State& state = window.state;
-    const int32_t lod = CurrentLODIndex(state);
     if (!ConfirmUnsavedChanges(state, "Continue?")) return;
     const std::optional<ui::FileChoice> choice = ui::CurrentDialogs().OpenFile(ProjectFileDialog());
     if (!choice || choice->FileName.empty()) return;
@@ -154,29 +152,16 @@ void kvzopenmenu_Click(frmmirvak& window) {
     // Everything is read: from here on nothing can fail.
     const PostEditSteps steps = StepsFor(EditKind::ProjectOpen);
     BeginEdit(state, steps);
-    window.setWindowTitle(
-        QString::fromStdString(Caption(choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle)));
-    window.EnableModelCommands();
-    for (QAction* item : window.ImportItems()) item->setEnabled(true);
-    PressStartButtons(window);  // with the old model still in place
-    state.ProjectFolder = folder;
-    frmgeometry& g = *window.geometryWindow;
-    frmtexture& t = *window.textureWindow;
-    g.texturelist->SetPath(folder);
-    g.meshlist->Clear();
-    BlankPanels(window, lod, true);
-    t.transtexturelist->Clear();
-    t.illumtexturelist->Clear();
-
+    PutProjectInPlace(window, choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle, folder, true);
     ReplaceByStagedModel(state, ModelOf(std::move(staged.Content)));
 
-    // The new rows in the rows step; open shows the first texture from them
-    // there, before the bounds and the rounding, and gives no refresh of its
-    // own: the rest are the post-edit steps of its kind.
+    // After the reset, the new rows in the rows step; open shows the first
+    // texture from them there, before the bounds and the rounding, and gives
+    // no refresh of its own: the rest are the post-edit steps of its kind.
     EditOutcome outcome;
-    outcome.Rows = [&window, &g, &t, &state] {
-        g.meshlist->SetRows(state.MeshNames);
-        AppendTextureRows(t, state.Textures, 0);
+    outcome.Rows = [&window, &state] {
+        window.geometryWindow->meshlist->SetRows(state.MeshNames);
+        AppendTextureRows(*window.textureWindow, state.Textures, 0);
         ShowFirstTexture(window);
     };
     EndEdit(window, steps, outcome);
@@ -195,11 +180,11 @@ void savekvzmenu_Click(frmmirvak& window) {
                  kSaveTitle);
         return;
     }
-    const std::string path = InFolder(state.ProjectFolder, name + ".kvz");
+    const std::string path = InFolder(state.ProjectFolder, ProjectFileName(name));
     std::string why;
     {
         ui::Hourglass wait;
-        why = WriteProjectFile(state, state.ProjectFolder, name + ".kvz");
+        why = WriteProjectFile(state, state.ProjectFolder, ProjectFileName(name));
     }
     if (!why.empty()) {
         ui::Warn("The project was not saved to \"" + path + "\".\n\n" + why, kSaveTitle);

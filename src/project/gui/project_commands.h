@@ -15,9 +15,11 @@ class frmmirvak;
 
 void BindProjectCommands(frmmirvak& main);
 
-// "new .KVZ": asks for a name, makes (or, when the user agrees, empties) the
-// folder of that name in StartFolder, empties the model and puts the windows
-// into their waiting state (steps of EditKind::ProjectNew).
+// "new .KVZ": asks for a name, refuses with the reason one that is no folder
+// name or too long for the files the project makes of it (CheckProjectName,
+// CheckProjectNameFits; nothing is made), makes (or, when the user agrees,
+// empties) the folder of that name in StartFolder, empties the model and
+// puts the windows into their waiting state (steps of EditKind::ProjectNew).
 void kvznewmenu_Click(frmmirvak& window);
 
 // "open .KVZ": replaces the model with a chosen project file's.

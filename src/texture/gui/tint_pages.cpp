@@ -114,37 +114,44 @@ void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageC
     if (fx.TextureChecked >= 0 && texture) c.texturelist->SetChecked(pageState.Texture, fx.TextureChecked == 1);
 }
 
-// Reads the page and runs the operation on it; the outcome's rows step
-// writes the effects back.
+// Reads the page and runs the operation on it: the outcome's rows step
+// writes the effects back, and the edit ends as the kind its effects name.
 template <class Operation>
-EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Operation operation, TintPageEffects& fx) {
+EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Operation operation) {
     const TintPageControls c = main.textureWindow->Page(page.Kind);
     TintPage pageState = ReadPage(main, page, c);
-    fx = operation(pageState);
+    const TintPageEffects fx = operation(pageState);
     EditOutcome outcome;
     outcome.Rows = [&main, &page, c, pageState, fx] { WriteBack(main, page, c, pageState, fx); };
+    outcome.EndsAs = TintPageEditKind(fx);
     return outcome;
 }
 
-// An operation that ends with its own steps (TintPageSteps).
+// An operation of the page's lists, bars, viewer and buttons, ended with the
+// steps of the kind its effects name. A level or tolerance value from its bar
+// ends as it does from its box: as a TextureValue when it applied, with the
+// page written back and nothing else when it did not.
 template <class Operation>
 void EndPageOperation(frmmirvak& main, const TintPageDescription& page, Operation operation) {
-    TintPageEffects fx;
-    const EditOutcome outcome = RunOperation(main, page, operation, fx);
-    EndEdit(main, TintPageSteps(fx), outcome);
+    const EditOutcome outcome = RunOperation(main, page, operation);
+    EndEdit(main, StepsFor(*outcome.EndsAs), outcome);
 }
 
-// A level or tolerance value from the bar or the box: an applied value ends
-// with the steps of EditKind::TextureValue, the page written back first; a
-// value that applied nothing writes the page back (the box showing the
-// bar's value again) and refuses, so that no step runs.
-template <class Operation>
-EditOutcome ApplyValue(frmmirvak& main, const TintPageDescription& page, Operation operation) {
-    TintPageEffects fx;
-    EditOutcome outcome = RunOperation(main, page, operation, fx);
-    if (fx.ModelChanged) return outcome;
-    outcome.Rows();
-    return EditOutcome::Refused();
+// The zoom picture around the pointer at (px, py) on the viewer: the
+// overlay's grey pixels take the viewer's pixels, each neighbour a block of
+// 4 x 4.
+void DrawZoom(frmmirvak& main, const TintPageControls& c, int px, int py) {
+    const ui::PictureBox& viewer = *c.viewer;
+    ui::PictureBox& zoom = *c.tintzoom;
+    zoom.SetPicture(main.textureWindow->cursoroverlay);
+    for (int i = 0; i <= 16; ++i)
+        for (int j = 0; j <= 16; ++j) {
+            const int colour = viewer.Point(px - 8 + j, py - 8 + i);
+            if (colour < 0) continue;
+            for (int k = 0; k < 4; ++k)
+                for (int l = 0; l < 4; ++l)
+                    if (zoom.Point(4 * j + l, 4 * i + k) == kZoomGrey) zoom.PSet(4 * j + l, 4 * i + k, colour);
+        }
 }
 
 void BindPage(frmmirvak& main, const TintPageDescription& page) {
@@ -203,39 +210,28 @@ void tintlist_KeyUp(frmmirvak& main, const TintPageDescription& page, int source
 void valuebar_Change(frmmirvak& main, const TintPageDescription& page, TintValue which) {
     const TintPageControls c = main.textureWindow->Page(page.Kind);
     const int32_t value = (which == TintValue::Level ? c.levelbar : c.tolerancebar)->Value();
-    EndEdit(main, StepsFor(EditKind::TextureValue), ApplyValue(main, page, [&](TintPage& pageState) {
-                return ChangeBar(main.state, page, pageState, which, value);
-            }));
+    EndPageOperation(main, page,
+                     [&](TintPage& pageState) { return ChangeBar(main.state, page, pageState, which, value); });
 }
 
 EditOutcome valuetext_Apply(frmmirvak& main, const TintPageDescription& page, TintValue which,
                             const std::string& text) {
-    return ApplyValue(main, page,
-                      [&](TintPage& pageState) { return ApplyBox(main.state, page, pageState, which, text); });
+    return RunOperation(main, page,
+                        [&](TintPage& pageState) { return ApplyBox(main.state, page, pageState, which, text); });
 }
 
 void textureviewer_MouseMove(frmmirvak& main, const TintPageDescription& page, float x, float y) {
     const TintPageControls c = main.textureWindow->Page(page.Kind);
-    const ui::PictureBox& viewer = *c.viewer;
     const int px = static_cast<int>(std::floor(x));
     const int py = static_cast<int>(std::floor(y));
-
-    // The overlay's grey pixels take the viewer's pixels, each neighbour a
-    // block of 4 x 4.
-    ui::PictureBox& zoom = *c.tintzoom;
-    zoom.SetPicture(main.textureWindow->cursoroverlay);
-    for (int i = 0; i <= 16; ++i)
-        for (int j = 0; j <= 16; ++j) {
-            const int colour = viewer.Point(px - 8 + j, py - 8 + i);
-            if (colour < 0) continue;
-            for (int k = 0; k < 4; ++k)
-                for (int l = 0; l < 4; ++l)
-                    if (zoom.Point(4 * j + l, 4 * i + k) == kZoomGrey) zoom.PSet(4 * j + l, 4 * i + k, colour);
-        }
-
-    const int32_t shown = viewer.Point(px, py);
-    EndPageOperation(main, page,
-                     [&](TintPage& pageState) { return MoveOverViewer(main.state, page, pageState, x, y, shown); });
+    const int32_t shown = c.viewer->Point(px, py);
+    EditOutcome outcome = RunOperation(
+        main, page, [&](TintPage& pageState) { return MoveOverViewer(main.state, page, pageState, x, y, shown); });
+    outcome.Rows = [&main, c, px, py, writeBack = std::move(outcome.Rows)] {
+        DrawZoom(main, c, px, py);
+        writeBack();
+    };
+    EndEdit(main, StepsFor(*outcome.EndsAs), outcome);
 }
 
 void textureviewer_Click(frmmirvak& main, const TintPageDescription& page) {
@@ -253,14 +249,12 @@ void removecolor_Click(frmmirvak& main, const TintPageDescription& page) {
 
 void tinttexturelist_KeyUp(frmmirvak& main, const TintPageDescription& page) {
     const int32_t texture = CurrentTexture(main, page);
-    // TextureScreens fills both pages and rebuilds no scene.
-    PostEditSteps steps = StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own);
-    steps.Scene = false;
+    // TextureScreens fills both pages; no scene is rebuilt.
     EditOutcome outcome;
     outcome.Refresh = [&main, texture] {
         ShowTexture(main, texture);
     };
-    EndEdit(main, steps, outcome);
+    EndEdit(main, StepsFor(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 }  // namespace mirvak

@@ -5,13 +5,14 @@
 //
 // Every handler reads the page's controls into a TintPage (the current
 // texture through the current items), runs the page operation of
-// texture/tint_page.h and ends through EndEdit with the operation's steps
-// (scene rebuild, mark), whose rows step writes back what the operation's
-// effects name (rows, selections and current rows, editors, swatch, marks,
-// the keyed view texture of the current texture, the texture row's check
-// box). A level or tolerance value, from its bar or its box, ends through
-// one route: the steps of EditKind::TextureValue when the value applied;
-// otherwise the page is written back at once and no step runs. The bars
+// texture/tint_page.h and ends through EndEdit with the steps of the kind
+// its effects name (TintPageEditKind: scene rebuild, mark), whose rows step
+// writes back what the operation's effects name (rows, selections and
+// current rows, editors, swatch, marks, the keyed view texture of the current
+// texture, the texture row's check box). A level or tolerance value, from
+// its bar or its box, ends the same way: the steps of EditKind::TextureValue
+// when the value applied; otherwise the page is written back and no other
+// step runs (EditKind::ControlsOnly). The bars
 // are written back with their Change handlers held off: the operation has
 // already done what those nested Changes would have done, so one handler
 // marks, rebuilds the view texture and the scene once.
@@ -46,8 +47,8 @@ void valuebar_Change(frmmirvak& main, const TintPageDescription& page, TintValue
 
 // The level or tolerance box applied (Enter, or the focus leaving it):
 // ApplyBox with its text. Text that is no whole number in the bar's range
-// applies nothing, tells nothing and shows the bar's value again; the edit
-// is then reported refused (no step runs).
+// applies nothing, tells nothing and shows the bar's value again: the
+// outcome then ends as EditKind::ControlsOnly (no step but the rows runs).
 EditOutcome valuetext_Apply(frmmirvak& main, const TintPageDescription& page, TintValue which, const std::string& text);
 
 // MouseMove over the viewer at (x, y) in its pixels: the zoom box shows the

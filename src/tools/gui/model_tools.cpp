@@ -165,11 +165,9 @@ void softwarevectorresmenu_Click(frmmirvak& main) { RunSoftwareVectors(main, Cle
 void softwarevectorcompmenu_Click(frmmirvak& main) { RunSoftwareVectors(main, CalculateSoftwareVector1); }
 
 void vertexordermenu_Click(frmmirvak& main) {
-    PostEditSteps steps = StepsFor(EditKind::OtherCommand);
-    steps.Mark = MarkStep::IfChanged;
     EditOutcome outcome;
     outcome.Changed = ReverseVertexOrder(main.state);
-    EndEdit(main, steps, outcome);
+    EndEdit(main, StepsFor(EditKind::CommandIfChanged), outcome);
 }
 
 void quad2trimenu_Click(frmmirvak& main) {
