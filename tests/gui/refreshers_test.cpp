@@ -25,7 +25,7 @@
 #include "model/value_text.h"
 #include "model_generator.h"
 #include "opt/texture_bitmap.h"
-#include "panels/gui/texture_marks.h"
+#include "texture/gui/texture_marks.h"
 #include "panels/gui/texture_uploads.h"
 #include "project/gui/project_commands.h"
 #include "project/project_file.h"

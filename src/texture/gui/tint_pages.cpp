@@ -8,7 +8,7 @@
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "app/gui/value_box.h"
-#include "panels/gui/texture_marks.h"
+#include "texture/gui/texture_marks.h"
 #include "panels/gui/texture_uploads.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/controls.h"

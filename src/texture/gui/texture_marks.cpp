@@ -1,4 +1,4 @@
-#include "panels/gui/texture_marks.h"
+#include "texture/gui/texture_marks.h"
 
 #include <array>
 
