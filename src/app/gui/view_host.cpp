@@ -18,13 +18,6 @@
 
 namespace mirvak {
 
-namespace {
-
-// Model units per metre, as the model-dimensions window measures them.
-constexpr double kUnitsPerMetre = 20.51282;
-
-}  // namespace
-
 frmrenderscreen& frmmirvak::RenderWindow() { return *renderWindow; }
 
 SceneInputs frmmirvak::GatherSceneInputs(ViewControl& view) const {
@@ -69,7 +62,7 @@ SceneInputs frmmirvak::GatherSceneInputs(ViewControl& view) const {
     in.focusedEntry = entries.ListIndex();
     in.entryFocused = entries.ListCount() >= 1 && in.focusedEntry >= 0;
 
-    in.viewDistance = static_cast<float>(s.ViewHalfExtent / kUnitsPerMetre / 1000.0);
+    in.viewDistance = static_cast<float>(ViewDistance(s.ViewHalfExtent));
 
     const PreviewSwitches preview = Preview();
     in.previewWindow = s.ToolWindow == kRotationTool;

@@ -14,10 +14,14 @@ namespace mirvak {
 
 namespace {
 
+// Model units per metre, as the model-dimensions window measures them.
 constexpr double kUnitsPerMetre = 20.51282;
 
-// d(e): the view distance in kilometres of a zoom value.
+}  // namespace
+
 double ViewDistance(double halfExtent) { return halfExtent / kUnitsPerMetre / 1000.0; }
+
+namespace {
 
 // A pointer coordinate to a whole number, halves to even.
 int32_t WholePixels(float value) { return CheckedLong(static_cast<double>(value)).value_or(0); }

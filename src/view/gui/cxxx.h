@@ -33,6 +33,10 @@ struct PickHit {
 };
 PickHit NearestPickHit(const std::vector<int32_t>& items, int32_t hitCount);
 
+// d(e): the view distance in kilometres of a zoom value (ViewHalfExtent),
+// which the LOD distances are compared with.
+double ViewDistance(double halfExtent);
+
 class CXXX {
 public:
     CXXX(State& state, ViewHost& host);
