@@ -280,7 +280,7 @@ void BM_DrawOpenProject(benchmark::State& bs) {
         state.Meshes.clear();
         state.MeshNames.clear();
         state.Textures.clear();
-        state.ModelChanged = 0;
+        state.ModelChanged = kNoUnsavedChanges;
         editor.window->geometryWindow->meshlist->Clear();
         editor.controller->CreateCall();
         editor.View().Redraw();

@@ -131,8 +131,8 @@ void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions, bool
 }
 
 void BeginEdit(State& state, const PostEditSteps& steps) {
-    if (steps.Mark == MarkStep::Before) state.ModelChanged = kTrue;
-    if (steps.Mark == MarkStep::Cleared) state.ModelChanged = kFalse;
+    if (steps.Mark == MarkStep::Before) state.ModelChanged = kUnsavedChanges;
+    if (steps.Mark == MarkStep::Cleared) state.ModelChanged = kNoUnsavedChanges;
 }
 
 }  // namespace mirvak

@@ -53,7 +53,7 @@ enum class ResetStep {
 enum class RefreshLevel { None, Mesh, Face, Vertex, Hardpoint, EngineGlow, Own };
 
 enum class MarkStep {
-    Last,       // step 9 sets ModelChanged to -1
+    Last,       // step 9 sets ModelChanged to kUnsavedChanges
     IfChanged,  // step 9 runs only when the command says it changed something
                 // (deletions, normal flips and the vertex order, which may find
                 // nothing to change)

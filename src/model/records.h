@@ -16,7 +16,7 @@
 
 namespace mirvak {
 
-inline constexpr int16_t kTrue = -1;  // Selected flags, ModelChanged
+inline constexpr int16_t kTrue = -1;  // Selected flags
 inline constexpr int16_t kFalse = 0;
 
 struct Vector3 {

@@ -19,7 +19,7 @@ std::string State::ProjectFolderName() const {
 
 void ApplyStartValues(State& state, const std::string& startFolder) {
     state.StartFolder = startFolder;
-    state.ModelChanged = 0;
+    state.ModelChanged = kNoUnsavedChanges;
     state.PreviewAngle = 0;
     state.NormalLength = 30;
     state.FlightGroupSlot = 0;

@@ -55,6 +55,10 @@ inline constexpr int32_t kLODPickBase = 1000;
 inline constexpr int32_t kFacePickBase = 2000;
 inline constexpr int32_t kVertexPickBase = 20000;
 
+// The two values of ModelChanged: a change not yet saved, or none.
+inline constexpr int16_t kUnsavedChanges = -1;
+inline constexpr int16_t kNoUnsavedChanges = 0;
+
 struct State {
     // The model's roots. Mesh i is row i of meshlist, whose text is its name.
     std::vector<Mesh> Meshes;
@@ -68,7 +72,7 @@ struct State {
     std::string StartFolder;    // no trailing separator
     std::string ProjectFolder;  // no trailing separator; empty until open or new
     int16_t LayoutState = 0;    // 0 not laid out, 1 first layout running, 2 laid out
-    int16_t ModelChanged = 0;   // -1 unsaved changes, 0 clean
+    int16_t ModelChanged = kNoUnsavedChanges;  // kUnsavedChanges or kNoUnsavedChanges
 
     // Input state.
     int16_t ShiftHeld = 0;

@@ -228,7 +228,7 @@ TEST(PickSelection, TheNameUnderThePointerSetsFlagsListsAndRefreshers) {
         std::vector<std::string> calls;
         for (const ItemRefresh& r : refresh) calls.push_back(CallText(r));
         EXPECT_EQ(calls, c.calls);
-        EXPECT_EQ(state.ModelChanged, 0);
+        EXPECT_EQ(state.ModelChanged, kNoUnsavedChanges);
     }
 }
 

@@ -273,7 +273,7 @@ TEST(PostEdit, MarkIfChangedFollowsTheCommand) {
         EXPECT_EQ(spy.steps, c.expected) << static_cast<int>(c.mark) << " " << c.changed;
         State state;
         BeginEdit(state, steps);
-        EXPECT_EQ(state.ModelChanged, c.mark == MarkStep::Before ? -1 : 0);
+        EXPECT_EQ(state.ModelChanged, c.mark == MarkStep::Before ? kUnsavedChanges : kNoUnsavedChanges);
     }
 }
 
@@ -313,7 +313,7 @@ TEST(PostEdit, ACommandMarkedByItsChangeMarksOnlyWhenSomethingChanged) {
             EXPECT_EQ(steps.Mark, MarkStep::IfChanged);
             State state;
             BeginEdit(state, steps);
-            EXPECT_EQ(state.ModelChanged, 0);
+            EXPECT_EQ(state.ModelChanged, kNoUnsavedChanges);
             SpyActions spy;
             RunPostEditSteps(steps, spy, changed);
             Steps expected = c.plain;

@@ -449,7 +449,7 @@ TEST(OptReaderHostile, NotAnOptFile) {
         // The import leaves the program exactly as it was.
         ImportProject p;
         FillRoundTripModel(p.state);
-        p.state.ModelChanged = 0;
+        p.state.ModelChanged = kNoUnsavedChanges;
         const State before = p.state;
         const auto files = FileList(p.root);
         OptImportResult result = StageOptImport(p.state, c.bytes, "bad.opt");
@@ -461,7 +461,7 @@ TEST(OptReaderHostile, NotAnOptFile) {
         EXPECT_EQ(p.state.MeshNames, before.MeshNames);
         EXPECT_TRUE(p.state.Textures == before.Textures);
         EXPECT_EQ(PickCounters::Of(p.state), PickCounters::Of(before));
-        EXPECT_EQ(p.state.ModelChanged, 0);
+        EXPECT_EQ(p.state.ModelChanged, kNoUnsavedChanges);
         EXPECT_EQ(FileList(p.root), files);
     }
 }
@@ -659,7 +659,7 @@ TEST(OptImport, AfterTwoMeshesTheNewOnesAreMesh3Onward) {
     FillRoundTripModel(p.state);
     p.state.Meshes.resize(2);
     p.state.MeshNames = {"nose", "wing"};
-    p.state.ModelChanged = 0;
+    p.state.ModelChanged = kNoUnsavedChanges;
     const std::vector<Mesh> before = p.state.Meshes;
     const PickCounters counters = PickCounters::Of(p.state);
     const int32_t textures = p.state.TextureCount();
@@ -673,7 +673,7 @@ TEST(OptImport, AfterTwoMeshesTheNewOnesAreMesh3Onward) {
     EXPECT_EQ(range.MeshCount, 2);
     EXPECT_EQ(range.FirstTexture, textures);
     EXPECT_EQ(range.TextureCount, 4);
-    EXPECT_EQ(p.state.ModelChanged, -1);
+    EXPECT_EQ(p.state.ModelChanged, kUnsavedChanges);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), p.state.Meshes.begin()));
     EXPECT_EQ(p.state.Meshes[2].LODs[0].PickName, counters.LOD + 1);
     EXPECT_EQ(p.state.Meshes[2].LODs[0].Faces[0].PickName, counters.Face + 1);
@@ -753,7 +753,7 @@ TEST(OptImport, NoProjectOpen) {
     AppendAsImported(state, result);
     EXPECT_FALSE(result.Imported);
     EXPECT_TRUE(state.Meshes.empty());
-    EXPECT_EQ(state.ModelChanged, 0);
+    EXPECT_EQ(state.ModelChanged, kNoUnsavedChanges);
 }
 
 TEST(OptImport, FileThatCannotBeRead) {
@@ -763,7 +763,7 @@ TEST(OptImport, FileThatCannotBeRead) {
     EXPECT_FALSE(result.Imported);
     EXPECT_TRUE(
         OptImportMessage(result, "missing.opt").starts_with("Nothing was imported from \"missing.opt\". Cannot open"));
-    EXPECT_EQ(p.state.ModelChanged, 0);
+    EXPECT_EQ(p.state.ModelChanged, kNoUnsavedChanges);
 }
 
 }  // namespace

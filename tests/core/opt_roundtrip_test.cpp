@@ -33,7 +33,7 @@ TEST(OptRoundTrip, ImportGivesTheOriginalApartFromWhatTheFormatLoses) {
         const OptImportResult result = ImportAndSettle(target.state, path, title);
         ASSERT_TRUE(result.Imported) << result.Failure;
         EXPECT_TRUE(result.Problems.empty()) << result.Problems.front();
-        EXPECT_EQ(target.state.ModelChanged, -1);
+        EXPECT_EQ(target.state.ModelChanged, kUnsavedChanges);
 
         const std::string prefix = game == OptGame::XvT ? "ship(xvt)" : "ship(xwa)";
         const State expected = ExpectedImport(source.state, prefix, game);

@@ -9,7 +9,7 @@ TEST(State, StartValuesAfterLoad) {
     State s;
     ApplyStartValues(s, "/home/user/ships");
     EXPECT_EQ(s.StartFolder, "/home/user/ships");
-    EXPECT_EQ(s.ModelChanged, 0);
+    EXPECT_EQ(s.ModelChanged, kNoUnsavedChanges);
     EXPECT_EQ(s.RenderMode.Text(), "wire");
     EXPECT_EQ(s.SelectionLevel.Text(), "mesh");
     EXPECT_EQ(s.CurrentLOD.Text(), "high");

@@ -106,7 +106,7 @@ TEST(ModelTools, NothingToProcessKeepsTheFlag) {
         {"software vector 1", [](State& s) { return CalculateSoftwareVector1(s); }},
     };
     for (const Tool& tool : tools)
-        for (int16_t flag : {kFalse, kTrue}) {
+        for (int16_t flag : {kNoUnsavedChanges, kUnsavedChanges}) {
             State empty;
             empty.ModelChanged = flag;
             EXPECT_FALSE(tool.run(empty)) << tool.name;

@@ -63,7 +63,7 @@ TEST_F(MainWindowTest, LoadSetsTheStartState) {
     EXPECT_EQ(w.windowTitle().toStdString(), "Mirvak v1.1 <none>");
     EXPECT_EQ(state.StartFolder, Folder());
     EXPECT_EQ(w.HelpFile, Folder() + "/mirvak.hlp");
-    EXPECT_EQ(state.ModelChanged, 0);
+    EXPECT_EQ(state.ModelChanged, kNoUnsavedChanges);
     EXPECT_EQ(state.LayoutState, 0);
     EXPECT_EQ(state.RenderMode.Text(), "wire");
     EXPECT_EQ(state.SelectionLevel.Text(), "mesh");
@@ -229,7 +229,7 @@ TEST_F(MainWindowTest, ColourItemsStoreTheChosenColourAndRewriteTheFile) {
         EXPECT_EQ(sceneBuilds, 1);
         EXPECT_EQ(ReadFile(OptionsPath()), OptionsFileText(w.CurrentOptions()));
         EXPECT_EQ(ReadOptions(Folder()).Colors[c.item], c.stored);
-        EXPECT_EQ(state.ModelChanged, 0);
+        EXPECT_EQ(state.ModelChanged, kNoUnsavedChanges);
     }
 }
 
@@ -362,7 +362,7 @@ TEST_F(MainWindowTest, ClosingAsksOnlyWithUnsavedChanges) {
 }
 
 TEST_F(MainWindowTest, ConfirmUnsavedChangesEndsTheQuestionWithTheCallersWord) {
-    state.ModelChanged = -1;
+    state.ModelChanged = kUnsavedChanges;
     dialogs.QueueMsgBox(ui::vbNo);
     EXPECT_FALSE(ConfirmUnsavedChanges(state, "Continue?"));
     EXPECT_EQ(dialogs.MsgBoxPrompts().back(), "Changes to model were not saved.  Continue?");

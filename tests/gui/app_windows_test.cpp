@@ -36,7 +36,7 @@ TEST(HelpAndDimensions, ModelDimensionsMessage) {
         EXPECT_EQ(shown.Prompt, c.text);
         EXPECT_EQ(shown.Title, "Model Dimensions");
         EXPECT_EQ(shown.Buttons, ui::vbOKOnly);  // OK only, no icon
-        EXPECT_EQ(state.ModelChanged, 0);
+        EXPECT_EQ(state.ModelChanged, kNoUnsavedChanges);
         EXPECT_EQ(state.ModelSize, c.size);
     }
 }

@@ -87,7 +87,7 @@ TEST_F(EngineGlowWindowTest, ClicksAndKeysShowTheCurrentGlowAndRebuildTheScene) 
     Reset();
     ClickBelowRows(List());
     EXPECT_EQ(Steps(), Shown(-1, -1));
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 }
 
 TEST_F(EngineGlowWindowTest, RowNumbersOfSeveralDigitsNameTheirGlowOnce) {
@@ -115,7 +115,7 @@ TEST_F(EngineGlowWindowTest, AddEgGivesTheDefaultsAndTheNineDirectionBoxesShowTh
     ASSERT_EQ(h.state.Meshes[1].EngineGlowCount(), 3);
     EXPECT_EQ(h.state.Meshes[0].EngineGlowCount(), 3);
     EXPECT_EQ(Steps(), Shown(1, 2));
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
     EXPECT_EQ(guitest::Rows(List()), (Texts{"M:1 EG:1", "M:1 EG:2", "M:1 EG:3", "M:2 EG:1", "M:2 EG:2", "M:2 EG:3"}));
     EXPECT_EQ(SelectedRows(List()), std::vector<int>{5});
     EXPECT_EQ(List().ListIndex(), 5);
@@ -258,11 +258,11 @@ TEST_F(EngineGlowWindowTest, SetToFacePlacesOnlyTheCurrentGlowAndSizesItFromTheF
             expected[1].Height = 4;
             expected[1].Length = 3;
             EXPECT_EQ(Steps(), Shown(0, 1));
-            EXPECT_EQ(h.state.ModelChanged, -1);
+            EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
             EXPECT_TRUE(List().Selected(1));
         } else {
             EXPECT_TRUE(Steps().empty());
-            EXPECT_EQ(h.state.ModelChanged, 0);
+            EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
         }
         EXPECT_EQ(Glows(), expected);
     }
@@ -301,12 +301,12 @@ TEST_F(EngineGlowWindowTest, ColourBoxesWriteEverySelectedGlowOrNothing) {
             expected[0].InnerColor.R = expected[4].InnerColor.R = *c.stored;
             EXPECT_EQ(Steps(), Shown(0, 0));
             EXPECT_EQ(EG().Reginnertext->Text(), std::to_string(*c.stored));
-            EXPECT_EQ(h.state.ModelChanged, -1);
+            EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
             EXPECT_EQ(SelectedRows(List()), (std::vector<int>{0, 4}));
         } else {
             EXPECT_EQ(MsgBoxes().size(), 1u);
             EXPECT_TRUE(Steps().empty());
-            EXPECT_EQ(h.state.ModelChanged, 0);
+            EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
         }
         EXPECT_EQ(Glows(), expected);
     }
@@ -322,7 +322,7 @@ TEST_F(EngineGlowWindowTest, LeavingAColourBoxUnchangedCopiesNothingToTheOtherGl
     Focus(EG().Xegtext);
     EXPECT_EQ(Glows(), before);
     EXPECT_TRUE(Steps().empty());
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 
     // An A box changes A alone; with the current row not selected the
     // selected glows are written and the window blanked.
@@ -343,7 +343,7 @@ TEST_F(EngineGlowWindowTest, LeavingAColourBoxUnchangedCopiesNothingToTheOtherGl
     Enter(EG().Regoutertext, "abc");
     EXPECT_TRUE(MsgBoxes().empty());
     EXPECT_EQ(Steps(), Shown(-1, -1));
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 }
 
 TEST_F(EngineGlowWindowTest, SwatchesTakeTheConfirmedColourAndCancelChangesNothing) {
@@ -360,7 +360,7 @@ TEST_F(EngineGlowWindowTest, SwatchesTakeTheConfirmedColourAndCancelChangesNothi
     EXPECT_EQ(GlowOf(0, 0).InnerColor, (RGBA{10, 20, 30, 40}));
     EXPECT_EQ(Steps(), Shown(0, 1));
     EXPECT_EQ(EG().eginnerdisplay->BackColor(), ui::RGB(30, 20, 10));
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 
     // Cancel: nothing changes, not even the mark.
     const std::vector<EngineGlow> before = Glows();
@@ -370,7 +370,7 @@ TEST_F(EngineGlowWindowTest, SwatchesTakeTheConfirmedColourAndCancelChangesNothi
     EXPECT_EQ(h.dialogs.History().size(), 1u);
     EXPECT_EQ(Glows(), before);
     EXPECT_TRUE(Steps().empty());
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 
     // Black; and a box that holds no colour component opens no dialog.
     h.dialogs.QueueColor(0);
@@ -424,7 +424,7 @@ TEST_F(EngineGlowWindowTest, SizeBoxesSetEverySelectedGlowPositionBoxesTheCurren
     Reset();
     Focus(EG().Zegtext);
     EXPECT_EQ(Steps(), Shown(0, 1));
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 
     // A position box left showing the stored value (1234.568 for 1234.5678)
     // writes nothing.
@@ -435,7 +435,7 @@ TEST_F(EngineGlowWindowTest, SizeBoxesSetEverySelectedGlowPositionBoxesTheCurren
     Focus(EG().Xegtext);
     EXPECT_EQ(GlowOf(0, 1).Position.Z, 1234.5678f);
     EXPECT_TRUE(Steps().empty());
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 }
 
 TEST_F(EngineGlowWindowTest, PositionAndSizeEditsWithoutTheCurrentRowSelected) {
@@ -456,7 +456,7 @@ TEST_F(EngineGlowWindowTest, PositionAndSizeEditsWithoutTheCurrentRowSelected) {
     EXPECT_EQ(GlowOf(0, 0).Position.Y, 5);
     EXPECT_EQ(GlowOf(1, 1).Position.Y, 5);
     EXPECT_EQ(Steps(), Shown(-1, -1));
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 
     // After a click in meshlist (no row selected, none current) the boxes
     // still show the glow shown last: Enter changes no glow, whatever the
@@ -471,7 +471,7 @@ TEST_F(EngineGlowWindowTest, PositionAndSizeEditsWithoutTheCurrentRowSelected) {
         EXPECT_EQ(Glows(), before);
         EXPECT_TRUE(MsgBoxes().empty());
         EXPECT_EQ(Steps(), Shown(-1, -1));
-        EXPECT_EQ(h.state.ModelChanged, -1);
+        EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
     }
 }
 
@@ -506,7 +506,7 @@ TEST_F(EngineGlowWindowTest, PositionAndSizeTextsThatAreNoSingleChangeNothing) {
         EXPECT_EQ(MsgBoxes().size(), c.messages);
         EXPECT_EQ(Glows(), before);
         EXPECT_TRUE(Steps().empty());
-        EXPECT_EQ(h.state.ModelChanged, 0);
+        EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
         guitest::ReleaseKey(c.box, c.key);
     }
 }
@@ -527,13 +527,13 @@ TEST_F(EngineGlowWindowTest, AngleBoxesTurnTheSelectedGlowsInTheirOwnMeshes) {
     EXPECT_EQ(AngleTexts(), (Texts{"0", "0", "0"}));
     EXPECT_EQ(Steps(), Shown(0, 1));
     EXPECT_FALSE(RepaintedLast());
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 
     // Leaving the box then turns by 0: nothing moves, the model is marked.
-    h.state.ModelChanged = 0;
+    h.state.ModelChanged = kNoUnsavedChanges;
     Focus(EG().Yegangletext);
     EXPECT_EQ(Glows(), turned);
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 
     // 360 degrees is 2 x 3.141592 radians, a little short of a full turn.
     GlowOf(0, 1).Direction2 = {0, 1000, 0};
@@ -582,7 +582,7 @@ TEST_F(EngineGlowWindowTest, AnAngleTheBoxesCannotHoldTurnsNothing) {
         EXPECT_EQ(Glows(), before);
         EXPECT_EQ(MsgBoxes().size(), c.messages);
         EXPECT_TRUE(Steps().empty());
-        EXPECT_EQ(h.state.ModelChanged, 0);
+        EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
     }
 }
 
@@ -597,7 +597,7 @@ TEST_F(EngineGlowWindowTest, AnyButtonOnADirectionBoxResetsTheSelectedGlows) {
     EXPECT_EQ(GlowOf(0, 0).Direction1, (Vector3{0, 0, 1}));
     EXPECT_EQ(Steps(), Shown(0, 1));
     EXPECT_EQ(EG().Bdensity1egtext->Text(), "1");
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 
     // The current row not selected: reset, then the window blanked.
     Enter(EG().Yegangletext, "90");

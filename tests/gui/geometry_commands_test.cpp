@@ -377,7 +377,7 @@ TEST_F(GeometryCommandsTest, TheAssignButtonsFillTheDialogWithoutAChoice) {
         for (int i = 0; i < Dialog().meshlist->ListCount(); ++i) rows.push_back(Dialog().meshlist->List(i));
         EXPECT_EQ(rows, c.rows);
         EXPECT_EQ(Dialog().meshlist->ListIndex(), -1);
-        EXPECT_EQ(state().ModelChanged, 0);
+        EXPECT_EQ(state().ModelChanged, kNoUnsavedChanges);
     }
 }
 
@@ -500,7 +500,7 @@ TEST_F(GeometryCommandsTest, AssignOKForEveryKindOfAssignment) {
         EXPECT_EQ(TextureNames(), c.textures);
         EXPECT_EQ(guitest::Rows(Trans()), Labels(static_cast<int>(c.textures.size())));
         EXPECT_EQ(Handled(), c.calls);
-        EXPECT_EQ(state().ModelChanged, -1);
+        EXPECT_EQ(state().ModelChanged, kUnsavedChanges);
         EXPECT_FALSE(Dialog().Shown());
     }
 }
@@ -556,7 +556,7 @@ TEST_F(GeometryCommandsTest, AssignOKThatCannotActLeavesTheModelAndTheDialog) {
         EXPECT_EQ(state().Meshes, before);
         EXPECT_EQ(state().Textures.size(), 4u);
         EXPECT_TRUE(Handled().empty());
-        EXPECT_EQ(state().ModelChanged, 0);
+        EXPECT_EQ(state().ModelChanged, kNoUnsavedChanges);
         EXPECT_TRUE(Dialog().Shown());
         if (c.message.empty()) {
             EXPECT_TRUE(h.dialogs.History().empty());
@@ -573,7 +573,7 @@ TEST_F(GeometryCommandsTest, AssignOKThatCannotActLeavesTheModelAndTheDialog) {
     Dialog().meshlist->SetListIndex(0);
     Press(Dialog().CancelButton);
     EXPECT_FALSE(Dialog().Shown());
-    EXPECT_EQ(state().ModelChanged, 0);
+    EXPECT_EQ(state().ModelChanged, kNoUnsavedChanges);
 }
 
 // ---------------------------------------------------------------- the view

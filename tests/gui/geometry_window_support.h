@@ -70,7 +70,7 @@ protected:
         Unfocus();
         h.Load(std::move(meshes));
         h.refreshers->calls.clear();
-        h.state.ModelChanged = 0;
+        h.state.ModelChanged = kNoUnsavedChanges;
     }
 
     // The display toolbar's level and LOD buttons, as the user presses them.

@@ -89,7 +89,7 @@ protected:
     void Reset() {
         h.refreshers->calls.clear();
         h.dialogs.ClearHistory();
-        h.state.ModelChanged = 0;
+        h.state.ModelChanged = kNoUnsavedChanges;
     }
 
     frmhardpoint& HP() { return *h.window->hardpointWindow; }

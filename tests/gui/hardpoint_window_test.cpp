@@ -90,7 +90,7 @@ TEST_F(HardpointWindowTest, ClicksAndKeysShowTheCurrentHardpointWithoutARebuild)
     Key(&List(), Qt::Key_Shift);
     EXPECT_EQ(Steps(), Calls{"HardpointScreens(0,2)"});
     EXPECT_EQ(SelectedRows(List()), (std::vector<int>{0, 2}));
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 
     // After a click in meshlist the list is filled again: no current row. A
     // key released blanks the window; a click on an empty list does nothing.
@@ -158,7 +158,7 @@ TEST_F(HardpointWindowTest, AddHpGoesToTheCurrentMeshAtTheCurrentLOD) {
         EXPECT_EQ(Steps(), (Calls{"HardpointScreens(" + std::to_string(c.mesh) + "," +
                                       std::to_string(mesh.HardpointCount() - 1) + ")",
                                   "CreateCall"}));
-        EXPECT_EQ(h.state.ModelChanged, -1);
+        EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
     }
 
     // No selected or no current meshlist row: nothing at all.
@@ -170,7 +170,7 @@ TEST_F(HardpointWindowTest, AddHpGoesToTheCurrentMeshAtTheCurrentLOD) {
         Click(HP().hpaddbut);
         EXPECT_EQ(h.state.Meshes, before);
         EXPECT_TRUE(Steps().empty());
-        EXPECT_EQ(h.state.ModelChanged, 0);
+        EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
     }
 }
 
@@ -255,12 +255,12 @@ TEST_F(HardpointWindowTest, SetToFaceAndVertexMoveTheCurrentHardpointOnly) {
         if (c.moved) {
             expected[0].Hardpoints[1].Position = *c.moved;
             EXPECT_EQ(Steps(), (Calls{"HardpointScreens(0,1)", "CreateCall"}));
-            EXPECT_EQ(h.state.ModelChanged, -1);
+            EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
             EXPECT_EQ(List().ListIndex(), 1);
             EXPECT_TRUE(List().Selected(1));
         } else {
             EXPECT_TRUE(Steps().empty());
-            EXPECT_EQ(h.state.ModelChanged, 0);
+            EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
         }
         for (size_t m = 0; m < 2; ++m) EXPECT_EQ(h.state.Meshes[m].Hardpoints, expected[m].Hardpoints);
     }
@@ -278,14 +278,14 @@ TEST_F(HardpointWindowTest, TheTypeListRetypesTheSelectedAndLeavingItUnchangedWr
     EXPECT_EQ(Types(), (std::vector<int32_t>{7, 2, 3, 7, 5}));
     EXPECT_EQ(Steps(), (Calls{"HardpointScreens(1,0)", "CreateCall"}));
     EXPECT_EQ(SelectedRows(List()), (std::vector<int>{0, 3}));
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
     EXPECT_FALSE(RepaintedLast());
 
     // PageUp in the list steps nothing.
     Reset();
     Key(&types, Qt::Key_PageUp);
     EXPECT_EQ(Types(), (std::vector<int32_t>{7, 2, 3, 7, 5}));
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 
     // Leaving it still showing the current hardpoint's type writes nothing,
     // even with hardpoints of other types selected.
@@ -295,7 +295,7 @@ TEST_F(HardpointWindowTest, TheTypeListRetypesTheSelectedAndLeavingItUnchangedWr
     Focus(HP().Xhptext);
     EXPECT_EQ(Types(), (std::vector<int32_t>{7, 2, 3, 7, 5}));
     EXPECT_TRUE(Steps().empty());
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 
     // A type chosen with the mouse applies when the focus moves on; with the
     // current row not selected the window is then blanked.
@@ -326,7 +326,7 @@ TEST_F(HardpointWindowTest, AHardpointOfAForeignTypeIsShownAndKeepsItsType) {
     Focus(HP().Yhptext);
     EXPECT_EQ(Types(), (std::vector<int32_t>{1, 45, 3, 4, 5}));
     EXPECT_TRUE(Steps().empty());
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 
     // A position edit moves it and writes no type (never -1).
     HP().Yhptext->SetText("2.5");
@@ -349,7 +349,7 @@ TEST_F(HardpointWindowTest, PositionBoxesMoveTheCurrentHardpointAndRetypeTheSele
     EXPECT_EQ(Types(), (std::vector<int32_t>{2, 2, 3, 4, 5}));
     EXPECT_EQ(Steps(), (Calls{"HardpointScreens(0,1)", "CreateCall"}));
     EXPECT_TRUE(RepaintedLast());
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 
     // PageUp in Y showing 2.5 steps to 3.5 and applies it.
     HP().Yhptext->SetText("2.5");
@@ -367,12 +367,12 @@ TEST_F(HardpointWindowTest, PositionBoxesMoveTheCurrentHardpointAndRetypeTheSele
     Focus(HP().Xhptext);
     EXPECT_EQ(HardpointOf(0, 1).Position.Z, 1234.5678f);
     EXPECT_TRUE(Steps().empty());
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
     // A changed text applies on leaving, without the repaints.
     TypeAndLeave(HP().Zhptext, "-2", HP().Yhptext);
     EXPECT_EQ(HardpointOf(0, 1).Position.Z, -2);
     EXPECT_EQ(Steps(), (Calls{"HardpointScreens(0,1)", "CreateCall"}));
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 }
 
 TEST_F(HardpointWindowTest, PositionTextThatIsNoSingleChangesNothing) {
@@ -404,7 +404,7 @@ TEST_F(HardpointWindowTest, PositionTextThatIsNoSingleChangesNothing) {
         EXPECT_EQ(MsgBoxes().size(), c.messages);
         EXPECT_EQ(h.state.Meshes, before);  // no coordinate, no type
         EXPECT_TRUE(Steps().empty());
-        EXPECT_EQ(h.state.ModelChanged, 0);
+        EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
         guitest::ReleaseKey(HP().Xhptext, c.key);
     }
     ASSERT_FALSE(MsgBoxes().empty());
@@ -425,7 +425,7 @@ TEST_F(HardpointWindowTest, APositionEditWithoutTheCurrentRowSelectedOnlyRetypes
     EXPECT_EQ(h.state.Meshes, before);
     EXPECT_TRUE(MsgBoxes().empty());
     EXPECT_EQ(Steps(), (Calls{"HardpointScreens(-1,-1)", "CreateCall"}));
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 
     // The current row not selected: the selected ones take the type shown.
     Select(List(), {0, 4}, 1);

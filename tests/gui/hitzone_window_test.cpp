@@ -72,7 +72,7 @@ protected:
         h.refreshers->Refreshers::MeshScreens(0, 0);
         QApplication::processEvents();
         Recorded().clear();
-        h.state.ModelChanged = 0;
+        h.state.ModelChanged = kNoUnsavedChanges;
         shown = h.state.Meshes;
         messages = h.dialogs.MsgBoxPrompts().size();
     }
@@ -179,7 +179,7 @@ TEST_F(HitzoneWindowTest, HitzoneBoxesRecomputeTheOtherPairAndStoreThreeComponen
         EXPECT_EQ(AxisTexts(c.axis == Axis::X ? Axis::Y : Axis::X),
                   c.axis == Axis::X ? (Texts{"5", "2", "-2", "8"}) : (Texts{"4", "1", "-1", "7"}));
         EXPECT_EQ(Recorded(), c.trigger == Trigger::Leave ? kSceneOnly : kKeySteps);
-        EXPECT_EQ(h.state.ModelChanged, kTrue);
+        EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
         EXPECT_EQ(NewMessages(), 0u);
     }
 }
@@ -212,7 +212,7 @@ TEST_F(HitzoneWindowTest, TargetBoxesSetTheirComponentOfTheCurrentMesh) {
         EXPECT_EQ(Current(), expected);
         EXPECT_EQ(h.state.Meshes[1], shown[1]);
         EXPECT_EQ(Recorded(), c.trigger == Trigger::Leave ? kSceneOnly : kKeySteps);
-        EXPECT_EQ(h.state.ModelChanged, kTrue);
+        EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
     }
 }
 
@@ -238,7 +238,7 @@ TEST_F(HitzoneWindowTest, TargetIdRoundsHalvesToEven) {
         EXPECT_EQ(Current().TargetId, c.id);
         EXPECT_EQ(w().targetidtext->Text(), c.typed);
         EXPECT_EQ(Recorded(), kSceneOnly);
-        EXPECT_EQ(h.state.ModelChanged, kTrue);
+        EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
     }
 
     Reset();
@@ -279,7 +279,7 @@ TEST_F(HitzoneWindowTest, TypeListsStoreTheChosenRowByEnterAndByLeaving) {
         EXPECT_EQ(Current().ExplosionType, c.explosionType);
         EXPECT_EQ(h.state.Meshes[1], shown[1]);
         EXPECT_EQ(Recorded(), kSceneOnly);
-        EXPECT_EQ(h.state.ModelChanged, kTrue);
+        EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
     }
 
     Reset();
@@ -288,7 +288,7 @@ TEST_F(HitzoneWindowTest, TypeListsStoreTheChosenRowByEnterAndByLeaving) {
     Key(w().meshtypetext, Qt::Key_Down);  // other keys do nothing here
     EXPECT_EQ(h.state.Meshes, shown);
     EXPECT_TRUE(Recorded().empty());
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 }
 
 // A type code from outside a list's rows shows no row there; the mesh can be
@@ -308,7 +308,7 @@ TEST_F(HitzoneWindowTest, ATypeCodeFromOutsideTheListStaysUntilARowIsChosen) {
     Focus(w().Xtargettext);
     EXPECT_EQ(h.state.Meshes, shown);
     EXPECT_TRUE(Recorded().empty());
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 
     w().Xtargettext->SetText("3");
     Key(w().Xtargettext, Qt::Key_Return);
@@ -352,7 +352,7 @@ TEST_F(HitzoneWindowTest, WithoutACurrentMeshNothingChanges) {
         Focus(w().exptypetext);  // leaving applies nothing either
         EXPECT_EQ(h.state.Meshes, shown);
         EXPECT_TRUE(Recorded().empty());
-        EXPECT_EQ(h.state.ModelChanged, 0);
+        EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
     }
     EXPECT_EQ(NewMessages(), 0u);
 }
@@ -375,7 +375,7 @@ TEST_F(HitzoneWindowTest, LeavingABoxThatShowsTheStoredValueWritesNothing) {
     EXPECT_EQ(h.state.Meshes, shown);
     EXPECT_EQ(AxisTexts(Axis::X), (Texts{"4", "1", "1234.568", "7"}));  // the axis edit was skipped
     EXPECT_TRUE(Recorded().empty());
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 
     // Enter applies the shown text as it stands.
     Key(w().Xtargettext, Qt::Key_Return);
@@ -388,21 +388,21 @@ TEST_F(HitzoneWindowTest, LeavingABoxThatShowsTheStoredValueWritesNothing) {
     w().Xtargettext->SetText("5");
     Key(w().Xtargettext, Qt::Key_Return);
     Recorded().clear();
-    h.state.ModelChanged = 0;
+    h.state.ModelChanged = kNoUnsavedChanges;
     Focus(w().meshtypetext);
     EXPECT_TRUE(Recorded().empty());
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 
     // A typed text the rounding changed is applied again on leaving.
     Focus(w().Ztargettext);
     w().Ztargettext->SetText("1.234567");
     Key(w().Ztargettext, Qt::Key_Return);
     Recorded().clear();
-    h.state.ModelChanged = 0;
+    h.state.ModelChanged = kNoUnsavedChanges;
     Focus(w().meshtypetext);
     EXPECT_EQ(Current().TargetPoint.Z, 1.2346f);
     EXPECT_EQ(Recorded(), kSceneOnly);
-    EXPECT_EQ(h.state.ModelChanged, kTrue);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 }
 
 // Text that is no number, or a value the field cannot hold, changes nothing;
@@ -440,7 +440,7 @@ TEST_F(HitzoneWindowTest, TextThatIsNoNumberOrDoesNotFitChangesNothing) {
         EXPECT_EQ(AxisTexts(Axis::X), axis);
         EXPECT_EQ(h.state.Meshes, shown);
         EXPECT_TRUE(Recorded().empty());
-        EXPECT_EQ(h.state.ModelChanged, 0);
+        EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
         EXPECT_EQ(NewMessages(), c.messages);
         EXPECT_EQ(h.dialogs.BeepCount() - beeps, c.messages == 0 ? 1 : 0);
     }

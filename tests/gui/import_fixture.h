@@ -66,7 +66,7 @@ protected:
         for (QAction* item : {W().savekvzmenu, W().optxwacreatemenu, W().optxvtcreatemenu}) item->setEnabled(false);
         W().propbar->setEnabled(false);
         W().dispbar->setEnabled(false);
-        S().ModelChanged = 0;
+        S().ModelChanged = kNoUnsavedChanges;
         Calls().clear();
     }
 

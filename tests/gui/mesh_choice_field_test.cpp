@@ -37,7 +37,7 @@ TEST_F(MeshChoiceFieldTest, TypedTextPicksNoRowOnlyARowFromTheListCounts) {
     Press(Dialog().OKButton);
     EXPECT_TRUE(state().Meshes == before);
     EXPECT_TRUE(Dialog().Shown());
-    EXPECT_EQ(state().ModelChanged, 0);
+    EXPECT_EQ(state().ModelChanged, kNoUnsavedChanges);
 
     // The same row picked from the list: mesh 1 merges into mesh 2.
     box.showPopup();

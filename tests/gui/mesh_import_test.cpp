@@ -65,7 +65,7 @@ protected:
 
     // The marks, menus and rows every import that went through leaves.
     void ExpectImported() {
-        EXPECT_EQ(S().ModelChanged, -1);
+        EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
         frmmirvak& w = W();
         for (QAction* item : {w.savekvzmenu, w.optxwacreatemenu, w.optxvtcreatemenu}) EXPECT_TRUE(item->isEnabled());
         EXPECT_TRUE(w.propbar->isEnabled());

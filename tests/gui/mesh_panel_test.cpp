@@ -48,7 +48,7 @@ protected:
         h.Load(meshes);
         g().meshlist->SetListIndex(0);
         h.refreshers->calls.clear();
-        h.state.ModelChanged = 0;
+        h.state.ModelChanged = kNoUnsavedChanges;
     }
 
     frmgeometry& g() { return h.Geometry(); }
@@ -87,7 +87,7 @@ TEST_F(MeshPanelTest, EnterSetsTheDistanceOfTheMeshesSelectedAtTheCurrentLOD) {
         Key(g().meshloddisttext, Qt::Key_Return);
         EXPECT_EQ(Distances(), c.distances);
         EXPECT_EQ(Recorded(), MeshSteps(CurrentLODIndex(h.state)));  // no repaint: the box does not step
-        EXPECT_EQ(h.state.ModelChanged, -1);
+        EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
         EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
     }
 }
@@ -97,14 +97,14 @@ TEST_F(MeshPanelTest, LeavingAppliesOnlyAChangedText) {
     Focus(g().meshloddisttext);
     Focus(g().meshlist);  // unchanged: nothing at all
     EXPECT_TRUE(Recorded().empty());
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 
     Focus(g().meshloddisttext);
     g().meshloddisttext->SetText("-7.5");  // no bound
     Focus(g().meshlist);
     EXPECT_EQ(Distances(), (std::vector<float>{-7.5f, -7.5f, 1000, 1000, 1000}));
     EXPECT_EQ(Recorded(), MeshSteps(0));
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 
     // Enter does not renew the text the box had when it got the focus: after
     // Enter, typing that text back and leaving applies nothing.
@@ -124,7 +124,7 @@ TEST_F(MeshPanelTest, TextThatIsNoNumberIsRefusedWhenAMeshWouldTakeIt) {
     Key(g().meshloddisttext, Qt::Key_Return);
     EXPECT_EQ(Distances(), (std::vector<float>{1000, 1000, 1000, 1000, 1000}));
     EXPECT_TRUE(Recorded().empty());
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
     ASSERT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
     EXPECT_EQ(h.dialogs.MsgBoxPrompts()[0], "\"12,5\" is not a number this box can hold.");
 
@@ -138,7 +138,7 @@ TEST_F(MeshPanelTest, TextThatIsNoNumberIsRefusedWhenAMeshWouldTakeIt) {
     Key(g().meshloddisttext, Qt::Key_Return);
     EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 2u);
     EXPECT_EQ(Recorded(), MeshSteps(0));
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 }
 
 TEST_F(MeshPanelTest, VisibilityFollowsTheCheckBoxForTheSelectedRowsWithoutMarking) {
@@ -155,7 +155,7 @@ TEST_F(MeshPanelTest, VisibilityFollowsTheCheckBoxForTheSelectedRowsWithoutMarki
     EXPECT_EQ(h.state.Meshes[1].Visible, 1);
     EXPECT_EQ(h.state.Meshes[2].Visible, 0);
     EXPECT_EQ(Recorded(), Calls{"CreateCall"});
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ protected:
             {MakeListRow(RowKind::VertexRow, 1, 0, 1, 7), MakeListRow(RowKind::VertexRow, 1, 0, 2, 5)});
         G().Xvertexlist->SetListIndex(1);
         S().ViewHalfExtent = 99;
-        S().ModelChanged = 0;
+        S().ModelChanged = kNoUnsavedChanges;
         h.refreshers->calls.clear();
     }
 
@@ -131,7 +131,7 @@ TEST_F(ModelToolsTest, OnlyTheTwoItemsLeftOutAreDisabled) {
         item->trigger();  // a disabled item runs nothing
     }
     EXPECT_TRUE(Steps().empty());
-    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
 }
 
 // Each tool covers every mesh and both LODs whatever the current LOD, and
@@ -222,7 +222,7 @@ TEST_F(ModelToolsTest, EachToolChangesTheWholeModelAndEndsWithItsSteps) {
         LoadModel();
         Trigger(c.item);
         EXPECT_EQ(Steps(), c.steps);
-        EXPECT_EQ(S().ModelChanged, -1);
+        EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
         EXPECT_EQ(F(1, 1, 0).Vertices[1].Position.X, c.rounds ? 7.0f : 7.00001f);
         EXPECT_EQ(S().ViewHalfExtent, c.fits ? static_cast<double>(7.00001f) : 99.0);
         c.expectChange();
@@ -273,7 +273,7 @@ TEST_F(ModelToolsTest, AnEmptyModelKeepsTheFlagAndStillRuns) {
         {w.softwarevectorcompmenu, face}, {w.vertexordermenu, {"CreateCall"}}, {w.quad2trimenu, mesh},
         {w.tri2quadmenu, mesh},           {w.coincidentvertexmenu, mesh},
     };
-    for (const int16_t flag : {0, -1}) {
+    for (const int16_t flag : {kNoUnsavedChanges, kUnsavedChanges}) {
         for (const auto& [item, steps] : cases) {
             SCOPED_TRACE(item->text().toStdString() + " flag " + std::to_string(flag));
             S().ModelChanged = flag;
@@ -320,7 +320,7 @@ TEST_F(ModelToolsTest, VertexNormalsShowTheProcessingWindowUntilTheRoundingPass)
     EXPECT_EQ(F(1, 0, 0).Vertices[2].Normal, (Vector3{0.3333f, 0.3333f, 0.3333f}));
     EXPECT_EQ(F(1, 0, 1).Vertices[0].Normal, (Vector3{0, 0, 1}));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(S().ModelChanged, -1);
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
 }
 
 // Many corners: the window is updated far less often than once per corner,
@@ -400,7 +400,7 @@ TEST_F(ModelToolsTest, ErrorCheckShowsTheReportWithTheBitmapSizes) {
         h.dialogs.ClearHistory();
         h.refreshers->calls.clear();
         const auto before = S().Meshes;
-        S().ModelChanged = 0;
+        S().ModelChanged = kNoUnsavedChanges;
 
         W().errorcheckmenu->trigger();
         EXPECT_EQ(errors.errorlist->Text(), c.report);
@@ -408,7 +408,7 @@ TEST_F(ModelToolsTest, ErrorCheckShowsTheReportWithTheBitmapSizes) {
         EXPECT_TRUE(errors.Shown());
         EXPECT_TRUE(guitest::WaitFor([&] { return errors.errorlist->hasFocus(); }));
         EXPECT_TRUE(Steps().empty());
-        EXPECT_EQ(S().ModelChanged, 0);
+        EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
         EXPECT_TRUE(S().Meshes == before);
     }
 }
@@ -450,7 +450,7 @@ TEST_F(ModelToolsTest, FaceCountShowsTrianglesQuadsAndTotal) {
     EXPECT_EQ(shown.Title, "Face Count");
     EXPECT_EQ(shown.Buttons, ui::vbOKOnly);
     EXPECT_TRUE(Steps().empty());
-    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
     EXPECT_TRUE(S().Meshes == before);
 }
 

@@ -74,7 +74,7 @@ TEST_F(OffsetBoxTextTest, EnterOnATextShowingAnOlderValueMovesBackToIt) {
         Key(box, Qt::Key_Return);
         EXPECT_EQ(c.value(), shown);
         EXPECT_EQ(box->Text(), FormatValue(shown));
-        EXPECT_EQ(state().ModelChanged, -1);
+        EXPECT_EQ(state().ModelChanged, kUnsavedChanges);
         Unfocus();
     }
 }

@@ -54,7 +54,7 @@ TEST(OpenLostTextures, SlotsNamingNoRecordOpenAsBlankWithAMessage) {
     EXPECT_EQ(opened[0].TextureNames, (Slots{"BLANK", "BLANK", "BLANK", "BLANK"}));
     EXPECT_EQ(opened[1].TextureNames, (Slots{"a.bmp", "BLANK", "a.bmp", "BLANK"}));
     EXPECT_EQ(opened[2].TextureNames, (Slots{"a.bmp", "BLANK", "BLANK", "BLANK"}));
-    EXPECT_EQ(state.ModelChanged, 0);
+    EXPECT_EQ(state.ModelChanged, kNoUnsavedChanges);
     // The file itself is left as it was until the user saves.
     EXPECT_EQ(project_test::ReadText(folder + "/ship.kvz"), written);
 

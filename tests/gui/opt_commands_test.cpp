@@ -103,7 +103,7 @@ TEST_F(OptCommandTest, XwaItemWritesTheFileWhileTheProcessingWindowFollows) {
     EXPECT_TRUE(dialogs.MsgBoxPrompts().empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     for (const Texture& t : state.Textures) EXPECT_EQ(t.WriteState, "USED");
-    EXPECT_EQ(state.ModelChanged, 0);
+    EXPECT_EQ(state.ModelChanged, kNoUnsavedChanges);
     EXPECT_FALSE(std::filesystem::exists(project + "/Wing(xvt).opt"));
 }
 

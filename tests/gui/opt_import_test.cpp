@@ -100,7 +100,7 @@ TEST_F(OptImportTest, AppendsMeshesAndTexturesAndFitsTheView) {
     EXPECT_EQ(S().Meshes[2].LODs[0].PickName, 1003);
     EXPECT_EQ(S().Meshes[4].Hardpoints, (std::vector<Hardpoint>{{2, {1, 2, 3}}}));
     EXPECT_EQ(S().Meshes[2].LODs[0].LODDistance, RoundToFourDecimals(OptLodDistance(OptDistance(250.5f))));
-    EXPECT_EQ(S().ModelChanged, -1);
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
 
     EXPECT_EQ(S().TextureCount(), 3);
     EXPECT_EQ(S().Textures[1].FileName, "src(xwa)_TEX00000.BMP");
@@ -208,7 +208,7 @@ TEST_F(OptImportTest, PartlyReadableFileImportsWhatItCanAndSaysWhatNot) {
     ASSERT_EQ(S().MeshCount(), 5);
     EXPECT_EQ(S().Meshes[4].LODs[0].FaceCount(), 0);
     EXPECT_EQ(S().Meshes[3].LODs[0].FaceCount(), 1);
-    EXPECT_EQ(S().ModelChanged, -1);
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
     ExpectWhole();
 }
 
@@ -274,7 +274,7 @@ TEST_F(OptImportTest, SaveOpenAndExportGiveTheSameOpt) {
     ASSERT_TRUE(exported);
 
     savekvzmenu_Click(W());
-    ASSERT_EQ(S().ModelChanged, 0);
+    ASSERT_EQ(S().ModelChanged, kNoUnsavedChanges);
     Dialogs().QueueOpenFile(Choice(project + "/proj.kvz"));
     kvzopenmenu_Click(W());
     ASSERT_EQ(S().MeshCount(), 3);

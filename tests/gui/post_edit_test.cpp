@@ -48,7 +48,7 @@ TEST_F(PostEditTest, APositionEditKeepsTheZoomAndRunsEveryStep) {
     // The edit moves a corner out: the model is now 60 wide.
     S().Meshes[0].LODs[0].Faces[1].Vertices[1].Position.X = 60;
     harness.Geometry().meshlist->SetListIndex(0);
-    S().ModelChanged = 0;
+    S().ModelChanged = kNoUnsavedChanges;
 
     EndEdit(*harness.window, StepsFor(EditKind::TransformBox, EditTrigger::SteppingBoxKeyDown, RefreshLevel::Mesh), {},
             harness.Geometry().Xmeshtext);
@@ -60,7 +60,7 @@ TEST_F(PostEditTest, APositionEditKeepsTheZoomAndRunsEveryStep) {
     EXPECT_DOUBLE_EQ(S().NormalLength, 60.0 / 16);  // follows the model
     EXPECT_FLOAT_EQ(S().Meshes[0].LODs[0].Faces[1].BoundsMax.X, 60);
     EXPECT_EQ(S().Meshes[0].LODs[0].Faces[0].Vertices[1].U, 0.1235f);  // rounded
-    EXPECT_EQ(S().ModelChanged, -1);
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
 
     // Leaving the box: no repaint.
     Recorded().clear();
@@ -142,10 +142,10 @@ TEST_F(PostEditTest, AnImportFitsTheViewAndRunsItsOwnRefreshers) {
     S().ViewHalfExtent = 3;
     S().Meshes[0].LODs[0].Faces[1].Vertices[2].Position.Y = 50;
     const PostEditSteps steps = StepsFor(EditKind::Import);
-    S().ModelChanged = 0;
+    S().ModelChanged = kNoUnsavedChanges;
     BeginEdit(S(), steps);
-    EXPECT_EQ(S().ModelChanged, -1);
-    S().ModelChanged = 0;  // the sequence itself leaves the flag alone
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
+    S().ModelChanged = kNoUnsavedChanges;  // the sequence itself leaves the flag alone
 
     EditOutcome outcome;
     outcome.Refresh = [&] { harness.refreshers->TextureScreens(0); };
@@ -153,7 +153,7 @@ TEST_F(PostEditTest, AnImportFitsTheViewAndRunsItsOwnRefreshers) {
     EXPECT_EQ(Recorded(), (Calls{"TextureScreens(0)", "CreateCall"}));
     EXPECT_DOUBLE_EQ(S().ViewHalfExtent, 50);
     EXPECT_EQ(camera->calls.back(), "SetOrtho(-50,50,-50,50)");
-    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
 }
 
 // What an edit hands over runs in its place in the one sequence: its rows
@@ -169,7 +169,7 @@ TEST_F(PostEditTest, EndEditRunsTheRowsFirstAndEachCalculatorWithItsRoundingAndR
         S().ViewHalfExtent = 3;
         S().Meshes[0].LODs[0].Faces[1].Vertices[2].Position.Y = 50;
         u = 0.123456f;
-        S().ModelChanged = 0;
+        S().ModelChanged = kNoUnsavedChanges;
         Recorded().clear();
 
         const PostEditSteps steps = StepsFor(EditKind::Import);
@@ -198,7 +198,7 @@ TEST_F(PostEditTest, EndEditRunsTheRowsFirstAndEachCalculatorWithItsRoundingAndR
         expected.push_back("CreateCall");
         EXPECT_EQ(Recorded(), expected);
         EXPECT_EQ(u, 0.6543f);
-        EXPECT_EQ(S().ModelChanged, 0);  // an import marks before its change
+        EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);  // an import marks before its change
 
         Recorded().clear();
         outcome.Done = false;
@@ -254,7 +254,7 @@ TEST_F(PostEditTest, KindsWithoutRoundingSceneOrMarkLeaveThemOut) {
     for (const Case& c : {Case{EditKind::TextureValue, {"CreateCall"}, -1}, Case{EditKind::MeshRename, {}, -1},
                           Case{EditKind::Selection, {"CreateCall"}, 0}, Case{EditKind::Mode, {"CreateCall"}, 0}}) {
         Recorded().clear();
-        S().ModelChanged = 0;
+        S().ModelChanged = kNoUnsavedChanges;
         EndEdit(*harness.window, StepsFor(c.kind), {});
         EXPECT_EQ(Recorded(), c.calls) << static_cast<int>(c.kind);
         EXPECT_EQ(S().ModelChanged, c.changed) << static_cast<int>(c.kind);

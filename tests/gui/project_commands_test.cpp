@@ -200,7 +200,7 @@ protected:
         const std::string path = WriteProject(start + "/first", SmallModel(2, 3, "f"));
         Open(path);
         EXPECT_EQ(S().MeshCount(), 2);
-        S().ModelChanged = -1;
+        S().ModelChanged = kUnsavedChanges;
         Geometry().meshlist->SetListIndex(1);
         Geometry().meshlist->SetSelected(1, true);
         return path;
@@ -214,7 +214,7 @@ protected:
 
 TEST_F(ProjectCommandsTest, NewMakesTheFolderAndTheWaitingState) {
     OpenStartProject();
-    S().ModelChanged = 0;
+    S().ModelChanged = kNoUnsavedChanges;
     S().CurrentLOD = "low";
     for (ToolWindowForm* tool : Window().ToolWindows()) tool->Show();
     Calls().clear();
@@ -225,7 +225,7 @@ TEST_F(ProjectCommandsTest, NewMakesTheFolderAndTheWaitingState) {
     EXPECT_EQ(S().ProjectFolder, start + "/xwing");
     EXPECT_EQ(S().ProjectFolderName(), "xwing");
     EXPECT_EQ(Caption(), "Mirvak v1.1 <xwing.kvz>");
-    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
     EXPECT_EQ(PickCounters::Of(S()), PickCounters{});
     EXPECT_TRUE(S().Meshes.empty());
     EXPECT_TRUE(S().MeshNames.empty());
@@ -261,7 +261,7 @@ TEST_F(ProjectCommandsTest, NewMakesTheFolderAndTheWaitingState) {
 
 TEST_F(ProjectCommandsTest, NewOverExistingFolder) {
     OpenStartProject();
-    S().ModelChanged = 0;
+    S().ModelChanged = kNoUnsavedChanges;
     const std::string old = start + "/old";
     WriteProject(old, SmallModel(1, 2, "o"));
     fs::create_directory(old + "/sub");
@@ -376,7 +376,7 @@ TEST_F(ProjectCommandsTest, NewRefusesANameTooLongForTheProjectsFiles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         S().StartFolder = c.deep ? deep : start;
-        S().ModelChanged = 0;
+        S().ModelChanged = kNoUnsavedChanges;
         const std::string folder = S().StartFolder + "/" + c.name;
         const Snapshot before = Take();
         Dialogs().ClearHistory();
@@ -418,13 +418,13 @@ TEST_F(ProjectCommandsTest, SaveWritesTheFolderNamedFileAndMarksClean) {
     S().Meshes = model.Meshes;
     S().MeshNames = model.MeshNames;
     S().Textures = model.Textures;
-    S().ModelChanged = -1;
+    S().ModelChanged = kUnsavedChanges;
     savekvzmenu_Click(Window());
     const std::string path = start + "/my ship.b/my ship.b.kvz";
     std::string expected;
     ASSERT_EQ(FormatProjectFile(S(), expected), "");
     EXPECT_EQ(ReadText(path), expected);
-    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
     EXPECT_EQ(Dialogs().BeepCount(), 1);
     EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
     // A smaller model replaces the file whole.
@@ -469,7 +469,7 @@ TEST_F(ProjectCommandsTest, FailedSaveKeepsFlagFileAndSaysWhy) {
         Dialogs().ClearHistory();
         savekvzmenu_Click(Window());
         ExpectSame(Take(), before);
-        EXPECT_EQ(S().ModelChanged, -1);
+        EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
         EXPECT_EQ(Dialogs().BeepCount(), 0);
         const auto prompts = Dialogs().MsgBoxPrompts();
         ASSERT_EQ(prompts.size(), 1u);
@@ -491,7 +491,7 @@ TEST_F(ProjectCommandsTest, OpenLoadsTheModelAndTheWorkingState) {
 
     EXPECT_EQ(Caption(), "Mirvak v1.1 <other name.kvz>");
     EXPECT_EQ(S().ProjectFolder, start + "/ship");
-    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
     EXPECT_EQ(S().MeshNames, sample.MeshNames);
     ASSERT_EQ(S().MeshCount(), 1);
     // The records as read, then bounds and rounding.
@@ -569,9 +569,9 @@ TEST_F(ProjectCommandsTest, SavedModelOpensAsItWas) {
     S().Meshes[1].Visible = 0;
     S().Meshes[2].LODs[0].Selected = -1;
     S().Meshes[2].LODs[0].Faces[3].Selected = -1;
-    S().ModelChanged = -1;
+    S().ModelChanged = kUnsavedChanges;
     savekvzmenu_Click(Window());
-    ASSERT_EQ(S().ModelChanged, 0);
+    ASSERT_EQ(S().ModelChanged, kNoUnsavedChanges);
     const std::string saved = ReadText(start + "/gen/gen.kvz");
 
     Open(start + "/gen/gen.kvz");
@@ -715,7 +715,7 @@ TEST_F(ProjectCommandsTest, LfOnlyFileOpens) {
 TEST_F(ProjectCommandsTest, MergeAppendsAndNumbersOn) {
     const std::string mine = WriteProject(start + "/mine", SmallModel(2, 10, "m"));
     Open(mine);
-    S().ModelChanged = 0;
+    S().ModelChanged = kNoUnsavedChanges;
     Geometry().meshlist->SetListIndex(1);
     Geometry().meshlist->SetSelected(0, true);
     TextureWindow().transtexturelist->SetListIndex(4);
@@ -756,7 +756,7 @@ TEST_F(ProjectCommandsTest, MergeAppendsAndNumbersOn) {
     EXPECT_EQ(std::vector<bool>(illumChecks.begin() + 10, illumChecks.end()), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(TextureWindow().transtexturelist->ListIndex(), 0);
     EXPECT_EQ(S().Textures[12].FileName, "m1.bmp");
-    EXPECT_EQ(S().ModelChanged, -1);
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
     // Every bitmap of the other folder is copied, replacing mine of that name.
     const std::string folder = start + "/mine";
     EXPECT_EQ(ReadText(folder + "/m1.bmp"), ReadText(start + "/theirs/m1.bmp"));
@@ -807,7 +807,7 @@ TEST_F(ProjectCommandsTest, MergingItsOwnFileKeepsTheBitmapsWhole) {
 
 TEST_F(ProjectCommandsTest, FailedMergeLeavesEverythingAsItWas) {
     OpenStartProject();
-    S().ModelChanged = 0;
+    S().ModelChanged = kNoUnsavedChanges;
     const std::string other = start + "/other";
     State sample;
     FillSampleModel(sample);
@@ -958,13 +958,13 @@ TEST(ProjectEditor, NewMergeSaveOpenMergeThroughTheMenu) {
     dialogs.QueueOpenFile(Choice(start + "/parts/parts.kvz"));
     window->kvzimportmenu->trigger();
     ASSERT_EQ(state.MeshCount(), 3);
-    EXPECT_EQ(state.ModelChanged, -1);
+    EXPECT_EQ(state.ModelChanged, kUnsavedChanges);
     EXPECT_TRUE(window->savekvzmenu->isEnabled());
     EXPECT_GT(state.ModelSize.X, 0);
 
     window->savekvzmenu->trigger();
     EXPECT_EQ(dialogs.BeepCount(), 1);
-    EXPECT_EQ(state.ModelChanged, 0);
+    EXPECT_EQ(state.ModelChanged, kNoUnsavedChanges);
     const std::string saved = ReadText(start + "/ship/ship.kvz");
 
     state.Meshes[0].Visible = 0;

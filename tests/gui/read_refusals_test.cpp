@@ -43,7 +43,7 @@ protected:
                                       "  0\nSECTION\n  2\nENTITIES\n  0\n3DFACE\n  8\nL\n 10\n0\n 20\n0\n 30\n0\n"
                                       " 11\n1\n 21\n0\n 31\n0\n 12\n0\n 22\n1\n 32\n0\n  0\nENDSEC\n  0\nEOF\n"),
                   "");
-        S().ModelChanged = -1;
+        S().ModelChanged = kUnsavedChanges;
     }
 
     static std::vector<uint8_t> Bitmap() {
@@ -147,7 +147,7 @@ TEST_F(ReadRefusals, EveryCommandRefusesWhatIsNotAPlainFile) {
             const std::string refusal = file_test::NotAPlainFileRefusal(path, entry);
             EXPECT_NE(prompts.back().find(refusal), std::string::npos) << prompts.back();
             EXPECT_TRUE(Take() == before);
-            EXPECT_EQ(S().ModelChanged, -1);
+            EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
             // The file again, for the next kind.
             fs::remove_all(path);
             if (file) {

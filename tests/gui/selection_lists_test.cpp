@@ -197,7 +197,7 @@ TEST_F(SelectionListsTest, MeshListSequences) {
         // The other LOD is never touched.
         const int other = 1 - c.lod;
         EXPECT_EQ(FaceFlags(0, other), std::vector<int>(L(0, other).Faces.size(), -1));
-        EXPECT_EQ(state().ModelChanged, 0);
+        EXPECT_EQ(state().ModelChanged, kNoUnsavedChanges);
     }
 }
 
@@ -282,7 +282,7 @@ TEST_F(SelectionListsTest, FaceListSequences) {
         EXPECT_EQ(g().facelist->ListIndex(), c.current);
         EXPECT_EQ(g().meshlist->ListIndex(), c.meshRow);
         EXPECT_EQ(Recorded(), c.calls);
-        EXPECT_EQ(state().ModelChanged, 0);
+        EXPECT_EQ(state().ModelChanged, kNoUnsavedChanges);
     }
 }
 
@@ -398,7 +398,7 @@ TEST_F(SelectionListsTest, VertexListSequencesInAnyOfTheEightLists) {
                 EXPECT_FALSE(g().Xvertextext->isEnabled());
                 EXPECT_EQ(g().Xvertextext->Text(), "");
             }
-            EXPECT_EQ(state().ModelChanged, 0);
+            EXPECT_EQ(state().ModelChanged, kNoUnsavedChanges);
         }
     }
 }

@@ -117,7 +117,7 @@ public:
         g().facelist->SetSelected(0, true);
         g().facelist->SetSelected(1, true);
         g().facelist->SetListIndex(0);
-        h.state.ModelChanged = 0;
+        h.state.ModelChanged = kNoUnsavedChanges;
         Settle();
     }
 
@@ -291,7 +291,7 @@ TEST_F(TexturePanelTest, DoubleClickFillsTheChosenSlotAndKeepsTheRecordsInStep) 
         const bool removed = c.textures.size() < 2;
         const Calls shown{"TextureScreens(" + std::to_string(c.current) + ")", "FaceScreens(0,0,0)", "CreateCall"};
         EXPECT_EQ(Steps(), removed ? shown : kFaceRefresh);
-        EXPECT_EQ(h.state.ModelChanged, -1);
+        EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
         EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
     }
 }
@@ -330,7 +330,7 @@ TEST_F(TexturePanelTest, ABitmapThatCannotBeUsedIsRefusedBeforeAnySlotChanges) {
         EXPECT_EQ(h.state.Textures, textures);
         EXPECT_EQ(guitest::Rows(*t().transtexturelist), (Names{"TEX00000", "TEX00001"}));
         EXPECT_TRUE(Steps().empty());
-        EXPECT_EQ(h.state.ModelChanged, 0);
+        EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
     }
 
     // With no file highlighted nothing happens at all.
@@ -367,7 +367,7 @@ TEST_F(TexturePanelTest, ThePreviewFollowsTheHighlightAndARightClickReadsTheFold
     EXPECT_EQ(ColourText(Middle(g().texturepreview->Picture())), ColourText(0xFF808080));
 
     EXPECT_TRUE(Steps().empty());
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
     EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
 }
 
@@ -407,7 +407,7 @@ TEST_F(TexturePanelTest, TheSlotFollowsTheOptionShownHoweverItWasChosen) {
         EXPECT_EQ(Steps(), kFaceRefresh);  // once, however it was chosen
     }
     EXPECT_EQ(h.state.Meshes, meshes);
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 
     // The double click fills the slot shown.
     Click(g().greenfgsel);
@@ -432,15 +432,15 @@ TEST_F(TexturePanelTest, FlightGroupsOffRunsOnlyOnAMouseReleaseAndReleasesNoText
     EXPECT_EQ(Slots(0), (Names{"red.bmp", "red.bmp", "red.bmp"}));
     EXPECT_EQ(TextureFiles(), (Names{"red.bmp", "blue.bmp"}));
     EXPECT_EQ(Steps(), kFaceRefresh);
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 
     // With no face selected the mark is set all the same.
     for (Face& face : h.state.Meshes[0].LODs[0].Faces) face.Selected = 0;
-    h.state.ModelChanged = 0;
+    h.state.ModelChanged = kNoUnsavedChanges;
     Settle();
     Click(g().fgoffop);
     EXPECT_EQ(Steps(), kFaceRefresh);
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 }
 
 TEST_F(TexturePanelTest, FlightGroupsOnFallsBackWhenTheCurrentFaceLacksAVariant) {
@@ -463,7 +463,7 @@ TEST_F(TexturePanelTest, FlightGroupsOnFallsBackWhenTheCurrentFaceLacksAVariant)
         EXPECT_EQ(g().fgoffop->Value(), !c.on);
         EXPECT_EQ(h.state.Meshes, meshes);
         EXPECT_TRUE(Steps().empty());
-        EXPECT_EQ(h.state.ModelChanged, 0);
+        EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
     }
 }
 
@@ -485,14 +485,14 @@ TEST_F(TexturePanelTest, EachButtonReworksTheCoordinatesOfTheSelectedFaces) {
         ui::CommandButton* button = g().*c.button;
         SCOPED_TRACE(button->toolTip().toStdString());
         for (int f = 0; f < 3; ++f) SetUVs(0, f, start);
-        h.state.ModelChanged = 0;
+        h.state.ModelChanged = kNoUnsavedChanges;
         Settle();
         Click(button);
         EXPECT_EQ(UVs(0, 0), c.quad);
         EXPECT_EQ(UVs(0, 1), c.quad);
         EXPECT_EQ(UVs(0, 2), start);  // not selected
         EXPECT_EQ(Steps(), kFaceRefresh);
-        EXPECT_EQ(h.state.ModelChanged, -1);
+        EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
     }
 }
 
@@ -527,7 +527,7 @@ TEST_F(TexturePanelTest, StitchesLayOneTextureAcrossTheSelectedFacesOrSayWhyNot)
     EXPECT_EQ(UVs(0, 0), (Corners{UV{1, 0}, {0.6f, 0}, {0.6f, 1}, {1, 1}}));
     EXPECT_EQ(UVs(0, 1), (Corners{UV{0.4f, 0}, {0, 0}, {0, 1}, {0.4f, 1}}));
     EXPECT_EQ(Steps(), kFaceRefresh);
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 
     struct Refusal {
         ui::CommandButton* frmgeometry::*button;
@@ -545,12 +545,12 @@ TEST_F(TexturePanelTest, StitchesLayOneTextureAcrossTheSelectedFacesOrSayWhyNot)
         SCOPED_TRACE(r.message);
         r.prepare(*this);
         const std::vector<Mesh> meshes = h.state.Meshes;
-        h.state.ModelChanged = 0;
+        h.state.ModelChanged = kNoUnsavedChanges;
         Settle();
         Click(g().*r.button);
         EXPECT_EQ(h.state.Meshes, meshes);
         EXPECT_TRUE(Steps().empty());
-        EXPECT_EQ(h.state.ModelChanged, 0);
+        EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
         ASSERT_FALSE(h.dialogs.MsgBoxPrompts().empty());
         EXPECT_EQ(h.dialogs.MsgBoxPrompts().back(), r.message);
     }
@@ -578,7 +578,7 @@ TEST_F(TexturePanelTest, TheCoordinateBoxesMoveTheSelectedCornersByTheTypedOffse
     EXPECT_EQ(FaceAt(0, 0).Vertices[0].V, 0.0f);
     EXPECT_EQ(Steps(), steps);
     EXPECT_TRUE(PaintedLast());
-    EXPECT_EQ(h.state.ModelChanged, -1);
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
 
     // PageDown steps by a hundredth; V only. (Leaving the U box, which the
     // refresher set to the reference corner's U, applies an offset of 0.)
@@ -618,13 +618,13 @@ TEST_F(TexturePanelTest, TheCoordinateBoxesMoveTheSelectedCornersByTheTypedOffse
         g().Xvertexlist->SetListIndex(r.cornerRow);
         const std::vector<Mesh> meshes = h.state.Meshes;
         const size_t told = h.dialogs.MsgBoxPrompts().size();
-        h.state.ModelChanged = 0;
+        h.state.ModelChanged = kNoUnsavedChanges;
         Settle();
         g().Ucoordtext->SetText(r.text);
         Key(g().Ucoordtext, Qt::Key_Return);
         EXPECT_EQ(h.state.Meshes, meshes);
         EXPECT_TRUE(Steps().empty());
-        EXPECT_EQ(h.state.ModelChanged, 0);
+        EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
         ASSERT_EQ(h.dialogs.MsgBoxPrompts().size(), told + (r.message.empty() ? 0 : 1));
         if (!r.message.empty()) EXPECT_EQ(h.dialogs.MsgBoxPrompts().back(), r.message);
     }
@@ -687,7 +687,7 @@ TEST_F(TexturePanelTest, TheSoftwareVectorBoxesSetTheComponentOfTheSelectedFaces
     // Without a current face, or with a text that is no number, nothing changes.
     const std::vector<Mesh> meshes = h.state.Meshes;
     Settle();
-    h.state.ModelChanged = 0;
+    h.state.ModelChanged = kNoUnsavedChanges;
     Focus(box);
     box->SetText("x");
     Key(box, Qt::Key_Return);
@@ -697,7 +697,7 @@ TEST_F(TexturePanelTest, TheSoftwareVectorBoxesSetTheComponentOfTheSelectedFaces
     Key(box, Qt::Key_Return);
     EXPECT_EQ(h.state.Meshes, meshes);
     EXPECT_TRUE(Steps().empty());
-    EXPECT_EQ(h.state.ModelChanged, 0);
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 }
 
 // With the real refreshers: after a flip the face panel still shows the

@@ -18,7 +18,7 @@ TEST_P(TintPagesTest, MovingABarWritesTheFocusedEntry) {
     EXPECT_EQ(C().leveltext->Text(), FormatValue(kC.Level - 1));
     EXPECT_EQ(C().leveldisplay->BackColor(), page.LevelSwatch(kC.Level - 1));
     EXPECT_EQ(Recorded(), Calls{"CreateCall"});
-    EXPECT_EQ(S().ModelChanged, -1);
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
     EXPECT_EQ(Marked(), (std::vector<int>{1, 2, 3, 7}));
 
     Reset();
@@ -40,7 +40,7 @@ TEST_P(TintPagesTest, MovingABarWritesTheFocusedEntry) {
     C().tolerancebar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(Entries(), before);
     EXPECT_TRUE(Recorded().empty());
-    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
     EXPECT_EQ(C().tolerancetext->Text(), "");
 }
 
@@ -78,7 +78,7 @@ TEST_P(TintBoxes, BoxText) {
     EXPECT_EQ(Entries()[1], expected);
     EXPECT_EQ(bar->Value(), applies ? c().stored : barBefore);
     EXPECT_EQ(box->Text(), c().boxAfter);
-    EXPECT_EQ(S().ModelChanged, applies ? -1 : 0);
+    EXPECT_EQ(S().ModelChanged, applies ? kUnsavedChanges : kNoUnsavedChanges);
     EXPECT_EQ(Recorded(), applies ? Calls{"CreateCall"} : Calls{});
     EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
     if (c().level && applies) {
@@ -129,7 +129,7 @@ TEST_P(TintPagesTest, BoxAppliesToTheFocusedEntryWhateverIsSelected) {
     Key(C().tolerancetext, Qt::Key_Return);
     EXPECT_EQ(Entries()[3].Tolerance, 12);
     EXPECT_EQ(Entries()[1], kB);
-    EXPECT_EQ(S().ModelChanged, -1);
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
 }
 
 // ---------------------------------------------------------------- order
@@ -144,7 +144,7 @@ TEST_P(TintPagesTest, ThePriorityMoverMovesTheFocusedEntryAndMarksTheModel) {
     EXPECT_EQ(RowsShown()[0], (std::vector<std::string>{"0", "210", "60", "1"}));
     EXPECT_EQ(RowsShown()[2], (std::vector<std::string>{"250", "40", "190", "3"}));
     ExpectLists({false, false, true, false}, 2);
-    EXPECT_EQ(S().ModelChanged, -1);  // so a quit asks
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);  // so a quit asks
     EXPECT_TRUE(Recorded().empty());  // nothing to redraw: the same entries are focused and selected
     EXPECT_EQ(Marked(), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(Shown(), ShowingEntry(kB));
@@ -157,7 +157,7 @@ TEST_P(TintPagesTest, ThePriorityMoverMovesTheFocusedEntryAndMarksTheModel) {
     Reset();
     up->click();  // first already
     EXPECT_EQ(Entries(), (std::vector<TintEntry>{kB, kA, kC, kD}));
-    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
 }
 
 // ---------------------------------------------------------------- removal
@@ -195,7 +195,7 @@ TEST_P(TintRemove, RemovesTheSelectedAndResetsTheFocus) {
     EXPECT_TRUE(Marked().empty());
     EXPECT_EQ(C().texturelist->Checked(0), !c().after.empty());
     EXPECT_FALSE(KeyedImage()->KeyEnabled());
-    EXPECT_EQ(S().ModelChanged, -1);
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
     EXPECT_EQ(Recorded(), Calls{"CreateCall"});
     EXPECT_EQ(other().Entries(S().Textures[0]), std::vector<TintEntry>{kOther});
 
@@ -204,10 +204,10 @@ TEST_P(TintRemove, RemovesTheSelectedAndResetsTheFocus) {
     C().prioritymover->DownButton()->click();
     C().prioritymover->UpButton()->click();
     EXPECT_EQ(Entries(), c().after);
-    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
     C().removecolor->click();
     EXPECT_EQ(Recorded(), Calls{"CreateCall"});  // only the scene
-    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
 }
 
 BOTH_PAGES(TintRemove, RemoveCase{"First", {0}, {kB, kC, kD}}, RemoveCase{"Middle", {1}, {kA, kC, kD}},

@@ -126,7 +126,7 @@ protected:
     Calls Recorded() { return h.refreshers->CallsWithoutDraws(); }
     void Reset() {
         h.refreshers->calls.clear();
-        S().ModelChanged = 0;
+        S().ModelChanged = kNoUnsavedChanges;
     }
 
     // ---------------------------------------------------------------- input

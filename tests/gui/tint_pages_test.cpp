@@ -126,7 +126,7 @@ TEST_P(TintNestedChange, FocusingMarksOnlyWhenABarMoves) {
     ctl.tolerancebar->SetValue(c().toleranceDiffers ? 7 : kB.Tolerance);
     Reset();
     ClickRow(*ctl.colours[0], 1);
-    EXPECT_EQ(S().ModelChanged, c().levelDiffers || c().toleranceDiffers ? -1 : 0);
+    EXPECT_EQ(S().ModelChanged, c().levelDiffers || c().toleranceDiffers ? kUnsavedChanges : kNoUnsavedChanges);
     EXPECT_EQ(Recorded(), Calls{"CreateCall"});
     EXPECT_EQ(Entries(), kABCD);
     EXPECT_EQ(Shown(), ShowingEntry(kB));
@@ -136,7 +136,7 @@ TEST_P(TintNestedChange, FocusingMarksOnlyWhenABarMoves) {
     ctl.levelbar->SetValue(kB.Level);
     ctl.tolerancebar->SetValue(kB.Tolerance);
     EXPECT_TRUE(Recorded().empty());
-    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
 }
 
 BOTH_PAGES(TintNestedChange, NestedCase{"BarsOnItsValues", false, false}, NestedCase{"LevelDiffers", true, false},

@@ -17,7 +17,7 @@ TEST_P(TintPagesTest, ChoosingATextureFillsThePagesWithoutMarking) {
     ClickRow(*C().texturelist, 1);
     EXPECT_EQ(Recorded(), Calls{"TextureScreens(1)"});
     EXPECT_EQ(C().colours[0]->ListCount(), 0);
-    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
     Reset();
     Key(C().texturelist, Qt::Key_Up);
     EXPECT_EQ(Recorded(), Calls{"TextureScreens(0)"});
@@ -66,7 +66,7 @@ TEST_P(TintPagesTest, EveryHandlerWithoutACurrentTexture) {
         C().removecolor->click();
 
         EXPECT_EQ(S().Textures, before);
-        EXPECT_EQ(S().ModelChanged, 0);
+        EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
         EXPECT_TRUE(Recorded().empty());
         EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
     }
@@ -92,7 +92,7 @@ TEST_P(TintPagesTest, EntriesAndTheirOrderRoundTripThroughSaveAndOpen) {
     const std::vector<Texture> made = S().Textures;
 
     savekvzmenu_Click(*h.window);
-    ASSERT_EQ(S().ModelChanged, 0);
+    ASSERT_EQ(S().ModelChanged, kNoUnsavedChanges);
     const std::string path = S().ProjectFolder + "/" + S().ProjectFolderName() + ".kvz";
     S().Textures.clear();
     h.dialogs.QueueOpenFile(ui::FileChoice{path, S().ProjectFolderName() + ".kvz"});
@@ -125,13 +125,13 @@ TEST_F(IlluminationPageTest, ABrightnessOutsideTheBarIsShownAndKept) {
     ClickRow(*C().colours[0], 1);
     EXPECT_EQ(C().leveltext->Text(), "20");
     EXPECT_EQ(C().levelbar->Value(), 8);
-    EXPECT_EQ(S().ModelChanged, -1);  // the tolerance bar moved (0 to 30)
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);  // the tolerance bar moved (0 to 30)
     Focus(C().leveltext);
     Reset();
     Focus(C().colours[0]);
     EXPECT_EQ(Entries()[1].Level, 20);
     EXPECT_EQ(C().leveltext->Text(), "8");
-    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
     EXPECT_TRUE(Recorded().empty());
 }
 
@@ -143,7 +143,7 @@ TEST_F(IlluminationPageTest, TheDesignTextZeroAppliesNothing) {
     Key(C().leveltext, Qt::Key_Return);
     EXPECT_EQ(Entries()[1], kB);
     EXPECT_EQ(C().leveltext->Text(), "9");
-    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
     EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
 }
 

@@ -36,7 +36,7 @@ TEST_P(TintPagesTest, ZoomShowsTheViewerAroundThePointerUnderTheOverlay) {
     EXPECT_EQ(block(0, 0), FourColour(3));
     EXPECT_EQ(block(-1, 1), FourColour(6));
     EXPECT_TRUE(Recorded().empty());  // pointer moves run no step
-    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
 }
 
 struct OfferCase {
@@ -62,7 +62,7 @@ TEST_P(TintOffer, TheOfferComesFromTheBitmap) {
         Reset();
         ClickViewer(c().x, c().y);
         EXPECT_EQ(Entries(), kABCD);
-        EXPECT_EQ(S().ModelChanged, 0);
+        EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
         EXPECT_EQ(C().colours[0]->ListCount(), 4);
         return;
     }
@@ -80,7 +80,7 @@ TEST_P(TintOffer, TheOfferComesFromTheBitmap) {
     EXPECT_EQ(Entries(), expected);
     EXPECT_EQ(RowsShown()[1], (std::vector<std::string>{"100", "100", "100", "2", "100", "100"}));
     ExpectLists({true, false, true, false, false, false}, 2);  // no selection or focus changes
-    EXPECT_EQ(S().ModelChanged, -1);                           // so a quit asks
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);                           // so a quit asks
     EXPECT_TRUE(Recorded().empty());
     EXPECT_TRUE(C().texturelist->Checked(0));
     EXPECT_EQ(Marked(), (std::vector<int>{0, 7}));
@@ -100,7 +100,7 @@ TEST_P(TintPagesTest, PickOnATextureWithoutEntriesTicksItsRow) {
     EXPECT_EQ(Entries(1), (std::vector<TintEntry>{{page.NewEntryLevel, 0, 0, 0, 255}}));
     EXPECT_TRUE(C().texturelist->Checked(1));
     EXPECT_EQ(RowsShown()[2], std::vector<std::string>{"255"});
-    EXPECT_EQ(S().ModelChanged, -1);
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
     EXPECT_EQ(Entries(0), kABCD);
 }
 
@@ -115,7 +115,7 @@ TEST_P(TintPagesTest, ThePlaceholderOffersNothing) {
     Reset();
     ClickViewer(1, 1);
     EXPECT_TRUE(Entries(2).empty());
-    EXPECT_EQ(S().ModelChanged, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST_F(TransformBoxesTest, PositionBoxesMoveTheSelectionSoThatTheCurrentItemLand
                   c.x);
         EXPECT_EQ(box->Text(), c.shown);
         ExpectKeySteps(c.level);
-        EXPECT_EQ(state().ModelChanged, -1);
+        EXPECT_EQ(state().ModelChanged, kUnsavedChanges);
         EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
     }
 }
@@ -203,12 +203,12 @@ TEST_F(TransformBoxesTest, APositionBoxAppliedAsItsRefresherWroteItMovesNothing)
         Key(box, Qt::Key_Return);  // Enter without typing
         EXPECT_EQ(CornerPositions(state()), before);
         ExpectKeySteps(level);
-        EXPECT_EQ(state().ModelChanged, -1);  // applied all the same
+        EXPECT_EQ(state().ModelChanged, kUnsavedChanges);  // applied all the same
 
-        state().ModelChanged = 0;
+        state().ModelChanged = kNoUnsavedChanges;
         Unfocus();  // leaving it
         EXPECT_EQ(CornerPositions(state()), before);
-        EXPECT_EQ(state().ModelChanged, -1);
+        EXPECT_EQ(state().ModelChanged, kUnsavedChanges);
 
         // The same digits typed by the user are what the box showed: also
         // no move. Other digits move by their difference.
@@ -276,7 +276,7 @@ TEST_F(TransformBoxesTest, RotationBoxesTurnAboutTheOriginWithTheProgramsPi) {
         EXPECT_EQ(box->Text(), "0");
         // No repaint: the rotation boxes do not step.
         EXPECT_EQ(Recorded(), c.level == EditLevel::Mesh ? kMeshSteps : (Calls{"FaceScreens(0,0,1)", "CreateCall"}));
-        EXPECT_EQ(state().ModelChanged, -1);
+        EXPECT_EQ(state().ModelChanged, kUnsavedChanges);
     }
 }
 
@@ -359,7 +359,7 @@ TEST_F(TransformBoxesTest, WithoutAUsableCurrentItemOrANumberNothingChanges) {
 
         EXPECT_EQ(CornerPositions(state()), before);
         EXPECT_TRUE(Recorded().empty());
-        EXPECT_EQ(state().ModelChanged, 0);
+        EXPECT_EQ(state().ModelChanged, kNoUnsavedChanges);
         const std::vector<std::string> prompts = h.dialogs.MsgBoxPrompts();
         if (c.message.empty()) {
             EXPECT_EQ(prompts.size(), messages);

@@ -67,7 +67,7 @@ protected:
         h.refreshers->Refreshers::MeshScreens(0, 0);
         RunEvents(50);
         Recorded().clear();
-        h.state.ModelChanged = 0;
+        h.state.ModelChanged = kNoUnsavedChanges;
         shown = h.state.Meshes;
     }
 
@@ -119,7 +119,7 @@ TEST_F(TransformationWindowTest, EachRowSetsItsVectorOfTheCurrentMesh) {
         EXPECT_EQ(h.state.Meshes[0], expected);
         EXPECT_EQ(h.state.Meshes[1], shown[1]);
         EXPECT_EQ(Recorded(), c.qtKey ? (Calls{"CreateCall", "Draw"}) : (Calls{"CreateCall"}));
-        EXPECT_EQ(h.state.ModelChanged, kTrue);
+        EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F(TransformationWindowTest, PreviewBoxesResetOnlyTheirCounter) {
             EXPECT_EQ((std::array<int16_t, 3>{h.state.PreviewAngle, h.state.PreviewStep, h.state.PreviewScale}),
                       c.counters);
             EXPECT_TRUE(Recorded().empty());
-            EXPECT_EQ(h.state.ModelChanged, 0);
+            EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
         }
     }
 }

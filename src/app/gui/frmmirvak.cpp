@@ -83,7 +83,7 @@ QMenu* AddSubmenu(QMenu* parent, const char* caption, const char* name) {
 }  // namespace
 
 bool ConfirmUnsavedChanges(const State& state, const std::string& question) {
-    if (state.ModelChanged != -1) return true;
+    if (state.ModelChanged != kUnsavedChanges) return true;
     const int answer =
         ui::CurrentDialogs().MsgBox("Changes to model were not saved.  " + question, ui::vbYesNo, "Changes not saved");
     return answer == ui::vbYes;

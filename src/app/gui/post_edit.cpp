@@ -120,7 +120,7 @@ public:
 
     void RepaintView() override { window_.renderWindow->renderscreen->Redraw(); }
 
-    void Mark() override { state_.ModelChanged = kTrue; }
+    void Mark() override { state_.ModelChanged = kUnsavedChanges; }
 
 private:
     frmmirvak& window_;

@@ -190,7 +190,7 @@ void savekvzmenu_Click(frmmirvak& window) {
         ui::Warn("The project was not saved to \"" + path + "\".\n\n" + why, kSaveTitle);
         return;
     }
-    state.ModelChanged = 0;
+    state.ModelChanged = kNoUnsavedChanges;
     ui::CurrentDialogs().Beep();
 }
 
