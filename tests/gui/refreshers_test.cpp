@@ -15,6 +15,7 @@
 #include "app/gui/frmmirvak.h"
 #include "app/gui/refreshers.h"
 #include "app/gui/startup.h"
+#include "app/gui/toolbars.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
 #include "hardpoint/gui/frmengineglow.h"
@@ -904,7 +905,7 @@ TEST_F(RefresherTest, TheLODButtonsShowTheSelectionOfTheOtherLOD) {
     Load({one, two});
     window->dispbar->setEnabled(true);
 
-    window->dispbar_ButtonClick(3);  // "low level"
+    window->dispbar_ButtonClick(dispbar_index::LowLevel);
     EXPECT_EQ(state.CurrentLOD.Text(), "low");
     EXPECT_EQ(SelectionOf(*G().meshlist), (std::vector<bool>{false, true}));
     EXPECT_EQ(G().meshlist->ListIndex(), 1);
@@ -917,7 +918,7 @@ TEST_F(RefresherTest, TheLODButtonsShowTheSelectionOfTheOtherLOD) {
     EXPECT_EQ(G().Xvertextext->Text(), "4");
     EXPECT_EQ(state.Meshes[0].LODs[0].Selected, kTrue);  // no flag changed
 
-    window->dispbar_ButtonClick(2);  // "high level"
+    window->dispbar_ButtonClick(dispbar_index::HighLevel);
     EXPECT_EQ(SelectionOf(*G().meshlist), (std::vector<bool>{true, true}));
     EXPECT_EQ(G().meshlist->ListIndex(), 0);
     EXPECT_EQ(G().facelist->ListCount(), 2);
@@ -927,7 +928,7 @@ TEST_F(RefresherTest, TheLODButtonsShowTheSelectionOfTheOtherLOD) {
 
     // No mesh selected at the low LOD: nothing current, the panels blank.
     state.Meshes[1].LODs[1].Selected = kFalse;
-    window->dispbar_ButtonClick(3);
+    window->dispbar_ButtonClick(dispbar_index::LowLevel);
     EXPECT_EQ(G().meshlist->SelCount(), 0);
     EXPECT_EQ(G().meshlist->ListIndex(), -1);
     EXPECT_EQ(G().Xmeshtext->Text(), "");

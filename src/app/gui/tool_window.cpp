@@ -3,6 +3,7 @@
 #include <QString>
 #include <utility>
 
+#include "app/gui/toolbars.h"
 #include "ui/units.h"
 
 namespace mirvak {
@@ -21,12 +22,12 @@ ToolWindowForm::ToolWindowForm(State& state, Values values, QWidget* parent)
 
 void ToolWindowForm::Form_Activate() {
     if (propbar != nullptr) {
-        for (int i = 1; i <= 6; ++i) propbar->SetValue(i, false);
+        for (int i = propbar_index::Geometry; i <= propbar_index::EngineGlow; ++i) propbar->SetValue(i, false);
         propbar->SetValue(values_.ownButton, true);
     }
     state.ToolWindow = values_.toolWindow;
     if (propbar != nullptr) {
-        for (int i = 0; i < 4; ++i) propbar->SetButtonVisible(9 + i, values_.panelButtons[i]);
+        for (int i = 0; i < 4; ++i) propbar->SetButtonVisible(propbar_index::SubGeometry + i, values_.panelButtons[i]);
     }
     if (Activated) Activated();
 }

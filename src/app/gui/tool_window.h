@@ -3,9 +3,9 @@
 // preview on. Each window gives its values (its key for ToolWindow, its own
 // panel-toolbar button, which panel buttons it shows) and the frame does the
 // rest:
-//  - Activate releases propbar buttons 1 to 6, presses the window's own
-//    button, sets State::ToolWindow, shows or hides buttons 9 to 12 and runs
-//    the Activated hook;
+//  - Activate releases propbar's six tool-window buttons, presses the
+//    window's own, sets State::ToolWindow, shows or hides the four panel
+//    buttons and runs the Activated hook;
 //  - the form's KeyDown adds 1 to State::KeyRepeatCount, its KeyUp sets it to
 //    0 (not for windows that do not count keys); an auto-repeat release is no
 //    KeyUp;
@@ -31,8 +31,9 @@ class ToolWindowForm : public ui::Form {
 public:
     struct Values {
         ToolWindowValue toolWindow;          // the ToolWindow value, e.g. kGeometryTool
-        int ownButton = 0;                   // propbar button pressed on Activate (1..6)
-        std::array<bool, 4> panelButtons{};  // shown state of propbar buttons 9, 10, 11, 12
+        int ownButton = 0;                   // propbar button pressed on Activate (propbar_index::Geometry ...)
+        std::array<bool, 4> panelButtons{};  // shown state of propbar_index::SubGeometry, SubTexture,
+                                             // SubTransparency, SubIllumination
         bool countKeys = true;               // KeyDown/KeyUp count KeyRepeatCount
     };
 

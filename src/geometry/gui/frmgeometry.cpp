@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QString>
 
+#include "app/gui/toolbars.h"
 #include "model/list_rows.h"
 #include "ui/units.h"
 
@@ -32,7 +33,7 @@ constexpr int kColumnLeft[3] = {600, 2400, 4200};
 ToolWindowForm::Values GeometryValues() {
     ToolWindowForm::Values v;
     v.toolWindow = kGeometryTool;
-    v.ownButton = 1;
+    v.ownButton = propbar_index::Geometry;
     v.panelButtons = {true, true, false, false};
     return v;
 }

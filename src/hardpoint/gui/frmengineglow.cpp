@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "app/gui/toolbars.h"
 #include "ui/units.h"
 
 namespace mirvak {
@@ -15,7 +16,7 @@ using toolwin::Place;
 ToolWindowForm::Values EngineGlowValues() {
     ToolWindowForm::Values v;
     v.toolWindow = kEngineGlowTool;
-    v.ownButton = 6;
+    v.ownButton = propbar_index::EngineGlow;
     v.panelButtons = {false, false, false, false};
     return v;
 }

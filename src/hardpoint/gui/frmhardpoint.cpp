@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "app/gui/toolbars.h"
 #include "ui/units.h"
 
 namespace mirvak {
@@ -59,7 +60,7 @@ using toolwin::Place;
 ToolWindowForm::Values HardpointValues() {
     ToolWindowForm::Values v;
     v.toolWindow = kHardpointTool;
-    v.ownButton = 5;
+    v.ownButton = propbar_index::Hardpoint;
     v.panelButtons = {false, false, false, false};
     return v;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "app/gui/toolbars.h"
 #include "ui/units.h"
 
 namespace mirvak {
@@ -29,7 +30,7 @@ using toolwin::Place;
 ToolWindowForm::Values HitzoneValues() {
     ToolWindowForm::Values v;
     v.toolWindow = kHitzoneTool;
-    v.ownButton = 3;
+    v.ownButton = propbar_index::Hitzone;
     v.panelButtons = {false, false, false, false};
     return v;
 }

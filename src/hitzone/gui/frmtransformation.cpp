@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "app/gui/toolbars.h"
 #include "ui/units.h"
 
 namespace mirvak {
@@ -14,7 +15,7 @@ using toolwin::Place;
 ToolWindowForm::Values TransformationValues() {
     ToolWindowForm::Values v;
     v.toolWindow = kRotationTool;
-    v.ownButton = 4;
+    v.ownButton = propbar_index::Rotation;
     v.panelButtons = {false, false, false, false};
     return v;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "app/gui/toolbars.h"
 #include "ui/units.h"
 
 namespace mirvak {
@@ -19,7 +20,7 @@ constexpr int kLightBlue = ui::RGB(128, 128, 255);
 ToolWindowForm::Values TextureValues() {
     ToolWindowForm::Values v;
     v.toolWindow = kTextureTool;
-    v.ownButton = 2;
+    v.ownButton = propbar_index::Texture;
     v.panelButtons = {false, false, true, true};
     v.countKeys = false;
     return v;
