@@ -103,10 +103,9 @@ CurrentItems ReadCurrentItems(const frmmirvak& window) {
     return items;
 }
 
-ListSelection RowsOf(const frmmirvak& window, ItemList list) {
-    const ui::ListBox& rows = ListOf(window, list);
-    return {rows.Selection(), rows.ListIndex()};
-}
+ListSelection RowsOf(const frmmirvak& window, ItemList list) { return RowsOf(ListOf(window, list)); }
+
+ListSelection RowsOf(const ui::ListBox& list) { return {list.Selection(), list.ListIndex()}; }
 
 void ShowItem(frmmirvak& window, ItemList list, const CurrentItem& item, int32_t lod) {
     Refreshers* view = window.refreshers.get();

@@ -17,6 +17,9 @@
 namespace mirvak {
 
 class frmmirvak;
+namespace ui {
+class ListBox;
+}
 
 // The item of a list's current row, at the current LOD.
 CurrentItem CurrentOf(const frmmirvak& window, ItemList list);
@@ -42,8 +45,11 @@ CurrentItems ReadCurrentItems(const frmmirvak& window);
 
 // A list's rows as it holds them, whether they name items or not: the
 // selected rows and the current row. What a list handler settles its
-// current row from before it reads the items.
+// current row from before it reads the items. The form with a list box
+// reads the one given: of the eight vertex lists, the one the user clicked,
+// before the other seven take its selection.
 ListSelection RowsOf(const frmmirvak& window, ItemList list);
+ListSelection RowsOf(const ui::ListBox& list);
 
 // The refresher of the list's panel for the item at LOD lod, the blank
 // panel for none: MeshScreens, FaceScreens, VertexScreens, HardpointScreens

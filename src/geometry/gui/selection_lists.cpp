@@ -15,9 +15,6 @@ namespace mirvak {
 
 namespace {
 
-// The list as it reports itself after the user's click or key.
-ListSelection SelectionOf(const ui::ListBox& list) { return {list.Selection(), list.ListIndex()}; }
-
 // A selection change ends with its rows, its own refreshers and, for
 // EditKind::Selection, the scene rebuild; it never marks the model.
 void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemRefresh> refresh,
@@ -33,7 +30,7 @@ void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemR
 void MeshListRelease(frmmirvak& main, int shift) {
     ui::ListBox& rows = *main.geometryWindow->meshlist;
     const int32_t lod = CurrentLODIndex(main.state);
-    ListSelection list = SelectionOf(rows);
+    ListSelection list = RowsOf(rows);
     const MeshListStep step = MeshListSelect(main.state, lod, list, shift);
     if (!step.Ran) return;
     const CurrentItem mesh{step.MeshToShow};
@@ -51,7 +48,7 @@ void MeshListRelease(frmmirvak& main, int shift) {
 void FaceListRelease(frmmirvak& main, int shift, bool keyRelease) {
     frmgeometry& g = *main.geometryWindow;
     const int32_t lod = CurrentLODIndex(main.state);
-    ListSelection list = SelectionOf(*g.facelist);
+    ListSelection list = RowsOf(*g.facelist);
     const FaceListStep step = FaceListSelect(main.state, lod, list, g.facelist->Rows(), shift, keyRelease);
     switch (step.Action) {
     case FaceListAction::Nothing:
@@ -77,7 +74,7 @@ void FaceListRelease(frmmirvak& main, int shift, bool keyRelease) {
 void VertexListRelease(frmmirvak& main, ui::ListBox& source) {
     frmgeometry& g = *main.geometryWindow;
     const int32_t lod = CurrentLODIndex(main.state);
-    ListSelection list = SelectionOf(source);
+    ListSelection list = RowsOf(source);
     const VertexListStep step = VertexListSelect(main.state, lod, list, source.Rows(), g.facelist->Rows());
     // The other seven lists take the source's selection, also when nothing
     // else follows.
