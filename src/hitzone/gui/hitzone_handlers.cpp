@@ -17,24 +17,22 @@ constexpr std::array<MeshVector, 4> kHitzoneFields = {MeshVector::HitzoneCenter,
 
 int32_t CurrentMesh(const frmmirvak& main) { return CurrentOf(main, ItemList::Mesh).Mesh; }
 
-// The hit-zone box of a field on an axis.
-ui::TextBox* HitzoneBoxOf(frmhitzone& h, MeshVector field, Axis axis) {
-    std::array<ui::TextBox*, 3> row{};
-    switch (field) {
-    case MeshVector::HitzoneCenter:
-        row = {h.Xcentertext, h.Ycentertext, h.Zcentertext};
-        break;
-    case MeshVector::HitzoneSpan:
-        row = {h.Xspantext, h.Yspantext, h.Zspantext};
-        break;
-    case MeshVector::HitzoneMin:
-        row = {h.Xmintext, h.Ymintext, h.Zmintext};
-        break;
-    default:
-        row = {h.Xmaxtext, h.Ymaxtext, h.Zmaxtext};
-        break;
-    }
-    return row[static_cast<size_t>(axis)];
+// The window's vector boxes, one vector a row: the hit zone's four fields
+// (kHitzoneFields), then the target point.
+std::vector<MeshVectorBoxes> HitzoneVectorBoxes(const frmhitzone& h) {
+    using V = MeshVector;
+    return {{V::HitzoneCenter, {h.Xcentertext, h.Ycentertext, h.Zcentertext}},
+            {V::HitzoneSpan, {h.Xspantext, h.Yspantext, h.Zspantext}},
+            {V::HitzoneMin, {h.Xmintext, h.Ymintext, h.Zmintext}},
+            {V::HitzoneMax, {h.Xmaxtext, h.Ymaxtext, h.Zmaxtext}},
+            {V::TargetPoint, {h.Xtargettext, h.Ytargettext, h.Ztargettext}}};
+}
+
+// The box of a field on an axis.
+ui::TextBox* HitzoneBoxOf(const frmhitzone& h, MeshVector field, Axis axis) {
+    for (const MeshVectorBoxes& vector : HitzoneVectorBoxes(h))
+        if (vector.Field == field) return vector.Boxes[static_cast<size_t>(axis)];
+    return nullptr;
 }
 
 // Tells the user why the axis edit refused: a text it reads that is no
@@ -73,13 +71,7 @@ void BindHitzoneWindow(frmmirvak& main) {
     h.exptypetext->KeyDown = [&main](int keyCode, int) { exptypetext_KeyDown(main, keyCode); };
     h.exptypetext->Validate = [&main] { exptypetext_Validate(main); };
 
-    using V = MeshVector;
-    std::vector<ValueBoxRow> rows =
-        MeshVectorBoxRows({{V::HitzoneCenter, {h.Xcentertext, h.Ycentertext, h.Zcentertext}},
-                           {V::HitzoneSpan, {h.Xspantext, h.Yspantext, h.Zspantext}},
-                           {V::HitzoneMin, {h.Xmintext, h.Ymintext, h.Zmintext}},
-                           {V::HitzoneMax, {h.Xmaxtext, h.Ymaxtext, h.Zmaxtext}},
-                           {V::TargetPoint, {h.Xtargettext, h.Ytargettext, h.Ztargettext}}});
+    std::vector<ValueBoxRow> rows = MeshVectorBoxRows(HitzoneVectorBoxes(h));
     rows.push_back({h.targetidtext, kPlainBox, EditKind::HitzoneBox, RefreshLevel::None, targetidtext_Apply,
                     [](const frmmirvak& main, const std::string& text) {
                         const Mesh* mesh = MeshAtRow(main.state, CurrentMesh(main));
@@ -145,7 +137,7 @@ EditOutcome meshvectorbox_Apply(frmmirvak& main, MeshVector field, Axis axis, co
     return ApplyMeshVectorBox(state, mesh, field, axis, text) ? EditOutcome{} : EditOutcome::Refused();
 }
 
-std::vector<ValueBoxRow> MeshVectorBoxRows(std::initializer_list<MeshVectorBoxes> vectors) {
+std::vector<ValueBoxRow> MeshVectorBoxRows(const std::vector<MeshVectorBoxes>& vectors) {
     std::vector<ValueBoxRow> rows;
     for (const MeshVectorBoxes& vector : vectors) {
         const MeshVector field = vector.Field;

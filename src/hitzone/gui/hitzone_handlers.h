@@ -11,7 +11,6 @@
 #pragma once
 
 #include <array>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -59,6 +58,6 @@ struct MeshVectorBoxes {
 // stepping box whose Validate writes nothing while its text still shows the
 // stored component. A hit-zone field gets the axis edit. In the order given,
 // X, Y, Z of each vector.
-std::vector<ValueBoxRow> MeshVectorBoxRows(std::initializer_list<MeshVectorBoxes> vectors);
+std::vector<ValueBoxRow> MeshVectorBoxRows(const std::vector<MeshVectorBoxes>& vectors);
 
 }  // namespace mirvak
