@@ -113,24 +113,17 @@ TEST(ProjectFile, GeneratedModelWriteReadWriteIsIdentical) {
     EXPECT_EQ(content.Textures.size(), 9u);
 }
 
+// The value texts themselves are FormatValue's (value_text_test.cpp); here
+// where they stand in the file and that they read back: a field line and a
+// number line, for each sign, negative zero, exponents either way and a
+// value rounded to seven digits.
 TEST(ProjectFile, NumberForms) {
     struct Case {
         float value;
         const char* text;
     };
     const Case cases[] = {
-        {0.5f, "0.5"},
-        {-0.5f, "-0.5"},
-        {1000.0f, "1000"},
-        {0.0001f, "0.0001"},
-        {0.00005f, "5E-05"},
-        {10000000.0f, "1E+07"},
-        {12345678.0f, "1.234568E+07"},
-        {12345.6789f, "12345.68"},
-        {32767.0f, "32767"},
-        {-0.0f, "0"},
-        {1234.5678f, "1234.568"},
-        {-3.0f, "-3"},
+        {0.5f, "0.5"}, {-0.5f, "-0.5"}, {-0.0f, "0"}, {-3.0f, "-3"}, {0.00005f, "5E-05"}, {12345678.0f, "1.234568E+07"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
