@@ -80,7 +80,7 @@ TEST_P(TintOffer, TheOfferComesFromTheBitmap) {
     EXPECT_EQ(Entries(), expected);
     EXPECT_EQ(RowsShown()[1], (std::vector<std::string>{"100", "100", "100", "2", "100", "100"}));
     ExpectLists({true, false, true, false, false, false}, 2);  // no selection or focus changes
-    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);                           // so a quit asks
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);              // so a quit asks
     EXPECT_TRUE(Recorded().empty());
     EXPECT_TRUE(C().texturelist->Checked(0));
     EXPECT_EQ(Marked(), (std::vector<int>{0, 7}));

@@ -56,6 +56,17 @@ Vector3 AtU(const Face& face, float u) {
 
 Vector3 Centre(const Face& face) { return AtU(face, 0.5f); }
 
+// Three square meshes side by side, one face each, the first two selected.
+std::vector<Mesh> ThreeSquaresFirstTwoSelected() {
+    std::vector<Mesh> meshes;
+    for (int m = 0; m < 3; ++m) {
+        Mesh mesh = MeshOf({Square(-7.0f + 5 * m, -2, 0, 4, 2001 + m)}, 1001 + m);
+        mesh.LODs[0].Selected = m < 2 ? -1 : 0;
+        meshes.push_back(mesh);
+    }
+    return meshes;
+}
+
 class ViewSceneTest : public ::testing::Test {
 protected:
     ViewHarness h;
@@ -86,11 +97,7 @@ TEST_F(ViewSceneTest, FilledFacesShowTheirSelectionColours) {
             mesh.LODs[0].Faces[1].Selected = -1;
             meshes.push_back(mesh);
         } else {
-            for (int m = 0; m < 3; ++m) {
-                Mesh mesh = MeshOf({Square(-7.0f + 5 * m, -2, 0, 4, 2001 + m)}, 1001 + m);
-                mesh.LODs[0].Selected = m < 2 ? -1 : 0;
-                meshes.push_back(mesh);
-            }
+            meshes = ThreeSquaresFirstTwoSelected();
         }
         h.Load(meshes);
         h.Geometry().meshlist->SetListIndex(0);
@@ -115,13 +122,7 @@ TEST_F(ViewSceneTest, WireModeDrawsEdgesInTheWireColours) {
     h.SetColours();
     h.window->aaonmenu->setChecked(false);
     h.state.SelectionLevel = "mesh";
-    std::vector<Mesh> meshes;
-    for (int m = 0; m < 3; ++m) {
-        Mesh mesh = MeshOf({Square(-7.0f + 5 * m, -2, 0, 4, 2001 + m)}, 1001 + m);
-        mesh.LODs[0].Selected = m < 2 ? -1 : 0;
-        meshes.push_back(mesh);
-    }
-    h.Load(meshes);
+    h.Load(ThreeSquaresFirstTwoSelected());
     h.Geometry().meshlist->SetListIndex(0);
     h.controller->CreateCall();
     const QImage image = h.Grab();
