@@ -1,5 +1,5 @@
-// The mesh imports and the model tools through their menu handlers in the
-// running editor. Needs a GL context: run under xvfb-run.
+// The mesh imports through their menu handlers and the model tools through
+// their menu items in the running editor. Needs a GL context: run under xvfb-run.
 //
 // Targets: "import .OBJ" of a 100,000-face file into an empty project,
 // including the calculators, the texture refresh and the scene build, under
@@ -8,12 +8,12 @@
 // 100 bitmaps) under 200 ms. The vertex normals through their menu item
 // (with the Processing window) for comparison with the core's figure.
 #include <benchmark/benchmark.h>
+#include <QAction>
 
 #include "app/gui/frmerrorlist.h"
 #include "mesh_file_text.h"
 #include "refresher_bench.h"
 #include "tools/gui/mesh_import_commands.h"
-#include "tools/gui/model_tools.h"
 #include "tools/mesh_import.h"
 
 namespace mirvak {
@@ -72,16 +72,21 @@ void BM_MeshImportCommand(benchmark::State& bs, MeshFileKind kind) {
 BENCHMARK_CAPTURE(BM_MeshImportCommand, obj, MeshFileKind::Obj)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MeshImportCommand, dxf, MeshFileKind::Dxf)->Unit(benchmark::kMillisecond);
 
+// A model tool's menu item, by its object name.
+QAction* ModelToolItem(frmmirvak& window, const char* name) { return window.findChild<QAction*>(name); }
+
 void BM_ErrorCheckCommand(benchmark::State& bs) {
     RefresherBench bench;
-    for (auto _ : bs) errorcheckmenu_Click(*bench.window);
+    QAction* item = ModelToolItem(*bench.window, "errorcheckmenu");
+    for (auto _ : bs) item->trigger();
     bs.counters["characters"] = static_cast<double>(bench.window->errorlistWindow->errorlist->Text().size());
 }
 BENCHMARK(BM_ErrorCheckCommand)->Unit(benchmark::kMillisecond);
 
 void BM_VertexNormalsCommand(benchmark::State& bs) {
     RefresherBench bench;
-    for (auto _ : bs) vertexnormalmenu_Click(*bench.window);
+    QAction* item = ModelToolItem(*bench.window, "vertexnormalmenu");
+    for (auto _ : bs) item->trigger();
 }
 BENCHMARK(BM_VertexNormalsCommand)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,9 @@
 #include "ui/controls.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -327,6 +329,13 @@ void ComboBox::keyPressEvent(QKeyEvent* event) {
         WithoutFieldSignals(*this, [&] { QComboBox::keyPressEvent(event); });
     else
         QComboBox::keyPressEvent(event);
+}
+
+QAction* AddMenuItem(QMenu* menu, const char* caption, const char* name, bool enabled) {
+    QAction* item = menu->addAction(QString::fromUtf8(caption));
+    item->setObjectName(name);
+    item->setEnabled(enabled);
+    return item;
 }
 
 }  // namespace mirvak::ui

@@ -21,6 +21,8 @@
 
 #include "ui/units.h"
 
+class QAction;
+class QMenu;
 class QToolButton;
 
 namespace mirvak::ui {
@@ -204,5 +206,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };
+
+// A menu item appended to menu, with its caption, its object name (by which
+// code and tests find it) and its enabled state.
+QAction* AddMenuItem(QMenu* menu, const char* caption, const char* name, bool enabled = true);
 
 }  // namespace mirvak::ui

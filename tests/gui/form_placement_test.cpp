@@ -106,7 +106,7 @@ TEST_F(FormPlacementTest, EveryFormOpensAtItsSizeAndPlace) {
          }},
         {"Errors",
          [&] {
-             main.errorcheckmenu->trigger();
+             guitest::MenuItem(main, "errorcheckmenu")->trigger();
              return static_cast<ui::Form*>(main.errorlistWindow);
          },
          [this](const ui::Form&) {

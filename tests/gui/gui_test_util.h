@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,14 @@ inline std::vector<bool> Checks(const ui::ListBox& list) {
     std::vector<bool> checks;
     for (int i = 0; i < list.ListCount(); ++i) checks.push_back(list.Checked(i));
     return checks;
+}
+
+// The menu item of a window by its object name; a name no item has fails
+// the test.
+inline QAction* MenuItem(const QWidget& window, const std::string& name) {
+    QAction* item = window.findChild<QAction*>(QString::fromStdString(name));
+    if (!item) throw std::logic_error("no menu item " + name);
+    return item;
 }
 
 // What a file dialog answers when the user picks the file at `path`.

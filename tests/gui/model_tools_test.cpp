@@ -56,6 +56,7 @@ protected:
     }
 
     frmmirvak& W() { return *h.window; }
+    QAction* Item(const std::string& name) { return guitest::MenuItem(W(), name); }
     State& S() { return h.state; }
     frmgeometry& G() { return h.Geometry(); }
     Mesh& M(int m) { return S().Meshes[static_cast<size_t>(m)]; }
@@ -121,12 +122,13 @@ protected:
 
 TEST_F(ModelToolsTest, OnlyTheTwoItemsLeftOutAreDisabled) {
     frmmirvak& w = W();
-    for (QAction* item : {w.facenormalmenu, w.vertexnormalmenu, w.hitzonemenu, w.rotationmenu, w.texturecoordinatemenu,
-                          w.softwarevectorresmenu, w.vertexordermenu, w.quad2trimenu, w.tri2quadmenu, w.facecountmenu,
-                          w.errorcheckmenu, w.modeldimmenu})
+    for (QAction* item :
+         {Item("facenormalmenu"), Item("vertexnormalmenu"), Item("hitzonemenu"), Item("rotationmenu"),
+          Item("texturecoordinatemenu"), Item("softwarevectorresmenu"), Item("vertexordermenu"), Item("quad2trimenu"),
+          Item("tri2quadmenu"), Item("facecountmenu"), Item("errorcheckmenu"), w.modeldimmenu})
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     LoadModel();
-    for (QAction* item : {w.softwarevectorcompmenu, w.coincidentvertexmenu}) {
+    for (QAction* item : {Item("softwarevectorcompmenu"), Item("coincidentvertexmenu")}) {
         EXPECT_FALSE(item->isEnabled());
         item->trigger();  // a disabled item runs nothing
     }
@@ -144,55 +146,54 @@ TEST_F(ModelToolsTest, EachToolChangesTheWholeModelAndEndsWithItsSteps) {
         bool fits;    // the view is fitted to the model
         std::function<void()> expectChange;
     };
-    frmmirvak& w = W();
     const Calls face = {"FaceScreens(0,1,0)", "CreateCall"};
     const Calls corner = {"VertexScreens(1,1,0,2)", "CreateCall"};
     const Calls mesh = {"MeshScreens(1,1)", "CreateCall"};
     const Calls meshAndFace = {"MeshScreens(1,1)", "FaceScreens(0,1,0)", "CreateCall"};
     const std::vector<Case> cases = {
-        {w.facenormalmenu, face, true, false,
+        {Item("facenormalmenu"), face, true, false,
          [&] {
              EXPECT_EQ(F(0, 0, 0).Normal, (Vector3{0, 0, -1}));
              EXPECT_EQ(F(1, 1, 0).Normal, (Vector3{0, 0, -1}));
          }},
-        {w.vertexnormalmenu, corner, true, false,
+        {Item("vertexnormalmenu"), corner, true, false,
          [&] {
              // The stored face normals, as they are: nothing recomputed.
              for (int c = 0; c < 4; ++c) EXPECT_EQ(F(0, 0, 0).Vertices[c].Normal, (Vector3{0, 0, 1}));
              EXPECT_EQ(F(1, 1, 0).Vertices[1].Normal, (Vector3{0, 0, 1}));
          }},
-        {w.hitzonemenu, mesh, true, false,
+        {Item("hitzonemenu"), mesh, true, false,
          [&] {
              EXPECT_EQ(M(0).HitzoneSpan, (Vector3{2, 2, 0}));
              EXPECT_EQ(M(1).MeshType, 1);
              EXPECT_EQ(M(0).Pivot, (Vector3{}));
          }},
-        {w.rotationmenu, mesh, true, false,
+        {Item("rotationmenu"), mesh, true, false,
          [&] {
              EXPECT_EQ(M(0).Pivot, (Vector3{1, 1, 0}));
              EXPECT_EQ(M(1).RotationAxis, (Vector3{0, 0, 32767}));
              EXPECT_EQ(M(0).HitzoneSpan, (Vector3{}));
          }},
-        {w.texturecoordinatemenu, corner, true, false,
+        {Item("texturecoordinatemenu"), corner, true, false,
          [&] {
              EXPECT_EQ(F(0, 0, 0).Vertices[3].U, 0.0f);
              EXPECT_EQ(F(0, 0, 0).Vertices[3].V, 1.0f);
              EXPECT_EQ(F(1, 1, 0).Vertices[2].U, 1.0f);
              EXPECT_EQ(F(1, 1, 0).Vertices[3].U, 0.5f);  // a triangle's corner 3 keeps its own
          }},
-        {w.softwarevectorresmenu, face, true, false,
+        {Item("softwarevectorresmenu"), face, true, false,
          [&] {
              EXPECT_EQ(F(0, 1, 1).SoftwareVector1, (Vector3{}));
              EXPECT_EQ(F(1, 0, 0).SoftwareVector2, (Vector3{}));
          }},
-        {w.softwarevectorcompmenu, face, true, false,
+        {Item("softwarevectorcompmenu"), face, true, false,
          [&] {
              // U and V are 0.5 on every corner: no line can be drawn, the
              // vectors stay.
              EXPECT_EQ(F(0, 0, 0).SoftwareVector1, (Vector3{1, 2, 3}));
              EXPECT_EQ(F(0, 0, 0).SoftwareVector2, (Vector3{1, 2, 3}));
          }},
-        {w.vertexordermenu,
+        {Item("vertexordermenu"),
          {"CreateCall"},
          false,
          false,
@@ -200,18 +201,18 @@ TEST_F(ModelToolsTest, EachToolChangesTheWholeModelAndEndsWithItsSteps) {
              EXPECT_EQ(F(0, 0, 0).Vertices[0].Position, (Vector3{0, 2, 0}));
              EXPECT_EQ(F(1, 1, 0).Vertices[0].Position, (Vector3{5, 1, 0}));
          }},
-        {w.quad2trimenu, meshAndFace, false, true,
+        {Item("quad2trimenu"), meshAndFace, false, true,
          [&] {
              EXPECT_EQ(M(0).LODs[0].FaceCount(), 2);
              EXPECT_EQ(M(1).LODs[0].FaceCount(), 2);
              EXPECT_EQ(M(0).LODs[1].FaceCount(), 2);
          }},
-        {w.tri2quadmenu, meshAndFace, false, true,
+        {Item("tri2quadmenu"), meshAndFace, false, true,
          [&] {
              EXPECT_EQ(M(0).LODs[1].FaceCount(), 1);
              EXPECT_EQ(M(0).LODs[0].FaceCount(), 1);
          }},
-        {w.coincidentvertexmenu, mesh, false, true,
+        {Item("coincidentvertexmenu"), mesh, false, true,
          [&] {
              EXPECT_EQ(F(1, 0, 0).Vertices[1].Position, (Vector3{6, 1, 0}));
              EXPECT_EQ(F(1, 0, 0).Vertices[3].Position, F(1, 0, 0).Vertices[0].Position);
@@ -241,13 +242,12 @@ TEST_F(ModelToolsTest, TheFixesShowTheFaceOnlyWithASelectedFaceRow) {
         bool selected;
         Calls steps;
     };
-    frmmirvak& w = W();
     const std::vector<Case> cases = {
-        {w.quad2trimenu, 0, false, {"MeshScreens(1,1)", "CreateCall"}},
-        {w.tri2quadmenu, 0, false, {"MeshScreens(1,1)", "CreateCall"}},
+        {Item("quad2trimenu"), 0, false, {"MeshScreens(1,1)", "CreateCall"}},
+        {Item("tri2quadmenu"), 0, false, {"MeshScreens(1,1)", "CreateCall"}},
         // After the merge face 2 of mesh 1 is gone at the low LOD.
-        {w.tri2quadmenu, 1, true, {"MeshScreens(1,1)", "FaceScreens(-1,1,-1)", "CreateCall"}},
-        {w.quad2trimenu, 1, true, {"MeshScreens(1,1)", "FaceScreens(0,1,1)", "CreateCall"}},
+        {Item("tri2quadmenu"), 1, true, {"MeshScreens(1,1)", "FaceScreens(-1,1,-1)", "CreateCall"}},
+        {Item("quad2trimenu"), 1, true, {"MeshScreens(1,1)", "FaceScreens(0,1,1)", "CreateCall"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item->text().toStdString() + " row " + std::to_string(c.currentFaceRow));
@@ -263,15 +263,21 @@ TEST_F(ModelToolsTest, TheFixesShowTheFaceOnlyWithASelectedFaceRow) {
 // With no mesh nothing is processed and the flag keeps its value, whatever
 // it is; every tool still runs its steps, with -1 for the empty lists.
 TEST_F(ModelToolsTest, AnEmptyModelKeepsTheFlagAndStillRuns) {
-    frmmirvak& w = W();
     const Calls face = {"FaceScreens(-1,0,-1)", "CreateCall"};
     const Calls corner = {"VertexScreens(-1,0,-1,-1)", "CreateCall"};
     const Calls mesh = {"MeshScreens(-1,0)", "CreateCall"};
     const std::vector<std::pair<QAction*, Calls>> cases = {
-        {w.facenormalmenu, face},         {w.vertexnormalmenu, corner},        {w.hitzonemenu, mesh},
-        {w.rotationmenu, mesh},           {w.texturecoordinatemenu, corner},   {w.softwarevectorresmenu, face},
-        {w.softwarevectorcompmenu, face}, {w.vertexordermenu, {"CreateCall"}}, {w.quad2trimenu, mesh},
-        {w.tri2quadmenu, mesh},           {w.coincidentvertexmenu, mesh},
+        {Item("facenormalmenu"), face},
+        {Item("vertexnormalmenu"), corner},
+        {Item("hitzonemenu"), mesh},
+        {Item("rotationmenu"), mesh},
+        {Item("texturecoordinatemenu"), corner},
+        {Item("softwarevectorresmenu"), face},
+        {Item("softwarevectorcompmenu"), face},
+        {Item("vertexordermenu"), {"CreateCall"}},
+        {Item("quad2trimenu"), mesh},
+        {Item("tri2quadmenu"), mesh},
+        {Item("coincidentvertexmenu"), mesh},
     };
     for (const int16_t flag : {kNoUnsavedChanges, kUnsavedChanges}) {
         for (const auto& [item, steps] : cases) {
@@ -308,7 +314,7 @@ TEST_F(ModelToolsTest, VertexNormalsShowTheProcessingWindowUntilTheRoundingPass)
     h.refreshers->calls.clear();
     const ShowHideRecorder recorder(W().statusbarWindow, h.refreshers->calls,
                                     [&] { return FormatValue(F(0, 0, 0).Vertices[2].Normal.X); });
-    W().vertexnormalmenu->trigger();
+    Item("vertexnormalmenu")->trigger();
 
     EXPECT_EQ(Steps(),
               (Calls{"Show Processing 0", "Hide Processing 0.3333", "VertexScreens(-1,0,-1,-1)", "CreateCall"}));
@@ -332,7 +338,7 @@ TEST_F(ModelToolsTest, TheProcessingWindowEndsOnTheLastCornerOfALargeModel) {
     h.Load({MeshOf(faces, 1001)});
     int captions = 0;
     QObject::connect(W().statusbarWindow->progressbar, &QProgressBar::valueChanged, [&] { ++captions; });
-    W().vertexnormalmenu->trigger();
+    Item("vertexnormalmenu")->trigger();
     EXPECT_EQ(W().statusbarWindow->progressbar->Max(), 80001);
     EXPECT_EQ(W().statusbarWindow->progressbar->Value(), 80000);
     EXPECT_EQ(W().statusbarWindow->progresstext->Caption(), "MESH 1 LOD 1 Face 20000 Vertex 4");
@@ -402,7 +408,7 @@ TEST_F(ModelToolsTest, ErrorCheckShowsTheReportWithTheBitmapSizes) {
         const auto before = S().Meshes;
         S().ModelChanged = kNoUnsavedChanges;
 
-        W().errorcheckmenu->trigger();
+        Item("errorcheckmenu")->trigger();
         EXPECT_EQ(errors.errorlist->Text(), c.report);
         EXPECT_EQ(h.dialogs.BeepCount(), c.beeps);
         EXPECT_TRUE(errors.Shown());
@@ -424,7 +430,7 @@ TEST_F(ModelToolsTest, ALongReportKeepsItsClosingLinesInTheBox) {
         faces.push_back(face);
     }
     h.Load({MeshOf(faces, 1001)});
-    W().errorcheckmenu->trigger();
+    Item("errorcheckmenu")->trigger();
     const std::string text = W().errorlistWindow->errorlist->Text();
     EXPECT_LE(text.size(), 65535u);
     EXPECT_TRUE(text.starts_with("* MESH 1 has wrong hitzone dimensions.\r\n")) << text.substr(0, 100);
@@ -442,7 +448,7 @@ TEST_F(ModelToolsTest, ALongReportKeepsItsClosingLinesInTheBox) {
 TEST_F(ModelToolsTest, FaceCountShowsTrianglesQuadsAndTotal) {
     LoadModel();
     const auto before = S().Meshes;
-    W().facecountmenu->trigger();
+    Item("facecountmenu")->trigger();
     ASSERT_EQ(h.dialogs.History().size(), 1u);
     const auto& shown = h.dialogs.History()[0];
     EXPECT_EQ(shown.Kind, "MsgBox");

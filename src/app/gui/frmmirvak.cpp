@@ -61,13 +61,6 @@ constexpr double kViewHeightPerWidth = 1.2254;
 
 int Twips(double value) { return static_cast<int>(std::lround(value)); }
 
-QAction* AddItem(QMenu* menu, const char* caption, const char* name, bool enabled = true) {
-    QAction* item = menu->addAction(QString::fromUtf8(caption));
-    item->setObjectName(name);
-    item->setEnabled(enabled);
-    return item;
-}
-
 QMenu* AddMenu(QMenuBar* bar, const char* caption, const char* name) {
     QMenu* menu = bar->addMenu(QString::fromUtf8(caption));
     menu->setObjectName(name);
@@ -130,31 +123,18 @@ void frmmirvak::BuildMenus() {
     QMenuBar* bar = menuBar();
 
     filemenu = AddMenu(bar, "File", "filemenu");
-    kvznewmenu = AddItem(filemenu, "new .KVZ", "kvznewmenu");
-    kvzopenmenu = AddItem(filemenu, "open .KVZ", "kvzopenmenu");
-    savekvzmenu = AddItem(filemenu, "save .KVZ", "savekvzmenu");
-    optimportmenu = AddItem(filemenu, "import .OPT", "optimportmenu");
-    dxfimportmenu = AddItem(filemenu, "import .DXF", "dxfimportmenu");
-    objimportmenu = AddItem(filemenu, "import .OBJ", "objimportmenu");
-    kvzimportmenu = AddItem(filemenu, "import .KVZ", "kvzimportmenu");
-    optxwacreatemenu = AddItem(filemenu, "create .OPT (XWA)", "optxwacreatemenu");
-    optxvtcreatemenu = AddItem(filemenu, "create .OPT (XvT)", "optxvtcreatemenu");
+    kvznewmenu = ui::AddMenuItem(filemenu, "new .KVZ", "kvznewmenu");
+    kvzopenmenu = ui::AddMenuItem(filemenu, "open .KVZ", "kvzopenmenu");
+    savekvzmenu = ui::AddMenuItem(filemenu, "save .KVZ", "savekvzmenu");
+    optimportmenu = ui::AddMenuItem(filemenu, "import .OPT", "optimportmenu");
+    dxfimportmenu = ui::AddMenuItem(filemenu, "import .DXF", "dxfimportmenu");
+    objimportmenu = ui::AddMenuItem(filemenu, "import .OBJ", "objimportmenu");
+    kvzimportmenu = ui::AddMenuItem(filemenu, "import .KVZ", "kvzimportmenu");
+    optxwacreatemenu = ui::AddMenuItem(filemenu, "create .OPT (XWA)", "optxwacreatemenu");
+    optxvtcreatemenu = ui::AddMenuItem(filemenu, "create .OPT (XvT)", "optxvtcreatemenu");
 
     calculatemenu = AddMenu(bar, "Calculate", "calculatemenu");
-    facenormalmenu = AddItem(calculatemenu, "Face Normals", "facenormalmenu");
-    vertexnormalmenu = AddItem(calculatemenu, "Vertex Normals", "vertexnormalmenu");
-    hitzonemenu = AddItem(calculatemenu, "Hitzones", "hitzonemenu");
-    rotationmenu = AddItem(calculatemenu, "Transformations", "rotationmenu");
-    texturecoordinatemenu = AddItem(calculatemenu, "Texture Coordinates", "texturecoordinatemenu");
-    softwarevectorresmenu = AddItem(calculatemenu, "Software Vectors (resolution)", "softwarevectorresmenu");
-    softwarevectorcompmenu =
-        AddItem(calculatemenu, "Software Vectors (compatibility)", "softwarevectorcompmenu", false);
-
     fixmenu = AddMenu(bar, "Fix", "fixmenu");
-    vertexordermenu = AddItem(fixmenu, "Vertex Order", "vertexordermenu");
-    quad2trimenu = AddItem(fixmenu, "Quad2Tri", "quad2trimenu");
-    tri2quadmenu = AddItem(fixmenu, "Tri2Quad", "tri2quadmenu");
-    coincidentvertexmenu = AddItem(fixmenu, "Coincident Vertices", "coincidentvertexmenu", false);
 
     optionmenu = AddMenu(bar, "Options", "optionmenu");
     colormenu = AddSubmenu(optionmenu, "Colors", "colormenu");
@@ -178,7 +158,7 @@ void frmmirvak::BuildMenus() {
         {"Transformations (Scale)", "rotationdegreecolormenu", &rotationdegreecolormenu},
     };
     for (int i = 0; i < kColorCount; ++i) {
-        QAction* item = AddItem(colormenu, colourItems[i].caption, colourItems[i].name);
+        QAction* item = ui::AddMenuItem(colormenu, colourItems[i].caption, colourItems[i].name);
         *colourItems[i].member = item;
         ColorItems[i] = item;
         connect(item, &QAction::triggered, this, [this, i] { ColorItem_Click(static_cast<ColorIndex>(i)); });
@@ -186,10 +166,10 @@ void frmmirvak::BuildMenus() {
 
     drawingmenu = AddSubmenu(optionmenu, "Drawing", "drawingmenu");
     facemenu = AddSubmenu(drawingmenu, "Faces", "facemenu");
-    alldrawingmenu = AddItem(facemenu, "All Faces", "alldrawingmenu");
-    frontdrawingmenu = AddItem(facemenu, "Front Faces", "frontdrawingmenu");
+    alldrawingmenu = ui::AddMenuItem(facemenu, "All Faces", "alldrawingmenu");
+    frontdrawingmenu = ui::AddMenuItem(facemenu, "Front Faces", "frontdrawingmenu");
     linemenu = AddSubmenu(drawingmenu, "Lines", "linemenu");
-    aaonmenu = AddItem(linemenu, "Antialiasing On", "aaonmenu");
+    aaonmenu = ui::AddMenuItem(linemenu, "Antialiasing On", "aaonmenu");
     for (QAction* item : {alldrawingmenu, frontdrawingmenu, aaonmenu}) item->setCheckable(true);
     alldrawingmenu->setChecked(true);
     aaonmenu->setChecked(true);
@@ -203,9 +183,10 @@ void frmmirvak::BuildMenus() {
     });
 
     infomenu = AddMenu(bar, "Info", "infomenu");
-    facecountmenu = AddItem(infomenu, "Face Count", "facecountmenu");
-    errorcheckmenu = AddItem(infomenu, "Error Check", "errorcheckmenu");
-    modeldimmenu = AddItem(infomenu, "Model Dimensions", "modeldimmenu");
+    // The model tools' items, bound as they are built; "Model Dimensions"
+    // comes after them.
+    BuildModelTools(*this);
+    modeldimmenu = ui::AddMenuItem(infomenu, "Model Dimensions", "modeldimmenu");
     connect(modeldimmenu, &QAction::triggered, this, [this] { modeldimmenu_Click(); });
 
     helpmenu = bar->addAction(QStringLiteral("Help"));
@@ -257,7 +238,6 @@ void frmmirvak::BindHandlers() {
     BindOptCommands(*this);
     BindMeshPanel(*this);
     BindTexturePanel(*this);
-    BindModelTools(*this);
     BindMeshImports(*this);
     BindTintPages(*this);
     BindHitzoneWindow(*this);

@@ -92,20 +92,11 @@ public:
     QAction* optxwacreatemenu;
     QAction* optxvtcreatemenu;
 
+    // The Calculate and Fix menus and the Info menu's first items are the
+    // model tools' (tools/gui/model_tools.h, BuildModelTools), found by
+    // their object names.
     QMenu* calculatemenu;
-    QAction* facenormalmenu;
-    QAction* vertexnormalmenu;
-    QAction* hitzonemenu;
-    QAction* rotationmenu;
-    QAction* texturecoordinatemenu;
-    QAction* softwarevectorresmenu;
-    QAction* softwarevectorcompmenu;
-
     QMenu* fixmenu;
-    QAction* vertexordermenu;
-    QAction* quad2trimenu;
-    QAction* tri2quadmenu;
-    QAction* coincidentvertexmenu;
 
     QMenu* optionmenu;
     QMenu* colormenu;
@@ -131,8 +122,6 @@ public:
     QAction* aaonmenu;
 
     QMenu* infomenu;
-    QAction* facecountmenu;
-    QAction* errorcheckmenu;
     QAction* modeldimmenu;
 
     QAction* helpmenu;  // a menu-bar item without a submenu

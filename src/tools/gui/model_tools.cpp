@@ -1,6 +1,7 @@
 #include "tools/gui/model_tools.h"
 
 #include <QAction>
+#include <QMenu>
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -18,6 +19,7 @@
 #include "tools/quad_triangle.h"
 #include "tools/software_vectors.h"
 #include "tools/vertex_order.h"
+#include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/hourglass.h"
 #include "view/gui/cxxx.h"
@@ -56,29 +58,6 @@ private:
     Clock::time_point shown_;
 };
 
-// Quad2Tri, Tri2Quad and Coincident Vertices: the view fitted to the model,
-// the mesh panel, and for the first two the face panel when facelist has a
-// selected row after the mesh panel's refresh.
-void RunFaceListFix(frmmirvak& main, bool (*fix)(State&), bool faceToo) {
-    const PostEditSteps steps = StepsFor(EditKind::FaceListFix, EditTrigger::Other, RefreshLevel::Own);
-    if (main.state.MeshCount() > 0) BeginEdit(main.state, steps);
-    fix(main.state);
-    EditOutcome outcome;
-    outcome.Refresh = [&main, faceToo] {
-        ShowCurrentItem(main, ItemList::Mesh);
-        if (faceToo && main.geometryWindow->facelist->SelCount() > 0) ShowCurrentItem(main, ItemList::Face);
-    };
-    EndEdit(main, steps, outcome);
-}
-
-// The two software-vector commands: the Calculator kind with the face panel.
-void RunSoftwareVectors(frmmirvak& main, bool (*calculate)(State&)) {
-    const PostEditSteps steps = StepsFor(EditKind::Calculator, EditTrigger::Other, RefreshLevel::Face);
-    if (main.state.MeshCount() > 0) BeginEdit(main.state, steps);
-    calculate(main.state);
-    EndEdit(main, steps, {});
-}
-
 // The width and height of texture t's decoded bitmap, from the bitmaps the
 // refreshers keep decoded (read again when the file changed); 0 x 0 when it
 // cannot be read. The running program always has its view controller.
@@ -93,25 +72,6 @@ TextureSize DecodedSize(frmmirvak& main, int32_t t) {
 }
 
 }  // namespace
-
-void BindModelTools(frmmirvak& main) {
-    const auto bind = [&main](QAction* item, void (*handler)(frmmirvak&)) {
-        QObject::connect(item, &QAction::triggered, &main, [&main, handler] { handler(main); });
-    };
-    bind(main.facenormalmenu, facenormalmenu_Click);
-    bind(main.vertexnormalmenu, vertexnormalmenu_Click);
-    bind(main.hitzonemenu, hitzonemenu_Click);
-    bind(main.rotationmenu, rotationmenu_Click);
-    bind(main.texturecoordinatemenu, texturecoordinatemenu_Click);
-    bind(main.softwarevectorresmenu, softwarevectorresmenu_Click);
-    bind(main.softwarevectorcompmenu, softwarevectorcompmenu_Click);
-    bind(main.vertexordermenu, vertexordermenu_Click);
-    bind(main.quad2trimenu, quad2trimenu_Click);
-    bind(main.tri2quadmenu, tri2quadmenu_Click);
-    bind(main.coincidentvertexmenu, coincidentvertexmenu_Click);
-    bind(main.facecountmenu, facecountmenu_Click);
-    bind(main.errorcheckmenu, errorcheckmenu_Click);
-}
 
 std::function<void()> Calculate(frmmirvak& main, Calculator which, int32_t startMesh) {
     State& state = main.state;
@@ -142,51 +102,44 @@ std::function<void()> Calculate(frmmirvak& main, Calculator which, int32_t start
 
 namespace {
 
-// A Calculate menu command.
-void RunCalculator(frmmirvak& main, Calculator which) {
-    std::optional<ui::Hourglass> wait;
-    if (which == Calculator::VertexNormals) wait.emplace();
-    const PostEditSteps steps = StepsFor(EditKind::Calculator, EditTrigger::Other, RefreshLevel::Own);
-    if (HasMeshToProcess(main.state, 0)) BeginEdit(main.state, steps);
+// What a tool that changes the model reports, from its core function: true
+// when it changed something.
+template <bool (*change)(State&)>
+EditOutcome Changes(frmmirvak& main) {
+    EditOutcome outcome;
+    outcome.Changed = change(main.state);
+    return outcome;
+}
+
+// A calculator from mesh 0 on, with the refresher of what it computed.
+template <Calculator which>
+EditOutcome Calculates(frmmirvak& main) {
     EditOutcome outcome;
     outcome.Refresh = Calculate(main, which, 0);
-    EndEdit(main, steps, outcome);
+    return outcome;
 }
 
-}  // namespace
-
-void facenormalmenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::FaceNormals); }
-void vertexnormalmenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::VertexNormals); }
-void hitzonemenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::Hitzones); }
-void rotationmenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::Transformations); }
-void texturecoordinatemenu_Click(frmmirvak& main) { RunCalculator(main, Calculator::TextureCoords); }
-
-void softwarevectorresmenu_Click(frmmirvak& main) { RunSoftwareVectors(main, ClearSoftwareVectors); }
-void softwarevectorcompmenu_Click(frmmirvak& main) { RunSoftwareVectors(main, CalculateSoftwareVector1); }
-
-void vertexordermenu_Click(frmmirvak& main) {
-    EditOutcome outcome;
-    outcome.Changed = ReverseVertexOrder(main.state);
-    EndEdit(main, StepsFor(EditKind::CommandIfChanged), outcome);
+// A fix that rebuilds the face lists: the mesh panel, then, with faceToo,
+// the face panel when facelist has a selected row once the mesh panel has
+// refilled it.
+template <bool (*fix)(State&), bool faceToo>
+EditOutcome FixesFaceLists(frmmirvak& main) {
+    EditOutcome outcome = Changes<fix>(main);
+    outcome.Refresh = [&main] {
+        ShowCurrentItem(main, ItemList::Mesh);
+        if (faceToo && main.geometryWindow->facelist->SelCount() > 0) ShowCurrentItem(main, ItemList::Face);
+    };
+    return outcome;
 }
 
-void quad2trimenu_Click(frmmirvak& main) {
-    ui::Hourglass wait;
-    RunFaceListFix(main, SplitQuads, true);
-}
-
-void tri2quadmenu_Click(frmmirvak& main) {
-    ui::Hourglass wait;
-    RunFaceListFix(main, MergeTrianglePairs, true);
-}
-
-void coincidentvertexmenu_Click(frmmirvak& main) { RunFaceListFix(main, CollapseCoincidentVertices, false); }
-
-void facecountmenu_Click(frmmirvak& main) {
+void ShowFaceCount(frmmirvak& main) {
     ui::CurrentDialogs().MsgBox(FaceCountText(main.state), ui::vbOKOnly, kFaceCountTitle);
 }
 
-void errorcheckmenu_Click(frmmirvak& main) {
+// The "Errors" window in front with the report set once and the focus in
+// errorlist; the beep when nothing was found. Texture sizes come from the
+// decoded bitmaps (0 x 0 for one that cannot be read).
+void ShowErrorCheck(frmmirvak& main) {
     const ErrorCheckReport report = CheckModel(
         main.state, [&main](int32_t t) { return DecodedSize(main, t); }, frmerrorlist::kMaxLength);
     frmerrorlist& errors = *main.errorlistWindow;
@@ -195,6 +148,87 @@ void errorcheckmenu_Click(frmmirvak& main) {
     errors.errorlist->SetText(report.Text);
     errors.errorlist->setFocus();
     if (report.Beep) ui::CurrentDialogs().Beep();
+}
+
+enum class ToolMenu { Calculate, Fix };
+
+// A tool that changes the model: its item, and what the runner
+// (RunModelChange) needs to run it and end it.
+struct ModelChange {
+    ToolMenu menu;
+    const char* caption;
+    const char* name;  // the item's object name
+    bool enabled;
+    EditKind kind;         // the steps that end it
+    RefreshLevel refresh;  // Own: the refreshers the tool hands over
+    bool hourglass;        // the hourglass pointer until the scene is built
+    EditOutcome (*change)(frmmirvak& main);
+};
+
+constexpr RefreshLevel kOwn = RefreshLevel::Own;
+
+// In menu order. The calculators round and refresh what they computed, no
+// bounds pass; the software vectors round and show the face panel; Vertex
+// Order rebuilds the scene alone; the face-list fixes fit the view to the
+// model and do not round.
+const ModelChange kModelChanges[] = {
+    {ToolMenu::Calculate, "Face Normals", "facenormalmenu", true, EditKind::Calculator, kOwn, false,
+     Calculates<Calculator::FaceNormals>},
+    {ToolMenu::Calculate, "Vertex Normals", "vertexnormalmenu", true, EditKind::Calculator, kOwn, true,
+     Calculates<Calculator::VertexNormals>},
+    {ToolMenu::Calculate, "Hitzones", "hitzonemenu", true, EditKind::Calculator, kOwn, false,
+     Calculates<Calculator::Hitzones>},
+    {ToolMenu::Calculate, "Transformations", "rotationmenu", true, EditKind::Calculator, kOwn, false,
+     Calculates<Calculator::Transformations>},
+    {ToolMenu::Calculate, "Texture Coordinates", "texturecoordinatemenu", true, EditKind::Calculator, kOwn, false,
+     Calculates<Calculator::TextureCoords>},
+    {ToolMenu::Calculate, "Software Vectors (resolution)", "softwarevectorresmenu", true, EditKind::Calculator,
+     RefreshLevel::Face, false, Changes<ClearSoftwareVectors>},
+    {ToolMenu::Calculate, "Software Vectors (compatibility)", "softwarevectorcompmenu", false, EditKind::Calculator,
+     RefreshLevel::Face, false, Changes<CalculateSoftwareVector1>},
+    {ToolMenu::Fix, "Vertex Order", "vertexordermenu", true, EditKind::CommandIfChanged, RefreshLevel::None, false,
+     Changes<ReverseVertexOrder>},
+    {ToolMenu::Fix, "Quad2Tri", "quad2trimenu", true, EditKind::FaceListFix, kOwn, true,
+     FixesFaceLists<SplitQuads, true>},
+    {ToolMenu::Fix, "Tri2Quad", "tri2quadmenu", true, EditKind::FaceListFix, kOwn, true,
+     FixesFaceLists<MergeTrianglePairs, true>},
+    {ToolMenu::Fix, "Coincident Vertices", "coincidentvertexmenu", false, EditKind::FaceListFix, kOwn, false,
+     FixesFaceLists<CollapseCoincidentVertices, false>},
+};
+
+// A tool that reports on the model and changes nothing.
+struct ModelReport {
+    const char* caption;
+    const char* name;  // the item's object name
+    void (*show)(frmmirvak& main);
+};
+
+// The Info menu's, in menu order.
+const ModelReport kModelReports[] = {
+    {"Face Count", "facecountmenu", ShowFaceCount},
+    {"Error Check", "errorcheckmenu", ShowErrorCheck},
+};
+
+void RunModelChange(frmmirvak& main, const ModelChange& tool) {
+    std::optional<ui::Hourglass> wait;
+    if (tool.hourglass) wait.emplace();
+    const PostEditSteps steps = StepsFor(tool.kind, EditTrigger::Other, tool.refresh);
+    if (main.state.MeshCount() > 0) BeginEdit(main.state, steps);
+    EndEdit(main, steps, tool.change(main));
+}
+
+}  // namespace
+
+void BuildModelTools(frmmirvak& main) {
+    for (const ModelChange& tool : kModelChanges) {
+        QMenu* menu = tool.menu == ToolMenu::Calculate ? main.calculatemenu : main.fixmenu;
+        QAction* item = ui::AddMenuItem(menu, tool.caption, tool.name, tool.enabled);
+        QObject::connect(item, &QAction::triggered, &main, [&main, &tool] { RunModelChange(main, tool); });
+    }
+    for (const ModelReport& tool : kModelReports) {
+        QAction* item = ui::AddMenuItem(main.infomenu, tool.caption, tool.name);
+        QObject::connect(item, &QAction::triggered, &main, [&main, &tool] { tool.show(main); });
+    }
 }
 
 }  // namespace mirvak
