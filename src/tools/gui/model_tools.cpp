@@ -119,15 +119,18 @@ EditOutcome Calculates(frmmirvak& main) {
     return outcome;
 }
 
-// A fix that rebuilds the face lists: the mesh panel, then, with faceToo,
-// the face panel when facelist has a selected row once the mesh panel has
-// refilled it.
-template <bool (*fix)(State&), bool faceToo>
+// The panels a fix of the face lists shows again: the mesh panel, and with
+// MeshAndFace then the face panel when facelist has a selected row once the
+// mesh panel has refilled it.
+enum class FixPanels { Mesh, MeshAndFace };
+
+template <bool (*fix)(State&), FixPanels panels>
 EditOutcome FixesFaceLists(frmmirvak& main) {
     EditOutcome outcome = Changes<fix>(main);
     outcome.Refresh = [&main] {
         ShowCurrentItem(main, ItemList::Mesh);
-        if (faceToo && main.geometryWindow->facelist->SelCount() > 0) ShowCurrentItem(main, ItemList::Face);
+        if (panels == FixPanels::MeshAndFace && main.geometryWindow->facelist->SelCount() > 0)
+            ShowCurrentItem(main, ItemList::Face);
     };
     return outcome;
 }
@@ -151,6 +154,8 @@ void ShowErrorCheck(frmmirvak& main) {
 }
 
 enum class ToolMenu { Calculate, Fix };
+enum class ItemState { Enabled, Disabled };
+enum class Pointer { Default, Hourglass };  // while the tool runs and until the scene is built
 
 // A tool that changes the model: its item, and what the runner
 // (RunModelChange) needs to run it and end it.
@@ -158,42 +163,46 @@ struct ModelChange {
     ToolMenu menu;
     const char* caption;
     const char* name;  // the item's object name
-    bool enabled;
+    ItemState state;
     EditKind kind;         // the steps that end it
     RefreshLevel refresh;  // Own: the refreshers the tool hands over
-    bool hourglass;        // the hourglass pointer until the scene is built
+    Pointer pointer;
     EditOutcome (*change)(frmmirvak& main);
 };
 
 constexpr RefreshLevel kOwn = RefreshLevel::Own;
+constexpr ItemState kEnabled = ItemState::Enabled;
+constexpr ItemState kDisabled = ItemState::Disabled;
+constexpr Pointer kHourglass = Pointer::Hourglass;
+constexpr Pointer kDefault = Pointer::Default;
 
 // In menu order. The calculators round and refresh what they computed, no
 // bounds pass; the software vectors round and show the face panel; Vertex
 // Order rebuilds the scene alone; the face-list fixes fit the view to the
 // model and do not round.
 const ModelChange kModelChanges[] = {
-    {ToolMenu::Calculate, "Face Normals", "facenormalmenu", true, EditKind::Calculator, kOwn, false,
+    {ToolMenu::Calculate, "Face Normals", "facenormalmenu", kEnabled, EditKind::Calculator, kOwn, kDefault,
      Calculates<Calculator::FaceNormals>},
-    {ToolMenu::Calculate, "Vertex Normals", "vertexnormalmenu", true, EditKind::Calculator, kOwn, true,
+    {ToolMenu::Calculate, "Vertex Normals", "vertexnormalmenu", kEnabled, EditKind::Calculator, kOwn, kHourglass,
      Calculates<Calculator::VertexNormals>},
-    {ToolMenu::Calculate, "Hitzones", "hitzonemenu", true, EditKind::Calculator, kOwn, false,
+    {ToolMenu::Calculate, "Hitzones", "hitzonemenu", kEnabled, EditKind::Calculator, kOwn, kDefault,
      Calculates<Calculator::Hitzones>},
-    {ToolMenu::Calculate, "Transformations", "rotationmenu", true, EditKind::Calculator, kOwn, false,
+    {ToolMenu::Calculate, "Transformations", "rotationmenu", kEnabled, EditKind::Calculator, kOwn, kDefault,
      Calculates<Calculator::Transformations>},
-    {ToolMenu::Calculate, "Texture Coordinates", "texturecoordinatemenu", true, EditKind::Calculator, kOwn, false,
-     Calculates<Calculator::TextureCoords>},
-    {ToolMenu::Calculate, "Software Vectors (resolution)", "softwarevectorresmenu", true, EditKind::Calculator,
-     RefreshLevel::Face, false, Changes<ClearSoftwareVectors>},
-    {ToolMenu::Calculate, "Software Vectors (compatibility)", "softwarevectorcompmenu", false, EditKind::Calculator,
-     RefreshLevel::Face, false, Changes<CalculateSoftwareVector1>},
-    {ToolMenu::Fix, "Vertex Order", "vertexordermenu", true, EditKind::CommandIfChanged, RefreshLevel::None, false,
-     Changes<ReverseVertexOrder>},
-    {ToolMenu::Fix, "Quad2Tri", "quad2trimenu", true, EditKind::FaceListFix, kOwn, true,
-     FixesFaceLists<SplitQuads, true>},
-    {ToolMenu::Fix, "Tri2Quad", "tri2quadmenu", true, EditKind::FaceListFix, kOwn, true,
-     FixesFaceLists<MergeTrianglePairs, true>},
-    {ToolMenu::Fix, "Coincident Vertices", "coincidentvertexmenu", false, EditKind::FaceListFix, kOwn, false,
-     FixesFaceLists<CollapseCoincidentVertices, false>},
+    {ToolMenu::Calculate, "Texture Coordinates", "texturecoordinatemenu", kEnabled, EditKind::Calculator, kOwn,
+     kDefault, Calculates<Calculator::TextureCoords>},
+    {ToolMenu::Calculate, "Software Vectors (resolution)", "softwarevectorresmenu", kEnabled, EditKind::Calculator,
+     RefreshLevel::Face, kDefault, Changes<ClearSoftwareVectors>},
+    {ToolMenu::Calculate, "Software Vectors (compatibility)", "softwarevectorcompmenu", kDisabled, EditKind::Calculator,
+     RefreshLevel::Face, kDefault, Changes<CalculateSoftwareVector1>},
+    {ToolMenu::Fix, "Vertex Order", "vertexordermenu", kEnabled, EditKind::CommandIfChanged, RefreshLevel::None,
+     kDefault, Changes<ReverseVertexOrder>},
+    {ToolMenu::Fix, "Quad2Tri", "quad2trimenu", kEnabled, EditKind::FaceListFix, kOwn, kHourglass,
+     FixesFaceLists<SplitQuads, FixPanels::MeshAndFace>},
+    {ToolMenu::Fix, "Tri2Quad", "tri2quadmenu", kEnabled, EditKind::FaceListFix, kOwn, kHourglass,
+     FixesFaceLists<MergeTrianglePairs, FixPanels::MeshAndFace>},
+    {ToolMenu::Fix, "Coincident Vertices", "coincidentvertexmenu", kDisabled, EditKind::FaceListFix, kOwn, kDefault,
+     FixesFaceLists<CollapseCoincidentVertices, FixPanels::Mesh>},
 };
 
 // A tool that reports on the model and changes nothing.
@@ -211,7 +220,7 @@ const ModelReport kModelReports[] = {
 
 void RunModelChange(frmmirvak& main, const ModelChange& tool) {
     std::optional<ui::Hourglass> wait;
-    if (tool.hourglass) wait.emplace();
+    if (tool.pointer == Pointer::Hourglass) wait.emplace();
     const PostEditSteps steps = StepsFor(tool.kind, EditTrigger::Other, tool.refresh);
     if (main.state.MeshCount() > 0) BeginEdit(main.state, steps);
     EndEdit(main, steps, tool.change(main));
@@ -222,7 +231,7 @@ void RunModelChange(frmmirvak& main, const ModelChange& tool) {
 void BuildModelTools(frmmirvak& main) {
     for (const ModelChange& tool : kModelChanges) {
         QMenu* menu = tool.menu == ToolMenu::Calculate ? main.calculatemenu : main.fixmenu;
-        QAction* item = ui::AddMenuItem(menu, tool.caption, tool.name, tool.enabled);
+        QAction* item = ui::AddMenuItem(menu, tool.caption, tool.name, tool.state == ItemState::Enabled);
         QObject::connect(item, &QAction::triggered, &main, [&main, &tool] { RunModelChange(main, tool); });
     }
     for (const ModelReport& tool : kModelReports) {
