@@ -27,9 +27,7 @@ struct MeshChoiceFill {
     int32_t MeshCount = 0;
 };
 
-// The Click of either Assign button: the handler shows the dialog (not
-// modal), brings it to the front, replaces the combo box's rows by
-// fill.Rows with no row chosen, and keeps the fill for the OK.
+// The rows for either Assign button, kept for the OK.
 MeshChoiceFill FillMeshChoice(const State& state, AssignPanel panel);
 
 enum class AssignResult {
@@ -72,18 +70,6 @@ struct AssignOutcome {
 // LOD had. A target without a low LOD gets one just before the first face
 // arrives (PickName from LODPickCounter + 1, not selected, LODDistance
 // 1000). Then the clean-up pass (CleanUpEmptyLevels) over the whole model.
-//
-// The command around it, on Done (steps StepsFor(
-// FaceDeleteOrAssign, Other, RefreshLevel::Own), changed = Changed): in the rows step,
-// at the mesh level both texture lists through TextureListRows with RemovedTextures (also when none went), and meshlist
-// from MeshNames with MirrorMeshList(state, L, its current row before, RemovedMeshes); the bounds pass with the zoom
-// kept; RoundModel; TextureScreens(current row of transtexturelist, -1 when none) only when texture records went; at
-// L = 0 with meshes left MeshScreens(mirrored current row, 0), else
-// MeshScreens(-1, L); FaceScreens(-1, L, -1); VertexScreens(-1, L, -1, -1);
-// CreateCall; the dialog hides; ModelChanged := -1 when Changed. No
-// HardpointScreens or EngineGlowScreens, no repaint request.
-// On Refused: a message box with Message (title "Assign to Mesh"), nothing
-// else.
 AssignOutcome AssignToMesh(State& state, const MeshChoiceFill& fill, int32_t chosenRow);
 
 }  // namespace mirvak

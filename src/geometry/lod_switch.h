@@ -1,9 +1,9 @@
 // What the LOD buttons do to the geometry window's selection lists once
 // CurrentLOD is the LOD chosen: meshlist shows the selection held at that
 // LOD, and meshlist, facelist and the vertex lists each make their first
-// selected row current. Like the list selection (list_selection.h) and the
-// pick (pick_selection.h) it changes no flag, never sets ModelChanged and
-// runs neither the bounds pass nor the rounding.
+// selected row current. Unlike the list selection (list_selection.h) and the
+// pick (pick_selection.h) it changes no flag, only the lists' rows; the
+// handler is ShowSelectionAtLOD (geometry/gui/selection_lists.h).
 #pragma once
 
 #include <cstdint>

@@ -2,9 +2,8 @@
 // the name under the pointer: the records' Selected flags at the current
 // LOD, the selection and current rows of meshlist, facelist and the eight
 // vertex lists, and the refreshers to call, in their order. Like the list
-// selection (list_selection.h) it never sets ModelChanged and runs neither
-// the bounds pass nor the rounding; the handler ends with the refreshers and
-// the scene rebuild.
+// selection (list_selection.h) it changes nothing else; the handler is
+// SelectPicked (geometry/gui/selection_lists.h).
 #pragma once
 
 #include <cstdint>

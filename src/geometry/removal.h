@@ -13,9 +13,8 @@
 namespace mirvak {
 
 // What an operation took out. Changed is true when a face, a low LOD given
-// up by the mesh Delete, or a mesh went, or a face moved: the command then
-// sets ModelChanged := -1 (and leaves it as it was otherwise). The indices
-// are those before the operation, ascending.
+// up by the mesh Delete, or a mesh went, or a face moved: the model changed.
+// The indices are those before the operation, ascending.
 struct RemovalOutcome {
     bool Changed = false;
     std::vector<int32_t> RemovedMeshes;
@@ -56,33 +55,13 @@ RemovalOutcome CleanUpEmptyLevels(State& state);
 // The mesh panel's Delete at LOD lod. At 0: every mesh selected at its high
 // LOD goes, with all its LODs, hardpoints and engine glows; at 1: every
 // mesh with a selected low LOD gives that LOD up and keeps its high LOD.
-// Every slot of every face that goes is released. No clean-up pass, no
-// bounds pass, no rounding.
-// The command around it (steps StepsFor(CommandIfChanged, Other,
-// RefreshLevel::Own), changed = Changed): in
-// the rows step both texture lists through TextureListRows with
-// RemovedTextures (relabelled also when none went) and meshlist rebuilt from
-// MeshNames with the selection of MirrorMeshList(state, lod, -1,
-// RemovedMeshes); then TextureScreens(current row of
-// transtexturelist, -1 when none), MeshScreens(-1, lod), FaceScreens(-1,
-// lod, -1), VertexScreens(-1, lod, -1, -1), CreateCall, and ModelChanged :=
-// -1 when Changed. The model bounds keep their values until the next bounds
-// pass.
+// Every slot of every face that goes is released. No clean-up pass; the
+// model bounds keep their values.
 RemovalOutcome DeleteSelectedMeshes(State& state, int32_t lod);
 
 // The face panel's Delete at LOD lod: the selected faces of every mesh
 // selected at lod leave it (one stable pass per LOD), their slots released,
 // then CleanUpEmptyLevels. Changed when a face or a mesh went.
-// The command around it (steps StepsFor(FaceDeleteOrAssign, Other,
-// RefreshLevel::Own), changed = Changed): in
-// the rows step both texture lists through TextureListRows with
-// RemovedTextures and meshlist from MeshNames with MirrorMeshList(state, lod,
-// its current row before, RemovedMeshes); the bounds pass with the zoom
-// kept; RoundModel; TextureScreens(current row of transtexturelist, -1 when
-// none); at lod 0 with meshes left MeshScreens(mirrored current row, 0),
-// else MeshScreens(-1, lod); FaceScreens(-1, lod, -1);
-// VertexScreens(-1, lod, -1, -1); CreateCall; ModelChanged := -1 when
-// Changed (never before).
 RemovalOutcome DeleteSelectedFaces(State& state, int32_t lod);
 
 }  // namespace mirvak

@@ -13,29 +13,9 @@
 //
 // Every new value is formed in double from the stored Singles and goes
 // through CheckedSingle; all of them are checked before the first is
-// written, so a refused edit leaves the model exactly as it was.
-//
-// What the handler does around each call (mesh, face and vertex boxes alike;
-// built once in geometry/gui/transform_boxes.*):
-//  - the face boxes' Validate does nothing at all while facelist has no rows;
-//  - read the box's text with ParseValue<double>; text that is not a number
-//    is refused by the handler (message, model unchanged) before any call;
-//    a position box whose text shows the current item's value as stored now
-//    (ShowsCurrentValue) passes no value (a move by 0);
-//  - take L := CurrentLODIndex once and the current item of the level's
-//    list through the current-items query (CurrentOf): meshlist (mesh
-//    boxes), facelist (face boxes), the vertex lists (vertex boxes); -1
-//    where there is none;
-//  - on a refusal (not Applied): show EditRefusalText and stop: no bounds
-//    pass, no refreshers, no ModelChanged;
-//  - on Applied: the transform-box steps, StepsFor(EditKind::TransformBox,
-//    trigger, RefreshLevel::Mesh / Face / Vertex): bounds pass with the zoom
-//    kept, RoundModel, the level's refreshers (mesh: MeshScreens(current
-//    row, L), HardpointScreens(-1, -1), EngineGlowScreens(-1, -1); face:
-//    FaceScreens(m, L, f) of the decoded row; vertex: FaceScreens(m, L, f)
-//    then VertexScreens(m, L, f, k)), the box and view repaints for the
-//    KeyDown of a stepping box, CreateCall, ModelChanged := -1 (also when
-//    nothing was selected).
+// written, so a refused edit leaves the model exactly as it was. An edit
+// with a current item is Applied also when nothing is selected.
+// The boxes that call these: geometry/gui/transform_boxes.h.
 #pragma once
 
 #include <cstdint>

@@ -3,17 +3,10 @@
 // item_rows.h). Items are the checked items of engineglowlist (CurrentItem):
 // the selected ones in row order, and the target, which is the current row's
 // glow when that row is selected and none otherwise. L below is
-// CurrentLODIndex. The handlers read the boxes' texts (ParseValue) and pass
-// the values; the text is read only when some glow would take it.
+// CurrentLODIndex. The handlers (hardpoint/gui/engine_glow_window.h) read
+// the boxes' texts and pass the values.
 //
-// A function that returns false (or nullopt) wrote nothing, and the handler
-// then stops without any post-edit step (no refresh, no scene, no
-// ModelChanged), leaving a stepped box text as it was.
-//
-// Unless said otherwise, a handler ends an edit with RoundModel,
-// EngineGlowScreens(target) (-1, -1 when there is none), CreateCall and
-// ModelChanged := -1; the position and size boxes add the box's repaint and
-// ViewControl.Redraw for their KeyDown (PageUp, PageDown, Enter).
+// A function that returns false (or nullopt) wrote nothing.
 #pragma once
 
 #include <array>
@@ -42,11 +35,7 @@ std::optional<EngineGlow> NewEngineGlow(const MeshLOD& level);
 
 // "Add EG": appends NewEngineGlow of LOD lod of the mesh (of its high LOD
 // when it lacks that one) and gives its index in the mesh. nullopt for no
-// such mesh or an extent that does not fit. Handler: stop first when
-// meshlist has no selected row or no current row; then AddEngineGlow(current
-// mesh, L); engineglowlist gets EngineGlowListRows(state, L);
-// EngineGlowScreens(new item); CreateCall; ModelChanged := -1. No
-// RoundModel (the new glow comes rounded), no repaint request.
+// such mesh or an extent that does not fit.
 std::optional<int32_t> AddEngineGlow(State& state, int32_t mesh, int32_t lod);
 
 // "Set to Face": Position := the face's centre, Width := 2 x its X extent,
@@ -55,10 +44,7 @@ std::optional<int32_t> AddEngineGlow(State& state, int32_t mesh, int32_t lod);
 // (RoundEngineGlow): a save and an open give back what it holds. Its colours
 // and directions stay.
 // False when the glow or face (its Mesh and Item at LOD lod) does not exist
-// or a size does not fit. Handler: stop when facelist has no selected row;
-// the glow is the current row's of engineglowlist (selected or not), the
-// face the current row's of facelist; then EngineGlowScreens(glow),
-// CreateCall, ModelChanged := -1. No RoundModel over the model.
+// or a size does not fit.
 bool PlaceEngineGlowOnFace(State& state, const CurrentItem& glow, int32_t lod, const CurrentItem& face);
 
 // Colours: component 0 R, 1 G, 2 B, 3 A of InnerColor or OuterColor.
@@ -68,23 +54,18 @@ uint8_t ColourComponentOf(const EngineGlow& glow, GlowColour colour, int compone
 
 // A colour box (Reginnertext .. Aegoutertext; Enter, Validate): every
 // item's component := value (the box read as a Byte: halves to even,
-// 0..255). On Validate the handler stops first when EngineGlowColourShown.
+// 0..255).
 void EditEngineGlowColour(State& state, const std::vector<CurrentItem>& items, GlowColour colour, int component,
                           uint8_t value);
 
 // A swatch: the colour the dialog confirmed (a colour value, R in bits 0-7,
-// G 8-15, B 16-23) into R, G and B of every item's colour; A stays. The
-// dialog opens with the swatch's R, G and B boxes (R + 256 x G + 65536 x B);
-// a cancelled dialog calls nothing and the handler stops: cancel changes
-// nothing.
+// G 8-15, B 16-23) into R, G and B of every item's colour; A stays.
 void PaintEngineGlows(State& state, const std::vector<CurrentItem>& items, GlowColour colour, int32_t colourValue);
 
-// Xegtext, Yegtext, Zegtext: the target gets the component. On Validate the
-// handler stops first when EngineGlowPositionShown.
+// Xegtext, Yegtext, Zegtext: the target gets the component.
 void EditEngineGlowPosition(State& state, const CurrentItem& target, Axis axis, float value);
 
-// Widthegtext, Heightegtext, Lengthegtext: every item gets the value. On
-// Validate the handler applies only when the text differs from FocusText.
+// Widthegtext, Heightegtext, Lengthegtext: every item gets the value.
 enum class GlowSize { Width, Height, Length };
 void EditEngineGlowSize(State& state, const std::vector<CurrentItem>& items, GlowSize size, float value);
 

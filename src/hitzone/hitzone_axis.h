@@ -5,18 +5,7 @@
 // The box texts are the working copy: every value is read from a text as a
 // Double, each result is written back as FormatValue of a Double before the
 // next is computed, and the stored components are the texts read as Singles.
-//
-// Handler, KeyDown (PageUp, PageDown, Enter) of a hit-zone box:
-//   1. take the four texts of the box's axis; for PageUp/PageDown put the
-//      stepped text (ValueBoxKeyDown) in place of the box's own;
-//   2. EditHitzoneAxis; on a refusal stop and leave every text as it was,
-//      the box's unstepped text included;
-//   3. write the four returned texts into the boxes, then the HitzoneBox
-//      steps: RoundModel, repaint the box, CreateCall, ViewControl.Redraw,
-//      ModelChanged := -1. No refresher.
-// Validate: the same without stepping and without the two repaints; when the
-// left box's text still shows its stored component (MeshVectorShown),
-// the whole axis edit is skipped and nothing runs.
+// The handler is hitzonebox_Apply (hitzone/gui/hitzone_handlers.h).
 #pragma once
 
 #include <array>

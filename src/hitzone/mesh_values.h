@@ -4,21 +4,10 @@
 // (hitzone_axis.h).
 //
 // Every apply checks its input before it writes: a refusal (false) leaves
-// the model as it was, and the handler then stops without any post-edit step
-// and leaves the box's text as it was, a stepped text included (so a
-// PageUp/PageDown handler computes the stepped text, calls the apply with it
-// and writes the text into the box only when the apply succeeded).
-//
-// Around a successful apply the handler runs the steps of the HitzoneBox
-// kind: RoundModel, the box's repaint and ViewControl.Redraw for the KeyDown
-// of a stepping box, CreateCall, ModelChanged := -1. No refresher: the boxes
-// keep what was typed. The type lists and targetidtext do not step and ask
-// for no repaint.
-//
-// Leaving a box or list whose text or row still shows the stored value
-// (ShowsStored, TypeListRow) writes nothing and runs no step: the text is
-// display-rounded (7 significant digits), and applying it would change the
-// model.
+// the model as it was. Whether a box or list still shows the stored value
+// (ShowsStored, TypeListRow): its text is display-rounded (7 significant
+// digits), and applying it would change the model. The handlers:
+// hitzone/gui/hitzone_handlers.h.
 #pragma once
 
 #include <cstdint>

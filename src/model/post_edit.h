@@ -16,10 +16,10 @@
 //   6. repaint of the edited box;
 //   7. scene rebuild;
 //   8. repaint of the view;
-//   9. ModelChanged := -1, unless the command marked the model before its
-//      change, or the kind of change does not touch the flag, or the kind
-//      marks the model only when the command changed something and it did
-//      not.
+//   9. ModelChanged := kUnsavedChanges, unless the command marked the model
+//      before its change, or the kind of change does not touch the flag, or
+//      the kind marks the model only when the command changed something and
+//      it did not.
 // Which steps run is decided by the kind of change alone (StepsFor: one row
 // of the table per kind) and, for the rows, the calculators and where the
 // refresh goes among them, by what the command hands over; the window layer
@@ -107,8 +107,7 @@ struct PostEditSteps {
     BoundsStep Bounds = BoundsStep::None;
     bool Calculate = false;
     // With calculators: the refresh comes right after the bounds step, before
-    // them (the DXF import shows its texture first). Set by EndEdit from the
-    // outcome, as the two above.
+    // them. Set by EndEdit from the outcome, as the two above.
     bool RefreshBeforeCalculators = false;
     bool Round = false;
     RefreshLevel Refresh = RefreshLevel::None;
@@ -153,9 +152,9 @@ public:
 // MarkStep::IfChanged (ignored for the other marks).
 void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions, bool changed = true);
 
-// Before the change: ModelChanged := -1 for the kinds that mark the model
-// before they change it (Before), := 0 for project new and open (Cleared);
-// nothing for the others.
+// Before the change: ModelChanged := kUnsavedChanges for the kinds that mark
+// the model before they change it (Before), kNoUnsavedChanges for project
+// new and open (Cleared); nothing for the others.
 void BeginEdit(State& state, const PostEditSteps& steps);
 
 }  // namespace mirvak

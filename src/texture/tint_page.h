@@ -136,7 +136,7 @@ struct TintPageEffects {
     uint8_t KeyTolerance = 0;
     int8_t TextureChecked = -1;  // the current texture's row check box: -1 untouched, 0 cleared, 1 ticked
     bool Scene = false;          // rebuild the scene
-    bool ModelChanged = false;   // ModelChanged := -1
+    bool ModelChanged = false;   // mark the model changed
 
     friend bool operator==(const TintPageEffects&, const TintPageEffects&) = default;
 };

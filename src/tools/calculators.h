@@ -6,17 +6,8 @@
 // and run them in the order face normals, vertex normals, hitzones,
 // transformations, texture coordinates, each with its own rounding pass (the
 // vertex normals average the rounded face normals; the hitzone spans come
-// from rounded bounds).
-//
-// What the command does around each calculator:
-//  - before: when HasMeshToProcess(state, startMesh), ModelChanged := -1
-//    (BeginEdit of the Calculator kind); an empty model keeps its flag;
-//  - after: RoundModel, the refresher named on the calculator (for the
-//    current row of its list, -1 when the list has no current row or no
-//    rows; WhichLOD = CurrentLODIndex), then the scene rebuild. No bounds
-//    pass, no fit of the view, no repaint request, no message.
-// The calculators themselves touch neither ModelChanged nor the bounds; each
-// returns whether it processed at least one mesh.
+// from rounded bounds). The calculators touch neither ModelChanged nor the
+// bounds; each returns whether it processed at least one mesh.
 #pragma once
 
 #include <cstdint>
@@ -37,26 +28,22 @@ bool HasMeshToProcess(const State& state, int32_t startMesh);
 // counter-clockwise as seen from a viewpoint, it points away from it.
 Vector3 ComputeFaceNormal(const Face& face);
 
-// Face.Normal := ComputeFaceNormal for every face. Refresh: FaceScreens for
-// the facelist row.
+// Face.Normal := ComputeFaceNormal for every face.
 bool CalculateFaceNormals(State& state, int32_t startMesh);
 
 // Corners 0, 1, 2 get (U, V) = (0, 0), (1, 0), (1, 1); corner 3 of a quad
-// (0, 1); corner 3 of a triangle keeps its own. Refresh: VertexScreens for
-// the Xvertexlist row.
+// (0, 1); corner 3 of a triangle keeps its own.
 bool CalculateTextureCoords(State& state, int32_t startMesh);
 
 // From LOD 0's BoundsMin, BoundsMax and Center as the last bounds pass left
 // them: MeshType 1, ExplosionType 0, HitzoneCenter and TargetPoint = Center,
 // HitzoneMin/Max = BoundsMin/Max, HitzoneSpan = BoundsMax - BoundsMin in
-// Single, TargetId 0. A mesh without LODs keeps its values. Refresh:
-// MeshScreens for the meshlist row (fills the hitzone and transformation
-// windows).
+// Single, TargetId 0. A mesh without LODs keeps its values.
 bool CalculateHitzones(State& state, int32_t startMesh);
 
 // Pivot = LOD 0's Center, RotationAxis (0, 0, 32767), TranslationAxis
 // (0, 32767, 0), ScaleAxis (32767, 0, 0). A mesh without LODs keeps its
-// values. Refresh: MeshScreens for the meshlist row.
+// values.
 bool CalculateTransformations(State& state, int32_t startMesh);
 
 // What the vertex-normal run reports to the "Processing" window.
@@ -86,13 +73,8 @@ std::string VertexNormalCaption(const State& state, int32_t mesh, int32_t lod, i
 // summed in Single in ascending (mesh, face) order, each face once however
 // many of its corners lie there, then each component divided by the count.
 // Not normalised. -0 and 0 are the same position; a corner with a NaN
-// coordinate matches nothing and takes its own face's normal.
-//
-// The command around it: the hourglass pointer from the start; progress
-// shows the "Processing" window (Start) and follows the corners (Corner);
-// after the run RoundModel, then hide the window, VertexScreens for the
-// Xvertexlist row, the scene rebuild, the default pointer. progress may be
-// null.
+// coordinate matches nothing and takes its own face's normal. progress
+// may be null.
 bool CalculateVertexNormals(State& state, int32_t startMesh, VertexNormalProgress* progress);
 
 }  // namespace mirvak

@@ -1,7 +1,6 @@
 // Info > "Error Check" and "Face Count": reports on the whole model (every
 // mesh, both LODs, every face, whatever the selection, the visibility and the
-// current LOD). Neither changes anything: no record, no selection, no
-// ModelChanged, no refresher, no bounds or rounding pass, no scene rebuild.
+// current LOD). Neither changes anything.
 #pragma once
 
 #include <cstdint>
@@ -42,10 +41,6 @@ struct ErrorCheckReport {
 // last whole line that does, followed by "* N more findings are not shown."
 // (N the lines left out); the texture, texture-count, clockwise and
 // software-mode lines always show.
-//
-// The command around it: show the "Errors" window (not modal) in front, set
-// errorlist's text to Text once and give errorlist the focus; sound the
-// beep when Beep.
 ErrorCheckReport CheckModel(const State& state, const TextureSizeOf& textureSize,
                             int32_t maxLength = kErrorListMaxLength);
 
@@ -53,8 +48,7 @@ inline constexpr const char* kFaceCountTitle = "Face Count";
 
 // "Tris: " t LF "Quads: " q LF "Total: " t + q, single line feeds, no line
 // break at the end; every face of every LOD of every mesh counted by the
-// triangle rule. The command shows it in a message box titled
-// kFaceCountTitle with an OK button and no icon.
+// triangle rule. Shown in a message box titled kFaceCountTitle.
 std::string FaceCountText(const State& state);
 
 }  // namespace mirvak

@@ -2,14 +2,6 @@
 // triangle pairs joined into quads, on every LOD of every mesh, whatever the
 // selection, the meshes' visibility and the current LOD. Corners move as
 // whole FaceVertex records; nothing is recomputed and nothing rounded.
-//
-// What both commands do around the operation (the FaceListFix kind): the
-// hourglass pointer; before the change, ModelChanged := -1 when the model has
-// meshes (an empty model keeps its flag); after it the bounds pass fitting
-// the view to the model (the user's zoom is not kept), MeshScreens for the
-// meshlist row at CurrentLODIndex, then, when facelist has at least one
-// selected row, FaceScreens for its current row; the default pointer; the
-// scene rebuild. No rounding pass, no repaint request, no message.
 #pragma once
 
 #include "model/state.h"

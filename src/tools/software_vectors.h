@@ -2,14 +2,7 @@
 // (compatibility)", and the line meeting search the second one uses. Both
 // work on every face of every LOD of every mesh, whatever the selection, the
 // meshes' visibility and the current LOD, and return whether the model has
-// meshes; the command sets ModelChanged := -1 only then (an empty model
-// keeps its flag).
-//
-// The command around either: ModelChanged as above, RoundModel, FaceScreens
-// for the facelist row at CurrentLODIndex (-1 when facelist has no current
-// row or no rows, which blanks the face panel), the scene rebuild. No bounds
-// pass, no repaint request, no message. The compatibility item stays
-// disabled.
+// meshes.
 #pragma once
 
 #include "model/state.h"

@@ -1,8 +1,6 @@
 // Fix > "Vertex Order" and "Coincident Vertices": corner-order repairs of
 // every face of every LOD of every mesh, whatever the selection, the meshes'
-// visibility and the current LOD. Each returns whether the model has meshes;
-// the command sets ModelChanged := -1 only then (an empty model keeps its
-// flag).
+// visibility and the current LOD. Each returns whether the model has meshes.
 #pragma once
 
 #include "model/state.h"
@@ -13,8 +11,6 @@ namespace mirvak {
 // triangle A, B, C becomes C, B, A with corner 3 taking the new corner 0's
 // values. Only Position, U and V move; each slot keeps its PickName,
 // Selected and Normal, and the face record (Normal included) is untouched.
-// The command around it: ModelChanged as above, then the scene rebuild
-// alone (no bounds pass, no rounding, no refresher, no repaint request).
 bool ReverseVertexOrder(State& state);
 
 // A quad with two neighbouring corners at one position becomes a triangle,
@@ -22,10 +18,6 @@ bool ReverseVertexOrder(State& state);
 // corners 1 and 2 equal (2 := 3), corners 2 and 3 equal; then corner 3's
 // Position := corner 0's (slot 3 keeps the rest of its record). Corners move
 // as whole records.
-// The command around it (the menu item stays disabled): ModelChanged as
-// above, the bounds pass fitting the view to the model, MeshScreens for the
-// meshlist row at CurrentLODIndex, the scene rebuild; no rounding, no face
-// panel refresh.
 bool CollapseCoincidentVertices(State& state);
 
 }  // namespace mirvak

@@ -41,7 +41,8 @@ class Refreshers;
 inline constexpr const char* kNoProjectCaption = "Mirvak v1.1 <none>";
 
 // The unsaved-changes question asked before closing ("Quit?") and before
-// open and new ("Continue?"). True: go on. Asks only when ModelChanged is -1.
+// open and new ("Continue?"). True: go on. Asks only when ModelChanged is
+// kUnsavedChanges.
 bool ConfirmUnsavedChanges(const State& state, const std::string& question);
 
 class frmmirvak : public QMainWindow, public ViewHost {
@@ -157,8 +158,10 @@ public:
     // Rewrites options.dat in StartFolder with CurrentOptions().
     void WriteOptions();
 
-    // Rebuilds the scene (ViewController.CreateCall). Until the view
-    // controller is in place the call goes to CreateCallHook, if set.
+    // Rebuilds the scene through CreateCallHook, which the view controller
+    // sets to its CreateCall when it is made and clears when it goes
+    // (ControllerMade, ControllerGone); nothing while no hook is set. Tests
+    // record the rebuilds by wrapping the hook.
     void CreateCall();
     std::function<void()> CreateCallHook;
 

@@ -1,5 +1,5 @@
 // The one end of every import that brings a model into the open project:
-// OPT import and KVZ merge now, the OBJ and DXF imports later. A reader
+// the OPT, KVZ, OBJ and DXF imports. A reader
 // stages what it read (model/staged_model.h: meshes, their names, texture
 // records with their pictures, the raised pick counters), changes nothing
 // until all of it is read, and then hands the staged model to EndImport.
@@ -28,7 +28,7 @@ struct ImportCalculation {
 };
 
 // In this order:
-//  1. ModelChanged := -1;
+//  1. the model marked changed (BeginEdit of EditKind::Import);
 //  2. propbar, dispbar, "save .KVZ" and the two OPT writers enabled (the
 //     four imports keep their state);
 //  3. the staged model appended to the model;

@@ -62,30 +62,23 @@ struct EditOutcome {
 };
 
 // The end of every handler that may change the model: nothing when the edit
-// was refused; otherwise, in their order (model/post_edit.h):
-//  0. the reset: meshlist and the two texture lists emptied, then the
-//     panels of the ResetStep blanked;
-//  1. the outcome's rows;
-//  2. bounds: the bounds pass with the camera's near and far planes and
-//     window fitted to the model, then ViewHalfExtent and the camera's
-//     window put back to what they were when the zoom is kept; the scene is
-//     rebuilt here only when step 7 does not follow (it would be built twice
-//     from the same model);
-//  3. the outcome's calculators, each followed by the rounding pass and the
-//     refresher it returned;
-//  4. the rounding pass;
-//  5. the refreshers of the level, with the mesh, face, corner, hardpoint or
-//     engine glow of the current row of meshlist, facelist, Xvertexlist,
-//     hardpointlist or engineglowlist and the current LOD (-1 where a list
-//     has no current row); RefreshLevel::Own runs the outcome's Refresh;
-//  6. editedBox repaints at once;
-//  7. the scene rebuild (CreateCall);
-//  8. the view repaints at once;
-//  9. ModelChanged := -1 (MarkStep::Last, or IfChanged with the outcome's
-//     Changed).
-// The rows and calculators steps run when the outcome has some. Without a
-// view controller the bounds pass sets the model's values only and the
-// refreshers are skipped.
+// was refused; otherwise the steps in their order (model/post_edit.h), the
+// rows and calculators steps when the outcome has some, the mark of
+// MarkStep::IfChanged when the outcome's Changed says so. How the windows
+// carry out the steps that are theirs:
+//  - bounds: the bounds pass with the camera's near and far planes and
+//    window fitted to the model, then ViewHalfExtent and the camera's window
+//    put back to what they were when the zoom is kept; the scene is rebuilt
+//    here only when the scene step does not follow (it would be built twice
+//    from the same model);
+//  - refresh: the refreshers through ShowItem (app/gui/current_items.h), for
+//    the current rows at the current LOD; RefreshLevel::Own runs the
+//    outcome's Refresh;
+//  - box repaint: editedBox at once; the view's repaint request is held
+//    back from the start of the steps until then (ViewControl::RepaintHold);
+//  - scene: frmmirvak::CreateCall; view repaint: at once.
+// Without a view controller the bounds pass sets the model's values only;
+// without refreshers (a benchmark's) the refresh shows nothing.
 void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome,
              ui::TextBox* editedBox = nullptr);
 

@@ -16,13 +16,14 @@ void BindFacePanel(frmmirvak& main);
 // and meshlist follow; then the bounds pass with the zoom kept, the
 // rounding, TextureScreens of the current texture row, MeshScreens (the
 // current mesh of before at "high" when meshes are left, else -1),
-// FaceScreens and VertexScreens blank, the scene. ModelChanged := -1 only
-// when a face or a mesh went.
+// FaceScreens and VertexScreens blank, the scene. The model is marked
+// changed only when a face or a mesh went.
 void facedeletebut_Click(frmmirvak& main);
 
 // Click of normalflipbut: the normal of every selected face is reversed;
 // then FaceScreens of facelist's current row (-1 when there is none: the
-// flip stays) and the scene. ModelChanged := -1 only when a face flipped.
+// flip stays) and the scene. The model is marked changed only when a face
+// flipped.
 void normalflipbut_Click(frmmirvak& main);
 
 // Click of faceassignbut: the "Assign to Mesh" dialog with one row per mesh.

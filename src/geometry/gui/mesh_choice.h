@@ -18,12 +18,15 @@ void ShowMeshChoice(frmmirvak& main, AssignPanel panel);
 
 // Click of OKButton: AssignToMesh with the chosen row and the fill. No row
 // chosen, or the vertex level: nothing, the dialog stays. A refusal: its
-// message, the model unchanged, the dialog stays. Otherwise the texture
-// lists (mesh level) and meshlist follow the model, then the bounds pass
-// with the zoom kept, the rounding, MeshScreens (the current mesh of before
-// at "high" when meshes are left, else -1), FaceScreens and VertexScreens
-// blank, the scene, ModelChanged := -1 when a face moved or went or a mesh
-// went; the dialog hides.
+// message in a box titled "Assign to Mesh", the model unchanged, the dialog
+// stays. Otherwise it ends as a removal (RowsAfterRemoval): the texture
+// lists (mesh level, relabelled also when no record went) and meshlist
+// follow the model, then the bounds pass with the zoom kept, the rounding,
+// TextureScreens of the current texture row only when the mesh assignment
+// took texture records out, MeshScreens (the current mesh of before at
+// "high" when meshes are left, else -1), FaceScreens and VertexScreens
+// blank, the scene, the model marked changed when a face moved or went or a
+// mesh went; the dialog hides.
 void OKButton_Click(frmmirvak& main);
 
 // Click of CancelButton: the dialog hides.

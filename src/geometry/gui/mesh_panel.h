@@ -35,13 +35,15 @@ void meshvisiblecheck_MouseUp(frmmirvak& main);
 // "low" every selected low LOD, with the textures only they named. meshlist
 // and both texture lists follow; then TextureScreens of the current texture
 // row, MeshScreens, FaceScreens and VertexScreens blank, the scene.
-// ModelChanged := -1 only when something went. No bounds pass, no rounding.
+// The model is marked changed only when something went. No bounds pass, no rounding.
 void meshdeletebut_Click(frmmirvak& main);
 
-// DblClick of meshlist, at "high" only: asks for a new name ("Rename mesh
-// to:") and gives it to the current row's mesh; an empty answer, Cancel or
-// no current row renames nothing, and a name holding CR or LF is refused
-// with a message. A rename marks the model changed; nothing is refreshed.
+// DblClick of meshlist, at "high" only: asks for a new name in the input box
+// (prompt "Rename mesh to:", title "Rename mesh", an empty field) and gives
+// it to the current row's mesh (RenameMesh); an empty answer, Cancel or no
+// current row renames nothing, and a name holding CR or LF is refused with
+// a message. A rename writes the new name into the row and marks the model
+// changed; nothing is refreshed and the scene is not rebuilt.
 void meshlist_DblClick(frmmirvak& main);
 
 // Click of meshassignbut: the "Assign to Mesh" dialog with the mesh panel's

@@ -4,8 +4,11 @@
 // the Selected flags of the current LOD in line with the rows
 // (geometry/list_selection.h), sets the lists' selection and current rows,
 // and refreshes the levels below it; a click in the view does the same from
-// the name under the pointer (geometry/pick_selection.h). Selecting never
-// marks the model changed and runs neither the bounds pass nor the rounding.
+// the name under the pointer (geometry/pick_selection.h). Each ends with the
+// steps of a selection change (EditKind::Selection): the lists take the
+// selection and current rows the core function left in the rows step, then
+// the refreshers it names, then the scene; never the mark, the bounds pass
+// or the rounding.
 #pragma once
 
 #include <cstdint>
@@ -22,25 +25,29 @@ void BindSelectionLists(frmmirvak& main);
 
 // KeyUp and MouseUp of meshlist (shift: the event's modifier mask, 2 for
 // Ctrl alone): the mesh flags at the current LOD follow the rows; a plain
-// single selection clears the face and corner flags there. Then
-// MeshScreens for the current row's mesh, with a single selection
-// FaceScreens and VertexScreens blank, and the scene.
+// single selection clears the face and corner flags there (MeshListSelect).
+// Then meshlist's selection and current row, MeshScreens for the current
+// row's mesh, with a single selection FaceScreens and VertexScreens blank
+// for that mesh, and the scene. Without rows or a current row nothing runs.
 void meshlist_KeyUp(frmmirvak& main, int shift);
 void meshlist_MouseUp(frmmirvak& main, int shift);
 
 // KeyUp and MouseUp of facelist: the listed faces' flags follow the rows; a
-// plain single selection clears their corner flags. Then the current face's
-// mesh becomes meshlist's current row, FaceScreens for the current face
-// (VertexScreens blank with a single selection) and the scene. A key release
-// over an empty list, or any release without a current row, only blanks the
-// face and vertex panels.
+// plain single selection clears their corner flags (FaceListSelect). Then
+// facelist's current row as the step leaves it, the current face's mesh
+// meshlist's current row, FaceScreens for the current face (VertexScreens
+// blank with a single selection) and the scene. A key release over an empty
+// list, or any release without a current row, only blanks the face and
+// vertex panels, without the scene (EditKind::SelectionNoScene).
 void facelist_KeyUp(frmmirvak& main, int shift);
 void facelist_MouseUp(frmmirvak& main, int shift);
 
 // KeyUp and MouseUp of any of the eight vertex lists (the source): the other
-// seven take its selection; with a current row the listed corners' flags
-// follow the rows, the current corner's face becomes facelist's current row,
-// then VertexScreens for the current corner and the scene.
+// seven take its selection (alone, EditKind::ControlsOnly, when nothing else
+// runs); with a current row the listed corners' flags follow the rows
+// (VertexListSelect), the source's current row as the step leaves it, the
+// current corner's face becomes facelist's current row, then VertexScreens
+// for the current corner and the scene.
 void vertexlist_KeyUp(frmmirvak& main, ui::ListBox& source);
 void vertexlist_MouseUp(frmmirvak& main, ui::ListBox& source);
 

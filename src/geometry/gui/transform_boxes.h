@@ -4,13 +4,15 @@
 //
 //   {g.Xmeshtext, kPositionBox, EditKind::TransformBox, RefreshLevel::Mesh, MoveBox(EditLevel::Mesh, Axis::X)},
 //
-// Each takes L := CurrentLODIndex and the current item of its level's list
-// (meshlist, facelist, the vertex lists) and calls the one move, turn or
-// scale of geometry/transform.h. A text that is no number, a missing
-// current item and a result beyond a Single are refused with a message and
-// leave the model as it was; no post-edit step runs then. A position box
-// whose text shows the current item's value as stored now moves by 0
-// (ShowsCurrentValue).
+// Each takes L := CurrentLODIndex once and the current item of its level's
+// list (CurrentOf: meshlist, facelist, the vertex lists) and calls the one
+// move, turn or scale of geometry/transform.h. A text that is no number
+// (read before any call: ReadBoxValue's message), a missing current item
+// and a result beyond a Single (EditRefusalText's) are refused with a
+// message and leave the model as it was; no post-edit step runs then. An edit that applied ends with its
+// steps and marks the model changed also when nothing was selected. A
+// position box whose text shows the current item's value as stored now
+// moves by 0 (ShowsCurrentValue).
 // The face boxes do nothing at all while facelist has no rows.
 #pragma once
 

@@ -10,7 +10,10 @@
 // row is selected and blanked otherwise, the scene, the mark (and for the
 // KeyDown of a position or size box the repaints of the box and the view).
 // A box's text is read only when some glow would take it; text the box
-// cannot hold is refused with a message and changes nothing.
+// cannot hold is refused with a message and changes nothing, and a stepped
+// text stays as it was. Leaving a position or colour box that still shows
+// the current glow's value writes nothing, as does leaving a size box whose
+// text is the one it had when it got the focus.
 #pragma once
 
 #include <string>
@@ -42,8 +45,9 @@ void egdeletebut_Click(frmmirvak& main);
 // "Set to Face": nothing while facelist has no selected row, or when the
 // current glow or face names nothing; otherwise the current glow (its row
 // selected or not) is placed on the current face and sized from it, and shown
-// again; the scene is rebuilt and the model marked changed. A size beyond a
-// Single is refused with a message.
+// again; the scene is rebuilt and the model marked changed, with no rounding
+// pass over the model (the glow comes rounded). A size beyond a Single is
+// refused with a message.
 void egsetfacebut_Click(frmmirvak& main);
 
 // The colour boxes (Reginnertext .. Aegoutertext): every selected glow's
@@ -51,7 +55,7 @@ void egsetfacebut_Click(frmmirvak& main);
 EditOutcome egcolourtext_Apply(frmmirvak& main, GlowColour colour, int component, const std::string& text);
 
 // Click of eginnerdisplay, egouterdisplay: the colour dialog opens with the
-// swatch's R, G and B boxes; the colour confirmed goes into R, G and B of
+// swatch's R, G and B boxes (R + 256 x G + 65536 x B); the colour confirmed goes into R, G and B of
 // every selected glow's colour. Cancel changes nothing.
 void egswatch_Click(frmmirvak& main, GlowColour colour);
 

@@ -36,14 +36,15 @@ void hpdeletebut_Click(frmmirvak& main);
 // no selected row, or when the current hardpoint, face or corner names
 // nothing; otherwise the current hardpoint (its row selected or not) moves
 // onto the current face's centre (the current corner) at the current LOD and
-// is shown again; the scene is rebuilt and the model marked changed.
+// is shown again; the scene is rebuilt and the model marked changed. No
+// rounding pass: the hardpoint comes rounded.
 void hpsetfacebut_Click(frmmirvak& main);
 void hpsetvertexbut_Click(frmmirvak& main);
 
 // Enter in hardpointtypetext, or leaving it: every selected hardpoint gets
-// the chosen type; the window then shows the current hardpoint when its row
-// is selected and is blanked otherwise; the scene is rebuilt and the model
-// marked changed. With no row chosen (a type from outside the list is shown
+// the chosen type; the rounding pass; the window then shows the current
+// hardpoint when its row is selected and is blanked otherwise; the scene is
+// rebuilt and the model marked changed. With no row chosen (a type from outside the list is shown
 // so) nothing is written and no step runs. Leaving the list while it still
 // shows the current hardpoint's type writes nothing.
 void hardpointtypetext_Apply(frmmirvak& main, bool leaving);
@@ -53,7 +54,8 @@ void hardpointtypetext_Apply(frmmirvak& main, bool leaving);
 // message and changes nothing, no type either); every selected hardpoint
 // gets the chosen type (none when no row is chosen), and the current
 // hardpoint, when its row is selected, the coordinate. Ends with the
-// hardpoint-box steps, refreshing with that hardpoint or (-1, -1).
+// hardpoint-box steps, refreshing with that hardpoint or (-1, -1). Leaving a
+// box that still shows the current hardpoint's coordinate writes nothing.
 EditOutcome hppositiontext_Apply(frmmirvak& main, Axis axis, const std::string& text);
 
 }  // namespace mirvak

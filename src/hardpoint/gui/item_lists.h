@@ -35,7 +35,8 @@ void ReportBeyondSingle();
 // row. Otherwise a new item for the current mesh at the current LOD (its high
 // LOD when it lacks that one), the list filled again from the meshes selected
 // at the LOD, the new item shown (its row selected and current when the list
-// has it), the scene rebuilt and the model marked changed.
+// has it), the scene rebuilt and the model marked changed. No rounding pass:
+// the new item comes rounded.
 void AddItem(frmmirvak& main, ItemList list);
 
 // "Delete": the items of the selected rows, read once (rows naming nothing

@@ -39,9 +39,12 @@ EditOutcome targetidtext_Apply(frmmirvak& main, const std::string& text);
 
 // The twelve hit-zone boxes: box is the field of the edited box (centre,
 // span, minimum, maximum) on the given axis. The four texts of the axis are
-// the working copy: the other pair is recomputed from them and written back
-// into its boxes, then three components are stored (EditHitzoneAxis). text
-// is the edited box's text, stepped by PageUp/PageDown.
+// the working copy, text (the edited box's, stepped by PageUp/PageDown) in
+// the box's place: the other pair is recomputed from them and three
+// components are stored (EditHitzoneAxis); the other boxes whose text
+// changed take theirs in the rows step, before the rounding pass. A refusal leaves
+// every text as it was. Leaving a box whose text still shows its stored
+// component skips the whole axis edit.
 EditOutcome hitzonebox_Apply(frmmirvak& main, MeshVector box, Axis axis, const std::string& text);
 
 // The target point boxes and the transformation window's twelve boxes: the

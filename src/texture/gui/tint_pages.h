@@ -34,11 +34,7 @@ class frmmirvak;
 void BindTintPages(frmmirvak& main);
 
 // KeyUp and MouseUp of colour list source (0 red, 1 green, 2 blue), whatever
-// the key or button: SyncTintLists. The three lists end on the source's
-// selection and one current row, the viewer marks the selected entries'
-// matches, the editors and swatch show the focused entry (or blank), the
-// transparency page keys the current texture's view texture on it, and the
-// scene is rebuilt; ModelChanged is set when the editors' bars moved.
+// the key or button: SyncTintLists.
 void tintlist_KeyUp(frmmirvak& main, const TintPageDescription& page, int source);
 
 // Change of the level bar (opacity or brightness) or the tolerance bar:

@@ -135,6 +135,7 @@ EditOutcome FixesFaceLists(frmmirvak& main) {
     return outcome;
 }
 
+// In a message box with an OK button and no icon.
 void ShowFaceCount(frmmirvak& main) {
     ui::CurrentDialogs().MsgBox(FaceCountText(main.state), ui::vbOKOnly, kFaceCountTitle);
 }
