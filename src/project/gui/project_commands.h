@@ -19,10 +19,20 @@ void BindProjectCommands(frmmirvak& main);
 // name or too long for the files the project makes of it (CheckProjectName,
 // CheckProjectNameFits; nothing is made), makes (or, when the user agrees,
 // empties) the folder of that name in StartFolder, empties the model and
-// puts the windows into their waiting state (steps of EditKind::ProjectNew).
+// puts the windows into their waiting state. The steps of
+// EditKind::ProjectNew: the mark cleared first; the reset (meshlist and the
+// texture lists emptied, the mesh, face and vertex panels blanked at the
+// first LOD); the scene.
 void kvznewmenu_Click(frmmirvak& window);
 
-// "open .KVZ": replaces the model with a chosen project file's.
+// "open .KVZ": replaces the model with a chosen project file's. The steps of
+// EditKind::ProjectOpen: the mark cleared first; the reset (the lists
+// emptied, every panel blanked at the current LOD); in the rows step
+// meshlist and both texture lists filled and texture 0 shown
+// (ShowFirstTexture), before the bounds pass fitting the view, the
+// rounding and the scene. Then, when faces named textures the project has
+// no record of, the message saying how many lost their texture and which
+// names.
 void kvzopenmenu_Click(frmmirvak& window);
 
 // "save .KVZ": writes ProjectFolderName.kvz into the project folder.
