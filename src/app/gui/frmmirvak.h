@@ -127,7 +127,8 @@ public:
 
     QAction* helpmenu;  // a menu-bar item without a submenu
 
-    // The six tool windows in panel-toolbar order (buttons 1 to 6).
+    // The six tool windows in panel-toolbar order (propbar_index::Geometry to
+    // EngineGlow).
     std::array<ToolWindowForm*, 6> ToolWindows() const;
     // The four import items of the File menu, in menu order: enabled while a
     // project is open.
