@@ -78,6 +78,7 @@ QAction* ModelToolItem(frmmirvak& window, const char* name) { return window.find
 void BM_ErrorCheckCommand(benchmark::State& bs) {
     RefresherBench bench;
     QAction* item = ModelToolItem(*bench.window, "errorcheckmenu");
+    if (!item) return bs.SkipWithError("no such menu item");
     for (auto _ : bs) item->trigger();
     bs.counters["characters"] = static_cast<double>(bench.window->errorlistWindow->errorlist->Text().size());
 }
@@ -86,6 +87,7 @@ BENCHMARK(BM_ErrorCheckCommand)->Unit(benchmark::kMillisecond);
 void BM_VertexNormalsCommand(benchmark::State& bs) {
     RefresherBench bench;
     QAction* item = ModelToolItem(*bench.window, "vertexnormalmenu");
+    if (!item) return bs.SkipWithError("no such menu item");
     for (auto _ : bs) item->trigger();
 }
 BENCHMARK(BM_VertexNormalsCommand)->Unit(benchmark::kMillisecond);
