@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "app/gui/post_edit.h"
+#include "app/gui/value_box.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "model/rounding.h"
@@ -261,6 +263,25 @@ TEST_F(PostEditTest, KindsWithoutRoundingSceneOrMarkLeaveThemOut) {
         EXPECT_EQ(S().Meshes[0].LODs[0].Faces[0].Vertices[1].U, 0.123456f);  // not rounded
         EXPECT_TRUE(camera->calls.empty());
     }
+}
+
+// A value box whose kind of change refreshes nothing cannot take a refresh
+// of its own: the binding refuses it when the window binds its boxes, before
+// any key reaches the box, and binds none of the table.
+TEST_F(PostEditTest, ABoxRowThatWouldDropItsOwnRefreshIsRefusedWhenBound) {
+    ui::TextBox box;
+    bool applied = false;
+    const auto apply = [&applied](frmmirvak&, const std::string&) {
+        applied = true;
+        return EditOutcome{};
+    };
+    EXPECT_THROW(BindValueBoxes(*harness.window, {{&box, kPlainBox, EditKind::TransformBox, RefreshLevel::Mesh, apply},
+                                                 {&box, kPlainBox, EditKind::HitzoneBox, RefreshLevel::Own, apply}}),
+                 std::logic_error);
+    EXPECT_FALSE(box.KeyDown);
+    EXPECT_NO_THROW(BindValueBoxes(*harness.window, {{&box, kPlainBox, EditKind::HitzoneBox, RefreshLevel::None, apply}}));
+    EXPECT_TRUE(box.KeyDown);
+    EXPECT_FALSE(applied);
 }
 
 }  // namespace

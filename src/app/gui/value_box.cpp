@@ -27,6 +27,10 @@ void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueB
 }
 
 void BindValueBoxes(frmmirvak& main, const std::vector<ValueBoxRow>& rows) {
+    // A row whose kind of change would drop its own refresh is refused here,
+    // when the window binds its boxes at start-up, and not when a user's key
+    // reaches it with work waiting to be saved.
+    for (const ValueBoxRow& row : rows) StepsFor(row.Change, EditTrigger::Other, row.Level);
     for (const ValueBoxRow& row : rows) {
         BindValueBox(row.Box, main.state, row.Kind,
                      [&main, row](bool fromKey, const std::string& text, const std::function<void()>& showText) {
