@@ -191,14 +191,31 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::
         return std::nullopt;
     };
     struct stat st {};
-    // What is there now: a device is not even opened (opening some has
-    // effects of its own), and a socket cannot be. The kind that counts is
-    // the open file's, below.
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return fail(NotAPlainFile(path, st.st_mode));
-    // O_NONBLOCK: a FIFO put there meanwhile opens at once instead of
-    // waiting for a writer (and is refused below); on a plain file it
-    // changes nothing.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // The entry at the name (through links) is looked at without opening it:
+    // a device is never opened (opening some has effects of its own), a
+    // FIFO never waited on, and a socket cannot be opened at all.
+    const int entry = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (entry < 0) return fail(SystemReason("Cannot open", path));
+    if (::fstat(entry, &st) != 0) {
+        const std::string why = SystemReason("Cannot examine", path);
+        ::close(entry);
+        return fail(why);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(entry);
+        return fail(NotAPlainFile(path, st.st_mode));
+    }
+    // The plain file looked at is opened through its descriptor, so that
+    // whatever is put at the name meanwhile is not what is opened. Without
+    // /proc the name is opened again; O_NONBLOCK then keeps a FIFO put there
+    // meanwhile from waiting for a writer, and the check below refuses it.
+    char reopen[40] = "/proc/self/fd/";
+    *std::to_chars(reopen + 14, reopen + sizeof reopen - 1, entry).ptr = '\0';
+    int fd = ::open(reopen, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int openError = errno;
+    ::close(entry);
+    errno = openError;
     if (fd < 0) return fail(SystemReason("Cannot open", path));
     if (::fstat(fd, &st) != 0) {
         const std::string why = SystemReason("Cannot examine", path);
