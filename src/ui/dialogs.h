@@ -39,7 +39,8 @@ inline constexpr int vbNo = 7;
 struct FileDialogOptions {
     std::string Title;
     std::string Filter;         // VB form: "KVZ file (*.kvz)|*.kvz|All (*.*)|*.*"
-    std::string DefaultExt;     // "kvz" or "*.kvz": the kind of file asked for
+    std::string DefaultExt;     // "kvz" or "*.kvz": the kind of file asked for (the filter shows such files;
+                                // a name typed without the extension is taken as typed)
     std::string InitialFolder;  // "" : the dialog's own choice
     std::string FileName;       // the file name the dialog starts with
 };
