@@ -99,6 +99,15 @@ std::string StageProjectFile(const std::string& path, PickCounters start, const 
     }
 }
 
+StagedModel StagedModelOf(ProjectContent&& content) {
+    StagedModel model;
+    model.Meshes = std::move(content.Meshes);
+    model.MeshNames = std::move(content.MeshNames);
+    model.Textures = std::move(content.Textures);
+    model.Counters = content.Counters;
+    return model;
+}
+
 std::string BlankUnknownTextures(ProjectContent& content, const std::vector<Texture>& alsoKnown) {
     std::unordered_set<std::string> records;
     for (const Texture& texture : content.Textures) records.insert(texture.FileName);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "model/staged_model.h"
 #include "project/project_file.h"
 #include "util/file_io.h"
 
@@ -29,6 +30,10 @@ using BitmapLocator = std::function<std::string(const std::string& fileName)>;
 // file and the line.
 std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
                              StagedProject& staged);
+
+// The model a project file brought, as open puts it in place and the merge
+// appends it.
+StagedModel StagedModelOf(ProjectContent&& content);
 
 // The last pass of open and merge over what they read: every face texture
 // slot that names no texture record of the project (nor, for a merge, one of

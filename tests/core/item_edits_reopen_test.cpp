@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "model/value_box.h"
 #include "model/value_text.h"
 #include "model_builders.h"
+#include "model_generator.h"
 #include "project/project_file.h"
 #include "project/project_load.h"
 
@@ -56,16 +59,24 @@ std::string SavedProjectText(const State& state) {
     return text;
 }
 
-// The model "open .KVZ" makes of a project file's text.
+// The model "open .KVZ" makes of a project file's text, through open's own
+// reading: the file staged, the lost textures blanked, the staged model put
+// in place, then the steps of open's kind.
 State OpenedProjectText(const std::string& text) {
-    ProjectContent content;
-    const ProjectFileError error = ParseProjectFile(text, {}, content);
-    EXPECT_FALSE(error.Failed()) << "line " << error.Line << ": " << error.Reason;
-    BlankUnknownTextures(content);
+    static const struct ReopenFolder {
+        std::string path = MakeTempFolder("mirvak_reopen_");
+        ~ReopenFolder() { std::filesystem::remove_all(path); }
+    } reopenFolder;
+    const std::string& folder = reopenFolder.path;
+    const std::string path = folder + "/ship.kvz";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    StagedProject staged;
+    const std::string why = StageProjectFile(path, PickCounters{}, BitmapsIn(folder), staged);
+    EXPECT_EQ(why, "");
+    EXPECT_FALSE(staged.Converted);
+    BlankUnknownTextures(staged.Content);
     State state;
-    state.Meshes = std::move(content.Meshes);
-    state.MeshNames = std::move(content.MeshNames);
-    state.Textures = std::move(content.Textures);
+    ReplaceByStagedModel(state, StagedModelOf(std::move(staged.Content)));
     EndReopenEdit(state, EditKind::ProjectOpen);
     return state;
 }

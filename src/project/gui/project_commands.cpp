@@ -38,17 +38,6 @@ std::string InFolder(const std::string& folder, const std::string& name) {
     return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-// What a project file brought: the model that open puts in place and the
-// merge appends.
-StagedModel ModelOf(ProjectContent&& content) {
-    StagedModel model;
-    model.Meshes = std::move(content.Meshes);
-    model.MeshNames = std::move(content.MeshNames);
-    model.Textures = std::move(content.Textures);
-    model.Counters = content.Counters;
-    return model;
-}
-
 // What new and open do alike before the model is put in place, with the old
 // model still there: the caption, the File menu's items, the geometry window
 // in front at the mesh level as the three toolbar buttons make it, the
@@ -153,7 +142,7 @@ void kvzopenmenu_Click(frmmirvak& window) {
     const PostEditSteps steps = StepsFor(EditKind::ProjectOpen);
     BeginEdit(state, steps);
     PutProjectInPlace(window, choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle, folder, true);
-    ReplaceByStagedModel(state, ModelOf(std::move(staged.Content)));
+    ReplaceByStagedModel(state, StagedModelOf(std::move(staged.Content)));
 
     // After the reset, the new rows in the rows step; open shows the first
     // texture from them there, before the bounds and the rounding, and gives
@@ -213,7 +202,7 @@ void kvzimportmenu_Click(frmmirvak& window) {
     }
     const std::string lostTextures = BlankUnknownTextures(merge.Project.Content, state.Textures);
 
-    EndImport(window, ModelOf(std::move(merge.Project.Content)));
+    EndImport(window, StagedModelOf(std::move(merge.Project.Content)));
     if (!lostTextures.empty()) {
         wait.Release();
         ui::Warn(lostTextures, kMergeTitle);
