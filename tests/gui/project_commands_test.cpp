@@ -336,8 +336,8 @@ std::string Repeated(std::string_view piece, size_t count, std::string_view tail
 // first. An accepted name saves and exports there; a refused one makes
 // nothing, says why and how long a name may be.
 TEST_F(ProjectCommandsTest, NewRefusesANameTooLongForTheProjectsFiles) {
-    ASSERT_EQ(::pathconf(start.c_str(), _PC_NAME_MAX), 255) << "the table is for file names of at most 255 bytes";
-    ASSERT_EQ(::pathconf(start.c_str(), _PC_PATH_MAX), 4096);
+    if (::pathconf(start.c_str(), _PC_NAME_MAX) != 255 || ::pathconf(start.c_str(), _PC_PATH_MAX) != 4096)
+        GTEST_SKIP() << "the table is for a file system of names of at most 255 bytes and paths of 4096";
     // A start folder whose real path has 3884 bytes: a name of n bytes makes
     // the path start/name/name(xvt).opt of 3884 + 2n + 11 bytes.
     std::string deep = fs::canonical(start).string();

@@ -171,7 +171,10 @@ TEST(StartUpOptions, WhatIsNotAPlainFileGivesTheBuiltInOptions) {
         std::unique_ptr<frmmirvak> window;
         std::unique_ptr<CXXX> controller;
         {
-            HangGuard guard(std::string("start-up with a ") + entry.Name + " as options.dat");
+            // Start-up itself may wait up to two seconds for the window to
+            // show, and a loaded machine is slow to make GL contexts: a hang
+            // is what takes longer than all that.
+            HangGuard guard(std::string("start-up with a ") + entry.Name + " as options.dat", std::chrono::seconds(30));
             window = std::make_unique<frmmirvak>(state, start);
             StartUp(*window, [&] { controller = std::make_unique<CXXX>(state, *window); });
         }
