@@ -32,7 +32,11 @@
 // clipping needs more work than a limit; it is then split by the fan, and
 // the split says so. The outline check sweeps a line across the corners and
 // the clipping finds the corners in an ear's way through a tree of them, so
-// that a polygon of n corners costs about n log n.
+// that a polygon of n corners such as modellers draw (stars, outlines with
+// holes) costs about n log n. Long thin ears cost more: the tree is asked
+// about the box of each ear, which on a sawtooth or comb of many thousand
+// teeth holds many corners outside the ear, and such a polygon can reach
+// the work limit (32 n log2 n) and be split by the fan.
 #pragma once
 
 #include <array>
