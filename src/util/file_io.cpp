@@ -177,6 +177,25 @@ std::string NotAPlainFile(const std::string& path, mode_t mode) {
            ", not a plain file";
 }
 
+// A descriptor closed when it goes.
+struct Descriptor {
+    int fd;
+    explicit Descriptor(int open) : fd(open) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Why the file open at fd cannot be read as a plain file, or an empty
+// string; st gets what it is.
+std::string NotAPlainOpenFile(int fd, const std::string& path, struct stat& st) {
+    if (::fstat(fd, &st) != 0) return SystemReason("Cannot examine", path);
+    if (!S_ISREG(st.st_mode)) return NotAPlainFile(path, st.st_mode);
+    return {};
+}
+
 std::string ByteCount(uint64_t bytes) {
     char text[24];
     const auto end = std::to_chars(text, text + sizeof text, bytes).ptr;
@@ -194,64 +213,39 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::
     // The entry at the name (through links) is looked at without opening it:
     // a device is never opened (opening some has effects of its own), a
     // FIFO never waited on, and a socket cannot be opened at all.
-    const int entry = ::open(path.c_str(), O_PATH | O_CLOEXEC);
-    if (entry < 0) return fail(SystemReason("Cannot open", path));
-    if (::fstat(entry, &st) != 0) {
-        const std::string why = SystemReason("Cannot examine", path);
-        ::close(entry);
-        return fail(why);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(entry);
-        return fail(NotAPlainFile(path, st.st_mode));
-    }
+    const Descriptor entry{::open(path.c_str(), O_PATH | O_CLOEXEC)};
+    if (entry.fd < 0) return fail(SystemReason("Cannot open", path));
+    if (std::string why = NotAPlainOpenFile(entry.fd, path, st); !why.empty()) return fail(std::move(why));
     // The plain file looked at is opened through its descriptor, so that
     // whatever is put at the name meanwhile is not what is opened. Without
     // /proc the name is opened again; O_NONBLOCK then keeps a FIFO put there
     // meanwhile from waiting for a writer, and the check below refuses it.
     char reopen[40] = "/proc/self/fd/";
-    *std::to_chars(reopen + 14, reopen + sizeof reopen - 1, entry).ptr = '\0';
-    int fd = ::open(reopen, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    const int openError = errno;
-    ::close(entry);
-    errno = openError;
-    if (fd < 0) return fail(SystemReason("Cannot open", path));
-    if (::fstat(fd, &st) != 0) {
-        const std::string why = SystemReason("Cannot examine", path);
-        ::close(fd);
-        return fail(why);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail(NotAPlainFile(path, st.st_mode));
-    }
+    *std::to_chars(reopen + 14, reopen + sizeof reopen - 1, entry.fd).ptr = '\0';
+    Descriptor file{::open(reopen, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0 && errno == ENOENT) file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file.fd < 0) return fail(SystemReason("Cannot open", path));
+    if (std::string why = NotAPlainOpenFile(file.fd, path, st); !why.empty()) return fail(std::move(why));
     const auto size = static_cast<uint64_t>(st.st_size);
-    if (size > maxBytes) {
-        ::close(fd);
+    if (size > maxBytes)
         return fail("Cannot read \"" + path + "\": it is " + ByteCount(size) + " long, more than the " +
                     ByteCount(maxBytes) + " such a file may be");
-    }
     std::vector<uint8_t> data;
     try {
         data.resize(static_cast<size_t>(size));
     } catch (const std::bad_alloc&) {
-        ::close(fd);
         return fail("Cannot read \"" + path + "\": there is not enough memory for its " + ByteCount(size));
     }
     size_t got = 0;
     while (got < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        const ssize_t n = ::read(file.fd, data.data() + got, data.size() - got);
         if (n == 0) break;  // it shrank meanwhile
         if (n < 0) {
             if (errno == EINTR) continue;
-            const std::string why = SystemReason("Cannot read", path);
-            ::close(fd);
-            return fail(why);
+            return fail(SystemReason("Cannot read", path));
         }
         got += static_cast<size_t>(n);
     }
-    ::close(fd);
     data.resize(got);
     return data;
 }
