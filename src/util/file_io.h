@@ -39,10 +39,11 @@ inline constexpr uint64_t kReadFileMaxBytes = uint64_t{1} << 31;
 // hang the program or take all its memory:
 // - Only a plain file is read, or a symbolic link that leads to one. A
 //   folder, a FIFO (named pipe), a socket or a device is refused with a
-//   message naming the file and what it is. The file is opened without
-//   waiting (a FIFO with no writer would block an ordinary open) and its
-//   kind is taken from the open file, so nothing can be swapped in between
-//   the check and the read.
+//   message naming the file and what it is. The entry is looked at through
+//   a descriptor that opens nothing (a device is never opened, a FIFO with
+//   no writer never waited on), and the plain file found is opened through
+//   that descriptor, so nothing can be swapped in between the check and the
+//   read.
 // - The read stops at the size the file had when it was opened: a file that
 //   grows meanwhile gives what it held then.
 // - A file larger than maxBytes is refused, and so is one there is not
