@@ -329,9 +329,9 @@ TEST_F(MainWindowTest, ClosingAsksOnlyWithUnsavedChanges) {
         bool closes;
     };
     const Case cases[] = {
-        {0, std::nullopt, false, true},
-        {-1, ui::vbNo, true, false},
-        {-1, ui::vbYes, true, true},
+        {kNoUnsavedChanges, std::nullopt, false, true},
+        {kUnsavedChanges, ui::vbNo, true, false},
+        {kUnsavedChanges, ui::vbYes, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modelChanged * 10 + c.answer.value_or(0));

@@ -192,17 +192,21 @@ TEST_F(EngineGlowWindowTest, DeleteRemovesTheSelectedGlowsOfEachMesh) {
         std::vector<int> selected;
         std::vector<float> left;  // X of the glows left, mesh by mesh
         Texts rows;
-        int marked;
+        int16_t marked;
     };
     const Case cases[] = {
-        {"first and third of mesh 0", {0, 2}, {-5, 3, 5}, {"M:1 EG:1", "M:2 EG:1", "M:2 EG:2"}, -1},
-        {"every glow of mesh 1", {3, 4}, {-7, -5, -3}, {"M:1 EG:1", "M:1 EG:2", "M:1 EG:3"}, -1},
+        {"first and third of mesh 0", {0, 2}, {-5, 3, 5}, {"M:1 EG:1", "M:2 EG:1", "M:2 EG:2"}, kUnsavedChanges},
+        {"every glow of mesh 1", {3, 4}, {-7, -5, -3}, {"M:1 EG:1", "M:1 EG:2", "M:1 EG:3"}, kUnsavedChanges},
         {"rows of both meshes and one naming nothing",
          {1, 4, 5},
          {-7, -3, 3},
          {"M:1 EG:1", "M:1 EG:2", "M:2 EG:1"},
-         -1},
-        {"nothing selected", {}, {-7, -5, -3, 3, 5}, {"M:1 EG:1", "M:1 EG:2", "M:1 EG:3", "M:2 EG:1", "M:2 EG:2"}, 0},
+         kUnsavedChanges},
+        {"nothing selected",
+         {},
+         {-7, -5, -3, 3, 5},
+         {"M:1 EG:1", "M:1 EG:2", "M:1 EG:3", "M:2 EG:1", "M:2 EG:2"},
+         kNoUnsavedChanges},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -109,7 +109,7 @@ TEST_F(GeometryCommandsTest, MeshDeleteTakesTheSelectionAndTheTexturesOnlyItName
         int transCurrent;  // keeps its position, -1 when that row went
         int illumCurrent;
         std::vector<int> lodCounts;
-        int modelChanged;
+        int16_t modelChanged;
     };
     const Case cases[] = {
         {"one mesh: its low LOD's only texture goes",
@@ -121,7 +121,7 @@ TEST_F(GeometryCommandsTest, MeshDeleteTakesTheSelectionAndTheTexturesOnlyItName
          2,
          -1,
          {1, 2},
-         -1},
+         kUnsavedChanges},
         {"two meshes: a texture both named goes once",
          0,
          {0, 2},
@@ -131,7 +131,7 @@ TEST_F(GeometryCommandsTest, MeshDeleteTakesTheSelectionAndTheTexturesOnlyItName
          -1,
          -1,
          {1},
-         -1},
+         kUnsavedChanges},
         {"a low LOD: the mesh stays with its high LOD",
          1,
          {0},
@@ -141,7 +141,7 @@ TEST_F(GeometryCommandsTest, MeshDeleteTakesTheSelectionAndTheTexturesOnlyItName
          2,
          -1,
          {1, 1, 2},
-         -1},
+         kUnsavedChanges},
         {"a low LOD whose texture the high LOD of another mesh names",
          1,
          {2},
@@ -151,7 +151,7 @@ TEST_F(GeometryCommandsTest, MeshDeleteTakesTheSelectionAndTheTexturesOnlyItName
          2,
          3,
          {2, 1, 1},
-         -1},
+         kUnsavedChanges},
         {"nothing selected: nothing goes, the model stays unchanged",
          0,
          {},
@@ -161,7 +161,7 @@ TEST_F(GeometryCommandsTest, MeshDeleteTakesTheSelectionAndTheTexturesOnlyItName
          2,
          3,
          {2, 1, 2},
-         0},
+         kNoUnsavedChanges},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +204,7 @@ TEST_F(GeometryCommandsTest, FaceDeleteCleansUpAndTheRowsMirrorTheFlags) {
         std::vector<std::string> textures;
         std::vector<int> faceCounts;  // high LOD faces per mesh left
         Calls calls;
-        int modelChanged;
+        int16_t modelChanged;
     };
     const Case cases[] = {
         // Mesh 0 loses its high LOD's faces and goes; "c.bmp", named only by
@@ -219,7 +219,7 @@ TEST_F(GeometryCommandsTest, FaceDeleteCleansUpAndTheRowsMirrorTheFlags) {
          {"a.bmp", "c.bmp", "d.bmp"},
          {1, 1},
          {"TextureScreens(2)", "MeshScreens(0,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)", "CreateCall"},
-         -1},
+         kUnsavedChanges},
         {"one face at the low LOD empties it: the mesh keeps its high LOD",
          1,
          {{0, 0}},
@@ -229,7 +229,7 @@ TEST_F(GeometryCommandsTest, FaceDeleteCleansUpAndTheRowsMirrorTheFlags) {
          {"a.bmp", "b.bmp", "d.bmp"},
          {2, 2, 1},
          {"TextureScreens(2)", "MeshScreens(-1,1)", "FaceScreens(-1,1,-1)", "VertexScreens(-1,1,-1,-1)", "CreateCall"},
-         -1},
+         kUnsavedChanges},
         {"a listed face that is not selected: nothing goes",
          0,
          {{2, 0}},
@@ -239,7 +239,7 @@ TEST_F(GeometryCommandsTest, FaceDeleteCleansUpAndTheRowsMirrorTheFlags) {
          {"a.bmp", "b.bmp", "c.bmp", "d.bmp"},
          {2, 2, 1},
          {"TextureScreens(2)", "MeshScreens(2,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)", "CreateCall"},
-         0},
+         kNoUnsavedChanges},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,24 +273,24 @@ TEST_F(GeometryCommandsTest, FlipNormalReversesTheSelectedFacesAndShowsTheCurren
         int currentRow;                          // facelist row made current; -1 none
         std::vector<float> normalZ;              // faces (0, 0), (0, 1), (1, 0)
         Calls calls;
-        int modelChanged;
+        int16_t modelChanged;
     };
     const Case cases[] = {
-        {"two faces", {{0, 1}, {1, 0}}, true, 1, {1, -1, -1}, {"FaceScreens(0,0,1)", "CreateCall"}, -1},
+        {"two faces", {{0, 1}, {1, 0}}, true, 1, {1, -1, -1}, {"FaceScreens(0,0,1)", "CreateCall"}, kUnsavedChanges},
         {"without a current row the flip stays and the panel goes blank",
          {{0, 1}},
          true,
          -1,
          {1, -1, 1},
          {"FaceScreens(-1,0,-1)", "CreateCall"},
-         -1},
+         kUnsavedChanges},
         {"nothing selected: the current face is shown again, nothing marked",
          {{0, 1}},
          false,
          0,
          {1, 1, 1},
          {"FaceScreens(0,0,0)", "CreateCall"},
-         0},
+         kNoUnsavedChanges},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,16 +316,17 @@ TEST_F(GeometryCommandsTest, ADoubleClickRenamesTheCurrentMeshAtTheHighLODOnly) 
         std::string name;  // of mesh 1 afterwards
         bool asked;
         std::string message;
-        int modelChanged;
+        int16_t modelChanged;
     };
     const Case cases[] = {
-        {kHighLOD, "Hull", "Hull", true, "", -1},
-        {kHighLOD, " ", " ", true, "", -1},
-        {kHighLOD, "MESH 1", "MESH 1", true, "", -1},  // a name another mesh has
-        {kHighLOD, "", "MESH 2", true, "", 0},
-        {kHighLOD, std::nullopt, "MESH 2", true, "", 0},
-        {kHighLOD, "Hull\nCockpit", "MESH 2", true, "A mesh name must stay on one line: the name was not changed.", 0},
-        {kLowLOD, "Hull", "MESH 2", false, "", 0},
+        {kHighLOD, "Hull", "Hull", true, "", kUnsavedChanges},
+        {kHighLOD, " ", " ", true, "", kUnsavedChanges},
+        {kHighLOD, "MESH 1", "MESH 1", true, "", kUnsavedChanges},  // a name another mesh has
+        {kHighLOD, "", "MESH 2", true, "", kNoUnsavedChanges},
+        {kHighLOD, std::nullopt, "MESH 2", true, "", kNoUnsavedChanges},
+        {kHighLOD, "Hull\nCockpit", "MESH 2", true, "A mesh name must stay on one line: the name was not changed.",
+         kNoUnsavedChanges},
+        {kLowLOD, "Hull", "MESH 2", false, "", kNoUnsavedChanges},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer.value_or("(cancel)"));

@@ -180,20 +180,25 @@ TEST_F(HardpointWindowTest, DeleteRemovesTheSelectedRowsEachFromItsMesh) {
         std::vector<int> selected;
         std::vector<Vector3> mesh0, mesh1;  // positions left
         std::vector<std::string> rows;
-        int marked;
+        int16_t marked;
     };
     const Vector3 a{-7, -5, 0}, b{-5, -5, 0}, c3{-3, -5, 0}, d{3, -5, 0}, e{5, -5, 0};
     const Case cases[] = {
-        {"first and third of mesh 0", {0, 2}, {b}, {d, e}, {"M:1 HP:1", "M:2 HP:1", "M:2 HP:2"}, -1},
-        {"rows of both meshes", {1, 3, 4}, {a, c3}, {}, {"M:1 HP:1", "M:1 HP:2"}, -1},
+        {"first and third of mesh 0", {0, 2}, {b}, {d, e}, {"M:1 HP:1", "M:2 HP:1", "M:2 HP:2"}, kUnsavedChanges},
+        {"rows of both meshes", {1, 3, 4}, {a, c3}, {}, {"M:1 HP:1", "M:1 HP:2"}, kUnsavedChanges},
         // a row naming nothing is passed over, and the delete ends
         {"a row naming nothing among them",
          {0, 5},
          {b, c3},
          {d, e},
          {"M:1 HP:1", "M:1 HP:2", "M:2 HP:1", "M:2 HP:2"},
-         -1},
-        {"nothing selected", {}, {a, b, c3}, {d, e}, {"M:1 HP:1", "M:1 HP:2", "M:1 HP:3", "M:2 HP:1", "M:2 HP:2"}, 0},
+         kUnsavedChanges},
+        {"nothing selected",
+         {},
+         {a, b, c3},
+         {d, e},
+         {"M:1 HP:1", "M:1 HP:2", "M:1 HP:3", "M:2 HP:1", "M:2 HP:2"},
+         kNoUnsavedChanges},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -253,8 +253,10 @@ TEST_F(PostEditTest, KindsWithoutRoundingSceneOrMarkLeaveThemOut) {
         Calls calls;
         int16_t changed;
     };
-    for (const Case& c : {Case{EditKind::TextureValue, {"CreateCall"}, -1}, Case{EditKind::MeshRename, {}, -1},
-                          Case{EditKind::Selection, {"CreateCall"}, 0}, Case{EditKind::Mode, {"CreateCall"}, 0}}) {
+    for (const Case& c : {Case{EditKind::TextureValue, {"CreateCall"}, kUnsavedChanges},
+                          Case{EditKind::MeshRename, {}, kUnsavedChanges},
+                          Case{EditKind::Selection, {"CreateCall"}, kNoUnsavedChanges},
+                          Case{EditKind::Mode, {"CreateCall"}, kNoUnsavedChanges}}) {
         Recorded().clear();
         S().ModelChanged = kNoUnsavedChanges;
         EndEdit(*harness.window, StepsFor(c.kind), {});
