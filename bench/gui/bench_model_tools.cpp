@@ -15,6 +15,7 @@
 #include "refresher_bench.h"
 #include "tools/gui/mesh_import_commands.h"
 #include "tools/mesh_import.h"
+#include "ui/controls.h"
 
 namespace mirvak {
 namespace {
@@ -72,12 +73,9 @@ void BM_MeshImportCommand(benchmark::State& bs, MeshFileKind kind) {
 BENCHMARK_CAPTURE(BM_MeshImportCommand, obj, MeshFileKind::Obj)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MeshImportCommand, dxf, MeshFileKind::Dxf)->Unit(benchmark::kMillisecond);
 
-// A model tool's menu item, by its object name.
-QAction* ModelToolItem(frmmirvak& window, const char* name) { return window.findChild<QAction*>(name); }
-
 void BM_ErrorCheckCommand(benchmark::State& bs) {
     RefresherBench bench;
-    QAction* item = ModelToolItem(*bench.window, "errorcheckmenu");
+    QAction* item = ui::MenuItemNamed(*bench.window, "errorcheckmenu");
     if (!item) return bs.SkipWithError("no such menu item");
     for (auto _ : bs) item->trigger();
     bs.counters["characters"] = static_cast<double>(bench.window->errorlistWindow->errorlist->Text().size());
@@ -86,7 +84,7 @@ BENCHMARK(BM_ErrorCheckCommand)->Unit(benchmark::kMillisecond);
 
 void BM_VertexNormalsCommand(benchmark::State& bs) {
     RefresherBench bench;
-    QAction* item = ModelToolItem(*bench.window, "vertexnormalmenu");
+    QAction* item = ui::MenuItemNamed(*bench.window, "vertexnormalmenu");
     if (!item) return bs.SkipWithError("no such menu item");
     for (auto _ : bs) item->trigger();
 }

@@ -48,7 +48,7 @@ inline constexpr const char* kFaceCountTitle = "Face Count";
 
 // "Tris: " t LF "Quads: " q LF "Total: " t + q, single line feeds, no line
 // break at the end; every face of every LOD of every mesh counted by the
-// triangle rule. Shown in a message box titled kFaceCountTitle.
+// triangle rule.
 std::string FaceCountText(const State& state);
 
 }  // namespace mirvak

@@ -338,4 +338,8 @@ QAction* AddMenuItem(QMenu* menu, const char* caption, const char* name, bool en
     return item;
 }
 
+QAction* MenuItemNamed(const QWidget& window, const std::string& name) {
+    return window.findChild<QAction*>(QString::fromStdString(name));
+}
+
 }  // namespace mirvak::ui

@@ -210,5 +210,7 @@ protected:
 // A menu item appended to menu, with its caption, its object name (by which
 // code and tests find it) and its enabled state.
 QAction* AddMenuItem(QMenu* menu, const char* caption, const char* name, bool enabled = true);
+// The menu item of window with that object name, or null.
+QAction* MenuItemNamed(const QWidget& window, const std::string& name);
 
 }  // namespace mirvak::ui

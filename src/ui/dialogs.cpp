@@ -210,12 +210,8 @@ std::optional<std::string> QtDialogs::InputBox(const std::string& prompt, const 
 }
 
 std::optional<FileChoice> QtDialogs::OpenFile(const FileDialogOptions& options) {
-    // The dialog starts in the folder, with the file name in its box.
-    QString start = QString::fromStdString(options.InitialFolder);
-    if (!options.FileName.empty())
-        start = start.isEmpty() ? QString::fromStdString(options.FileName)
-                                : start + QStringLiteral("/") + QString::fromStdString(options.FileName);
-    const QString path = QFileDialog::getOpenFileName(ParentOr(parent_), QString::fromStdString(options.Title), start,
+    const QString path = QFileDialog::getOpenFileName(ParentOr(parent_), QString::fromStdString(options.Title),
+                                                      QString::fromStdString(options.InitialFolder),
                                                       QString::fromStdString(QtFilterFromVb(options.Filter)));
     if (path.isEmpty()) return std::nullopt;
     return ChoiceOf(path);

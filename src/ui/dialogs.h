@@ -42,7 +42,8 @@ struct FileDialogOptions {
     std::string DefaultExt;     // "kvz" or "*.kvz": the kind of file asked for (the filter shows such files;
                                 // a name typed without the extension is taken as typed)
     std::string InitialFolder;  // "" : the dialog's own choice
-    std::string FileName;       // the file name the dialog starts with
+    std::string FileName;       // the file name the command asks the dialog to start with (every command
+                                // asks for none, which is how the open dialog starts)
 };
 
 struct FileChoice {

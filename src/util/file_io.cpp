@@ -210,16 +210,11 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::
         return std::nullopt;
     };
     struct stat st {};
-    // The entry at the name (through links) is looked at without opening it:
-    // a device is never opened (opening some has effects of its own), a
-    // FIFO never waited on, and a socket cannot be opened at all.
+    // O_PATH: the entry looked at, not opened (a socket cannot be opened at all).
     const Descriptor entry{::open(path.c_str(), O_PATH | O_CLOEXEC)};
     if (entry.fd < 0) return fail(SystemReason("Cannot open", path));
     if (std::string why = NotAPlainOpenFile(entry.fd, path, st); !why.empty()) return fail(std::move(why));
-    // The plain file looked at is opened through its descriptor, so that
-    // whatever is put at the name meanwhile is not what is opened. Without
-    // /proc the name is opened again; O_NONBLOCK then keeps a FIFO put there
-    // meanwhile from waiting for a writer, and the check below refuses it.
+    // Opened through the descriptor looked at; by its name again without /proc.
     char reopen[40] = "/proc/self/fd/";
     *std::to_chars(reopen + 14, reopen + sizeof reopen - 1, entry.fd).ptr = '\0';
     Descriptor file{::open(reopen, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/list_box.h"
 
@@ -126,7 +127,7 @@ inline std::vector<bool> Checks(const ui::ListBox& list) {
 // The menu item of a window by its object name; a name no item has fails
 // the test.
 inline QAction* MenuItem(const QWidget& window, const std::string& name) {
-    QAction* item = window.findChild<QAction*>(QString::fromStdString(name));
+    QAction* item = ui::MenuItemNamed(window, name);
     if (!item) throw std::logic_error("no menu item " + name);
     return item;
 }

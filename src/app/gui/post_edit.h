@@ -51,7 +51,8 @@ struct EditOutcome {
     // For the apply of a value box (BindValueBoxes): the kind of change the
     // edit turned out to be, where it is not its row's (a texture page's
     // level or tolerance that applied nothing ends as EditKind::ControlsOnly,
-    // the page written back and nothing else).
+    // the page written back and nothing else), ended with that kind's steps
+    // and no refresh level of the row's.
     std::optional<EditKind> EndsAs;
 
     static EditOutcome Refused() {

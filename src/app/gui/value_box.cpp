@@ -40,8 +40,10 @@ void BindValueBoxes(frmmirvak& main, const std::vector<ValueBoxRow>& rows) {
                          showText();
                          const EditTrigger trigger =
                              fromKey && row.Kind.Steps ? EditTrigger::SteppingBoxKeyDown : EditTrigger::Other;
-                         EndEdit(main, StepsFor(outcome.EndsAs.value_or(row.Change), trigger, row.Level), outcome,
-                                 row.Box);
+                         const PostEditSteps steps = outcome.EndsAs
+                                                         ? StepsFor(*outcome.EndsAs, trigger, RefreshLevel::None)
+                                                         : StepsFor(row.Change, trigger, row.Level);
+                         EndEdit(main, steps, outcome, row.Box);
                      });
     }
 }

@@ -13,10 +13,11 @@
 //
 // The row's apply makes the edit from the box's text and reports how it came
 // out; the binding then ends it through EndEdit with the steps of the row's
-// kind of change, or of the kind the outcome says it ended as (EndsAs, which
-// takes the row's refresh level), the two repaints only after a stepping key
-// in a stepping box. A row whose kind refreshes nothing while its level asks
-// for a refresh of its own is refused when it is bound (StepsFor throws). A PageUp/PageDown hands the apply the stepped text before it is in
+// kind of change at the row's refresh level, or with the steps of the kind
+// the outcome says it ended as (EndsAs), the two repaints only after a
+// stepping key in a stepping box. A row whose kind refreshes nothing while
+// its level asks for a refresh of its own is refused when it is bound
+// (StepsFor throws), so no key can meet that refusal. A PageUp/PageDown hands the apply the stepped text before it is in
 // the box: the box shows it only when the apply made its edit, so an edit
 // that refuses (a text beyond the field's range, no item to edit) leaves the
 // box's text as it was.

@@ -177,10 +177,7 @@ constexpr ItemState kDisabled = ItemState::Disabled;
 constexpr Pointer kHourglass = Pointer::Hourglass;
 constexpr Pointer kDefault = Pointer::Default;
 
-// In menu order. The calculators round and refresh what they computed, no
-// bounds pass; the software vectors round and show the face panel; Vertex
-// Order rebuilds the scene alone; the face-list fixes fit the view to the
-// model and do not round.
+// In menu order.
 const ModelChange kModelChanges[] = {
     {ToolMenu::Calculate, "Face Normals", "facenormalmenu", kEnabled, EditKind::Calculator, kOwn, kDefault,
      Calculates<Calculator::FaceNormals>},
@@ -219,10 +216,9 @@ const ModelReport kModelReports[] = {
     {"Error Check", "errorcheckmenu", ShowErrorCheck},
 };
 
-void RunModelChange(frmmirvak& main, const ModelChange& tool) {
+void RunModelChange(frmmirvak& main, const ModelChange& tool, const PostEditSteps& steps) {
     std::optional<ui::Hourglass> wait;
     if (tool.pointer == Pointer::Hourglass) wait.emplace();
-    const PostEditSteps steps = StepsFor(tool.kind, EditTrigger::Other, tool.refresh);
     if (main.state.MeshCount() > 0) BeginEdit(main.state, steps);
     EndEdit(main, steps, tool.change(main));
 }
@@ -230,10 +226,14 @@ void RunModelChange(frmmirvak& main, const ModelChange& tool) {
 }  // namespace
 
 void BuildModelTools(frmmirvak& main) {
+    // Each row's steps, taken once here: a row whose kind would drop its own
+    // refresh is refused while the menus are built, not on a user's click.
     for (const ModelChange& tool : kModelChanges) {
+        const PostEditSteps steps = StepsFor(tool.kind, EditTrigger::Other, tool.refresh);
         QMenu* menu = tool.menu == ToolMenu::Calculate ? main.calculatemenu : main.fixmenu;
         QAction* item = ui::AddMenuItem(menu, tool.caption, tool.name, tool.state == ItemState::Enabled);
-        QObject::connect(item, &QAction::triggered, &main, [&main, &tool] { RunModelChange(main, tool); });
+        QObject::connect(item, &QAction::triggered, &main,
+                         [&main, &tool, steps] { RunModelChange(main, tool, steps); });
     }
     for (const ModelReport& tool : kModelReports) {
         QAction* item = ui::AddMenuItem(main.infomenu, tool.caption, tool.name);

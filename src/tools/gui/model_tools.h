@@ -23,9 +23,9 @@ class frmmirvak;
 
 // Appends the items of the model tools to the main window's calculatemenu,
 // fixmenu and infomenu, in menu order, with their object names, enabled or
-// not as their rows say ("Software Vectors (compatibility)" and "Coincident
-// Vertices" stay disabled), each bound to its command. Run once, while the
-// main window builds its menus.
+// not as their rows say, each bound to its command. Run once, while the main
+// window builds its menus; a row whose kind would drop its own refresh is
+// refused then (StepsFor throws).
 void BuildModelTools(frmmirvak& main);
 
 // The five calculators of the Calculate menu. The menu runs them from mesh 0
