@@ -1,8 +1,10 @@
 #include "project/project_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <type_traits>
 
 #include "model/list_rows.h"
@@ -67,14 +69,27 @@ private:
     std::vector<Slot> slots_;
 };
 
+// The most of the text that waits in memory before it goes to the file: a
+// file is written in pieces of about this size, whatever the model's size
+// (a name longer than that goes to the file on its own).
+constexpr size_t kPieceBytes = size_t{256} << 10;
+
+// The lines of the file, kept whole in out or handed to the file piece by
+// piece.
 class Writer {
 public:
-    // fileSize: about how long the file will be.
-    Writer(std::string& out, size_t fileSize) : out_(out), singles_(fileSize) {}
+    // fileSize: about how long the file will be. write: where each piece
+    // goes, or null to keep the whole text in out.
+    Writer(std::string& out, size_t fileSize, const WritePiece* write) : out_(out), write_(write), singles_(fileSize) {}
 
     void Text(std::string_view text) {
-        out_.append(text);
-        out_.append("\r\n");
+        if (write_ && text.size() >= kPieceBytes) {
+            Spill();
+            Hand(text);
+        } else {
+            out_.append(text);
+        }
+        End("\r\n");
     }
     template <class Integer>
     void Number(Integer value) {
@@ -84,36 +99,37 @@ public:
             out_.push_back(' ');
         }
         out_.append(FormatValue(value));
-        out_.append(" \r\n");
+        End(" \r\n");
     }
     void Single(float value) {
-        Check(value);
         if (value >= 0) out_.push_back(' ');
         singles_.Append(out_, value);
-        out_.append(" \r\n");
+        End(" \r\n");
     }
     void List(const Vector3& v) { List3(v.X, v.Y, v.Z); }
     void List3(float a, float b, float c) {
-        Item(a);
+        singles_.Append(out_, a);
         out_.append(", ");
-        Item(b);
+        singles_.Append(out_, b);
         out_.append(", ");
-        Item(c);
-        out_.append("\r\n");
+        singles_.Append(out_, c);
+        End("\r\n");
     }
     void List2(float a, float b) {
-        Item(a);
+        singles_.Append(out_, a);
         out_.append(", ");
-        Item(b);
-        out_.append("\r\n");
+        singles_.Append(out_, b);
+        End("\r\n");
     }
     void Colour(const RGBA& c) {
         out_.append(FormatValue(c.R)).append(", ").append(FormatValue(c.G)).append(", ");
-        out_.append(FormatValue(c.B)).append(", ").append(FormatValue(c.A)).append("\r\n");
+        out_.append(FormatValue(c.B)).append(", ").append(FormatValue(c.A));
+        End("\r\n");
     }
     void Tint(const TintEntry& e) {
         out_.append(FormatValue(e.Red)).append(", ").append(FormatValue(e.Green)).append(", ");
-        out_.append(FormatValue(e.Blue)).append("\r\n");
+        out_.append(FormatValue(e.Blue));
+        End("\r\n");
         Number(e.Tolerance);
         Number(e.Level);
     }
@@ -121,25 +137,67 @@ public:
         out_.append(word);
         out_.push_back(' ');
         out_.append(FormatValue(number));
-        out_.append("\r\n");
+        End("\r\n");
     }
 
-    // False once a value was met that the file cannot hold (NaN, infinity).
+    // Whether a piece could not be written: the rest need not be made.
+    bool Stopped() const { return stopped_; }
+    // Hands what waits to the file.
+    void Spill() {
+        if (!write_ || out_.empty()) return;
+        Hand(out_);
+        out_.clear();
+    }
+
+private:
+    void End(std::string_view lineEnd) {
+        out_.append(lineEnd);
+        if (write_ && out_.size() >= kPieceBytes) Spill();
+    }
+    void Hand(std::string_view piece) {
+        if (!stopped_ && !(*write_)(piece)) stopped_ = true;
+    }
+
+    std::string& out_;
+    const WritePiece* write_;
+    SingleTexts singles_;
+    bool stopped_ = false;
+};
+
+// Walks the lines as the writer makes them and looks only at the Singles:
+// whether every one is a finite number, which is all the file can hold.
+class FiniteCheck {
+public:
+    void Text(std::string_view) {}
+    template <class Integer>
+    void Number(Integer) {}
+    void Single(float value) { Check(value); }
+    void List(const Vector3& v) { List3(v.X, v.Y, v.Z); }
+    void List3(float a, float b, float c) {
+        Check(a);
+        Check(b);
+        Check(c);
+    }
+    void List2(float a, float b) {
+        Check(a);
+        Check(b);
+    }
+    void Colour(const RGBA&) {}
+    void Tint(const TintEntry&) {}
+    void Tag(std::string_view, int32_t) {}
+
+    // Stops at the first value that is not finite (NaN, infinity).
+    bool Stopped() const { return !finite; }
     bool finite = true;
 
 private:
-    void Item(float value) {
-        Check(value);
-        singles_.Append(out_, value);
-    }
     void Check(float value) {
         if (!std::isfinite(value)) finite = false;
     }
-    std::string& out_;
-    SingleTexts singles_;
 };
 
-void WriteFace(Writer& w, const Face& face, int32_t number) {
+template <class Lines>
+void WriteFace(Lines& w, const Face& face, int32_t number) {
     w.Tag("FACE", number);
     for (const FaceVertex& v : face.Vertices) w.List(v.Position);
     for (const FaceVertex& v : face.Vertices) w.List2(v.U, v.V);
@@ -150,7 +208,8 @@ void WriteFace(Writer& w, const Face& face, int32_t number) {
     for (const std::string& name : face.TextureNames) w.Text(name);
 }
 
-void WriteMesh(Writer& w, const Mesh& mesh, const std::string& name) {
+template <class Lines>
+void WriteMesh(Lines& w, const Mesh& mesh, const std::string& name) {
     w.Text(name);
     w.Number(mesh.LODCount());
     w.Number(mesh.HardpointCount());
@@ -172,7 +231,8 @@ void WriteMesh(Writer& w, const Mesh& mesh, const std::string& name) {
         w.Tag("LOD", l + 1);
         w.Number(lod.FaceCount());
         w.Single(lod.LODDistance);
-        for (int32_t f = 0; f < lod.FaceCount(); ++f) WriteFace(w, lod.Faces[static_cast<size_t>(f)], f + 1);
+        for (int32_t f = 0; f < lod.FaceCount() && !w.Stopped(); ++f)
+            WriteFace(w, lod.Faces[static_cast<size_t>(f)], f + 1);
     }
     for (int32_t h = 0; h < mesh.HardpointCount(); ++h) {
         const Hardpoint& hp = mesh.Hardpoints[static_cast<size_t>(h)];
@@ -216,6 +276,13 @@ std::string CheckStorable(const State& state) {
             return "Texture " + TextureLabel(t) + " has the file name " + Quoted(name) +
                    ", which is not a plain file name in the project folder.";
     }
+    for (int32_t m = 0; m < state.MeshCount(); ++m) {
+        FiniteCheck check;
+        WriteMesh(check, state.Meshes[static_cast<size_t>(m)], state.MeshNames[static_cast<size_t>(m)]);
+        if (!check.finite)
+            return "Mesh " + FormatValue(m + 1) + " (" + Quoted(state.MeshNames[static_cast<size_t>(m)]) +
+                   ") holds a value that is not a finite number, which a project file cannot store.";
+    }
     return {};
 }
 
@@ -224,6 +291,27 @@ size_t EstimatedSize(const State& state) {
     for (const Mesh& mesh : state.Meshes)
         for (const MeshLOD& lod : mesh.LODs) faces += lod.Faces.size();
     return 64 + state.Meshes.size() * 1024 + faces * 480 + state.Textures.size() * 256;
+}
+
+// The text of the file of a model that CheckStorable accepts: kept whole in
+// out (write null), or handed to write piece by piece through out.
+void WriteProject(const State& state, std::string& out, const WritePiece* write) {
+    const size_t size = EstimatedSize(state);
+    out.reserve(write ? std::min(size, 2 * kPieceBytes) : size);
+    Writer w(out, size, write);
+    w.Text(kProjectVersion);
+    w.Number(state.MeshCount());
+    w.Number(state.TextureCount());
+    for (int32_t m = 0; m < state.MeshCount() && !w.Stopped(); ++m)
+        WriteMesh(w, state.Meshes[static_cast<size_t>(m)], state.MeshNames[static_cast<size_t>(m)]);
+    for (const Texture& texture : state.Textures) {
+        w.Text(texture.FileName);
+        w.Number(texture.TransparencyCount());
+        for (const TintEntry& e : texture.TransparencyEntries) w.Tint(e);
+        w.Number(texture.IlluminationCount());
+        for (const TintEntry& e : texture.IlluminationEntries) w.Tint(e);
+    }
+    w.Spill();
 }
 
 // ---------------------------------------------------------------- reading
@@ -435,35 +523,22 @@ bool Parser::Run(ProjectContent& content) {
 std::string FormatProjectFile(const State& state, std::string& text) {
     text.clear();
     if (std::string why = CheckStorable(state); !why.empty()) return why;
-
     std::string out;
-    const size_t size = EstimatedSize(state);
-    out.reserve(size);
-    Writer w(out, size);
-    w.Text(kProjectVersion);
-    w.Number(state.MeshCount());
-    w.Number(state.TextureCount());
-    for (int32_t m = 0; m < state.MeshCount(); ++m) {
-        WriteMesh(w, state.Meshes[static_cast<size_t>(m)], state.MeshNames[static_cast<size_t>(m)]);
-        if (!w.finite)
-            return "Mesh " + FormatValue(m + 1) + " (" + Quoted(state.MeshNames[static_cast<size_t>(m)]) +
-                   ") holds a value that is not a finite number, which a project file cannot store.";
-    }
-    for (const Texture& texture : state.Textures) {
-        w.Text(texture.FileName);
-        w.Number(texture.TransparencyCount());
-        for (const TintEntry& e : texture.TransparencyEntries) w.Tint(e);
-        w.Number(texture.IlluminationCount());
-        for (const TintEntry& e : texture.IlluminationEntries) w.Tint(e);
-    }
+    WriteProject(state, out, nullptr);
     text = std::move(out);
     return {};
 }
 
 std::string WriteProjectFile(const State& state, const std::string& folder, const std::string& name) {
-    std::string text;
-    if (std::string why = FormatProjectFile(state, text); !why.empty()) return why;
-    return WriteFileAtomically(folder, name, text);
+    try {
+        if (std::string why = CheckStorable(state); !why.empty()) return why;
+        return WriteFileAtomically(folder, name, [&state](const WritePiece& write) {
+            std::string piece;
+            WriteProject(state, piece, &write);
+        });
+    } catch (const std::bad_alloc&) {
+        return "There is not enough memory to write the project file.  Close other programs, then save again.";
+    }
 }
 
 ProjectFileError ParseProjectFile(std::string_view text, PickCounters start, ProjectContent& content) {

@@ -251,6 +251,12 @@ std::string WriteFileAtomically(const std::string& folder, const std::string& na
     return files.Commit().Error;
 }
 
+std::string WriteFileAtomically(const std::string& folder, const std::string& name, const MakePieces& make) {
+    StagedFiles files(folder);
+    if (std::string why = files.Add(name, make); !why.empty()) return why;
+    return files.Commit().Error;
+}
+
 std::string WriteFileAtomically(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes) {
     return WriteFileAtomically(folder, name,
                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -277,6 +283,10 @@ StagedFiles& StagedFiles::operator=(StagedFiles&& other) noexcept {
 }
 
 std::string StagedFiles::Add(const std::string& name, std::string_view bytes) {
+    return Add(name, [bytes](const WritePiece& write) { write(bytes); });
+}
+
+std::string StagedFiles::Add(const std::string& name, const MakePieces& make) {
     const std::string path = Joined(folder_, name);
     if (!bound_) return "Cannot write \"" + name + "\": no folder was given for it";
     if (root_.empty())
@@ -284,18 +294,33 @@ std::string StagedFiles::Add(const std::string& name, std::string_view bytes) {
     Target target;
     if (std::string why = FindTarget(root_, folder_, name, path, target); !why.empty()) return why;
     Staged file{path, target.Path, {}, -1};
+    staged_.reserve(staged_.size() + 1);  // so that nothing can fail once the file is made
     // A new file gets the usual permissions (the umask applies); a replaced
     // one keeps its own.
     file.Fd = CreateTemporary(FolderOfPath(target.Path), target.Exists ? target.Mode : 0666, file.Temp);
     if (file.Fd < 0) return SystemReason("Cannot create a file beside", path);
-    if ((target.Exists && ::fchmod(file.Fd, target.Mode) != 0) || !WriteAll(file.Fd, bytes)) {
-        const std::string reason = SystemReason("Cannot write", path);
-        ::close(file.Fd);
-        ::unlink(file.Temp.c_str());
-        return reason;
+    // Removed again whatever way this ends, unless it was staged.
+    struct Dropped {
+        Staged* file;
+        ~Dropped() {
+            if (!file) return;
+            ::close(file->Fd);
+            ::unlink(file->Temp.c_str());
+        }
+    } dropped{&file};
+    int failure = target.Exists && ::fchmod(file.Fd, target.Mode) != 0 ? errno : 0;
+    const WritePiece write = [&file, &failure](std::string_view piece) {
+        if (failure == 0 && !WriteAll(file.Fd, piece)) failure = errno != 0 ? errno : EIO;
+        return failure == 0;
+    };
+    if (failure == 0) make(write);
+    if (failure != 0) {
+        errno = failure;
+        return SystemReason("Cannot write", path);
     }
     // Start the write-back now, so that Commit's flushes overlap.
     ::sync_file_range(file.Fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    dropped.file = nullptr;
     staged_.push_back(std::move(file));
     return {};
 }

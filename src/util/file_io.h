@@ -17,9 +17,14 @@
 // anything that is not a plain file. The temporary file has a short name of
 // its own, so a target whose name is as long as a name may be can still be
 // written, and after the rename the folder is flushed too.
+//
+// A large file need not be whole in memory: a write may take its bytes as
+// they are made, piece by piece (MakePieces), each piece going to the
+// temporary file before the next is made.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +65,18 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::
 std::string WriteFileAtomically(const std::string& folder, const std::string& name, std::string_view bytes);
 std::string WriteFileAtomically(const std::string& folder, const std::string& name, const std::vector<uint8_t>& bytes);
 
+// Hands the next piece of a file's bytes to the file. False once a piece
+// could not be written: the write then fails with the system's reason, and
+// the pieces after it are passed over (a maker may stop early).
+using WritePiece = std::function<bool(std::string_view piece)>;
+// Makes a file's bytes and hands them to write in order, piece by piece.
+using MakePieces = std::function<void(const WritePiece& write)>;
+
+// The same write with the bytes made while they are written. An exception
+// out of make (a want of memory) leaves through here after the temporary
+// file is removed, and no file changes.
+std::string WriteFileAtomically(const std::string& folder, const std::string& name, const MakePieces& make);
+
 struct FilesWritten {
     size_t Count = 0;   // files put in place
     std::string Error;  // why not all of them, or empty
@@ -88,6 +105,9 @@ public:
     // files added before stay staged).
     std::string Add(const std::string& name, std::string_view bytes);
     std::string Add(const std::string& name, const std::vector<uint8_t>& bytes);
+    // The same with the bytes made piece by piece; an exception out of make
+    // leaves through here with nothing of the file staged.
+    std::string Add(const std::string& name, const MakePieces& make);
     size_t Count() const { return staged_.size(); }
 
     // Puts the staged files in place, in order. Stops at the first that

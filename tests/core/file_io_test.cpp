@@ -225,6 +225,44 @@ TEST_F(FileWrite, FullDiskKeepsTheOldFile) {
     EXPECT_EQ(FolderSnapshot(folder).size(), 1u);
 }
 
+// A file's bytes handed over in pieces as they are made: the pieces in
+// order are the file. A piece that cannot be written (a full disk) fails the
+// write, tells the maker so that it can stop, and keeps the old file; an
+// exception out of the maker (a want of memory) leaves with the old file
+// kept. Neither leaves a temporary file.
+TEST_F(FileWrite, BytesMadeInPiecesAreWrittenInPieces) {
+    const std::string path = Put("ship.kvz", "old content", 0640);
+    const std::string big(70000, 'b');
+    ASSERT_EQ(
+        WriteFileAtomically(folder, "ship.kvz",
+                            [&big](const WritePiece& write) {
+                                for (const std::string_view piece : {std::string_view("first "), std::string_view(),
+                                                                     std::string_view(big), std::string_view(" last")})
+                                    EXPECT_TRUE(write(piece));
+                            }),
+        "");
+    EXPECT_EQ(ReadText(path), "first " + big + " last");
+    EXPECT_EQ(ModeOf(path), 0640u);
+
+    std::vector<bool> taken;
+    {
+        FileSizeLimit limit(100);
+        EXPECT_TRUE(WriteFileAtomically(folder, "ship.kvz", [&taken](const WritePiece& write) {
+                        for (int i = 0; i < 4; ++i) taken.push_back(write(std::string(40, 'x')));
+                    }).starts_with("Cannot write \"" + path + "\": File too large"));
+    }
+    EXPECT_EQ(taken, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(ReadText(path), "first " + big + " last");
+
+    EXPECT_THROW(WriteFileAtomically(folder, "ship.kvz",
+                                     [](const WritePiece& write) {
+                                         write("half a file");
+                                         throw std::bad_alloc();
+                                     }),
+                 std::bad_alloc);
+    EXPECT_EQ(FolderSnapshot(folder), (std::map<std::string, std::string>{{"ship.kvz", "first " + big + " last"}}));
+}
+
 // A batch changes nothing until it is put in place: not when a later file
 // of it fails, not when it is dropped.
 TEST_F(FileWrite, BatchChangesNothingUntilCommitted) {

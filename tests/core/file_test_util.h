@@ -140,6 +140,38 @@ inline bool LimitMemoryTo(uint64_t more) {
     return MemoryPages(0) > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
+// While it lives, the process has all but `spare` bytes of the memory it
+// may still take (under LimitMemoryTo) in use: taken in blocks from large to
+// small until none more is given, then `spare` bytes given back, enough for
+// a message but not for anything of size. For a death test's statement. The
+// blocks are chained through their own first bytes, so holding them takes
+// no memory besides.
+class MemoryTaken {
+public:
+    explicit MemoryTaken(size_t spare) {
+        void* room = std::malloc(spare);
+        asm volatile("" : : "g"(room) : "memory");  // taken, not optimised away
+        for (size_t block = size_t{1} << 26; block >= sizeof(void*); block /= 4)
+            while (void* taken = std::malloc(block)) {
+                *static_cast<void**>(taken) = last_;
+                last_ = taken;
+            }
+        std::free(room);
+    }
+    ~MemoryTaken() {
+        while (last_) {
+            void* next = *static_cast<void**>(last_);
+            std::free(last_);
+            last_ = next;
+        }
+    }
+    MemoryTaken(const MemoryTaken&) = delete;
+    MemoryTaken& operator=(const MemoryTaken&) = delete;
+
+private:
+    void* last_ = nullptr;
+};
+
 // Ends a death test's statement: writes text to the standard error output,
 // where the test's pattern looks for it, and ends the process well. Tests
 // of a want of memory run so, in a process of their own started afresh

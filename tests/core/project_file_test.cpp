@@ -409,7 +409,10 @@ TEST(ProjectFile, WriterRefusesWhatTheFileCannotHold) {
         EXPECT_EQ(text, "");
         // An existing file stays as it was, and nothing else appears.
         WriteText(path, "old file");
-        EXPECT_NE(WriteProjectFile(state, folder, "ship.kvz"), "");
+        EXPECT_EQ(WriteProjectFile(state, folder, "ship.kvz"), why);
+        // The refusal comes before any file is made: where none could be
+        // made, it is still the reason given.
+        EXPECT_EQ(WriteProjectFile(state, folder + "/gone", "ship.kvz"), why);
         EXPECT_EQ(ReadText(path), "old file");
         EXPECT_EQ(FolderSnapshot(folder).size(), 1u);
     }

@@ -137,6 +137,15 @@ inline void FillSampleModel(State& state) {
     state.Textures.push_back(texture);
 }
 
+// The sample with its one face copied until the mesh has `faces` of them:
+// a large model made at once (its project file takes about 460 bytes a
+// face).
+inline void FillManyFaceModel(State& state, size_t faces) {
+    FillSampleModel(state);
+    std::vector<Face>& all = state.Meshes[0].LODs[0].Faces;
+    all.resize(faces, all[0]);
+}
+
 // The lines of a text, without line ends.
 inline std::vector<std::string> Lines(std::string_view text) {
     std::vector<std::string> lines;
