@@ -11,6 +11,7 @@
 #include "model/value_text.h"
 #include "project/project_lines.h"
 #include "util/file_io.h"
+#include "util/message_text.h"
 
 namespace mirvak {
 
@@ -554,7 +555,7 @@ std::string_view FirstLine(std::string_view text) {
 }
 
 std::string DescribeProjectError(const std::string& action, const std::string& path, const ProjectFileError& error) {
-    std::string text = action + " \"" + path + "\"";
+    std::string text = action + " " + QuotedPath(path);
     if (error.Line > 0) text += ": line " + FormatValue(error.Line);
     text += ": " + error.Reason;
     if (!text.empty() && text.back() != '.') text += ".";

@@ -10,6 +10,7 @@
 
 #include "model/value_text.h"
 #include "project/project_file.h"
+#include "util/message_text.h"
 
 namespace mirvak::project_lines {
 
@@ -71,11 +72,7 @@ inline std::string Quoted(std::string_view line) {
     constexpr size_t kMax = 60;
     std::string out = "\"";
     if (line.size() > kMax) {
-        size_t cut = kMax;
-        const auto inLetter = [&line](size_t at) { return (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80; };
-        // A letter has at most three bytes after its first.
-        for (int back = 0; back < 3 && inLetter(cut); ++back) --cut;
-        out.append(line.substr(0, cut));
+        out.append(line.substr(0, LetterStartBackFrom(line, kMax)));
         out += "...";
     } else {
         out.append(line);

@@ -13,13 +13,16 @@
 #include <filesystem>
 #include <new>
 #include <set>
+#include <utility>
+
+#include "util/message_text.h"
 
 namespace mirvak {
 
 namespace {
 
 std::string SystemReason(const std::string& what, const std::string& path) {
-    return what + " \"" + path + "\": " + std::strerror(errno);
+    return what + " " + QuotedPath(path) + ": " + std::strerror(errno);
 }
 
 std::string FolderOfPath(const std::string& path) {
@@ -60,7 +63,8 @@ std::string MissingDestination(const std::string& at) {
 }
 
 std::string LinkRefusal(const std::string& path, const std::string& destination, const std::string& why) {
-    return "Cannot write through the symbolic link \"" + path + "\": it leads to \"" + destination + "\", " + why;
+    return "Cannot write through the symbolic link " + QuotedPath(path) + ": it leads to " + QuotedPath(destination) +
+           ", " + why;
 }
 
 // Where a write to the file `name` of the folder whose real path is root
@@ -77,8 +81,8 @@ std::string FindTarget(const std::string& root, const std::string& folder, const
                        const std::string& path, Target& target) {
     if (name.empty() || name == "." || name == ".." ||
         name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
-        return "Cannot write \"" + path + "\": \"" + name + "\" is not the name of a file in the folder \"" + folder +
-               "\"";
+        return "Cannot write " + QuotedPath(path) + ": " + QuotedPath(name) +
+               " is not the name of a file in the folder " + QuotedPath(folder);
     std::string at = Joined(root, name);
     bool linked = false;
     for (int hops = 0;; ++hops) {
@@ -86,9 +90,9 @@ std::string FindTarget(const std::string& root, const std::string& folder, const
         if (::lstat(at.c_str(), &st) != 0) {
             if (linked) {
                 const std::string destination = MissingDestination(at);
-                return LinkRefusal(
-                    path, destination,
-                    InsideFolder(root, destination) ? "which does not exist" : "outside the folder \"" + folder + "\"");
+                return LinkRefusal(path, destination,
+                                   InsideFolder(root, destination) ? "which does not exist"
+                                                                   : "outside the folder " + QuotedPath(folder));
             }
             if (errno != ENOENT) return SystemReason("Cannot examine", at);
             target = {at, false, 0};
@@ -100,20 +104,20 @@ std::string FindTarget(const std::string& root, const std::string& folder, const
                 if (!real) return SystemReason("Cannot follow the link", path);
                 at = real;
                 std::free(real);
-                if (!InsideFolder(root, at)) return LinkRefusal(path, at, "outside the folder \"" + folder + "\"");
+                if (!InsideFolder(root, at)) return LinkRefusal(path, at, "outside the folder " + QuotedPath(folder));
             }
-            if (S_ISDIR(st.st_mode)) return "Cannot replace \"" + path + "\": a folder has its name";
-            if (!S_ISREG(st.st_mode)) return "Cannot replace \"" + path + "\": it is not a plain file";
+            if (S_ISDIR(st.st_mode)) return "Cannot replace " + QuotedPath(path) + ": a folder has its name";
+            if (!S_ISREG(st.st_mode)) return "Cannot replace " + QuotedPath(path) + ": it is not a plain file";
             // A file the user may not write, or one marked read-only for
             // everyone (which the system's administrator could still write),
             // is left alone, as an editor leaves it.
             if (::faccessat(AT_FDCWD, at.c_str(), W_OK, AT_EACCESS) != 0 ||
                 (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-                return "Cannot replace \"" + path + "\": the file is read-only";
+                return "Cannot replace " + QuotedPath(path) + ": the file is read-only";
             target = {at, true, static_cast<mode_t>(st.st_mode & 0777)};
             return {};
         }
-        if (hops == 40) return "Cannot replace \"" + path + "\": its symbolic links lead round in a circle";
+        if (hops == 40) return "Cannot replace " + QuotedPath(path) + ": its symbolic links lead round in a circle";
         std::string link(PATH_MAX, '\0');
         const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
         if (n < 0) return SystemReason("Cannot follow the link", at);
@@ -170,11 +174,11 @@ std::string KindOfEntry(mode_t mode) {
     return "an entry of an unknown kind";
 }
 
-std::string NotAPlainFile(const std::string& path, mode_t mode) {
-    struct stat link {};
-    const bool linked = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-    return "Cannot read \"" + path + "\": it " + (linked ? "is a symbolic link to " : "is ") + KindOfEntry(mode) +
-           ", not a plain file";
+// The refusal of what was looked at for path: an entry of the mode, or a
+// symbolic link that led to one.
+std::string NotAPlainFile(const std::string& path, bool linked, mode_t mode) {
+    return "Cannot read " + QuotedPath(path) + ": it " + (linked ? "is a symbolic link to " : "is ") +
+           KindOfEntry(mode) + ", not a plain file";
 }
 
 // A descriptor closed when it goes.
@@ -188,11 +192,37 @@ struct Descriptor {
     }
 };
 
+// The entry at path looked at, not opened (O_PATH: a device is never
+// opened, a FIFO never waited on, and a socket, which cannot be opened at
+// all, is seen too): the entry itself, or, when it is a symbolic link, what
+// the link leads to, with linked set. The link is read from the entry looked
+// at and what it names is looked up from the link's own folder, so that the
+// entry a refusal names is the one looked at, whatever the name holds a
+// moment later. -1 with errno when there is nothing to look at.
+int LookAt(const std::string& path, bool& linked) {
+    linked = false;
+    const size_t cut = path.find_last_of('/');
+    if (cut == path.size() - 1) return ::open(path.c_str(), O_PATH | O_CLOEXEC);  // "folder/"
+    const std::string folder = cut == std::string::npos ? "." : cut == 0 ? "/" : path.substr(0, cut);
+    const Descriptor in{::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    if (in.fd < 0) return -1;
+    const std::string name = path.substr(cut + 1);
+    Descriptor entry{::openat(in.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
+    struct stat st {};
+    if (entry.fd < 0 || ::fstat(entry.fd, &st) != 0 || !S_ISLNK(st.st_mode)) return std::exchange(entry.fd, -1);
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlinkat(entry.fd, "", link.data(), link.size());
+    if (n < 0) return -1;
+    link.resize(static_cast<size_t>(n));
+    linked = true;
+    return ::openat(in.fd, link.c_str(), O_PATH | O_CLOEXEC);
+}
+
 // Why the file open at fd cannot be read as a plain file, or an empty
-// string; st gets what it is.
-std::string NotAPlainOpenFile(int fd, const std::string& path, struct stat& st) {
+// string; st gets what it is. linked: the entry looked at was a link.
+std::string NotAPlainOpenFile(int fd, const std::string& path, bool linked, struct stat& st) {
     if (::fstat(fd, &st) != 0) return SystemReason("Cannot examine", path);
-    if (!S_ISREG(st.st_mode)) return NotAPlainFile(path, st.st_mode);
+    if (!S_ISREG(st.st_mode)) return NotAPlainFile(path, linked, st.st_mode);
     return {};
 }
 
@@ -210,26 +240,26 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::
         return std::nullopt;
     };
     struct stat st {};
-    // O_PATH: the entry looked at, not opened (a socket cannot be opened at all).
-    const Descriptor entry{::open(path.c_str(), O_PATH | O_CLOEXEC)};
+    bool linked = false;
+    const Descriptor entry{LookAt(path, linked)};
     if (entry.fd < 0) return fail(SystemReason("Cannot open", path));
-    if (std::string why = NotAPlainOpenFile(entry.fd, path, st); !why.empty()) return fail(std::move(why));
+    if (std::string why = NotAPlainOpenFile(entry.fd, path, linked, st); !why.empty()) return fail(std::move(why));
     // Opened through the descriptor looked at; by its name again without /proc.
     char reopen[40] = "/proc/self/fd/";
     *std::to_chars(reopen + 14, reopen + sizeof reopen - 1, entry.fd).ptr = '\0';
     Descriptor file{::open(reopen, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (file.fd < 0 && errno == ENOENT) file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file.fd < 0) return fail(SystemReason("Cannot open", path));
-    if (std::string why = NotAPlainOpenFile(file.fd, path, st); !why.empty()) return fail(std::move(why));
+    if (std::string why = NotAPlainOpenFile(file.fd, path, linked, st); !why.empty()) return fail(std::move(why));
     const auto size = static_cast<uint64_t>(st.st_size);
     if (size > maxBytes)
-        return fail("Cannot read \"" + path + "\": it is " + ByteCount(size) + " long, more than the " +
+        return fail("Cannot read " + QuotedPath(path) + ": it is " + ByteCount(size) + " long, more than the " +
                     ByteCount(maxBytes) + " such a file may be");
     std::vector<uint8_t> data;
     try {
         data.resize(static_cast<size_t>(size));
     } catch (const std::bad_alloc&) {
-        return fail("Cannot read \"" + path + "\": there is not enough memory for its " + ByteCount(size));
+        return fail("Cannot read " + QuotedPath(path) + ": there is not enough memory for its " + ByteCount(size));
     }
     size_t got = 0;
     while (got < data.size()) {
@@ -288,7 +318,7 @@ std::string StagedFiles::Add(const std::string& name, std::string_view bytes) {
 
 std::string StagedFiles::Add(const std::string& name, const MakePieces& make) {
     const std::string path = Joined(folder_, name);
-    if (!bound_) return "Cannot write \"" + name + "\": no folder was given for it";
+    if (!bound_) return "Cannot write " + QuotedPath(name) + ": no folder was given for it";
     if (root_.empty())
         if (std::string why = RealFolder(folder_, path, root_); !why.empty()) return why;
     Target target;

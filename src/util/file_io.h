@@ -46,9 +46,10 @@ inline constexpr uint64_t kReadFileMaxBytes = uint64_t{1} << 31;
 //   folder, a FIFO (named pipe), a socket or a device is refused with a
 //   message naming the file and what it is. The entry is looked at through
 //   a descriptor that opens nothing (a device is never opened, a FIFO with
-//   no writer never waited on), and the plain file found is opened through
-//   that descriptor (/proc/self/fd), so nothing can be swapped in between
-//   the check and the read. Where /proc is not mounted the name is opened
+//   no writer never waited on; a symbolic link is read from that look and
+//   followed from it, and a refusal names what was looked at), and the
+//   plain file found is opened through that descriptor (/proc/self/fd), so
+//   nothing can be swapped in between the check and the read. Where /proc is not mounted the name is opened
 //   again, without waiting, and what is open is checked once more: a device
 //   put there in between is then opened, and refused.
 // - The read stops at the size the file had when it was opened: a file that

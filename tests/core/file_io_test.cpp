@@ -9,8 +9,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <thread>
 
 #include "core/file_test_util.h"
 #include "core/project_test_util.h"
@@ -336,6 +341,47 @@ TEST_F(FileRead, RefusesWhatIsNotAPlainFile) {
     Put("plain.bmp", "plain");
     fs::create_symlink("plain.bmp", folder + "/to plain.bmp");
     EXPECT_EQ(ReadFileBytes(folder + "/to plain.bmp"), (std::vector<uint8_t>{'p', 'l', 'a', 'i', 'n'}));
+}
+
+// A refusal names the entry the read looked at, not what the name holds a
+// moment later: here the name holds a socket and a link to a plain file by
+// turns, swapped as one step by another thread while it is read again and
+// again. The socket is refused as a socket, the link read as its file;
+// nothing there is ever a link to a socket.
+TEST_F(FileRead, ARefusalNamesTheEntryThatWasLookedAt) {
+    const std::string path = folder + "/entry.bmp";
+    const std::string other = folder + "/other.bmp";
+    ASSERT_TRUE(file_test::MakeUnixSocket(path)) << std::strerror(errno);
+    Put("plain.bmp", "plain");
+    fs::create_symlink("plain.bmp", other);
+    const file_test::NotAPlainFile& socket = file_test::kNotPlainFiles[3];
+    ASSERT_STREQ(socket.Name, "socket");
+    const std::string refusal = file_test::NotAPlainFileRefusal(path, socket);
+
+    std::atomic<bool> done = false;
+    std::thread swapper([&] {
+        while (!done) ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+    });
+    int refused = 0, read = 0;
+    std::set<std::string> wrong;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (int i = 0; i < 50000 && wrong.empty() && (i % 100 != 0 || std::chrono::steady_clock::now() < until); ++i) {
+        std::string why;
+        const auto bytes = ReadFileBytes(path, &why);
+        if (bytes) {
+            ++read;
+            if (*bytes != std::vector<uint8_t>{'p', 'l', 'a', 'i', 'n'}) wrong.insert("read other bytes");
+        } else if (why == refusal) {
+            ++refused;
+        } else {
+            wrong.insert(why);
+        }
+    }
+    done = true;
+    swapper.join();
+    EXPECT_EQ(wrong, std::set<std::string>{});
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(read, 0);
 }
 
 // A file larger than its reader's limit is refused by its size alone,

@@ -14,6 +14,7 @@
 #include "ui/dialogs.h"
 #include "ui/form.h"
 #include "ui/hourglass.h"
+#include "util/message_text.h"
 
 namespace mirvak {
 
@@ -165,7 +166,7 @@ void savekvzmenu_Click(frmmirvak& window) {
     if (state.ProjectFolder.empty()) return;
     const std::string name = state.ProjectFolderName();
     if (name.empty() || name == "/") {
-        ui::Warn("The project folder \"" + state.ProjectFolder + "\" has no name to give the project file.",
+        ui::Warn("The project folder " + QuotedPath(state.ProjectFolder) + " has no name to give the project file.",
                  kSaveTitle);
         return;
     }
@@ -176,7 +177,7 @@ void savekvzmenu_Click(frmmirvak& window) {
         why = WriteProjectFile(state, state.ProjectFolder, ProjectFileName(name));
     }
     if (!why.empty()) {
-        ui::Warn("The project was not saved to \"" + path + "\".\n\n" + why, kSaveTitle);
+        ui::Warn("The project was not saved to " + QuotedPath(path) + ".\n\n" + why, kSaveTitle);
         return;
     }
     state.ModelChanged = kNoUnsavedChanges;

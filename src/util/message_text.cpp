@@ -1,0 +1,39 @@
+#include "util/message_text.h"
+
+namespace mirvak {
+
+namespace {
+
+constexpr size_t kPathHead = 60;
+constexpr size_t kPathTail = kLongestPathInMessage - kPathHead - 3;
+
+bool InLetter(std::string_view text, size_t at) {
+    return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+}
+
+}  // namespace
+
+size_t LetterStartBackFrom(std::string_view text, size_t at) {
+    for (int back = 0; back < 3 && at > 0 && InLetter(text, at); ++back) --at;
+    return at;
+}
+
+size_t LetterStartForwardFrom(std::string_view text, size_t at) {
+    for (int on = 0; on < 3 && InLetter(text, at); ++on) ++at;
+    return at;
+}
+
+std::string QuotedPath(std::string_view path) {
+    std::string out = "\"";
+    if (path.size() > kLongestPathInMessage) {
+        out.append(path.substr(0, LetterStartBackFrom(path, kPathHead)));
+        out += "...";
+        out.append(path.substr(LetterStartForwardFrom(path, path.size() - kPathTail)));
+    } else {
+        out.append(path);
+    }
+    out += "\"";
+    return out;
+}
+
+}  // namespace mirvak

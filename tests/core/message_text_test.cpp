@@ -1,0 +1,61 @@
+// Paths in messages: a very long one keeps its start and its end (the file
+// name) with "..." between, cut only between UTF-8 letters; the messages of
+// the file reads and writes show it so.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "util/file_io.h"
+#include "util/message_text.h"
+
+namespace mirvak {
+namespace {
+
+std::string Times(const std::string& text, size_t count) {
+    std::string out;
+    for (size_t i = 0; i < count; ++i) out += text;
+    return out;
+}
+
+TEST(QuotedPath, AVeryLongPathIsShortenedInTheMiddle) {
+    const std::string d150 = std::string(150, 'd');
+    const struct {
+        const char* what;
+        std::string path;
+        std::string quoted;
+    } cases[] = {
+        {"short", "/a/b.kvz", "\"/a/b.kvz\""},
+        {"empty", "", "\"\""},
+        {"160 bytes, the longest shown whole", "/" + d150 + "/ship.kvz", "\"/" + d150 + "/ship.kvz\""},
+        {"161 bytes: the first 60 and the last 97", "/" + d150 + "d/ship.kvz",
+         "\"/" + std::string(59, 'd') + "..." + std::string(88, 'd') + "/ship.kvz\""},
+        {"a two-byte letter across the start's end", std::string(59, 'a') + "\u00e9" + std::string(150, 'b'),
+         "\"" + std::string(59, 'a') + "..." + std::string(97, 'b') + "\""},
+        {"a two-byte letter ending at the start's end", std::string(58, 'a') + "\u00e9" + std::string(150, 'b'),
+         "\"" + std::string(58, 'a') + "\u00e9..." + std::string(97, 'b') + "\""},
+        {"a three-byte letter across the end's start", std::string(150, 'a') + "\u20ac" + std::string(91, 'b') + ".bmp",
+         "\"" + std::string(60, 'a') + "..." + std::string(91, 'b') + ".bmp\""},
+        {"a three-byte letter starting the end", std::string(150, 'a') + "\u20ac" + std::string(90, 'b') + ".bmp",
+         "\"" + std::string(60, 'a') + "...\u20ac" + std::string(90, 'b') + ".bmp\""},
+        {"four-byte letters only", Times("\U0001F680", 50),
+         "\"" + Times("\U0001F680", 15) + "..." + Times("\U0001F680", 24) + "\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(QuotedPath(c.path), c.quoted);
+    }
+}
+
+// What the reads and writes say of a path of 4000 bytes.
+TEST(QuotedPath, FileMessagesShowAVeryLongPathShortened) {
+    const std::string folder = "/nonexistent/" + std::string(3980, 'f');
+    const std::string shown = "\"/nonexistent/" + std::string(47, 'f') + "..." + std::string(88, 'f') + "/ship.kvz\"";
+    std::string why;
+    EXPECT_FALSE(ReadFileBytes(folder + "/ship.kvz", &why));
+    EXPECT_EQ(why, "Cannot open " + shown + ": No such file or directory");
+    EXPECT_EQ(WriteFileAtomically(folder, "ship.kvz", "x"),
+              "Cannot create a file beside " + shown + ": No such file or directory");
+}
+
+}  // namespace
+}  // namespace mirvak
