@@ -1,9 +1,10 @@
-// Widget and view tests share one QApplication.
+// Widget and view tests share one application object, the program's own.
 #include <gtest/gtest.h>
-#include <QApplication>
+
+#include "ui/application.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    mirvak::ui::Application app(argc, argv);
     return RUN_ALL_TESTS();
 }

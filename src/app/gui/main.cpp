@@ -1,13 +1,13 @@
-#include <QApplication>
 #include <QDir>
 #include <memory>
 
 #include "app/gui/frmmirvak.h"
 #include "app/gui/startup.h"
+#include "ui/application.h"
 #include "view/gui/cxxx.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    mirvak::ui::Application app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     mirvak::State state;
     // Reaching the view window's control loads the main window first: its
