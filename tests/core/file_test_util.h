@@ -172,6 +172,27 @@ private:
     void* last_ = nullptr;
 };
 
+// "n bytes, hash h" of bytes, and of a file read in small pieces (so that
+// it takes no memory of size): for a death test to tell what it wrote.
+inline uint64_t HashOn(uint64_t hash, std::string_view bytes) {  // 64-bit FNV-1a, continued
+    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    return hash;
+}
+inline constexpr uint64_t kHashStart = 14695981039346656037u;
+inline std::string SizeAndHash(std::string_view bytes) {
+    return std::to_string(bytes.size()) + " bytes, hash " + std::to_string(HashOn(kHashStart, bytes));
+}
+inline std::string SizeAndHashOfFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "no file";
+    uint64_t hash = kHashStart, size = 0;
+    char piece[16384];
+    for (ssize_t n; (n = ::read(fd, piece, sizeof piece)) > 0; size += static_cast<uint64_t>(n))
+        hash = HashOn(hash, std::string_view(piece, static_cast<size_t>(n)));
+    ::close(fd);
+    return std::to_string(size) + " bytes, hash " + std::to_string(hash);
+}
+
 // Ends a death test's statement: writes text to the standard error output,
 // where the test's pattern looks for it, and ends the process well. Tests
 // of a want of memory run so, in a process of their own started afresh

@@ -4,9 +4,6 @@
 // spare, or says that there is not enough, leaving the old file.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -21,25 +18,6 @@ namespace mirvak {
 namespace {
 
 using namespace project_test;
-
-// A 64-bit FNV-1a hash, continued over pieces.
-uint64_t HashOn(uint64_t hash, std::string_view bytes) {
-    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
-    return hash;
-}
-constexpr uint64_t kHashStart = 14695981039346656037u;
-
-// The size and hash of a file read in small pieces (no memory of size).
-std::string SizeAndHashOfFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return "no file";
-    uint64_t hash = kHashStart, size = 0;
-    char piece[16384];
-    for (ssize_t n; (n = ::read(fd, piece, sizeof piece)) > 0; size += static_cast<uint64_t>(n))
-        hash = HashOn(hash, std::string_view(piece, static_cast<size_t>(n)));
-    ::close(fd);
-    return std::to_string(size) + " bytes, hash " + std::to_string(hash);
-}
 
 class ProjectSave : public ::testing::Test {
 protected:
@@ -105,11 +83,11 @@ TEST_F(ProjectSave, ThreeHundredThousandFacesSaveWithLittleMemoryToSpare) {
             {
                 std::string whole;
                 if (!FormatProjectFile(state, whole).empty()) file_test::ExitTelling("refused");
-                expected = std::to_string(whole.size()) + " bytes, hash " + std::to_string(HashOn(kHashStart, whole));
+                expected = file_test::SizeAndHash(whole);
             }
             if (!file_test::LimitMemoryTo(uint64_t{64} << 20)) file_test::ExitTelling("no limit");
             const std::string why = WriteProjectFile(state, folder, "ship.kvz");
-            const std::string written = SizeAndHashOfFile(folder + "/ship.kvz");
+            const std::string written = file_test::SizeAndHashOfFile(folder + "/ship.kvz");
             std::filesystem::remove_all(folder);
             if (!why.empty()) file_test::ExitTelling(why);
             file_test::ExitTelling(written == expected ? "written whole" : written + " written, not " + expected);

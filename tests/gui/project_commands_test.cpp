@@ -2,7 +2,6 @@
 // and merge with their effects on the model, captions, menus, toolbars,
 // lists, counters and windows, and every failure path leaving all of it (and
 // the files) exactly as it was.
-#include <QWindow>
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QWindow>
@@ -11,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "app/gui/frmmirvak.h"
 #include "app/gui/startup.h"
@@ -477,6 +477,59 @@ TEST_F(ProjectCommandsTest, FailedSaveKeepsFlagFileAndSaysWhy) {
         EXPECT_NE(prompts[0].find(c.reason), std::string::npos) << prompts[0];
         c.mend();
         EXPECT_EQ(ReadText(path), good);
+    }
+}
+
+// Save with little memory to spare: with 64 MB, a model of 300,000 faces
+// (a file of some 140 MB) is saved whole and marked saved; with the memory
+// all but used, the save says so and leaves the old file and the mark. (In
+// a process of its own, whose memory is limited; the model and its text
+// made whole, to compare with, are made there first.)
+TEST_F(ProjectCommandsTest, SaveWithLittleMemoryWritesTheFileOrSaysSo) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program instead";
+    const struct {
+        const char* what;
+        size_t faces;
+        bool memoryTaken;
+        std::string told;
+    } cases[] = {
+        {"64 MB to spare", 300000, false, "no message, written whole, marked 0, 1 beep"},
+        {"the memory all but used", 20000, true,
+         "The project was not saved to \"[^\"]*/big/big\\.kvz\"\\.\n\nThere is not enough memory to write the "
+         "project file\\.  Close other programs, then save again\\., the old file, marked -1, 0 beeps"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        file_test::FreshProcessDeathTests fresh;
+        EXPECT_EXIT(
+            {
+                New("big");
+                const std::string path = start + "/big/big.kvz";
+                WriteText(path, "old file");
+                FillManyFaceModel(S(), c.faces);
+                S().ModelChanged = kUnsavedChanges;
+                std::string whole;
+                if (!FormatProjectFile(S(), whole).empty()) file_test::ExitTelling("refused");
+                const std::string expected = file_test::SizeAndHash(whole);
+                whole = std::string();
+                Dialogs().ClearHistory();
+                if (!file_test::LimitMemoryTo(uint64_t{64} << 20)) file_test::ExitTelling("no limit");
+                {
+                    std::optional<file_test::MemoryTaken> taken;
+                    if (c.memoryTaken) taken.emplace(64 << 10);
+                    savekvzmenu_Click(Window());
+                }
+                const auto prompts = Dialogs().MsgBoxPrompts();
+                const std::string written = file_test::SizeAndHashOfFile(path);
+                const std::string file = written == expected                             ? "written whole"
+                                         : written == file_test::SizeAndHash("old file") ? "the old file"
+                                                                                         : written;
+                fs::remove_all(start + "/big");
+                file_test::ExitTelling((prompts.empty() ? "no message" : prompts.back()) + ", " + file + ", marked " +
+                                       std::to_string(S().ModelChanged) + ", " + std::to_string(Dialogs().BeepCount()) +
+                                       (Dialogs().BeepCount() == 1 ? " beep" : " beeps"));
+            },
+            ::testing::ExitedWithCode(0), c.told);
     }
 }
 
