@@ -109,17 +109,17 @@ public:
     }
     void List(const Vector3& v) { List3(v.X, v.Y, v.Z); }
     void List3(float a, float b, float c) {
-        singles_.Append(out_, a);
+        Item(a);
         out_.append(", ");
-        singles_.Append(out_, b);
+        Item(b);
         out_.append(", ");
-        singles_.Append(out_, c);
+        Item(c);
         End("\r\n");
     }
     void List2(float a, float b) {
-        singles_.Append(out_, a);
+        Item(a);
         out_.append(", ");
-        singles_.Append(out_, b);
+        Item(b);
         End("\r\n");
     }
     void Colour(const RGBA& c) {
@@ -151,6 +151,7 @@ public:
     }
 
 private:
+    void Item(float value) { singles_.Append(out_, value); }
     void End(std::string_view lineEnd) {
         out_.append(lineEnd);
         if (write_ && out_.size() >= kPieceBytes) Spill();
