@@ -114,6 +114,7 @@ TEST_F(ProjectSave, WantOfMemoryIsAMessageAndKeepsTheOldFile) {
             const auto files = FolderSnapshot(folder);
             std::string left;
             for (const auto& [name, content] : files) left += " [" + name + ": " + content + "]";
+            std::filesystem::remove_all(folder);
             file_test::ExitTelling(why + left);
         },
         ::testing::ExitedWithCode(0),
