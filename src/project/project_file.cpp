@@ -5,6 +5,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "model/finite_values.h"
 #include "model/list_rows.h"
 #include "model/value_text.h"
 #include "project/project_lines.h"
@@ -87,7 +88,6 @@ public:
         out_.append(" \r\n");
     }
     void Single(float value) {
-        Check(value);
         if (value >= 0) out_.push_back(' ');
         singles_.Append(out_, value);
         out_.append(" \r\n");
@@ -124,17 +124,8 @@ public:
         out_.append("\r\n");
     }
 
-    // False once a value was met that the file cannot hold (NaN, infinity).
-    bool finite = true;
-
 private:
-    void Item(float value) {
-        Check(value);
-        singles_.Append(out_, value);
-    }
-    void Check(float value) {
-        if (!std::isfinite(value)) finite = false;
-    }
+    void Item(float value) { singles_.Append(out_, value); }
     std::string& out_;
     SingleTexts singles_;
 };
@@ -216,7 +207,7 @@ std::string CheckStorable(const State& state) {
             return "Texture " + TextureLabel(t) + " has the file name " + Quoted(name) +
                    ", which is not a plain file name in the project folder.";
     }
-    return {};
+    return NonFiniteValueMessage(state, "a project file");
 }
 
 size_t EstimatedSize(const State& state) {
@@ -443,12 +434,8 @@ std::string FormatProjectFile(const State& state, std::string& text) {
     w.Text(kProjectVersion);
     w.Number(state.MeshCount());
     w.Number(state.TextureCount());
-    for (int32_t m = 0; m < state.MeshCount(); ++m) {
+    for (int32_t m = 0; m < state.MeshCount(); ++m)
         WriteMesh(w, state.Meshes[static_cast<size_t>(m)], state.MeshNames[static_cast<size_t>(m)]);
-        if (!w.finite)
-            return "Mesh " + FormatValue(m + 1) + " (" + Quoted(state.MeshNames[static_cast<size_t>(m)]) +
-                   ") holds a value that is not a finite number, which a project file cannot store.";
-    }
     for (const Texture& texture : state.Textures) {
         w.Text(texture.FileName);
         w.Number(texture.TransparencyCount());
