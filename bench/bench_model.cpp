@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "model/finite_values.h"
 #include "model/rounding.h"
 #include "model_generator.h"
 
@@ -17,6 +18,16 @@ void BM_RoundModel(benchmark::State& bs) {
     }
 }
 BENCHMARK(BM_RoundModel)->Unit(benchmark::kMillisecond);
+
+// The look for a value that is not a finite number, which save and both
+// exports run before they write: every value finite, so all are looked at.
+void BM_FindNonFiniteValue(benchmark::State& bs) {
+    State state;
+    ApplyStartValues(state, ".");
+    GenerateModel(state, GeneratorOptions{}, "");
+    for (auto _ : bs) benchmark::DoNotOptimize(FindNonFiniteValue(state));
+}
+BENCHMARK(BM_FindNonFiniteValue)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace mirvak

@@ -1,5 +1,6 @@
 #include "model/value_text.h"
 
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -75,6 +76,46 @@ bool SingleDigits(float value, uint32_t& digits, int& exponent) {
         return true;
     }
     return false;
+}
+
+// The 7 digits and the decimal exponent of any finite Single but zero, from
+// the general formatting ("d.dddddde+XX").
+void GeneralSingleDigits(float value, uint32_t& digits, int& exponent) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 6);
+    digits = static_cast<uint32_t>(buf[0] - '0');
+    for (int i = 2; i < 8; ++i) digits = digits * 10 + static_cast<uint32_t>(buf[i] - '0');
+    std::from_chars(buf + 10, res.ptr, exponent);
+    if (buf[9] == '-') exponent = -exponent;
+}
+
+// The decimal exponents of the 7-digit texts of Singles.
+constexpr int kLowestSingleExponent = -45;
+constexpr int kHighestSingleExponent = 38;
+
+// Whether the text 1E<x> (the 7 digits 1000000) reads back as a Single of the
+// same text. The Single nearest 10^x may lie below it by more than half a
+// unit of the 7th digit there, where the digits are ten times finer than
+// above 10^x: it shows as 9.999999E<x-1>, and the Singles just above 10^x,
+// whose text is 1E<x>, would come back from a file with another text.
+// Found once, from the text itself.
+bool PowerOfTenReadsBack(int exponent) {
+    static const auto readsBack = [] {
+        std::array<bool, kHighestSingleExponent - kLowestSingleExponent + 1> table{};
+        for (int x = kLowestSingleExponent; x <= kHighestSingleExponent; ++x) {
+            char text[8] = {'1', 'e'};
+            const auto end = std::to_chars(text + 2, text + sizeof text, x).ptr;
+            float nearest = 0;
+            const auto res = std::from_chars(text, end, nearest);
+            uint32_t digits = 0;
+            int back = 0;
+            if (res.ec == std::errc() && nearest != 0) GeneralSingleDigits(nearest, digits, back);
+            table[static_cast<size_t>(x - kLowestSingleExponent)] = digits == 1000000u && back == x;
+        }
+        return table;
+    }();
+    return exponent < kLowestSingleExponent || exponent > kHighestSingleExponent ||
+           readsBack[static_cast<size_t>(exponent - kLowestSingleExponent)];
 }
 
 std::string FormatSingleDigits(bool negative, uint32_t digits, int exponent) {
@@ -272,10 +313,15 @@ std::optional<I> CheckedWhole(double value) {
 }  // namespace
 
 std::string FormatValue(float value) {
+    if (value == 0 || !std::isfinite(value)) return FormatFloating(value, 7);
     uint32_t digits;
     int exponent;
-    if (SingleDigits(value, digits, exponent)) return FormatSingleDigits(std::signbit(value), digits, exponent);
-    return FormatFloating(value, 7);
+    if (!SingleDigits(value, digits, exponent)) GeneralSingleDigits(value, digits, exponent);
+    // A Single whose text 1E<x> would read back with another text (1E+28 and
+    // 1E-38) takes the nearest text that reads back to itself: 1.000001E<x>,
+    // as every Single of that text lies above 10^x.
+    if (digits == 1000000u && !PowerOfTenReadsBack(exponent)) digits = 1000001u;
+    return FormatSingleDigits(std::signbit(value), digits, exponent);
 }
 std::string FormatValue(double value) { return FormatFloating(value, 15); }
 std::string FormatValue(int16_t value) { return FormatInteger(value); }

@@ -11,7 +11,10 @@ namespace mirvak {
 
 // Single: at most 7 significant digits; Double: at most 15. Plain decimal
 // while the decimal exponent of the rounded value lies in -4 .. digits - 1,
-// otherwise "d.dddE+XX". Zero, negative zero included, is "0".
+// otherwise "d.dddE+XX". Zero, negative zero included, is "0". Every text
+// reads back (ParseValue) to a value of the same text: the Singles whose
+// rounded text would be 1E+28 or 1E-38, which read back as 9.999999E+27 and
+// 9.999999E-39, are written 1.000001E+28 and 1.000001E-38 (either sign).
 std::string FormatValue(float value);
 std::string FormatValue(double value);
 // Integer, Long and Byte: plain decimal digits, "-" before negatives.

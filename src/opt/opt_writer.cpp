@@ -7,6 +7,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "model/finite_values.h"
 #include "model/list_rows.h"
 #include "model/value_text.h"
 #include "opt/opt_geometry.h"
@@ -95,6 +96,7 @@ Preparation Prepare(const State& state, const TextureIndex& byName) {
         prep.Error = std::move(message) + kNotWritten;
         return std::move(prep);
     };
+    if (std::string why = NonFiniteValueMessage(state, "an OPT file"); !why.empty()) return fail(std::move(why));
 
     // Which textures the faces name, resolved as the texture children are:
     // slot 0 must name a texture; a later slot that names none repeats the

@@ -52,7 +52,8 @@ struct OptBuildResult {
 };
 
 // Builds the OPT file of the model; reads the texture bitmaps in
-// ProjectFolder. Refuses (Error set, nothing built) when a face's slot-0
+// ProjectFolder. Refuses (Error set, nothing built) when a value of the model
+// is not a finite number (NonFiniteValueMessage), when a face's slot-0
 // texture name is no texture's file name, a used texture's bitmap cannot be
 // read or has a side that is not a power of two, an illumination level lies
 // outside 1..16, a used texture's index has more than five digits, a mesh

@@ -7,6 +7,7 @@
 #include <new>
 #include <type_traits>
 
+#include "model/finite_values.h"
 #include "model/list_rows.h"
 #include "model/value_text.h"
 #include "project/project_lines.h"
@@ -166,38 +167,6 @@ private:
     bool stopped_ = false;
 };
 
-// Walks the lines as the writer makes them and looks only at the Singles:
-// whether every one is a finite number, which is all the file can hold.
-class FiniteCheck {
-public:
-    void Text(std::string_view) {}
-    template <class Integer>
-    void Number(Integer) {}
-    void Single(float value) { Check(value); }
-    void List(const Vector3& v) { List3(v.X, v.Y, v.Z); }
-    void List3(float a, float b, float c) {
-        Check(a);
-        Check(b);
-        Check(c);
-    }
-    void List2(float a, float b) {
-        Check(a);
-        Check(b);
-    }
-    void Colour(const RGBA&) {}
-    void Tint(const TintEntry&) {}
-    void Tag(std::string_view, int32_t) {}
-
-    // Stops at the first value that is not finite (NaN, infinity).
-    bool Stopped() const { return !finite; }
-    bool finite = true;
-
-private:
-    void Check(float value) {
-        if (!std::isfinite(value)) finite = false;
-    }
-};
-
 template <class Lines>
 void WriteFace(Lines& w, const Face& face, int32_t number) {
     w.Tag("FACE", number);
@@ -278,14 +247,7 @@ std::string CheckStorable(const State& state) {
             return "Texture " + TextureLabel(t) + " has the file name " + Quoted(name) +
                    ", which is not a plain file name in the project folder.";
     }
-    for (int32_t m = 0; m < state.MeshCount(); ++m) {
-        FiniteCheck check;
-        WriteMesh(check, state.Meshes[static_cast<size_t>(m)], state.MeshNames[static_cast<size_t>(m)]);
-        if (!check.finite)
-            return "Mesh " + FormatValue(m + 1) + " (" + Quoted(state.MeshNames[static_cast<size_t>(m)]) +
-                   ") holds a value that is not a finite number, which a project file cannot store.";
-    }
-    return {};
+    return NonFiniteValueMessage(state, "a project file");
 }
 
 size_t EstimatedSize(const State& state) {

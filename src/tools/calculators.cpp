@@ -42,6 +42,36 @@ bool EntryFor(const Vector3& p, uint32_t faceNumber, int corner, CornerEntry& en
     return true;
 }
 
+// The normal of a corner where the Single sum of the face normals there is no
+// finite number (normals near the top of the Single range overflow it): the
+// direction of their sum in Double, of unit length, so that the normal stays
+// a number the files can hold. A face normal that is itself no finite number
+// takes no part; where no direction remains (no face left, or a sum of
+// exactly zero), the corner takes (0, 0, 1).
+constexpr Vector3 kNoDirection{0.0f, 0.0f, 1.0f};
+
+class WideNormalSum {
+public:
+    void Add(const Vector3& n) {
+        if (!std::isfinite(n.X) || !std::isfinite(n.Y) || !std::isfinite(n.Z)) return;
+        x_ += n.X;
+        y_ += n.Y;
+        z_ += n.Z;
+    }
+    Vector3 Unit() const {
+        // At most 2^32 faces of at most FLT_MAX each: the squares stay far
+        // below the Double range.
+        const double length = std::sqrt((x_ * x_ + y_ * y_) + z_ * z_);
+        if (!(length > 0.0) || !std::isfinite(length)) return kNoDirection;
+        return {static_cast<float>(x_ / length), static_cast<float>(y_ / length), static_cast<float>(z_ / length)};
+    }
+
+private:
+    double x_ = 0, y_ = 0, z_ = 0;
+};
+
+bool IsFinite(const Vector3& v) { return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z); }
+
 // The corner normals of every face of LOD index lod, over all meshes, into
 // result: four per face, faces numbered in (mesh, face) order from 0.
 void VertexNormalsOfLOD(const std::vector<Mesh>& meshes, size_t lod, std::vector<Vector3>& result) {
@@ -66,9 +96,11 @@ void VertexNormalsOfLOD(const std::vector<Mesh>& meshes, size_t lod, std::vector
                     entries.push_back(entry);
                 } else {
                     // A NaN coordinate matches nothing, not even its own face:
-                    // the corner takes its face's normal, as a count of one.
+                    // the corner takes its face's normal, as a count of one
+                    // (no direction when that is no finite number).
                     const Vector3& n = face.Normal;
-                    result[size_t{number} * 4 + v] = {0.0f + n.X, 0.0f + n.Y, 0.0f + n.Z};
+                    const Vector3 own{0.0f + n.X, 0.0f + n.Y, 0.0f + n.Z};
+                    result[size_t{number} * 4 + v] = IsFinite(own) ? own : kNoDirection;
                 }
             }
             ++number;
@@ -81,21 +113,31 @@ void VertexNormalsOfLOD(const std::vector<Mesh>& meshes, size_t lod, std::vector
     for (size_t begin = 0; begin < entries.size();) {
         size_t end = begin + 1;
         while (end < entries.size() && entries[end].SamePosition(entries[begin])) ++end;
+        // The normals of the faces with a corner here, each face once.
+        const auto eachFaceNormal = [&](auto&& take) {
+            uint32_t last = UINT32_MAX;
+            for (size_t i = begin; i < end; ++i) {
+                const uint32_t face = entries[i].FaceNumber();
+                if (face == last) continue;
+                last = face;
+                take(faceNormals[face]);
+            }
+        };
         Vector3 sum;
         int32_t count = 0;
-        uint32_t last = UINT32_MAX;
-        for (size_t i = begin; i < end; ++i) {
-            const uint32_t face = entries[i].FaceNumber();
-            if (face == last) continue;
-            last = face;
-            const Vector3& n = faceNormals[face];
+        eachFaceNormal([&](const Vector3& n) {
             sum.X = sum.X + n.X;
             sum.Y = sum.Y + n.Y;
             sum.Z = sum.Z + n.Z;
             ++count;
-        }
+        });
         const float divisor = static_cast<float>(count);
-        const Vector3 mean{sum.X / divisor, sum.Y / divisor, sum.Z / divisor};
+        Vector3 mean{sum.X / divisor, sum.Y / divisor, sum.Z / divisor};
+        if (!IsFinite(mean)) {
+            WideNormalSum wide;
+            eachFaceNormal([&](const Vector3& n) { wide.Add(n); });
+            mean = wide.Unit();
+        }
         for (size_t i = begin; i < end; ++i) result[static_cast<uint32_t>(entries[i].ZFace)] = mean;
         begin = end;
     }

@@ -73,8 +73,12 @@ std::string VertexNormalCaption(const State& state, int32_t mesh, int32_t lod, i
 // summed in Single in ascending (mesh, face) order, each face once however
 // many of its corners lie there, then each component divided by the count.
 // Not normalised. -0 and 0 are the same position; a corner with a NaN
-// coordinate matches nothing and takes its own face's normal. progress
-// may be null.
+// coordinate matches nothing and takes its own face's normal. Where that
+// Single sum is no finite number (face normals near the top of the Single
+// range overflow it), the corner takes the unit vector along the sum formed
+// in Double of the face normals that are finite numbers, or (0, 0, 1) where
+// that sum is zero or no such face is left: every normal it gives is a
+// finite number. progress may be null.
 bool CalculateVertexNormals(State& state, int32_t startMesh, VertexNormalProgress* progress);
 
 }  // namespace mirvak

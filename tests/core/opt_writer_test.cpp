@@ -682,6 +682,57 @@ TEST(OptRefusals, MessagesNameWhatIsWrong) {
     }
 }
 
+// A value that is not a finite number would reach the games, and our own
+// import would read it as 0: both exports refuse it in save's words, naming
+// the mesh and the value, and write nothing.
+TEST(OptRefusals, ValuesThatAreNotFiniteNumbersWriteNothing) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        std::function<void(Mesh&)> spoil;
+        const char* value;
+    } cases[] = {
+        {[&](Mesh& m) { m.LODs[0].Faces[0].Vertices[1].Normal.Y = inf; }, "the normal of vertex 2 of face 1 of LOD 1"},
+        {[&](Mesh& m) { m.LODs[0].Faces[0].Vertices[0].Position.X = nan; },
+         "the position of vertex 1 of face 1 of LOD 1"},
+        {[&](Mesh& m) { m.LODs[0].Faces[0].SoftwareVector1.Z = -inf; }, "software vector 1 of face 1 of LOD 1"},
+        {[&](Mesh& m) { m.LODs[0].LODDistance = nan; }, "the distance of LOD 1"},  // the file would hold 1
+        {[&](Mesh& m) { m.Pivot.Z = -inf; }, "its pivot"},
+        {[&](Mesh& m) { m.Hardpoints[0].Position.X = nan; }, "the position of hardpoint 1"},
+        {[&](Mesh& m) { m.EngineGlows[0].Width = inf; }, "the size of engine glow 1"},  // XvT writes no glow
+    };
+    for (const auto& c : cases) {
+        for (OptGame game : {OptGame::XvT, OptGame::XWA}) {
+            SCOPED_TRACE(std::string(c.value) + (game == OptGame::XvT ? " XvT" : " XWA"));
+            TempProject p;
+            p.AddTexture("skin.bmp", 4, 4, RampPalette());
+            Mesh mesh = OneLodMesh({Triangle(Corner(0, 0, 0), Corner(1, 0, 0), Corner(0, 1, 0), "skin.bmp")});
+            mesh.Hardpoints.resize(1);
+            mesh.EngineGlows.resize(1);
+            c.spoil(mesh);
+            p.state.Meshes.push_back(mesh);
+            p.state.MeshNames.push_back("hull");
+            const std::string file = OptFileName(p.state.ProjectFolderName(), game);
+            const std::vector<uint8_t> old = {'o', 'l', 'd'};
+            ASSERT_EQ(WriteFileAtomically(p.folder, file, old), "");
+            p.state.Textures[0].WriteState = "before";
+
+            const std::string refusal = std::string("Mesh 1 (\"hull\") holds a value that is not a finite number in ") +
+                                        c.value + ", which an OPT file cannot store. The OPT file was not written.";
+            const OptBuildResult built = BuildOptFile(p.state, game);
+            EXPECT_EQ(built.Error, refusal);
+            EXPECT_TRUE(built.Bytes.empty());
+            EXPECT_EQ(ExportOpt(p.state, game), refusal);
+            EXPECT_EQ(ReadFileBytes(p.folder + "/" + file), old);
+            EXPECT_EQ(p.state.Textures[0].WriteState, "before");
+            std::set<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(p.folder))
+                names.insert(entry.path().filename().string());
+            EXPECT_EQ(names, (std::set<std::string>{"skin.bmp", file}));
+        }
+    }
+}
+
 // A project file may hold illumination entries with a brightness level
 // outside 1 to 16 (the page never stores one): what open accepts, the export
 // accepts too, and such an entry leaves the colours it decides as they are.

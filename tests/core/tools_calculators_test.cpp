@@ -201,6 +201,21 @@ TEST(HitzoneAndTransformationCalculators, FromTheHighLODBox) {
                 mesh.MeshType == hitzones.MeshType && mesh.TargetPoint == hitzones.TargetPoint);
 }
 
+// Where the Single mean is no finite number: the unit vector along the sum
+// in Double of the finite normals, (0, 0, 1) when there is no direction.
+Vector3 ReferenceWideNormal(const std::vector<Vector3>& normals) {
+    double x = 0, y = 0, z = 0;
+    for (const Vector3& n : normals)
+        if (std::isfinite(n.X) && std::isfinite(n.Y) && std::isfinite(n.Z)) {
+            x += n.X;
+            y += n.Y;
+            z += n.Z;
+        }
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (length == 0) return {0, 0, 1};
+    return {static_cast<float>(x / length), static_cast<float>(y / length), static_cast<float>(z / length)};
+}
+
 // The literal search: for each corner, every face of the same LOD index in
 // every mesh, each counted once at its first corner at the position.
 void ReferenceVertexNormals(State& state, int32_t startMesh) {
@@ -213,6 +228,7 @@ void ReferenceVertexNormals(State& state, int32_t startMesh) {
                     const Vector3& p = face.Vertices[v].Position;
                     int32_t count = 0;
                     Vector3 sum;
+                    std::vector<Vector3> seen;
                     for (const Mesh& m2 : state.Meshes) {
                         if (m2.LODCount() < static_cast<int32_t>(l) + 1) continue;
                         for (const Face& g : m2.LODs[l].Faces)
@@ -223,6 +239,7 @@ void ReferenceVertexNormals(State& state, int32_t startMesh) {
                                     sum.X = sum.X + g.Normal.X;
                                     sum.Y = sum.Y + g.Normal.Y;
                                     sum.Z = sum.Z + g.Normal.Z;
+                                    seen.push_back(g.Normal);
                                     break;
                                 }
                             }
@@ -230,9 +247,13 @@ void ReferenceVertexNormals(State& state, int32_t startMesh) {
                     if (count == 0) {  // a NaN coordinate: its own face, once
                         count = 1;
                         sum = {0.0f + face.Normal.X, 0.0f + face.Normal.Y, 0.0f + face.Normal.Z};
+                        seen = {face.Normal};
                     }
                     const float n = static_cast<float>(count);
-                    out[m].LODs[l].Faces[f].Vertices[v].Normal = {sum.X / n, sum.Y / n, sum.Z / n};
+                    Vector3 mean{sum.X / n, sum.Y / n, sum.Z / n};
+                    if (!std::isfinite(mean.X) || !std::isfinite(mean.Y) || !std::isfinite(mean.Z))
+                        mean = ReferenceWideNormal(seen);
+                    out[m].LODs[l].Faces[f].Vertices[v].Normal = mean;
                 }
             }
     state.Meshes = std::move(out);
@@ -361,6 +382,58 @@ TEST(VertexNormalCalculator, MeshesBeforeTheStartCountButKeepTheirNormals) {
     ExpectVector(state.Meshes[0].LODs[0].Faces[0].Vertices[0].Normal, 5, 5, 5);
     ExpectVector(state.Meshes[1].LODs[0].Faces[0].Vertices[0].Normal, 0.5f, 0.5f, 0);
     ExpectVector(state.Meshes[1].LODs[0].Faces[0].Vertices[1].Normal, 0, 1, 0);
+}
+
+// Faces meeting at the origin, each with its own two other corners: where
+// the Single sum of their stored normals overflows (or holds a value that is
+// no finite number), the corner takes the unit vector along the sum formed
+// in Double; a finite Single mean stays as it is, not normalised.
+TEST(VertexNormalCalculator, SumsBeyondTheSingleRangeGiveFiniteUnitNormals) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float k3 = std::ldexp(3.0f, 125), k4 = std::ldexp(4.0f, 125);  // 3-4-5 beyond the Single range
+    struct Case {
+        const char* what;
+        std::vector<Vector3> normals;
+        Vector3 atOrigin;
+        bool savable;  // every stored face normal finite
+    };
+    const Case cases[] = {
+        {"2E+38 twice", {{2e38f, 0, 0}, {0, 0, 0}, {2e38f, 0, 0}}, {1, 0, 0}, true},
+        {"3-4-5", {{k3, k4, 0}, {k3, k4, 0}}, {0.6f, 0.8f, 0}, true},
+        {"negative", {{0, k3, -k4}, {0, k3, -k4}, {0, 0, 0}}, {0, 0.6f, -0.8f}, true},
+        {"sum of zero", {{3e38f, 0, 0}, {3e38f, 0, 0}, {-3e38f, 0, 0}, {-3e38f, 0, 0}}, {0, 0, 1}, true},
+        {"NaN and a finite normal", {{nan, 0, 0}, {0, 0.5f, 0}}, {0, 1, 0}, false},
+        {"infinity alone", {{inf, 0, 0}}, {0, 0, 1}, false},
+        {"finite mean kept",
+         {{std::ldexp(1.0f, 127), 0, 0}, {std::ldexp(1.0f, 126), 0, 0}},
+         {std::ldexp(1.5f, 126), 0, 0},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Face> faces;
+        for (size_t i = 0; i < c.normals.size(); ++i) {
+            const float at = static_cast<float>(i + 1);
+            faces.push_back(MakeFace({{0, 0, 0}, {at, 0, 0}, {at, 1, 0}}));
+            faces.back().Normal = c.normals[i];
+        }
+        State state;
+        AddMesh(state, MakeMesh({faces}));
+        EXPECT_TRUE(CalculateVertexNormals(state, 0, nullptr));
+        for (size_t i = 0; i < c.normals.size(); ++i) {
+            const Face& face = state.Meshes[0].LODs[0].Faces[i];
+            EXPECT_TRUE(face.Vertices[0].Normal == c.atOrigin)
+                << face.Vertices[0].Normal.X << " " << face.Vertices[0].Normal.Y << " " << face.Vertices[0].Normal.Z;
+            // A corner of its own takes its face's normal, or (0, 0, 1) for
+            // one that is no finite number.
+            const Vector3& n = c.normals[i];
+            const Vector3 own = std::isfinite(n.X) ? n : Vector3{0, 0, 1};
+            EXPECT_TRUE(face.Vertices[1].Normal == own && face.Vertices[2].Normal == own) << i;
+        }
+        std::string text;
+        if (c.savable) EXPECT_EQ(FormatProjectFile(state, text), "");
+    }
 }
 
 struct RecordedProgress : VertexNormalProgress {

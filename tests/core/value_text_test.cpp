@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "model/value_text.h"
+#include "project/project_file.h"
+#include "project_test_util.h"
 
 namespace mirvak {
 namespace {
@@ -201,6 +203,105 @@ TEST_F(FormatValueTest, IntegerPathAgreesWithGeneralFormatting) {
         EXPECT_EQ(FormatValue(v), reference(v)) << std::hexfloat << v;
         EXPECT_EQ(FormatValue(-v), reference(-v)) << std::hexfloat << v;
     }
+}
+
+float SingleOfBits(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// The 7-digit text 1E+28 reads back as the Single nearest 10^28, which lies
+// below 9.9999995E+27 and shows as 9.999999E+27; the same holds for 1E-38.
+// The Singles of that text (four above each power, either sign; a scan of
+// all 2^32 finds no others) take the nearest text that reads back to itself.
+TEST_F(FormatValueTest, PowersOfTenWhoseTextWouldReadBackAsAnother) {
+    const std::pair<uint32_t, const char*> cases[] = {
+        {0x6E013F3Au, "1.000001E+28"},
+        {0x6E013F3Bu, "1.000001E+28"},
+        {0x6E013F3Cu, "1.000001E+28"},
+        {0x6E013F3Du, "1.000001E+28"},
+        {0xEE013F3Au, "-1.000001E+28"},
+        {0xEE013F3Du, "-1.000001E+28"},
+        {0x006CE3EFu, "1.000001E-38"},
+        {0x006CE3F0u, "1.000001E-38"},
+        {0x006CE3F1u, "1.000001E-38"},
+        {0x006CE3F2u, "1.000001E-38"},
+        {0x806CE3EFu, "-1.000001E-38"},
+        {0x806CE3F2u, "-1.000001E-38"},
+        // Their neighbours keep their texts; the next Single above had that
+        // text already.
+        {0x6E013F39u, "9.999999E+27"},
+        {0x6E013F3Eu, "1.000001E+28"},
+        {0x006CE3EEu, "9.999999E-39"},
+        {0x006CE3F3u, "1.000001E-38"},
+        {0x4B189680u, "1E+07"},
+        {0x3727C5ACu, "1E-05"},
+        {0x7E967699u, "1E+38"},
+        {0x00000007u, "9.809089E-45"},
+    };
+    for (const auto& [bits, text] : cases) {
+        EXPECT_EQ(FormatValue(SingleOfBits(bits)), text) << std::hex << bits;
+        const auto back = ParseValue<float>(text);
+        ASSERT_TRUE(back.has_value()) << text;
+        EXPECT_EQ(FormatValue(*back), text);
+    }
+}
+
+// Every decimal exponent of the Single range: the Singles around 10^x, where
+// the digits grow ten times finer and a text can fail to read back, have a
+// text that reads back to a Single of the same text, and it is the text of
+// the general 7-digit formatting wherever that one reads back.
+TEST_F(FormatValueTest, SinglesAroundEveryPowerOfTenReadBackToTheirText) {
+    auto general = [](float v) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+        std::string text(buf, r.ptr);
+        if (const auto e = text.find('e'); e != std::string::npos) text[e] = 'E';
+        return text;
+    };
+    int changed = 0;
+    for (int x = -45; x <= 38; ++x) {
+        const std::string power = "1e" + std::to_string(x);
+        const float nearest = *ParseValue<float>(power);
+        float v = nearest;
+        for (int i = 0; i < 64 && v > 0; ++i) v = std::nextafter(v, 0.0f);
+        for (int i = 0; i < 129 && std::isfinite(v); ++i, v = std::nextafter(v, 1e39f)) {
+            if (v == 0) continue;
+            for (const float value : {v, -v}) {
+                const std::string text = FormatValue(value);
+                const auto back = ParseValue<float>(text);
+                ASSERT_TRUE(back.has_value()) << text;
+                EXPECT_EQ(FormatValue(*back), text) << std::hexfloat << value;
+                const std::string plain = general(value);
+                if (text != plain) {
+                    ++changed;
+                    EXPECT_NE(FormatValue(*ParseValue<float>(plain)), plain) << std::hexfloat << value;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(changed, 16);
+}
+
+// Save, open, save: the second file is the first, and the values stay as the
+// first open gave them.
+TEST_F(FormatValueTest, SaveOpenSaveKeepsTheTextOfEverySingle) {
+    State state;
+    project_test::FillSampleModel(state);
+    state.Meshes[0].HitzoneSpan = {SingleOfBits(0x6E013F3Au), SingleOfBits(0xEE013F3Du), SingleOfBits(0x006CE3F0u)};
+    std::string first;
+    ASSERT_EQ(FormatProjectFile(state, first), "");
+    EXPECT_NE(first.find("\r\n1.000001E+28, -1.000001E+28, 1.000001E-38\r\n"), std::string::npos);
+    ProjectContent content;
+    ASSERT_FALSE(ParseProjectFile(first, {}, content).Failed());
+    State opened;
+    opened.Meshes = std::move(content.Meshes);
+    opened.MeshNames = std::move(content.MeshNames);
+    opened.Textures = std::move(content.Textures);
+    std::string second;
+    ASSERT_EQ(FormatProjectFile(opened, second), "");
+    EXPECT_EQ(second, first);
 }
 
 TEST(CheckedConversions, RefuseWhatDoesNotFit) {

@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <set>
 
 #include "app/gui/frmmirvak.h"
 #include "app/gui/frmstatusbar.h"
@@ -146,6 +148,38 @@ TEST_F(OptCommandTest, RefusalNamesTheTextureAndKeepsTheOldFile) {
     EXPECT_FALSE(Status().Shown());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     for (const Texture& t : state.Textures) EXPECT_EQ(t.WriteState, "USED");
+}
+
+// A corner normal that is not a finite number (as Vertex Normals once gave
+// for huge face normals): each item refuses in save's words, naming the mesh
+// and the value, and leaves the old files as they were.
+TEST_F(OptCommandTest, ValueThatIsNotAFiniteNumberKeepsTheOldFiles) {
+    const std::vector<uint8_t> old = {'o', 'l', 'd'};
+    ASSERT_EQ(WriteFileAtomically(project, "Wing(xvt).opt", old), "");
+    ASSERT_EQ(WriteFileAtomically(project, "Wing(xwa).opt", old), "");
+    state.Meshes[2].LODs[0].Faces[0].Vertices[1].Normal.Z = std::numeric_limits<float>::infinity();
+
+    window->optxvtcreatemenu->trigger();
+    window->optxwacreatemenu->trigger();
+    ASSERT_EQ(dialogs.History().size(), 2u);
+    const char* titles[] = {"create .OPT (XvT)", "create .OPT (XWA)"};
+    for (size_t i = 0; i < 2; ++i) {
+        const auto& shown = dialogs.History()[i];
+        EXPECT_EQ(shown.Kind, "MsgBox");
+        EXPECT_EQ(shown.Title, titles[i]);
+        EXPECT_EQ(shown.Prompt,
+                  "Mesh 3 (\"tail\") holds a value that is not a finite number in the normal of vertex 2 of face 1 of "
+                  "LOD 1, which an OPT file cannot store. The OPT file was not written.");
+    }
+    EXPECT_EQ(ReadFileBytes(project + "/Wing(xvt).opt"), old);
+    EXPECT_EQ(ReadFileBytes(project + "/Wing(xwa).opt"), old);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(project))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"t0.bmp", "t1.bmp", "t2.bmp", "Wing(xvt).opt", "Wing(xwa).opt"}));
+    EXPECT_EQ(dialogs.BeepCount(), 0);
+    EXPECT_FALSE(Status().Shown());
+    for (const Texture& t : state.Textures) EXPECT_EQ(t.WriteState, "");
 }
 
 }  // namespace
