@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 #include "ui/event_hub.h"
@@ -244,7 +245,25 @@ ComboBox::ComboBox(QWidget* parent, bool editable) : QComboBox(parent) {
         setCompleter(nullptr);
     }
     connect(this, &QComboBox::activated, this, [this] {
+        const bool fromList = listOpen_;
+        QPointer<ComboBox> self = this;
         if (Click) Click();
+        if (self && fromList && ListPick) ListPick();
+    });
+}
+
+void ComboBox::showPopup() {
+    listOpen_ = true;
+    ++listOpenings_;
+    QComboBox::showPopup();
+}
+
+void ComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    // The row picked is raised right after this, in the same event; the
+    // list counts as closed once that event is over.
+    QTimer::singleShot(0, this, [this, opening = listOpenings_] {
+        if (opening == listOpenings_) listOpen_ = false;
     });
 }
 
