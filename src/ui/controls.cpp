@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "ui/event_hub.h"
 #include "ui/units.h"
@@ -31,6 +32,28 @@ std::string Label::Caption() const { return text().toStdString(); }
 void Label::SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
 void Label::SetAlignment(int vbAlignment) {
     setAlignment((FromVbAlignment(vbAlignment) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+}
+
+void Label::SetElideMiddle(bool on) {
+    elideMiddle_ = on;
+    update();
+}
+
+QString Label::Shown() const {
+    if (!elideMiddle_) return text();
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, std::max(0, contentsRect().width()));
+}
+
+std::string Label::ShownText() const { return Shown().toStdString(); }
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (!elideMiddle_) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), Shown(), foregroundRole());
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {

@@ -35,10 +35,21 @@ public:
     std::string Caption() const;
     void SetCaption(const std::string& caption);
     void SetAlignment(int vbAlignment);  // 0 left, 1 right, 2 centre
+    // On: a caption wider than the label shows with its middle left out
+    // ("...") and its start and end whole, as wide as the label; Caption
+    // stays the whole text.
+    void SetElideMiddle(bool on);
+    // The text as the label draws it at its present width.
+    std::string ShownText() const;
     std::function<void()> Click;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString Shown() const;
+    bool elideMiddle_ = false;
 };
 
 // The mouse events of a button (command button, check box, option button):
