@@ -150,7 +150,12 @@ TEST_F(TransformationWindowTest, PreviewBoxesResetOnlyTheirCounter) {
             EXPECT_EQ(box->Value(), value);
             EXPECT_EQ((std::array<int16_t, 3>{h.state.PreviewAngle, h.state.PreviewStep, h.state.PreviewScale}),
                       c.counters);
-            EXPECT_EQ(Recorded(), value == 1 ? Calls{} : Calls{"CreateCall"});
+            // While the box was ticked the preview's own frames may be drawn
+            // as the click comes in.
+            if (value == 1)
+                EXPECT_TRUE(Recorded().empty());
+            else
+                EXPECT_EQ(h.refreshers->CallsWithoutDraws(), Calls{"CreateCall"});
             EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
         }
     }
