@@ -9,7 +9,9 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "ui/event_hub.h"
 #include "ui/units.h"
@@ -30,6 +32,28 @@ std::string Label::Caption() const { return text().toStdString(); }
 void Label::SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
 void Label::SetAlignment(int vbAlignment) {
     setAlignment((FromVbAlignment(vbAlignment) & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+}
+
+void Label::SetElideMiddle(bool on) {
+    elideMiddle_ = on;
+    update();
+}
+
+QString Label::Shown() const {
+    if (!elideMiddle_) return text();
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, std::max(0, contentsRect().width()));
+}
+
+std::string Label::ShownText() const { return Shown().toStdString(); }
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (!elideMiddle_) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), Shown(), foregroundRole());
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {
@@ -244,7 +268,25 @@ ComboBox::ComboBox(QWidget* parent, bool editable) : QComboBox(parent) {
         setCompleter(nullptr);
     }
     connect(this, &QComboBox::activated, this, [this] {
+        const bool fromList = listOpen_;
+        QPointer<ComboBox> self = this;
         if (Click) Click();
+        if (self && fromList && ListPick) ListPick();
+    });
+}
+
+void ComboBox::showPopup() {
+    listOpen_ = true;
+    ++listOpenings_;
+    QComboBox::showPopup();
+}
+
+void ComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    // The row picked is raised right after this, in the same event; the
+    // list counts as closed once that event is over.
+    QTimer::singleShot(0, this, [this, opening = listOpenings_] {
+        if (opening == listOpenings_) listOpen_ = false;
     });
 }
 

@@ -35,10 +35,21 @@ public:
     std::string Caption() const;
     void SetCaption(const std::string& caption);
     void SetAlignment(int vbAlignment);  // 0 left, 1 right, 2 centre
+    // On: a caption wider than the label shows with its middle left out
+    // ("...") and its start and end whole, as wide as the label; Caption
+    // stays the whole text.
+    void SetElideMiddle(bool on);
+    // The text as the label draws it at its present width.
+    std::string ShownText() const;
     std::function<void()> Click;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString Shown() const;
+    bool elideMiddle_ = false;
 };
 
 // The mouse events of a button (command button, check box, option button):
@@ -193,6 +204,10 @@ public:
     std::string Text() const;
     void SetText(const std::string& text);  // editable: sets the field; else selects the matching row or none
     std::function<void()> Click;            // the user chose a row from the list
+    // The user picked a row in the opened list (a click on it, or Enter
+    // there), after Click. The keys and the wheel on the closed box, which
+    // move its row, raise Click alone.
+    std::function<void()> ListPick;
     std::function<void(int keyCode, int shift)> KeyDown;
     // As the text box's: GotFocus when the focus comes from another control
     // of the program (not back from the box's own list), Validate when the
@@ -201,10 +216,19 @@ public:
     std::function<void()> GotFocus;
     std::function<void()> Validate;
 
+    void showPopup() override;
+    void hidePopup() override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The list is open, or was closed by the event being handled: the pick
+    // of a row closes the list before it raises the choice.
+    bool listOpen_ = false;
+    int listOpenings_ = 0;
 };
 
 // A menu item appended to menu, with its caption, its object name (by which

@@ -24,10 +24,9 @@ namespace {
 
 Dialogs* g_current = nullptr;
 
-QString ProgramName() {
-    const QString name = QApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("Mirvak") : name;
-}
+// The title of a box given none: the program's name as its own window
+// titles spell it, whatever its executable is called.
+QString ProgramName() { return QStringLiteral("Mirvak"); }
 
 QWidget* ParentOr(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
 

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "app/gui/toolbars.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/frmmeshchoice.h"
+#include "gui_test_util.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
 #include "ui/units.h"
@@ -89,9 +91,43 @@ TEST_F(MainWindowTest, LoadSetsTheStartState) {
     for (ui::ListBox* list : {g.meshlist, g.facelist, g.Xvertexlist, g.Yvertexlist, g.Zvertexlist, g.Ivertnormlist,
                               g.Jvertnormlist, g.Kvertnormlist, g.Ucoordlist, g.Vcoordlist})
         EXPECT_EQ(list->ListIndex(), -1);
-    EXPECT_TRUE(w.dispbar->isEnabled());
-    EXPECT_TRUE(w.propbar->isEnabled());
+    // No project is open: the toolbars are off (see
+    // BeforeAProjectIsOpenNoToolWindowComesUp).
+    EXPECT_FALSE(w.dispbar->isEnabled());
+    EXPECT_FALSE(w.propbar->isEnabled());
     EXPECT_EQ(sceneBuilds, 0);
+}
+
+// Before a project is open there is no model to work on, as after new: the
+// toolbars, "save .KVZ" and the OPT writers are off, and a click on any
+// toolbar button brings up no tool window and changes no mode.
+TEST_F(MainWindowTest, BeforeAProjectIsOpenNoToolWindowComesUp) {
+    frmmirvak& w = Open();
+    ASSERT_TRUE(guitest::ShowActive(&w));
+    auto commands = [&w] {
+        return std::vector<bool>{w.propbar->isEnabled(), w.dispbar->isEnabled(), w.savekvzmenu->isEnabled(),
+                                 w.optxwacreatemenu->isEnabled(), w.optxvtcreatemenu->isEnabled()};
+    };
+    const std::vector<bool> off(5, false);
+    EXPECT_EQ(commands(), off);
+
+    for (ui::Toolbar* bar : {w.propbar, w.dispbar})
+        for (int b = 1; b <= bar->ButtonCount(); ++b)
+            if (QToolButton* button = bar->ButtonWidget(b)) guitest::Click(button);
+    QApplication::processEvents();
+    for (ToolWindowForm* tool : w.ToolWindows()) EXPECT_FALSE(tool->Shown()) << tool->objectName().toStdString();
+    EXPECT_EQ(state.ToolWindow.Text(), "geometry");
+    EXPECT_EQ(state.SelectionLevel.Text(), "mesh");
+    EXPECT_EQ(state.CurrentLOD.Text(), "high");
+    EXPECT_EQ(state.RenderMode.Text(), "wire");
+    EXPECT_EQ(sceneBuilds, 0);
+
+    // New leaves them as start-up does.
+    dialogs.QueueInputBox("first");
+    w.kvznewmenu->trigger();
+    ASSERT_EQ(w.windowTitle().toStdString(), "Mirvak v1.1 <first.kvz>");
+    EXPECT_EQ(commands(), off);
+    for (ToolWindowForm* tool : w.ToolWindows()) EXPECT_FALSE(tool->Shown()) << tool->objectName().toStdString();
 }
 
 // Every menu in order, with its items' captions, and which start disabled

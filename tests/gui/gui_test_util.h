@@ -4,8 +4,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QThread>
@@ -107,6 +109,35 @@ inline void DoubleClickRow(ui::ListBox& list, int row) {
     ClickRow(list, row);
     SendMouse(list.viewport(), QEvent::MouseButtonDblClick, RowPoint(list, row));
     SendMouse(list.viewport(), QEvent::MouseButtonRelease, RowPoint(list, row));
+}
+
+// Processes events for about ms milliseconds.
+inline void RunEventsFor(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QApplication::processEvents();
+        QThread::msleep(2);
+    }
+}
+
+// A row of a combo box picked with the mouse, as the user does it: a click
+// on the box opens its list, a click on the row picks it and closes the
+// list. A list opened by a click takes a release within the double-click
+// time after it opened as part of that click: the row is clicked again
+// while the list stays open, as the user would. False when the list did not
+// open or close.
+inline bool PickFromList(ui::ComboBox& box, int row) {
+    Click(&box);
+    QAbstractItemView& list = *box.view();
+    if (!WaitFor([&] { return list.isVisible(); })) return false;
+    const QModelIndex index = list.model()->index(row, 0);
+    list.scrollTo(index);
+    for (int click = 0; click < 10 && list.isVisible(); ++click) {
+        RunEventsFor(QApplication::doubleClickInterval() / 2);
+        ClickAt(list.viewport(), list.visualRect(index).center());
+    }
+    return WaitFor([&] { return !list.isVisible(); });
 }
 
 // The focus to a widget, failing the test if it does not arrive.

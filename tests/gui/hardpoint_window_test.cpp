@@ -3,8 +3,14 @@
 // and the position boxes; what they do to the model and the lists, the
 // refreshers and scene rebuilds that follow, the unsaved-changes mark, rows
 // that name nothing, and what the view draws.
+#include <filesystem>
+#include <string_view>
+
 #include "geometry/gui/frmgeometry.h"
 #include "hardpoint_window_support.h"
+#include "project/project_file.h"
+#include "project/project_load.h"
+#include "util/file_io.h"
 
 namespace mirvak {
 namespace {
@@ -312,6 +318,45 @@ TEST_F(HardpointWindowTest, TheTypeListRetypesTheSelectedAndLeavingItUnchangedWr
     EXPECT_EQ(Types(), (std::vector<int32_t>{7, 10, 3, 7, 10}));
     EXPECT_EQ(Steps(), (Calls{"HardpointScreens(-1,-1)", "CreateCall"}));
     EXPECT_TRUE(SelectedRows(List()).empty());
+}
+
+// A type picked from the opened list with the mouse applies at once, as
+// Enter does: the marker takes the type's colour and a save right after
+// writes the type.
+TEST_F(HardpointWindowTest, ATypePickedFromTheListAppliesAtOnce) {
+    h.window->aaonmenu->setChecked(false);
+    HardpointOf(1, 1).HardpointType = 0;
+    ClickRow(List(), 4);
+    ui::ComboBox& types = *HP().hardpointtypetext;
+    ASSERT_EQ(types.Text(), "0-None");
+    Reset();
+
+    ASSERT_TRUE(guitest::PickFromList(types, 1));
+    EXPECT_EQ(types.Text(), "1-RebelLaser");
+    EXPECT_EQ(Types(), (std::vector<int32_t>{1, 2, 3, 4, 1}));
+    EXPECT_EQ(Steps(), (Calls{"HardpointScreens(1,1)", "CreateCall"}));
+    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
+    // Type 1 (5062FF) draws in 255, 98, 80.
+    EXPECT_EQ(ColourText(h.PixelAt(h.Grab(), {5, -5, 0})), ColourText(qRgb(255, 98, 80)));
+
+    const std::string folder = h.folder.path().toStdString() + "/picked";
+    std::filesystem::create_directory(folder);
+    h.state.ProjectFolder = folder;
+    h.window->savekvzmenu->setEnabled(true);
+    h.window->savekvzmenu->trigger();
+    const auto saved = ReadFileBytes(folder + "/" + ProjectFileName("picked"));
+    ASSERT_TRUE(saved);
+    ProjectContent content;
+    ASSERT_FALSE(ParseProjectFile(std::string_view(reinterpret_cast<const char*>(saved->data()), saved->size()),
+                                  PickCounters{}, content)
+                     .Failed());
+    EXPECT_EQ(content.Meshes[1].Hardpoints[1].HardpointType, 1);
+
+    // Leaving the list afterwards writes nothing more.
+    Reset();
+    Focus(&List());
+    EXPECT_TRUE(Steps().empty());
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 }
 
 TEST_F(HardpointWindowTest, AHardpointOfAForeignTypeIsShownAndKeepsItsType) {

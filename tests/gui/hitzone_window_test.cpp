@@ -291,6 +291,35 @@ TEST_F(HitzoneWindowTest, TypeListsStoreTheChosenRowByEnterAndByLeaving) {
     EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 }
 
+// A row picked from a type list's opened list with the mouse stores it at
+// once, as Enter does; leaving the list afterwards writes nothing more.
+TEST_F(HitzoneWindowTest, ARowPickedFromATypeListIsStoredAtOnce) {
+    struct Case {
+        ui::ComboBox* frmhitzone::*list;
+        int row;
+        int32_t meshType, explosionType;
+    };
+    const Case cases[] = {
+        {&frmhitzone::meshtypetext, 7, 7, 2},  // "7-Bridge"
+        {&frmhitzone::exptypetext, 3, 5, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Reset();
+        ui::ComboBox* list = w().*c.list;
+        ASSERT_TRUE(guitest::PickFromList(*list, c.row));
+        EXPECT_EQ(list->ListIndex(), c.row);
+        EXPECT_EQ(Current().MeshType, c.meshType);
+        EXPECT_EQ(Current().ExplosionType, c.explosionType);
+        EXPECT_EQ(h.state.Meshes[1], shown[1]);
+        EXPECT_EQ(Recorded(), kSceneOnly);
+        EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
+        Recorded().clear();
+        Focus(w().targetidtext);
+        EXPECT_TRUE(Recorded().empty());
+    }
+}
+
 // A type code from outside a list's rows shows no row there; the mesh can be
 // edited all the same, and the code stays until the user picks a row.
 TEST_F(HitzoneWindowTest, ATypeCodeFromOutsideTheListStaysUntilARowIsChosen) {

@@ -18,9 +18,14 @@ using namespace importtest;
 struct CaptionSeen {
     Qt::TextFormat format;
     QString text;
-    int hintWidth;    // the width the label asks for
-    int literalWidth; // the width of its text as characters
-    int redPixels;    // pixels of the image the markup names
+    int hintWidth;      // the width the label asks for
+    int literalWidth;   // the width of its text as characters
+    int redPixels;      // pixels of the image the markup names
+    std::string shown;  // the text as drawn
+    int shownWidth;     // its width
+    int room;           // the width the label draws in
+    bool inWindow;      // the label lies wholly inside the window
+    int windowWidth;
 };
 
 class ProcessingCaptionTest : public ImportFixture {
@@ -50,8 +55,12 @@ protected:
                 const QRgb c = shown.pixel(x, y);
                 if (qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80) ++red;
             }
+        const QString shownText = QString::fromStdString(label.ShownText());
+        const QRect inWindow(label.mapTo(&Status(), QPoint(0, 0)), label.size());
         seen.push_back({label.textFormat(), label.text(), label.sizeHint().width(),
-                        label.fontMetrics().horizontalAdvance(label.text()), red});
+                        label.fontMetrics().horizontalAdvance(label.text()), red, shownText.toStdString(),
+                        label.fontMetrics().horizontalAdvance(shownText), label.contentsRect().width(),
+                        Status().rect().contains(inWindow), Status().width()});
     }
 
     std::string redPath;
@@ -102,6 +111,54 @@ TEST_F(ProcessingCaptionTest, MarkupInAMeshNameShowsAsCharacters) {
             EXPECT_GE(s.hintWidth, s.literalWidth);
             EXPECT_EQ(s.redPixels, 0);
         }
+    }
+}
+
+// A caption longer than the window is wide (a long layer name) shows whole
+// in its start and its end, the middle left out: the name's start and the
+// counts stay readable, within the window.
+TEST_F(ProcessingCaptionTest, ALongCaptionKeepsItsStartAndItsCountsInTheWindow) {
+    std::string name = "Starboard wing root plating";
+    while (name.size() < 300) name += ", forward section and its panels";
+    const std::string dxf = "  0\nSECTION\n  2\nENTITIES\n  0\n3DFACE\n  8\n" + name +
+                            "\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n 12\n0\n 22\n1\n 32\n0\n"
+                            "  0\nENDSEC\n  0\nEOF\n";
+    ASSERT_EQ(WriteFileAtomically(start, "long.dxf", dxf), "");
+
+    struct Case {
+        const char* command;
+        std::function<void()> run;
+        std::string start, end;  // of the caption shown last
+    };
+    const Case cases[] = {
+        {"import .DXF",
+         [&] {
+             Dialogs().QueueOpenFile(ui::FileChoice{start + "/long.dxf", "long.dxf"});
+             W().dxfimportmenu->trigger();
+             ASSERT_EQ(S().MeshNames.back(), name);
+         },
+         "Starboard wing root", " LOD 1 Face 1 Vertex 3"},
+        {"create .OPT (XvT)",
+         [&] {
+             for (Mesh& mesh : S().Meshes)
+                 for (Face& face : mesh.LODs[0].Faces) face.TextureNames[0] = "default.bmp";
+             W().optxvtcreatemenu->trigger();
+         },
+         "Writing Starboard wing root", "its panels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        seen.clear();
+        c.run();
+        ASSERT_FALSE(seen.empty());
+        const CaptionSeen& last = seen.back();
+        EXPECT_GT(last.literalWidth, last.windowWidth);
+        EXPECT_TRUE(last.inWindow);
+        EXPECT_LE(last.shownWidth, last.room) << last.shown;
+        EXPECT_TRUE(last.shown.starts_with(c.start)) << last.shown;
+        EXPECT_TRUE(last.shown.ends_with(c.end)) << last.shown;
+        // The most of the window the caption may take: little is left out.
+        EXPECT_GE(last.room, last.windowWidth * 3 / 4);
     }
 }
 

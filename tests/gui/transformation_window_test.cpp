@@ -124,7 +124,9 @@ TEST_F(TransformationWindowTest, EachRowSetsItsVectorOfTheCurrentMesh) {
 }
 
 // A click on a preview box, ticking or unticking it, sets its own counter to
-// 0 and nothing else: no scene, no repaint, no mark.
+// 0 and marks nothing. Ticking asks for no scene (the preview's frames
+// rebuild it); unticking rebuilds it once, so that the view shows the meshes
+// at rest.
 TEST_F(TransformationWindowTest, PreviewBoxesResetOnlyTheirCounter) {
     struct Case {
         ui::CheckBox* frmtransformation::*box;
@@ -139,6 +141,7 @@ TEST_F(TransformationWindowTest, PreviewBoxesResetOnlyTheirCounter) {
         ui::CheckBox* box = t().*c.box;
         SCOPED_TRACE(box->Caption());
         for (int value : {1, 0}) {
+            RunEvents(30);  // the repaint an untick asked for
             h.state.PreviewAngle = 15;
             h.state.PreviewStep = 6;
             h.state.PreviewScale = 3;
@@ -147,7 +150,12 @@ TEST_F(TransformationWindowTest, PreviewBoxesResetOnlyTheirCounter) {
             EXPECT_EQ(box->Value(), value);
             EXPECT_EQ((std::array<int16_t, 3>{h.state.PreviewAngle, h.state.PreviewStep, h.state.PreviewScale}),
                       c.counters);
-            EXPECT_TRUE(Recorded().empty());
+            // While the box was ticked the preview's own frames may be drawn
+            // as the click comes in.
+            if (value == 1)
+                EXPECT_TRUE(Recorded().empty());
+            else
+                EXPECT_EQ(h.refreshers->CallsWithoutDraws(), Calls{"CreateCall"});
             EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
         }
     }

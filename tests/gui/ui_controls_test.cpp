@@ -214,6 +214,38 @@ TEST(Buttons, CodeChangesRunNoClickUserChoicesDo) {
     EXPECT_EQ(comboClicks, 1);
 }
 
+// ListPick comes only for a row picked from the opened list, after Click;
+// the keys on the closed box move its row with Click alone, and a list
+// closed with Escape picks nothing.
+TEST(ComboBoxListPick, OnlyForARowPickedFromTheOpenedList) {
+    QWidget window;
+    window.resize(200, 100);
+    ComboBox combo(&window);
+    combo.setGeometry(10, 10, 150, 24);
+    for (const char* row : {"0-None", "1-Laser", "2-Ion", "3-Torpedo"}) combo.AddItem(row);
+    combo.SetListIndex(0);
+    std::vector<std::string> events;
+    combo.Click = [&] { events.push_back("Click " + combo.Text()); };
+    combo.ListPick = [&] { events.push_back("ListPick " + combo.Text()); };
+    ASSERT_TRUE(guitest::ShowActive(&window));
+    guitest::Focus(&combo);
+
+    guitest::Key(&combo, Qt::Key_Down);
+    EXPECT_EQ(events, (std::vector<std::string>{"Click 1-Laser"}));
+    ASSERT_TRUE(guitest::PickFromList(combo, 3));
+    EXPECT_EQ(events, (std::vector<std::string>{"Click 1-Laser", "Click 3-Torpedo", "ListPick 3-Torpedo"}));
+
+    events.clear();
+    combo.showPopup();
+    QAbstractItemView& list = *combo.view();
+    ASSERT_TRUE(guitest::WaitFor([&] { return list.isVisible(); }));
+    guitest::Key(&list, Qt::Key_Escape);
+    ASSERT_TRUE(guitest::WaitFor([&] { return !list.isVisible(); }));
+    guitest::RunEventsFor(20);
+    guitest::Key(&combo, Qt::Key_PageUp);
+    EXPECT_EQ(events, (std::vector<std::string>{"Click 2-Ion"}));
+}
+
 // The direction boxes reset on a mouse release: MouseUp with the VB button,
 // Shift mask and position in twips, after the box has handled the release.
 TEST(TextBoxMouse, MouseUpAfterTheBoxHandledTheRelease) {

@@ -260,5 +260,47 @@ TEST_F(ViewOnScreenTest, AfterAHandlerOfEachToolWindowTheScreenShowsTheNewPictur
     }
 }
 
+// An Animate box ticked moves mesh 0 on the screen; unticked, the screen
+// shows the model at rest again once the events have run, without any other
+// command.
+TEST_F(ViewOnScreenTest, UntickingAnimateShowsTheModelAtRest) {
+    struct Case {
+        const char* name;
+        ui::CheckBox* frmtransformation::*box;
+        std::function<bool()> moved;  // the preview has gone a few frames
+    };
+    const Case cases[] = {
+        {"Rotation", &frmtransformation::rotanimaxis, [&] { return h.state.PreviewAngle >= 30; }},
+        {"Translation", &frmtransformation::rotanimaim, [&] { return h.state.PreviewStep >= 10; }},
+        {"Scale", &frmtransformation::rotanimdegree, [&] { return h.state.PreviewScale >= 3; }},
+    };
+    // 2 units a step of 10: the translation is seen.
+    h.state.Meshes[0].TranslationAxis = {0, 400, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tool("rotation");
+        h.window->CreateCall();
+        Settle();
+        const QImage rest = ScreenOf(h.View());
+        ExpectScreenShowsTheView(rest, "at rest");
+
+        ui::CheckBox* box = h.window->transformationWindow->*c.box;
+        ASSERT_TRUE(box->isEnabled() && box->isVisible());
+        guitest::ClickAt(box, QPointF(8, box->height() / 2.0));
+        ASSERT_EQ(box->Value(), 1);
+        ASSERT_TRUE(guitest::WaitFor(c.moved));
+        Settle();
+        EXPECT_GT(Differing(rest, ScreenOf(h.View())), 0) << "the preview did not move the mesh";
+
+        guitest::ClickAt(box, QPointF(8, box->height() / 2.0));
+        ASSERT_EQ(box->Value(), 0);
+        Settle();
+        const QImage stopped = ScreenOf(h.View());
+        EXPECT_LE(Differing(stopped, rest), stopped.width() * stopped.height() / 500)
+            << "on the screen " << Colours(stopped) << "; at rest " << Colours(rest);
+        ExpectScreenShowsTheView(stopped, "after unticking");
+    }
+}
+
 }  // namespace
 }  // namespace mirvak

@@ -149,6 +149,22 @@ TEST_F(BoxTest, MessageBoxFitsItsTitle) {
     }
 }
 
+// The help item's message names the program in its title as every other
+// title does ("Mirvak v1.1 <...>"), not by the name of its executable.
+TEST_F(BoxTest, TheHelpMessageIsTitledWithTheProgramsName) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string missing = folder.path().toStdString() + "/mirvak.hlp";
+    WithModalBox([&] { dialogs.ShowHelp(missing); },
+                 [&](QWidget& shown) {
+                     auto* box = qobject_cast<QMessageBox*>(&shown);
+                     ASSERT_NE(box, nullptr);
+                     EXPECT_EQ(box->text().toStdString(), "The help file " + missing + " was not found.");
+                     EXPECT_EQ(box->windowTitle().toStdString(), "Mirvak");
+                     box->button(QMessageBox::Ok)->click();
+                 });
+}
+
 TEST_F(BoxTest, InputBoxFitsItsTitleAndReturnsTheText) {
     struct Case {
         bool accept;

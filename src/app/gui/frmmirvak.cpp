@@ -270,7 +270,7 @@ void frmmirvak::Form_Load() {
     }
     if (!options.AntialiasingOn) aaonmenu->setChecked(false);
 
-    for (QAction* item : {savekvzmenu, optxwacreatemenu, optxvtcreatemenu}) item->setEnabled(false);
+    DisableModelCommands();
     for (QAction* item : ImportItems()) item->setEnabled(false);
 
     frmgeometry& g = *geometryWindow;
@@ -503,10 +503,14 @@ void frmmirvak::CreateCall() {
     if (CreateCallHook) CreateCallHook();
 }
 
-void frmmirvak::EnableModelCommands() {
-    propbar->setEnabled(true);
-    dispbar->setEnabled(true);
-    for (QAction* item : {savekvzmenu, optxwacreatemenu, optxvtcreatemenu}) item->setEnabled(true);
+void frmmirvak::EnableModelCommands() { SetModelCommandsEnabled(true); }
+
+void frmmirvak::DisableModelCommands() { SetModelCommandsEnabled(false); }
+
+void frmmirvak::SetModelCommandsEnabled(bool enabled) {
+    propbar->setEnabled(enabled);
+    dispbar->setEnabled(enabled);
+    for (QAction* item : {savekvzmenu, optxwacreatemenu, optxvtcreatemenu}) item->setEnabled(enabled);
 }
 
 void frmmirvak::ShowMaximised() {

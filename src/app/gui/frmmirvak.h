@@ -184,6 +184,10 @@ public:
     // A model is there to work on: propbar, dispbar, "save .KVZ" and the two
     // OPT writers enabled.
     void EnableModelCommands();
+    // None is (at start-up, and after new until an import): those disabled,
+    // so that no tool window can be brought up to take input that acts on
+    // nothing.
+    void DisableModelCommands();
 
     // Shows the window maximised at the size of the screen's work area and
     // returns once the first layout is made, at the size the window keeps:
@@ -216,6 +220,7 @@ private:
     // the view controller's preview frames.
     void ConnectPreviewSwitches();
     void SetShown(const std::vector<QWidget*>& set, bool shown);
+    void SetModelCommandsEnabled(bool enabled);
     // The window system shows the window: its size is the one it keeps.
     bool Exposed() const;
 

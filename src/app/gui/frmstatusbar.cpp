@@ -13,9 +13,10 @@ namespace {
 struct Place {
     int left, top, width, height;
 };
-// The frame's children, at the frame's design size.
+// The frame's children, at the frame's design size. The caption spans the
+// bar's width.
 constexpr Place kBarPlace{600, 990, 6975, 570};
-constexpr Place kTextPlace{2280, 285, 3855, 435};
+constexpr Place kTextPlace{600, 285, 6975, 435};
 
 // A design place scaled to the frame's present size, as the elastic frame
 // keeps its children.
@@ -46,6 +47,8 @@ frmstatusbar::frmstatusbar(QWidget* parent) : ui::Form(parent) {
     progresstext = new ui::Label(progressframe, "");
     progresstext->setObjectName(QStringLiteral("progresstext"));
     progresstext->SetAlignment(2);
+    // A long mesh name leaves the caption's start and its counts readable.
+    progresstext->SetElideMiddle(true);
 
     ui::SetBoundsTwips(progressframe, 0, 0, kFrameDesignWidth, kFrameDesignHeight);
     LayoutFrame();

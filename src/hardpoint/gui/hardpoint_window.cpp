@@ -35,6 +35,7 @@ void BindHardpointWindow(frmmirvak& main) {
     w.hardpointtypetext->KeyDown = [&main](int keyCode, int) {
         if (keyCode == kKeyEnter) hardpointtypetext_Apply(main, false);
     };
+    w.hardpointtypetext->ListPick = [&main] { hardpointtypetext_Apply(main, false); };
     w.hardpointtypetext->Validate = [&main] { hardpointtypetext_Apply(main, true); };
 
     auto positionRow = [](ui::TextBox* box, Axis axis) -> ValueBoxRow {

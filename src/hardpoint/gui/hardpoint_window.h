@@ -41,10 +41,11 @@ void hpdeletebut_Click(frmmirvak& main);
 void hpsetfacebut_Click(frmmirvak& main);
 void hpsetvertexbut_Click(frmmirvak& main);
 
-// Enter in hardpointtypetext, or leaving it: every selected hardpoint gets
-// the chosen type; the rounding pass; the window then shows the current
-// hardpoint when its row is selected and is blanked otherwise; the scene is
-// rebuilt and the model marked changed. With no row chosen (a type from outside the list is shown
+// Enter in hardpointtypetext, a row picked from its opened list (as Enter),
+// or leaving it: every selected hardpoint gets the chosen type; the rounding
+// pass; the window then shows the current hardpoint when its row is selected
+// and is blanked otherwise; the scene is rebuilt and the model marked
+// changed. With no row chosen (a type from outside the list is shown
 // so) nothing is written and no step runs. Leaving the list while it still
 // shows the current hardpoint's type writes nothing.
 void hardpointtypetext_Apply(frmmirvak& main, bool leaving);

@@ -67,8 +67,10 @@ void ApplyTypeList(frmmirvak& main, MeshCode code, const ui::ComboBox& list, boo
 void BindHitzoneWindow(frmmirvak& main) {
     frmhitzone& h = *main.hitzoneWindow;
     h.meshtypetext->KeyDown = [&main](int keyCode, int) { meshtypetext_KeyDown(main, keyCode); };
+    h.meshtypetext->ListPick = [&main] { meshtypetext_ListPick(main); };
     h.meshtypetext->Validate = [&main] { meshtypetext_Validate(main); };
     h.exptypetext->KeyDown = [&main](int keyCode, int) { exptypetext_KeyDown(main, keyCode); };
+    h.exptypetext->ListPick = [&main] { exptypetext_ListPick(main); };
     h.exptypetext->Validate = [&main] { exptypetext_Validate(main); };
 
     std::vector<ValueBoxRow> rows = MeshVectorBoxRows(HitzoneVectorBoxes(h));
@@ -84,12 +86,20 @@ void meshtypetext_KeyDown(frmmirvak& main, int keyCode) {
     if (keyCode == kKeyEnter) ApplyTypeList(main, MeshCode::MeshType, *main.hitzoneWindow->meshtypetext, false);
 }
 
+void meshtypetext_ListPick(frmmirvak& main) {
+    ApplyTypeList(main, MeshCode::MeshType, *main.hitzoneWindow->meshtypetext, false);
+}
+
 void meshtypetext_Validate(frmmirvak& main) {
     ApplyTypeList(main, MeshCode::MeshType, *main.hitzoneWindow->meshtypetext, true);
 }
 
 void exptypetext_KeyDown(frmmirvak& main, int keyCode) {
     if (keyCode == kKeyEnter) ApplyTypeList(main, MeshCode::ExplosionType, *main.hitzoneWindow->exptypetext, false);
+}
+
+void exptypetext_ListPick(frmmirvak& main) {
+    ApplyTypeList(main, MeshCode::ExplosionType, *main.hitzoneWindow->exptypetext, false);
 }
 
 void exptypetext_Validate(frmmirvak& main) {

@@ -24,13 +24,16 @@ class frmmirvak;
 
 void BindHitzoneWindow(frmmirvak& main);
 
-// meshtypetext and exptypetext: Enter (any other key does nothing here) and
-// leaving the list set the mesh type or explosion type to the chosen row.
-// With no row chosen (a code from outside the list) nothing is written;
-// leaving a list that still shows the stored code writes nothing.
+// meshtypetext and exptypetext: Enter (any other key does nothing here), a
+// row picked from the opened list (as Enter) and leaving the list set the
+// mesh type or explosion type to the chosen row. With no row chosen (a code
+// from outside the list) nothing is written; leaving a list that still shows
+// the stored code writes nothing.
 void meshtypetext_KeyDown(frmmirvak& main, int keyCode);
+void meshtypetext_ListPick(frmmirvak& main);
 void meshtypetext_Validate(frmmirvak& main);
 void exptypetext_KeyDown(frmmirvak& main, int keyCode);
+void exptypetext_ListPick(frmmirvak& main);
 void exptypetext_Validate(frmmirvak& main);
 
 // targetidtext (a plain box: Enter, leaving): TargetId := the text read as

@@ -18,10 +18,28 @@ void BindTransformationWindow(frmmirvak& main) {
     t.rotanimdegree->Click = [&main] { rotanimdegree_Click(main); };
 }
 
-void rotanimaxis_Click(frmmirvak& main) { main.state.PreviewAngle = 0; }
+namespace {
 
-void rotanimaim_Click(frmmirvak& main) { main.state.PreviewStep = 0; }
+// A preview box clicked: its counter back to 0. Unticked, the view shows the
+// meshes without that preview at once: no frame of the preview follows to
+// show them.
+void PreviewBoxClicked(frmmirvak& main, const ui::CheckBox& box, int16_t& counter) {
+    counter = 0;
+    if (box.Value() == 0) EndEdit(main, StepsFor(EditKind::Mode), {});
+}
 
-void rotanimdegree_Click(frmmirvak& main) { main.state.PreviewScale = 0; }
+}  // namespace
+
+void rotanimaxis_Click(frmmirvak& main) {
+    PreviewBoxClicked(main, *main.transformationWindow->rotanimaxis, main.state.PreviewAngle);
+}
+
+void rotanimaim_Click(frmmirvak& main) {
+    PreviewBoxClicked(main, *main.transformationWindow->rotanimaim, main.state.PreviewStep);
+}
+
+void rotanimdegree_Click(frmmirvak& main) {
+    PreviewBoxClicked(main, *main.transformationWindow->rotanimdegree, main.state.PreviewScale);
+}
 
 }  // namespace mirvak

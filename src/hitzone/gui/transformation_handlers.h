@@ -3,8 +3,10 @@
 // current mesh, as the target point boxes of the hitzone window do
 // (meshvectorbox_Apply, hitzone_handlers.h). The three preview check boxes
 // each set their counter of the preview to 0 on a click, checking or
-// unchecking, and do nothing else: the scene builder reads the boxes and
-// moves the preview, and the view keeps repainting while one is ticked.
+// unchecking: the scene builder reads the boxes and moves the preview, and
+// the view keeps repainting while one is ticked. A box unticked ends as a
+// mode change (the scene rebuilt and the view repainted), so that the view
+// shows the meshes without that preview as soon as it stops.
 #pragma once
 
 namespace mirvak {

@@ -56,10 +56,7 @@ void PutProjectInPlace(frmmirvak& window, const std::string& fileTitle, const st
     window.dispbar->Press("mesh");
     if (!modelCommands) {
         for (ToolWindowForm* tool : window.ToolWindows()) tool->Hide();
-        window.propbar->setEnabled(false);
-        window.dispbar->setEnabled(false);
-        for (QAction* item : {window.savekvzmenu, window.optxwacreatemenu, window.optxvtcreatemenu})
-            item->setEnabled(false);
+        window.DisableModelCommands();
     }
     window.state.ProjectFolder = folder;
     window.geometryWindow->texturelist->SetPath(folder);
