@@ -142,7 +142,7 @@ BitmapResult DecodeTextureBitmap(const std::vector<uint8_t>& bytes) {
 
 uint64_t DeclaredBitmapLength(const std::vector<uint8_t>& head) {
     const HeaderCheck header = CheckHeader(head);
-    return header.Kind == HeaderKind::Texture ? header.Extent : head.size();
+    return header.Kind == HeaderKind::Texture ? std::max<uint64_t>(header.Extent, head.size()) : head.size();
 }
 
 std::optional<std::vector<uint8_t>> ReadBitmapFileBytes(const std::string& path, std::string* error) {

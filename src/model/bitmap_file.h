@@ -52,8 +52,9 @@ BitmapResult DecodeTextureBitmap(const std::vector<uint8_t>& bytes);
 
 // How much of a bitmap file the program reads, told by its first 54 bytes
 // (or all it has, when it is shorter): up to the end of the last pixel row
-// its header declares, padded to 4 bytes; only the header itself when the
-// header is no texture bitmap's or declares more than one can hold. What
+// its header declares, padded to 4 bytes (the header at least); only the
+// header itself when the header is no texture bitmap's or declares more than
+// one can hold. What
 // follows the rows is never read, and the decoder gives the same pixels for
 // these bytes as for the whole file.
 uint64_t DeclaredBitmapLength(const std::vector<uint8_t>& head);
