@@ -77,11 +77,12 @@ HeaderCheck CheckHeader(const std::vector<uint8_t>& b) {
     if (compression != 0) return refuse(HeaderKind::Other, "compressed bitmaps are not supported");
     if (height <= 0) return refuse(HeaderKind::Other, "top-down or empty bitmaps are not supported");
     if (width <= 0) return refuse(HeaderKind::Other, "the bitmap has no width");
-    const std::string most = FormatValue(kBitmapMaxSide);
-    if (width > kBitmapMaxSide || height > kBitmapMaxSide)
+    if (width > kBitmapMaxSide || height > kBitmapMaxSide) {
+        const std::string most = FormatValue(kBitmapMaxSide);
         return refuse(HeaderKind::TooLarge, "its header declares " + FormatValue(width) + " x " + FormatValue(height) +
                                                 " pixels, more than the " + most + " x " + most +
                                                 " a texture bitmap can hold");
+    }
     if (pixelOffset > kBitmapMaxPixelOffset)
         return refuse(HeaderKind::TooLarge, "its header puts the pixels beyond the first " +
                                                 FormatValue(static_cast<int32_t>(kBitmapMaxPixelOffset)) +
@@ -156,10 +157,9 @@ std::optional<std::vector<uint8_t>> ReadBitmapFileToCopy(const std::string& path
         [&refusal](const std::vector<uint8_t>& head) -> uint64_t {
             const HeaderCheck header = CheckHeader(head);
             if (header.Kind == HeaderKind::Texture) return header.Extent;
-            if (header.Kind == HeaderKind::TooLarge) refusal = header.Refusal;
-            // Read no further than the header of one that is refused; the
-            // whole of any other file.
-            return header.Kind == HeaderKind::TooLarge ? head.size() : UINT64_MAX;
+            if (header.Kind == HeaderKind::Other) return UINT64_MAX;  // the whole file
+            refusal = header.Refusal;
+            return head.size();  // no further
         },
         error, kBitmapMaxFileBytes);
     if (bytes && !refusal.empty()) {
