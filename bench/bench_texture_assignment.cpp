@@ -20,6 +20,7 @@ namespace {
 struct AssignmentModel {
     State state;
     std::string folder = MakeTempFolder("mirvak_bench_assignment_");
+    BitmapCache bitmaps;  // as the window keeps them: each file read once
     std::string error;
 
     AssignmentModel() {
@@ -40,7 +41,7 @@ struct AssignmentModel {
 
     // One double click: what the handler does before its refreshers.
     TextureAssignment Click(const std::string& name) {
-        const ChosenBitmap chosen = ReadChosenBitmap(folder, name);
+        const ChosenBitmap chosen = ReadChosenBitmap(bitmaps, folder, name);
         return AssignTexture(state, 0, 0, name, chosen.Picture);
     }
 };

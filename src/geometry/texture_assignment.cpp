@@ -10,7 +10,7 @@
 
 namespace mirvak {
 
-ChosenBitmap ReadChosenBitmap(const std::string& folder, const std::string& fileName) {
+ChosenBitmap ReadChosenBitmap(BitmapCache& bitmaps, const std::string& folder, const std::string& fileName) {
     if (!IsPlainFileName(fileName))
         return {nullptr, "\"" + fileName +
                              "\" cannot be given to faces: a texture must be named by a plain file name in the "
@@ -18,7 +18,7 @@ ChosenBitmap ReadChosenBitmap(const std::string& folder, const std::string& file
     std::string path = folder;
     if (!path.empty() && path.back() != '/') path += '/';
     path += fileName;
-    BitmapResult read = ReadTextureBitmap(path);
+    BitmapResult read = bitmaps.Load(path);
     if (!read.bitmap)
         return {nullptr,
                 "The bitmap \"" + fileName + "\" cannot be given to faces: " + read.error + ". Nothing was changed."};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/bitmap.h"
+#include "model/bitmap_file.h"
 #include "model/state.h"
 
 namespace mirvak {
@@ -21,12 +22,14 @@ inline constexpr int32_t kFlightGroupSlotCount = 4;
 // any slot changes. Refused, with the reason as a sentence for the user,
 // when the name is not a plain file name (save would refuse it) or the file
 // cannot be read as an 8-bit bitmap (missing, another kind of file,
-// truncated); Picture is null then.
+// truncated, or its header declares more than a texture bitmap can hold);
+// Picture is null then. Read through bitmaps, so a file that has not
+// changed since it was last read there is not read again.
 struct ChosenBitmap {
     std::shared_ptr<const Bitmap> Picture;
     std::string Refusal;
 };
-ChosenBitmap ReadChosenBitmap(const std::string& folder, const std::string& fileName);
+ChosenBitmap ReadChosenBitmap(BitmapCache& bitmaps, const std::string& folder, const std::string& fileName);
 
 // What AssignTexture did to Textures: whether it appended a record for the
 // name (the last record now), and the indices, as they were before, of the

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <new>
 
+#include "model/value_text.h"
 #include "util/file_io.h"
 
 namespace mirvak {
@@ -50,21 +51,54 @@ std::vector<uint8_t> EncodeTextureBitmap(int32_t width, int32_t height, const st
 
 namespace {
 
+// What a bitmap file's header says of it.
+enum class HeaderKind {
+    Texture,   // a texture bitmap's: Extent is where its last pixel row ends
+    TooLarge,  // a texture bitmap's, declaring more than one can hold
+    Other,     // not a texture bitmap's at all
+};
+struct HeaderCheck {
+    HeaderKind Kind = HeaderKind::Other;
+    std::string Refusal;  // why the file is no texture bitmap; empty for Texture
+    uint64_t Extent = 0;
+};
+
+HeaderCheck CheckHeader(const std::vector<uint8_t>& b) {
+    auto refuse = [](HeaderKind kind, std::string why) { return HeaderCheck{kind, std::move(why), 0}; };
+    if (b.size() < kBitmapHeaderSize || b[0] != 'B' || b[1] != 'M') return refuse(HeaderKind::Other, "not a BMP file");
+    const uint32_t pixelOffset = Get32(b, 10);
+    const auto width = static_cast<int32_t>(Get32(b, 18));
+    const auto height = static_cast<int32_t>(Get32(b, 22));
+    const uint16_t bits = Get16(b, 28);
+    const uint32_t compression = Get32(b, 30);
+    if (bits != 8)
+        return refuse(HeaderKind::Other,
+                      "not an 8-bit (256-colour) bitmap: " + std::to_string(bits) + " bits per pixel");
+    if (compression != 0) return refuse(HeaderKind::Other, "compressed bitmaps are not supported");
+    if (height <= 0) return refuse(HeaderKind::Other, "top-down or empty bitmaps are not supported");
+    if (width <= 0) return refuse(HeaderKind::Other, "the bitmap has no width");
+    if (width > kBitmapMaxSide || height > kBitmapMaxSide) {
+        const std::string most = FormatValue(kBitmapMaxSide);
+        return refuse(HeaderKind::TooLarge, "its header declares " + FormatValue(width) + " x " + FormatValue(height) +
+                                                " pixels, more than the " + most + " x " + most +
+                                                " a texture bitmap can hold");
+    }
+    if (pixelOffset > kBitmapMaxPixelOffset)
+        return refuse(HeaderKind::TooLarge, "its header puts the pixels beyond the first " +
+                                                FormatValue(static_cast<int32_t>(kBitmapMaxPixelOffset)) +
+                                                " bytes of the file, where a texture bitmap's pixels begin");
+    const uint64_t stride = (static_cast<uint64_t>(width) + 3) & ~uint64_t{3};
+    return {HeaderKind::Texture, {}, pixelOffset + stride * static_cast<uint64_t>(height)};
+}
+
 BitmapResult Decode(const std::vector<uint8_t>& b) {
-    if (b.size() < kBitmapHeaderSize || b[0] != 'B' || b[1] != 'M') return Fail("not a BMP file");
+    if (const HeaderCheck header = CheckHeader(b); header.Kind != HeaderKind::Texture) return Fail(header.Refusal);
     const uint32_t pixelOffset = Get32(b, 10);
     const uint32_t infoSize = Get32(b, 14);
     if (infoSize < 40 || infoSize > b.size() - 14) return Fail("unsupported BMP header");
     const auto width = static_cast<int32_t>(Get32(b, 18));
     const auto height = static_cast<int32_t>(Get32(b, 22));
-    const uint16_t bits = Get16(b, 28);
-    const uint32_t compression = Get32(b, 30);
     const uint32_t coloursUsed = Get32(b, 46);
-    if (bits != 8) return Fail("not an 8-bit (256-colour) bitmap: " + std::to_string(bits) + " bits per pixel");
-    if (compression != 0) return Fail("compressed bitmaps are not supported");
-    if (height <= 0) return Fail("top-down or empty bitmaps are not supported");
-    if (width <= 0) return Fail("the bitmap has no width");
-    if (width > kBitmapMaxSide || height > kBitmapMaxSide) return Fail("the bitmap is too large");
 
     Bitmap bitmap;
     bitmap.Width = width;
@@ -107,36 +141,83 @@ BitmapResult DecodeTextureBitmap(const std::vector<uint8_t>& bytes) {
     }
 }
 
+uint64_t DeclaredBitmapLength(const std::vector<uint8_t>& head) {
+    const HeaderCheck header = CheckHeader(head);
+    return header.Kind == HeaderKind::Texture ? std::max<uint64_t>(header.Extent, head.size()) : head.size();
+}
+
+std::optional<std::vector<uint8_t>> ReadBitmapFileBytes(const std::string& path, std::string* error) {
+    return ReadFileAsDeclared(path, kBitmapHeaderSize, DeclaredBitmapLength, error);
+}
+
+std::optional<std::vector<uint8_t>> ReadBitmapFileToCopy(const std::string& path, std::string* error) {
+    std::string refusal;
+    auto bytes = ReadFileAsDeclared(
+        path, kBitmapHeaderSize,
+        [&refusal](const std::vector<uint8_t>& head) -> uint64_t {
+            const HeaderCheck header = CheckHeader(head);
+            if (header.Kind == HeaderKind::Texture) return header.Extent;
+            if (header.Kind == HeaderKind::Other) return UINT64_MAX;  // the whole file
+            refusal = header.Refusal;
+            return head.size();  // no further
+        },
+        error, kBitmapMaxFileBytes);
+    if (bytes && !refusal.empty()) {
+        if (error) *error = "\"" + path + "\" is too large for a texture bitmap: " + refusal;
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 BitmapResult ReadTextureBitmap(const std::string& path) {
     std::string error;
-    const auto bytes = ReadFileBytes(path, &error);
+    const auto bytes = ReadBitmapFileBytes(path, &error);
     if (!bytes) return Fail(error);
     return DecodeTextureBitmap(*bytes);
 }
 
 std::optional<std::pair<int32_t, int32_t>> ReadBitmapSize(const std::string& path) {
-    const auto bytes = ReadFileBytes(path);
-    if (!bytes || bytes->size() < 26) return std::nullopt;
+    // The header as far as the height, and nothing after it.
+    constexpr size_t kThroughHeight = 26;
+    const auto bytes =
+        ReadFileAsDeclared(path, kThroughHeight, [](const std::vector<uint8_t>& head) { return head.size(); });
+    if (!bytes || bytes->size() < kThroughHeight) return std::nullopt;
     const auto width = static_cast<int32_t>(Get32(*bytes, 18));
     const auto height = static_cast<int32_t>(Get32(*bytes, 22));
     if (width <= 0 || height <= 0 || width > kBitmapMaxSide || height > kBitmapMaxSide) return std::nullopt;
     return std::make_pair(width, height);
 }
 
-BitmapResult BitmapCache::Load(const std::string& path) {
+std::optional<BitmapCache::Stamp> BitmapCache::StampOf(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    auto ns = [](const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return Stamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), st.st_size, ns(st.st_mtim),
+                 ns(st.st_ctim)};
+}
+
+template <class Value>
+Value BitmapCache::Lookup(std::unordered_map<std::string, Kept<Value>>& kept, const std::string& path,
+                          Value (*read)(const std::string&)) {
+    // Looked at before the read: a file that changes in between is read
+    // again next time.
+    const std::optional<Stamp> stamp = StampOf(path);
+    if (!stamp) {
         // Nothing to keep; the read says why.
-        entries_.erase(path);
-        return ReadTextureBitmap(path);
+        kept.erase(path);
+        return read(path);
     }
-    const int64_t size = st.st_size;
-    const int64_t mtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    auto it = entries_.find(path);
-    if (it != entries_.end() && it->second.size == size && it->second.mtimeNs == mtime) return it->second.result;
-    Entry entry{size, mtime, ReadTextureBitmap(path)};
-    entries_[path] = entry;
-    return entry.result;
+    const auto it = kept.find(path);
+    if (it != kept.end() && it->second.Seen == *stamp) return it->second.Read;
+    Value value = read(path);
+    kept.insert_or_assign(path, Kept<Value>{*stamp, value});
+    return value;
+}
+
+BitmapResult BitmapCache::Load(const std::string& path) { return Lookup(decoded_, path, ReadTextureBitmap); }
+
+std::optional<std::pair<int32_t, int32_t>> BitmapCache::Size(const std::string& path) {
+    return Lookup(sizes_, path, ReadBitmapSize);
 }
 
 }  // namespace mirvak

@@ -20,6 +20,14 @@ inline constexpr int kBitmapHeaderSize = 54;
 inline constexpr int kBitmapPixelOffset = 1078;
 // The largest width and height the program reads or writes.
 inline constexpr int32_t kBitmapMaxSide = 32768;
+// How far into its file a texture bitmap's pixels may begin: its header and
+// palette take 1078 bytes as the program writes them, a few more with the
+// larger headers of other tools; the rest is room to spare.
+inline constexpr uint32_t kBitmapMaxPixelOffset = uint32_t{1} << 20;
+// The most of a file a texture bitmap takes: pixels that begin within its
+// first kBitmapMaxPixelOffset bytes, and kBitmapMaxSide rows of
+// kBitmapMaxSide pixels (a multiple of 4, so rows need no padding).
+inline constexpr uint64_t kBitmapMaxFileBytes = kBitmapMaxPixelOffset + uint64_t{kBitmapMaxSide} * kBitmapMaxSide;
 
 // The bytes of such a file: the 54-byte header, the 256-entry palette
 // (blue, green, red, 0 per entry) and width x height pixel indices in the
@@ -33,33 +41,80 @@ struct BitmapResult {
 };
 
 // Decodes a file's bytes. Refuses, with the reason, anything but "BM", 8 bits
-// per pixel, no compression, a positive width and height (bottom-up rows)
-// and a file long enough for its palette and pixels. Rows may be unpadded
-// (the pixel data is exactly width x height bytes) or padded to 4 bytes.
+// per pixel, no compression, a positive width and height (bottom-up rows), a
+// header that declares no more than a texture bitmap can hold (a width and
+// height of at most kBitmapMaxSide, pixels that begin within the first
+// kBitmapMaxPixelOffset bytes; the reason then says the limit) and a file
+// long enough for its palette and pixels. Rows may be unpadded (the pixel
+// data is exactly width x height bytes) or padded to 4 bytes; bytes after
+// the last row are passed over.
 BitmapResult DecodeTextureBitmap(const std::vector<uint8_t>& bytes);
 
-// Reads and decodes a file.
+// How much of a bitmap file the program reads, told by its first 54 bytes
+// (or all it has, when it is shorter): up to the end of the last pixel row
+// its header declares, padded to 4 bytes (the header at least); only the
+// header itself when the header is no texture bitmap's or declares more than
+// one can hold. What
+// follows the rows is never read, and the decoder gives the same pixels for
+// these bytes as for the whole file.
+uint64_t DeclaredBitmapLength(const std::vector<uint8_t>& head);
+
+// A bitmap file's bytes, as far as DeclaredBitmapLength says; nullopt with the
+// reason in *error when it cannot be read (ReadFileAsDeclared).
+std::optional<std::vector<uint8_t>> ReadBitmapFileBytes(const std::string& path, std::string* error = nullptr);
+
+// A bitmap file's bytes as a copy of it takes them: a texture bitmap as far
+// as its header declares (the copy is the same bitmap, without the bytes
+// after its last row); any other file whole, when it is no larger than the
+// most a texture bitmap takes (kBitmapMaxFileBytes). A header that declares
+// more than a texture bitmap can hold is refused, and so is a larger file:
+// nullopt, with the reason naming the file and the limit in *error.
+std::optional<std::vector<uint8_t>> ReadBitmapFileToCopy(const std::string& path, std::string* error = nullptr);
+
+// Reads (ReadBitmapFileBytes) and decodes a file.
 BitmapResult ReadTextureBitmap(const std::string& path);
 
 // The width and height fields of a bitmap file's header, checked: nullopt
 // when the file cannot be read, is shorter than its header, or holds a width
-// or height that is not positive or beyond 32768.
+// or height that is not positive or beyond 32768. Reads the first 26 bytes
+// alone.
 std::optional<std::pair<int32_t, int32_t>> ReadBitmapSize(const std::string& path);
 
-// Decoded bitmaps by path, reloaded when the file's size or modification
-// time changes.
+// Bitmaps by path, each read again only when its file changed: the decoded
+// bitmaps (ReadTextureBitmap) and the sizes their headers give
+// (ReadBitmapSize), kept apart. A file is known by its device and file
+// number, size, and the times of its last change of content and of any
+// change (which no one can set back): a file written in place, replaced by
+// another or touched is read again.
 class BitmapCache {
 public:
     BitmapResult Load(const std::string& path);
-    void Clear() { entries_.clear(); }
+    std::optional<std::pair<int32_t, int32_t>> Size(const std::string& path);
+    void Clear() {
+        decoded_.clear();
+        sizes_.clear();
+    }
 
 private:
-    struct Entry {
-        int64_t size = -1;
-        int64_t mtimeNs = -1;
-        BitmapResult result;
+    struct Stamp {
+        uint64_t Device = 0;
+        uint64_t Inode = 0;
+        int64_t Size = -1;
+        int64_t ModifiedNs = -1;
+        int64_t ChangedNs = -1;
+        bool operator==(const Stamp&) const = default;
     };
-    std::unordered_map<std::string, Entry> entries_;
+    static std::optional<Stamp> StampOf(const std::string& path);
+    template <class Value>
+    struct Kept {
+        Stamp Seen;
+        Value Read;
+    };
+    template <class Value>
+    static Value Lookup(std::unordered_map<std::string, Kept<Value>>& kept, const std::string& path,
+                        Value (*read)(const std::string&));
+    std::unordered_map<std::string, Kept<BitmapResult>> decoded_;
+    std::unordered_map<std::string, Kept<std::optional<std::pair<int32_t, int32_t>>>> sizes_;
 };
 
 }  // namespace mirvak

@@ -156,7 +156,7 @@ Preparation Prepare(const State& state, const TextureIndex& byName) {
             return fail("The texture " + quoted + " does not name a file in the project folder.");
 
         std::string reason;
-        const auto file = ReadFileBytes(state.ProjectFolder + "/" + texture.FileName, &reason);
+        const auto file = ReadBitmapFileBytes(state.ProjectFolder + "/" + texture.FileName, &reason);
         BitmapResult decoded;
         if (file) decoded = DecodeTextureBitmap(*file);
         if (!file || !decoded.bitmap)

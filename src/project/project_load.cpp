@@ -205,7 +205,7 @@ std::string StageProjectBitmaps(const std::string& fromFolder, const std::string
         const std::string to = Joined(toFolder, name);
         if (SameFile(from, to)) continue;
         std::string why;
-        const auto bytes = ReadFileBytes(from, &why);
+        const auto bytes = ReadBitmapFileToCopy(from, &why);
         if (!bytes) return why;
         why = files.Add(name, *bytes);
         if (!why.empty()) return why;

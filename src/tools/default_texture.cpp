@@ -30,7 +30,7 @@ std::string StageDefaultTexture(const State& state, std::vector<ImportTexture>& 
     const std::string path = projectHasOne ? inProject : Joined(state.StartFolder, kDefaultTextureName);
 
     std::string why;
-    auto bytes = ReadFileBytes(path, &why);
+    auto bytes = ReadBitmapFileBytes(path, &why);
     if (!bytes) return "The default texture cannot be read. " + why + ".";
     BitmapResult decoded = DecodeTextureBitmap(*bytes);
     if (!decoded.bitmap) return "The default texture \"" + path + "\" cannot be used: " + decoded.error + ".";

@@ -232,6 +232,54 @@ std::string ByteCount(uint64_t bytes) {
     return std::string(text, end) + (bytes == 1 ? " byte" : " bytes");
 }
 
+// The bytes taken from files by the reads so far.
+std::atomic<uint64_t> bytesRead{0};
+
+// The plain file at path opened for reading: looked at first without being
+// opened, then opened through that look. An empty string, or why not; st
+// gets what the open file is.
+std::string OpenPlainFile(const std::string& path, Descriptor& file, struct stat& st) {
+    bool linked = false;
+    const Descriptor entry{LookAt(path, linked)};
+    if (entry.fd < 0) return SystemReason("Cannot open", path);
+    if (std::string why = NotAPlainOpenFile(entry.fd, path, linked, st); !why.empty()) return why;
+    // Opened through the descriptor looked at; by its name again without /proc.
+    char reopen[40] = "/proc/self/fd/";
+    *std::to_chars(reopen + 14, reopen + sizeof reopen - 1, entry.fd).ptr = '\0';
+    file.fd = ::open(reopen, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file.fd < 0 && errno == ENOENT) file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file.fd < 0) return SystemReason("Cannot open", path);
+    return NotAPlainOpenFile(file.fd, path, linked, st);
+}
+
+// Reads the open file on into data from `from` to its end, or to the end of
+// the file when that comes first (data then ends there). An empty string, or
+// why not.
+std::string ReadOn(int fd, std::vector<uint8_t>& data, size_t from, const std::string& path) {
+    size_t got = from;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n == 0) break;  // it shrank meanwhile
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return SystemReason("Cannot read", path);
+        }
+        got += static_cast<size_t>(n);
+        bytesRead.fetch_add(static_cast<uint64_t>(n), std::memory_order_relaxed);
+    }
+    data.resize(got);
+    return {};
+}
+
+std::string TooLong(const std::string& path, uint64_t size, uint64_t maxBytes) {
+    return "Cannot read " + QuotedPath(path) + ": it is " + ByteCount(size) + " long, more than the " +
+           ByteCount(maxBytes) + " such a file may be";
+}
+
+std::string NoMemoryFor(const std::string& path, uint64_t size) {
+    return "Cannot read " + QuotedPath(path) + ": there is not enough memory for its " + ByteCount(size);
+}
+
 }  // namespace
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::string* error, uint64_t maxBytes) {
@@ -240,40 +288,54 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::
         return std::nullopt;
     };
     struct stat st {};
-    bool linked = false;
-    const Descriptor entry{LookAt(path, linked)};
-    if (entry.fd < 0) return fail(SystemReason("Cannot open", path));
-    if (std::string why = NotAPlainOpenFile(entry.fd, path, linked, st); !why.empty()) return fail(std::move(why));
-    // Opened through the descriptor looked at; by its name again without /proc.
-    char reopen[40] = "/proc/self/fd/";
-    *std::to_chars(reopen + 14, reopen + sizeof reopen - 1, entry.fd).ptr = '\0';
-    Descriptor file{::open(reopen, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-    if (file.fd < 0 && errno == ENOENT) file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (file.fd < 0) return fail(SystemReason("Cannot open", path));
-    if (std::string why = NotAPlainOpenFile(file.fd, path, linked, st); !why.empty()) return fail(std::move(why));
+    Descriptor file{-1};
+    if (std::string why = OpenPlainFile(path, file, st); !why.empty()) return fail(std::move(why));
     const auto size = static_cast<uint64_t>(st.st_size);
-    if (size > maxBytes)
-        return fail("Cannot read " + QuotedPath(path) + ": it is " + ByteCount(size) + " long, more than the " +
-                    ByteCount(maxBytes) + " such a file may be");
+    if (size > maxBytes) return fail(TooLong(path, size, maxBytes));
     std::vector<uint8_t> data;
     try {
         data.resize(static_cast<size_t>(size));
     } catch (const std::bad_alloc&) {
-        return fail("Cannot read " + QuotedPath(path) + ": there is not enough memory for its " + ByteCount(size));
+        return fail(NoMemoryFor(path, size));
     }
-    size_t got = 0;
-    while (got < data.size()) {
-        const ssize_t n = ::read(file.fd, data.data() + got, data.size() - got);
-        if (n == 0) break;  // it shrank meanwhile
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(SystemReason("Cannot read", path));
-        }
-        got += static_cast<size_t>(n);
-    }
-    data.resize(got);
+    if (std::string why = ReadOn(file.fd, data, 0, path); !why.empty()) return fail(std::move(why));
     return data;
 }
+
+std::optional<std::vector<uint8_t>> ReadFileAsDeclared(const std::string& path, size_t headBytes,
+                                                       const DeclaredLength& declared, std::string* error,
+                                                       uint64_t maxBytes) {
+    auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    struct stat st {};
+    Descriptor file{-1};
+    if (std::string why = OpenPlainFile(path, file, st); !why.empty()) return fail(std::move(why));
+    const auto size = static_cast<uint64_t>(st.st_size);
+    std::vector<uint8_t> data;
+    uint64_t taking = std::min<uint64_t>(size, headBytes);
+    try {
+        data.resize(static_cast<size_t>(taking));
+        if (std::string why = ReadOn(file.fd, data, 0, path); !why.empty()) return fail(std::move(why));
+        // A file shorter than the head (or one that shrank) has no more to give.
+        if (data.size() < headBytes) return data;
+        taking = std::min(std::max<uint64_t>(declared(data), data.size()), size);
+        if (taking > maxBytes) {
+            if (taking == size) return fail(TooLong(path, size, maxBytes));
+            return fail("Cannot read " + QuotedPath(path) + ": its first bytes declare " + ByteCount(taking) +
+                        ", more than the " + ByteCount(maxBytes) + " such a file may be");
+        }
+        const size_t head = data.size();
+        data.resize(static_cast<size_t>(taking));
+        if (std::string why = ReadOn(file.fd, data, head, path); !why.empty()) return fail(std::move(why));
+    } catch (const std::bad_alloc&) {
+        return fail(NoMemoryFor(path, taking));
+    }
+    return data;
+}
+
+uint64_t BytesReadFromFiles() { return bytesRead.load(std::memory_order_relaxed); }
 
 std::string WriteFileAtomically(const std::string& folder, const std::string& name, std::string_view bytes) {
     StagedFiles files(folder);

@@ -59,6 +59,23 @@ inline constexpr uint64_t kReadFileMaxBytes = uint64_t{1} << 31;
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::string* error = nullptr,
                                                   uint64_t maxBytes = kReadFileMaxBytes);
 
+// How many bytes of a file to read in all, told by its first bytes.
+using DeclaredLength = std::function<uint64_t(const std::vector<uint8_t>& head)>;
+
+// The start of a file, as far as its own first bytes declare: reads its first
+// headBytes (all of it when it is shorter, and then no more), hands them to
+// declared, and reads on up to the length that gives, or to the end of the
+// file when that comes first; the bytes after stay unread, however many there
+// are. Looked at, opened and refused as ReadFileBytes does; a length to read
+// of more than maxBytes is refused before the rest is read.
+std::optional<std::vector<uint8_t>> ReadFileAsDeclared(const std::string& path, size_t headBytes,
+                                                       const DeclaredLength& declared, std::string* error = nullptr,
+                                                       uint64_t maxBytes = kReadFileMaxBytes);
+
+// The bytes the reads above have taken from files since the program started:
+// what a command reads can be told by the difference.
+uint64_t BytesReadFromFiles();
+
 // Replaces the content of the file `name` (one name: not empty, "." or
 // "..", without "/") of `folder` with bytes; returns an empty string on
 // success, otherwise the reason, naming the file as folder/name (and no file

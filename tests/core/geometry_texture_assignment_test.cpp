@@ -197,6 +197,7 @@ protected:
     }
     static std::vector<uint8_t> Good() { return EncodeTextureBitmap(2, 2, {}, {1, 2, 3, 4}); }
     std::string folder;
+    BitmapCache bitmaps;
 };
 
 TEST_F(ChosenBitmapFiles, AreReadFirstAndRefusedWithTheReason) {
@@ -208,6 +209,10 @@ TEST_F(ChosenBitmapFiles, AreReadFirstAndRefusedWithTheReason) {
     cut.resize(cut.size() - 2);
     Write("cut.bmp", cut);
     Write("a\\b.bmp", Good());  // a legal name here, but not one a project can hold
+    std::vector<uint8_t> wide = Good();
+    wide[18] = 0x40;  // 40000 (0x9C40) pixels wide
+    wide[19] = 0x9C;
+    Write("wide.bmp", wide);
 
     struct Case {
         std::string name;
@@ -223,17 +228,20 @@ TEST_F(ChosenBitmapFiles, AreReadFirstAndRefusedWithTheReason) {
         {"cut.bmp",
          "The bitmap \"cut.bmp\" cannot be given to faces: the file is too short for its pixels. Nothing was "
          "changed."},
+        {"wide.bmp",
+         "The bitmap \"wide.bmp\" cannot be given to faces: its header declares 40000 x 2 pixels, more than the "
+         "32768 x 32768 a texture bitmap can hold. Nothing was changed."},
         {"a\\b.bmp",
          "\"a\\b.bmp\" cannot be given to faces: a texture must be named by a plain file name in the project "
          "folder. Nothing was changed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ChosenBitmap read = ReadChosenBitmap(folder, c.name);
+        const ChosenBitmap read = ReadChosenBitmap(bitmaps, folder, c.name);
         EXPECT_EQ(read.Refusal, c.refusal);
         EXPECT_EQ(read.Picture != nullptr, c.refusal.empty());
     }
-    const ChosenBitmap good = ReadChosenBitmap(folder + "/", "good.bmp");
+    const ChosenBitmap good = ReadChosenBitmap(bitmaps, folder + "/", "good.bmp");
     ASSERT_TRUE(good.Picture);
     EXPECT_EQ(good.Picture->Pixels, (std::vector<uint8_t>{1, 2, 3, 4}));
 }

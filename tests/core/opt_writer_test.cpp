@@ -537,6 +537,22 @@ TEST(OptTextures, TwoTexturesWithOneFileNameUseTheLater) {
     EXPECT_EQ(r.WriteStates, (std::vector<std::string>{"UNUSED", "USED"}));
 }
 
+// What follows a bitmap's last row is not read, however long: the export
+// is the same as without it.
+TEST(OptTextures, EachBitmapIsReadAsFarAsItsHeaderDeclares) {
+    TempProject p;
+    p.AddTexture("a.bmp", 8, 4, RampPalette());
+    p.state.Meshes.push_back(OneLodMesh({Triangle(Corner(0, 0, 0), Corner(1, 0, 0), Corner(0, 1, 0), "a.bmp")}));
+    const OptBuildResult plain = BuildOptFile(p.state, OptGame::XvT);
+    ASSERT_EQ(plain.Error, "");
+    std::filesystem::resize_file(p.folder + "/a.bmp", uint64_t{64} << 20);  // a hole that takes no room
+    const uint64_t before = BytesReadFromFiles();
+    const OptBuildResult tailed = BuildOptFile(p.state, OptGame::XvT);
+    EXPECT_EQ(BytesReadFromFiles() - before, 1078u + 32u);
+    ASSERT_EQ(tailed.Error, "");
+    EXPECT_EQ(tailed.Bytes, plain.Bytes);
+}
+
 TEST(OptTextures, TextureNodeLayoutAndIds) {
     TempProject p;
     p.AddTexture("a.bmp", 8, 4, RampPalette());

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/file_test_util.h"
 #include "core/project_test_util.h"
@@ -249,6 +250,68 @@ TEST_F(MergeBitmaps, NeverCopiesAFileOntoItself) {
         SCOPED_TRACE(path);
         ASSERT_EQ(Merge(path, none), "");
         EXPECT_EQ(FolderSnapshot(mine), before);
+    }
+}
+
+// A texture bitmap is copied as far as its header declares: the same
+// bitmap, without what follows its last row, however long that is; any
+// other file named *.bmp whole, as it is.
+TEST_F(MergeBitmaps, CopiesABitmapAsFarAsItsHeaderDeclares) {
+    const std::vector<uint8_t> texture = EncodeTextureBitmap(4, 2, {}, {1, 2, 3, 4, 5, 6, 7, 8});
+    file_test::WriteAroundAHole(other + "/extra.bmp",
+                                std::string_view(reinterpret_cast<const char*>(texture.data()), texture.size()),
+                                uint64_t{64} << 20, "after");
+    std::vector<uint8_t> deep = SmallBitmap(5);
+    deep[28] = 24;  // bits per pixel: no texture bitmap
+    deep.insert(deep.end(), 100, 'x');
+    ASSERT_EQ(WriteFileAtomically(other, "photo.bmp", deep), "");
+
+    std::vector<Texture> textures;
+    const uint64_t before = BytesReadFromFiles();
+    ASSERT_EQ(Merge(other + "/other.kvz", textures), "");
+    EXPECT_LT(BytesReadFromFiles() - before, uint64_t{1} << 20);
+    ASSERT_EQ(fs::file_size(mine + "/extra.bmp"), texture.size());
+    EXPECT_EQ(ReadText(mine + "/extra.bmp"), std::string(texture.begin(), texture.end()));
+    EXPECT_EQ(ReadText(mine + "/photo.bmp"), std::string(deep.begin(), deep.end()));
+}
+
+// A bitmap whose header declares more than a texture bitmap can hold, or
+// any file larger than the largest one, stops the merge before anything is
+// copied, naming the file and the limit.
+TEST_F(MergeBitmaps, RefusesABitmapDeclaringMoreThanATextureBitmapCanHold) {
+    std::vector<uint8_t> wide = SmallBitmap(5);
+    wide[18] = 0x40;  // 40000 (0x9C40) pixels wide
+    wide[19] = 0x9C;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> write;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"wide.bmp", [&wide](const std::string& path) { WriteText(path, std::string(wide.begin(), wide.end())); },
+         "is too large for a texture bitmap: its header declares 40000 x 2 pixels, more than the 32768 x 32768 a "
+         "texture bitmap can hold."},
+        {"huge.bmp",
+         [](const std::string& path) { file_test::WriteAroundAHole(path, "not a bitmap", kBitmapMaxFileBytes, {}); },
+         "it is 1074790412 bytes long, more than the 1074790400 bytes such a file may be."},
+    };
+    std::vector<Texture> textures(1);
+    textures[0].FileName = "a.bmp";
+    textures[0].Picture = ReadTextureBitmap(mine + "/a.bmp").bitmap;
+    const std::vector<Texture> recordsBefore = textures;
+    const auto before = FolderSnapshot(mine);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = other + "/" + c.name;
+        c.write(path);
+        const std::string why = Merge(other + "/other.kvz", textures);
+        const std::string prefix = "Cannot copy the bitmaps of \"" + other + "\" into the project folder: ";
+        const std::string named =
+            c.refusal.starts_with("it is") ? "Cannot read \"" + path + "\": " : "\"" + path + "\" ";
+        EXPECT_EQ(why, prefix + named + c.refusal);
+        EXPECT_TRUE(FolderSnapshot(mine) == before);
+        EXPECT_TRUE(textures == recordsBefore);
+        fs::remove(path);
     }
 }
 

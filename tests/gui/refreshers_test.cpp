@@ -855,10 +855,11 @@ TEST_F(RefresherTest, MarkMatchingPixelsMarksTheSelectedEntriesOnThePage) {
     Screens().TextureScreens(0);
 
     frmtexture& t = T();
+    BitmapCache bitmaps;
     t.transredtintlist->SetSelected(0, true);
     t.transredtintlist->SetSelected(1, true);
     t.transgreentintlist->SetSelected(2, true);
-    ASSERT_TRUE(MarkMatchingPixels(t, state, kTransparencyPage, *t.transredtintlist));
+    ASSERT_TRUE(MarkMatchingPixels(t, state, kTransparencyPage, *t.transredtintlist, bitmaps));
     EXPECT_EQ(SelectionOf(*t.transgreentintlist), (std::vector<bool>{true, true, false}));
     EXPECT_EQ(SelectionOf(*t.transbluetintlist), (std::vector<bool>{true, true, false}));
     std::vector<int> marked;
@@ -872,21 +873,21 @@ TEST_F(RefresherTest, MarkMatchingPixelsMarksTheSelectedEntriesOnThePage) {
     // The illumination page with the blue list as the source.
     t.illumtexturelist->SetListIndex(0);
     t.illumbluetintlist->SetSelected(0, true);
-    ASSERT_TRUE(MarkMatchingPixels(t, state, kIlluminationPage, *t.illumbluetintlist));
+    ASSERT_TRUE(MarkMatchingPixels(t, state, kIlluminationPage, *t.illumbluetintlist, bitmaps));
     EXPECT_TRUE(t.illumredtintlist->Selected(0) && t.illumgreentintlist->Selected(0));
     EXPECT_EQ(t.illumtextureviewer->Point(1, 1), ui::RGB(255, 0, 255));
     EXPECT_NE(t.illumtextureviewer->Point(0, 1), ui::RGB(255, 0, 255));
 
     // Marks are cleared first: nothing selected, nothing marked.
     t.transredtintlist->SetAllSelected(false);
-    ASSERT_TRUE(MarkMatchingPixels(t, state, kTransparencyPage, *t.transredtintlist));
+    ASSERT_TRUE(MarkMatchingPixels(t, state, kTransparencyPage, *t.transredtintlist, bitmaps));
     EXPECT_EQ(t.transtextureviewer->Point(0, 0), ui::ToVbColour(QColor(ShadedBitmapColour(0, 0, 0))));
     EXPECT_EQ(t.transbluetintlist->SelCount(), 0);
 
     // Without its bitmap there is no size to go by: cleared, nothing marked.
     t.transredtintlist->SetSelected(2, true);
     fs::remove(state.ProjectFolder + "/t.bmp");
-    EXPECT_FALSE(MarkMatchingPixels(t, state, kTransparencyPage, *t.transredtintlist));
+    EXPECT_FALSE(MarkMatchingPixels(t, state, kTransparencyPage, *t.transredtintlist, bitmaps));
     EXPECT_NE(t.transtextureviewer->Point(0, 0), ui::RGB(255, 0, 255));
 }
 

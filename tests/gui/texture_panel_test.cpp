@@ -371,6 +371,31 @@ TEST_F(TexturePanelTest, ThePreviewFollowsTheHighlightAndARightClickReadsTheFold
     EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
 }
 
+// A highlight reads a bitmap only when its file changed since it was last
+// read; a changed file shows as it is now.
+TEST_F(TexturePanelTest, ThePreviewReadsEachBitmapOncePerChangeOfItsFile) {
+    ClickRow(Row("red.bmp"));
+    ClickRow(Row("blue.bmp"));
+    uint64_t before = BytesReadFromFiles();
+    ClickRow(Row("red.bmp"));
+    Focus(g().texturelist);
+    Key(g().texturelist, Qt::Key_Up);
+    ClickRow(Row("red.bmp"));
+    EXPECT_EQ(ColourText(Middle(g().texturepreview->Picture())), ColourText(kRed));
+    EXPECT_EQ(BytesReadFromFiles() - before, 0u);
+
+    WriteBitmap("red.bmp", kGreen);
+    before = BytesReadFromFiles();
+    ClickRow(Row("blue.bmp"));
+    ClickRow(Row("red.bmp"));
+    EXPECT_EQ(ColourText(Middle(g().texturepreview->Picture())), ColourText(kGreen));
+    EXPECT_EQ(BytesReadFromFiles() - before, SolidBitmap(kGreen).size());
+    // The double click takes the bitmap as read for the preview.
+    DoubleClickRow(Row("red.bmp"));
+    EXPECT_EQ(BytesReadFromFiles() - before, SolidBitmap(kGreen).size());
+    EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
+}
+
 TEST_F(TexturePanelTest, TheSlotFollowsTheOptionShownHoweverItWasChosen) {
     struct Step {
         const char* what;

@@ -108,6 +108,31 @@ TEST_P(TintPagesTest, AnyKeyOrButtonReleaseRunsTheListHandler) {
     EXPECT_TRUE(Marked().empty());
 }
 
+// The marks go by the size the bitmap's header gives, read once for every
+// change of the file, not on every click.
+TEST_P(TintPagesTest, TheMarksReadTheBitmapsHeaderOncePerChangeOfItsFile) {
+    SelectRows({1});
+    uint64_t before = BytesReadFromFiles();
+    SelectRows({0});
+    SelectRows({1, 2});
+    SelectRows({1});
+    EXPECT_EQ(Marked(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(BytesReadFromFiles() - before, 0u);
+
+    // Now 2 x 2: only the first two pixels of the top row are looked at.
+    std::vector<uint8_t> smaller = FourByTwo();
+    smaller[18] = 2;
+    smaller[22] = 2;
+    Write("four.bmp", smaller);
+    before = BytesReadFromFiles();
+    SelectRows({0});
+    SelectRows({1});
+    EXPECT_EQ(Marked(), (std::vector<int>{1}));
+    // Its header; and the transparency page's keyed view texture decodes it
+    // once.
+    EXPECT_EQ(BytesReadFromFiles() - before, 26u + (trans() ? smaller.size() : 0u));
+}
+
 struct NestedCase {
     const char* name;
     bool levelDiffers, toleranceDiffers;

@@ -21,17 +21,23 @@
 #include "ui/units.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
+#include "view/gui/frmrenderscreen.h"
 
 namespace mirvak {
 
 namespace {
 
+// The bitmaps as the view's uploads keep them: a file is read once for
+// every change of it, not for every click.
+BitmapCache& KeptBitmaps(frmmirvak& main) { return TextureUploadsOf(*main.renderWindow->renderscreen).Bitmaps(); }
+
 // The preview of the highlighted bitmap.
-void PreviewHighlighted(frmgeometry& g) {
+void PreviewHighlighted(frmmirvak& main) {
+    frmgeometry& g = *main.geometryWindow;
     const std::string name = g.texturelist->FileName();
     QImage picture;
     if (!name.empty()) {
-        const ChosenBitmap read = ReadChosenBitmap(g.texturelist->Path(), name);
+        const ChosenBitmap read = ReadChosenBitmap(KeptBitmaps(main), g.texturelist->Path(), name);
         if (read.Picture) picture = PictureOf(read.Picture);
         if (picture.isNull()) picture = PlaceholderPicture();
     }
@@ -160,7 +166,7 @@ void BindTexturePanel(frmmirvak& main) {
 }
 
 void texturelist_KeyUp(frmmirvak& main) {
-    EndWithControls(main, [&main] { PreviewHighlighted(*main.geometryWindow); });
+    EndWithControls(main, [&main] { PreviewHighlighted(main); });
 }
 
 void texturelist_MouseUp(frmmirvak& main, int button) {
@@ -171,7 +177,7 @@ void texturelist_MouseUp(frmmirvak& main, int button) {
             g.texturelist->Refresh();
             if (g.texturelist->ListCount() > 0) g.texturelist->SetListIndex(0);
         }
-        PreviewHighlighted(g);
+        PreviewHighlighted(main);
     });
 }
 
@@ -180,7 +186,7 @@ void texturelist_DblClick(frmmirvak& main) {
     const std::string name = g.texturelist->FileName();
     if (name.empty()) return;
     const std::string folder = g.texturelist->Path();
-    const ChosenBitmap chosen = ReadChosenBitmap(folder, name);
+    const ChosenBitmap chosen = ReadChosenBitmap(KeptBitmaps(main), folder, name);
     if (!chosen.Picture) return ui::Warn(chosen.Refusal);
 
     State& state = main.state;

@@ -78,6 +78,11 @@ public:
     // that has not been told before.
     void ReportMissing();
 
+    // The bitmaps read for this view, each file read again only when it
+    // changed: the texture list's preview and the texture pages' marks read
+    // through them too.
+    BitmapCache& Bitmaps() { return cache_; }
+
 private:
     struct Held {
         std::shared_ptr<const Bitmap> bitmap;  // null: the placeholder

@@ -12,7 +12,8 @@
 
 namespace mirvak {
 
-bool MarkMatchingPixels(frmtexture& window, const State& state, const TintPageDescription& page, ui::ListBox& source) {
+bool MarkMatchingPixels(frmtexture& window, const State& state, const TintPageDescription& page, ui::ListBox& source,
+                        BitmapCache& bitmaps) {
     const TintPageControls controls = window.Page(page.Kind);
     ui::PictureBox& viewer = *controls.viewer;
     ui::ListBox& textures = *controls.texturelist;
@@ -33,8 +34,8 @@ bool MarkMatchingPixels(frmtexture& window, const State& state, const TintPageDe
     const Texture& texture = state.Textures[static_cast<size_t>(t)];
     if (!IsPlainFileName(texture.FileName)) return false;
     const std::string folder = state.ProjectFolder;
-    const auto size = ReadBitmapSize(folder.empty() || folder.back() == '/' ? folder + texture.FileName
-                                                                            : folder + "/" + texture.FileName);
+    const auto size = bitmaps.Size(folder.empty() || folder.back() == '/' ? folder + texture.FileName
+                                                                          : folder + "/" + texture.FileName);
     if (!size) return false;
 
     const QImage& canvas = viewer.Canvas();

@@ -82,7 +82,8 @@ void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageC
     }
 
     if (fx.Marks == MarksStep::Redraw)
-        MarkMatchingPixels(*main.textureWindow, state, page, *c.colours[0]);
+        MarkMatchingPixels(*main.textureWindow, state, page, *c.colours[0],
+                           TextureUploadsOf(*main.renderWindow->renderscreen).Bitmaps());
     else if (fx.Marks == MarksStep::Clear)
         c.viewer->Cls();
 
