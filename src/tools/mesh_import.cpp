@@ -20,6 +20,11 @@ bool NextName(int32_t& counter, int32_t* name) {
     return true;
 }
 
+bool HasFace(const StagedMeshImport& staged) {
+    return std::any_of(staged.Meshes.begin(), staged.Meshes.end(),
+                       [](const Mesh& mesh) { return !mesh.LODs[0].Faces.empty(); });
+}
+
 }  // namespace
 
 void RefuseMeshFile(int32_t line, std::string reason) { throw MeshFileError{line, std::move(reason)}; }
@@ -90,6 +95,13 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
         if (error.Failed()) {
             staged = StagedMeshImport{};
             return MeshImportRefusal(fileTitle, error);
+        }
+        if (!HasFace(staged)) {
+            // Nothing to bring in: no mesh, no default.bmp, no mark.
+            std::string text = "Nothing was imported from \"" + fileTitle + "\". No face could be read from it.";
+            if (const std::string passedOver = PassedOverMessage(staged); !passedOver.empty()) text += " " + passedOver;
+            staged = StagedMeshImport{};
+            return text;
         }
         why = StageDefaultTexture(state, staged.Textures);
         if (!why.empty()) {

@@ -108,7 +108,9 @@ enum class MeshFileKind { Obj, Dxf };
 // numbered on from the model's mesh count and pick counters), then stages
 // default.bmp (StageDefaultTexture). Changes nothing. Returns an empty
 // string, or the message the user is shown, which names the file and, for a
-// refused file, the line.
+// refused file, the line. A file that gives no face (an empty file, plain
+// text, an OBJ of vertices alone, a DXF without 3DFACE entities) is refused,
+// staging nothing, not even default.bmp.
 std::string StageMeshImport(const State& state, const std::string& path, const std::string& fileTitle,
                             MeshFileKind kind, StagedMeshImport& staged);
 

@@ -205,6 +205,42 @@ TEST(MeshImportStaging, ReadsTheFileAndTheDefaultTextureOrChangesNothing) {
     }
 }
 
+// A file that gives no face is refused as a whole: no mesh, no default.bmp,
+// the folder as it was, and the message says so (with what a DXF passed
+// over, when it passed something over).
+TEST(MeshImportStaging, AFileWithoutFacesIsRefused) {
+    const std::string entities = "  0\nSECTION\n  2\nENTITIES\n";
+    const std::string noFace = "Nothing was imported from \"m.x\". No face could be read from it.";
+    const struct {
+        const char* what;
+        std::string text;
+        MeshFileKind kind;
+        std::string message;
+    } cases[] = {
+        {"empty OBJ", "", MeshFileKind::Obj, noFace},
+        {"plain text", "Dear reader,\r\nthis is no model.\r\n", MeshFileKind::Obj, noFace},
+        {"vertices alone", "v 1 2 3\nv 4 5 6\nvt 0 1\nvn 0 0 1\n", MeshFileKind::Obj, noFace},
+        {"groups without faces", "g a\nv 0 0 0\ng b\n", MeshFileKind::Obj, noFace},
+        {"empty ENTITIES", entities + "  0\nENDSEC\n  0\nEOF\n", MeshFileKind::Dxf, noFace},
+        {"lines alone", entities + "  0\nLINE\n  8\n0\n  0\nLINE\n  0\nCIRCLE\n  0\nENDSEC\n", MeshFileKind::Dxf,
+         noFace + " Only 3DFACE entities are imported. Passed over: 2 LINE and 1 CIRCLE."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportProject project;
+        ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", SmallBitmap(5)), "");
+        ASSERT_EQ(WriteFileAtomically(project.root, "m.x", c.text), "");
+        const auto filesBefore = FileList(project.root);  // the project folder's too
+
+        StagedMeshImport staged;
+        EXPECT_EQ(StageMeshImport(project.state, project.root + "/m.x", "m.x", c.kind, staged), c.message);
+        EXPECT_TRUE(staged.Meshes.empty());
+        EXPECT_TRUE(staged.Textures.empty());
+        EXPECT_TRUE(staged.PassedOver.empty());
+        EXPECT_EQ(FileList(project.root), filesBefore);
+    }
+}
+
 // What the user is told after an import that went through: the polygons an
 // OBJ split as a fan, with their lines (ten at most), or the DXF's entities
 // passed over; nothing otherwise.
