@@ -15,6 +15,7 @@
 #include "model/value_text.h"
 #include "opt/opt_format.h"
 #include "opt/texture_bitmap.h"
+#include "util/file_clash.h"
 #include "util/file_io.h"
 
 namespace mirvak {
@@ -905,6 +906,32 @@ private:
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
+// Why the import's bitmaps may not be written: the bitmaps it would write
+// over that a texture record of the model names, holding other bytes (two
+// OPT files of one title give their bitmaps the same names). A bitmap that
+// holds the same bytes is taken as it is: the same file imported twice.
+std::string BitmapClash(const State& state, const std::vector<OptImportTexture>& textures,
+                        const std::vector<size_t>& written) {
+    std::unordered_set<std::string> recorded;
+    for (const Texture& texture : state.Textures) recorded.insert(texture.FileName);
+    std::vector<std::string> clashes;
+    for (const size_t t : written) {
+        const OptImportTexture& texture = textures[t];
+        if (recorded.count(texture.FileName) && CompareFileWith(state.ProjectFolder + "/" + texture.FileName,
+                                                                texture.BitmapBytes) == FileComparison::Different)
+            clashes.push_back(texture.FileName);
+    }
+    if (clashes.empty()) return {};
+    const bool one = clashes.size() == 1;
+    return std::string(one ? "Its texture would be written to " : "Its textures would be written to ") +
+           QuotedNames(clashes) +
+           (one ? ", which a texture of the model uses, and the project folder holds another picture under that "
+                  "name."
+                : ", which textures of the model use, and the project folder holds other pictures under those "
+                  "names.") +
+           " Rename the OPT file (its name begins the names of its bitmaps) and import it again.";
+}
+
 }  // namespace
 
 std::string ImportPrefix(std::string_view fileTitle) {
@@ -1006,17 +1033,6 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
             result.Failure = "The model cannot hold that many more meshes or textures.";
             return result;
         }
-        // Room first, in the staged model and in the model's lists, so that
-        // once the bitmaps are written nothing can fail.
-        StagedModel& model = result.Model;
-        model.Textures.reserve(staged.Textures.size());
-        model.Meshes = std::move(staged.Meshes);
-        model.MeshNames = std::move(staged.MeshNames);
-        model.Counters = staged.Counters;
-        model.MeshNames.resize(model.Meshes.size());
-        ReserveForStagedModel(state, model);
-        state.Textures.reserve(state.Textures.size() + staged.Textures.size());
-
         // A name the file stores in full more than once is written once,
         // with the later node's bitmap (what writing them one after another
         // would leave); every node still makes a record, showing that bitmap.
@@ -1029,6 +1045,23 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
             else
                 lastOfName[at->second] = t;
         }
+        if (std::string clash = BitmapClash(state, staged.Textures, lastOfName); !clash.empty()) {
+            result = OptImportResult{};
+            result.Failure = std::move(clash);
+            return result;
+        }
+
+        // Room first, in the staged model and in the model's lists, so that
+        // once the bitmaps are written nothing can fail.
+        StagedModel& model = result.Model;
+        model.Textures.reserve(staged.Textures.size());
+        model.Meshes = std::move(staged.Meshes);
+        model.MeshNames = std::move(staged.MeshNames);
+        model.Counters = staged.Counters;
+        model.MeshNames.resize(model.Meshes.size());
+        ReserveForStagedModel(state, model);
+        state.Textures.reserve(state.Textures.size() + staged.Textures.size());
+
         std::unordered_set<std::string> known;  // the records' names once the bitmaps are written
         for (const Texture& texture : state.Textures) known.insert(texture.FileName);
         for (const OptImportTexture& texture : staged.Textures) known.insert(texture.FileName);

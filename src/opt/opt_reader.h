@@ -106,7 +106,9 @@ struct OptImportResult {
 };
 
 // Stages a file's bytes for the model of an open project; when no mesh could
-// be read, changes nothing. Otherwise makes room in the model's lists for
+// be read, or when a bitmap it would write over a file of the project folder
+// that a texture record of the model names holds other bytes (another OPT
+// file of the same title), changes nothing. Otherwise makes room in the model's lists for
 // what it staged (so that appending it cannot fail), writes the texture
 // bitmaps into ProjectFolder, one per name (stopping at the first that
 // cannot be written: the textures from there on get no record, and the face

@@ -21,6 +21,7 @@
 #include "opt/opt_writer.h"
 #include "project/project_convert.h"
 #include "project/project_lines.h"
+#include "util/file_clash.h"
 #include "util/file_io.h"
 
 namespace mirvak {
@@ -214,6 +215,33 @@ std::string StageProjectBitmaps(const std::string& fromFolder, const std::string
     return {};
 }
 
+// Why the merge may not copy the other folder's bitmaps: those that would
+// replace a bitmap of the project folder that a texture of the model uses
+// with other bytes (the model's textures would show the other project's
+// pictures once the project is opened again, and in every export). A bitmap
+// holding the same bytes copies as any other.
+std::string BitmapClash(const std::string& path, const std::string& otherFolder, const std::string& projectFolder,
+                        const std::vector<Texture>& modelTextures) {
+    if (SameFile(otherFolder, projectFolder)) return {};
+    std::unordered_set<std::string> used;
+    for (const Texture& texture : modelTextures) used.insert(texture.FileName);
+    std::vector<std::string> clashes;
+    for (const std::string& name : ListBitmapFiles(otherFolder)) {
+        if (used.count(name) &&
+            CompareFiles(Joined(projectFolder, name), Joined(otherFolder, name)) == FileComparison::Different)
+            clashes.push_back(name);
+    }
+    if (clashes.empty()) return {};
+    const bool one = clashes.size() == 1;
+    return "Cannot merge \"" + path + "\": " + (one ? "the bitmap " : "the bitmaps ") + QuotedNames(clashes) +
+           " of its folder would replace " +
+           (one ? "the bitmap of that name in the project folder, which the model's textures use, and it holds "
+                  "another picture. Give it another name"
+                : "the bitmaps of those names in the project folder, which the model's textures use, and they hold "
+                  "other pictures. Give them other names") +
+           " in one of the two projects (the bitmap files and the textures naming them), and merge again.";
+}
+
 std::string CannotCopy(const std::string& otherFolder, const std::string& why) {
     return "Cannot copy the bitmaps of \"" + otherFolder + "\" into the project folder: " + why + ".";
 }
@@ -221,11 +249,12 @@ std::string CannotCopy(const std::string& otherFolder, const std::string& why) {
 }  // namespace
 
 std::string PrepareMerge(const std::string& path, PickCounters start, const std::string& projectFolder,
-                         PreparedMerge& merge) {
+                         const std::vector<Texture>& modelTextures, PreparedMerge& merge) {
     merge = PreparedMerge{};
     const std::string otherFolder = FolderOf(path);
     merge.OtherFolder = otherFolder;
     std::string why = StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project);
+    if (why.empty()) why = BitmapClash(path, otherFolder, projectFolder, modelTextures);
     if (why.empty()) {
         try {
             merge.Bitmaps = StagedFiles(projectFolder);

@@ -6,8 +6,11 @@
 // file, never write outside the project folder and keep the model whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <optional>
 
 #include "opt_file_view.h"
 #include "opt_import_fixture.h"
@@ -744,6 +747,90 @@ TEST(OptImport, BitmapWriteStopsAtTheFirstFailure) {
     EXPECT_EQ(files.count("small_TEX00000.BMP"), 1u);
     EXPECT_EQ(files.count("small_TEX00001.BMP"), 1u);
     EXPECT_EQ(ReadFileBytes(p.folder + "/small_TEX00000.BMP"), f.Read(f.bytes).Textures[0].BitmapBytes);
+}
+
+// The file with the 16 pixels of texture t (index i * 3 + t) changed, so
+// that its bitmap differs and nothing else does.
+std::vector<uint8_t> WithOtherPixels(std::vector<uint8_t> bytes, const std::vector<int>& textures) {
+    for (const int t : textures) {
+        std::vector<uint8_t> pixels(16);
+        for (size_t i = 0; i < 16; ++i) pixels[i] = static_cast<uint8_t>(i * 3 + static_cast<size_t>(t));
+        const auto at = std::search(bytes.begin(), bytes.end(), pixels.begin(), pixels.end());
+        EXPECT_NE(at, bytes.end()) << t;
+        if (at != bytes.end()) at[5] = 99;
+    }
+    return bytes;
+}
+
+// Another file of the same title names its bitmaps as the first did. Where
+// one would replace a bitmap that a texture of the model uses with other
+// bytes, nothing is imported and no file changes; the same bytes are taken
+// as they are, a file no record names is written over as before, and
+// another title brings bitmaps of its own.
+TEST(OptImport, AnotherFileOfTheSameTitleKeepsTheBitmapsTheModelUses) {
+    SmallFile f;
+    const std::string tail = " Rename the OPT file (its name begins the names of its bitmaps) and import it again.";
+    const struct {
+        std::vector<int> changed;  // textures whose pixels the second file changes
+        std::string failure;
+    } cases[] = {
+        {{2},
+         "Its texture would be written to \"small_TEX00002.BMP\", which a texture of the model uses, and the project "
+         "folder holds another picture under that name." +
+             tail},
+        {{0, 3},
+         "Its textures would be written to \"small_TEX00000.BMP\" and \"small_TEX00003.BMP\", which textures of the "
+         "model use, and the project folder holds other pictures under those names." +
+             tail},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        ImportProject p;
+        OptImportResult first = StageOptImport(p.state, f.bytes, "small.opt");
+        AppendAsImported(p.state, first);
+        ASSERT_EQ(p.state.TextureCount(), 4);
+        p.state.ModelChanged = kNoUnsavedChanges;
+        std::map<std::string, std::optional<std::vector<uint8_t>>> bitmaps;
+        for (const auto& [name, size] : FileList(p.folder)) bitmaps[name] = ReadFileBytes(p.folder + "/" + name);
+        const std::vector<Mesh> meshes = p.state.Meshes;
+        const std::vector<Texture> textures = p.state.Textures;
+
+        const std::vector<uint8_t> second = WithOtherPixels(f.bytes, c.changed);
+        OptImportResult result = StageOptImport(p.state, second, "small.opt");
+        AppendAsImported(p.state, result);
+        std::map<std::string, std::optional<std::vector<uint8_t>>> after;
+        for (const auto& [name, size] : FileList(p.folder)) after[name] = ReadFileBytes(p.folder + "/" + name);
+        EXPECT_EQ(after, bitmaps);
+        if (!c.failure.empty()) {
+            EXPECT_FALSE(result.Imported);
+            EXPECT_EQ(OptImportMessage(result, "small.opt"), "Nothing was imported from \"small.opt\". " + c.failure);
+            EXPECT_EQ(p.state.Meshes, meshes);
+            EXPECT_EQ(p.state.Textures, textures);
+            EXPECT_EQ(p.state.ModelChanged, kNoUnsavedChanges);
+
+            // Under another title it comes in beside the first.
+            OptImportResult renamed = StageOptImport(p.state, second, "small2.opt");
+            AppendAsImported(p.state, renamed);
+            EXPECT_TRUE(renamed.Imported);
+            EXPECT_EQ(p.state.Textures[4].FileName, "small2_TEX00000.BMP");
+            EXPECT_EQ(ReadFileBytes(p.folder + "/small_TEX00000.BMP"), bitmaps["small_TEX00000.BMP"]);
+        } else {
+            EXPECT_TRUE(result.Imported);
+            EXPECT_EQ(p.state.TextureCount(), 8);
+        }
+    }
+
+    // Bitmaps of those names that no record uses are written over.
+    ImportProject p;
+    ASSERT_EQ(WriteFileAtomically(p.folder, "small_TEX00002.BMP", std::string("left over")), "");
+    OptImportResult result = StageOptImport(p.state, WithOtherPixels(f.bytes, {2}), "small.opt");
+    EXPECT_TRUE(result.Imported);
+    for (const OptImportTexture& texture : f.Read(WithOtherPixels(f.bytes, {2})).Textures) {
+        if (texture.FileName == "p_TEX00002.BMP") {
+            EXPECT_EQ(ReadFileBytes(p.folder + "/small_TEX00002.BMP"), texture.BitmapBytes);
+        }
+    }
 }
 
 TEST(OptImport, NoProjectOpen) {

@@ -180,7 +180,7 @@ protected:
     }
     std::string Merge(const std::string& path, std::vector<Texture>& textures) {
         PreparedMerge merge;
-        std::string why = PrepareMerge(path, {}, mine, merge);
+        std::string why = PrepareMerge(path, {}, mine, textures, merge);
         if (why.empty()) why = CommitMerge(merge, mine, textures);
         return why;
     }
@@ -195,9 +195,12 @@ TEST_F(MergeBitmaps, CopiesEveryBitmapAndShowsItInEveryRecord) {
         textures[t].FileName = std::vector<std::string>{"a.bmp", "B.BMP", "c.bmp", "a.bmp"}[t];
         textures[t].Picture = ReadTextureBitmap(mine + "/c.bmp").bitmap;
     }
+    // The project folder's a.bmp, which records use, holds what the other
+    // folder's does: copied as any other.
+    WriteBitmap(mine + "/a.bmp", 1);
     PreparedMerge merge;
-    ASSERT_EQ(PrepareMerge(other + "/other.kvz", {}, mine, merge), "");
-    const std::vector<uint8_t> old = SmallBitmap(9);
+    ASSERT_EQ(PrepareMerge(other + "/other.kvz", {}, mine, textures, merge), "");
+    const std::vector<uint8_t> old = SmallBitmap(1);
     EXPECT_EQ(ReadText(mine + "/a.bmp"), std::string(old.begin(), old.end()));
     EXPECT_EQ(merge.BitmapNames, (std::vector<std::string>{"B.BMP", "a.bmp"}));
     ASSERT_EQ(merge.Project.Content.Textures.size(), 1u);
@@ -215,6 +218,54 @@ TEST_F(MergeBitmaps, CopiesEveryBitmapAndShowsItInEveryRecord) {
     }
 }
 
+// A bitmap of the other folder that would replace one of the project folder
+// that the model's textures use, with other bytes, stops the merge before
+// anything is copied, naming every such file; the same bytes copy. Files no
+// record uses (c.bmp here, which the other folder lacks, and B.BMP, which
+// the project folder lacks) are no clash.
+TEST_F(MergeBitmaps, ABitmapTheModelUsesIsNotReplacedByAnother) {
+    std::vector<Texture> textures(3);
+    for (size_t t = 0; t < textures.size(); ++t) {
+        textures[t].FileName = std::vector<std::string>{"a.bmp", "B.BMP", "c.bmp"}[t];
+        textures[t].Picture = ReadTextureBitmap(mine + "/c.bmp").bitmap;
+    }
+    const std::vector<Texture> recordsBefore = textures;
+    const std::string path = other + "/other.kvz";
+    const std::string advice =
+        " in one of the two projects (the bitmap files and the textures naming them), and merge again.";
+    const struct {
+        std::string prepare;
+        std::string why;
+    } cases[] = {
+        {"", "Cannot merge \"" + path +
+                 "\": the bitmap \"a.bmp\" of its folder would replace the bitmap of that name in the project "
+                 "folder, which the model's textures use, and it holds another picture. Give it another name" +
+                 advice},
+        {"other c.bmp", "Cannot merge \"" + path +
+                            "\": the bitmaps \"a.bmp\" and \"c.bmp\" of its folder would replace the bitmaps of "
+                            "those names in the project folder, which the model's textures use, and they hold other "
+                            "pictures. Give them other names" +
+                            advice},
+        {"same a.bmp", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prepare);
+        if (c.prepare == "other c.bmp") WriteBitmap(other + "/c.bmp", 4);
+        if (c.prepare == "same a.bmp") {
+            fs::remove(other + "/c.bmp");
+            WriteBitmap(mine + "/a.bmp", 1);
+        }
+        const auto before = FolderSnapshot(folder);
+        EXPECT_EQ(Merge(path, textures), c.why);
+        if (!c.why.empty()) {
+            EXPECT_EQ(FolderSnapshot(folder), before);
+            EXPECT_TRUE(textures == recordsBefore);
+        }
+    }
+    EXPECT_EQ(ReadText(mine + "/a.bmp"), ReadText(other + "/a.bmp"));
+    EXPECT_EQ(ReadText(mine + "/B.BMP"), ReadText(other + "/B.BMP"));
+}
+
 // What open and merge accept, the program can save and export.
 TEST_F(MergeBitmaps, OpenedAndMergedProjectsSaveAndExport) {
     WriteText(mine + "/mine.kvz", SampleText());
@@ -229,7 +280,7 @@ TEST_F(MergeBitmaps, OpenedAndMergedProjectsSaveAndExport) {
     opt_import_test::ExpectSavesAndExports(state);
 
     PreparedMerge merge;
-    ASSERT_EQ(PrepareMerge(other + "/other.kvz", opened.Content.Counters, mine, merge), "");
+    ASSERT_EQ(PrepareMerge(other + "/other.kvz", opened.Content.Counters, mine, state.Textures, merge), "");
     ASSERT_EQ(CommitMerge(merge, mine, state.Textures), "");
     ProjectContent& merged = merge.Project.Content;
     state.Meshes.insert(state.Meshes.end(), merged.Meshes.begin(), merged.Meshes.end());
@@ -258,7 +309,9 @@ TEST_F(MergeBitmaps, NeverCopiesAFileOntoItself) {
 // not rewritten.
 TEST_F(MergeBitmaps, RefusedMergeChangesNoFile) {
     for (int k = 0; k < 3; ++k) WriteBitmap(mine + "/gen_00" + std::to_string(k) + ".bmp", 50);
-    for (int k = 0; k < 3; ++k) WriteBitmap(other + "/gen_00" + std::to_string(k) + ".bmp", static_cast<uint8_t>(k));
+    // gen_000, which a record uses, the same in both folders.
+    for (int k = 0; k < 3; ++k)
+        WriteBitmap(other + "/gen_00" + std::to_string(k) + ".bmp", static_cast<uint8_t>(k == 0 ? 50 : k));
     // gen_002 is larger than the disk has room for.
     std::array<uint8_t, 1024> palette{};
     ASSERT_EQ(
@@ -294,7 +347,7 @@ TEST_F(MergeBitmaps, RefusedMergeChangesNoFile) {
     EXPECT_EQ(FolderSnapshot(folder), withFolder);
 
     PreparedMerge merge;
-    EXPECT_NE(PrepareMerge(other + "/other.kvz", {}, folder + "/gone", merge), "");
+    EXPECT_NE(PrepareMerge(other + "/other.kvz", {}, folder + "/gone", textures, merge), "");
     EXPECT_EQ(FolderSnapshot(folder), withFolder);
 }
 
