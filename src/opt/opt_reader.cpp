@@ -17,6 +17,7 @@
 #include "opt/texture_bitmap.h"
 #include "util/file_clash.h"
 #include "util/file_io.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 
@@ -155,6 +156,20 @@ public:
     OptReader(const uint8_t* data, size_t size, const std::string& prefix, int32_t firstMesh, PickCounters start)
         : file_(data, size), prefix_(prefix), firstMesh_(firstMesh) {
         out_.Counters = start;
+    }
+
+    // What Run will stage, counted in a walk through the same nodes that
+    // makes no record: the textures' pixels, and the faces and meshes of
+    // the mesh pass. A walk that stops counts what it reached; the passes
+    // read no further than it.
+    StagedCounts Count() {
+        StagedCounts counts;
+        if (!ReadHeader()) return counts;
+        counting_ = &counts;
+        RunPass("textures", &OptReader::ReadTextures);
+        RunPass("meshes", &OptReader::CountFaces);
+        counting_ = nullptr;
+        return counts;
     }
 
     StagedOptImport Run() {
@@ -488,6 +503,14 @@ private:
         std::array<uint8_t, 512> words{};
         std::copy_n(file_.Span(palette8, 512, "a texture's palette"), 512, words.begin());
 
+        if (counting_) {
+            // The picture with its pixels, and the bitmap's rows padded to
+            // 4 bytes behind its header and palette.
+            ++counting_->Textures;
+            counting_->PictureBytes +=
+                int64_t{sizeof(Bitmap)} + 64 + 2 * int64_t{levelSize} + 3 * int64_t{height} + 1078;
+            return;
+        }
         OptImportTexture texture;
         texture.FileName = fileName;
         auto picture = std::make_shared<Bitmap>();
@@ -528,6 +551,29 @@ private:
                 } else if (child.Type == LODGroupNode) {
                     ReadLods(mesh, child);
                 }
+            });
+        });
+    }
+
+    // The faces of every LOD the mesh pass reads, as their nodes announce
+    // them; a LOD's room reserved for more when its group announces more.
+    // Each face's texture slot 0 names a texture of the import: a name held
+    // apart when the prefix makes it long.
+    void CountFaces() {
+        const bool longNames = prefix_.size() + 1 + kTextureNameBytes + 4 > kNameHeldInString;
+        ForEachMesh([&](int32_t, const Node& top) {
+            ++counting_->Meshes;
+            ForEachFaceGroup(top, [&](int32_t, const Node& faceGroup) {
+                int64_t faces = 0;
+                ForEachFaceData(faceGroup, [&](const Node& node, int64_t) {
+                    const int64_t count = node.DataCount;
+                    file_.Need(node.At + kFaceDataStart, kFaceRecordSize * count, "a face data node");
+                    Spend(kFaceRecordSize * count);
+                    faces += count;
+                });
+                faces = std::max(faces, FaceCountOf(faceGroup));
+                counting_->Faces += faces;
+                if (longNames) counting_->LongNames += faces;
             });
         });
     }
@@ -890,6 +936,7 @@ private:
     const std::string& prefix_;
     const int32_t firstMesh_;
     StagedOptImport out_;
+    StagedCounts* counting_ = nullptr;  // counting only (Count)
     struct ProblemNote {
         std::vector<const char*> Passes;  // empty: a sentence of its own
         std::string Text;
@@ -930,6 +977,14 @@ std::string BitmapClash(const State& state, const std::vector<OptImportTexture>&
                 : ", which textures of the model use, and the project folder holds other pictures under those "
                   "names.") +
            " Rename the OPT file (its name begins the names of its bitmaps) and import it again.";
+}
+
+// Nothing imported: the memory the model or the file needs is not there
+// ("it needs about ... are available").
+OptImportResult MemoryRefusal(const std::string& shortfall) {
+    OptImportResult result;
+    result.Failure = "I" + shortfall.substr(1) + ".";
+    return result;
 }
 
 }  // namespace
@@ -1014,6 +1069,12 @@ StagedOptImport ReadOptFile(const uint8_t* data, size_t size, const std::string&
     return OptReader(data ? data : &none, size, importPrefix, firstMesh, start).Run();
 }
 
+StagedCounts CountOptFile(const uint8_t* data, size_t size, const std::string& importPrefix) {
+    if (data == nullptr) size = 0;
+    static const uint8_t none = 0;
+    return OptReader(data ? data : &none, size, importPrefix, 0, PickCounters{}).Count();
+}
+
 OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle) {
     OptImportResult result;
     if (state.ProjectFolder.empty()) {
@@ -1021,8 +1082,12 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
         return result;
     }
     try {
-        StagedOptImport staged = ReadOptFile(bytes.data(), bytes.size(), ImportPrefix(fileTitle), state.MeshCount(),
-                                             PickCounters::Of(state));
+        const std::string prefix = ImportPrefix(fileTitle);
+        const std::string shortfall =
+            MemoryShortfall(StagedModelBytes(CountOptFile(bytes.data(), bytes.size(), prefix)));
+        if (!shortfall.empty()) return MemoryRefusal(shortfall);
+        StagedOptImport staged =
+            ReadOptFile(bytes.data(), bytes.size(), prefix, state.MeshCount(), PickCounters::Of(state));
         result.Problems = std::move(staged.Problems);
         if (staged.Meshes.empty()) {
             result.Failure = "No mesh could be read from it.";
@@ -1112,7 +1177,8 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
 }
 
 OptImportResult StageOptImportFile(State& state, const std::string& path, const std::string& fileTitle) {
-    std::string why;
+    std::string why = MemoryShortfallToRead(path);
+    if (!why.empty()) return MemoryRefusal(why);
     const auto bytes = ReadFileBytes(path, &why, static_cast<uint64_t>(OptBuffer::kMaxSize));
     if (!bytes) {
         OptImportResult result;

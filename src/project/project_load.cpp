@@ -23,6 +23,7 @@
 #include "project/project_lines.h"
 #include "util/file_clash.h"
 #include "util/file_io.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 
@@ -47,7 +48,8 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
                                     StagedProject& staged) {
     ConvertedProject converted;
     {
-        std::string why;
+        std::string why = MemoryShortfallToRead(path);
+        if (!why.empty()) return DescribeProjectError(kCannotOpen, path, {0, why});
         const auto bytes = ReadFileBytes(path, &why);
         if (!bytes) return DescribeProjectError(kCannotOpen, path, {0, why});
         const std::string_view text = AsText(*bytes);
@@ -57,7 +59,7 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
             staged.Converted = true;
         }
         const std::string_view current = staged.Converted ? std::string_view(converted.Text) : text;
-        ProjectFileError error = ParseProjectFile(current, start, staged.Content);
+        ProjectFileError error = ParseProjectFile(current, start, staged.Content, AvailableMemory());
         if (error.Failed()) {
             if (staged.Converted) error.Line = SourceLine(converted, error.Line);
             return DescribeProjectError(kCannotOpen, path, error);

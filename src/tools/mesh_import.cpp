@@ -9,6 +9,7 @@
 #include "tools/dxf_reader.h"
 #include "tools/obj_reader.h"
 #include "util/file_io.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 
@@ -26,6 +27,22 @@ bool HasFace(const StagedMeshImport& staged) {
 }
 
 }  // namespace
+
+uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces) {
+    StagedCounts staged;
+    staged.Meshes = static_cast<int64_t>(counts.FacesPerMesh.size());
+    staged.Faces = counts.Faces;
+    staged.Textures = 1;  // default.bmp
+    // The OBJ's lists of positions, texture coordinates and normals, and a
+    // DXF's layer of each mesh.
+    staged.OtherBytes = 12 * counts.Vertices + 8 * counts.TexCoords + 12 * counts.Normals + 96 * staged.Meshes;
+    // The vertex normals the import ends with sort every corner of LOD 0 of
+    // the whole model by its position: per face its normal, four corner
+    // entries of 16 bytes and four results.
+    constexpr int64_t kVertexNormalsPerFace = 12 + 4 * 16 + 4 * 12;
+    return StagedModelBytes(staged) +
+           static_cast<uint64_t>(kVertexNormalsPerFace * (std::max<int64_t>(modelFaces, 0) + counts.Faces));
+}
 
 void RefuseMeshFile(int32_t line, std::string reason) { throw MeshFileError{line, std::move(reason)}; }
 
@@ -85,13 +102,21 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
                             MeshFileKind kind, StagedMeshImport& staged) {
     staged = StagedMeshImport{};
     try {
-        std::string why;
+        std::string why = MemoryShortfallToRead(path);
+        if (!why.empty()) return MeshImportRefusal(fileTitle, {0, why});
         const auto bytes = ReadFileBytes(path, &why);
         if (!bytes) return "Nothing was imported from \"" + fileTitle + "\". " + why + ".";
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        const MeshFileCounts counts = kind == MeshFileKind::Obj ? CountObjFile(text) : CountDxfFile(text);
+        int64_t modelFaces = 0;
+        for (const Mesh& mesh : state.Meshes)
+            if (!mesh.LODs.empty()) modelFaces += mesh.LODs[0].FaceCount();
+        why = MemoryShortfall(MeshImportBytes(counts, modelFaces));
+        if (!why.empty()) return MeshImportRefusal(fileTitle, {0, why});
         const PickCounters start = PickCounters::Of(state);
-        const MeshFileError error = kind == MeshFileKind::Obj ? ReadObjFile(text, state.MeshCount(), start, staged)
-                                                              : ReadDxfFile(text, start, staged);
+        const MeshFileError error = kind == MeshFileKind::Obj
+                                        ? ReadObjFile(text, state.MeshCount(), start, staged, &counts)
+                                        : ReadDxfFile(text, start, staged, &counts);
         if (error.Failed()) {
             staged = StagedMeshImport{};
             return MeshImportRefusal(fileTitle, error);

@@ -60,6 +60,25 @@ struct StagedMeshImport {
     std::vector<int32_t> FanSplitLines;
 };
 
+// What a mesh file will give, counted before it is read, without reading a
+// number: the faces of each mesh it makes, in order (at least as many as the
+// read stages), and the entries of the OBJ's "v", "vt" and "vn" lists. The
+// read reserves its lists to these counts, and the command refuses a file
+// whose model would not fit the memory (StageMeshImport).
+struct MeshFileCounts {
+    std::vector<int64_t> FacesPerMesh;
+    int64_t Faces = 0;
+    int64_t Vertices = 0;
+    int64_t TexCoords = 0;
+    int64_t Normals = 0;
+};
+
+// The bytes importing a file of these counts takes: its staged meshes and
+// faces with default.bmp, the reader's lists beside them, and the work of
+// the calculators the import ends with over LOD 0 of the model's faces
+// (modelFaces) and the new ones.
+uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces);
+
 // Why a file is refused: the 1-based line it stopped at (0 when no line
 // applies) and the reason. An empty reason is success.
 struct MeshFileError {
@@ -110,7 +129,9 @@ enum class MeshFileKind { Obj, Dxf };
 // string, or the message the user is shown, which names the file and, for a
 // refused file, the line. A file that gives no face (an empty file, plain
 // text, an OBJ of vertices alone, a DXF without 3DFACE entities) is refused,
-// staging nothing, not even default.bmp.
+// staging nothing, not even default.bmp; so is a file whose model needs
+// more memory than the process can get (counted first: MeshFileCounts,
+// MemoryShortfall), before its model is built.
 std::string StageMeshImport(const State& state, const std::string& path, const std::string& fileTitle,
                             MeshFileKind kind, StagedMeshImport& staged);
 

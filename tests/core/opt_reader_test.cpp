@@ -14,6 +14,7 @@
 
 #include "opt_file_view.h"
 #include "opt_import_fixture.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 namespace {
@@ -829,6 +830,47 @@ TEST(OptImport, AnotherFileOfTheSameTitleKeepsTheBitmapsTheModelUses) {
     for (const OptImportTexture& texture : f.Read(WithOtherPixels(f.bytes, {2})).Textures) {
         if (texture.FileName == "p_TEX00002.BMP") {
             EXPECT_EQ(ReadFileBytes(p.folder + "/small_TEX00002.BMP"), texture.BitmapBytes);
+        }
+    }
+}
+
+// The model a file would bring is counted before it is read (faces,
+// meshes, textures with their pixels): a file whose model needs more memory
+// than the process can get is refused, naming both, and no bitmap is
+// written; one too large to be read is refused before it is read. What the
+// count gives fits exactly.
+TEST(OptImport, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    SmallFile f;
+    const StagedCounts counts = CountOptFile(f.bytes.data(), f.bytes.size(), ImportPrefix("small.opt"));
+    EXPECT_EQ(counts.Meshes, 2);
+    EXPECT_EQ(counts.Faces, 4);
+    EXPECT_EQ(counts.LongNames, 4);  // "small_TEX00000.BMP" and the like
+    EXPECT_EQ(counts.Textures, 4);
+    const uint64_t need = StagedModelBytes(counts);
+    ImportProject p;
+    ASSERT_EQ(WriteFileAtomically(p.root, "small.opt", f.bytes), "");
+    const struct {
+        uint64_t room;
+        std::string message;  // empty: imported
+    } cases[] = {
+        {need - 1, "Nothing was imported from \"small.opt\". It needs about " +
+                       std::to_string((need + kMiB - 1) / kMiB) + " MB of memory, and " +
+                       std::to_string((need - 1) / kMiB) + " MB are available."},
+        {f.bytes.size() - 1, "Nothing was imported from \"small.opt\". It needs about " +
+                                 std::to_string((f.bytes.size() + kMiB - 1) / kMiB) + " MB of memory, and " +
+                                 std::to_string((f.bytes.size() - 1) / kMiB) + " MB are available."},
+        {need, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        ScopedAvailableMemory room(c.room);
+        const auto files = FileList(p.folder);
+        OptImportResult result = StageOptImportFile(p.state, p.root + "/small.opt", "small.opt");
+        EXPECT_EQ(OptImportMessage(result, "small.opt"), c.message);
+        EXPECT_EQ(result.Imported, c.message.empty());
+        if (!c.message.empty()) {
+            EXPECT_EQ(FileList(p.folder), files);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "opt_import_fixture.h"
 #include "project/project_load.h"
 #include "texture_test_util.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 namespace {
@@ -130,19 +131,85 @@ TEST_F(ProjectLoad, OlderFileInAReadOnlyFolder) {
 // A project file there is memory enough to read but not to hold as a model
 // is refused with that reason, for open and merge alike (both stage through
 // here): here 1 MiB of blanks after a texture count as large as they allow
-// room for, records of some 140 bytes each.
+// room for, records of some 140 bytes each. The records are counted before
+// they are made, and refused naming what they need; where nothing tells
+// what the process can get, the want of memory itself is the message.
 TEST_F(ProjectLoad, WantOfMemoryIsAMessage) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program instead";
     WriteText(folder + "/big.kvz", "v1.1\r\n 0 \r\n 170000 \r\n" + std::string(size_t{1} << 20, ' '));
     file_test::FreshProcessDeathTests fresh;
     EXPECT_EXIT(
         {
+            if (!file_test::LimitMemoryTo(kMemoryReserve + (uint64_t{16} << 20))) file_test::ExitTelling("no limit");
+            StagedProject staged;
+            file_test::ExitTelling(StageProjectFile(folder + "/big.kvz", {}, InFolder(folder), staged));
+        },
+        ::testing::ExitedWithCode(0),
+        "Cannot open the project file \".*/big.kvz\": it needs more than [0-9]+ MB of memory, and [0-9]+ MB are "
+        "available\\.");
+    EXPECT_EXIT(
+        {
             if (!file_test::LimitMemoryTo(uint64_t{16} << 20)) file_test::ExitTelling("no limit");
+            ScopedAvailableMemory unknown(std::nullopt);
             StagedProject staged;
             file_test::ExitTelling(StageProjectFile(folder + "/big.kvz", {}, InFolder(folder), staged));
         },
         ::testing::ExitedWithCode(0),
         "Cannot open the project file \".*/big.kvz\": there is not enough memory to read it\\.");
+}
+
+// Open and merge of a model larger than the memory the process can get: the
+// records are counted as the file announces them, and the file is refused
+// as soon as those counted need more (here 170,000 texture records of the
+// texture count, on 2 MiB); a file too large to be read is refused before
+// it is read. Nothing of the project folder changes.
+TEST_F(ProjectLoad, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    const std::string other = folder + "/other";
+    State model;
+    GeneratorOptions options;
+    options.meshCount = 4;
+    options.faceCount = 20000;
+    options.textureCount = 2;
+    options.textureSize = 8;
+    fs::create_directory(other);
+    ASSERT_EQ(GenerateModel(model, options, other), "");
+    ASSERT_EQ(WriteProjectFile(model, other, "big.kvz"), "");
+    WriteText(other + "/textures.kvz", "v1.1\r\n 0 \r\n 170000 \r\n" + std::string(size_t{1} << 20, ' '));
+    const std::string big = other + "/big.kvz", textures = other + "/textures.kvz";
+    const uint64_t size = fs::file_size(big);
+    const auto before = FolderSnapshot(folder);
+    const auto cannot = [](const std::string& path) {
+        return "Cannot open the project file \"" + path + "\": it needs ";
+    };
+    const struct {
+        std::string path;
+        uint64_t room;
+        std::string start, end;  // empty: read
+    } cases[] = {
+        {textures, 2 * kMiB, cannot(textures) + "more than ", " MB of memory, and 2 MB are available."},
+        {big, size - 1, cannot(big) + "about " + std::to_string((size + kMiB - 1) / kMiB) + " MB of memory, and ",
+         std::to_string((size - 1) / kMiB) + " MB are available."},
+        {big, 64 * kMiB, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.room));
+        ScopedAvailableMemory room(c.room);
+        StagedProject staged;
+        const std::string why = StageProjectFile(c.path, {}, InFolder(other), staged);
+        EXPECT_TRUE(why.starts_with(c.start) && why.ends_with(c.end)) << why;
+        EXPECT_EQ(staged.Content.Meshes.size(), c.start.empty() ? 4u : 0u);
+        const std::string mine = folder + "/mine";
+        fs::create_directory(mine);
+        const auto mineBefore = FolderSnapshot(folder);
+        PreparedMerge merge;
+        EXPECT_EQ(PrepareMerge(c.path, {}, mine, {}, merge), why);
+        if (!why.empty()) {
+            EXPECT_EQ(FolderSnapshot(folder), mineBefore);
+        }
+        fs::remove_all(mine);
+    }
+    EXPECT_EQ(FolderSnapshot(folder), before);
 }
 
 TEST_F(ProjectLoad, UnreadableFileIsReported) {

@@ -12,6 +12,7 @@
 #include "app/gui/frmstatusbar.h"
 #include "import_fixture.h"
 #include "tools/gui/mesh_import_commands.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 namespace {
@@ -294,7 +295,7 @@ TEST_F(MeshImportTest, RefusalsChangeNothing) {
         std::string name;
         bool dxf;
         std::string text;          // the file; none when empty
-        std::string prepare;       // "no default", "bad default", "no project", "empty file"
+        std::string prepare;       // "no default", "bad default", "no project", "empty file", "short of memory"
         std::string messageStart;  // empty: no message
     };
     const std::vector<Case> cases = {
@@ -311,12 +312,19 @@ TEST_F(MeshImportTest, RefusalsChangeNothing) {
          "Nothing was imported from \"fine.dxf\". The default texture \""},
         {"fine.obj", false, "g\nv 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n", "no project", "The bitmap \""},
         // No face: nothing of default.bmp comes in, and the model stays unmarked.
-        {"empty.obj", false, "", "empty file", "Nothing was imported from \"empty.obj\". No face could be read from it."},
+        {"empty.obj", false, "", "empty file",
+         "Nothing was imported from \"empty.obj\". No face could be read from it."},
         {"points.obj", false, "v 1 2 3\nv 4 5 6\n", "",
          "Nothing was imported from \"points.obj\". No face could be read from it."},
         {"letter.obj", false, "Dear reader,\nthis is no model.\n", "",
          "Nothing was imported from \"letter.obj\". No face could be read from it."},
-        {"empty.dxf", true, DxfEntities(""), "", "Nothing was imported from \"empty.dxf\". No face could be read from it."},
+        {"empty.dxf", true, DxfEntities(""), "",
+         "Nothing was imported from \"empty.dxf\". No face could be read from it."},
+        // Less memory than the file's model needs, or than the file itself.
+        {"fine.obj", false, "g\nv 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n", "short of memory",
+         "Nothing was imported from \"fine.obj\". It needs about 1 MB of memory, and 0 MB are available."},
+        {"fine.dxf", true, DxfEntities(DxfFace("A", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}})), "short of memory",
+         "Nothing was imported from \"fine.dxf\". It needs about 1 MB of memory, and 0 MB are available."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " " + c.prepare);
@@ -331,7 +339,10 @@ TEST_F(MeshImportTest, RefusalsChangeNothing) {
         }
         Calls().clear();
         const Snapshot before = Take();
+        std::optional<ScopedAvailableMemory> room;
+        if (c.prepare == "short of memory") room.emplace(0);
         Import(c.dxf ? W().dxfimportmenu : W().objimportmenu, path);
+        room.reset();
         EXPECT_TRUE(Take() == before);
         EXPECT_TRUE(Steps().empty());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -25,6 +25,7 @@
 #include "project/gui/project_commands.h"
 #include "texture/gui/frmtexture.h"
 #include "util/file_io.h"
+#include "util/memory_room.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -185,6 +186,25 @@ TEST_F(OptImportTest, NothingReadableLeavesEverythingAsItWas) {
         EXPECT_TRUE(Calls().empty());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+// A file whose model needs more memory than the process can get is refused
+// before it is read, naming both, and nothing changes.
+TEST_F(OptImportTest, AFileLargerThanTheMemoryLeavesEverythingAsItWas) {
+    const std::string path = WriteSourceOpt(start + "/src", 3);
+    const Snapshot before = Take();
+    {
+        ScopedAvailableMemory room(0);
+        Import(Choice(path));
+    }
+    EXPECT_TRUE(Take() == before);
+    EXPECT_EQ(
+        Dialogs().MsgBoxPrompts(),
+        std::vector<std::string>{
+            "Nothing was imported from \"src(xwa).opt\". It needs about 1 MB of memory, and 0 MB are available."});
+    EXPECT_EQ(Dialogs().History().back().Title, "import .OPT");
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // Two different ship.opt files from two folders: the second would write its

@@ -29,6 +29,7 @@
 #include "project/project_file.h"
 #include "project/project_load.h"
 #include "texture/gui/frmtexture.h"
+#include "util/memory_room.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -645,6 +646,22 @@ TEST_F(ProjectCommandsTest, FailedOpenLeavesEverythingAsItWas) {
         EXPECT_NE(prompts[1].find(c.message), std::string::npos) << prompts[1];
     }
 
+    // A project whose model needs more memory than the process can get.
+    {
+        const Snapshot before = Take();
+        Dialogs().ClearHistory();
+        Dialogs().QueueMsgBox(ui::vbYes);
+        {
+            ScopedAvailableMemory room(0);
+            Open(good);
+        }
+        ExpectSame(Take(), before);
+        const auto prompts = Dialogs().MsgBoxPrompts();
+        ASSERT_EQ(prompts.size(), 2u);
+        EXPECT_EQ(prompts[1], "Cannot open the project file \"" + good +
+                                  "\": it needs about 1 MB of memory, and 0 MB are available.");
+    }
+
     // A file that is not there, a cancelled dialog, No on the question.
     const Snapshot before = Take();
     Dialogs().ClearHistory();
@@ -890,6 +907,20 @@ TEST_F(ProjectCommandsTest, FailedMergeLeavesEverythingAsItWas) {
                       "name in one of the two projects (the bitmap files and the textures naming them), and merge "
                       "again."});
         EXPECT_EQ(Dialogs().History().back().Title, "import .KVZ");
+    }
+    // A project whose model needs more memory than the process can get.
+    {
+        fs::remove(other + "/f1.bmp");
+        const Snapshot before = Take();
+        Dialogs().ClearHistory();
+        {
+            ScopedAvailableMemory room(0);
+            Merge(other + "/other.kvz");
+        }
+        ExpectSame(Take(), before);
+        EXPECT_EQ(Dialogs().MsgBoxPrompts(),
+                  std::vector<std::string>{"Cannot open the project file \"" + other +
+                                           "/other.kvz\": it needs about 1 MB of memory, and 0 MB are available."});
     }
     // Cancelled: nothing, not even the flag.
     const Snapshot before = Take();
