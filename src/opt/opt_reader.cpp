@@ -555,25 +555,32 @@ private:
         });
     }
 
-    // The faces of every LOD the mesh pass reads, as their nodes announce
-    // them; a LOD's room reserved for more when its group announces more.
-    // Each face's texture slot 0 names a texture of the import: a name held
-    // apart when the prefix makes it long.
+    // The faces of every LOD the mesh pass reads: the room it reserves for
+    // a LOD (what the LOD's group announces), and the faces of its nodes
+    // beyond that, counted as each node is met, so that a walk that stops
+    // has counted all the mesh pass reads. Each face's texture slot 0 names
+    // a texture of the import: a name held apart when the prefix makes it
+    // long.
     void CountFaces() {
         const bool longNames = prefix_.size() + 1 + kTextureNameBytes + 4 > kNameHeldInString;
+        const auto add = [&](int64_t faces) {
+            counting_->Faces += faces;
+            if (longNames) counting_->LongNames += faces;
+        };
         ForEachMesh([&](int32_t, const Node& top) {
             ++counting_->Meshes;
             ForEachFaceGroup(top, [&](int32_t, const Node& faceGroup) {
-                int64_t faces = 0;
+                const int64_t reserved = FaceCountOf(faceGroup);
+                add(reserved);
+                int64_t read = 0;
                 ForEachFaceData(faceGroup, [&](const Node& node, int64_t) {
                     const int64_t count = node.DataCount;
                     file_.Need(node.At + kFaceDataStart, kFaceRecordSize * count, "a face data node");
                     Spend(kFaceRecordSize * count);
-                    faces += count;
+                    const int64_t before = std::max(read, reserved);
+                    read += count;
+                    add(std::max(read, reserved) - before);
                 });
-                faces = std::max(faces, FaceCountOf(faceGroup));
-                counting_->Faces += faces;
-                if (longNames) counting_->LongNames += faces;
             });
         });
     }

@@ -54,6 +54,10 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
         if (!bytes) return DescribeProjectError(kCannotOpen, path, {0, why});
         const std::string_view text = AsText(*bytes);
         if (FirstLine(text) != kProjectVersion) {
+            // The converted text, about as long, and the line of the older
+            // file each of its lines came from.
+            why = MemoryShortfall(2 * static_cast<uint64_t>(text.size()));
+            if (!why.empty()) return DescribeProjectError(kCannotConvert, path, {0, why});
             ProjectFileError error = ConvertProjectText(text, converted);
             if (error.Failed()) return DescribeProjectError(kCannotConvert, path, error);
             staged.Converted = true;

@@ -1,5 +1,7 @@
 #include "tools/dxf_reader.h"
 
+#include <array>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -54,7 +56,19 @@ private:
         return true;
     }
 
-    int32_t Code(std::string_view text) const {
+    // A file writes the same few codes over and over (0, 8, 10, 20, 30,
+    // ...): the value of a code text of up to 8 bytes is kept by its bytes,
+    // so each is parsed once.
+    int32_t Code(std::string_view text) {
+        if (text.empty() || text.size() > sizeof(uint64_t)) return ParseCode(text);
+        uint64_t key = 0;
+        std::memcpy(&key, text.data(), text.size());
+        CodeSlot& slot = codes_[(key * 0x9E3779B97F4A7C15u) >> 58];
+        if (slot.Length != text.size() || slot.Key != key) slot = {key, text.size(), ParseCode(text)};
+        return slot.Code;
+    }
+
+    int32_t ParseCode(std::string_view text) const {
         size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
         bool digits = i < text.size();
         for (; i < text.size(); ++i) digits = digits && text[i] >= '0' && text[i] <= '9';
@@ -63,9 +77,16 @@ private:
         return *code;
     }
 
+    struct CodeSlot {
+        uint64_t Key = 0;
+        size_t Length = 0;  // 0: empty
+        int32_t Code = 0;
+    };
+
     const char* p_;
     const char* end_;
     int32_t line_ = 0;
+    std::array<CodeSlot, 64> codes_{};
 };
 
 // The corner coordinate groups of a 3DFACE: 10 + k, 20 + k, 30 + k for

@@ -163,8 +163,18 @@ struct SmallFile {
     }
     int64_t TopEntry(int m, int k) const { return View().At(Top(m).ChildTable) + 4 * k; }
 
+    // The file read; the count taken before an import covers what it gave
+    // (the memory it was let have), whatever the file holds.
     StagedOptImport Read(const std::vector<uint8_t>& b, int32_t firstMesh = 0) const {
-        return ReadOptFile(b.data(), b.size(), "p", firstMesh, PickCounters{});
+        StagedOptImport staged = ReadOptFile(b.data(), b.size(), "p", firstMesh, PickCounters{});
+        const StagedCounts counts = CountOptFile(b.data(), b.size(), "p");
+        int64_t faces = 0;
+        for (const Mesh& mesh : staged.Meshes)
+            for (const MeshLOD& lod : mesh.LODs) faces += lod.FaceCount();
+        EXPECT_LE(faces, counts.Faces);
+        EXPECT_LE(static_cast<int64_t>(staged.Meshes.size()), counts.Meshes);
+        EXPECT_EQ(static_cast<int64_t>(staged.Textures.size()), counts.Textures);
+        return staged;
     }
 
     ImportProject project;
@@ -383,6 +393,24 @@ TEST(OptReader, FacesWithoutReadTexturesAreBlank) {
     // Two passes stopping at one place for one reason: one sentence.
     EXPECT_EQ(staged.Problems, std::vector<std::string>{"Reading the textures and face textures stopped at mesh 2, "
                                                         "LOD 1: a pointer leads outside the file."});
+}
+
+// The second face data node of mesh 1's high LOD lies outside the file: the
+// mesh pass keeps the face of the first, and the count taken before the
+// read (Read checks it) has counted it.
+TEST(OptReader, TheCountCoversFacesReadBeforeAPassStops) {
+    SmallFile f;
+    std::vector<uint8_t> b = f.bytes;
+    const NodeView group = f.View().Child(f.LodGroup(0), 0);
+    int faceData = 0;
+    for (int k = 0; k < group.ChildCount && faceData < 2; ++k) {
+        if (Get32(b, f.FaceGroupEntry(0, 0, k)) == 0 || f.FaceGroupChild(0, 0, k).Type != FaceDataNode) continue;
+        if (++faceData == 2) Put32(b, f.FaceGroupEntry(0, 0, k), INT32_MAX - 16);
+    }
+    ASSERT_EQ(faceData, 2);
+    const StagedOptImport staged = f.Read(b);
+    ASSERT_FALSE(staged.Meshes.empty());
+    EXPECT_EQ(staged.Meshes[0].LODs[0].FaceCount(), 1);
 }
 
 TEST(OptReader, TextureWhoseSizeDoesNotMatchItsPixelsEndsTheTexturePass) {

@@ -162,7 +162,8 @@ TEST_F(ProjectLoad, WantOfMemoryIsAMessage) {
 // records are counted as the file announces them, and the file is refused
 // as soon as those counted need more (here 170,000 texture records of the
 // texture count, on 2 MiB); a file too large to be read is refused before
-// it is read. Nothing of the project folder changes.
+// it is read, an older one too large to be converted before it is
+// converted. Nothing of the project folder changes.
 TEST_F(ProjectLoad, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
     constexpr uint64_t kMiB = uint64_t{1} << 20;
     const std::string other = folder + "/other";
@@ -176,8 +177,11 @@ TEST_F(ProjectLoad, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
     ASSERT_EQ(GenerateModel(model, options, other), "");
     ASSERT_EQ(WriteProjectFile(model, other, "big.kvz"), "");
     WriteText(other + "/textures.kvz", "v1.1\r\n 0 \r\n 170000 \r\n" + std::string(size_t{1} << 20, ' '));
-    const std::string big = other + "/big.kvz", textures = other + "/textures.kvz";
+    const std::string big = other + "/big.kvz", textures = other + "/textures.kvz", older = other + "/older.kvz";
     const uint64_t size = fs::file_size(big);
+    std::string olderText = ReadText(big);
+    olderText.replace(0, 4, "v1.0");
+    WriteText(older, olderText);
     const auto before = FolderSnapshot(folder);
     const auto cannot = [](const std::string& path) {
         return "Cannot open the project file \"" + path + "\": it needs ";
@@ -190,6 +194,10 @@ TEST_F(ProjectLoad, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
         {textures, 2 * kMiB, cannot(textures) + "more than ", " MB of memory, and 2 MB are available."},
         {big, size - 1, cannot(big) + "about " + std::to_string((size + kMiB - 1) / kMiB) + " MB of memory, and ",
          std::to_string((size - 1) / kMiB) + " MB are available."},
+        {older, size + size / 2,
+         "Cannot convert the older project file \"" + older + "\": it needs about " +
+             std::to_string((2 * size + kMiB - 1) / kMiB) + " MB of memory, and ",
+         std::to_string((size + size / 2) / kMiB) + " MB are available."},
         {big, 64 * kMiB, "", ""},
     };
     for (const auto& c : cases) {
