@@ -28,18 +28,24 @@ bool HasFace(const StagedMeshImport& staged) {
 
 }  // namespace
 
+// The vertex normals the import ends with sort every corner of LOD 0 of the
+// whole model by its position: per face its normal, four corner entries of
+// 16 bytes and four results.
+constexpr int64_t kVertexNormalsPerFace = 12 + 4 * 16 + 4 * 12;
+// A polygon's split works on some twenty lists of a corner's place, its
+// point in the plane, its edges and a tree of them: at most 512 bytes a
+// corner with the room they grow into.
+constexpr int64_t kSplitBytesPerCorner = 512;
+// A DXF's layer of each mesh, found by its name.
+constexpr int64_t kLayerBytes = 96;
+
 uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces) {
     StagedCounts staged;
     staged.Meshes = static_cast<int64_t>(counts.FacesPerMesh.size());
     staged.Faces = counts.Faces;
     staged.Textures = 1;  // default.bmp
-    // The OBJ's lists of positions, texture coordinates and normals, and a
-    // DXF's layer of each mesh.
-    staged.OtherBytes = 12 * counts.Vertices + 8 * counts.TexCoords + 12 * counts.Normals + 96 * staged.Meshes;
-    // The vertex normals the import ends with sort every corner of LOD 0 of
-    // the whole model by its position: per face its normal, four corner
-    // entries of 16 bytes and four results.
-    constexpr int64_t kVertexNormalsPerFace = 12 + 4 * 16 + 4 * 12;
+    staged.OtherBytes = 12 * counts.Vertices + 8 * counts.TexCoords + 12 * counts.Normals + kLayerBytes * staged.Meshes;
+    if (counts.LargestPolygon > 4) staged.OtherBytes += kSplitBytesPerCorner * counts.LargestPolygon;
     return StagedModelBytes(staged) +
            static_cast<uint64_t>(kVertexNormalsPerFace * (std::max<int64_t>(modelFaces, 0) + counts.Faces));
 }

@@ -1,5 +1,6 @@
 #include "tools/obj_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <vector>
@@ -307,6 +308,7 @@ MeshFileCounts CountObjFile(std::string_view text) {
             while (more && (more = words.GetWord(word)) && StartsFurtherCorner(word[0])) ++corners;
             // Faces before the first "g" make a mesh of their own.
             if (counts.FacesPerMesh.empty()) counts.FacesPerMesh.push_back(0);
+            counts.LargestPolygon = std::max(counts.LargestPolygon, corners);
             const int64_t faces = corners <= 4 ? 1 : corners - 2;
             counts.FacesPerMesh.back() += faces;
             counts.Faces += faces;

@@ -105,27 +105,29 @@ TEST(ObjReader, MeshesAndFacesOfSmallFiles) {
 
 // What the count before the read gives: a mesh per "g" and one for faces
 // before the first; a face of three or four corners as one face, of n more
-// as n - 2 (what its split may give at most); the list statements. The
-// numbers are not read, and a file the read refuses is counted all the same.
+// as n - 2 (what its split may give at most); the list statements; the
+// corners of the largest face. The numbers are not read, and a file the read
+// refuses is counted all the same.
 TEST(ObjReader, CountedBeforeTheRead) {
     const struct {
         const char* what;
         std::string text;
         std::vector<int64_t> faces;
-        int64_t vertices, texCoords, normals;
+        int64_t vertices, texCoords, normals, largest;
     } cases[] = {
-        {"empty", "", {}, 0, 0, 0},
-        {"lists alone", "v 1 2 3\nv 1 2 3\nvt 0 0\nvn 0 0 1\nvn 0 1 0\n", {}, 2, 1, 2},
-        {"groups", "g a\nf 1 2 3\nf 1 2 3 4\ng b\ng c\nf 1 2 3 4 5 6 7\n", {2, 0, 5}, 0, 0, 0},
-        {"faces before the first group", "f 1 2 3\ng\nf 1 2 3\n", {1, 1}, 0, 0, 0},
+        {"empty", "", {}, 0, 0, 0, 0},
+        {"lists alone", "v 1 2 3\nv 1 2 3\nvt 0 0\nvn 0 0 1\nvn 0 1 0\n", {}, 2, 1, 2, 0},
+        {"groups", "g a\nf 1 2 3\nf 1 2 3 4\ng b\ng c\nf 1 2 3 4 5 6 7\n", {2, 0, 5}, 0, 0, 0, 7},
+        {"faces before the first group", "f 1 2 3\ng\nf 1 2 3\n", {1, 1}, 0, 0, 0, 3},
         {"a face over lines, statements after tokens on a line",
          "o x f 1 2 3 \\\n 4 5 v 1 2 3 # f 1 2 3\ng f 1 2 3 0 4\n",
          {3, 1},
          1,
          0,
-         0},
-        {"numbers not read, indices not checked", "v x y z\nf 9 9 9\n", {1}, 1, 0, 0},
-        {"a face cut short by the file's end", "f 1 2", {1}, 0, 0, 0},
+         0,
+         5},
+        {"numbers not read, indices not checked", "v x y z\nf 9 9 9\n", {1}, 1, 0, 0, 3},
+        {"a face cut short by the file's end", "f 1 2", {1}, 0, 0, 0, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,6 +137,7 @@ TEST(ObjReader, CountedBeforeTheRead) {
         EXPECT_EQ(counts.Vertices, c.vertices);
         EXPECT_EQ(counts.TexCoords, c.texCoords);
         EXPECT_EQ(counts.Normals, c.normals);
+        EXPECT_EQ(counts.LargestPolygon, c.largest);
     }
 }
 
