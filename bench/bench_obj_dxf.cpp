@@ -1,7 +1,8 @@
 // The OBJ and DXF readers on the generated model's 100,000 faces (every LOD
 // of each mesh as one group or layer): the reading alone from the text in
-// memory, and the staging as the import commands run it (the file read, the
-// reader, default.bmp read and decoded). The OBJ writes a "v", "vt" and "vn"
+// memory, the count taken before it, and the staging as the import commands
+// run it (the file read, the count, the reader, default.bmp read and
+// decoded). The OBJ writes a "v", "vt" and "vn"
 // for every corner, more than an exporter that shares vertices; the DXF
 // uses the larger 2000-or-later layout with CR LF. A third file holds
 // convex polygons of five to twelve corners, 100,000 faces once split.
@@ -142,6 +143,25 @@ void BM_DxfRead(benchmark::State& bs) {
 }
 BENCHMARK(BM_DxfRead)->Unit(benchmark::kMillisecond);
 
+// The count the staging takes before the read (for the memory it will need
+// and the room its lists reserve): a walk through the tokens or groups
+// without reading a number.
+void BM_ObjCount(benchmark::State& bs) {
+    if (!Ready(bs)) return;
+    for (auto _ : bs) benchmark::DoNotOptimize(CountObjFile(Files().files.Obj).Faces);
+    bs.counters["faces"] = static_cast<double>(CountObjFile(Files().files.Obj).Faces);
+}
+BENCHMARK(BM_ObjCount)->Unit(benchmark::kMillisecond);
+
+void BM_DxfCount(benchmark::State& bs) {
+    if (!Ready(bs)) return;
+    for (auto _ : bs) benchmark::DoNotOptimize(CountDxfFile(Files().files.Dxf).Faces);
+    bs.counters["faces"] = static_cast<double>(CountDxfFile(Files().files.Dxf).Faces);
+}
+BENCHMARK(BM_DxfCount)->Unit(benchmark::kMillisecond);
+
+// As the import commands run it: the file read, counted, read into staged
+// meshes, default.bmp read and decoded.
 void StageFile(benchmark::State& bs, const char* name, MeshFileKind kind, size_t bytes) {
     if (!Ready(bs)) return;
     StagedMeshImport staged;

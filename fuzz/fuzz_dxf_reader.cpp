@@ -1,6 +1,7 @@
 // The DXF reader on any text: it must stay inside the text, refuse with a
-// line of the file, and hand back meshes that keep the model's invariants,
-// one per distinct layer, and a count for each kind it passed over.
+// line of the file, and hand back meshes that keep the model's invariants
+// and the counts taken before it, one per distinct layer, and a count for
+// each kind it passed over.
 #include <cstdint>
 #include <set>
 #include <string>
@@ -15,12 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const PickCounters start{10, 200, 3000};
     StagedMeshImport staged;
-    const MeshFileError error = ReadDxfFile(text, start, staged);
+    const MeshFileCounts counts = CountDxfFile(text);
+    const MeshFileError error = ReadDxfFile(text, start, staged, &counts);
     if (error.Failed()) {
         fuzz_checks::CheckRefusal(error, text);
         return 0;
     }
     fuzz_checks::CheckStagedMeshes(staged, start);
+    fuzz_checks::CheckCounted(staged, counts);
     Require(!staged.HasTextureCoordinates);
     for (const Mesh& mesh : staged.Meshes)  // a DXF brings positions only
         for (const Face& face : mesh.LODs[0].Faces)

@@ -1,7 +1,8 @@
 // The OBJ reader on any text: it must stay inside the text and its lists
 // (every index it accepts names an entry read before it), refuse with a line
 // of the file, name the polygons it split as a fan by lines of the file, and
-// hand back meshes that keep the model's invariants.
+// hand back meshes that keep the model's invariants and the counts taken
+// before it.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -14,12 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const PickCounters start{10, 200, 3000};
     StagedMeshImport staged;
-    const MeshFileError error = ReadObjFile(text, 2, start, staged);
+    const MeshFileCounts counts = CountObjFile(text);
+    const MeshFileError error = ReadObjFile(text, 2, start, staged, &counts);
     if (error.Failed()) {
         fuzz_checks::CheckRefusal(error, text);
         return 0;
     }
     fuzz_checks::CheckStagedMeshes(staged, start);
+    fuzz_checks::CheckCounted(staged, counts);
     fuzz_checks::Require(staged.PassedOver.empty());
     // Polygons split as a fan are named by lines of the file, in order.
     int32_t last = 1;

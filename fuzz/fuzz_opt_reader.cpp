@@ -97,6 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every face stands on 64 bytes of its own: no more than the file holds
     // (and the bounded re-reading allows).
     Require(faces * 64 <= static_cast<int64_t>(size) * 3 / 2 + 4096);
+    // The counts taken before the read cover what it staged.
+    const StagedCounts counted = CountOptFile(data, size, "fuzz");
+    Require(faces <= counted.Faces);
+    Require(static_cast<int64_t>(staged.Meshes.size()) <= counted.Meshes);
+    Require(static_cast<int64_t>(staged.Textures.size()) == counted.Textures);
     for (const OptImportTexture& texture : staged.Textures) {
         Require(PlainBitmapName(texture.FileName));
         Require(texture.Picture != nullptr);

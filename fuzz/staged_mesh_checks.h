@@ -74,6 +74,19 @@ inline void CheckSavedAfterTheTail(mirvak::StagedMeshImport staged) {
     Require(FormatProjectFile(state, text).empty());
 }
 
+// The counts taken before the read cover what it staged: one mesh per count,
+// and no mesh more faces than counted for it (the memory the import was
+// let have).
+inline void CheckCounted(const mirvak::StagedMeshImport& staged, const mirvak::MeshFileCounts& counts) {
+    Require(staged.Meshes.size() == counts.FacesPerMesh.size());
+    int64_t faces = 0;
+    for (size_t m = 0; m < staged.Meshes.size(); ++m) {
+        Require(staged.Meshes[m].LODs[0].FaceCount() <= counts.FacesPerMesh[m]);
+        faces += counts.FacesPerMesh[m];
+    }
+    Require(faces == counts.Faces);
+}
+
 // A refusal names a line of the file (0 for none) and gives a reason.
 inline void CheckRefusal(const mirvak::MeshFileError& error, std::string_view text) {
     int64_t lines = 1;

@@ -4,6 +4,18 @@
 
 namespace mirvak {
 
+uint64_t StagedModelBytes(const StagedCounts& counts) {
+    // A piece held apart (a long name, a picture) costs the allocator 16
+    // bytes more, and a string's text its end mark.
+    constexpr uint64_t kApart = 16;
+    constexpr uint64_t kLongName = 32 + kApart;
+    constexpr uint64_t kMesh = sizeof(Mesh) + sizeof(std::string) + 2 * sizeof(MeshLOD) + 3 * kApart + kLongName;
+    constexpr uint64_t kTexture = sizeof(Texture) + kLongName;
+    const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
+    return count(counts.Meshes) * kMesh + count(counts.Faces) * sizeof(Face) + count(counts.LongNames) * kLongName +
+           count(counts.Textures) * kTexture + count(counts.PictureBytes) + count(counts.OtherBytes);
+}
+
 void ReserveForStagedModel(State& state, const StagedModel& staged) {
     state.Meshes.reserve(state.Meshes.size() + staged.Meshes.size());
     state.MeshNames.reserve(state.MeshNames.size() + staged.Meshes.size());

@@ -5,6 +5,7 @@
 // a new project.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,29 @@ struct AppendedRange {
     int32_t FirstTexture = 0;
     int32_t TextureCount = 0;
 };
+
+// The longest text a string holds in itself; a longer name is held apart.
+inline constexpr size_t kNameHeldInString = 15;
+
+// What a reader counts before it stages a model, so that a model larger
+// than the memory the process can get is refused before it is built.
+struct StagedCounts {
+    int64_t Meshes = 0;  // each with its name and its LODs
+    int64_t Faces = 0;
+    // Face texture slots whose names a string cannot hold in itself (longer
+    // than kNameHeldInString: "ship_TEX00000.BMP"), each held apart.
+    int64_t LongNames = 0;
+    int64_t Textures = 0;      // records, with their file names
+    int64_t PictureBytes = 0;  // the decoded pictures, and bitmap bytes staged with them
+    // What the records hold besides (hardpoints, engine glows) and what the
+    // reader holds beside them while it reads.
+    int64_t OtherBytes = 0;
+};
+
+// The bytes a model of those counts takes while it is staged: every record
+// at its size in lists reserved to their counts, with what its names and
+// pictures hold apart and the allocator's share of each piece.
+uint64_t StagedModelBytes(const StagedCounts& counts);
 
 // Makes room in the model's lists for the staged records. Throws
 // std::bad_alloc, before anything changes, when there is no memory for

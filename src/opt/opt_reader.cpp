@@ -15,7 +15,9 @@
 #include "model/value_text.h"
 #include "opt/opt_format.h"
 #include "opt/texture_bitmap.h"
+#include "util/file_clash.h"
 #include "util/file_io.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 
@@ -154,6 +156,20 @@ public:
     OptReader(const uint8_t* data, size_t size, const std::string& prefix, int32_t firstMesh, PickCounters start)
         : file_(data, size), prefix_(prefix), firstMesh_(firstMesh) {
         out_.Counters = start;
+    }
+
+    // What Run will stage, counted in a walk through the same nodes that
+    // makes no record: the textures' pixels, and the faces and meshes of
+    // the mesh pass. A walk that stops counts what it reached; the passes
+    // read no further than it.
+    StagedCounts Count() {
+        StagedCounts counts;
+        if (!ReadHeader()) return counts;
+        counting_ = &counts;
+        RunPass("textures", &OptReader::ReadTextures);
+        RunPass("meshes", &OptReader::CountFaces);
+        counting_ = nullptr;
+        return counts;
     }
 
     StagedOptImport Run() {
@@ -487,6 +503,14 @@ private:
         std::array<uint8_t, 512> words{};
         std::copy_n(file_.Span(palette8, 512, "a texture's palette"), 512, words.begin());
 
+        if (counting_) {
+            // The picture with its pixels, and the bitmap's rows padded to
+            // 4 bytes behind its header and palette.
+            ++counting_->Textures;
+            counting_->PictureBytes +=
+                int64_t{sizeof(Bitmap)} + 64 + 2 * int64_t{levelSize} + 3 * int64_t{height} + 1078;
+            return;
+        }
         OptImportTexture texture;
         texture.FileName = fileName;
         auto picture = std::make_shared<Bitmap>();
@@ -527,6 +551,36 @@ private:
                 } else if (child.Type == LODGroupNode) {
                     ReadLods(mesh, child);
                 }
+            });
+        });
+    }
+
+    // The faces of every LOD the mesh pass reads: the room it reserves for
+    // a LOD (what the LOD's group announces), and the faces of its nodes
+    // beyond that, counted as each node is met, so that a walk that stops
+    // has counted all the mesh pass reads. Each face's texture slot 0 names
+    // a texture of the import: a name held apart when the prefix makes it
+    // long.
+    void CountFaces() {
+        const bool longNames = prefix_.size() + 1 + kTextureNameBytes + 4 > kNameHeldInString;
+        const auto add = [&](int64_t faces) {
+            counting_->Faces += faces;
+            if (longNames) counting_->LongNames += faces;
+        };
+        ForEachMesh([&](int32_t, const Node& top) {
+            ++counting_->Meshes;
+            ForEachFaceGroup(top, [&](int32_t, const Node& faceGroup) {
+                const int64_t reserved = FaceCountOf(faceGroup);
+                add(reserved);
+                int64_t read = 0;
+                ForEachFaceData(faceGroup, [&](const Node& node, int64_t) {
+                    const int64_t count = node.DataCount;
+                    file_.Need(node.At + kFaceDataStart, kFaceRecordSize * count, "a face data node");
+                    Spend(kFaceRecordSize * count);
+                    const int64_t before = std::max(read, reserved);
+                    read += count;
+                    add(std::max(read, reserved) - before);
+                });
             });
         });
     }
@@ -889,6 +943,7 @@ private:
     const std::string& prefix_;
     const int32_t firstMesh_;
     StagedOptImport out_;
+    StagedCounts* counting_ = nullptr;  // counting only (Count)
     struct ProblemNote {
         std::vector<const char*> Passes;  // empty: a sentence of its own
         std::string Text;
@@ -904,6 +959,40 @@ private:
 };
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// Why the import's bitmaps may not be written: the bitmaps it would write
+// over that a texture record of the model names, holding other bytes (two
+// OPT files of one title give their bitmaps the same names). A bitmap that
+// holds the same bytes is taken as it is: the same file imported twice.
+std::string BitmapClash(const State& state, const std::vector<OptImportTexture>& textures,
+                        const std::vector<size_t>& written) {
+    std::unordered_set<std::string> recorded;
+    for (const Texture& texture : state.Textures) recorded.insert(texture.FileName);
+    std::vector<std::string> clashes;
+    for (const size_t t : written) {
+        const OptImportTexture& texture = textures[t];
+        if (recorded.count(texture.FileName) && CompareFileWith(state.ProjectFolder + "/" + texture.FileName,
+                                                                texture.BitmapBytes) == FileComparison::Different)
+            clashes.push_back(texture.FileName);
+    }
+    if (clashes.empty()) return {};
+    const bool one = clashes.size() == 1;
+    return std::string(one ? "Its texture would be written to " : "Its textures would be written to ") +
+           QuotedNames(clashes) +
+           (one ? ", which a texture of the model uses, and the project folder holds another picture under that "
+                  "name."
+                : ", which textures of the model use, and the project folder holds other pictures under those "
+                  "names.") +
+           " Rename the OPT file (its name begins the names of its bitmaps) and import it again.";
+}
+
+// Nothing imported: the memory the model or the file needs is not there
+// ("it needs about ... are available").
+OptImportResult MemoryRefusal(const std::string& shortfall) {
+    OptImportResult result;
+    result.Failure = "I" + shortfall.substr(1) + ".";
+    return result;
+}
 
 }  // namespace
 
@@ -987,6 +1076,12 @@ StagedOptImport ReadOptFile(const uint8_t* data, size_t size, const std::string&
     return OptReader(data ? data : &none, size, importPrefix, firstMesh, start).Run();
 }
 
+StagedCounts CountOptFile(const uint8_t* data, size_t size, const std::string& importPrefix) {
+    if (data == nullptr) size = 0;
+    static const uint8_t none = 0;
+    return OptReader(data ? data : &none, size, importPrefix, 0, PickCounters{}).Count();
+}
+
 OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle) {
     OptImportResult result;
     if (state.ProjectFolder.empty()) {
@@ -994,8 +1089,12 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
         return result;
     }
     try {
-        StagedOptImport staged = ReadOptFile(bytes.data(), bytes.size(), ImportPrefix(fileTitle), state.MeshCount(),
-                                             PickCounters::Of(state));
+        const std::string prefix = ImportPrefix(fileTitle);
+        const std::string shortfall =
+            MemoryShortfall(StagedModelBytes(CountOptFile(bytes.data(), bytes.size(), prefix)));
+        if (!shortfall.empty()) return MemoryRefusal(shortfall);
+        StagedOptImport staged =
+            ReadOptFile(bytes.data(), bytes.size(), prefix, state.MeshCount(), PickCounters::Of(state));
         result.Problems = std::move(staged.Problems);
         if (staged.Meshes.empty()) {
             result.Failure = "No mesh could be read from it.";
@@ -1006,17 +1105,6 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
             result.Failure = "The model cannot hold that many more meshes or textures.";
             return result;
         }
-        // Room first, in the staged model and in the model's lists, so that
-        // once the bitmaps are written nothing can fail.
-        StagedModel& model = result.Model;
-        model.Textures.reserve(staged.Textures.size());
-        model.Meshes = std::move(staged.Meshes);
-        model.MeshNames = std::move(staged.MeshNames);
-        model.Counters = staged.Counters;
-        model.MeshNames.resize(model.Meshes.size());
-        ReserveForStagedModel(state, model);
-        state.Textures.reserve(state.Textures.size() + staged.Textures.size());
-
         // A name the file stores in full more than once is written once,
         // with the later node's bitmap (what writing them one after another
         // would leave); every node still makes a record, showing that bitmap.
@@ -1029,6 +1117,23 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
             else
                 lastOfName[at->second] = t;
         }
+        if (std::string clash = BitmapClash(state, staged.Textures, lastOfName); !clash.empty()) {
+            result = OptImportResult{};
+            result.Failure = std::move(clash);
+            return result;
+        }
+
+        // Room first, in the staged model and in the model's lists, so that
+        // once the bitmaps are written nothing can fail.
+        StagedModel& model = result.Model;
+        model.Textures.reserve(staged.Textures.size());
+        model.Meshes = std::move(staged.Meshes);
+        model.MeshNames = std::move(staged.MeshNames);
+        model.Counters = staged.Counters;
+        model.MeshNames.resize(model.Meshes.size());
+        ReserveForStagedModel(state, model);
+        state.Textures.reserve(state.Textures.size() + staged.Textures.size());
+
         std::unordered_set<std::string> known;  // the records' names once the bitmaps are written
         for (const Texture& texture : state.Textures) known.insert(texture.FileName);
         for (const OptImportTexture& texture : staged.Textures) known.insert(texture.FileName);
@@ -1079,7 +1184,8 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
 }
 
 OptImportResult StageOptImportFile(State& state, const std::string& path, const std::string& fileTitle) {
-    std::string why;
+    std::string why = MemoryShortfallToRead(path);
+    if (!why.empty()) return MemoryRefusal(why);
     const auto bytes = ReadFileBytes(path, &why, static_cast<uint64_t>(OptBuffer::kMaxSize));
     if (!bytes) {
         OptImportResult result;

@@ -94,6 +94,11 @@ struct StagedOptImport {
 StagedOptImport ReadOptFile(const uint8_t* data, size_t size, const std::string& importPrefix, int32_t firstMesh,
                             PickCounters start);
 
+// What ReadOptFile will stage from the file, counted without making a
+// record (StagedModelBytes gives the memory it takes): its meshes, the faces
+// of their LODs as the file announces them, the textures with their pixels.
+StagedCounts CountOptFile(const uint8_t* data, size_t size, const std::string& importPrefix);
+
 struct OptImportResult {
     bool Imported = false;              // false: model, lists and files as they were
     std::string Failure;                // why nothing was imported
@@ -105,8 +110,11 @@ struct OptImportResult {
     StagedModel Model;
 };
 
-// Stages a file's bytes for the model of an open project; when no mesh could
-// be read, changes nothing. Otherwise makes room in the model's lists for
+// Stages a file's bytes for the model of an open project; when its model
+// needs more memory than the process can get (counted first: CountOptFile),
+// when no mesh could be read, or when a bitmap it would write over a file of
+// the project folder that a texture record of the model names holds other
+// bytes (another OPT file of the same title), changes nothing. Otherwise makes room in the model's lists for
 // what it staged (so that appending it cannot fail), writes the texture
 // bitmaps into ProjectFolder, one per name (stopping at the first that
 // cannot be written: the textures from there on get no record, and the face
@@ -115,7 +123,8 @@ struct OptImportResult {
 // changes.
 OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle);
 
-// The same for a file on disk.
+// The same for a file on disk (refused before it is read when the memory
+// cannot hold it).
 OptImportResult StageOptImportFile(State& state, const std::string& path, const std::string& fileTitle);
 
 // What the user is told: why nothing was imported, or what of the file could

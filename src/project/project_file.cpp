@@ -9,9 +9,11 @@
 
 #include "model/finite_values.h"
 #include "model/list_rows.h"
+#include "model/staged_model.h"
 #include "model/value_text.h"
 #include "project/project_lines.h"
 #include "util/file_io.h"
+#include "util/memory_room.h"
 #include "util/message_text.h"
 
 namespace mirvak {
@@ -294,7 +296,8 @@ constexpr int64_t kBytesPerEntry = 10;
 
 class Parser : public LineReader {
 public:
-    Parser(std::string_view text, PickCounters counters) : LineReader(text), counters_(counters) {}
+    Parser(std::string_view text, PickCounters counters, std::optional<uint64_t> memoryRoom)
+        : LineReader(text), counters_(counters), memoryRoom_(memoryRoom.value_or(UINT64_MAX)) {}
 
     bool Run(ProjectContent& content);
     PickCounters Counters() const { return counters_; }
@@ -336,12 +339,22 @@ private:
         return true;
     }
 
+    // Records about to be made: refused when they and those made so far
+    // would need more memory than there is.
+    bool Take(const StagedCounts& records) {
+        need_ += StagedModelBytes(records);
+        if (need_ <= memoryRoom_) return true;
+        return Fail(0, MemoryShortfall(need_, memoryRoom_, true));
+    }
+
     bool ReadMesh(Mesh& mesh, std::string& name);
     bool ReadFace(Face& face);
     bool ReadTexture(Texture& texture, int32_t& nameLine);
     bool ReadEntries(std::vector<TintEntry>& entries, const char* what);
 
     PickCounters counters_;
+    uint64_t memoryRoom_;
+    uint64_t need_ = 0;
 };
 
 bool Parser::ReadFace(Face& face) {
@@ -364,12 +377,14 @@ bool Parser::ReadFace(Face& face) {
     if (!Vector(face.Normal, "the face normal")) return false;
     if (!Vector(face.SoftwareVector1, "the first software vector")) return false;
     if (!Vector(face.SoftwareVector2, "the second software vector")) return false;
+    int64_t longNames = 0;
     for (std::string& name : face.TextureNames) {
         std::string_view line;
         if (!Line(line, "a texture name")) return false;
         name.assign(line);
+        longNames += name.size() > kNameHeldInString;
     }
-    return true;
+    return longNames == 0 || Take({.LongNames = longNames});
 }
 
 bool Parser::ReadMesh(Mesh& mesh, std::string& name) {
@@ -383,6 +398,9 @@ bool Parser::ReadMesh(Mesh& mesh, std::string& name) {
         return Fail(lines_.Line(), "the LOD count " + FormatValue(lodCount) + " is not 1 or 2");
     if (!Count(hardpointCount, "the hardpoint count", kBytesPerHardpoint)) return false;
     if (!Count(engineGlowCount, "the engine-glow count", kBytesPerEngineGlow)) return false;
+    if (!Take({.OtherBytes = int64_t{hardpointCount} * int64_t{sizeof(Hardpoint)} +
+                             int64_t{engineGlowCount} * int64_t{sizeof(EngineGlow)}}))
+        return false;
     if (!Number(mesh.MeshType, "the mesh type", "a whole number")) return false;
     if (!Number(mesh.ExplosionType, "the explosion type", "a whole number")) return false;
     if (!Vector(mesh.HitzoneSpan, "the hitzone span")) return false;
@@ -403,6 +421,7 @@ bool Parser::ReadMesh(Mesh& mesh, std::string& name) {
         lod.Selected = 0;
         int32_t faceCount = 0;
         if (!Count(faceCount, "the face count", kBytesPerFace)) return false;
+        if (!Take({.Faces = faceCount})) return false;
         if (!Number(lod.LODDistance, "the LOD distance", "a number")) return false;
         lod.Faces.resize(static_cast<size_t>(faceCount));
         for (Face& face : lod.Faces)
@@ -469,6 +488,7 @@ bool Parser::Run(ProjectContent& content) {
     int32_t meshCount = 0, textureCount = 0;
     if (!Count(meshCount, "the mesh count", kBytesPerMesh)) return false;
     if (!Count(textureCount, "the texture count", kBytesPerTexture)) return false;
+    if (!Take({.Meshes = meshCount, .Textures = textureCount})) return false;
     content.Meshes.resize(static_cast<size_t>(meshCount));
     content.MeshNames.resize(static_cast<size_t>(meshCount));
     for (int32_t m = 0; m < meshCount; ++m)
@@ -505,8 +525,9 @@ std::string WriteProjectFile(const State& state, const std::string& folder, cons
     }
 }
 
-ProjectFileError ParseProjectFile(std::string_view text, PickCounters start, ProjectContent& content) {
-    Parser parser(text, start);
+ProjectFileError ParseProjectFile(std::string_view text, PickCounters start, ProjectContent& content,
+                                  std::optional<uint64_t> memoryRoom) {
+    Parser parser(text, start, memoryRoom);
     parser.Run(content);
     return parser.error;
 }

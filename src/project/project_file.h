@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,8 +61,12 @@ std::string WriteProjectFile(const State& state, const std::string& folder, cons
 
 // Reads a "v1.1" project file's text (line 1 is passed over) into content,
 // numbering its LODs, faces and corners on from start. On failure content is
-// unspecified and the error names the line.
-ProjectFileError ParseProjectFile(std::string_view text, PickCounters start, ProjectContent& content);
+// unspecified and the error names the line. With a memory room (the bytes
+// the process can still get: AvailableMemory), the records are counted
+// before each list of them is made, and the file is refused, at no line,
+// once what it has given so far would need more.
+ProjectFileError ParseProjectFile(std::string_view text, PickCounters start, ProjectContent& content,
+                                  std::optional<uint64_t> memoryRoom = std::nullopt);
 
 // The first line of a text without its line end.
 std::string_view FirstLine(std::string_view text);

@@ -21,7 +21,9 @@
 #include "opt/opt_writer.h"
 #include "project/project_convert.h"
 #include "project/project_lines.h"
+#include "util/file_clash.h"
 #include "util/file_io.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 
@@ -46,17 +48,22 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
                                     StagedProject& staged) {
     ConvertedProject converted;
     {
-        std::string why;
+        std::string why = MemoryShortfallToRead(path);
+        if (!why.empty()) return DescribeProjectError(kCannotOpen, path, {0, why});
         const auto bytes = ReadFileBytes(path, &why);
         if (!bytes) return DescribeProjectError(kCannotOpen, path, {0, why});
         const std::string_view text = AsText(*bytes);
         if (FirstLine(text) != kProjectVersion) {
+            // The converted text, about as long, and the line of the older
+            // file each of its lines came from.
+            why = MemoryShortfall(2 * static_cast<uint64_t>(text.size()));
+            if (!why.empty()) return DescribeProjectError(kCannotConvert, path, {0, why});
             ProjectFileError error = ConvertProjectText(text, converted);
             if (error.Failed()) return DescribeProjectError(kCannotConvert, path, error);
             staged.Converted = true;
         }
         const std::string_view current = staged.Converted ? std::string_view(converted.Text) : text;
-        ProjectFileError error = ParseProjectFile(current, start, staged.Content);
+        ProjectFileError error = ParseProjectFile(current, start, staged.Content, AvailableMemory());
         if (error.Failed()) {
             if (staged.Converted) error.Line = SourceLine(converted, error.Line);
             return DescribeProjectError(kCannotOpen, path, error);
@@ -197,9 +204,18 @@ namespace {
 
 // Stages a copy of every bitmap of fromFolder beside its namesake in
 // toFolder; none when both are one folder, never a file onto itself.
-std::string StageProjectBitmaps(const std::string& fromFolder, const std::string& toFolder, StagedFiles& files,
-                                std::vector<std::string>& names) {
+// Stages the copies of the other folder's bitmaps (none when it is the
+// project folder). A copy that would replace a bitmap of the project folder
+// that a texture of the model uses with other bytes is named in clashes:
+// the model's textures would show the other project's pictures once the
+// project is opened again, and in every export. A bitmap holding the same
+// bytes copies as any other.
+std::string StageProjectBitmaps(const std::string& fromFolder, const std::string& toFolder,
+                                const std::vector<Texture>& modelTextures, StagedFiles& files,
+                                std::vector<std::string>& names, std::vector<std::string>& clashes) {
     if (SameFile(fromFolder, toFolder)) return {};
+    std::unordered_set<std::string> used;
+    for (const Texture& texture : modelTextures) used.insert(texture.FileName);
     for (const std::string& name : ListBitmapFiles(fromFolder)) {
         const std::string from = Joined(fromFolder, name);
         const std::string to = Joined(toFolder, name);
@@ -207,11 +223,28 @@ std::string StageProjectBitmaps(const std::string& fromFolder, const std::string
         std::string why;
         const auto bytes = ReadBitmapFileToCopy(from, &why);
         if (!bytes) return why;
+        if (used.count(name) && CompareFileWith(to, *bytes) == FileComparison::Different) {
+            clashes.push_back(name);
+            continue;
+        }
+        if (!clashes.empty()) continue;  // the merge is refused: nothing more to stage
         why = files.Add(name, *bytes);
         if (!why.empty()) return why;
         names.push_back(name);
     }
     return {};
+}
+
+// The refusal of a merge whose bitmaps would replace those of clashes.
+std::string BitmapClash(const std::string& path, const std::vector<std::string>& clashes) {
+    const bool one = clashes.size() == 1;
+    return "Cannot merge \"" + path + "\": " + (one ? "the bitmap " : "the bitmaps ") + QuotedNames(clashes) +
+           " of its folder would replace " +
+           (one ? "the bitmap of that name in the project folder, which the model's textures use, and it holds "
+                  "another picture. Give it another name"
+                : "the bitmaps of those names in the project folder, which the model's textures use, and they hold "
+                  "other pictures. Give them other names") +
+           " in one of the two projects (the bitmap files and the textures naming them), and merge again.";
 }
 
 std::string CannotCopy(const std::string& otherFolder, const std::string& why) {
@@ -221,7 +254,7 @@ std::string CannotCopy(const std::string& otherFolder, const std::string& why) {
 }  // namespace
 
 std::string PrepareMerge(const std::string& path, PickCounters start, const std::string& projectFolder,
-                         PreparedMerge& merge) {
+                         const std::vector<Texture>& modelTextures, PreparedMerge& merge) {
     merge = PreparedMerge{};
     const std::string otherFolder = FolderOf(path);
     merge.OtherFolder = otherFolder;
@@ -229,8 +262,13 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
     if (why.empty()) {
         try {
             merge.Bitmaps = StagedFiles(projectFolder);
-            why = StageProjectBitmaps(otherFolder, projectFolder, merge.Bitmaps, merge.BitmapNames);
-            if (!why.empty()) why = CannotCopy(otherFolder, why);
+            std::vector<std::string> clashes;
+            why = StageProjectBitmaps(otherFolder, projectFolder, modelTextures, merge.Bitmaps, merge.BitmapNames,
+                                      clashes);
+            if (!why.empty())
+                why = CannotCopy(otherFolder, why);
+            else if (!clashes.empty())
+                why = BitmapClash(path, clashes);
         } catch (const std::bad_alloc&) {
             why = CannotCopy(otherFolder, "there is not enough memory");
         }

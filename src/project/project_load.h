@@ -81,11 +81,14 @@ struct PreparedMerge {
 };
 
 // Reads the project file at path, numbering its records on from start;
-// stages the bitmap copy (none when both folders are one, never a file onto
-// itself); then writes an older file's converted text over it. Returns an
-// empty string, or the message; the project folder is then as it was.
+// refuses, naming them, bitmaps of the other folder that would replace a
+// bitmap of the project folder that one of modelTextures names with other
+// bytes; stages the bitmap copy (none when both folders are one, never a
+// file onto itself); then writes an older file's converted text over it.
+// Returns an empty string, or the message; the project folder is then as it
+// was.
 std::string PrepareMerge(const std::string& path, PickCounters start, const std::string& projectFolder,
-                         PreparedMerge& merge);
+                         const std::vector<Texture>& modelTextures, PreparedMerge& merge);
 
 // Puts the staged bitmaps in place, replacing files of their names, and
 // gives every texture record in textures that names a replaced file the new

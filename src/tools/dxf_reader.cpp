@@ -1,5 +1,7 @@
 #include "tools/dxf_reader.h"
 
+#include <array>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -54,7 +56,19 @@ private:
         return true;
     }
 
-    int32_t Code(std::string_view text) const {
+    // A file writes the same few codes over and over (0, 8, 10, 20, 30,
+    // ...): the value of a code text of up to 8 bytes is kept by its bytes,
+    // so each is parsed once.
+    int32_t Code(std::string_view text) {
+        if (text.empty() || text.size() > sizeof(uint64_t)) return ParseCode(text);
+        uint64_t key = 0;
+        std::memcpy(&key, text.data(), text.size());
+        CodeSlot& slot = codes_[(key * 0x9E3779B97F4A7C15u) >> 58];
+        if (slot.Length != text.size() || slot.Key != key) slot = {key, text.size(), ParseCode(text)};
+        return slot.Code;
+    }
+
+    int32_t ParseCode(std::string_view text) const {
         size_t i = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
         bool digits = i < text.size();
         for (; i < text.size(); ++i) digits = digits && text[i] >= '0' && text[i] <= '9';
@@ -63,9 +77,16 @@ private:
         return *code;
     }
 
+    struct CodeSlot {
+        uint64_t Key = 0;
+        size_t Length = 0;  // 0: empty
+        int32_t Code = 0;
+    };
+
     const char* p_;
     const char* end_;
     int32_t line_ = 0;
+    std::array<CodeSlot, 64> codes_{};
 };
 
 // The corner coordinate groups of a 3DFACE: 10 + k, 20 + k, 30 + k for
@@ -78,9 +99,14 @@ int CoordinateSlot(int32_t code) {
 }
 int32_t SlotCode(int slot) { return 10 * (slot % 3 + 1) + slot / 3; }
 
+// Reads the entities into staged meshes, or, counting, only counts the
+// faces of each layer: one walk through the file for both.
 class DxfReader {
 public:
-    DxfReader(std::string_view text, StagedMeshImport& out) : groups_(text), out_(out) {}
+    DxfReader(std::string_view text, StagedMeshImport& out, const MeshFileCounts* counts)
+        : groups_(text), out_(out), counts_(counts) {}
+    DxfReader(std::string_view text, StagedMeshImport& unused, MeshFileCounts& counting)
+        : groups_(text), out_(unused), counting_(&counting) {}
 
     void Read() {
         FindEntities();
@@ -122,6 +148,12 @@ private:
     // Passes over the groups of an entity of another type; leaves the next
     // entity's group 0 in group.
     void PassOver(std::string_view type, Group& group) {
+        if (counting_) {
+            do {
+                if (!groups_.Next(group)) EndsInside();
+            } while (group.Code != 0);
+            return;
+        }
         const std::string kind(type);
         auto [at, added] = passedOver_.try_emplace(kind, out_.PassedOver.size());
         if (added) out_.PassedOver.push_back({kind, 0});
@@ -143,10 +175,17 @@ private:
                 layer = group.Value;
                 continue;
             }
+            if (counting_) continue;
             const int slot = CoordinateSlot(group.Code);
             if (slot < 0) continue;
             coordinates[slot] = Coordinate(group);
             seen |= 1u << slot;
+        }
+        if (counting_) {
+            const int32_t mesh = MeshOf(layer, faceLine);
+            ++counting_->FacesPerMesh[static_cast<size_t>(mesh)];
+            ++counting_->Faces;
+            return;
         }
         const unsigned firstThree = 0x1FFu, fourth = 0xE00u;
         const bool quad = (seen & fourth) != 0;
@@ -184,7 +223,15 @@ private:
         auto found = meshOfLayer_.find(name);
         if (found == meshOfLayer_.end()) {
             int32_t mesh = 0;
-            if (!AddImportMesh(out_, name, mesh)) RefuseMeshFile(line, std::string(kPickNamesRunOut));
+            if (counting_) {
+                mesh = static_cast<int32_t>(counting_->FacesPerMesh.size());
+                counting_->FacesPerMesh.push_back(0);
+            } else {
+                if (!AddImportMesh(out_, name, mesh)) RefuseMeshFile(line, std::string(kPickNamesRunOut));
+                if (counts_ && static_cast<size_t>(mesh) < counts_->FacesPerMesh.size())
+                    out_.Meshes[static_cast<size_t>(mesh)].LODs[0].Faces.reserve(
+                        static_cast<size_t>(counts_->FacesPerMesh[static_cast<size_t>(mesh)]));
+            }
             found = meshOfLayer_.emplace(name, mesh).first;
         }
         lastLayer_ = std::move(name);
@@ -194,6 +241,8 @@ private:
 
     DxfGroups groups_;
     StagedMeshImport& out_;
+    const MeshFileCounts* counts_ = nullptr;
+    MeshFileCounts* counting_ = nullptr;
     std::unordered_map<std::string, int32_t> meshOfLayer_;
     std::unordered_map<std::string, size_t> passedOver_;
     std::string lastLayer_;
@@ -202,12 +251,21 @@ private:
 
 }  // namespace
 
-MeshFileError ReadDxfFile(std::string_view text, PickCounters start, StagedMeshImport& staged) {
+MeshFileError ReadDxfFile(std::string_view text, PickCounters start, StagedMeshImport& staged,
+                          const MeshFileCounts* counts) {
     return ReadMeshFile(start, staged, [&] {
         if (text.starts_with(kBinarySentinel))
             RefuseMeshFile(0, "it is a binary DXF file; only DXF files written as text can be read");
-        DxfReader(text, staged).Read();
+        DxfReader(text, staged, counts).Read();
     });
+}
+
+MeshFileCounts CountDxfFile(std::string_view text) {
+    MeshFileCounts counts;
+    StagedMeshImport unused;
+    // A file the read refuses is counted as far as it goes.
+    ReadMeshFile({}, unused, [&] { DxfReader(text, unused, counts).Read(); });
+    return counts;
 }
 
 }  // namespace mirvak

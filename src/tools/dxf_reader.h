@@ -26,6 +26,13 @@ namespace mirvak {
 // file, no ENTITIES section, a file that ends inside it, a code line that is
 // not an integer, a 3DFACE corner coordinate that is missing, not a number
 // or beyond the Single range.
-MeshFileError ReadDxfFile(std::string_view text, PickCounters start, StagedMeshImport& staged);
+// With counts (CountDxfFile of the same text) the faces of each mesh are
+// reserved to them.
+MeshFileError ReadDxfFile(std::string_view text, PickCounters start, StagedMeshImport& staged,
+                          const MeshFileCounts* counts = nullptr);
+
+// The 3DFACE entities of each layer counted as the read meets them, their
+// coordinates unread. Never refuses: the read refuses what it must.
+MeshFileCounts CountDxfFile(std::string_view text);
 
 }  // namespace mirvak

@@ -9,6 +9,7 @@
 #include "tools/dxf_reader.h"
 #include "tools/obj_reader.h"
 #include "util/file_io.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 
@@ -20,7 +21,34 @@ bool NextName(int32_t& counter, int32_t* name) {
     return true;
 }
 
+bool HasFace(const StagedMeshImport& staged) {
+    return std::any_of(staged.Meshes.begin(), staged.Meshes.end(),
+                       [](const Mesh& mesh) { return !mesh.LODs[0].Faces.empty(); });
+}
+
 }  // namespace
+
+// The vertex normals the import ends with sort every corner of LOD 0 of the
+// whole model by its position: per face its normal, four corner entries of
+// 16 bytes and four results.
+constexpr int64_t kVertexNormalsPerFace = 12 + 4 * 16 + 4 * 12;
+// A polygon's split works on some twenty lists of a corner's place, its
+// point in the plane, its edges and a tree of them: at most 512 bytes a
+// corner with the room they grow into.
+constexpr int64_t kSplitBytesPerCorner = 512;
+// A DXF's layer of each mesh, found by its name.
+constexpr int64_t kLayerBytes = 96;
+
+uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces) {
+    StagedCounts staged;
+    staged.Meshes = static_cast<int64_t>(counts.FacesPerMesh.size());
+    staged.Faces = counts.Faces;
+    staged.Textures = 1;  // default.bmp
+    staged.OtherBytes = 12 * counts.Vertices + 8 * counts.TexCoords + 12 * counts.Normals + kLayerBytes * staged.Meshes;
+    if (counts.LargestPolygon > 4) staged.OtherBytes += kSplitBytesPerCorner * counts.LargestPolygon;
+    return StagedModelBytes(staged) +
+           static_cast<uint64_t>(kVertexNormalsPerFace * (std::max<int64_t>(modelFaces, 0) + counts.Faces));
+}
 
 void RefuseMeshFile(int32_t line, std::string reason) { throw MeshFileError{line, std::move(reason)}; }
 
@@ -80,16 +108,31 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
                             MeshFileKind kind, StagedMeshImport& staged) {
     staged = StagedMeshImport{};
     try {
-        std::string why;
+        std::string why = MemoryShortfallToRead(path);
+        if (!why.empty()) return MeshImportRefusal(fileTitle, {0, why});
         const auto bytes = ReadFileBytes(path, &why);
         if (!bytes) return "Nothing was imported from \"" + fileTitle + "\". " + why + ".";
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        const MeshFileCounts counts = kind == MeshFileKind::Obj ? CountObjFile(text) : CountDxfFile(text);
+        int64_t modelFaces = 0;
+        for (const Mesh& mesh : state.Meshes)
+            if (!mesh.LODs.empty()) modelFaces += mesh.LODs[0].FaceCount();
+        why = MemoryShortfall(MeshImportBytes(counts, modelFaces));
+        if (!why.empty()) return MeshImportRefusal(fileTitle, {0, why});
         const PickCounters start = PickCounters::Of(state);
-        const MeshFileError error = kind == MeshFileKind::Obj ? ReadObjFile(text, state.MeshCount(), start, staged)
-                                                              : ReadDxfFile(text, start, staged);
+        const MeshFileError error = kind == MeshFileKind::Obj
+                                        ? ReadObjFile(text, state.MeshCount(), start, staged, &counts)
+                                        : ReadDxfFile(text, start, staged, &counts);
         if (error.Failed()) {
             staged = StagedMeshImport{};
             return MeshImportRefusal(fileTitle, error);
+        }
+        if (!HasFace(staged)) {
+            // Nothing to bring in: no mesh, no default.bmp, no mark.
+            std::string text = "Nothing was imported from \"" + fileTitle + "\". No face could be read from it.";
+            if (const std::string passedOver = PassedOverMessage(staged); !passedOver.empty()) text += " " + passedOver;
+            staged = StagedMeshImport{};
+            return text;
         }
         why = StageDefaultTexture(state, staged.Textures);
         if (!why.empty()) {

@@ -60,6 +60,29 @@ struct StagedMeshImport {
     std::vector<int32_t> FanSplitLines;
 };
 
+enum class MeshFileKind { Obj, Dxf };
+
+// What a mesh file will give, counted before it is read, without reading a
+// number: the faces of each mesh it makes, in order (at least as many as the
+// read stages), the entries of the OBJ's "v", "vt" and "vn" lists and the
+// corners of its largest polygon. The read reserves its lists to these
+// counts, and the command refuses a file whose model would not fit the
+// memory (StageMeshImport).
+struct MeshFileCounts {
+    std::vector<int64_t> FacesPerMesh;
+    int64_t Faces = 0;
+    int64_t Vertices = 0;
+    int64_t TexCoords = 0;
+    int64_t Normals = 0;
+    int64_t LargestPolygon = 0;  // corners of the largest face statement
+};
+
+// The bytes importing a file of these counts takes: its staged meshes and
+// faces with default.bmp, the reader's lists and the split of its largest
+// polygon beside them, and the work of the calculators the import ends
+// with over LOD 0 of the model's faces (modelFaces) and the new ones.
+uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces);
+
 // Why a file is refused: the 1-based line it stopped at (0 when no line
 // applies) and the reason. An empty reason is success.
 struct MeshFileError {
@@ -102,13 +125,15 @@ bool NextImportVertexName(StagedMeshImport& staged, int32_t* name);
 // The reason given when a pick counter has reached its end.
 inline constexpr std::string_view kPickNamesRunOut = "the selection names have run out";
 
-enum class MeshFileKind { Obj, Dxf };
-
 // Reads the file at path with the reader of its kind (meshes named and
 // numbered on from the model's mesh count and pick counters), then stages
 // default.bmp (StageDefaultTexture). Changes nothing. Returns an empty
 // string, or the message the user is shown, which names the file and, for a
-// refused file, the line.
+// refused file, the line. A file that gives no face (an empty file, plain
+// text, an OBJ of vertices alone, a DXF without 3DFACE entities) is refused,
+// staging nothing, not even default.bmp; so is a file whose model needs
+// more memory than the process can get (counted first: MeshFileCounts,
+// MemoryShortfall), before its model is built.
 std::string StageMeshImport(const State& state, const std::string& path, const std::string& fileTitle,
                             MeshFileKind kind, StagedMeshImport& staged);
 

@@ -1,5 +1,6 @@
 #include "tools/obj_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <vector>
@@ -92,6 +93,13 @@ private:
     int32_t wordLine_ = 1;
 };
 
+// A face's first three tokens are its corners (refused when one cannot start
+// a corner); every following token that starts with "1".."9" or "-" is
+// another.
+constexpr int kFirstCorners = 3;
+bool CanStartCorner(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == '/'; }
+bool StartsFurtherCorner(char c) { return (c >= '1' && c <= '9') || c == '-'; }
+
 // A corner as its token names it: 0-based list positions, -1 for none.
 struct CornerRef {
     int32_t Vertex = -1;
@@ -109,8 +117,13 @@ constexpr ListName kNormals{"normal", "normals"};
 
 class ObjReader {
 public:
-    ObjReader(std::string_view text, int32_t firstMesh, StagedMeshImport& out)
-        : words_(text), firstMesh_(firstMesh), out_(out) {}
+    ObjReader(std::string_view text, int32_t firstMesh, StagedMeshImport& out, const MeshFileCounts* counts)
+        : words_(text), firstMesh_(firstMesh), out_(out), counts_(counts) {
+        if (!counts) return;
+        vertices_.reserve(static_cast<size_t>(counts->Vertices));
+        texCoords_.reserve(static_cast<size_t>(counts->TexCoords));
+        normals_.reserve(static_cast<size_t>(counts->Normals));
+    }
 
     void Read() {
         std::string_view word;
@@ -152,6 +165,9 @@ private:
         if (row > INT32_MAX) RefuseMeshFile(line, "the model cannot hold that many meshes");
         if (!AddImportMesh(out_, "MESH " + FormatValue(static_cast<int32_t>(row)), mesh_))
             RefuseMeshFile(line, std::string(kPickNamesRunOut));
+        if (counts_ && static_cast<size_t>(mesh_) < counts_->FacesPerMesh.size())
+            out_.Meshes[static_cast<size_t>(mesh_)].LODs[0].Faces.reserve(
+                static_cast<size_t>(counts_->FacesPerMesh[static_cast<size_t>(mesh_)]));
     }
 
     // The list position an index text names: required (the vertex) or -1 for
@@ -196,18 +212,13 @@ private:
         return corner;
     }
 
-    static bool CanStartCorner(char c) {
-        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == '/';
-    }
-    static bool StartsFurtherCorner(char c) { return (c >= '1' && c <= '9') || c == '-'; }
-
     // Reads the corners of one face and adds it (split when it has more than
     // four); leaves the token after the face in word. False when the file
     // ends there.
     bool ReadFace(std::string_view& word) {
         faceLine_ = words_.Line();
         corners_.clear();
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < kFirstCorners; ++k) {
             if (!words_.GetWord(word))
                 RefuseMeshFile(words_.Line(), "the file ends inside a face; a face needs at least three corners");
             if (!CanStartCorner(word[0]))
@@ -267,6 +278,7 @@ private:
     ObjWords words_;
     int32_t firstMesh_;
     StagedMeshImport& out_;
+    const MeshFileCounts* counts_;
     int32_t mesh_ = -1;  // the staged mesh faces go to
     int32_t faceLine_ = 0;
     std::vector<Vector3> vertices_;
@@ -279,8 +291,40 @@ private:
 
 }  // namespace
 
-MeshFileError ReadObjFile(std::string_view text, int32_t firstMesh, PickCounters start, StagedMeshImport& staged) {
-    return ReadMeshFile(start, staged, [&] { ObjReader(text, firstMesh, staged).Read(); });
+MeshFileError ReadObjFile(std::string_view text, int32_t firstMesh, PickCounters start, StagedMeshImport& staged,
+                          const MeshFileCounts* counts) {
+    return ReadMeshFile(start, staged, [&] { ObjReader(text, firstMesh, staged, counts).Read(); });
+}
+
+MeshFileCounts CountObjFile(std::string_view text) {
+    MeshFileCounts counts;
+    ObjWords words(text);
+    std::string_view word;
+    bool more = words.GetWord(word);
+    while (more) {
+        if (word == "f") {
+            int64_t corners = 0;
+            while (corners < kFirstCorners && (more = words.GetWord(word))) ++corners;
+            while (more && (more = words.GetWord(word)) && StartsFurtherCorner(word[0])) ++corners;
+            // Faces before the first "g" make a mesh of their own.
+            if (counts.FacesPerMesh.empty()) counts.FacesPerMesh.push_back(0);
+            counts.LargestPolygon = std::max(counts.LargestPolygon, corners);
+            const int64_t faces = corners <= 4 ? 1 : corners - 2;
+            counts.FacesPerMesh.back() += faces;
+            counts.Faces += faces;
+            continue;
+        }
+        if (word == "v")
+            ++counts.Vertices;
+        else if (word == "vt")
+            ++counts.TexCoords;
+        else if (word == "vn")
+            ++counts.Normals;
+        else if (word == "g")
+            counts.FacesPerMesh.push_back(0);
+        more = words.GetWord(word);
+    }
+    return counts;
 }
 
 }  // namespace mirvak

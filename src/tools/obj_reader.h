@@ -39,11 +39,18 @@
 namespace mirvak {
 
 // Reads an OBJ file's text into staged: meshes named on from firstMesh (the
-// model's mesh count), pick names on from start. On a refusal (a number
-// that is not one or lies beyond the Single range, the file ending where a
-// number is read, a vertex index that is empty, 0 or beyond the list, a
-// texture or normal index beyond its list, a face with fewer than three
-// corners) the error names the line and staged is unspecified.
-MeshFileError ReadObjFile(std::string_view text, int32_t firstMesh, PickCounters start, StagedMeshImport& staged);
+// model's mesh count), pick names on from start; with counts (CountObjFile
+// of the same text) its lists reserved to them. On a refusal (a number that
+// is not one or lies beyond the Single range, the file ending where a number
+// is read, a vertex index that is empty, 0 or beyond the list, a texture or
+// normal index beyond its list, a face with fewer than three corners) the
+// error names the line and staged is unspecified.
+MeshFileError ReadObjFile(std::string_view text, int32_t firstMesh, PickCounters start, StagedMeshImport& staged,
+                          const MeshFileCounts* counts = nullptr);
+
+// The statements of the text counted as the read meets them, their numbers
+// unread: a face of five or more corners as the n - 2 faces its split gives
+// at most. Never refuses: the read refuses what it must.
+MeshFileCounts CountObjFile(std::string_view text);
 
 }  // namespace mirvak

@@ -4,6 +4,8 @@
 // order, every line end, and every refusal with its line.
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "mesh_import_fixture.h"
 #include "tools/dxf_reader.h"
 
@@ -14,10 +16,17 @@ using mesh_import_test::ExpectRefusals;
 using mesh_import_test::Shape;
 using mesh_import_test::WithLineEnds;
 
+// The file read, and read again with its faces reserved to the counts taken
+// before: the counts cover what it staged, and the second read stages the
+// same.
 StagedMeshImport ReadDxf(std::string_view text, PickCounters start = {}) {
     StagedMeshImport staged;
     const MeshFileError error = ReadDxfFile(text, start, staged);
     EXPECT_FALSE(error.Failed()) << "line " << error.Line << ": " << error.Reason;
+    const MeshFileCounts counts = CountDxfFile(text);
+    StagedMeshImport reserved;
+    EXPECT_FALSE(ReadDxfFile(text, start, reserved, &counts).Failed());
+    mesh_import_test::ExpectCountsCover(counts, staged, reserved);
     return staged;
 }
 
@@ -97,6 +106,33 @@ TEST(DxfReader, FacesAndLayersOfSmallFiles) {
             SCOPED_TRACE(std::string(c.what) + (end == "\n" ? " (LF)" : end == "\r" ? " (CR)" : " (CR LF)"));
             EXPECT_EQ(Shape(ReadDxf(WithLineEnds(c.text, end))), c.shape);
         }
+    }
+}
+
+// What the count before the read gives: the 3DFACE entities of each layer
+// in order of first appearance, their coordinates unread; a file the read
+// refuses is counted as far as its groups go.
+TEST(DxfReader, CountedBeforeTheRead) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<int64_t> faces;
+    } cases[] = {
+        {"layers", Entities(R12Face("A", 1, 3) + R12Face("B", 5, 4) + R12Face("A", 11, 4)), {2, 1}},
+        {"faces of blocks are not counted",
+         "  0\nSECTION\n  2\nBLOCKS\n" + R12Face("X", 1, 3) + "  0\nENDSEC\n" + Entities(R12Face("A", 1, 3)),
+         {1}},
+        {"coordinates not read", Entities("  0\n3DFACE\n  8\nL\n 10\nnot a number\n"), {1}},
+        {"no ENTITIES section", "  0\nEOF\n", {}},
+        {"a code that is no number ends the count",
+         Entities(R12Face("A", 1, 3) + "  0\nLINE\nx\ny\n" + R12Face("B", 1, 3)),
+         {1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MeshFileCounts counts = CountDxfFile(c.text);
+        EXPECT_EQ(counts.FacesPerMesh, c.faces);
+        EXPECT_EQ(counts.Faces, std::accumulate(c.faces.begin(), c.faces.end(), int64_t{0}));
     }
 }
 

@@ -30,6 +30,23 @@ inline std::string Shape(const StagedMeshImport& staged) {
     return out;
 }
 
+// What a read that went through keeps with the counts taken before it: one
+// count per mesh, no mesh with more faces than counted for it, and a read
+// with its lists reserved to the counts (reserved) stages the same.
+inline void ExpectCountsCover(const MeshFileCounts& counts, const StagedMeshImport& staged,
+                              const StagedMeshImport& reserved) {
+    ASSERT_EQ(counts.FacesPerMesh.size(), staged.Meshes.size());
+    int64_t faces = 0;
+    for (size_t m = 0; m < staged.Meshes.size(); ++m) {
+        EXPECT_LE(staged.Meshes[m].LODs[0].FaceCount(), counts.FacesPerMesh[m]) << m;
+        faces += counts.FacesPerMesh[m];
+    }
+    EXPECT_EQ(counts.Faces, faces);
+    EXPECT_EQ(reserved.Meshes, staged.Meshes);
+    EXPECT_EQ(reserved.MeshNames, staged.MeshNames);
+    EXPECT_EQ(reserved.Counters, staged.Counters);
+}
+
 // The text with every LF turned into the given line end.
 inline std::string WithLineEnds(std::string_view lf, std::string_view end) {
     std::string out;

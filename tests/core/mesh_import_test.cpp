@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "file_test_util.h"
 #include "mesh_file_text.h"
 #include "model_generator.h"
 #include "opt/opt_writer.h"
@@ -15,6 +16,7 @@
 #include "tools/default_texture.h"
 #include "tools/dxf_reader.h"
 #include "tools/obj_reader.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 namespace {
@@ -203,6 +205,122 @@ TEST(MeshImportStaging, ReadsTheFileAndTheDefaultTextureOrChangesNothing) {
         EXPECT_EQ(staged.HasTextureCoordinates, c.kind == MeshFileKind::Obj);
         EXPECT_EQ(staged.PassedOver.size(), c.kind == MeshFileKind::Dxf ? 1u : 0u);
     }
+}
+
+// A file that gives no face is refused as a whole: no mesh, no default.bmp,
+// the folder as it was, and the message says so (with what a DXF passed
+// over, when it passed something over).
+TEST(MeshImportStaging, AFileWithoutFacesIsRefused) {
+    const std::string entities = "  0\nSECTION\n  2\nENTITIES\n";
+    const std::string noFace = "Nothing was imported from \"m.x\". No face could be read from it.";
+    const struct {
+        const char* what;
+        std::string text;
+        MeshFileKind kind;
+        std::string message;
+    } cases[] = {
+        {"empty OBJ", "", MeshFileKind::Obj, noFace},
+        {"plain text", "Dear reader,\r\nthis is no model.\r\n", MeshFileKind::Obj, noFace},
+        {"vertices alone", "v 1 2 3\nv 4 5 6\nvt 0 1\nvn 0 0 1\n", MeshFileKind::Obj, noFace},
+        {"groups without faces", "g a\nv 0 0 0\ng b\n", MeshFileKind::Obj, noFace},
+        {"empty ENTITIES", entities + "  0\nENDSEC\n  0\nEOF\n", MeshFileKind::Dxf, noFace},
+        {"lines alone", entities + "  0\nLINE\n  8\n0\n  0\nLINE\n  0\nCIRCLE\n  0\nENDSEC\n", MeshFileKind::Dxf,
+         noFace + " Only 3DFACE entities are imported. Passed over: 2 LINE and 1 CIRCLE."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportProject project;
+        ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", SmallBitmap(5)), "");
+        ASSERT_EQ(WriteFileAtomically(project.root, "m.x", c.text), "");
+        const auto filesBefore = FileList(project.root);  // the project folder's too
+
+        StagedMeshImport staged;
+        EXPECT_EQ(StageMeshImport(project.state, project.root + "/m.x", "m.x", c.kind, staged), c.message);
+        EXPECT_TRUE(staged.Meshes.empty());
+        EXPECT_TRUE(staged.Textures.empty());
+        EXPECT_TRUE(staged.PassedOver.empty());
+        EXPECT_EQ(FileList(project.root), filesBefore);
+    }
+}
+
+// n triangles over three vertices, as an OBJ or a DXF on one layer.
+std::string ManyTriangles(MeshFileKind kind, int n) {
+    std::string text;
+    if (kind == MeshFileKind::Obj) {
+        text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+        for (int k = 0; k < n; ++k) text += "f 1 2 3\n";
+        return text;
+    }
+    text = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int k = 0; k < n; ++k)
+        text += "  0\n3DFACE\n  8\nL\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n 12\n0\n 22\n1\n 32\n0\n";
+    return text + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// The model a file would bring is counted before it is built, and a file
+// whose model (with the vertex normals the import ends with, over the
+// model's faces too) needs more memory than the process can get is refused
+// before any of it is staged; so is one too large to be read. What the
+// count gives fits exactly.
+TEST(MeshImportStaging, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    for (const MeshFileKind kind : {MeshFileKind::Obj, MeshFileKind::Dxf}) {
+        SCOPED_TRACE(kind == MeshFileKind::Obj ? "OBJ" : "DXF");
+        ImportProject project;
+        project.state.Meshes.resize(1);
+        project.state.Meshes[0].LODs.resize(1);
+        project.state.Meshes[0].LODs[0].Faces.resize(1000);
+        project.state.MeshNames = {"MESH 1"};
+        ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", SmallBitmap(5)), "");
+        const std::string text = ManyTriangles(kind, 20000);
+        ASSERT_EQ(WriteFileAtomically(project.root, "m.x", text), "");
+        const auto filesBefore = FileList(project.root);
+        const MeshFileCounts counts = kind == MeshFileKind::Obj ? CountObjFile(text) : CountDxfFile(text);
+        const uint64_t need = MeshImportBytes(counts, 1000);
+        EXPECT_GT(need, 20000 * sizeof(Face));
+        EXPECT_GT(MeshImportBytes(counts, 100000), need);  // the model's own faces count too
+
+        const std::string needs = "Nothing was imported from \"m.x\". It needs about ";
+        const struct {
+            uint64_t room;
+            std::string message;  // empty: imported
+        } cases[] = {
+            {need - 1, needs + std::to_string((need + kMiB - 1) / kMiB) + " MB of memory, and " +
+                           std::to_string((need - 1) / kMiB) + " MB are available."},
+            {text.size() - 1, needs + std::to_string((text.size() + kMiB - 1) / kMiB) + " MB of memory, and " +
+                                  std::to_string((text.size() - 1) / kMiB) +
+                                  " MB are available."},  // the file itself, before it is read
+            {need, ""},
+        };
+        for (const auto& c : cases) {
+            ScopedAvailableMemory room(c.room);
+            StagedMeshImport staged;
+            EXPECT_EQ(StageMeshImport(project.state, project.root + "/m.x", "m.x", kind, staged), c.message);
+            EXPECT_EQ(staged.Meshes.size(), c.message.empty() ? 1u : 0u);
+            EXPECT_EQ(FileList(project.root), filesBefore);
+        }
+    }
+}
+
+// Under a real limit of the address space, 256 MiB above what the process
+// holds: a file of a million triangles (8 MB) would need some 470 MB, and
+// is refused, naming both, before its model is built.
+TEST(MeshImportStaging, UnderAnAddressSpaceLimitAHugeFileIsRefusedFirst) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes the address space";
+    ImportProject project;
+    ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", SmallBitmap(5)), "");
+    ASSERT_EQ(WriteFileAtomically(project.root, "huge.obj", ManyTriangles(MeshFileKind::Obj, 1000000)), "");
+    file_test::FreshProcessDeathTests fresh;
+    EXPECT_EXIT(
+        {
+            if (!file_test::LimitMemoryTo(uint64_t{256} << 20)) file_test::ExitTelling("no limit");
+            StagedMeshImport staged;
+            file_test::ExitTelling(
+                StageMeshImport(project.state, project.root + "/huge.obj", "huge.obj", MeshFileKind::Obj, staged));
+        },
+        ::testing::ExitedWithCode(0),
+        "Nothing was imported from \"huge\\.obj\"\\. It needs about 4[0-9][0-9] MB of memory, and 1[0-9][0-9] MB "
+        "are available\\.");
 }
 
 // What the user is told after an import that went through: the polygons an

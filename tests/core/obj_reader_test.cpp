@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 #include <random>
 
 #include "mesh_import_fixture.h"
@@ -28,10 +29,17 @@ std::string Vertices(int n) {
     return out;
 }
 
+// The file read, and read again with its lists reserved to the counts taken
+// before: the counts cover what it staged, and the second read stages the
+// same.
 StagedMeshImport ReadObj(std::string_view text, int32_t firstMesh = 0, PickCounters start = {}) {
     StagedMeshImport staged;
     const MeshFileError error = ReadObjFile(text, firstMesh, start, staged);
     EXPECT_FALSE(error.Failed()) << "line " << error.Line << ": " << error.Reason << "\n" << text;
+    const MeshFileCounts counts = CountObjFile(text);
+    StagedMeshImport reserved;
+    EXPECT_FALSE(ReadObjFile(text, firstMesh, start, reserved, &counts).Failed());
+    mesh_import_test::ExpectCountsCover(counts, staged, reserved);
     return staged;
 }
 
@@ -92,6 +100,44 @@ TEST(ObjReader, MeshesAndFacesOfSmallFiles) {
             SCOPED_TRACE(std::string(c.what) + (end == "\n" ? " (LF)" : end == "\r" ? " (CR)" : " (CR LF)"));
             EXPECT_EQ(Shape(ReadObj(WithLineEnds(c.text, end))), c.shape);
         }
+    }
+}
+
+// What the count before the read gives: a mesh per "g" and one for faces
+// before the first; a face of three or four corners as one face, of n more
+// as n - 2 (what its split may give at most); the list statements; the
+// corners of the largest face. The numbers are not read, and a file the read
+// refuses is counted all the same.
+TEST(ObjReader, CountedBeforeTheRead) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<int64_t> faces;
+        int64_t vertices, texCoords, normals, largest;
+    } cases[] = {
+        {"empty", "", {}, 0, 0, 0, 0},
+        {"lists alone", "v 1 2 3\nv 1 2 3\nvt 0 0\nvn 0 0 1\nvn 0 1 0\n", {}, 2, 1, 2, 0},
+        {"groups", "g a\nf 1 2 3\nf 1 2 3 4\ng b\ng c\nf 1 2 3 4 5 6 7\n", {2, 0, 5}, 0, 0, 0, 7},
+        {"faces before the first group", "f 1 2 3\ng\nf 1 2 3\n", {1, 1}, 0, 0, 0, 3},
+        {"a face over lines, statements after tokens on a line",
+         "o x f 1 2 3 \\\n 4 5 v 1 2 3 # f 1 2 3\ng f 1 2 3 0 4\n",
+         {3, 1},
+         1,
+         0,
+         0,
+         5},
+        {"numbers not read, indices not checked", "v x y z\nf 9 9 9\n", {1}, 1, 0, 0, 3},
+        {"a face cut short by the file's end", "f 1 2", {1}, 0, 0, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MeshFileCounts counts = CountObjFile(c.text);
+        EXPECT_EQ(counts.FacesPerMesh, c.faces);
+        EXPECT_EQ(counts.Faces, std::accumulate(c.faces.begin(), c.faces.end(), int64_t{0}));
+        EXPECT_EQ(counts.Vertices, c.vertices);
+        EXPECT_EQ(counts.TexCoords, c.texCoords);
+        EXPECT_EQ(counts.Normals, c.normals);
+        EXPECT_EQ(counts.LargestPolygon, c.largest);
     }
 }
 

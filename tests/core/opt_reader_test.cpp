@@ -6,11 +6,15 @@
 // file, never write outside the project folder and keep the model whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <optional>
 
 #include "opt_file_view.h"
 #include "opt_import_fixture.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 namespace {
@@ -159,8 +163,18 @@ struct SmallFile {
     }
     int64_t TopEntry(int m, int k) const { return View().At(Top(m).ChildTable) + 4 * k; }
 
+    // The file read; the count taken before an import covers what it gave
+    // (the memory it was let have), whatever the file holds.
     StagedOptImport Read(const std::vector<uint8_t>& b, int32_t firstMesh = 0) const {
-        return ReadOptFile(b.data(), b.size(), "p", firstMesh, PickCounters{});
+        StagedOptImport staged = ReadOptFile(b.data(), b.size(), "p", firstMesh, PickCounters{});
+        const StagedCounts counts = CountOptFile(b.data(), b.size(), "p");
+        int64_t faces = 0;
+        for (const Mesh& mesh : staged.Meshes)
+            for (const MeshLOD& lod : mesh.LODs) faces += lod.FaceCount();
+        EXPECT_LE(faces, counts.Faces);
+        EXPECT_LE(static_cast<int64_t>(staged.Meshes.size()), counts.Meshes);
+        EXPECT_EQ(static_cast<int64_t>(staged.Textures.size()), counts.Textures);
+        return staged;
     }
 
     ImportProject project;
@@ -379,6 +393,24 @@ TEST(OptReader, FacesWithoutReadTexturesAreBlank) {
     // Two passes stopping at one place for one reason: one sentence.
     EXPECT_EQ(staged.Problems, std::vector<std::string>{"Reading the textures and face textures stopped at mesh 2, "
                                                         "LOD 1: a pointer leads outside the file."});
+}
+
+// The second face data node of mesh 1's high LOD lies outside the file: the
+// mesh pass keeps the face of the first, and the count taken before the
+// read (Read checks it) has counted it.
+TEST(OptReader, TheCountCoversFacesReadBeforeAPassStops) {
+    SmallFile f;
+    std::vector<uint8_t> b = f.bytes;
+    const NodeView group = f.View().Child(f.LodGroup(0), 0);
+    int faceData = 0;
+    for (int k = 0; k < group.ChildCount && faceData < 2; ++k) {
+        if (Get32(b, f.FaceGroupEntry(0, 0, k)) == 0 || f.FaceGroupChild(0, 0, k).Type != FaceDataNode) continue;
+        if (++faceData == 2) Put32(b, f.FaceGroupEntry(0, 0, k), INT32_MAX - 16);
+    }
+    ASSERT_EQ(faceData, 2);
+    const StagedOptImport staged = f.Read(b);
+    ASSERT_FALSE(staged.Meshes.empty());
+    EXPECT_EQ(staged.Meshes[0].LODs[0].FaceCount(), 1);
 }
 
 TEST(OptReader, TextureWhoseSizeDoesNotMatchItsPixelsEndsTheTexturePass) {
@@ -744,6 +776,131 @@ TEST(OptImport, BitmapWriteStopsAtTheFirstFailure) {
     EXPECT_EQ(files.count("small_TEX00000.BMP"), 1u);
     EXPECT_EQ(files.count("small_TEX00001.BMP"), 1u);
     EXPECT_EQ(ReadFileBytes(p.folder + "/small_TEX00000.BMP"), f.Read(f.bytes).Textures[0].BitmapBytes);
+}
+
+// The file with the 16 pixels of texture t (index i * 3 + t) changed, so
+// that its bitmap differs and nothing else does.
+std::vector<uint8_t> WithOtherPixels(std::vector<uint8_t> bytes, const std::vector<int>& textures) {
+    for (const int t : textures) {
+        std::vector<uint8_t> pixels(16);
+        for (size_t i = 0; i < 16; ++i) pixels[i] = static_cast<uint8_t>(i * 3 + static_cast<size_t>(t));
+        const auto at = std::search(bytes.begin(), bytes.end(), pixels.begin(), pixels.end());
+        EXPECT_NE(at, bytes.end()) << t;
+        if (at != bytes.end()) at[5] = 99;
+    }
+    return bytes;
+}
+
+// Another file of the same title names its bitmaps as the first did. Where
+// one would replace a bitmap that a texture of the model uses with other
+// bytes, nothing is imported and no file changes; the same bytes are taken
+// as they are, a file no record names is written over as before, and
+// another title brings bitmaps of its own.
+TEST(OptImport, AnotherFileOfTheSameTitleKeepsTheBitmapsTheModelUses) {
+    SmallFile f;
+    const std::string tail = " Rename the OPT file (its name begins the names of its bitmaps) and import it again.";
+    const struct {
+        std::vector<int> changed;  // textures whose pixels the second file changes
+        std::string failure;
+    } cases[] = {
+        {{2},
+         "Its texture would be written to \"small_TEX00002.BMP\", which a texture of the model uses, and the project "
+         "folder holds another picture under that name." +
+             tail},
+        {{0, 3},
+         "Its textures would be written to \"small_TEX00000.BMP\" and \"small_TEX00003.BMP\", which textures of the "
+         "model use, and the project folder holds other pictures under those names." +
+             tail},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failure);
+        ImportProject p;
+        OptImportResult first = StageOptImport(p.state, f.bytes, "small.opt");
+        AppendAsImported(p.state, first);
+        ASSERT_EQ(p.state.TextureCount(), 4);
+        p.state.ModelChanged = kNoUnsavedChanges;
+        std::map<std::string, std::optional<std::vector<uint8_t>>> bitmaps;
+        for (const auto& [name, size] : FileList(p.folder)) bitmaps[name] = ReadFileBytes(p.folder + "/" + name);
+        const std::vector<Mesh> meshes = p.state.Meshes;
+        const std::vector<Texture> textures = p.state.Textures;
+
+        const std::vector<uint8_t> second = WithOtherPixels(f.bytes, c.changed);
+        OptImportResult result = StageOptImport(p.state, second, "small.opt");
+        AppendAsImported(p.state, result);
+        std::map<std::string, std::optional<std::vector<uint8_t>>> after;
+        for (const auto& [name, size] : FileList(p.folder)) after[name] = ReadFileBytes(p.folder + "/" + name);
+        EXPECT_EQ(after, bitmaps);
+        if (!c.failure.empty()) {
+            EXPECT_FALSE(result.Imported);
+            EXPECT_EQ(OptImportMessage(result, "small.opt"), "Nothing was imported from \"small.opt\". " + c.failure);
+            EXPECT_EQ(p.state.Meshes, meshes);
+            EXPECT_EQ(p.state.Textures, textures);
+            EXPECT_EQ(p.state.ModelChanged, kNoUnsavedChanges);
+
+            // Under another title it comes in beside the first.
+            OptImportResult renamed = StageOptImport(p.state, second, "small2.opt");
+            AppendAsImported(p.state, renamed);
+            EXPECT_TRUE(renamed.Imported);
+            EXPECT_EQ(p.state.Textures[4].FileName, "small2_TEX00000.BMP");
+            EXPECT_EQ(ReadFileBytes(p.folder + "/small_TEX00000.BMP"), bitmaps["small_TEX00000.BMP"]);
+        } else {
+            EXPECT_TRUE(result.Imported);
+            EXPECT_EQ(p.state.TextureCount(), 8);
+        }
+    }
+
+    // Bitmaps of those names that no record uses are written over.
+    ImportProject p;
+    ASSERT_EQ(WriteFileAtomically(p.folder, "small_TEX00002.BMP", std::string("left over")), "");
+    OptImportResult result = StageOptImport(p.state, WithOtherPixels(f.bytes, {2}), "small.opt");
+    EXPECT_TRUE(result.Imported);
+    for (const OptImportTexture& texture : f.Read(WithOtherPixels(f.bytes, {2})).Textures) {
+        if (texture.FileName == "p_TEX00002.BMP") {
+            EXPECT_EQ(ReadFileBytes(p.folder + "/small_TEX00002.BMP"), texture.BitmapBytes);
+        }
+    }
+}
+
+// The model a file would bring is counted before it is read (faces,
+// meshes, textures with their pixels): a file whose model needs more memory
+// than the process can get is refused, naming both, and no bitmap is
+// written; one too large to be read is refused before it is read. What the
+// count gives fits exactly.
+TEST(OptImport, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    SmallFile f;
+    const StagedCounts counts = CountOptFile(f.bytes.data(), f.bytes.size(), ImportPrefix("small.opt"));
+    EXPECT_EQ(counts.Meshes, 2);
+    EXPECT_EQ(counts.Faces, 4);
+    EXPECT_EQ(counts.LongNames, 4);  // "small_TEX00000.BMP" and the like
+    EXPECT_EQ(counts.Textures, 4);
+    const uint64_t need = StagedModelBytes(counts);
+    ImportProject p;
+    ASSERT_EQ(WriteFileAtomically(p.root, "small.opt", f.bytes), "");
+    const struct {
+        uint64_t room;
+        std::string message;  // empty: imported
+    } cases[] = {
+        {need - 1, "Nothing was imported from \"small.opt\". It needs about " +
+                       std::to_string((need + kMiB - 1) / kMiB) + " MB of memory, and " +
+                       std::to_string((need - 1) / kMiB) + " MB are available."},
+        {f.bytes.size() - 1, "Nothing was imported from \"small.opt\". It needs about " +
+                                 std::to_string((f.bytes.size() + kMiB - 1) / kMiB) + " MB of memory, and " +
+                                 std::to_string((f.bytes.size() - 1) / kMiB) + " MB are available."},
+        {need, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        ScopedAvailableMemory room(c.room);
+        const auto files = FileList(p.folder);
+        OptImportResult result = StageOptImportFile(p.state, p.root + "/small.opt", "small.opt");
+        EXPECT_EQ(OptImportMessage(result, "small.opt"), c.message);
+        EXPECT_EQ(result.Imported, c.message.empty());
+        if (!c.message.empty()) {
+            EXPECT_EQ(FileList(p.folder), files);
+        }
+    }
 }
 
 TEST(OptImport, NoProjectOpen) {

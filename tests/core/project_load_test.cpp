@@ -14,6 +14,7 @@
 #include "opt_import_fixture.h"
 #include "project/project_load.h"
 #include "texture_test_util.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 namespace {
@@ -131,19 +132,93 @@ TEST_F(ProjectLoad, OlderFileInAReadOnlyFolder) {
 // A project file there is memory enough to read but not to hold as a model
 // is refused with that reason, for open and merge alike (both stage through
 // here): here 1 MiB of blanks after a texture count as large as they allow
-// room for, records of some 140 bytes each.
+// room for, records of some 140 bytes each. The records are counted before
+// they are made, and refused naming what they need; where nothing tells
+// what the process can get, the want of memory itself is the message.
 TEST_F(ProjectLoad, WantOfMemoryIsAMessage) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program instead";
     WriteText(folder + "/big.kvz", "v1.1\r\n 0 \r\n 170000 \r\n" + std::string(size_t{1} << 20, ' '));
     file_test::FreshProcessDeathTests fresh;
     EXPECT_EXIT(
         {
+            if (!file_test::LimitMemoryTo(kMemoryReserve + (uint64_t{16} << 20))) file_test::ExitTelling("no limit");
+            StagedProject staged;
+            file_test::ExitTelling(StageProjectFile(folder + "/big.kvz", {}, InFolder(folder), staged));
+        },
+        ::testing::ExitedWithCode(0),
+        "Cannot open the project file \".*/big.kvz\": it needs more than [0-9]+ MB of memory, and [0-9]+ MB are "
+        "available\\.");
+    EXPECT_EXIT(
+        {
             if (!file_test::LimitMemoryTo(uint64_t{16} << 20)) file_test::ExitTelling("no limit");
+            ScopedAvailableMemory unknown(std::nullopt);
             StagedProject staged;
             file_test::ExitTelling(StageProjectFile(folder + "/big.kvz", {}, InFolder(folder), staged));
         },
         ::testing::ExitedWithCode(0),
         "Cannot open the project file \".*/big.kvz\": there is not enough memory to read it\\.");
+}
+
+// Open and merge of a model larger than the memory the process can get: the
+// records are counted as the file announces them, and the file is refused
+// as soon as those counted need more (here 170,000 texture records of the
+// texture count, on 2 MiB); a file too large to be read is refused before
+// it is read, an older one too large to be converted before it is
+// converted. Nothing of the project folder changes.
+TEST_F(ProjectLoad, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    const std::string other = folder + "/other";
+    State model;
+    GeneratorOptions options;
+    options.meshCount = 4;
+    options.faceCount = 20000;
+    options.textureCount = 2;
+    options.textureSize = 8;
+    fs::create_directory(other);
+    ASSERT_EQ(GenerateModel(model, options, other), "");
+    ASSERT_EQ(WriteProjectFile(model, other, "big.kvz"), "");
+    WriteText(other + "/textures.kvz", "v1.1\r\n 0 \r\n 170000 \r\n" + std::string(size_t{1} << 20, ' '));
+    const std::string big = other + "/big.kvz", textures = other + "/textures.kvz", older = other + "/older.kvz";
+    const uint64_t size = fs::file_size(big);
+    std::string olderText = ReadText(big);
+    olderText.replace(0, 4, "v1.0");
+    WriteText(older, olderText);
+    const auto before = FolderSnapshot(folder);
+    const auto cannot = [](const std::string& path) {
+        return "Cannot open the project file \"" + path + "\": it needs ";
+    };
+    const struct {
+        std::string path;
+        uint64_t room;
+        std::string start, end;  // empty: read
+    } cases[] = {
+        {textures, 2 * kMiB, cannot(textures) + "more than ", " MB of memory, and 2 MB are available."},
+        {big, size - 1, cannot(big) + "about " + std::to_string((size + kMiB - 1) / kMiB) + " MB of memory, and ",
+         std::to_string((size - 1) / kMiB) + " MB are available."},
+        {older, size + size / 2,
+         "Cannot convert the older project file \"" + older + "\": it needs about " +
+             std::to_string((2 * size + kMiB - 1) / kMiB) + " MB of memory, and ",
+         std::to_string((size + size / 2) / kMiB) + " MB are available."},
+        {big, 64 * kMiB, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.room));
+        ScopedAvailableMemory room(c.room);
+        StagedProject staged;
+        const std::string why = StageProjectFile(c.path, {}, InFolder(other), staged);
+        EXPECT_TRUE(why.starts_with(c.start) && why.ends_with(c.end)) << why;
+        EXPECT_EQ(staged.Content.Meshes.size(), c.start.empty() ? 4u : 0u);
+        const std::string mine = folder + "/mine";
+        fs::create_directory(mine);
+        const auto mineBefore = FolderSnapshot(folder);
+        PreparedMerge merge;
+        EXPECT_EQ(PrepareMerge(c.path, {}, mine, {}, merge), why);
+        if (!why.empty()) {
+            EXPECT_EQ(FolderSnapshot(folder), mineBefore);
+        }
+        fs::remove_all(mine);
+    }
+    EXPECT_EQ(FolderSnapshot(folder), before);
 }
 
 TEST_F(ProjectLoad, UnreadableFileIsReported) {
@@ -181,7 +256,7 @@ protected:
     }
     std::string Merge(const std::string& path, std::vector<Texture>& textures) {
         PreparedMerge merge;
-        std::string why = PrepareMerge(path, {}, mine, merge);
+        std::string why = PrepareMerge(path, {}, mine, textures, merge);
         if (why.empty()) why = CommitMerge(merge, mine, textures);
         return why;
     }
@@ -196,9 +271,12 @@ TEST_F(MergeBitmaps, CopiesEveryBitmapAndShowsItInEveryRecord) {
         textures[t].FileName = std::vector<std::string>{"a.bmp", "B.BMP", "c.bmp", "a.bmp"}[t];
         textures[t].Picture = ReadTextureBitmap(mine + "/c.bmp").bitmap;
     }
+    // The project folder's a.bmp, which records use, holds what the other
+    // folder's does: copied as any other.
+    WriteBitmap(mine + "/a.bmp", 1);
     PreparedMerge merge;
-    ASSERT_EQ(PrepareMerge(other + "/other.kvz", {}, mine, merge), "");
-    const std::vector<uint8_t> old = SmallBitmap(9);
+    ASSERT_EQ(PrepareMerge(other + "/other.kvz", {}, mine, textures, merge), "");
+    const std::vector<uint8_t> old = SmallBitmap(1);
     EXPECT_EQ(ReadText(mine + "/a.bmp"), std::string(old.begin(), old.end()));
     EXPECT_EQ(merge.BitmapNames, (std::vector<std::string>{"B.BMP", "a.bmp"}));
     ASSERT_EQ(merge.Project.Content.Textures.size(), 1u);
@@ -216,6 +294,54 @@ TEST_F(MergeBitmaps, CopiesEveryBitmapAndShowsItInEveryRecord) {
     }
 }
 
+// A bitmap of the other folder that would replace one of the project folder
+// that the model's textures use, with other bytes, stops the merge before
+// anything is copied, naming every such file; the same bytes copy. Files no
+// record uses (c.bmp here, which the other folder lacks, and B.BMP, which
+// the project folder lacks) are no clash.
+TEST_F(MergeBitmaps, ABitmapTheModelUsesIsNotReplacedByAnother) {
+    std::vector<Texture> textures(3);
+    for (size_t t = 0; t < textures.size(); ++t) {
+        textures[t].FileName = std::vector<std::string>{"a.bmp", "B.BMP", "c.bmp"}[t];
+        textures[t].Picture = ReadTextureBitmap(mine + "/c.bmp").bitmap;
+    }
+    const std::vector<Texture> recordsBefore = textures;
+    const std::string path = other + "/other.kvz";
+    const std::string advice =
+        " in one of the two projects (the bitmap files and the textures naming them), and merge again.";
+    const struct {
+        std::string prepare;
+        std::string why;
+    } cases[] = {
+        {"", "Cannot merge \"" + path +
+                 "\": the bitmap \"a.bmp\" of its folder would replace the bitmap of that name in the project "
+                 "folder, which the model's textures use, and it holds another picture. Give it another name" +
+                 advice},
+        {"other c.bmp", "Cannot merge \"" + path +
+                            "\": the bitmaps \"a.bmp\" and \"c.bmp\" of its folder would replace the bitmaps of "
+                            "those names in the project folder, which the model's textures use, and they hold other "
+                            "pictures. Give them other names" +
+                            advice},
+        {"same a.bmp", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prepare);
+        if (c.prepare == "other c.bmp") WriteBitmap(other + "/c.bmp", 4);
+        if (c.prepare == "same a.bmp") {
+            fs::remove(other + "/c.bmp");
+            WriteBitmap(mine + "/a.bmp", 1);
+        }
+        const auto before = FolderSnapshot(folder);
+        EXPECT_EQ(Merge(path, textures), c.why);
+        if (!c.why.empty()) {
+            EXPECT_EQ(FolderSnapshot(folder), before);
+            EXPECT_TRUE(textures == recordsBefore);
+        }
+    }
+    EXPECT_EQ(ReadText(mine + "/a.bmp"), ReadText(other + "/a.bmp"));
+    EXPECT_EQ(ReadText(mine + "/B.BMP"), ReadText(other + "/B.BMP"));
+}
+
 // What open and merge accept, the program can save and export.
 TEST_F(MergeBitmaps, OpenedAndMergedProjectsSaveAndExport) {
     WriteText(mine + "/mine.kvz", SampleText());
@@ -230,7 +356,7 @@ TEST_F(MergeBitmaps, OpenedAndMergedProjectsSaveAndExport) {
     opt_import_test::ExpectSavesAndExports(state);
 
     PreparedMerge merge;
-    ASSERT_EQ(PrepareMerge(other + "/other.kvz", opened.Content.Counters, mine, merge), "");
+    ASSERT_EQ(PrepareMerge(other + "/other.kvz", opened.Content.Counters, mine, state.Textures, merge), "");
     ASSERT_EQ(CommitMerge(merge, mine, state.Textures), "");
     ProjectContent& merged = merge.Project.Content;
     state.Meshes.insert(state.Meshes.end(), merged.Meshes.begin(), merged.Meshes.end());
@@ -273,6 +399,16 @@ TEST_F(MergeBitmaps, CopiesABitmapAsFarAsItsHeaderDeclares) {
     ASSERT_EQ(fs::file_size(mine + "/extra.bmp"), texture.size());
     EXPECT_EQ(ReadText(mine + "/extra.bmp"), std::string(texture.begin(), texture.end()));
     EXPECT_EQ(ReadText(mine + "/photo.bmp"), std::string(deep.begin(), deep.end()));
+
+    // Merged again once a texture of the model uses the copy: the copy holds
+    // what the merge would write, however long the other file's tail, so it
+    // is no clash, and the tail is still not read.
+    textures.resize(1);
+    textures[0].FileName = "extra.bmp";
+    const uint64_t again = BytesReadFromFiles();
+    EXPECT_EQ(Merge(other + "/other.kvz", textures), "");
+    EXPECT_LT(BytesReadFromFiles() - again, uint64_t{1} << 20);
+    EXPECT_EQ(ReadText(mine + "/extra.bmp"), std::string(texture.begin(), texture.end()));
 }
 
 // A bitmap whose header declares more than a texture bitmap can hold, or
@@ -321,7 +457,9 @@ TEST_F(MergeBitmaps, RefusesABitmapDeclaringMoreThanATextureBitmapCanHold) {
 // not rewritten.
 TEST_F(MergeBitmaps, RefusedMergeChangesNoFile) {
     for (int k = 0; k < 3; ++k) WriteBitmap(mine + "/gen_00" + std::to_string(k) + ".bmp", 50);
-    for (int k = 0; k < 3; ++k) WriteBitmap(other + "/gen_00" + std::to_string(k) + ".bmp", static_cast<uint8_t>(k));
+    // gen_000, which a record uses, the same in both folders.
+    for (int k = 0; k < 3; ++k)
+        WriteBitmap(other + "/gen_00" + std::to_string(k) + ".bmp", static_cast<uint8_t>(k == 0 ? 50 : k));
     // gen_002 is larger than the disk has room for.
     std::array<uint8_t, 1024> palette{};
     ASSERT_EQ(
@@ -357,7 +495,7 @@ TEST_F(MergeBitmaps, RefusedMergeChangesNoFile) {
     EXPECT_EQ(FolderSnapshot(folder), withFolder);
 
     PreparedMerge merge;
-    EXPECT_NE(PrepareMerge(other + "/other.kvz", {}, folder + "/gone", merge), "");
+    EXPECT_NE(PrepareMerge(other + "/other.kvz", {}, folder + "/gone", textures, merge), "");
     EXPECT_EQ(FolderSnapshot(folder), withFolder);
 }
 

@@ -12,6 +12,7 @@
 #include "app/gui/frmstatusbar.h"
 #include "import_fixture.h"
 #include "tools/gui/mesh_import_commands.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 namespace {
@@ -267,19 +268,6 @@ TEST_F(MeshImportTest, DefaultBitmapIsPlacedOnlyWhereMissing) {
     EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
 }
 
-// A file with vertices and no face brings no mesh: default.bmp still comes
-// in, the calculators process nothing and the refreshers still run.
-TEST_F(MeshImportTest, AFileWithoutFacesStillBringsTheDefaultBitmap) {
-    Import(W().objimportmenu, Write("points.obj", "v 1 2 3\nv 4 5 6\n"));
-    EXPECT_EQ(S().MeshCount(), 2);
-    EXPECT_EQ(S().TextureCount(), 2);
-    EXPECT_EQ(Steps(), (CallList{"FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)", "MeshScreens(1,0)",
-                                 "MeshScreens(1,0)", "VertexScreens(-1,0,-1,-1)", "TextureScreens(0)", "CreateCall"}));
-    EXPECT_EQ(W().statusbarWindow->progressbar->Max(), 1);
-    EXPECT_EQ(W().statusbarWindow->progressbar->Value(), 0);
-    ExpectImported();
-}
-
 // In the running editor: the imported faces show default.bmp in the view
 // (corners listed clockwise as seen from the viewer, as the games take them).
 TEST_F(MeshImportTest, ImportedFacesShowTheDefaultBitmap) {
@@ -307,7 +295,7 @@ TEST_F(MeshImportTest, RefusalsChangeNothing) {
         std::string name;
         bool dxf;
         std::string text;          // the file; none when empty
-        std::string prepare;       // "no default", "bad default", "no project"
+        std::string prepare;       // "no default", "bad default", "no project", "empty file", "short of memory"
         std::string messageStart;  // empty: no message
     };
     const std::vector<Case> cases = {
@@ -323,12 +311,26 @@ TEST_F(MeshImportTest, RefusalsChangeNothing) {
         {"fine.dxf", true, DxfEntities(DxfFace("A", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}})), "bad default",
          "Nothing was imported from \"fine.dxf\". The default texture \""},
         {"fine.obj", false, "g\nv 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n", "no project", "The bitmap \""},
+        // No face: nothing of default.bmp comes in, and the model stays unmarked.
+        {"empty.obj", false, "", "empty file",
+         "Nothing was imported from \"empty.obj\". No face could be read from it."},
+        {"points.obj", false, "v 1 2 3\nv 4 5 6\n", "",
+         "Nothing was imported from \"points.obj\". No face could be read from it."},
+        {"letter.obj", false, "Dear reader,\nthis is no model.\n", "",
+         "Nothing was imported from \"letter.obj\". No face could be read from it."},
+        {"empty.dxf", true, DxfEntities(""), "",
+         "Nothing was imported from \"empty.dxf\". No face could be read from it."},
+        // Less memory than the file's model needs, or than the file itself.
+        {"fine.obj", false, "g\nv 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n", "short of memory",
+         "Nothing was imported from \"fine.obj\". It needs about 1 MB of memory, and 0 MB are available."},
+        {"fine.dxf", true, DxfEntities(DxfFace("A", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}})), "short of memory",
+         "Nothing was imported from \"fine.dxf\". It needs about 1 MB of memory, and 0 MB are available."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " " + c.prepare);
         SetUp();
         const std::string path = start + "/" + c.name;
-        if (!c.text.empty()) Write(c.name, c.text);
+        if (!c.text.empty() || c.prepare == "empty file") Write(c.name, c.text);
         if (c.prepare == "no default") fs::remove(start + "/default.bmp");
         if (c.prepare == "bad default") Write("default.bmp", "BM not really");
         if (c.prepare == "no project") {
@@ -337,7 +339,10 @@ TEST_F(MeshImportTest, RefusalsChangeNothing) {
         }
         Calls().clear();
         const Snapshot before = Take();
+        std::optional<ScopedAvailableMemory> room;
+        if (c.prepare == "short of memory") room.emplace(0);
         Import(c.dxf ? W().dxfimportmenu : W().objimportmenu, path);
+        room.reset();
         EXPECT_TRUE(Take() == before);
         EXPECT_TRUE(Steps().empty());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -25,6 +25,7 @@
 #include "project/gui/project_commands.h"
 #include "texture/gui/frmtexture.h"
 #include "util/file_io.h"
+#include "util/memory_room.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -37,8 +38,9 @@ using guitest::Checks;
 using guitest::Rows;
 
 // Writes folder/src(xwa).opt (or (xvt)) from `meshes` squares side by side,
-// mesh m in texture m % 2 of two 8 x 8 textures; returns its path.
-std::string WriteSourceOpt(const std::string& folder, int meshes, OptGame game = OptGame::XWA) {
+// mesh m in texture m % 2 of two 8 x 8 textures of one colour index;
+// returns its path.
+std::string WriteSourceOpt(const std::string& folder, int meshes, OptGame game = OptGame::XWA, uint8_t pixel = 200) {
     fs::create_directories(folder);
     State source;
     source.ProjectFolder = folder;
@@ -46,8 +48,8 @@ std::string WriteSourceOpt(const std::string& folder, int meshes, OptGame game =
         std::array<uint8_t, 1024> palette{};
         for (int i = 0; i < 256; ++i) palette[static_cast<size_t>(4 * i + t)] = static_cast<uint8_t>(i & 0xF8);
         const std::string name = "s" + std::to_string(t) + ".bmp";
-        EXPECT_EQ(WriteFileAtomically(folder, name, EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64, 200))),
-                  "");
+        EXPECT_EQ(
+            WriteFileAtomically(folder, name, EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64, pixel))), "");
         Texture texture;
         texture.FileName = name;
         source.Textures.push_back(texture);
@@ -184,6 +186,65 @@ TEST_F(OptImportTest, NothingReadableLeavesEverythingAsItWas) {
         EXPECT_TRUE(Calls().empty());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
+}
+
+// A file whose model needs more memory than the process can get is refused
+// before it is read, naming both, and nothing changes.
+TEST_F(OptImportTest, AFileLargerThanTheMemoryLeavesEverythingAsItWas) {
+    const std::string path = WriteSourceOpt(start + "/src", 3);
+    const Snapshot before = Take();
+    {
+        ScopedAvailableMemory room(0);
+        Import(Choice(path));
+    }
+    EXPECT_TRUE(Take() == before);
+    EXPECT_EQ(
+        Dialogs().MsgBoxPrompts(),
+        std::vector<std::string>{
+            "Nothing was imported from \"src(xwa).opt\". It needs about 1 MB of memory, and 0 MB are available."});
+    EXPECT_EQ(Dialogs().History().back().Title, "import .OPT");
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Two different ship.opt files from two folders: the second would write its
+// bitmaps over the first one's, which the model's textures use, so nothing
+// is imported and the files, model, rows and unsaved mark stay as they were;
+// the first file again holds the same bitmaps and comes in.
+TEST_F(OptImportTest, ASecondFileOfTheSameTitleLeavesTheFirstOnesBitmaps) {
+    const auto ship = [this](const std::string& folder, uint8_t pixel) {
+        const std::string path = start + "/" + folder + "/ship.opt";
+        fs::rename(WriteSourceOpt(start + "/" + folder, 2, OptGame::XWA, pixel), path);
+        return path;
+    };
+    const std::string first = ship("one", 200), second = ship("two", 100);
+    Import(Choice(first));
+    ASSERT_EQ(S().TextureCount(), 3);
+    const std::optional<std::vector<uint8_t>> bitmap = ReadFileBytes(project + "/ship_TEX00000.BMP");
+    ASSERT_TRUE(bitmap);
+    S().ModelChanged = kNoUnsavedChanges;
+    Dialogs().ClearHistory();
+    Calls().clear();
+
+    const Snapshot before = Take();
+    Import(Choice(second));
+    EXPECT_TRUE(Take() == before);
+    EXPECT_EQ(ReadFileBytes(project + "/ship_TEX00000.BMP"), bitmap);
+    EXPECT_EQ(Dialogs().MsgBoxPrompts(),
+              std::vector<std::string>{
+                  "Nothing was imported from \"ship.opt\". Its textures would be written to \"ship_TEX00000.BMP\" and "
+                  "\"ship_TEX00001.BMP\", which textures of the model use, and the project folder holds other pictures "
+                  "under those names. Rename the OPT file (its name begins the names of its bitmaps) and import it "
+                  "again."});
+    EXPECT_EQ(Dialogs().History().back().Title, "import .OPT");
+    EXPECT_TRUE(Calls().empty());
+
+    Dialogs().ClearHistory();
+    Import(Choice(first));
+    EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+    EXPECT_EQ(S().MeshCount(), 6);
+    EXPECT_EQ(S().TextureCount(), 5);
+    EXPECT_EQ(ReadFileBytes(project + "/ship_TEX00000.BMP"), bitmap);
 }
 
 // A file cut short: what could be read comes in, whole, and the message says

@@ -30,6 +30,7 @@
 #include "project/project_file.h"
 #include "project/project_load.h"
 #include "texture/gui/frmtexture.h"
+#include "util/memory_room.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -699,6 +700,22 @@ TEST_F(ProjectCommandsTest, FailedOpenLeavesEverythingAsItWas) {
         EXPECT_NE(prompts[1].find(c.message), std::string::npos) << prompts[1];
     }
 
+    // A project whose model needs more memory than the process can get.
+    {
+        const Snapshot before = Take();
+        Dialogs().ClearHistory();
+        Dialogs().QueueMsgBox(ui::vbYes);
+        {
+            ScopedAvailableMemory room(0);
+            Open(good);
+        }
+        ExpectSame(Take(), before);
+        const auto prompts = Dialogs().MsgBoxPrompts();
+        ASSERT_EQ(prompts.size(), 2u);
+        EXPECT_EQ(prompts[1], "Cannot open the project file \"" + good +
+                                  "\": it needs about 1 MB of memory, and 0 MB are available.");
+    }
+
     // A file that is not there, a cancelled dialog, No on the question.
     const Snapshot before = Take();
     Dialogs().ClearHistory();
@@ -775,11 +792,12 @@ TEST_F(ProjectCommandsTest, MergeAppendsAndNumbersOn) {
     const std::vector<Mesh> oldMeshes = S().Meshes;
     const PickCounters counters = PickCounters::Of(S());
     // The other project: 3 textures, one of them with the name of one of
-    // mine (m1.bmp), and a bitmap no texture names.
+    // mine (m1.bmp, the same bitmap), and a bitmap no texture names.
     State other = SmallModel(3, 3, "o");
     other.Textures[2].FileName = "m1.bmp";
     other.Meshes[2].LODs[0].Faces[0].TextureNames[0] = "m1.bmp";
     const std::string theirs = WriteProject(start + "/theirs", other);
+    WriteFileAtomically(start + "/theirs", "m1.bmp", SmallBitmap(1));
     WriteText(start + "/theirs/stray.BMP", "not even a bitmap");
     WriteText(start + "/theirs/notes.txt", "text");
     Calls().clear();
@@ -810,15 +828,14 @@ TEST_F(ProjectCommandsTest, MergeAppendsAndNumbersOn) {
     EXPECT_EQ(TextureWindow().transtexturelist->ListIndex(), 0);
     EXPECT_EQ(S().Textures[12].FileName, "m1.bmp");
     EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
-    // Every bitmap of the other folder is copied, replacing mine of that name.
+    // Every bitmap of the other folder is copied, over mine of that name.
     const std::string folder = start + "/mine";
     EXPECT_EQ(ReadText(folder + "/m1.bmp"), ReadText(start + "/theirs/m1.bmp"));
     EXPECT_EQ(ReadText(folder + "/stray.BMP"), "not even a bitmap");
     EXPECT_FALSE(fs::exists(folder + "/notes.txt"));
-    EXPECT_EQ(S().Textures[12].Picture->Pixels, (std::vector<uint8_t>{2, 1, 2, 3}));
-    // My own record of m1.bmp shows the replaced picture too.
+    EXPECT_EQ(S().Textures[12].Picture->Pixels, (std::vector<uint8_t>{1, 1, 2, 3}));
     ASSERT_TRUE(S().Textures[1].Picture);
-    EXPECT_EQ(S().Textures[1].Picture->Pixels, (std::vector<uint8_t>{2, 1, 2, 3}));
+    EXPECT_EQ(S().Textures[1].Picture->Pixels, (std::vector<uint8_t>{1, 1, 2, 3}));
     EXPECT_EQ(Rows(*Geometry().texturelist).size(), 13u);  // mine's 10, and o0, o1, stray
     EXPECT_EQ(S().ProjectFolder, folder);
     EXPECT_EQ(Caption(), "Mirvak v1.1 <mine.kvz>");
@@ -907,13 +924,13 @@ TEST_F(ProjectCommandsTest, FailedMergeLeavesEverythingAsItWas) {
         EXPECT_NE(prompts[0].find(c.message), std::string::npos) << prompts[0];
     }
     // The disk fills while the bitmaps are copied: the other project's
-    // f0.bmp and f1.bmp would replace mine, its f2.bmp does not fit.
+    // g0.bmp and g1.bmp would be copied, its g2.bmp does not fit.
     {
         WriteProject(other, sample);
-        WriteFileAtomically(other, "f0.bmp", SmallBitmap(40));
-        WriteFileAtomically(other, "f1.bmp", SmallBitmap(41));
+        WriteFileAtomically(other, "g0.bmp", SmallBitmap(40));
+        WriteFileAtomically(other, "g1.bmp", SmallBitmap(41));
         std::array<uint8_t, 1024> palette{};
-        WriteFileAtomically(other, "f2.bmp", EncodeTextureBitmap(64, 64, palette, std::vector<uint8_t>(4096)));
+        WriteFileAtomically(other, "g2.bmp", EncodeTextureBitmap(64, 64, palette, std::vector<uint8_t>(4096)));
         const Snapshot before = Take();
         Dialogs().ClearHistory();
         {
@@ -926,6 +943,38 @@ TEST_F(ProjectCommandsTest, FailedMergeLeavesEverythingAsItWas) {
         EXPECT_NE(prompts[0].find("Cannot copy the bitmaps of \"" + other + "\" into the project folder: Cannot write"),
                   std::string::npos)
             << prompts[0];
+        for (const char* name : {"g0.bmp", "g1.bmp", "g2.bmp"}) fs::remove(other + "/" + name);
+    }
+    // The other project's f1.bmp would replace mine, which the model's
+    // textures use, with another picture.
+    {
+        WriteFileAtomically(other, "f1.bmp", SmallBitmap(41));
+        const Snapshot before = Take();
+        Dialogs().ClearHistory();
+        Merge(other + "/other.kvz");
+        ExpectSame(Take(), before);
+        EXPECT_EQ(Dialogs().MsgBoxPrompts(),
+                  std::vector<std::string>{
+                      "Cannot merge \"" + other +
+                      "/other.kvz\": the bitmap \"f1.bmp\" of its folder would replace the bitmap of that name in the "
+                      "project folder, which the model's textures use, and it holds another picture. Give it another "
+                      "name in one of the two projects (the bitmap files and the textures naming them), and merge "
+                      "again."});
+        EXPECT_EQ(Dialogs().History().back().Title, "import .KVZ");
+    }
+    // A project whose model needs more memory than the process can get.
+    {
+        fs::remove(other + "/f1.bmp");
+        const Snapshot before = Take();
+        Dialogs().ClearHistory();
+        {
+            ScopedAvailableMemory room(0);
+            Merge(other + "/other.kvz");
+        }
+        ExpectSame(Take(), before);
+        EXPECT_EQ(Dialogs().MsgBoxPrompts(),
+                  std::vector<std::string>{"Cannot open the project file \"" + other +
+                                           "/other.kvz\": it needs about 1 MB of memory, and 0 MB are available."});
     }
     // Cancelled: nothing, not even the flag.
     const Snapshot before = Take();

@@ -191,7 +191,7 @@ void kvzimportmenu_Click(frmmirvak& window) {
 
     ui::Hourglass wait;
     PreparedMerge merge;
-    std::string why = PrepareMerge(path, PickCounters::Of(state), projectFolder, merge);
+    std::string why = PrepareMerge(path, PickCounters::Of(state), projectFolder, state.Textures, merge);
     if (why.empty()) why = CommitMerge(merge, projectFolder, state.Textures);
     if (!why.empty()) {
         wait.Release();

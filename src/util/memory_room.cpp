@@ -1,0 +1,225 @@
+#include "util/memory_room.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <string_view>
+#include <vector>
+
+namespace mirvak {
+
+namespace {
+
+// What the tests put in place of the system's answer.
+bool overridden = false;
+std::optional<uint64_t> overrideBytes;
+
+// Files of /proc and /sys tell no size: read to their end, up to a bound.
+std::optional<std::string> ReadSystemFile(const std::string& path) {
+    constexpr size_t kMost = size_t{4} << 20;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || text.size() + static_cast<size_t>(n) > kMost) {
+            ::close(fd);
+            if (n < 0) return std::nullopt;
+            return text;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+std::optional<uint64_t> Number(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+    uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos) return parts;
+        text.remove_prefix(at + 1);
+    }
+}
+
+// The value of a "name value" or "name: value kB" line of a file.
+std::optional<uint64_t> Field(std::string_view text, std::string_view name) {
+    for (std::string_view line : Split(text, '\n')) {
+        if (!line.starts_with(name) || line.size() == name.size()) continue;
+        line.remove_prefix(name.size());
+        if (line.front() != ' ' && line.front() != '\t') continue;
+        if (line.ends_with(" kB")) {
+            line.remove_suffix(3);
+            const auto kb = Number(line);
+            if (kb) return *kb * 1024;
+            return std::nullopt;
+        }
+        return Number(line);
+    }
+    return std::nullopt;
+}
+
+void Lower(std::optional<uint64_t>& least, uint64_t room) { least = least ? std::min(*least, room) : room; }
+
+// One memory control group hierarchy the process is in: where its groups'
+// folders stand and the process's group in it.
+struct GroupFolder {
+    bool V2 = false;
+    std::string Folder;  // the process's group
+    std::string Top;     // the hierarchy's mount point, where the walk up ends
+};
+
+// The mounts of the memory hierarchies (cgroup2, or cgroup with the memory
+// controller), each with the group its root is.
+std::vector<GroupFolder> MemoryGroups(const SystemFileReader& read) {
+    std::vector<GroupFolder> groups;
+    const auto cgroup = read("/proc/self/cgroup");
+    const auto mounts = read("/proc/self/mountinfo");
+    if (!cgroup || !mounts) return groups;
+    std::string v2Path, v1Path;
+    bool hasV1 = false, hasV2 = false;
+    for (std::string_view line : Split(*cgroup, '\n')) {
+        const std::vector<std::string_view> fields = Split(line, ':');
+        if (fields.size() < 3) continue;
+        // The path may hold ":" itself.
+        const std::string_view path = line.substr(fields[0].size() + fields[1].size() + 2);
+        if (fields[0] == "0" && fields[1].empty()) {
+            v2Path = path;
+            hasV2 = true;
+        }
+        for (std::string_view controller : Split(fields[1], ','))
+            if (controller == "memory") {
+                v1Path = path;
+                hasV1 = true;
+            }
+    }
+    for (std::string_view line : Split(*mounts, '\n')) {
+        const std::vector<std::string_view> fields = Split(line, ' ');
+        const auto dash = std::find(fields.begin(), fields.end(), "-");
+        if (fields.size() < 5 || dash == fields.end() || fields.end() - dash < 4) continue;
+        const std::string_view root = fields[3], mountPoint = fields[4], type = dash[1];
+        bool v2 = false;
+        if (type == "cgroup2" && hasV2) {
+            v2 = true;
+        } else if (type == "cgroup" && hasV1) {
+            const std::vector<std::string_view> options = Split(dash[3], ',');
+            if (std::find(options.begin(), options.end(), "memory") == options.end()) continue;
+        } else {
+            continue;
+        }
+        std::string_view path = v2 ? v2Path : v1Path;
+        // The group lies below the mount's root, or the mount shows another part.
+        if (root != "/") {
+            if (!path.starts_with(root) || (path.size() > root.size() && path[root.size()] != '/')) continue;
+            path.remove_prefix(root.size());
+        }
+        GroupFolder group;
+        group.V2 = v2;
+        group.Top = std::string(mountPoint);
+        group.Folder = group.Top + (path == "/" ? "" : std::string(path));
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+// What a group and those above it leave: limit less use, use less the
+// inactive file cache; nothing for a group without a limit.
+std::optional<uint64_t> GroupRoom(const SystemFileReader& read, const GroupFolder& group) {
+    std::optional<uint64_t> least;
+    std::string folder = group.Folder;
+    for (;;) {
+        // No limit: "max" (v2), the largest page-aligned count (v1), or no
+        // file at all (the root group).
+        constexpr uint64_t kNone = uint64_t{1} << 60;
+        const auto limitText = read(folder + (group.V2 ? "/memory.max" : "/memory.limit_in_bytes"));
+        const uint64_t limit = limitText ? Number(*limitText).value_or(kNone) : kNone;
+        const auto usedText = read(folder + (group.V2 ? "/memory.current" : "/memory.usage_in_bytes"));
+        const std::optional<uint64_t> used = usedText ? Number(*usedText) : std::nullopt;
+        if (limit < kNone && used) {
+            const auto stat = read(folder + "/memory.stat");
+            const uint64_t cache =
+                stat ? Field(*stat, group.V2 ? "inactive_file" : "total_inactive_file").value_or(0) : 0;
+            const uint64_t held = *used > cache ? *used - cache : 0;
+            Lower(least, limit > held ? limit - held : 0);
+        }
+        // Up to the group above, ending with the hierarchy's root group.
+        const size_t cut = folder.find_last_of('/');
+        if (folder.size() <= group.Top.size() || cut == std::string::npos || cut < group.Top.size()) break;
+        folder.erase(cut);
+    }
+    return least;
+}
+
+}  // namespace
+
+std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optional<uint64_t> addressSpaceLimit) {
+    std::optional<uint64_t> least;
+    if (const auto meminfo = read("/proc/meminfo"))
+        if (const auto available = Field(*meminfo, "MemAvailable:")) Lower(least, *available);
+    for (const GroupFolder& group : MemoryGroups(read))
+        if (const auto room = GroupRoom(read, group)) Lower(least, *room);
+    if (addressSpaceLimit) {
+        const auto statm = read("/proc/self/statm");
+        const auto pages = statm ? Number(Split(*statm, ' ')[0]) : std::nullopt;
+        const auto size = pages.value_or(0) * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+        Lower(least, *addressSpaceLimit > size ? *addressSpaceLimit - size : 0);
+    }
+    return least;
+}
+
+std::optional<uint64_t> AvailableMemory() {
+    if (overridden) return overrideBytes;
+    rlimit limit{};
+    std::optional<uint64_t> addressSpace;
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) addressSpace = limit.rlim_cur;
+    const std::optional<uint64_t> room = AvailableMemory(ReadSystemFile, addressSpace);
+    if (!room) return room;
+    return *room > kMemoryReserve ? *room - kMemoryReserve : 0;
+}
+
+ScopedAvailableMemory::ScopedAvailableMemory(std::optional<uint64_t> bytes)
+    : hadOverride_(overridden), old_(overrideBytes) {
+    overridden = true;
+    overrideBytes = bytes;
+}
+
+ScopedAvailableMemory::~ScopedAvailableMemory() {
+    overridden = hadOverride_;
+    overrideBytes = old_;
+}
+
+std::string MemoryShortfall(uint64_t need, bool atLeast) { return MemoryShortfall(need, AvailableMemory(), atLeast); }
+
+std::string MemoryShortfallToRead(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return MemoryShortfall(static_cast<uint64_t>(st.st_size));
+}
+
+std::string MemoryShortfall(uint64_t need, std::optional<uint64_t> room, bool atLeast) {
+    if (!room || need <= *room) return {};
+    constexpr uint64_t kMB = uint64_t{1} << 20;
+    const auto text = [](uint64_t value) {
+        char digits[24];
+        return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    };
+    return std::string("it needs ") + (atLeast ? "more than " : "about ") +
+           text(atLeast ? need / kMB : (need + kMB - 1) / kMB) + " MB of memory, and " + text(*room / kMB) +
+           " MB are available";
+}
+
+}  // namespace mirvak

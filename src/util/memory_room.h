@@ -1,0 +1,71 @@
+// How much more memory the process can get, read from the system, and the
+// refusal of a command that would need more. A command that builds a large
+// model (an import, open, merge) counts what it will build first and asks
+// here before it takes the memory: under a memory limit the system ends a
+// process that goes beyond it without a word (no allocation fails first),
+// and the unsaved model would be lost.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace mirvak {
+
+// The text of a file of /proc or /sys, or nullopt when it cannot be read.
+using SystemFileReader = std::function<std::optional<std::string>(const std::string& path)>;
+
+// What a command leaves of the memory it finds for the program's own work
+// beside it (its windows, the view, the message that follows).
+inline constexpr uint64_t kMemoryReserve = uint64_t{64} << 20;
+
+// The bytes of memory the process can still get, less kMemoryReserve: the
+// least of
+//  - MemAvailable of /proc/meminfo (what the system can give without
+//    swapping);
+//  - for the process's memory control group and every group above it, its
+//    limit less what it holds that cannot be reclaimed: cgroup v2
+//    memory.max ("max": no limit) less memory.current, cgroup v1
+//    memory.limit_in_bytes less memory.usage_in_bytes, each plus the
+//    inactive file cache of its memory.stat, which the system drops first;
+//    the groups found through /proc/self/cgroup, their folders through the
+//    mounts of /proc/self/mountinfo;
+//  - the address-space limit (RLIMIT_AS), when there is one, less the
+//    process's size (/proc/self/statm).
+// nullopt when none of them can be read: nothing is then refused.
+std::optional<uint64_t> AvailableMemory();
+
+// The same from the given files and address-space limit (nullopt: none),
+// without the reserve.
+std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optional<uint64_t> addressSpaceLimit);
+
+// While one lives, AvailableMemory() gives `bytes` (nullopt: nothing known)
+// in place of what the system says: tests of a refusal.
+class ScopedAvailableMemory {
+public:
+    explicit ScopedAvailableMemory(std::optional<uint64_t> bytes);
+    ~ScopedAvailableMemory();
+    ScopedAvailableMemory(const ScopedAvailableMemory&) = delete;
+    ScopedAvailableMemory& operator=(const ScopedAvailableMemory&) = delete;
+
+private:
+    bool hadOverride_;
+    std::optional<uint64_t> old_;
+};
+
+// Empty when `need` bytes fit what AvailableMemory() gives (or nothing is
+// known); otherwise the reason, as "it needs about 7400 MB of memory, and
+// 1843 MB are available" ("more than" in place of "about" when need is only
+// what was counted so far). Megabytes of 2^20 bytes, the need rounded up
+// (down after "more than"), the room down.
+std::string MemoryShortfall(uint64_t need, bool atLeast = false);
+
+// The same against a room already read.
+std::string MemoryShortfall(uint64_t need, std::optional<uint64_t> room, bool atLeast);
+
+// The same for reading the file at path whole: its size (nothing when it
+// cannot be looked at; its read then says why).
+std::string MemoryShortfallToRead(const std::string& path);
+
+}  // namespace mirvak

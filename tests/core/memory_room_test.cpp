@@ -1,0 +1,145 @@
+// What the process can still get of memory, read from the system's files as
+// they stand under a cgroup v2 or v1 limit, in a container, under an
+// address-space limit, or with nothing readable; and the words of a
+// refusal.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "util/memory_room.h"
+
+namespace mirvak {
+namespace {
+
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+
+// The system's files as a test gives them.
+SystemFileReader FakeSystem(std::map<std::string, std::string> files) {
+    return [files = std::move(files)](const std::string& path) -> std::optional<std::string> {
+        const auto found = files.find(path);
+        if (found == files.end()) return std::nullopt;
+        return found->second;
+    };
+}
+
+const std::string kMeminfo = "MemTotal:       24681592 kB\nMemFree:        23000000 kB\nMemAvailable:    8388608 kB\n";
+// A cgroup2 hierarchy at /sys/fs/cgroup, and the memory controller of v1 at
+// /sys/fs/cgroup/memory, as /proc/self/mountinfo lists them.
+const std::string kMounts =
+    "24 30 0:22 / /sys rw,nosuid - sysfs sysfs rw\n"
+    "29 24 0:26 / /sys/fs/cgroup rw,nosuid,nodev - cgroup2 cgroup2 rw,nsdelegate\n"
+    "31 24 0:27 / /sys/fs/cgroup/memory rw,nosuid - cgroup cgroup rw,memory\n"
+    "32 24 0:28 / /sys/fs/cgroup/cpu rw,nosuid - cgroup cgroup rw,cpu\n";
+
+TEST(MemoryRoom, TheLeastOfWhatTheSystemTheGroupsAndTheAddressSpaceLeave) {
+    const std::string v2 = "/sys/fs/cgroup/user.slice/app.scope";
+    const std::string v1 = "/sys/fs/cgroup/memory/batch/job";
+    const struct {
+        const char* what;
+        std::map<std::string, std::string> files;
+        std::optional<uint64_t> addressSpace;
+        std::optional<uint64_t> room;
+    } cases[] = {
+        {"MemAvailable alone", {{"/proc/meminfo", kMeminfo}}, std::nullopt, 8192 * kMiB},
+        {"nothing readable", {}, std::nullopt, std::nullopt},
+        {"v2 limit, its inactive file cache reclaimable",
+         {{"/proc/meminfo", kMeminfo},
+          {"/proc/self/cgroup", "0::/user.slice/app.scope\n"},
+          {"/proc/self/mountinfo", kMounts},
+          {v2 + "/memory.max", "2147483648\n"},
+          {v2 + "/memory.current", "1610612736\n"},
+          {v2 + "/memory.stat", "anon 1000\nfile 900\ninactive_file 104857600\nactive_file 5\n"},
+          {"/sys/fs/cgroup/user.slice/memory.max", "max\n"},
+          {"/sys/fs/cgroup/user.slice/memory.current", "9999999999\n"}},
+         std::nullopt,
+         612 * kMiB},
+        {"v2 group above with less room",
+         {{"/proc/meminfo", kMeminfo},
+          {"/proc/self/cgroup", "0::/user.slice/app.scope\n"},
+          {"/proc/self/mountinfo", kMounts},
+          {v2 + "/memory.max", "max\n"},
+          {v2 + "/memory.current", "100\n"},
+          {"/sys/fs/cgroup/user.slice/memory.max", "1073741824\n"},
+          {"/sys/fs/cgroup/user.slice/memory.current", "805306368\n"}},
+         std::nullopt,
+         256 * kMiB},
+        {"v2 group using more than its limit",
+         {{"/proc/meminfo", kMeminfo},
+          {"/proc/self/cgroup", "0::/user.slice/app.scope\n"},
+          {"/proc/self/mountinfo", kMounts},
+          {v2 + "/memory.max", "1048576\n"},
+          {v2 + "/memory.current", "2097152\n"}},
+         std::nullopt,
+         0},
+        {"v1 memory controller, its largest count meaning no limit above",
+         {{"/proc/meminfo", kMeminfo},
+          {"/proc/self/cgroup", "5:cpu,cpuacct:/\n4:memory:/batch/job\n0::/\n"},
+          {"/proc/self/mountinfo", kMounts},
+          {v1 + "/memory.limit_in_bytes", "3221225472\n"},
+          {v1 + "/memory.usage_in_bytes", "1073741824\n"},
+          {v1 + "/memory.stat", "cache 5\ninactive_file 7\ntotal_inactive_file 1073741824\n"},
+          {"/sys/fs/cgroup/memory/batch/memory.limit_in_bytes", "9223372036854771712\n"},
+          {"/sys/fs/cgroup/memory/batch/memory.usage_in_bytes", "1\n"},
+          {"/sys/fs/cgroup/memory/memory.limit_in_bytes", "9223372036854771712\n"}},
+         std::nullopt,
+         3072 * kMiB},
+        {"a container: the mount's root is the process's own group",
+         {{"/proc/meminfo", kMeminfo},
+          {"/proc/self/cgroup", "0::/docker/abc\n"},
+          {"/proc/self/mountinfo", "40 30 0:26 /docker/abc /sys/fs/cgroup ro - cgroup2 cgroup2 rw\n"},
+          {"/sys/fs/cgroup/memory.max", "536870912\n"},
+          {"/sys/fs/cgroup/memory.current", "268435456\n"}},
+         std::nullopt,
+         256 * kMiB},
+        {"an address-space limit less the process's size",
+         {{"/proc/meminfo", kMeminfo}, {"/proc/self/statm", "0 0 0 0 0 0 0\n"}},
+         uint64_t{100} * kMiB,
+         100 * kMiB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(AvailableMemory(FakeSystem(c.files), c.addressSpace), c.room);
+    }
+}
+
+// The process's own size counts against its address-space limit: the room
+// this process has under a limit 64 MiB above what it takes now.
+TEST(MemoryRoom, TheAddressSpaceLimitLessWhatTheProcessTakes) {
+    const auto statm = [](const std::string& path) -> std::optional<std::string> {
+        if (path != "/proc/self/statm") return std::nullopt;
+        return "25600 100 10 1 0 50 0\n";  // 25600 pages
+    };
+    const uint64_t page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+    EXPECT_EQ(AvailableMemory(statm, 25600 * page + 64 * kMiB), 64 * kMiB);
+    EXPECT_EQ(AvailableMemory(statm, 100 * page), 0u);
+    // The real files: some room, less than the limit.
+    const std::optional<uint64_t> room = AvailableMemory();
+    ASSERT_TRUE(room);
+    EXPECT_GT(*room, 0u);
+}
+
+TEST(MemoryRoom, TheRefusalNamesTheNeedAndTheRoom) {
+    EXPECT_EQ(MemoryShortfall(100 * kMiB, 100 * kMiB, false), "");
+    EXPECT_EQ(MemoryShortfall(100 * kMiB, std::nullopt, false), "");
+    EXPECT_EQ(MemoryShortfall(100 * kMiB + 1, 100 * kMiB, false),
+              "it needs about 101 MB of memory, and 100 MB are available");
+    EXPECT_EQ(MemoryShortfall(7400 * kMiB + 5, 1843 * kMiB + kMiB - 1, true),
+              "it needs more than 7400 MB of memory, and 1843 MB are available");
+    {
+        ScopedAvailableMemory tight(3 * kMiB);
+        EXPECT_EQ(AvailableMemory(), 3 * kMiB);
+        EXPECT_EQ(MemoryShortfall(5 * kMiB), "it needs about 5 MB of memory, and 3 MB are available");
+        {
+            ScopedAvailableMemory unknown(std::nullopt);
+            EXPECT_EQ(MemoryShortfall(5 * kMiB), "");
+        }
+        EXPECT_EQ(AvailableMemory(), 3 * kMiB);
+    }
+    EXPECT_EQ(MemoryShortfall(1), "");
+}
+
+}  // namespace
+}  // namespace mirvak
