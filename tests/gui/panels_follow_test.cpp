@@ -1,7 +1,8 @@
 // The panels show the model after the commands that rewrite a list below
 // their own: the face panel after an edit at the mesh level, after the fixes
-// of the face lists and after the calculators, and the hardpoint and
-// engine-glow windows after a new project. Read where the user sees it: the box texts,
+// of the face lists and after the calculators, the vertex lists and boxes
+// after the tools that change corners, and the hardpoint and engine-glow
+// windows after a new project. Read where the user sees it: the box texts,
 // the rows and their current row, the enabled states.
 #include <gtest/gtest.h>
 #include <QAction>
@@ -106,6 +107,47 @@ TEST_F(PanelsFollowTest, TheCommandsThatRewriteTheFaceListKeepACurrentFaceShown)
         for (const std::string& item : items) Item(item)->trigger();
         Level("face");
         ExpectTheCurrentFaceShown();
+    }
+}
+
+// The tools that change corners: the eight vertex lists and the current
+// corner's boxes show the corners as they are now. The quad at x 5 of mesh
+// 1, its corner 2 current.
+TEST_F(PanelsFollowTest, TheVertexListsAndBoxesShowTheCornersAfterTheToolsThatChangeThem) {
+    struct Case {
+        const char* item;
+        ui::ListBox* frmgeometry::*list;
+        std::vector<std::string> rows;  // of the list, for corners 1 to 4 of face 1 of mesh 2
+        ui::TextBox* frmgeometry::*box;
+        std::string boxText;  // corner 2
+    };
+    const Case cases[] = {
+        // Corners reversed: the Y of corners 1 to 4 was 0, 0, 2, 2.
+        {"vertexordermenu", &frmgeometry::Yvertexlist, {"2", "2", "0", "0"}, &frmgeometry::Yvertextext, "2"},
+        // The face's normal (0, 0, 1) at every corner: K was 0.
+        {"vertexnormalmenu", &frmgeometry::Kvertnormlist, {"1", "1", "1", "1"}, &frmgeometry::Kvertnormtext, "1"},
+        // U, V of corners 1 to 4: 0,0 1,0 1,1 0,1; they were 0.5 each.
+        {"texturecoordinatemenu", &frmgeometry::Ucoordlist, {"0", "1", "1", "0"}, &frmgeometry::Ucoordtext, "1"},
+        {"texturecoordinatemenu", &frmgeometry::Vcoordlist, {"0", "0", "1", "1"}, &frmgeometry::Vcoordtext, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + (g().*c.list)->objectName().toStdString());
+        std::vector<Mesh> meshes = ThreeMeshes();
+        for (FaceVertex& corner : meshes[1].LODs[0].Faces[0].Vertices) corner.U = corner.V = 0.5f;
+        Load(meshes);
+        PickMeshAndFace(1, 0);
+        Level("vertex");
+        ClickRow(*g().Xvertexlist, 1);
+        ASSERT_EQ(g().Xvertextext->Text(), "7");
+        Item(c.item)->trigger();
+
+        std::vector<std::string> rows;
+        for (int k = 0; k < 4; ++k)
+            rows.push_back("(M:2 F:1 V:" + std::to_string(k + 1) + ")  " + c.rows[static_cast<size_t>(k)]);
+        EXPECT_EQ(guitest::Rows(*(g().*c.list)), rows);
+        for (ui::ListBox* list : g().VertexLists()) EXPECT_EQ(list->ListIndex(), 1) << list->objectName().toStdString();
+        EXPECT_EQ((g().*c.box)->Text(), c.boxText);
+        EXPECT_TRUE((g().*c.box)->isEnabled());
     }
 }
 
