@@ -80,7 +80,10 @@ MeshListStep MeshListSelect(State& state, int32_t lod, ListSelection& list, int 
         level->Selected = rowSelected ? kTrue : kFalse;
         if (m == list.Current) step.MeshToShow = m;
     }
-    step.BlankFaceAndVertex = SelectedCount(list) == 1;
+    // Only a single selection that cleared the face flags leaves no face to
+    // show; after Ctrl the faces kept stay listed and the mesh panel's
+    // refresh shows the current one.
+    step.BlankFaceAndVertex = single;
     return step;
 }
 
@@ -118,7 +121,9 @@ FaceListStep FaceListSelect(State& state, int32_t lod, ListSelection& list, cons
             step.Face = current.Item;
         }
     }
-    step.VertexScreens = selectedCount == 1;
+    // Only a single selection that cleared the corner flags leaves no corner
+    // to show; after Ctrl the face panel's refresh shows the current one.
+    step.VertexScreens = single;
     return step;
 }
 

@@ -35,7 +35,8 @@ inline constexpr int kCtrlAlone = 2;
 struct MeshListStep {
     bool Ran = false;
     int32_t MeshToShow = -1;          // the mesh panel's: the current row's mesh when it has L, else -1
-    bool BlankFaceAndVertex = false;  // the single selection: the face and vertex panels blank
+    bool BlankFaceAndVertex = false;  // the single selection that cleared the face flags: the face and
+                                      // vertex panels blank
 };
 MeshListStep MeshListSelect(State& state, int32_t lod, ListSelection& list, int shift);
 
@@ -56,7 +57,8 @@ struct FaceListStep {
     FaceListAction Action = FaceListAction::Nothing;
     int32_t Mesh = -1;  // the current face, -1 when the list has no current row; its mesh is meshlist's current row
     int32_t Face = -1;
-    bool VertexScreens = false;  // the single selection: the vertex panel blank for the face
+    bool VertexScreens = false;  // the single selection that cleared the corner flags: the vertex panel blank
+                                 // for the face
 };
 FaceListStep FaceListSelect(State& state, int32_t lod, ListSelection& list, const std::vector<std::string>& rows,
                             int shift, bool keyRelease);

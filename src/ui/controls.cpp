@@ -132,6 +132,10 @@ OptionButton::OptionButton(QWidget* parent, const std::string& caption) : MouseR
 std::string OptionButton::Caption() const { return text().toStdString(); }
 void OptionButton::SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
 
+void OptionButton::nextCheckState() {
+    if (!isChecked()) setChecked(true);
+}
+
 void OptionButton::SetValue(bool value) {
     setProperty(kCodeSetting, true);
     if (value) {

@@ -108,6 +108,12 @@ public:
     void SetValue(bool value);
     std::function<void()> Click;  // the user chose this option (it was not chosen before)
     // MouseUp: any mouse button released over the option.
+
+protected:
+    // A click on the chosen option leaves it chosen. (Qt's own would clear
+    // it when an option inside a frame on the same parent is chosen: its
+    // group of options takes those in too.)
+    void nextCheckState() override;
 };
 
 // A plain container of controls; with a caption it draws a titled border.

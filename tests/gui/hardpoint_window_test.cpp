@@ -462,13 +462,16 @@ TEST_F(HardpointWindowTest, PositionTextThatIsNoSingleChangesNothing) {
 }
 
 TEST_F(HardpointWindowTest, APositionEditWithoutTheCurrentRowSelectedOnlyRetypes) {
-    // After a click in meshlist: no row selected, none current, the boxes
-    // still showing the hardpoint shown last.
+    // After a click in meshlist: no row selected, none current, the panel
+    // blank. A position box that takes a key all the same changes nothing.
     const std::vector<Mesh> before = h.state.Meshes;
     ClickRow(List(), 1);
-    h.refreshers->MeshScreens(0, 0);
     ASSERT_EQ(HP().Xhptext->Text(), "-5");
+    h.refreshers->MeshScreens(0, 0);
+    ASSERT_EQ(HP().Xhptext->Text(), "");
+    ASSERT_FALSE(HP().Xhptext->isEnabled());
     Reset();
+    HP().Xhptext->setEnabled(true);
     Focus(HP().Xhptext);
     HP().Xhptext->SetText("abc");  // not read: no hardpoint would take it
     Key(HP().Xhptext, Qt::Key_Return);

@@ -130,8 +130,8 @@ TEST_F(MeshImportTest, ObjAppendsGroupsAndRunsTheCalculatorsOnTheNewMeshes) {
 
         // The calculators' refreshers for the current rows (mesh row 1, no
         // face or corner row), then texture 0 and one scene.
-        CallList steps = {"FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)", "MeshScreens(1,0)", "MeshScreens(1,0)"};
-        if (c.textureCoords) steps.push_back("VertexScreens(-1,0,-1,-1)");
+        CallList steps = {"FaceScreens(-1,0,-1)", "FaceScreens(-1,0,-1)", "MeshScreens(1,0)", "MeshScreens(1,0)"};
+        if (c.textureCoords) steps.push_back("FaceScreens(-1,0,-1)");
         steps.insert(steps.end(), {"TextureScreens(0)", "CreateCall"});
         EXPECT_EQ(Steps(), steps);
 
@@ -198,8 +198,8 @@ TEST_F(MeshImportTest, DxfMakesAMeshPerLayerAndSaysWhatItPassedOver) {
     EXPECT_EQ(asked.Prompt, "import .DXF file");
     EXPECT_EQ(asked.File.Filter, "DXF file (*.dxf)|*.dxf");
     EXPECT_EQ(asked.File.DefaultExt, "*.dxf");
-    EXPECT_EQ(Steps(), (CallList{"TextureScreens(0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)",
-                                 "MeshScreens(1,0)", "MeshScreens(1,0)", "VertexScreens(-1,0,-1,-1)", "CreateCall"}));
+    EXPECT_EQ(Steps(), (CallList{"TextureScreens(0)", "FaceScreens(-1,0,-1)", "FaceScreens(-1,0,-1)",
+                                 "MeshScreens(1,0)", "MeshScreens(1,0)", "FaceScreens(-1,0,-1)", "CreateCall"}));
 
     EXPECT_EQ(Rows(*Geometry().meshlist), (std::vector<std::string>{"MESH 1", "MESH 2", "A", "B "}));
     ASSERT_EQ(M(2).LODs[0].FaceCount(), 2);

@@ -146,8 +146,9 @@ TEST_F(ModelToolsTest, EachToolChangesTheWholeModelAndEndsWithItsSteps) {
         bool fits;    // the view is fitted to the model
         std::function<void()> expectChange;
     };
+    // The tools that change corners show them through the face panel's
+    // refresher, which writes the vertex lists.
     const Calls face = {"FaceScreens(0,1,0)", "CreateCall"};
-    const Calls corner = {"VertexScreens(1,1,0,2)", "CreateCall"};
     const Calls mesh = {"MeshScreens(1,1)", "CreateCall"};
     const Calls meshAndFace = {"MeshScreens(1,1)", "FaceScreens(0,1,0)", "CreateCall"};
     const std::vector<Case> cases = {
@@ -156,7 +157,7 @@ TEST_F(ModelToolsTest, EachToolChangesTheWholeModelAndEndsWithItsSteps) {
              EXPECT_EQ(F(0, 0, 0).Normal, (Vector3{0, 0, -1}));
              EXPECT_EQ(F(1, 1, 0).Normal, (Vector3{0, 0, -1}));
          }},
-        {Item("vertexnormalmenu"), corner, true, false,
+        {Item("vertexnormalmenu"), face, true, false,
          [&] {
              // The stored face normals, as they are: nothing recomputed.
              for (int c = 0; c < 4; ++c) EXPECT_EQ(F(0, 0, 0).Vertices[c].Normal, (Vector3{0, 0, 1}));
@@ -174,7 +175,7 @@ TEST_F(ModelToolsTest, EachToolChangesTheWholeModelAndEndsWithItsSteps) {
              EXPECT_EQ(M(1).RotationAxis, (Vector3{0, 0, 32767}));
              EXPECT_EQ(M(0).HitzoneSpan, (Vector3{}));
          }},
-        {Item("texturecoordinatemenu"), corner, true, false,
+        {Item("texturecoordinatemenu"), face, true, false,
          [&] {
              EXPECT_EQ(F(0, 0, 0).Vertices[3].U, 0.0f);
              EXPECT_EQ(F(0, 0, 0).Vertices[3].V, 1.0f);
@@ -193,10 +194,7 @@ TEST_F(ModelToolsTest, EachToolChangesTheWholeModelAndEndsWithItsSteps) {
              EXPECT_EQ(F(0, 0, 0).SoftwareVector1, (Vector3{1, 2, 3}));
              EXPECT_EQ(F(0, 0, 0).SoftwareVector2, (Vector3{1, 2, 3}));
          }},
-        {Item("vertexordermenu"),
-         {"CreateCall"},
-         false,
-         false,
+        {Item("vertexordermenu"), face, false, false,
          [&] {
              EXPECT_EQ(F(0, 0, 0).Vertices[0].Position, (Vector3{0, 2, 0}));
              EXPECT_EQ(F(1, 1, 0).Vertices[0].Position, (Vector3{5, 1, 0}));
@@ -264,17 +262,16 @@ TEST_F(ModelToolsTest, TheFixesShowTheFaceOnlyWithASelectedFaceRow) {
 // it is; every tool still runs its steps, with -1 for the empty lists.
 TEST_F(ModelToolsTest, AnEmptyModelKeepsTheFlagAndStillRuns) {
     const Calls face = {"FaceScreens(-1,0,-1)", "CreateCall"};
-    const Calls corner = {"VertexScreens(-1,0,-1,-1)", "CreateCall"};
     const Calls mesh = {"MeshScreens(-1,0)", "CreateCall"};
     const std::vector<std::pair<QAction*, Calls>> cases = {
         {Item("facenormalmenu"), face},
-        {Item("vertexnormalmenu"), corner},
+        {Item("vertexnormalmenu"), face},
         {Item("hitzonemenu"), mesh},
         {Item("rotationmenu"), mesh},
-        {Item("texturecoordinatemenu"), corner},
+        {Item("texturecoordinatemenu"), face},
         {Item("softwarevectorresmenu"), face},
         {Item("softwarevectorcompmenu"), face},
-        {Item("vertexordermenu"), {"CreateCall"}},
+        {Item("vertexordermenu"), face},
         {Item("quad2trimenu"), mesh},
         {Item("tri2quadmenu"), mesh},
         {Item("coincidentvertexmenu"), mesh},
@@ -298,7 +295,8 @@ TEST_F(ModelToolsTest, AnEmptyModelKeepsTheFlagAndStillRuns) {
 
 // The vertex normals show the Processing window from the counting to the
 // rounding pass; it ends with Max = 1 + corners, Value = Max - 1 and the
-// last corner's caption, hidden before the corner's refresher.
+// last corner's caption, hidden before the corners' refresher (the face
+// panel's).
 TEST_F(ModelToolsTest, VertexNormalsShowTheProcessingWindowUntilTheRoundingPass) {
     // A cube corner: the +X, +Y and +Z faces meet at (1,1,1) and give it
     // the mean of their normals, 1/3 each (0.3333 once rounded).
@@ -316,8 +314,7 @@ TEST_F(ModelToolsTest, VertexNormalsShowTheProcessingWindowUntilTheRoundingPass)
                                     [&] { return FormatValue(F(0, 0, 0).Vertices[2].Normal.X); });
     Item("vertexnormalmenu")->trigger();
 
-    EXPECT_EQ(Steps(),
-              (Calls{"Show Processing 0", "Hide Processing 0.3333", "VertexScreens(-1,0,-1,-1)", "CreateCall"}));
+    EXPECT_EQ(Steps(), (Calls{"Show Processing 0", "Hide Processing 0.3333", "FaceScreens(-1,0,-1)", "CreateCall"}));
     frmstatusbar& window = *W().statusbarWindow;
     EXPECT_EQ(window.progressbar->Max(), 1 + 4 + 4 + 4 + 3);
     EXPECT_EQ(window.progressbar->Value(), 15);

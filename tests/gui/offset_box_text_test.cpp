@@ -1,7 +1,6 @@
 // The offset boxes (mesh, face and vertex positions, U and V) move by 0 only
-// while their text shows the value stored now. A box that was not refreshed
-// since its item moved shows an older value, and Enter on that text moves
-// the selection back to it, as any typed value does.
+// while their text shows the value stored now. An older value typed back,
+// and Enter, moves the selection back to it, as any typed value does.
 #include "geometry_window_support.h"
 
 namespace mirvak {
@@ -80,8 +79,8 @@ TEST_F(OffsetBoxTextTest, EnterOnATextShowingAnOlderValueMovesBackToIt) {
 }
 
 // The mesh box shows 2.5; at the face level a face moves by +5 so that the
-// mesh's centre becomes 5; back at the mesh level the box still shows 2.5.
-// Retyping 2.5 and Enter moves the selected meshes by -2.5.
+// mesh's centre becomes 5; back at the mesh level the box shows 5. Typing
+// 2.5 and Enter moves the selected meshes by -2.5.
 TEST_F(OffsetBoxTextTest, TheMeshBoxRetypedAfterAFaceMoveMovesTheMeshes) {
     // Mesh 0: two squares from y 0 to 5 (centre 2.5); mesh 2 selected too.
     std::vector<Mesh> meshes = ThreeMeshes();
@@ -103,7 +102,7 @@ TEST_F(OffsetBoxTextTest, TheMeshBoxRetypedAfterAFaceMoveMovesTheMeshes) {
     ASSERT_EQ(L(0, 0).Center.Y, 5);
 
     Level("mesh");
-    ASSERT_EQ(g().Ymeshtext->Text(), "2.5");  // not refreshed since
+    ASSERT_EQ(g().Ymeshtext->Text(), "5");  // the face panel's refresh showed the mesh as it is now
     const std::vector<Face> mesh0 = L(0, 0).Faces, mesh2 = L(2, 0).Faces;
     Focus(g().Ymeshtext);
     Type(g().Ymeshtext, "2.5");

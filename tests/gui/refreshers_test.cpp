@@ -283,8 +283,13 @@ TEST_F(RefresherTest, MeshScreensShowsTheMeshInThreeWindowsAndRebuildsTheLists) 
     EXPECT_EQ(SelectionOf(*G().meshlist), (std::vector<bool>{true, false, true}));
     EXPECT_EQ(RowsOf(*G().facelist), (RowTexts{"M:1 F:1", "M:1 F:2", "M:1 F:3", "M:3 F:1", "M:3 F:2"}));
     EXPECT_EQ(SelectionOf(*G().facelist), (std::vector<bool>{false, false, false, false, true}));
-    EXPECT_EQ(G().facelist->ListIndex(), -1);
-    for (ui::ListBox* list : VertexLists()) EXPECT_EQ(list->ListCount(), 0);
+    // The selected face is current and shown, its corners in the vertex
+    // lists in place of the rows they held.
+    EXPECT_EQ(G().facelist->ListIndex(), 4);
+    EXPECT_TRUE(G().Xfacetext->isEnabled());
+    EXPECT_EQ(G().Yfacetext->Text(), FormatValue(state.Meshes[2].LODs[0].Faces[1].Center.Y));
+    EXPECT_EQ(RowsOf(*G().Xvertexlist), (RowTexts{"(M:3 F:2 V:1)  2", "(M:3 F:2 V:2)  3", "(M:3 F:2 V:3)  3"}));
+    for (ui::ListBox* list : VertexLists()) EXPECT_EQ(list->ListCount(), 3);
     EXPECT_EQ(RowsOf(*HP().hardpointlist), (RowTexts{"M:1 HP:1", "M:1 HP:2", "M:3 HP:1"}));
     EXPECT_EQ(HP().hardpointlist->SelCount(), 0);
     EXPECT_EQ(RowsOf(*EG().engineglowlist), (RowTexts{"M:1 EG:1", "M:3 EG:1", "M:3 EG:2"}));
@@ -425,8 +430,10 @@ TEST_F(RefresherTest, FaceScreensFillsTheFacePanelAndTheEightVertexLists) {
     for (ui::ListBox* list : VertexLists()) {
         EXPECT_EQ(list->ListCount(), 7);
         EXPECT_EQ(SelectionOf(*list), (std::vector<bool>{false, false, true, false, false, false, false}));
-        EXPECT_EQ(list->ListIndex(), -1);  // VertexScreens chooses the current row
+        EXPECT_EQ(list->ListIndex(), 2);  // the selected corner, shown in the vertex boxes
     }
+    EXPECT_EQ(G().Xvertextext->Text(), "3");
+    EXPECT_EQ(G().Vcoordtext->Text(), "-0.5");
 
     // One "BLANK" among slots 1 to 3 sets "FG off".
     face.TextureNames[2] = kBlankTexture;

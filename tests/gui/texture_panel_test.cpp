@@ -476,6 +476,9 @@ TEST_F(TexturePanelTest, FlightGroupsOnFallsBackWhenTheCurrentFaceLacksAVariant)
     };
     const Case cases[] = {
         {{"red.bmp", "red.bmp", "red.bmp", "red.bmp"}, 0, true},
+        // Chosen already (beside the chosen slot option of fgframe): a
+        // second click leaves it chosen.
+        {{"red.bmp", "red.bmp", "red.bmp", "red.bmp"}, 0, true},
         {{"red.bmp", "red.bmp", kBlankTexture, "red.bmp"}, 0, false},
         {{"red.bmp", "red.bmp", "red.bmp", "red.bmp"}, -1, false},
     };

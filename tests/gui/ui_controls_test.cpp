@@ -246,6 +246,35 @@ TEST(ComboBoxListPick, OnlyForARowPickedFromTheOpenedList) {
     EXPECT_EQ(events, (std::vector<std::string>{"Click 2-Ion"}));
 }
 
+// The user's click on the chosen option leaves it chosen, also when a frame
+// on the same parent holds options of its own with one chosen; each group
+// keeps its own choice.
+TEST(Buttons, AClickOnTheChosenOptionLeavesItChosen) {
+    QWidget container;
+    OptionButton off(&container, "FG off");
+    OptionButton on(&container, "FG on");
+    Frame slotFrame(&container);
+    OptionButton red(&slotFrame, "Red");
+    OptionButton blue(&slotFrame, "Blue");
+    off.SetValue(true);
+    red.SetValue(true);
+    int onClicks = 0;
+    on.Click = [&] { ++onClicks; };
+    for (int click = 0; click < 2; ++click) {
+        on.click();
+        EXPECT_TRUE(on.Value()) << click;
+        EXPECT_FALSE(off.Value()) << click;
+        EXPECT_TRUE(red.Value()) << click;
+        EXPECT_FALSE(blue.Value()) << click;
+    }
+    EXPECT_EQ(onClicks, 1);
+    blue.click();
+    blue.click();
+    EXPECT_TRUE(blue.Value());
+    EXPECT_FALSE(red.Value());
+    EXPECT_TRUE(on.Value());
+}
+
 // The direction boxes reset on a mouse release: MouseUp with the VB button,
 // Shift mask and position in twips, after the box has handled the release.
 TEST(TextBoxMouse, MouseUpAfterTheBoxHandledTheRelease) {

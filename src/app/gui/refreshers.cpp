@@ -3,6 +3,7 @@
 #include <QImage>
 #include <array>
 #include <initializer_list>
+#include <optional>
 
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
@@ -165,6 +166,29 @@ void BlankPage(const TintPageControls& p, const TintPageDescription& page) {
 
 std::string RowText(const ui::ListBox& list, int32_t i) { return list.List(i); }
 
+// What the list's current row names, read before its rows are written anew.
+std::optional<ListRow> CurrentRowItem(const ui::ListBox& list, RowKind kind) {
+    const int32_t row = list.ListIndex();
+    if (row < 0 || row >= list.ListCount()) return std::nullopt;
+    return ParseListRow(list.List(row), kind);
+}
+
+// The current row of a list whose rows were written anew: the row of the
+// item current before when it is selected, else the first selected row (as
+// the LOD buttons make it); -1 when no row is selected.
+int32_t KeptCurrentRow(const ui::ListBox& list, RowKind kind, const std::optional<ListRow>& before) {
+    if (list.SelCount() == 0) return -1;
+    if (before) {
+        const int32_t row = FindListRow(
+            list.ListCount(), [&](int32_t i) { return RowText(list, i); }, kind, before->Mesh, before->Item,
+            before->Corner);
+        if (row >= 0 && list.Selected(row)) return row;
+    }
+    for (int32_t i = 0; i < list.ListCount(); ++i)
+        if (list.Selected(i)) return i;
+    return -1;
+}
+
 // The hardpoint or engine-glow list's row of the item selected and made
 // current, when the list has one.
 void SelectItemRow(ui::ListBox& list, RowKind kind, int32_t mesh, int32_t item) {
@@ -183,7 +207,28 @@ ViewControl& Refreshers::View() { return *main_.renderWindow->renderscreen; }
 
 // ---------------------------------------------------------------- mesh
 
-void Refreshers::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
+void Refreshers::BlankMeshPanel() {
+    frmgeometry& g = *main_.geometryWindow;
+    frmhitzone& h = *main_.hitzoneWindow;
+    frmtransformation& t = *main_.transformationWindow;
+    const auto panelBoxes = MeshPanelBoxes(g);
+    const auto hitzoneBoxes = HitzoneBoxes(h);
+    const auto transformationBoxes = TransformationBoxes(t);
+    Enable(panelBoxes, false);
+    Enable<QWidget>({g.meshvisiblecheck, g.meshdeletebut, g.meshassignbut, h.meshtypetext, h.exptypetext}, false);
+    Enable(hitzoneBoxes, false);
+    Enable(transformationBoxes, false);
+    t.rotationanimframe->setEnabled(false);
+    Blank(panelBoxes);
+    g.meshvisiblecheck->SetValue(0);
+    h.meshtypetext->SetListIndex(-1);
+    h.exptypetext->SetListIndex(-1);
+    Blank(hitzoneBoxes);
+    Blank(transformationBoxes);
+    g.meshlist->SetListIndex(-1);
+}
+
+Refreshers::MeshPanel Refreshers::ShowMeshPanel(int32_t WhichMesh, int32_t WhichLOD) {
     frmgeometry& g = *main_.geometryWindow;
     frmhitzone& h = *main_.hitzoneWindow;
     frmtransformation& t = *main_.transformationWindow;
@@ -191,32 +236,12 @@ void Refreshers::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
     const auto hitzoneBoxes = HitzoneBoxes(h);
     const auto transformationBoxes = TransformationBoxes(t);
 
-    auto blank = [&] {
-        Enable(panelBoxes, false);
-        Enable<QWidget>({g.meshvisiblecheck, g.meshdeletebut, g.meshassignbut, h.meshtypetext, h.exptypetext}, false);
-        Enable(hitzoneBoxes, false);
-        Enable(transformationBoxes, false);
-        t.rotationanimframe->setEnabled(false);
-        Blank(panelBoxes);
-        g.meshvisiblecheck->SetValue(0);
-        h.meshtypetext->SetListIndex(-1);
-        h.exptypetext->SetListIndex(-1);
-        Blank(hitzoneBoxes);
-        Blank(transformationBoxes);
-        g.meshlist->SetListIndex(-1);
-        g.facelist->Clear();
-        for (ui::ListBox* list : VertexLists(g)) list->Clear();
-        main_.hardpointWindow->hardpointlist->Clear();
-        main_.engineglowWindow->engineglowlist->Clear();
-    };
-    if (WhichMesh == -1) return blank();
-
     const Mesh* mesh = MeshAtRow(state_, WhichMesh);
-    if (!mesh || WhichLOD < 0) return blank();
+    if (!mesh || WhichLOD < 0) return MeshPanel::Failed;
     if (mesh->LODCount() < WhichLOD + 1) {
         Enable(panelBoxes, false);
         g.meshvisiblecheck->setEnabled(false);
-        return;
+        return MeshPanel::NoSuchLOD;
     }
     const MeshLOD& level = mesh->LODs[static_cast<size_t>(WhichLOD)];
 
@@ -227,7 +252,7 @@ void Refreshers::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
     t.rotationanimframe->setEnabled(true);
 
     Write(panelBoxes, MeshPanelTexts(level));
-    if (mesh->Visible < 0 || mesh->Visible > 2) return blank();
+    if (mesh->Visible < 0 || mesh->Visible > 2) return MeshPanel::Failed;
     g.meshvisiblecheck->SetValue(mesh->Visible);
     // A code a file brought in from outside a list's rows shows no row there;
     // the mesh is shown all the same and keeps its code until a row is chosen.
@@ -235,45 +260,88 @@ void Refreshers::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
     h.exptypetext->SetListIndex(TypeListRow(mesh->ExplosionType, h.exptypetext->ListCount()));
     Write(hitzoneBoxes, HitzoneTexts(*mesh));
     Write(transformationBoxes, TransformationTexts(*mesh));
-    if (WhichMesh >= g.meshlist->ListCount()) return blank();
+    if (WhichMesh >= g.meshlist->ListCount()) return MeshPanel::Failed;
     g.meshlist->SetListIndex(WhichMesh);
+    return MeshPanel::Shown;
+}
 
+void Refreshers::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
+    frmgeometry& g = *main_.geometryWindow;
+    auto blank = [&] {
+        BlankMeshPanel();
+        g.facelist->Clear();
+        for (ui::ListBox* list : VertexLists(g)) list->Clear();
+        main_.hardpointWindow->hardpointlist->Clear();
+        main_.engineglowWindow->engineglowlist->Clear();
+        BlankFace();
+        BlankHardpoint();
+        BlankEngineGlow();
+    };
+    if (WhichMesh == -1) return blank();
+    switch (ShowMeshPanel(WhichMesh, WhichLOD)) {
+    case MeshPanel::Failed:
+        return blank();
+    case MeshPanel::NoSuchLOD:
+        return;
+    case MeshPanel::Shown:
+        break;
+    }
+
+    const std::optional<ListRow> face = CurrentRowItem(*g.facelist, RowKind::FaceRow);
+    const std::optional<ListRow> corner = CurrentRowItem(*g.Xvertexlist, RowKind::VertexRow);
     g.facelist->Clear();
     for (ui::ListBox* list : VertexLists(g)) list->Clear();
     ListFill faces = FaceListRows(state_, WhichLOD);
     Fill(*g.facelist, std::move(faces.Rows), &faces.Selected);
     Fill(*main_.hardpointWindow->hardpointlist, HardpointListRows(state_, WhichLOD));
     Fill(*main_.engineglowWindow->engineglowlist, EngineGlowListRows(state_, WhichLOD));
+    BlankHardpoint();
+    BlankEngineGlow();
+
+    const int32_t faceRow = KeptCurrentRow(*g.facelist, RowKind::FaceRow, face);
+    g.facelist->SetListIndex(faceRow);
+    const std::optional<ListRow> shown =
+        faceRow < 0 ? std::nullopt : ParseListRow(g.facelist->List(faceRow), RowKind::FaceRow);
+    if (!shown) return BlankFace();
+    ShowFace(shown->Mesh, WhichLOD, shown->Item, corner, FaceFollow::PanelOnly);
 }
 
 // ---------------------------------------------------------------- vertex
 
 void Refreshers::VertexScreens(int32_t WhichMesh, int32_t, int32_t WhichFace, int32_t WhichVertex) {
     frmgeometry& g = *main_.geometryWindow;
-    const auto boxes = VertexBoxes(g);
-    const auto lists = VertexLists(g);
-    auto blank = [&] {
-        Enable(boxes, false);
-        Blank(boxes);
-    };
-    if (WhichVertex == -1) return blank();
+    if (WhichVertex == -1) return BlankCorner();
 
-    Enable(boxes, true);
+    Enable(VertexBoxes(g), true);
     ui::ListBox& xlist = *g.Xvertexlist;
     const int32_t row = FindListRow(
         xlist.ListCount(), [&](int32_t i) { return RowText(xlist, i); }, RowKind::VertexRow, WhichMesh, WhichFace,
         WhichVertex);
     if (row < 0) return;
+    ShowCornerRow(row);
+}
+
+void Refreshers::ShowCornerRow(int32_t row) {
+    frmgeometry& g = *main_.geometryWindow;
+    const auto boxes = VertexBoxes(g);
+    const auto lists = VertexLists(g);
+    Enable(boxes, true);
     for (ui::ListBox* list : lists) {
-        if (row >= list->ListCount()) return blank();
+        if (row >= list->ListCount()) return BlankCorner();
         list->SetListIndex(row);
     }
     for (size_t l = 0; l < lists.size(); ++l) {
         const auto decoded = ParseListRow(lists[l]->List(row), RowKind::VertexRow);
         const auto value = decoded ? ParseValue<float>(decoded->ValueText) : std::nullopt;
-        if (!value) return blank();
+        if (!value) return BlankCorner();
         boxes[l]->SetText(FormatValue(*value));
     }
+}
+
+void Refreshers::BlankCorner() {
+    const auto boxes = VertexBoxes(*main_.geometryWindow);
+    Enable(boxes, false);
+    Blank(boxes);
 }
 
 // ---------------------------------------------------------------- texture
@@ -322,18 +390,20 @@ void Refreshers::TextureScreens(int32_t WhichTexture) {
 
 // ---------------------------------------------------------------- hardpoint
 
+void Refreshers::BlankHardpoint() {
+    frmhardpoint& w = *main_.hardpointWindow;
+    w.hardpointlist->SetListIndex(-1);
+    Enable<QWidget>(
+        {w.hardpointtypetext, w.Xhptext, w.Yhptext, w.Zhptext, w.hpdeletebut, w.hpsetfacebut, w.hpsetvertexbut}, false);
+    w.hardpointtypetext->SetListIndex(-1);
+    Blank(std::array<ui::TextBox*, 3>{w.Xhptext, w.Yhptext, w.Zhptext});
+    w.hardpointlist->SetAllSelected(false);
+}
+
 void Refreshers::HardpointScreens(int32_t WhichMesh, int32_t WhichHardpoint) {
     frmhardpoint& w = *main_.hardpointWindow;
     const std::array<ui::TextBox*, 3> boxes{w.Xhptext, w.Yhptext, w.Zhptext};
-    auto blank = [&] {
-        w.hardpointlist->SetListIndex(-1);
-        Enable<QWidget>(
-            {w.hardpointtypetext, w.Xhptext, w.Yhptext, w.Zhptext, w.hpdeletebut, w.hpsetfacebut, w.hpsetvertexbut},
-            false);
-        w.hardpointtypetext->SetListIndex(-1);
-        Blank(boxes);
-        w.hardpointlist->SetAllSelected(false);
-    };
+    auto blank = [this] { BlankHardpoint(); };
     if (WhichHardpoint == -1) return blank();
 
     Enable<QWidget>(
@@ -350,15 +420,18 @@ void Refreshers::HardpointScreens(int32_t WhichMesh, int32_t WhichHardpoint) {
 
 // ---------------------------------------------------------------- engine glow
 
+void Refreshers::BlankEngineGlow() {
+    frmengineglow& w = *main_.engineglowWindow;
+    w.engineglowlist->SetListIndex(-1);
+    SetEnabled(EngineGlowControls(w), false);
+    Blank(EngineGlowBoxes(w));
+    w.engineglowlist->SetAllSelected(false);
+}
+
 void Refreshers::EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow) {
     frmengineglow& w = *main_.engineglowWindow;
     const auto boxes = EngineGlowBoxes(w);
-    auto blank = [&] {
-        w.engineglowlist->SetListIndex(-1);
-        SetEnabled(EngineGlowControls(w), false);
-        Blank(boxes);
-        w.engineglowlist->SetAllSelected(false);
-    };
+    auto blank = [this] { BlankEngineGlow(); };
     if (WhichEngineGlow == -1) return blank();
 
     SetEnabled(EngineGlowControls(w), true);
@@ -384,21 +457,31 @@ void Refreshers::EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow) {
 
 // ---------------------------------------------------------------- face
 
+void Refreshers::BlankFace() {
+    frmgeometry& g = *main_.geometryWindow;
+    Enable(FacePanelBoxes(g), false);
+    SetEnabled(FaceControls(g), false);
+    Blank(FacePanelBoxes(g));
+    for (ui::ListBox* list : VertexLists(g)) list->Clear();
+    g.texturelist->SetListIndex(-1);
+    g.texturepreview->SetPicture(QImage());
+    g.textureviewer->SetPicture(QImage());
+    BlankCorner();
+}
+
 void Refreshers::FaceScreens(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace) {
+    if (WhichFace == -1) return BlankFace();
+    ShowFace(WhichMesh, WhichLOD, WhichFace, CurrentRowItem(*main_.geometryWindow->Xvertexlist, RowKind::VertexRow),
+             FaceFollow::MeshAndTexture);
+}
+
+void Refreshers::ShowFace(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace, const std::optional<ListRow>& corner,
+                          FaceFollow follow) {
     frmgeometry& g = *main_.geometryWindow;
     frmtexture& w = *main_.textureWindow;
     const auto boxes = FacePanelBoxes(g);
     const auto controls = FaceControls(g);
-    auto blank = [&] {
-        Enable(boxes, false);
-        SetEnabled(controls, false);
-        Blank(boxes);
-        for (ui::ListBox* list : VertexLists(g)) list->Clear();
-        g.texturelist->SetListIndex(-1);
-        g.texturepreview->SetPicture(QImage());
-        g.textureviewer->SetPicture(QImage());
-    };
-    if (WhichFace == -1) return blank();
+    auto blank = [this] { BlankFace(); };
 
     Enable(boxes, true);
     SetEnabled(controls, true);
@@ -428,10 +511,12 @@ void Refreshers::FaceScreens(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichF
             g.texturepreview->SetPicture(picture);
             g.textureviewer->SetPicture(picture);
         }
-        if (i >= w.transtexturelist->ListCount() || i >= w.illumtexturelist->ListCount()) return blank();
-        w.transtexturelist->SetListIndex(i);
-        w.illumtexturelist->SetListIndex(i);
-        TextureScreens(i);
+        if (follow == FaceFollow::MeshAndTexture) {
+            if (i >= w.transtexturelist->ListCount() || i >= w.illumtexturelist->ListCount()) return blank();
+            w.transtexturelist->SetListIndex(i);
+            w.illumtexturelist->SetListIndex(i);
+            TextureScreens(i);
+        }
         int32_t found = -1;
         for (int32_t r = 0; r < g.texturelist->ListCount() && found < 0; ++r)
             if (g.texturelist->List(r) == fileName) found = r;
@@ -441,13 +526,31 @@ void Refreshers::FaceScreens(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichF
         }
     }
 
-    if (WhichMesh >= g.meshlist->ListCount()) return blank();
-    g.meshlist->SetListIndex(WhichMesh);
+    if (follow == FaceFollow::MeshAndTexture) {
+        if (WhichMesh >= g.meshlist->ListCount()) return blank();
+        // The face's mesh becomes the current mesh, shown in its panel as it
+        // is now (an edit of its faces moves its centre).
+        if (ShowMeshPanel(WhichMesh, WhichLOD) == MeshPanel::Failed) BlankMeshPanel();
+        g.meshlist->SetListIndex(WhichMesh);
+        // And its row facelist's current row, when the list has it (the
+        // vertex level shows the current corner's face).
+        const std::optional<ListRow> current = CurrentRowItem(*g.facelist, RowKind::FaceRow);
+        if (!current || current->Mesh != WhichMesh || current->Item != WhichFace) {
+            const int32_t row = FindListRow(
+                g.facelist->ListCount(), [&](int32_t i) { return RowText(*g.facelist, i); }, RowKind::FaceRow,
+                WhichMesh, WhichFace);
+            if (row >= 0) g.facelist->SetListIndex(row);
+        }
+    }
 
     VertexListFill corners = VertexListRows(state_, WhichLOD);
     const auto lists = VertexLists(g);
     for (size_t l = 0; l < lists.size(); ++l) Fill(*lists[l], std::move(corners.Rows[l]), &corners.Selected);
     uploads.ReportMissing();
+
+    const int32_t cornerRow = KeptCurrentRow(*g.Xvertexlist, RowKind::VertexRow, corner);
+    if (cornerRow < 0) return BlankCorner();
+    ShowCornerRow(cornerRow);
 }
 
 }  // namespace mirvak

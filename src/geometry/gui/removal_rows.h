@@ -38,7 +38,8 @@ struct RemovalRows {
 // refresh runs TextureScreens of transtexturelist's current row (-1 when it
 // has none) when rows asks, then MeshScreens of meshlist's current mesh at
 // "high" when meshes are left (else MeshScreens(-1, Lod)), FaceScreens and
-// VertexScreens blank.
+// VertexScreens of the current rows it leaves (blank when no face or corner
+// stays selected).
 EditOutcome RowsAfterRemoval(frmmirvak& main, const RemovalOutcome& removal, const RemovalRows& rows);
 
 // TextureScreens of transtexturelist's current row, -1 when it has none.

@@ -88,14 +88,26 @@ void VertexListRelease(frmmirvak& main, ui::ListBox& source) {
         EndEdit(main, StepsFor(EditKind::ControlsOnly), outcome);
         return;
     }
+    // The face panel shows facelist's current face: when the corner lies in
+    // another face, which becomes current, the panel follows (showing the
+    // corner too).
+    std::vector<ItemRefresh> refresh;
+    const CurrentItem corner{step.Mesh, step.Face, step.Corner};
+    const CurrentItem face = CurrentOf(main, ItemList::Face);
+    if (step.FaceListRow >= 0 && face.Exists() && (face.Mesh != step.Mesh || face.Item != step.Face))
+        refresh.push_back({ItemList::Face, corner});
+    refresh.push_back({ItemList::Corner, corner});
     EndSelection(
         main,
-        [&g, &source, mirror, current = list.Current, faceRow = step.FaceListRow] {
+        [&g, mirror, current = list.Current, faceRow = step.FaceListRow] {
             mirror();
-            source.SetListIndex(current);
+            // The eight lists share the current row, also when the step
+            // leaves none.
+            for (ui::ListBox* vertices : g.VertexLists())
+                if (vertices->ListIndex() != current) vertices->SetListIndex(current);
             if (faceRow >= 0) g.facelist->SetListIndex(faceRow);
         },
-        {{ItemList::Corner, {step.Mesh, step.Face, step.Corner}}});
+        std::move(refresh));
 }
 
 // What the pick left in a list: its selection, and the current row when the

@@ -27,8 +27,9 @@ void BindSelectionLists(frmmirvak& main);
 // Ctrl alone): the mesh flags at the current LOD follow the rows; a plain
 // single selection clears the face and corner flags there (MeshListSelect).
 // Then meshlist's selection and current row, MeshScreens for the current
-// row's mesh, with a single selection FaceScreens and VertexScreens blank
-// for that mesh, and the scene. Without rows or a current row nothing runs.
+// row's mesh, after the plain single selection FaceScreens and VertexScreens
+// blank for that mesh, and the scene. Without rows or a current row nothing
+// runs.
 void meshlist_KeyUp(frmmirvak& main, int shift);
 void meshlist_MouseUp(frmmirvak& main, int shift);
 
@@ -36,18 +37,19 @@ void meshlist_MouseUp(frmmirvak& main, int shift);
 // plain single selection clears their corner flags (FaceListSelect). Then
 // facelist's current row as the step leaves it, the current face's mesh
 // meshlist's current row, FaceScreens for the current face (VertexScreens
-// blank with a single selection) and the scene. A key release over an empty
-// list, or any release without a current row, only blanks the face and
-// vertex panels, without the scene (EditKind::SelectionNoScene).
+// blank after the plain single selection) and the scene. A key release over
+// an empty list, or any release without a current row, only blanks the face
+// and vertex panels, without the scene (EditKind::SelectionNoScene).
 void facelist_KeyUp(frmmirvak& main, int shift);
 void facelist_MouseUp(frmmirvak& main, int shift);
 
 // KeyUp and MouseUp of any of the eight vertex lists (the source): the other
 // seven take its selection (alone, EditKind::ControlsOnly, when nothing else
 // runs); with a current row the listed corners' flags follow the rows
-// (VertexListSelect), the source's current row as the step leaves it, the
-// current corner's face becomes facelist's current row, then VertexScreens
-// for the current corner and the scene.
+// (VertexListSelect), the current row of all eight as the step leaves the
+// source's, the current corner's face becomes facelist's current row, then
+// FaceScreens for that face when facelist's current row named another face
+// before, VertexScreens for the current corner and the scene.
 void vertexlist_KeyUp(frmmirvak& main, ui::ListBox& source);
 void vertexlist_MouseUp(frmmirvak& main, ui::ListBox& source);
 

@@ -84,7 +84,7 @@ std::function<void()> Calculate(frmmirvak& main, Calculator which, int32_t start
         CalculateVertexNormals(state, startMesh, &progress);
         return [&main] {
             main.statusbarWindow->End();
-            ShowCurrentItem(main, ItemList::Corner);
+            ShowCurrentItem(main, ItemList::Face);
         };
     }
     case Calculator::Hitzones:
@@ -95,7 +95,7 @@ std::function<void()> Calculate(frmmirvak& main, Calculator which, int32_t start
         return [&main] { ShowCurrentItem(main, ItemList::Mesh); };
     case Calculator::TextureCoords:
         CalculateTextureCoords(state, startMesh);
-        return [&main] { ShowCurrentItem(main, ItemList::Corner); };
+        return [&main] { ShowCurrentItem(main, ItemList::Face); };
     }
     return {};
 }
@@ -193,7 +193,7 @@ const ModelChange kModelChanges[] = {
      RefreshLevel::Face, kDefault, Changes<ClearSoftwareVectors>},
     {ToolMenu::Calculate, "Software Vectors (compatibility)", "softwarevectorcompmenu", kDisabled, EditKind::Calculator,
      RefreshLevel::Face, kDefault, Changes<CalculateSoftwareVector1>},
-    {ToolMenu::Fix, "Vertex Order", "vertexordermenu", kEnabled, EditKind::CommandIfChanged, RefreshLevel::None,
+    {ToolMenu::Fix, "Vertex Order", "vertexordermenu", kEnabled, EditKind::CommandIfChanged, RefreshLevel::Face,
      kDefault, Changes<ReverseVertexOrder>},
     {ToolMenu::Fix, "Quad2Tri", "quad2trimenu", kEnabled, EditKind::FaceListFix, kOwn, kHourglass,
      FixesFaceLists<SplitQuads, FixPanels::MeshAndFace>},

@@ -37,11 +37,13 @@ enum class Calculator { FaceNormals, VertexNormals, Hitzones, Transformations, T
 // Runs one calculator on the meshes from startMesh on (the vertex normals
 // with their progress in the "Processing" window) and returns the one
 // refresher of what it computed, for the current row of its list at the
-// current LOD (-1 when there is none): FaceScreens (face normals),
-// VertexScreens (vertex normals, texture coordinates) or MeshScreens
-// (hitzones, transformations); the vertex normals' refresher first hides
-// the "Processing" window. What the post-edit calculators step runs
-// (EditCalculator), and the refreshers of a Calculate menu command.
+// current LOD (-1 when there is none): FaceScreens (face normals; vertex
+// normals and texture coordinates too, as the corners' values are rows of
+// the vertex lists, which the face panel's refresher writes, showing the
+// current corner) or MeshScreens (hitzones, transformations); the vertex
+// normals' refresher first hides the "Processing" window. What the
+// post-edit calculators step runs (EditCalculator), and the refreshers of a
+// Calculate menu command.
 std::function<void()> Calculate(frmmirvak& main, Calculator which, int32_t startMesh);
 
 }  // namespace mirvak

@@ -1,0 +1,254 @@
+// The panel oracle of the window tests: what every shown tool window's
+// controls show (box texts, enabled states, list rows with their selection,
+// current row and check marks, combo rows, check and option states, bar
+// values, pictures and swatch colours), read by control name; the refreshers
+// run anew for the current items as the lists hold them, on the same
+// windows; and the differences between two readings, each naming its
+// control. A window that shows the model reads the same before and after the
+// fresh refresh. Beside it, the lists whose selected rows have no current
+// row shown in their panel.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/gui/current_items.h"
+#include "app/gui/frmmirvak.h"
+#include "app/gui/refreshers.h"
+#include "app/gui/tool_window.h"
+#include "geometry/gui/frmgeometry.h"
+#include "hardpoint/gui/frmengineglow.h"
+#include "hardpoint/gui/frmhardpoint.h"
+#include "model/list_rows.h"
+#include "panels/panel_rows.h"
+#include "texture/gui/frmtexture.h"
+#include "ui/controls.h"
+#include "ui/list_box.h"
+#include "ui/picture_box.h"
+#include "ui/text_box.h"
+
+namespace mirvak::paneloracle {
+
+// Control name ("frmgeometry.Xfacetext") -> what it shows.
+using PanelView = std::map<std::string, std::string>;
+
+// A picture's content, as a short text: its size and a hash of its pixels.
+inline std::string PictureText(const QImage& image) {
+    if (image.isNull()) return "none";
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    uint64_t hash = 1469598103934665603ull;
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* line = reinterpret_cast<const uint8_t*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width() * 4; ++x) hash = (hash ^ line[x]) * 1099511628211ull;
+    }
+    return std::to_string(pixels.width()) + "x" + std::to_string(pixels.height()) + "#" + std::to_string(hash);
+}
+
+inline std::string ListText(const ui::ListBox& list) {
+    std::string text = "current " + std::to_string(list.ListIndex()) + " rows [";
+    for (int i = 0; i < list.ListCount(); ++i) {
+        if (i > 0) text += ", ";
+        text += list.List(i);
+        if (list.Selected(i)) text += " (selected)";
+        if (list.Style() == ui::ListBox::ListStyle::Checkbox && list.Checked(i)) text += " (ticked)";
+    }
+    return text + "]";
+}
+
+// What the user sets on these controls is a choice not yet made into the
+// model, which no refresher reads back: the bitmap highlighted in the
+// geometry window's file list and its preview (double-click assigns it),
+// and on the texture pages the colour entries picked in the three colour
+// lists with the level and tolerance editors showing the picked entry, the
+// zoom and the colour on offer under the pointer, and the marks the picked
+// entries draw over the viewer's picture.
+inline bool HoldsUserChoice(const std::string& window, const std::string& control) {
+    if (window == "frmgeometry") return control == "texturelist" || control == "texturepreview";
+    if (window != "frmtexture") return false;
+    for (const char* page : {"trans", "illum"})
+        for (const char* part : {"redtintlist", "greentintlist", "bluetintlist", "tintzoom", "tintdisplay",
+                                 "opacitytext", "opacitybar", "opacitydisplay", "brightnesstext", "brightnessbar",
+                                 "brightnessdisplay", "colortolerancetext", "colortolerancebar"})
+            if (control == std::string(page) + part) return true;
+    return false;
+}
+
+// What one control shows.
+inline std::string ControlText(QWidget* w, bool userChoice) {
+    if (userChoice) {
+        // Only the rows of a colour list are the model's.
+        std::string text = "(the user's choice)";
+        if (auto* list = dynamic_cast<ui::ListBox*>(w); list && !dynamic_cast<ui::FileListBox*>(list)) {
+            text += " rows [";
+            for (int i = 0; i < list->ListCount(); ++i) text += (i > 0 ? ", " : "") + list->List(i);
+            text += "]";
+        }
+        return text;
+    }
+    std::string text = w->isEnabled() ? "enabled" : "disabled";
+    if (auto* box = dynamic_cast<ui::TextBox*>(w)) return text + " \"" + box->Text() + "\"";
+    if (auto* list = dynamic_cast<ui::ListBox*>(w)) return text + " " + ListText(*list);
+    if (auto* combo = dynamic_cast<ui::ComboBox*>(w))
+        return text + " row " + std::to_string(combo->ListIndex()) + " \"" + combo->Text() + "\"";
+    if (auto* check = dynamic_cast<ui::CheckBox*>(w)) return text + " value " + std::to_string(check->Value());
+    if (auto* option = dynamic_cast<ui::OptionButton*>(w)) return text + (option->Value() ? " set" : " clear");
+    if (auto* bar = dynamic_cast<ui::HScrollBar*>(w)) return text + " value " + std::to_string(bar->Value());
+    if (auto* picture = dynamic_cast<ui::PictureBox*>(w))
+        return text + " colour " + std::to_string(picture->BackColor()) + " picture " + PictureText(picture->Picture());
+    if (auto* image = dynamic_cast<ui::ImageBox*>(w)) return text + " picture " + PictureText(image->Picture());
+    if (auto* label = dynamic_cast<ui::Label*>(w)) return text + " \"" + label->text().toStdString() + "\"";
+    return text;
+}
+
+// Every named control of the tool windows shown (not hidden), also those
+// of the selection levels and panels not in front: what they hold shows as
+// soon as the user switches to them, with no refresh between.
+inline PanelView ReadPanels(const frmmirvak& main) {
+    PanelView view;
+    for (ToolWindowForm* window : main.ToolWindows()) {
+        if (!window->Shown()) continue;
+        const std::string windowName = window->objectName().toStdString();
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            const std::string name = w->objectName().toStdString();
+            if (name.empty()) continue;
+            view[windowName + "." + name] = ControlText(w, HoldsUserChoice(windowName, name));
+        }
+    }
+    return view;
+}
+
+// The differences of two readings, one line per control: "name: before ->
+// after" (a control only one reading has shows "(not shown)" in the other).
+inline std::vector<std::string> Differences(const PanelView& before, const PanelView& after) {
+    std::vector<std::string> lines;
+    auto line = [&](const std::string& name, const std::string& was, const std::string& is) {
+        lines.push_back(name + ": " + was + "  ->  fresh: " + is);
+    };
+    for (const auto& [name, was] : before) {
+        const auto found = after.find(name);
+        if (found == after.end())
+            line(name, was, "(not shown)");
+        else if (found->second != was)
+            line(name, was, found->second);
+    }
+    for (const auto& [name, is] : after)
+        if (!before.count(name)) line(name, "(not shown)", is);
+    return lines;
+}
+
+// The row of a list that names the item, -1 when none does (or for none).
+inline int RowOf(const ui::ListBox& list, RowKind kind, const CurrentItem& item) {
+    if (!item.Exists()) return -1;
+    return FindListRow(
+        list.ListCount(), [&](int32_t i) { return list.List(i); }, kind, item.Mesh, item.Item, item.Corner);
+}
+
+// The hardpoint or engine-glow list's selection by items, put back on its
+// rows after they were written anew, with the current row.
+struct ItemSelection {
+    std::vector<CurrentItem> selected;
+    CurrentItem current;
+};
+inline ItemSelection ReadItemSelection(const frmmirvak& main, ItemList list) {
+    return {SelectedOf(main, list), CurrentOf(main, list)};
+}
+inline void PutItemSelection(ui::ListBox& rows, RowKind kind, const ItemSelection& items) {
+    rows.SetAllSelected(false);
+    for (const CurrentItem& item : items.selected)
+        if (const int row = RowOf(rows, kind, item); row >= 0) rows.SetSelected(row, true);
+    rows.SetListIndex(RowOf(rows, kind, items.current));
+}
+
+// Whether two items are the same mesh, face (or hardpoint, glow) and corner.
+inline bool SameItem(const CurrentItem& a, const CurrentItem& b) {
+    return a.Mesh == b.Mesh && a.Item == b.Item && a.Corner == b.Corner;
+}
+
+// Every refresher run anew for the items the lists hold now, at the current
+// LOD: the mesh panel for meshlist's current mesh (which writes facelist,
+// the vertex lists, hardpointlist and engineglowlist anew), the face panel
+// and the vertex boxes for the current face and corner as the user holds
+// them (where the mesh panel's refresh did not keep them, they are made
+// current again in the rows written anew and shown, meshlist keeping its
+// current mesh), the hardpoint and engine-glow lists given back their
+// selection and current row (which live in those lists alone) with their
+// panels, and the texture window for the texture of its current row. What
+// the user holds in the lists is kept; everything the refreshers show is
+// written again from the model.
+inline void RefreshAfresh(frmmirvak& main) {
+    Refreshers& refresh = *main.refreshers;
+    frmgeometry& g = *main.geometryWindow;
+    frmtexture& t = *main.textureWindow;
+    const CurrentItems items = ReadCurrentItems(main);
+    const ItemSelection hardpoints = ReadItemSelection(main, ItemList::Hardpoint);
+    const ItemSelection glows = ReadItemSelection(main, ItemList::EngineGlow);
+    const int meshRow = g.meshlist->ListIndex();
+    const int transRow = t.transtexturelist->ListIndex();
+    const int illumRow = t.illumtexturelist->ListIndex();
+
+    refresh.MeshScreens(items.Mesh.Mesh, items.LOD);
+    if (!SameItem(CurrentOf(main, ItemList::Face), items.Face)) {
+        const int row = RowOf(*g.facelist, RowKind::FaceRow, items.Face);
+        g.facelist->SetListIndex(row);
+        const CurrentItem face = row >= 0 ? items.Face : CurrentItem{};
+        refresh.FaceScreens(face.Mesh, items.LOD, face.Item);
+        g.meshlist->SetListIndex(meshRow);
+    }
+    if (!SameItem(CurrentOf(main, ItemList::Corner), items.Corner)) {
+        const int row = RowOf(*g.Xvertexlist, RowKind::VertexRow, items.Corner);
+        for (ui::ListBox* list : g.VertexLists()) list->SetListIndex(row);
+        const CurrentItem corner = row >= 0 ? items.Corner : CurrentItem{};
+        refresh.VertexScreens(corner.Mesh, items.LOD, corner.Item, corner.Corner);
+    }
+
+    PutItemSelection(*main.hardpointWindow->hardpointlist, RowKind::HardpointRow, hardpoints);
+    const CurrentItem hardpoint = CurrentOf(main, ItemList::Hardpoint);
+    refresh.HardpointScreens(hardpoint.Mesh, hardpoint.Item);
+    PutItemSelection(*main.engineglowWindow->engineglowlist, RowKind::EngineGlowRow, glows);
+    const CurrentItem glow = CurrentOf(main, ItemList::EngineGlow);
+    refresh.EngineGlowScreens(glow.Mesh, glow.Item);
+
+    t.transtexturelist->SetListIndex(transRow);
+    t.illumtexturelist->SetListIndex(illumRow);
+    const bool illumFront = main.state.TexturePanel == kIlluminationPanel;
+    const CurrentItems now = ReadCurrentItems(main);
+    refresh.TextureScreens(illumFront ? now.IlluminationTexture : now.TransparencyTexture);
+}
+
+// The lists that have selected rows but no current row naming an item, or
+// whose current item their panel does not show (its first value box
+// disabled): facelist, the vertex lists, hardpointlist, engineglowlist.
+inline std::vector<std::string> SelectionWithoutShownItem(const frmmirvak& main) {
+    const frmgeometry& g = *main.geometryWindow;
+    struct ListAndPanel {
+        const char* name;
+        ItemList list;
+        const ui::ListBox* rows;
+        const QWidget* panelBox;
+    };
+    const ListAndPanel lists[] = {
+        {"facelist", ItemList::Face, g.facelist, g.Xfacetext},
+        {"Xvertexlist", ItemList::Corner, g.Xvertexlist, g.Xvertextext},
+        {"hardpointlist", ItemList::Hardpoint, main.hardpointWindow->hardpointlist, main.hardpointWindow->Xhptext},
+        {"engineglowlist", ItemList::EngineGlow, main.engineglowWindow->engineglowlist, main.engineglowWindow->Xegtext},
+    };
+    std::vector<std::string> lines;
+    for (const ListAndPanel& l : lists) {
+        if (l.rows->SelCount() == 0) continue;
+        const CurrentItem current = CurrentOf(main, l.list);
+        if (!current.Exists())
+            lines.push_back(std::string(l.name) + ": " + std::to_string(l.rows->SelCount()) +
+                            " rows selected and no current row naming an item");
+        else if (!l.panelBox->isEnabled())
+            lines.push_back(std::string(l.name) + ": current row " + std::to_string(current.Row) +
+                            " with its panel blank");
+    }
+    return lines;
+}
+
+}  // namespace mirvak::paneloracle

@@ -1,0 +1,731 @@
+// The panels and lists of the six tool windows show the model after every
+// step of a seeded walk over the editor: every menu command, toolbar button,
+// list pick and kind of box, with real clicks and keys on a small project of
+// three meshes (two of them with a low LOD), textures with colour entries,
+// hardpoints and engine glows. After each step every shown panel reads the
+// same as once the refreshers have run anew for the current items
+// (tests/gui/panel_oracle.h), and no list has selected rows without a
+// current row shown in its panel.
+#include <gtest/gtest.h>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "app/gui/frmmirvak.h"
+#include "geometry/gui/frmmeshchoice.h"
+#include "gui_test_util.h"
+#include "hitzone/gui/frmhitzone.h"
+#include "hitzone/gui/frmtransformation.h"
+#include "model/bitmap_file.h"
+#include "panel_oracle.h"
+#include "project/project_file.h"
+#include "ui/units.h"
+#include "util/file_io.h"
+#include "view/gui/frmrenderscreen.h"
+#include "view_test_support.h"
+
+namespace mirvak::oracletest {
+
+namespace fs = std::filesystem;
+using namespace viewtest;
+using paneloracle::Differences;
+using paneloracle::ReadPanels;
+using paneloracle::RefreshAfresh;
+using paneloracle::SelectionWithoutShownItem;
+
+// An 8 x 8 bitmap of four colours in stripes.
+std::vector<uint8_t> StripedBitmap(uint8_t tint) {
+    std::array<uint8_t, 1024> palette{};
+    for (int i = 0; i < 4; ++i) {
+        palette[static_cast<size_t>(4 * i)] = static_cast<uint8_t>(40 * i + tint);
+        palette[static_cast<size_t>(4 * i + 1)] = static_cast<uint8_t>(200 - 40 * i);
+        palette[static_cast<size_t>(4 * i + 2)] = tint;
+    }
+    std::vector<uint8_t> pixels(64);
+    for (size_t p = 0; p < pixels.size(); ++p) pixels[p] = static_cast<uint8_t>((p % 8) / 2);
+    return EncodeTextureBitmap(8, 8, palette, pixels);
+}
+
+Face OracleFace(std::vector<Vector3> corners, const std::string& texture, bool flightGroups) {
+    Face face = MakeFace(std::move(corners), 0);
+    face.TextureNames = {texture, kBlankTexture, kBlankTexture, kBlankTexture};
+    if (flightGroups) face.TextureNames = {texture, "wing.bmp", "hull.bmp", "wing.bmp"};
+    face.SoftwareVector1 = {1, 0, 0};
+    face.SoftwareVector2 = {0, 1, 0};
+    return face;
+}
+
+EngineGlow OracleGlow(float x, uint8_t red) {
+    EngineGlow glow;
+    glow.InnerColor = {red, 255, 255, 255};
+    glow.OuterColor = {255, 128, 128, 128};
+    glow.Position = {x, 0, -2};
+    glow.Width = glow.Height = 2;
+    glow.Length = 3;
+    glow.Direction2 = {0, 1, 0};
+    glow.Direction3 = {0, 0, 1};
+    glow.Direction1 = {1, 0, 0};
+    return glow;
+}
+
+// Three meshes: "HULL" with quads and a triangle at the high LOD and one
+// quad at the low one, two hardpoints and two glows; "WING" at the high LOD
+// only, one hardpoint and a glow; "FIN" with a quad and a triangle high, a
+// triangle low, a glow. Two textures with colour entries of both pages.
+State OracleModel() {
+    State model;
+    auto square = [](float x, float y, float z, float s) {
+        return std::vector<Vector3>{{x, y, z}, {x + s, y, z}, {x + s, y + s, z}, {x, y + s, z}};
+    };
+    auto triangle = [](float x, float y, float z, float s) {
+        return std::vector<Vector3>{{x, y, z}, {x + s, y, z}, {x, y + s, z}};
+    };
+    Mesh hull =
+        MeshOf({OracleFace(square(0, 0, 0, 2), "hull.bmp", true), OracleFace(square(2, 0, 0, 2), "hull.bmp", false),
+                OracleFace(triangle(0, 2, 0, 2), "wing.bmp", false)},
+               0);
+    hull.LODs.push_back(MeshOf({OracleFace(square(0, 0, 0, 4), "hull.bmp", false)}, 0).LODs[0]);
+    hull.Hardpoints = {{1, {1, 1, 0}}, {3, {3, 1, 0}}};
+    hull.EngineGlows = {OracleGlow(1, 10), OracleGlow(3, 20)};
+    Mesh wing = MeshOf(
+        {OracleFace(square(6, 0, 0, 2), "wing.bmp", false), OracleFace(square(6, 2, 0, 2), "wing.bmp", true)}, 0);
+    wing.Hardpoints = {{5, {7, 1, 0}}};
+    wing.EngineGlows = {OracleGlow(7, 30)};
+    Mesh fin = MeshOf(
+        {OracleFace(square(0, 6, 1, 2), "wing.bmp", false), OracleFace(triangle(2, 6, 1, 2), "hull.bmp", false)}, 0);
+    fin.LODs.push_back(MeshOf({OracleFace(triangle(0, 6, 1, 3), "wing.bmp", false)}, 0).LODs[0]);
+    fin.EngineGlows = {OracleGlow(1, 40)};
+    model.Meshes = {hull, wing, fin};
+    model.MeshNames = {"HULL", "WING", "FIN"};
+    Texture hullTexture;
+    hullTexture.FileName = "hull.bmp";
+    hullTexture.TransparencyEntries = {{128, 2, 40, 200, 40}};
+    hullTexture.IlluminationEntries = {{8, 0, 80, 160, 40}};
+    Texture wingTexture;
+    wingTexture.FileName = "wing.bmp";
+    wingTexture.IlluminationEntries = {{12, 4, 50, 160, 10}};
+    model.Textures = {hullTexture, wingTexture};
+    return model;
+}
+
+// What a step works with; the walk picks a kind first, so that the many
+// menu items and toolbar buttons do not crowd out the lists and boxes.
+enum class StepKind { List, Panel, Toolbar, Menu, File };
+
+// One thing the user does: its name in the report, whether the control is
+// there to be used, and the doing.
+struct Step {
+    std::string name;
+    std::function<bool()> can;
+    std::function<void()> run;
+    int weight = 1;
+    StepKind kind = StepKind::Panel;
+};
+
+class PanelOracleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.refreshers->fill = true;
+        ui::SetDialogs(&dialogs);
+        start = h.folder.path().toStdString();
+        ASSERT_EQ(WriteFileAtomically(start, "default.bmp", StripedBitmap(90)), "");
+        MakeProject("ship", OracleModel());
+        State dock;
+        Mesh crate = MeshOf({OracleFace({{9, 9, 0}, {10, 9, 0}, {10, 10, 0}, {9, 10, 0}}, "crate.bmp", false)}, 0);
+        crate.Hardpoints = {{2, {9, 9, 0}}};
+        dock.Meshes = {crate};
+        dock.MeshNames = {"CRATE"};
+        Texture crateTexture;
+        crateTexture.FileName = "crate.bmp";
+        dock.Textures = {crateTexture};
+        MakeProject("dock", dock);
+        ASSERT_EQ(WriteFileAtomically(start, "box.obj",
+                                      std::string("v 0 0 5\nv 1 0 5\nv 1 1 5\nv 0 1 5\nvt 0 0\nvt 1 1\n"
+                                                  "g box\nf 1/1 2/2 3/1 4/2\nf 1 3 4\n")),
+                  "");
+        ASSERT_TRUE(guitest::ShowActive(h.window.get()));
+        // A small view: the walk's many scene rebuilds paint it quickly.
+        const int viewLeft = W().renderWindow->Left();
+        W().renderWindow->Move(viewLeft, 0, 360 * ui::kTwipsPerPixel, 360 * ui::kTwipsPerPixel);
+        Open(start + "/ship/ship.kvz");
+        h.window->propbar->Press("geometry");
+        ASSERT_EQ(S().MeshCount(), 3);
+        // An OPT of the same project, for the OPT import.
+        h.window->optxwacreatemenu->trigger();
+        for (const auto& entry : fs::directory_iterator(start + "/ship"))
+            if (entry.path().extension() == ".opt") fs::copy_file(entry.path(), start + "/ship.opt");
+        ASSERT_TRUE(fs::exists(start + "/ship.opt"));
+    }
+
+    void MakeProject(const std::string& name, const State& model) {
+        const std::string folder = start + "/" + name;
+        fs::create_directory(folder);
+        uint8_t tint = 10;
+        for (const Texture& texture : model.Textures) {
+            ASSERT_EQ(WriteFileAtomically(folder, texture.FileName, StripedBitmap(tint)), "");
+            tint = static_cast<uint8_t>(tint + 70);
+        }
+        ASSERT_EQ(WriteProjectFile(model, folder, name + ".kvz"), "");
+    }
+
+    void Open(const std::string& path) {
+        dialogs.QueueOpenFile(guitest::Choice(path));
+        h.window->kvzopenmenu->trigger();
+    }
+
+    State& S() { return h.state; }
+    frmmirvak& W() { return *h.window; }
+    frmgeometry& G() { return *W().geometryWindow; }
+
+    int Pick(int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); }
+
+    ToolWindowForm* OwnerOf(const QWidget* control) {
+        for (ToolWindowForm* window : W().ToolWindows())
+            if (window->isAncestorOf(control)) return window;
+        return nullptr;
+    }
+
+    // Whether the user can get at the control: a project is open (the
+    // toolbars work) and the control is enabled.
+    bool Reachable(const QWidget* control) {
+        return W().dispbar->isEnabled() && W().propbar->isEnabled() && control->isEnabled() && OwnerOf(control);
+    }
+
+    // Brings the control's tool window to the front, at the selection level
+    // and with the panel that show the control, as the user does with the
+    // toolbars; whether the control is there then.
+    bool Reach(QWidget* control) {
+        ui::Toolbar& propbar = *W().propbar;
+        ui::Toolbar& dispbar = *W().dispbar;
+        ToolWindowForm* window = OwnerOf(control);
+        if (!window) return false;
+        const std::string key(window->ToolValues().toolWindow.Text());
+        // The hitzone and transformation windows open at the mesh level only.
+        if (!propbar.ButtonEnabled(propbar.IndexOf(key))) dispbar.Press("mesh");
+        if (S().ToolWindow != window->ToolValues().toolWindow) propbar.Press(key);
+        if (window == W().geometryWindow) {
+            if (!control->isVisibleTo(window))
+                for (const char* level : {"face", "vertex", "mesh"}) {
+                    dispbar.Press(level);
+                    if (control->isVisibleTo(window)) break;
+                }
+            const bool onTexturePanel = G().texturesubframe->isAncestorOf(control);
+            if (onTexturePanel != (S().GeometryPanel == kTextureSubpanel))
+                propbar.Press(onTexturePanel ? "subtexture" : "subgeometry");
+        }
+        if (window == W().textureWindow) {
+            const bool onIllumination = W().textureWindow->illumsubframe->isAncestorOf(control);
+            if (onIllumination != (S().TexturePanel == kIlluminationPanel))
+                propbar.Press(onIllumination ? "subillumination" : "subtransparency");
+        }
+        return control->isVisible() && control->isEnabled();
+    }
+
+    // A value the boxes take without a refusal, as the user types it.
+    std::string Number(const std::vector<const char*>& values) {
+        return values[static_cast<size_t>(Pick(static_cast<int>(values.size())))];
+    }
+
+    // Types into a box and applies it as the user does: with Enter, with
+    // PageUp or PageDown in a box that steps, or by leaving it for the list
+    // beside it.
+    void TypeInto(ui::TextBox* box, const std::string& text, bool stepping, QWidget* leaveTo) {
+        if (!guitest::FocusAndWait(box)) return;
+        box->selectAll();
+        for (char c : text) {
+            const QString s(QChar::fromLatin1(c));
+            guitest::SendKey(box, 0, Qt::NoModifier, false, QEvent::KeyPress, s);
+            guitest::SendKey(box, 0, Qt::NoModifier, false, QEvent::KeyRelease, s);
+        }
+        switch (stepping ? Pick(5) : 2 + Pick(3)) {
+        case 0:
+            guitest::Key(box, Qt::Key_PageUp);
+            break;
+        case 1:
+            guitest::Key(box, Qt::Key_PageDown);
+            break;
+        case 2:
+            if (leaveTo && leaveTo->isVisible() && leaveTo->isEnabled()) {
+                guitest::FocusAndWait(leaveTo);
+                break;
+            }
+            [[fallthrough]];
+        default:
+            guitest::Key(box, Qt::Key_Return);
+        }
+    }
+
+    // Controls that an item of a list enables: the user picks one first
+    // when none is shown.
+    void EnabledByItemOf(ui::ListBox* list, const std::vector<QWidget*>& controls) {
+        for (QWidget* control : controls) itemList[control] = list;
+    }
+    bool Available(QWidget* control) {
+        if (Reachable(control)) return true;
+        const auto list = itemList.find(control);
+        return list != itemList.end() && Reachable(list->second) && list->second->ListCount() > 0;
+    }
+    // The control reached, with an item of its list picked first when it is
+    // disabled.
+    bool Prepare(QWidget* control) {
+        const auto list = itemList.find(control);
+        if (!control->isEnabled() && list != itemList.end() && Reach(list->second) && list->second->ListCount() > 0)
+            guitest::ClickRow(*list->second, Pick(list->second->ListCount()));
+        return Reach(control);
+    }
+
+    // One of the group's controls the user can get at, at random.
+    template <class Control>
+    Control* AnyAvailable(const std::vector<Control*>& group) {
+        std::vector<Control*> open;
+        for (Control* control : group)
+            if (Available(control)) open.push_back(control);
+        return open.empty() ? nullptr : open[static_cast<size_t>(Pick(static_cast<int>(open.size())))];
+    }
+    template <class Control>
+    Control* AnyReachable(const std::vector<Control*>& group) {
+        std::vector<Control*> open;
+        for (Control* control : group)
+            if (Reachable(control)) open.push_back(control);
+        return open.empty() ? nullptr : open[static_cast<size_t>(Pick(static_cast<int>(open.size())))];
+    }
+
+    // A kind of box: one of them typed into.
+    enum class Steps { No, Yes };
+    void BoxSteps(const std::string& name, std::vector<ui::TextBox*> boxes, Steps stepping,
+                  std::vector<const char*> values, QWidget* leaveTo, int weight = 1) {
+        steps.push_back({name + " typed",
+                         [this, boxes] {
+                             for (ui::TextBox* box : boxes)
+                                 if (Available(box) && !box->isReadOnly()) return true;
+                             return false;
+                         },
+                         [this, boxes, stepping, values, leaveTo] {
+                             ui::TextBox* box = AnyAvailable(boxes);
+                             if (box && !box->isReadOnly() && Prepare(box))
+                                 TypeInto(box, Number(values), stepping == Steps::Yes, leaveTo);
+                         },
+                         weight});
+    }
+
+    // A click on a row of one of the lists, alone, with Ctrl or with Shift.
+    void ListSteps(const std::string& name, std::vector<ui::ListBox*> lists, int weight, bool modifiers = true) {
+        steps.push_back({name + " click",
+                         [this, lists] {
+                             for (ui::ListBox* list : lists)
+                                 if (Reachable(list) && list->ListCount() > 0) return true;
+                             return false;
+                         },
+                         [this, lists, modifiers] {
+                             ui::ListBox* list = AnyReachable(lists);
+                             if (!list || list->ListCount() == 0 || !Reach(list)) return;
+                             const int how = modifiers ? Pick(6) : 0;
+                             guitest::ClickRow(*list, Pick(list->ListCount()),
+                                               how < 3   ? Qt::NoModifier
+                                               : how < 5 ? Qt::ControlModifier
+                                                         : Qt::ShiftModifier);
+                         },
+                         weight, StepKind::List});
+    }
+
+    // A click on one of the buttons.
+    void ButtonStep(const std::string& name, std::vector<QWidget*> buttons, int weight = 1,
+                    std::function<void()> answers = {}) {
+        steps.push_back({name,
+                         [this, buttons] {
+                             for (QWidget* button : buttons)
+                                 if (Available(button)) return true;
+                             return false;
+                         },
+                         [this, buttons, answers] {
+                             QWidget* button = AnyAvailable(buttons);
+                             if (!button || !Prepare(button)) return;
+                             if (answers) answers();
+                             guitest::Click(button);
+                         },
+                         weight});
+    }
+
+    void MenuStep(QAction* item, int weight = 1, std::function<void()> answers = {}, StepKind kind = StepKind::Menu) {
+        steps.push_back({"menu " + item->objectName().toStdString() + " \"" + item->text().toStdString() + "\"",
+                         [this, item] { return item->isEnabled() && W().menuBar()->isEnabled(); },
+                         [item, answers] {
+                             if (answers) answers();
+                             item->trigger();
+                         },
+                         weight, kind});
+    }
+
+    void ToolbarStep(ui::Toolbar* bar, const std::string& key, int weight = 1) {
+        steps.push_back({bar->objectName().toStdString() + " \"" + key + "\"",
+                         [bar, key] {
+                             const int index = bar->IndexOf(key);
+                             return bar->isEnabled() && bar->ButtonEnabled(index) && bar->ButtonVisible(index);
+                         },
+                         [bar, key] { bar->Press(key); }, weight, StepKind::Toolbar});
+    }
+
+    // A type list: the next or the previous row by key, then Enter.
+    void ComboStep(const std::string& name, ui::ComboBox* combo) {
+        steps.push_back({name, [this, combo] { return Available(combo); },
+                         [this, combo] {
+                             if (!Prepare(combo) || !guitest::FocusAndWait(combo)) return;
+                             guitest::Key(combo, Pick(2) ? Qt::Key_Down : Qt::Key_Up);
+                             guitest::Key(combo, Qt::Key_Return);
+                         },
+                         2});
+    }
+
+    void BuildSteps();
+
+    // A kind of step by its share among those with a step the user can
+    // take, then a step of it by its weight; every other time a step not
+    // taken yet, when one is open, so that the walk reaches every kind.
+    const Step* ChooseStep() {
+        std::map<StepKind, std::vector<const Step*>> open;
+        std::vector<const Step*> untaken;
+        for (const Step& step : steps) {
+            if (!step.can()) continue;
+            for (int k = 0; k < step.weight; ++k) open[step.kind].push_back(&step);
+            if (!done.count(step.name)) untaken.push_back(&step);
+        }
+        if (open.empty()) return nullptr;
+        const std::map<StepKind, int> share = {{StepKind::List, 34},
+                                               {StepKind::Panel, 34},
+                                               {StepKind::Toolbar, 14},
+                                               {StepKind::Menu, 15},
+                                               {StepKind::File, 3}};
+        std::vector<StepKind> kinds;
+        for (const auto& [kind, some] : open)
+            for (int k = 0; k < share.at(kind); ++k) kinds.push_back(kind);
+        const std::vector<const Step*>& ofKind = open[kinds[static_cast<size_t>(Pick(static_cast<int>(kinds.size())))]];
+        const Step* chosen = ofKind[static_cast<size_t>(Pick(static_cast<int>(ofKind.size())))];
+        if (!untaken.empty() && Pick(2) == 0)
+            chosen = untaken[static_cast<size_t>(Pick(static_cast<int>(untaken.size())))];
+        return chosen;
+    }
+
+    ui::ScriptedDialogs dialogs;  // answers of the step under way
+    ViewHarness h;
+    std::string start;
+    std::mt19937 rng{20240611u};
+    std::vector<Step> steps;
+    std::set<std::string> done;  // the names of the steps taken
+    std::map<QWidget*, ui::ListBox*> itemList;
+};
+
+void PanelOracleTest::BuildSteps() {
+    frmmirvak& w = W();
+    frmgeometry& g = G();
+    frmhitzone& hz = *w.hitzoneWindow;
+    frmtransformation& tr = *w.transformationWindow;
+    frmhardpoint& hp = *w.hardpointWindow;
+    frmengineglow& eg = *w.engineglowWindow;
+    frmtexture& tx = *w.textureWindow;
+    auto& d = dialogs;
+
+    // Toolbars.
+    for (const char* key : {"high level", "low level", "mesh", "face", "vertex"}) ToolbarStep(w.dispbar, key, 4);
+    for (const char* key : {"wireframe", "texture", "no norm", "norm"}) ToolbarStep(w.dispbar, key);
+    for (const char* key : {"geometry", "subgeometry", "subtexture"}) ToolbarStep(w.propbar, key, 4);
+    for (const char* key : {"texture", "hitzone", "rotation", "hardpoint", "engine glow"})
+        ToolbarStep(w.propbar, key, 3);
+    for (const char* key : {"subtransparency", "subillumination"}) ToolbarStep(w.propbar, key);
+
+    // Menus.
+    const StepKind file = StepKind::File;
+    MenuStep(
+        w.kvznewmenu, 1,
+        [this, &d] {
+            if (S().ModelChanged == kUnsavedChanges) d.QueueMsgBox(ui::vbYes);  // "Continue?"
+            d.QueueInputBox("fresh");
+            d.QueueMsgBox(ui::vbOK);  // the folder from a New before: emptied
+        },
+        file);
+    // The project opened, a mesh, a hardpoint and an engine glow of it
+    // shown, New, an import into the new project, and the two windows looked
+    // at again.
+    steps.push_back({"menu kvzopenmenu, hardpoint and glow picked, menu kvznewmenu, menu objimportmenu, their windows",
+                     [&w] { return w.kvzopenmenu->isEnabled(); },
+                     [this, &w, &d, &g, &hp, &eg] {
+                         d.QueueOpenFile(guitest::Choice(start + "/ship/ship.kvz"));
+                         w.kvzopenmenu->trigger();
+                         for (ui::ListBox* list : {g.meshlist, hp.hardpointlist, eg.engineglowlist})
+                             if (Reach(list) && list->ListCount() > 0)
+                                 guitest::ClickRow(*list, list == g.meshlist ? 0 : Pick(list->ListCount()));
+                         if (S().ModelChanged == kUnsavedChanges) d.QueueMsgBox(ui::vbYes);
+                         d.QueueInputBox("fresh");
+                         d.QueueMsgBox(ui::vbOK);
+                         w.kvznewmenu->trigger();
+                         d.QueueOpenFile(guitest::Choice(start + "/box.obj"));
+                         w.objimportmenu->trigger();
+                         for (const char* key : {"hardpoint", "engine glow"}) w.propbar->Press(key);
+                     },
+                     1, file});
+    MenuStep(
+        w.kvzopenmenu, 3, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/ship/ship.kvz")); }, file);
+    MenuStep(w.savekvzmenu, 1, {}, file);
+    MenuStep(
+        w.kvzimportmenu, 1, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/dock/dock.kvz")); }, file);
+    MenuStep(
+        w.optimportmenu, 1, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/ship.opt")); }, file);
+    MenuStep(
+        w.objimportmenu, 1, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/box.obj")); }, file);
+    MenuStep(w.optxvtcreatemenu, 1, {}, file);
+    for (const char* name :
+         {"facenormalmenu", "vertexnormalmenu", "hitzonemenu", "rotationmenu", "texturecoordinatemenu",
+          "softwarevectorresmenu", "vertexordermenu", "quad2trimenu", "tri2quadmenu"})
+        MenuStep(guitest::MenuItem(w, name), 2);
+    for (const char* name : {"facecountmenu", "errorcheckmenu"}) MenuStep(guitest::MenuItem(w, name));
+    MenuStep(w.modeldimmenu);
+    MenuStep(w.normalcolormenu, 1, [&d] { d.QueueColor(ui::RGB(10, 200, 30)); });
+    MenuStep(w.frontdrawingmenu);
+    MenuStep(w.alldrawingmenu);
+
+    // What an item of each list enables.
+    EnabledByItemOf(g.meshlist, {g.Xmeshtext, g.Ymeshtext, g.Zmeshtext, g.Xmeshangletext, g.Ymeshangletext,
+                                 g.Zmeshangletext, g.Xmeshsizetext, g.Ymeshsizetext, g.Zmeshsizetext, g.meshloddisttext,
+                                 g.meshvisiblecheck, g.meshdeletebut, hz.meshtypetext, hz.exptypetext});
+    for (ToolWindowForm* window : {static_cast<ToolWindowForm*>(&hz), static_cast<ToolWindowForm*>(&tr)})
+        for (ui::TextBox* box : window->findChildren<ui::TextBox*>()) itemList[box] = g.meshlist;
+    EnabledByItemOf(g.facelist, {g.Xfacetext,      g.Yfacetext,     g.Zfacetext,     g.Xfaceangletext, g.Yfaceangletext,
+                                 g.Zfaceangletext, g.Xfacesizetext, g.Yfacesizetext, g.Zfacesizetext,  g.facedeletebut,
+                                 g.normalflipbut,  g.X1vectortext,  g.Y1vectortext,  g.Z1vectortext,   g.X2vectortext,
+                                 g.Y2vectortext,   g.Z2vectortext,  g.texhflipbut,   g.texvflipbut,    g.texcrotatebut,
+                                 g.texccrotatebut, g.texzoominbut,  g.texzoomoutbut, g.topstitchbut,   g.frontstitchbut,
+                                 g.sidestitchbut,  g.fgonop,        g.fgoffop});
+    EnabledByItemOf(g.Xvertexlist, {g.Xvertextext, g.Yvertextext, g.Zvertextext});
+    EnabledByItemOf(g.Ucoordlist, {g.Ucoordtext, g.Vcoordtext});
+    EnabledByItemOf(hp.hardpointlist, {hp.Xhptext, hp.Yhptext, hp.Zhptext, hp.hpdeletebut, hp.hpsetfacebut,
+                                       hp.hpsetvertexbut, hp.hardpointtypetext});
+    EnabledByItemOf(eg.engineglowlist,
+                    {eg.Reginnertext,    eg.Geginnertext,    eg.Beginnertext,   eg.Aeginnertext,   eg.Regoutertext,
+                     eg.Gegoutertext,    eg.Begoutertext,    eg.Aegoutertext,   eg.Xegtext,        eg.Yegtext,
+                     eg.Zegtext,         eg.Widthegtext,     eg.Heightegtext,   eg.Lengthegtext,   eg.Xegangletext,
+                     eg.Yegangletext,    eg.Zegangletext,    eg.eginnerdisplay, eg.egouterdisplay, eg.Adensity1egtext,
+                     eg.Bdensity2egtext, eg.Cdensity3egtext, eg.egdeletebut,    eg.egsetfacebut});
+
+    // The geometry window.
+    ListSteps("frmgeometry.meshlist", {g.meshlist}, 3);
+    steps.push_back({"frmgeometry.meshlist double-click (rename)",
+                     [this, &g] { return Reachable(g.meshlist) && g.meshlist->ListCount() > 0; },
+                     [this, &g, &d] {
+                         if (!Reach(g.meshlist)) return;
+                         d.QueueInputBox("PART" + std::to_string(Pick(9)));
+                         guitest::DoubleClickRow(*g.meshlist, Pick(g.meshlist->ListCount()));
+                     }});
+    ListSteps("frmgeometry.facelist", {g.facelist}, 6);
+    const std::array<ui::ListBox*, 8> vertexLists = g.VertexLists();
+    ListSteps("frmgeometry vertex lists", {vertexLists.begin(), vertexLists.end()}, 6);
+    BoxSteps("frmgeometry mesh position boxes", {g.Xmeshtext, g.Ymeshtext, g.Zmeshtext}, Steps::Yes,
+             {"0", "1", "-2", "5", "0.5"}, g.meshlist, 2);
+    BoxSteps("frmgeometry mesh rotation boxes", {g.Xmeshangletext, g.Ymeshangletext, g.Zmeshangletext}, Steps::No,
+             {"0", "90", "-90", "180"}, g.meshlist);
+    BoxSteps("frmgeometry mesh scale boxes", {g.Xmeshsizetext, g.Ymeshsizetext, g.Zmeshsizetext}, Steps::No,
+             {"100", "50", "200"}, g.meshlist);
+    BoxSteps("frmgeometry.meshloddisttext", {g.meshloddisttext}, Steps::No, {"100", "2500", "40"}, g.meshlist);
+    ButtonStep("frmgeometry.meshvisiblecheck click", {g.meshvisiblecheck});
+    ButtonStep("frmgeometry.meshdeletebut click", {g.meshdeletebut});
+    auto assign = [this](ui::CommandButton* button) {
+        return [this, button] {
+            if (!Reach(button)) return;
+            guitest::Click(button);
+            frmmeshchoice& choice = *W().meshchoiceWindow;
+            ui::ComboBox& rows = *choice.meshlist;
+            if (choice.Shown() && rows.ListCount() > 0) {
+                rows.showPopup();
+                QAbstractItemView& list = *rows.view();
+                if (guitest::WaitFor([&] { return list.isVisible(); })) {
+                    guitest::ClickAt(list.viewport(),
+                                     list.visualRect(list.model()->index(Pick(rows.ListCount()), 0)).center());
+                    guitest::WaitFor([&] { return !list.isVisible(); });
+                }
+                guitest::Click(choice.OKButton);
+            }
+            if (choice.Shown()) guitest::Click(choice.CancelButton);
+            guitest::ShowActive(h.window.get());
+        };
+    };
+    steps.push_back({"frmgeometry.meshassignbut and OK", [this, &g] { return Reachable(g.meshassignbut); },
+                     assign(g.meshassignbut)});
+    BoxSteps("frmgeometry face position boxes", {g.Xfacetext, g.Yfacetext, g.Zfacetext}, Steps::Yes,
+             {"0", "1", "-2", "5", "0.5"}, g.facelist, 2);
+    BoxSteps("frmgeometry face rotation boxes", {g.Xfaceangletext, g.Yfaceangletext, g.Zfaceangletext}, Steps::No,
+             {"0", "90", "-90", "180"}, g.facelist);
+    BoxSteps("frmgeometry face scale boxes", {g.Xfacesizetext, g.Yfacesizetext, g.Zfacesizetext}, Steps::No,
+             {"100", "50", "200"}, g.facelist);
+    ButtonStep("frmgeometry.facedeletebut click", {g.facedeletebut});
+    steps.push_back({"frmgeometry.faceassignbut and OK", [this, &g] { return Reachable(g.faceassignbut); },
+                     assign(g.faceassignbut)});
+    ButtonStep("frmgeometry.normalflipbut click", {g.normalflipbut}, 2);
+    BoxSteps("frmgeometry vertex position boxes", {g.Xvertextext, g.Yvertextext, g.Zvertextext}, Steps::Yes,
+             {"0", "1", "-2", "3", "0.5"}, g.Xvertexlist, 2);
+    BoxSteps("frmgeometry U and V boxes", {g.Ucoordtext, g.Vcoordtext}, Steps::Yes, {"0", "0.5", "1", "0.25"},
+             g.Ucoordlist, 2);
+    BoxSteps("frmgeometry software vector boxes",
+             {g.X1vectortext, g.Y1vectortext, g.Z1vectortext, g.X2vectortext, g.Y2vectortext, g.Z2vectortext},
+             Steps::Yes, {"0", "1", "-1", "0.5"}, g.texturelist);
+    ButtonStep("frmgeometry texture coordinate tools click",
+               {g.texhflipbut, g.texvflipbut, g.texcrotatebut, g.texccrotatebut, g.texzoominbut, g.texzoomoutbut});
+    ButtonStep("frmgeometry stitch click", {g.topstitchbut, g.frontstitchbut, g.sidestitchbut});
+    ButtonStep("frmgeometry FG on or off click", {g.fgonop, g.fgoffop});
+    ButtonStep("frmgeometry FG slot click", {g.redfgsel, g.yellowfgsel, g.bluefgsel, g.greenfgsel});
+    ListSteps("frmgeometry.texturelist", {g.texturelist}, 1, false);
+    steps.push_back({"frmgeometry.texturelist double-click (assign)",
+                     [this, &g] { return Reachable(g.texturelist) && g.texturelist->ListCount() > 0; },
+                     [this, &g] {
+                         if (Reach(g.texturelist))
+                             guitest::DoubleClickRow(*g.texturelist, Pick(g.texturelist->ListCount()));
+                     }});
+
+    // The hitzone and transformation windows.
+    ComboStep("frmhitzone.meshtypetext next row + Enter", hz.meshtypetext);
+    ComboStep("frmhitzone.exptypetext next row + Enter", hz.exptypetext);
+    BoxSteps("frmhitzone hit zone boxes",
+             {hz.Xcentertext, hz.Ycentertext, hz.Zcentertext, hz.Xspantext, hz.Yspantext, hz.Zspantext, hz.Xmintext,
+              hz.Ymintext, hz.Zmintext, hz.Xmaxtext, hz.Ymaxtext, hz.Zmaxtext},
+             Steps::Yes, {"0", "1", "2", "4", "-1"}, hz.targetidtext);
+    BoxSteps("frmhitzone target point boxes", {hz.Xtargettext, hz.Ytargettext, hz.Ztargettext}, Steps::Yes,
+             {"0", "1", "-3"}, hz.targetidtext);
+    BoxSteps("frmhitzone.targetidtext", {hz.targetidtext}, Steps::No, {"0", "3", "12"}, hz.Xtargettext);
+    BoxSteps("frmtransformation boxes",
+             {tr.Xpivottext, tr.Ypivottext, tr.Zpivottext, tr.Xaxistext, tr.Yaxistext, tr.Zaxistext, tr.Xaimtext,
+              tr.Yaimtext, tr.Zaimtext, tr.Xdegreetext, tr.Ydegreetext, tr.Zdegreetext},
+             Steps::Yes, {"0", "1", "-2", "32767"}, tr.Xpivottext);
+
+    // The hardpoint and engine-glow windows.
+    ListSteps("frmhardpoint.hardpointlist", {hp.hardpointlist}, 4);
+    ButtonStep("frmhardpoint.hpaddbut click", {hp.hpaddbut});
+    ButtonStep("frmhardpoint.hpdeletebut click", {hp.hpdeletebut});
+    ButtonStep("frmhardpoint.hpsetfacebut click", {hp.hpsetfacebut});
+    ButtonStep("frmhardpoint.hpsetvertexbut click", {hp.hpsetvertexbut});
+    ComboStep("frmhardpoint.hardpointtypetext next row + Enter", hp.hardpointtypetext);
+    BoxSteps("frmhardpoint position boxes", {hp.Xhptext, hp.Yhptext, hp.Zhptext}, Steps::Yes, {"0", "1", "-3", "2.5"},
+             hp.hardpointlist, 2);
+    ListSteps("frmengineglow.engineglowlist", {eg.engineglowlist}, 4);
+    ButtonStep("frmengineglow.egaddbut click", {eg.egaddbut});
+    ButtonStep("frmengineglow.egdeletebut click", {eg.egdeletebut});
+    ButtonStep("frmengineglow.egsetfacebut click", {eg.egsetfacebut});
+    ButtonStep("frmengineglow swatch click", {eg.eginnerdisplay, eg.egouterdisplay}, 1,
+               [&d] { d.QueueColor(ui::RGB(200, 100, 50)); });
+    ButtonStep("frmengineglow direction box click", {eg.Adensity1egtext, eg.Bdensity2egtext, eg.Cdensity3egtext});
+    BoxSteps("frmengineglow colour boxes",
+             {eg.Reginnertext, eg.Geginnertext, eg.Beginnertext, eg.Aeginnertext, eg.Regoutertext, eg.Gegoutertext,
+              eg.Begoutertext, eg.Aegoutertext},
+             Steps::No, {"0", "128", "255", "17"}, eg.engineglowlist);
+    BoxSteps("frmengineglow position boxes", {eg.Xegtext, eg.Yegtext, eg.Zegtext}, Steps::Yes, {"0", "1", "-3", "2.5"},
+             eg.engineglowlist, 2);
+    BoxSteps("frmengineglow size boxes", {eg.Widthegtext, eg.Heightegtext, eg.Lengthegtext}, Steps::Yes,
+             {"1", "2", "4"}, eg.engineglowlist);
+    BoxSteps("frmengineglow rotation boxes", {eg.Xegangletext, eg.Yegangletext, eg.Zegangletext}, Steps::No,
+             {"0", "90", "-90"}, eg.engineglowlist);
+
+    // The texture window, both pages.
+    const TintPageControls trans = tx.Page(TintPageKind::Transparency);
+    const TintPageControls illum = tx.Page(TintPageKind::Illumination);
+    ListSteps("frmtexture texture lists", {trans.texturelist, illum.texturelist}, 3, false);
+    ListSteps(
+        "frmtexture colour lists",
+        {trans.colours[0], trans.colours[1], trans.colours[2], illum.colours[0], illum.colours[1], illum.colours[2]}, 2,
+        false);
+    steps.push_back(
+        {"frmtexture viewer move and click",
+         [this, trans, illum] { return Reachable(trans.viewer) || Reachable(illum.viewer); },
+         [this, trans, illum] {
+             ui::PictureBox* viewer = AnyReachable(std::vector<ui::PictureBox*>{trans.viewer, illum.viewer});
+             if (!viewer || !Reach(viewer)) return;
+             const QPointF at(2 + Pick(6), 2 + Pick(6));
+             guitest::SendMouse(viewer, QEvent::MouseMove, at, Qt::NoButton);
+             guitest::ClickAt(viewer, at);
+         },
+         2});
+    // The level and tolerance editors show the colour entry picked: a pick,
+    // then a value typed or the bar moved.
+    for (const TintPageControls* page : {&trans, &illum}) {
+        const TintPageControls c = *page;
+        const std::string name = std::string("frmtexture ") + (page == &trans ? "trans" : "illum");
+        auto pickEntry = [this, c] {
+            ui::ListBox* list = c.colours[static_cast<size_t>(Pick(3))];
+            if (!Reach(list) || list->ListCount() == 0) return false;
+            guitest::ClickRow(*list, Pick(list->ListCount()));
+            return true;
+        };
+        auto canPick = [this, c] { return Reachable(c.colours[0]) && c.colours[0]->ListCount() > 0; };
+        steps.push_back(
+            {name + " entry picked, level or tolerance typed", canPick, [this, c, pickEntry] {
+                 if (!pickEntry()) return;
+                 const bool level = Pick(2) == 0;
+                 ui::TextBox* box = level ? c.leveltext : c.tolerancetext;
+                 if (box->isEnabled())
+                     TypeInto(box, level ? Number({"1", "8", "16"}) : Number({"0", "3", "10"}), false, c.colours[0]);
+             }});
+        steps.push_back({name + " entry picked, level bar moved", canPick, [c, pickEntry] {
+                             if (!pickEntry()) return;
+                             if (c.levelbar->isEnabled())
+                                 guitest::ClickAt(c.levelbar, QPointF(c.levelbar->width() - 25, 5));
+                         }});
+    }
+    ButtonStep("frmtexture priority mover click", {trans.prioritymover->UpButton(), trans.prioritymover->DownButton(),
+                                                   illum.prioritymover->UpButton(), illum.prioritymover->DownButton()});
+    ButtonStep("frmtexture removecolor click", {trans.removecolor, illum.removecolor});
+}
+
+// Every step of the walk: the panels as a fresh refresh shows them, and no
+// selection without its current item shown. A difference names the step,
+// what it did and the control.
+TEST_F(PanelOracleTest, EveryStepLeavesThePanelsAsAFreshRefreshShowsThem) {
+    BuildSteps();
+    constexpr int kSteps = 300;
+    constexpr size_t kFindingsTold = 8;
+    std::vector<std::string> findings;
+    std::vector<std::string> walked;
+    std::vector<std::string> lastFound;
+    for (int s = 0; s < kSteps && findings.size() < kFindingsTold; ++s) {
+        const Step* chosen = ChooseStep();
+        ASSERT_NE(chosen, nullptr);
+        const Step& step = *chosen;
+        dialogs = ui::ScriptedDialogs();
+        ui::SetDialogs(&dialogs);
+        step.run();
+        QApplication::processEvents();
+        if (QApplication::activeWindow() != h.window.get()) guitest::ShowActive(h.window.get());
+        done.insert(step.name);
+        walked.push_back(step.name);
+
+        std::vector<std::string> found = SelectionWithoutShownItem(W());
+        const paneloracle::PanelView shown = ReadPanels(W());
+        RefreshAfresh(W());
+        for (const std::string& line : Differences(shown, ReadPanels(W()))) found.push_back(line);
+        // A finding that stays as it was (a list's selection no step
+        // touched) is told once, at the step that made it.
+        if (found.empty() || found == lastFound) {
+            lastFound = found;
+            continue;
+        }
+        lastFound = found;
+        std::ostringstream report;
+        report << "step " << s << " (" << step.name << ")";
+        for (size_t k = walked.size() > 4 ? walked.size() - 4 : 0; k + 1 < walked.size(); ++k)
+            report << "\n  after: " << walked[k];
+        for (const std::string& prompt : dialogs.MsgBoxPrompts()) report << "\n  message: " << prompt;
+        for (const std::string& line : found) report << "\n  " << line;
+        findings.push_back(report.str());
+    }
+    for (const std::string& finding : findings) ADD_FAILURE() << finding;
+    // The walk reached every kind of step.
+    std::ostringstream missed;
+    for (const Step& step : steps)
+        if (!done.count(step.name)) missed << "\n  " << step.name;
+    EXPECT_TRUE(missed.str().empty()) << "steps never taken:" << missed.str();
+    ui::SetDialogs(&h.dialogs);
+}
+
+}  // namespace mirvak::oracletest
