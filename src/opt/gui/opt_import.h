@@ -10,13 +10,11 @@
 // and a message lists what could not.
 #pragma once
 
+#include "app/gui/import_runner.h"
+
 namespace mirvak {
 
-class frmmirvak;
-
-void BindOptImport(frmmirvak& main);
-
-// The Click handler of optimportmenu.
-void optimportmenu_Click(frmmirvak& main);
+// Its row of the imports (app/gui/import_runner.h).
+extern const Importer kOptImport;
 
 }  // namespace mirvak

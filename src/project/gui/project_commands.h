@@ -9,6 +9,8 @@
 // file is in place.
 #pragma once
 
+#include "app/gui/import_runner.h"
+
 namespace mirvak {
 
 class frmmirvak;
@@ -39,7 +41,10 @@ void kvzopenmenu_Click(frmmirvak& window);
 void savekvzmenu_Click(frmmirvak& window);
 
 // "import .KVZ": appends a chosen project's meshes and textures and copies
-// its bitmaps into the project folder.
+// its bitmaps into the project folder; faces naming a texture neither
+// project has lose it, and a message after the import says so. Its row of
+// the imports (app/gui/import_runner.h), and what its menu item runs.
+extern const Importer kMergeImport;
 void kvzimportmenu_Click(frmmirvak& window);
 
 }  // namespace mirvak
