@@ -108,7 +108,9 @@ TEST_F(ImportRunner, EachImportShowsItsMessageWithItsTitleAfterItEnded) {
         Make(false);
         MakeFiles();
         if (std::string(c.file) == "cut.opt") WriteCutOpt();
-        if (!c.text.empty()) ASSERT_EQ(WriteFileAtomically(start, c.file, c.text), "");
+        if (!c.text.empty()) {
+            ASSERT_EQ(WriteFileAtomically(start, c.file, c.text), "");
+        }
         h().RecordScenesAndDraws();
         MessageMomentDialogs dialogs(Calls());
         ui::SetDialogs(&dialogs);

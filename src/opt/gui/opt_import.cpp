@@ -1,6 +1,7 @@
 #include "opt/gui/opt_import.h"
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/import_runner.h"
 #include "opt/opt_reader.h"
 
 namespace mirvak {

@@ -10,9 +10,9 @@
 // and a message lists what could not.
 #pragma once
 
-#include "app/gui/import_runner.h"
-
 namespace mirvak {
+
+struct Importer;
 
 // Its row of the imports (app/gui/import_runner.h).
 extern const Importer kOptImport;

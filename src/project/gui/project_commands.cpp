@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/import_runner.h"
 #include "app/gui/import_tail.h"
 #include "app/gui/post_edit.h"
 #include "app/gui/tool_window.h"

@@ -9,11 +9,10 @@
 // file is in place.
 #pragma once
 
-#include "app/gui/import_runner.h"
-
 namespace mirvak {
 
 class frmmirvak;
+struct Importer;
 
 void BindProjectCommands(frmmirvak& main);
 

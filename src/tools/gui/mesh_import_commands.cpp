@@ -1,6 +1,7 @@
 #include "tools/gui/mesh_import_commands.h"
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/import_runner.h"
 #include "tools/default_texture.h"
 #include "tools/gui/model_tools.h"
 #include "tools/mesh_import.h"

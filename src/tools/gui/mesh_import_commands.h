@@ -22,9 +22,10 @@
 // first corner.
 #pragma once
 
-#include "app/gui/import_runner.h"
-
 namespace mirvak {
+
+class frmmirvak;
+struct Importer;
 
 // Their rows of the imports (app/gui/import_runner.h).
 extern const Importer kObjImport;
