@@ -17,6 +17,7 @@
 #include "app/gui/frmerrorlist.h"
 #include "app/gui/frmstatusbar.h"
 #include "app/gui/help_and_dimensions.h"
+#include "app/gui/import_runner.h"
 #include "app/gui/post_edit.h"
 #include "app/gui/refreshers.h"
 #include "app/gui/toolbars.h"
@@ -38,11 +39,9 @@
 #include "hitzone/gui/transformation_handlers.h"
 #include "model/colour_value.h"
 #include "opt/gui/opt_commands.h"
-#include "opt/gui/opt_import.h"
 #include "project/gui/project_commands.h"
 #include "texture/gui/frmtexture.h"
 #include "texture/gui/tint_pages.h"
-#include "tools/gui/mesh_import_commands.h"
 #include "tools/gui/model_tools.h"
 #include "ui/dialogs.h"
 #include "ui/program_icon.h"
@@ -234,11 +233,10 @@ void frmmirvak::BuildChildWindows() {
 
 void frmmirvak::BindHandlers() {
     BindProjectCommands(*this);
-    BindOptImport(*this);
+    BindImports(*this);
     BindOptCommands(*this);
     BindMeshPanel(*this);
     BindTexturePanel(*this);
-    BindMeshImports(*this);
     BindTintPages(*this);
     BindHitzoneWindow(*this);
     BindTransformationWindow(*this);

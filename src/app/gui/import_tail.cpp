@@ -9,7 +9,8 @@
 
 namespace mirvak {
 
-AppendedRange EndImport(frmmirvak& window, StagedModel&& staged, const ImportCalculation& calculation) {
+AppendedRange EndImport(frmmirvak& window, StagedModel&& staged, const std::vector<EditCalculator>& calculators,
+                        TextureShown textures) {
     State& state = window.state;
     const PostEditSteps steps = StepsFor(EditKind::Import);
     BeginEdit(state, steps);
@@ -22,8 +23,8 @@ AppendedRange EndImport(frmmirvak& window, StagedModel&& staged, const ImportCal
             window.geometryWindow->meshlist->AddItem(state.MeshNames[static_cast<size_t>(m)]);
         AppendTextureRows(*window.textureWindow, state.Textures, range.FirstTexture);
     };
-    outcome.Calculators = calculation.Calculators;
-    outcome.RefreshBeforeCalculators = calculation.TexturesFirst;
+    outcome.Calculators = calculators;
+    outcome.RefreshBeforeCalculators = textures == TextureShown::BeforeCalculators;
     outcome.Refresh = [&window] {
         ShowFirstTexture(window);
         window.geometryWindow->texturelist->SetPath(window.state.ProjectFolder);

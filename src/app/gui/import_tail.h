@@ -1,8 +1,9 @@
 // The one end of every import that brings a model into the open project:
-// the OPT, KVZ, OBJ and DXF imports. A reader
-// stages what it read (model/staged_model.h: meshes, their names, texture
-// records with their pictures, the raised pick counters), changes nothing
-// until all of it is read, and then hands the staged model to EndImport.
+// the OPT, KVZ, OBJ and DXF imports, which the one import runner
+// (app/gui/import_runner.h) ends here. A reader stages what it read
+// (model/staged_model.h: meshes, their names, texture records with their
+// pictures, the raised pick counters), changes nothing until all of it is
+// read, and then hands the staged model to EndImport.
 #pragma once
 
 #include <cstdint>
@@ -17,15 +18,13 @@ namespace mirvak {
 class frmmirvak;
 class frmtexture;
 
-// What the OBJ and DXF imports run inside the tail's post-edit steps: their
-// calculators, in the calculators step right after the bounds pass and
-// before the rounding pass, each followed by its own rounding pass and
-// refresher. The texture refresh then comes before the calculators
-// (TexturesFirst: the DXF import) or after the rounding pass.
-struct ImportCalculation {
-    std::vector<EditCalculator> Calculators;
-    bool TexturesFirst = false;
-};
+// Where the tail shows texture 0 and reads the bitmap list again (its
+// refresh step) among an import's calculators: after them and the rounding
+// pass, the end of every import; or right after the bounds pass, before
+// them, as the DXF import has it (it shows the texture window as soon as the
+// file is read, before it computes anything). An import without calculators
+// shows it after the rounding pass either way.
+enum class TextureShown { AfterRounding, BeforeCalculators };
 
 // In this order:
 //  1. the model marked changed (BeginEdit of EditKind::Import);
@@ -36,14 +35,17 @@ struct ImportCalculation {
 //     step one meshlist row per new mesh, one row per new texture in both
 //     texture lists (ticked when the texture has entries of that list's
 //     kind), the current rows and the selection of the lists staying; the
-//     view fitted to the whole model, the calculation's calculators, the rounding
-//     pass, then texture 0 shown (ShowFirstTexture) and the bitmap list of
-//     the geometry window read again, then the scene, built once. No mesh,
+//     view fitted to the whole model, the calculators (the OBJ and DXF
+//     imports': each followed by its own rounding pass and refresher), the
+//     rounding pass, then texture 0 shown (ShowFirstTexture) and the bitmap
+//     list of the geometry window read again (before the calculators with
+//     TextureShown::BeforeCalculators), then the scene, built once. No mesh,
 //     face or vertex refresher runs (but those of the calculators).
 // The staged model may hold no mesh. The tail writes no file: the staged
 // bitmaps are in the project folder already. The caller shows its own
 // messages afterwards.
-AppendedRange EndImport(frmmirvak& window, StagedModel&& staged, const ImportCalculation& calculation = {});
+AppendedRange EndImport(frmmirvak& window, StagedModel&& staged, const std::vector<EditCalculator>& calculators = {},
+                        TextureShown textures = TextureShown::AfterRounding);
 
 // One row per texture from index `from` on in both texture lists, ticked
 // when the texture has entries of that list's kind.

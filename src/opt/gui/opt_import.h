@@ -12,11 +12,9 @@
 
 namespace mirvak {
 
-class frmmirvak;
+struct Importer;
 
-void BindOptImport(frmmirvak& main);
-
-// The Click handler of optimportmenu.
-void optimportmenu_Click(frmmirvak& main);
+// Its row of the imports (app/gui/import_runner.h).
+extern const Importer kOptImport;
 
 }  // namespace mirvak

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/import_runner.h"
 #include "app/gui/import_tail.h"
 #include "app/gui/post_edit.h"
 #include "app/gui/tool_window.h"
@@ -68,7 +69,6 @@ void BindProjectCommands(frmmirvak& main) {
     QObject::connect(main.kvznewmenu, &QAction::triggered, &main, [&main] { kvznewmenu_Click(main); });
     QObject::connect(main.kvzopenmenu, &QAction::triggered, &main, [&main] { kvzopenmenu_Click(main); });
     QObject::connect(main.savekvzmenu, &QAction::triggered, &main, [&main] { savekvzmenu_Click(main); });
-    QObject::connect(main.kvzimportmenu, &QAction::triggered, &main, [&main] { kvzimportmenu_Click(main); });
 }
 
 void kvznewmenu_Click(frmmirvak& window) {
@@ -181,30 +181,26 @@ void savekvzmenu_Click(frmmirvak& window) {
     ui::CurrentDialogs().Beep();
 }
 
-void kvzimportmenu_Click(frmmirvak& window) {
-    State& state = window.state;
-    if (state.ProjectFolder.empty()) return;
-    const std::optional<ui::FileChoice> choice = ui::CurrentDialogs().OpenFile(ProjectFileDialog());
-    if (!choice || choice->FileName.empty()) return;
-    const std::string& path = choice->FileName;
-    const std::string projectFolder = state.ProjectFolder;
+namespace {
 
-    ui::Hourglass wait;
+StagedImport StageMerge(frmmirvak& window, const std::string& path, const std::string&) {
+    State& state = window.state;
+    const std::string projectFolder = state.ProjectFolder;
     PreparedMerge merge;
     std::string why = PrepareMerge(path, PickCounters::Of(state), projectFolder, state.Textures, merge);
     if (why.empty()) why = CommitMerge(merge, projectFolder, state.Textures);
-    if (!why.empty()) {
-        wait.Release();
-        ui::Warn(why, kMergeTitle);
-        return;
-    }
-    const std::string lostTextures = BlankUnknownTextures(merge.Project.Content, state.Textures);
-
-    EndImport(window, StagedModelOf(std::move(merge.Project.Content)));
-    if (!lostTextures.empty()) {
-        wait.Release();
-        ui::Warn(lostTextures, kMergeTitle);
-    }
+    if (!why.empty()) return StagedImport::Refused(why);
+    StagedImport staged;
+    staged.Warning = BlankUnknownTextures(merge.Project.Content, state.Textures);
+    staged.Model = StagedModelOf(std::move(merge.Project.Content));
+    return staged;
 }
+
+}  // namespace
+
+const Importer kMergeImport{&frmmirvak::kvzimportmenu, kMergeTitle, ProjectFileDialog(), TextureShown::AfterRounding,
+                            StageMerge};
+
+void kvzimportmenu_Click(frmmirvak& window) { RunImport(window, kMergeImport); }
 
 }  // namespace mirvak

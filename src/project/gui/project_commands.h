@@ -12,6 +12,7 @@
 namespace mirvak {
 
 class frmmirvak;
+struct Importer;
 
 void BindProjectCommands(frmmirvak& main);
 
@@ -39,7 +40,10 @@ void kvzopenmenu_Click(frmmirvak& window);
 void savekvzmenu_Click(frmmirvak& window);
 
 // "import .KVZ": appends a chosen project's meshes and textures and copies
-// its bitmaps into the project folder.
+// its bitmaps into the project folder; faces naming a texture neither
+// project has lose it, and a message after the import says so. Its row of
+// the imports (app/gui/import_runner.h), and what its menu item runs.
+extern const Importer kMergeImport;
 void kvzimportmenu_Click(frmmirvak& window);
 
 }  // namespace mirvak

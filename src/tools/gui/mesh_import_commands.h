@@ -16,16 +16,22 @@
 //
 // A refused file, a default.bmp that cannot be read or placed, or a
 // cancelled dialog leaves the model, ModelChanged, the menus, the lists and
-// the folder as they were; a message says why. After a DXF import one
-// message names the entities other than 3DFACE that were passed over.
+// the folder as they were; a message says why. After the import one
+// message, for information, names the entities other than 3DFACE that a DXF
+// file's import passed over, or the polygons of an OBJ file split from their
+// first corner.
 #pragma once
 
 namespace mirvak {
 
 class frmmirvak;
+struct Importer;
 
-void BindMeshImports(frmmirvak& main);
+// Their rows of the imports (app/gui/import_runner.h).
+extern const Importer kObjImport;
+extern const Importer kDxfImport;
 
+// What their menu items run.
 void objimportmenu_Click(frmmirvak& main);
 void dxfimportmenu_Click(frmmirvak& main);
 
