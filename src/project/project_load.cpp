@@ -24,6 +24,7 @@
 #include "util/file_clash.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
+#include "util/paths.h"
 
 namespace mirvak {
 
@@ -33,11 +34,6 @@ namespace {
 
 std::string_view AsText(const std::vector<uint8_t>& bytes) {
     return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-std::string Joined(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder.back() == '/') return folder + name;
-    return folder + "/" + name;
 }
 
 constexpr const char* kCannotOpen = "Cannot open the project file";
@@ -134,17 +130,17 @@ std::string BlankUnknownTextures(ProjectContent& content, const std::vector<Text
 }
 
 BitmapLocator BitmapsIn(const std::string& folder) {
-    return [folder](const std::string& name) { return Joined(folder, name); };
+    return [folder](const std::string& name) { return InFolder(folder, name); };
 }
 
 BitmapLocator MergedBitmaps(const std::string& otherFolder, const std::string& projectFolder) {
     return [otherFolder, projectFolder](const std::string& name) {
-        const std::string other = Joined(otherFolder, name);
+        const std::string other = InFolder(otherFolder, name);
         // Whatever is there under the name, so that an entry that is not a
         // plain file is refused rather than passed over.
         std::error_code ec;
         if (IsBitmapFileName(name) && fs::exists(other, ec)) return other;
-        return Joined(projectFolder, name);
+        return InFolder(projectFolder, name);
     };
 }
 
@@ -160,18 +156,6 @@ std::string WriteConvertedFile(const std::string& path, const StagedProject& sta
                "\" is read-only, so the converted file cannot be written there.  Copy the project to a folder you can "
                "write to, or make this one writable, and try again.";
     return "Cannot rewrite the older project file \"" + path + "\" as version " + version + ": " + why + ".";
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto cut = path.find_last_of('/');
-    if (cut == std::string::npos) return ".";
-    if (cut == 0) return "/";
-    return path.substr(0, cut);
-}
-
-std::string FileTitleOf(const std::string& path) {
-    const auto cut = path.find_last_of('/');
-    return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 bool IsBitmapFileName(const std::string& name) {
@@ -217,8 +201,8 @@ std::string StageProjectBitmaps(const std::string& fromFolder, const std::string
     std::unordered_set<std::string> used;
     for (const Texture& texture : modelTextures) used.insert(texture.FileName);
     for (const std::string& name : ListBitmapFiles(fromFolder)) {
-        const std::string from = Joined(fromFolder, name);
-        const std::string to = Joined(toFolder, name);
+        const std::string from = InFolder(fromFolder, name);
+        const std::string to = InFolder(toFolder, name);
         if (SameFile(from, to)) continue;
         std::string why;
         const auto bytes = ReadBitmapFileToCopy(from, &why);
@@ -290,7 +274,7 @@ std::string CommitMerge(PreparedMerge& merge, const std::string& projectFolder, 
     for (auto& [name, picture] : pictures) {
         const bool named = std::any_of(textures.begin(), textures.end(),
                                        [&name = name](const Texture& t) { return t.FileName == name; });
-        if (!picture && named) picture = ReadTextureBitmap(Joined(projectFolder, name)).bitmap;
+        if (!picture && named) picture = ReadTextureBitmap(InFolder(projectFolder, name)).bitmap;
     }
     for (Texture& texture : textures) {
         const auto found = pictures.find(texture.FileName);
@@ -354,7 +338,7 @@ std::string CheckProjectNameFits(const std::string& name, const std::string& sta
         root = real;
         std::free(real);
     }
-    const std::string path = Joined(Joined(root, name), longest);
+    const std::string path = InFolder(InFolder(root, name), longest);
     const int64_t longestPath = pathMax - 1;
     if (static_cast<int64_t>(path.size()) <= longestPath) return {};
     // Each byte of the name is in the path twice: in the folder and the file.

@@ -55,10 +55,6 @@ BitmapLocator MergedBitmaps(const std::string& otherFolder, const std::string& p
 // Writes a converted file's new text over it; an empty string or the reason.
 std::string WriteConvertedFile(const std::string& path, const StagedProject& staged);
 
-// The folder of a file's full name, and its name without the folder.
-std::string FolderOf(const std::string& path);
-std::string FileTitleOf(const std::string& path);
-
 // A file name that the pattern "*.bmp" matches, letter case ignored.
 bool IsBitmapFileName(const std::string& name);
 

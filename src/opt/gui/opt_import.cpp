@@ -5,9 +5,9 @@
 #include "app/gui/frmmirvak.h"
 #include "app/gui/import_tail.h"
 #include "opt/opt_reader.h"
-#include "project/project_load.h"
 #include "ui/dialogs.h"
 #include "ui/hourglass.h"
+#include "util/paths.h"
 
 namespace mirvak {
 

@@ -15,6 +15,7 @@
 #include "ui/form.h"
 #include "ui/hourglass.h"
 #include "util/message_text.h"
+#include "util/paths.h"
 
 namespace mirvak {
 
@@ -34,10 +35,6 @@ ui::FileDialogOptions ProjectFileDialog() {
 }
 
 std::string Caption(const std::string& fileTitle) { return "Mirvak v1.1 <" + fileTitle + ">"; }
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-}
 
 // What new and open do alike before the model is put in place, with the old
 // model still there: the caption, the File menu's items, the geometry window

@@ -4,12 +4,12 @@
 
 #include "app/gui/frmmirvak.h"
 #include "app/gui/import_tail.h"
-#include "project/project_load.h"
 #include "tools/default_texture.h"
 #include "tools/gui/model_tools.h"
 #include "tools/mesh_import.h"
 #include "ui/dialogs.h"
 #include "ui/hourglass.h"
+#include "util/paths.h"
 
 namespace mirvak {
 
