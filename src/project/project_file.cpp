@@ -21,7 +21,6 @@ namespace mirvak {
 namespace {
 
 using project_lines::LineReader;
-using project_lines::Quoted;
 using project_lines::SplitList;
 
 // Lines end at LF (a CR right before it belongs to the line end), so a name

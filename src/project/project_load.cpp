@@ -20,10 +20,10 @@
 #include "model/value_text.h"
 #include "opt/opt_writer.h"
 #include "project/project_convert.h"
-#include "project/project_lines.h"
 #include "util/file_clash.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
+#include "util/message_text.h"
 #include "util/paths.h"
 
 namespace mirvak {
@@ -78,7 +78,7 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
                 int32_t line = content.TextureLines[t];
                 if (staged.Converted) line = SourceLine(converted, line);
                 return DescribeProjectError(kCannotOpen, path,
-                                            {line, "the bitmap " + project_lines::Quoted(texture.FileName) +
+                                            {line, "the bitmap " + Quoted(texture.FileName) +
                                                        " named there cannot be read (" + result.error + ")"});
             }
             found = loaded.emplace(texture.FileName, result.bitmap).first;
@@ -122,7 +122,7 @@ std::string BlankUnknownTextures(ProjectContent& content, const std::vector<Text
     const size_t shown = std::min(lost.Names.size(), kNamesShown);
     for (size_t i = 0; i < shown; ++i) {
         if (i > 0) names += i + 1 == lost.Names.size() ? " or " : ", ";
-        names += project_lines::Quoted(lost.Names[i]);
+        names += Quoted(lost.Names[i]);
     }
     if (lost.Names.size() > shown)
         names += " or any of " + FormatValue(static_cast<int32_t>(lost.Names.size() - shown)) + " other names";
@@ -288,7 +288,7 @@ std::string CheckProjectName(const std::string& name) {
     const bool dotsOnly = !name.empty() && name.find_first_not_of('.') == std::string::npos;
     const bool plain = IsPlainFileName(name) && name.find(':') == std::string::npos;
     if (!dotsOnly && plain) return {};
-    return project_lines::Quoted(name) +
+    return Quoted(name) +
            " cannot name a project folder.  Give one folder name, not made of dots alone and without \\, / or :.";
 }
 
@@ -324,7 +324,7 @@ std::string CheckProjectNameFits(const std::string& name, const std::string& sta
 
     const int64_t nameMax = FileSystemLimit(start, _PC_NAME_MAX, NAME_MAX);
     if (nameMax >= 0 && static_cast<int64_t>(longest.size()) > nameMax) {
-        return project_lines::Quoted(name) + " is too long to name a project: its files would have names of " +
+        return Quoted(name) + " is too long to name a project: its files would have names of " +
                ByteCount(longest.size()) + " bytes (the name followed by \"" + longest.substr(name.size()) +
                "\"), and the file system takes names of at most " + ByteCount(static_cast<size_t>(nameMax)) +
                " bytes." + NameAdvice(nameMax - added);
@@ -343,8 +343,8 @@ std::string CheckProjectNameFits(const std::string& name, const std::string& sta
     if (static_cast<int64_t>(path.size()) <= longestPath) return {};
     // Each byte of the name is in the path twice: in the folder and the file.
     const auto fixed = static_cast<int64_t>(path.size() - 2 * name.size());
-    return project_lines::Quoted(name) + " is too long to name a project in the folder " +
-           project_lines::Quoted(startFolder) + ": the paths of its files would have " + ByteCount(path.size()) +
+    return Quoted(name) + " is too long to name a project in the folder " + Quoted(startFolder) +
+           ": the paths of its files would have " + ByteCount(path.size()) +
            " bytes, and the system takes paths of at most " + ByteCount(static_cast<size_t>(longestPath)) + " bytes." +
            NameAdvice(std::min(nameMax < 0 ? INT64_MAX : nameMax - added, (longestPath - fixed) / 2));
 }
