@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "geometry/selection_walk.h"
 #include "geometry/texture_release.h"
 #include "model/bitmap_file.h"
+#include "model/selection_walk.h"
 #include "util/file_io.h"
 #include "util/paths.h"
 

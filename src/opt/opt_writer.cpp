@@ -597,10 +597,6 @@ OptBuildResult BuildOptFile(const State& state, OptGame game, const OptWriteHook
     return OptWriter(state, game, hooks, byName, prep.Loaded).Build();
 }
 
-std::string OptFileName(const std::string& projectName, OptGame game) {
-    return projectName + (game == OptGame::XvT ? "(xvt).opt" : "(xwa).opt");
-}
-
 std::string OptFilePath(const State& state, OptGame game) {
     return InFolder(state.ProjectFolder, OptFileName(state.ProjectFolderName(), game));
 }

@@ -18,7 +18,6 @@
 #include "model/bitmap_file.h"
 #include "model/lost_textures.h"
 #include "model/value_text.h"
-#include "opt/opt_writer.h"
 #include "project/project_convert.h"
 #include "util/file_clash.h"
 #include "util/file_io.h"
@@ -291,8 +290,6 @@ std::string CheckProjectName(const std::string& name) {
     return Quoted(name) +
            " cannot name a project folder.  Give one folder name, not made of dots alone and without \\, / or :.";
 }
-
-std::string ProjectFileName(const std::string& projectName) { return projectName + ".kvz"; }
 
 namespace {
 

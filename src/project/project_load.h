@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "model/project_files.h"
 #include "model/staged_model.h"
 #include "project/project_file.h"
 #include "util/file_io.h"
@@ -97,9 +98,6 @@ std::string CommitMerge(PreparedMerge& merge, const std::string& projectFolder, 
 // one folder name: not made of dots alone, without "\", "/", ":" and control
 // characters.
 std::string CheckProjectName(const std::string& name);
-
-// The project file of a project of that name, in its folder: name.kvz.
-std::string ProjectFileName(const std::string& projectName);
 
 // The refusal of a new project's name that its files could never carry, or
 // an empty string: the longest file name the project makes of its name (its
