@@ -299,7 +299,6 @@ public:
         : LineReader(text), counters_(counters), memoryRoom_(memoryRoom.value_or(UINT64_MAX)) {}
 
     bool Run(ProjectContent& content);
-    PickCounters Counters() const { return counters_; }
 
 private:
     bool Skip(const char* what) {
