@@ -136,7 +136,7 @@ inline void AddRandomModel(State& state, GeneratorRandom& rng, int meshes, int f
                 Face face = MakeFace(corners);
                 face.PickName = state.NextFacePickName();
                 for (int c = 0; c < 4; ++c) {
-                    face.Vertices[c].PickName = state.NextVertexPickName();
+                    face.Vertices[c].PickName = ++state.VertexPickCounter;
                     face.Vertices[c].U = static_cast<float>(rng.Below(5));
                     face.Vertices[c].V = static_cast<float>(rng.Below(5));
                     face.Vertices[c].Normal = {static_cast<float>(rng.Below(3)), 1.0f, 0.25f};
