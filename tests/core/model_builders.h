@@ -38,10 +38,6 @@ inline Mesh MakeMesh(std::vector<std::vector<Face>> lods) {
 }
 
 // Two lines, from s1 to e1 and from s2 to e2.
-struct LinePair {
-    Vector3 s1, e1, s2, e2;
-};
-
 inline void ExpectVector(const Vector3& v, float x, float y, float z) {
     EXPECT_EQ(v.X, x);
     EXPECT_EQ(v.Y, y);
