@@ -19,13 +19,14 @@
 #include "geometry/assign.h"
 #include "geometry/list_selection.h"
 #include "geometry/removal.h"
-#include "geometry/selection_walk.h"
 #include "geometry/transform.h"
 #include "model/bounds.h"
 #include "model/list_rows.h"
 #include "model/rounding.h"
+#include "model/selection_walk.h"
 #include "model_generator.h"
 #include "panels/panel_rows.h"
+#include "texture/texture_list_rows.h"
 
 namespace mirvak {
 namespace {

@@ -31,7 +31,7 @@ Face MakeFace(State& state, Random& rng, const Vector3& origin, bool triangle, c
     const std::array<std::array<float, 2>, 4> square{{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
     for (int c = 0; c < 4; ++c) {
         FaceVertex& v = face.Vertices[c];
-        v.PickName = state.NextVertexPickName();
+        v.PickName = ++state.VertexPickCounter;
         v.Position = {origin.X + square[c][0] * size, origin.Y + square[c][1] * size, origin.Z + rng.Value(-0.5, 0.5)};
         v.U = square[c][0] + rng.Value(-0.01, 0.01);
         v.V = square[c][1] + rng.Value(-0.01, 0.01);

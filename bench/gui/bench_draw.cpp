@@ -24,6 +24,7 @@
 #include "project/gui/project_commands.h"
 #include "project/project_file.h"
 #include "scene_bench.h"
+#include "view_probe.h"
 
 namespace mirvak {
 namespace {
@@ -125,7 +126,7 @@ struct DrawBench : SceneBench {
 
     QPointF CentreOf(size_t mesh) {
         const Vector3& centre = state.Meshes[mesh].LODs[0].Center;
-        return View().ProjectToView(centre.X, centre.Y, centre.Z);
+        return ProjectToView(View(), centre.X, centre.Y, centre.Z);
     }
 
     GLuint FirstTexture() {
@@ -226,7 +227,12 @@ void BM_DrawPick(benchmark::State& bs) {
         hits += hit.Hit ? 1 : 0;
         next = 1 - next;
     }
-    bs.counters["records"] = bench.View().HitCount();
+    // The records of a replay at the last point picked.
+    std::vector<int32_t> items;
+    int32_t records = 0;
+    const QPointF& last = at[1 - next];
+    bench.View().SelectAt(static_cast<float>(last.x()), static_cast<float>(last.y()), items, records);
+    bs.counters["records"] = records;
     if (hits == 0) bs.SkipWithError("no pick hit anything");
 }
 BENCHMARK(BM_DrawPick)

@@ -19,6 +19,7 @@
 #include "hitzone/gui/frmtransformation.h"
 #include "scene_bench.h"
 #include "view/scene_fingerprint.h"
+#include "view_probe.h"
 
 namespace mirvak {
 namespace {
@@ -61,7 +62,7 @@ void BM_SceneViewClick(benchmark::State& bs) {
     QPointF at[2];
     for (int m = 0; m < 2; ++m) {
         const Vector3& centre = bench.state.Meshes[static_cast<size_t>(m)].LODs[0].Center;
-        at[m] = bench.View().ProjectToView(centre.X, centre.Y, centre.Z);
+        at[m] = ProjectToView(bench.View(), centre.X, centre.Y, centre.Z);
     }
     int next = 1;
     TimeWithFirstRepaint(bs, bench, [&] {

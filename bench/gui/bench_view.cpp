@@ -19,6 +19,7 @@
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
 #include "view/gui/frmrenderscreen.h"
+#include "view_probe.h"
 
 namespace mirvak {
 namespace {
@@ -139,10 +140,11 @@ BENCHMARK_CAPTURE(BM_PreviewFrame, texture, "texture")->Unit(benchmark::kMillise
 void BM_PickReplay(benchmark::State& bs, const char* mode) {
     ViewBench bench(mode);
     const Vector3& centre = bench.state.Meshes[0].LODs[0].Center;
-    const QPointF at = bench.View().ProjectToView(centre.X, centre.Y, centre.Z);
-    bench.View().Pick = [](std::vector<int32_t>&) {};
+    const QPointF at = ProjectToView(bench.View(), centre.X, centre.Y, centre.Z);
+    int32_t hits = 0;
+    bench.View().Pick = [&hits](std::vector<int32_t>&, int32_t count) { hits = count; };
     for (auto _ : bs) bench.View().PickAt(static_cast<float>(at.x()), static_cast<float>(at.y()));
-    bs.counters["hits"] = bench.View().HitCount();
+    bs.counters["hits"] = hits;
 }
 BENCHMARK_CAPTURE(BM_PickReplay, wire, "wire")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PickReplay, texture, "texture")->Unit(benchmark::kMillisecond);
@@ -151,7 +153,7 @@ BENCHMARK_CAPTURE(BM_PickReplay, texture, "texture")->Unit(benchmark::kMilliseco
 void BM_Click(benchmark::State& bs, const char* mode) {
     ViewBench bench(mode);
     const Vector3& centre = bench.state.Meshes[0].LODs[0].Center;
-    const QPointF at = bench.View().ProjectToView(centre.X, centre.Y, centre.Z);
+    const QPointF at = ProjectToView(bench.View(), centre.X, centre.Y, centre.Z);
     for (auto _ : bs) bench.View().PickAt(static_cast<float>(at.x()), static_cast<float>(at.y()));
 }
 BENCHMARK_CAPTURE(BM_Click, texture, "texture")->Unit(benchmark::kMillisecond);

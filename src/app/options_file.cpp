@@ -6,6 +6,7 @@
 #include "model/value_text.h"
 #include "util/byte_order_mark.h"
 #include "util/file_io.h"
+#include "util/paths.h"
 
 namespace mirvak {
 
@@ -79,7 +80,7 @@ Options DefaultOptions() {
     return options;
 }
 
-std::string OptionsFilePath(const std::string& startFolder) { return startFolder + "/" + kOptionsFileName; }
+std::string OptionsFilePath(const std::string& startFolder) { return InFolder(startFolder, kOptionsFileName); }
 
 Options ParseOptions(std::string_view text) {
     Options out = DefaultOptions();

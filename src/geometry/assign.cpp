@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "geometry/removal.h"
-#include "geometry/selection_walk.h"
 #include "geometry/texture_release.h"
+#include "model/selection_walk.h"
 
 namespace mirvak {
 

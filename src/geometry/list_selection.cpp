@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "geometry/selection_walk.h"
 #include "model/list_rows.h"
+#include "model/selection_walk.h"
 #include "panels/panel_rows.h"
 
 namespace mirvak {

@@ -1,6 +1,6 @@
 #include "geometry/mesh_settings.h"
 
-#include "geometry/selection_walk.h"
+#include "model/selection_walk.h"
 
 namespace mirvak {
 

@@ -1,6 +1,6 @@
 #include "geometry/panel_edits.h"
 
-#include "geometry/selection_walk.h"
+#include "model/selection_walk.h"
 
 namespace mirvak {
 

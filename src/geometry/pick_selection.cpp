@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "geometry/selection_walk.h"
+#include "model/selection_walk.h"
 #include "panels/panel_rows.h"
 
 namespace mirvak {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "geometry/selection_walk.h"
+#include "model/selection_walk.h"
 
 namespace mirvak {
 

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "geometry/selection_walk.h"
 #include "geometry/texture_release.h"
 #include "model/bitmap_file.h"
+#include "model/selection_walk.h"
 #include "util/file_io.h"
+#include "util/paths.h"
 
 namespace mirvak {
 
@@ -15,10 +16,7 @@ ChosenBitmap ReadChosenBitmap(BitmapCache& bitmaps, const std::string& folder, c
         return {nullptr, "\"" + fileName +
                              "\" cannot be given to faces: a texture must be named by a plain file name in the "
                              "project folder. Nothing was changed."};
-    std::string path = folder;
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += fileName;
-    BitmapResult read = bitmaps.Load(path);
+    BitmapResult read = bitmaps.Load(InFolder(folder, fileName));
     if (!read.bitmap)
         return {nullptr,
                 "The bitmap \"" + fileName + "\" cannot be given to faces: " + read.error + ". Nothing was changed."};

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "geometry/selection_walk.h"
 #include "model/axis.h"
+#include "model/selection_walk.h"
 #include "model/value_text.h"
 
 namespace mirvak {

@@ -1,6 +1,6 @@
 // Giving up texture uses: the rule by which a texture record leaves
-// Textures when the last face slot that names it loses the name, and the
-// rows of the texture window's two texture lists afterwards.
+// Textures when the last face slot that names it loses the name (the rows
+// of the texture window's lists afterwards: texture/texture_list_rows.h).
 #pragma once
 
 #include <cstdint>
@@ -62,20 +62,5 @@ private:
     std::vector<int32_t> originalIndex_;  // per texture: its index when the operation started, -1 when appended
     std::vector<int32_t> removedOriginal_;
 };
-
-// The rows one of the texture lists (transtexturelist, illumtexturelist)
-// holds after textures were removed: Rows[i] = TextureLabel(i) for every
-// texture; Checked[i] the check mark the row of texture i had before (the
-// marks move with their textures; a row without a former row is unchecked);
-// Current the list's current row, which keeps its position and is -1 when
-// that row is gone. checkedBefore and currentBefore are the list as it was
-// before the operation; removedBefore the removed rows, ascending.
-struct TextureListFill {
-    std::vector<std::string> Rows;
-    std::vector<bool> Checked;
-    int32_t Current = -1;
-};
-TextureListFill TextureListRows(int32_t textureCount, const std::vector<bool>& checkedBefore,
-                                const std::vector<int32_t>& removedBefore, int32_t currentBefore);
 
 }  // namespace mirvak

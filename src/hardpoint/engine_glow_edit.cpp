@@ -3,10 +3,10 @@
 #include <map>
 #include <utility>
 
-#include "geometry/selection_walk.h"
 #include "hardpoint/item_rows.h"
 #include "model/colour_value.h"
 #include "model/rounding.h"
+#include "model/selection_walk.h"
 #include "model/value_box.h"
 #include "model/value_text.h"
 

@@ -1,9 +1,9 @@
 #include "hardpoint/hardpoint_edit.h"
 
-#include "geometry/selection_walk.h"
 #include "hardpoint/item_rows.h"
 #include "model/list_rows.h"
 #include "model/rounding.h"
+#include "model/selection_walk.h"
 #include "model/value_box.h"
 #include "model/value_text.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/value_text.h"
-#include "project/project_lines.h"
+#include "util/message_text.h"
 
 namespace mirvak {
 
@@ -70,7 +70,7 @@ std::string NonFiniteValueMessage(const State& state, std::string_view file) {
     const NonFiniteValue found = FindNonFiniteValue(state);
     if (!found.Found()) return {};
     const auto m = static_cast<size_t>(found.Mesh);
-    const std::string name = m < state.MeshNames.size() ? project_lines::Quoted(state.MeshNames[m]) : "\"\"";
+    const std::string name = m < state.MeshNames.size() ? Quoted(state.MeshNames[m]) : "\"\"";
     return "Mesh " + Number(m) + " (" + name + ") holds a value that is not a finite number in " + found.Value +
            ", which " + std::string(file) + " cannot store.";
 }

@@ -60,6 +60,15 @@ struct Face {
     friend bool operator==(const Face&, const Face&) = default;
 };
 
+// Whether the face's flight groups are on ("FG on" in the face panel):
+// slots 1, 2 and 3 all hold a name ("BLANK" compared exactly). The view
+// draws a face whose flight groups are off with slot 0 whatever the slot
+// chosen.
+inline bool FlightGroupsOn(const Face& face) {
+    return face.TextureNames[1] != kBlankTexture && face.TextureNames[2] != kBlankTexture &&
+           face.TextureNames[3] != kBlankTexture;
+}
+
 // One level of detail of a mesh (index 0 high, 1 low).
 struct MeshLOD {
     int32_t PickName = 0;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "util/paths.h"
+
 namespace mirvak {
 
 void State::ResetPickCounters() {
@@ -13,8 +15,7 @@ void State::ResetPickCounters() {
 std::string State::ProjectFolderName() const {
     std::string folder = ProjectFolder;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    const auto cut = folder.find_last_of('/');
-    return cut == std::string::npos ? folder : folder.substr(cut + 1);
+    return FileTitleOf(folder);
 }
 
 void ApplyStartValues(State& state, const std::string& startFolder) {

@@ -111,7 +111,6 @@ struct State {
 
     int32_t NextLODPickName() { return ++LODPickCounter; }
     int32_t NextFacePickName() { return ++FacePickCounter; }
-    int32_t NextVertexPickName() { return ++VertexPickCounter; }
     void ResetPickCounters();
 
     // The last path component of ProjectFolder.

@@ -17,11 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "model/project_files.h"
 #include "model/records.h"
 
 namespace mirvak {
-
-enum class OptGame { XvT, XWA };
 
 // Format version at offset 0.
 inline constexpr int32_t kOptVersionXvT = -1;

@@ -18,6 +18,7 @@
 #include "util/file_clash.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
+#include "util/paths.h"
 
 namespace mirvak {
 
@@ -971,7 +972,7 @@ std::string BitmapClash(const State& state, const std::vector<OptImportTexture>&
     std::vector<std::string> clashes;
     for (const size_t t : written) {
         const OptImportTexture& texture = textures[t];
-        if (recorded.count(texture.FileName) && CompareFileWith(state.ProjectFolder + "/" + texture.FileName,
+        if (recorded.count(texture.FileName) && CompareFileWith(InFolder(state.ProjectFolder, texture.FileName),
                                                                 texture.BitmapBytes) == FileComparison::Different)
             clashes.push_back(texture.FileName);
     }

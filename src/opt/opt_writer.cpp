@@ -14,6 +14,7 @@
 #include "opt/opt_texture.h"
 #include "opt/texture_bitmap.h"
 #include "util/file_io.h"
+#include "util/paths.h"
 
 namespace mirvak {
 
@@ -156,7 +157,7 @@ Preparation Prepare(const State& state, const TextureIndex& byName) {
             return fail("The texture " + quoted + " does not name a file in the project folder.");
 
         std::string reason;
-        const auto file = ReadBitmapFileBytes(state.ProjectFolder + "/" + texture.FileName, &reason);
+        const auto file = ReadBitmapFileBytes(InFolder(state.ProjectFolder, texture.FileName), &reason);
         BitmapResult decoded;
         if (file) decoded = DecodeTextureBitmap(*file);
         if (!file || !decoded.bitmap)
@@ -596,12 +597,8 @@ OptBuildResult BuildOptFile(const State& state, OptGame game, const OptWriteHook
     return OptWriter(state, game, hooks, byName, prep.Loaded).Build();
 }
 
-std::string OptFileName(const std::string& projectName, OptGame game) {
-    return projectName + (game == OptGame::XvT ? "(xvt).opt" : "(xwa).opt");
-}
-
 std::string OptFilePath(const State& state, OptGame game) {
-    return state.ProjectFolder + "/" + OptFileName(state.ProjectFolderName(), game);
+    return InFolder(state.ProjectFolder, OptFileName(state.ProjectFolderName(), game));
 }
 
 std::string ExportOpt(State& state, OptGame game, const OptWriteHooks& hooks) {

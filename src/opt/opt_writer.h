@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "model/project_files.h"
 #include "model/state.h"
 #include "opt/opt_format.h"
 
@@ -59,10 +60,6 @@ struct OptBuildResult {
 // outside 1..16, a used texture's index has more than five digits, a mesh
 // has no LOD, or the file would reach 2 GB. Changes nothing in the model.
 OptBuildResult BuildOptFile(const State& state, OptGame game, const OptWriteHooks& hooks = {});
-
-// The OPT file of a project of that name: the name followed by "(xvt).opt"
-// or "(xwa).opt".
-std::string OptFileName(const std::string& projectName, OptGame game);
 
 // ProjectFolder / OptFileName(ProjectFolderName).
 std::string OptFilePath(const State& state, OptGame game);

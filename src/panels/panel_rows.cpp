@@ -1,6 +1,6 @@
 #include "panels/panel_rows.h"
 
-#include "geometry/selection_walk.h"
+#include "model/selection_walk.h"
 
 namespace mirvak {
 

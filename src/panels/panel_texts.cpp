@@ -87,11 +87,6 @@ std::array<std::string, 26> EngineGlowTexts(const EngineGlow& glow) {
 
 int32_t SwatchColour(const RGBA& colour) { return ColourValueOf(colour.R, colour.G, colour.B); }
 
-bool FlightGroupsOn(const Face& face) {
-    return face.TextureNames[1] != kBlankTexture && face.TextureNames[2] != kBlankTexture &&
-           face.TextureNames[3] != kBlankTexture;
-}
-
 std::optional<FollowedTexture> FollowTexture(const Face& face, int32_t slot) {
     if (slot < 0 || slot > 3) return std::nullopt;
     const std::string& name = face.TextureNames[static_cast<size_t>(slot)];

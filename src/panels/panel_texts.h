@@ -42,10 +42,6 @@ std::array<std::string, 26> EngineGlowTexts(const EngineGlow& glow);
 // (R + G * 256 + B * 65536); alpha is not shown.
 int32_t SwatchColour(const RGBA& colour);
 
-// "FG on" is set when slots 1, 2 and 3 all hold a name ("BLANK" compared
-// exactly); otherwise "FG off".
-bool FlightGroupsOn(const Face& face);
-
 // The texture name the face panel follows for a flight-group slot: the
 // slot's own name, whose bitmap the pictures show, or, when that slot is
 // "BLANK", slot 0's name with no picture shown. nullopt for a slot outside

@@ -5,13 +5,13 @@
 #include "model/value_text.h"
 #include "project/project_lines.h"
 #include "util/file_io.h"
+#include "util/message_text.h"
 
 namespace mirvak {
 
 namespace {
 
 using project_lines::LineReader;
-using project_lines::Quoted;
 using project_lines::SplitList;
 using project_lines::Trim;
 

@@ -21,7 +21,6 @@ namespace mirvak {
 namespace {
 
 using project_lines::LineReader;
-using project_lines::Quoted;
 using project_lines::SplitList;
 
 // Lines end at LF (a CR right before it belongs to the line end), so a name
@@ -300,7 +299,6 @@ public:
         : LineReader(text), counters_(counters), memoryRoom_(memoryRoom.value_or(UINT64_MAX)) {}
 
     bool Run(ProjectContent& content);
-    PickCounters Counters() const { return counters_; }
 
 private:
     bool Skip(const char* what) {

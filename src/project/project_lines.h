@@ -66,21 +66,6 @@ inline std::string_view Trim(std::string_view item) {
     return item;
 }
 
-// A line quoted for a message, shortened when long: to its first 60 bytes,
-// less the first bytes of a UTF-8 letter that the cut would split.
-inline std::string Quoted(std::string_view line) {
-    constexpr size_t kMax = 60;
-    std::string out = "\"";
-    if (line.size() > kMax) {
-        out.append(line.substr(0, LetterStartBackFrom(line, kMax)));
-        out += "...";
-    } else {
-        out.append(line);
-    }
-    out += "\"";
-    return out;
-}
-
 // What the reader and the converter read alike: the lines of a file, each
 // read stopping at the first fault, with the line it is on and why in
 // error (the line after the last for a file that ended too soon).

@@ -18,12 +18,12 @@
 #include "model/bitmap_file.h"
 #include "model/lost_textures.h"
 #include "model/value_text.h"
-#include "opt/opt_writer.h"
 #include "project/project_convert.h"
-#include "project/project_lines.h"
 #include "util/file_clash.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
+#include "util/message_text.h"
+#include "util/paths.h"
 
 namespace mirvak {
 
@@ -33,11 +33,6 @@ namespace {
 
 std::string_view AsText(const std::vector<uint8_t>& bytes) {
     return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-std::string Joined(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder.back() == '/') return folder + name;
-    return folder + "/" + name;
 }
 
 constexpr const char* kCannotOpen = "Cannot open the project file";
@@ -82,7 +77,7 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
                 int32_t line = content.TextureLines[t];
                 if (staged.Converted) line = SourceLine(converted, line);
                 return DescribeProjectError(kCannotOpen, path,
-                                            {line, "the bitmap " + project_lines::Quoted(texture.FileName) +
+                                            {line, "the bitmap " + Quoted(texture.FileName) +
                                                        " named there cannot be read (" + result.error + ")"});
             }
             found = loaded.emplace(texture.FileName, result.bitmap).first;
@@ -126,7 +121,7 @@ std::string BlankUnknownTextures(ProjectContent& content, const std::vector<Text
     const size_t shown = std::min(lost.Names.size(), kNamesShown);
     for (size_t i = 0; i < shown; ++i) {
         if (i > 0) names += i + 1 == lost.Names.size() ? " or " : ", ";
-        names += project_lines::Quoted(lost.Names[i]);
+        names += Quoted(lost.Names[i]);
     }
     if (lost.Names.size() > shown)
         names += " or any of " + FormatValue(static_cast<int32_t>(lost.Names.size() - shown)) + " other names";
@@ -134,17 +129,17 @@ std::string BlankUnknownTextures(ProjectContent& content, const std::vector<Text
 }
 
 BitmapLocator BitmapsIn(const std::string& folder) {
-    return [folder](const std::string& name) { return Joined(folder, name); };
+    return [folder](const std::string& name) { return InFolder(folder, name); };
 }
 
 BitmapLocator MergedBitmaps(const std::string& otherFolder, const std::string& projectFolder) {
     return [otherFolder, projectFolder](const std::string& name) {
-        const std::string other = Joined(otherFolder, name);
+        const std::string other = InFolder(otherFolder, name);
         // Whatever is there under the name, so that an entry that is not a
         // plain file is refused rather than passed over.
         std::error_code ec;
         if (IsBitmapFileName(name) && fs::exists(other, ec)) return other;
-        return Joined(projectFolder, name);
+        return InFolder(projectFolder, name);
     };
 }
 
@@ -160,18 +155,6 @@ std::string WriteConvertedFile(const std::string& path, const StagedProject& sta
                "\" is read-only, so the converted file cannot be written there.  Copy the project to a folder you can "
                "write to, or make this one writable, and try again.";
     return "Cannot rewrite the older project file \"" + path + "\" as version " + version + ": " + why + ".";
-}
-
-std::string FolderOf(const std::string& path) {
-    const auto cut = path.find_last_of('/');
-    if (cut == std::string::npos) return ".";
-    if (cut == 0) return "/";
-    return path.substr(0, cut);
-}
-
-std::string FileTitleOf(const std::string& path) {
-    const auto cut = path.find_last_of('/');
-    return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
 bool IsBitmapFileName(const std::string& name) {
@@ -217,8 +200,8 @@ std::string StageProjectBitmaps(const std::string& fromFolder, const std::string
     std::unordered_set<std::string> used;
     for (const Texture& texture : modelTextures) used.insert(texture.FileName);
     for (const std::string& name : ListBitmapFiles(fromFolder)) {
-        const std::string from = Joined(fromFolder, name);
-        const std::string to = Joined(toFolder, name);
+        const std::string from = InFolder(fromFolder, name);
+        const std::string to = InFolder(toFolder, name);
         if (SameFile(from, to)) continue;
         std::string why;
         const auto bytes = ReadBitmapFileToCopy(from, &why);
@@ -290,7 +273,7 @@ std::string CommitMerge(PreparedMerge& merge, const std::string& projectFolder, 
     for (auto& [name, picture] : pictures) {
         const bool named = std::any_of(textures.begin(), textures.end(),
                                        [&name = name](const Texture& t) { return t.FileName == name; });
-        if (!picture && named) picture = ReadTextureBitmap(Joined(projectFolder, name)).bitmap;
+        if (!picture && named) picture = ReadTextureBitmap(InFolder(projectFolder, name)).bitmap;
     }
     for (Texture& texture : textures) {
         const auto found = pictures.find(texture.FileName);
@@ -304,11 +287,9 @@ std::string CheckProjectName(const std::string& name) {
     const bool dotsOnly = !name.empty() && name.find_first_not_of('.') == std::string::npos;
     const bool plain = IsPlainFileName(name) && name.find(':') == std::string::npos;
     if (!dotsOnly && plain) return {};
-    return project_lines::Quoted(name) +
+    return Quoted(name) +
            " cannot name a project folder.  Give one folder name, not made of dots alone and without \\, / or :.";
 }
-
-std::string ProjectFileName(const std::string& projectName) { return projectName + ".kvz"; }
 
 namespace {
 
@@ -340,7 +321,7 @@ std::string CheckProjectNameFits(const std::string& name, const std::string& sta
 
     const int64_t nameMax = FileSystemLimit(start, _PC_NAME_MAX, NAME_MAX);
     if (nameMax >= 0 && static_cast<int64_t>(longest.size()) > nameMax) {
-        return project_lines::Quoted(name) + " is too long to name a project: its files would have names of " +
+        return Quoted(name) + " is too long to name a project: its files would have names of " +
                ByteCount(longest.size()) + " bytes (the name followed by \"" + longest.substr(name.size()) +
                "\"), and the file system takes names of at most " + ByteCount(static_cast<size_t>(nameMax)) +
                " bytes." + NameAdvice(nameMax - added);
@@ -354,13 +335,13 @@ std::string CheckProjectNameFits(const std::string& name, const std::string& sta
         root = real;
         std::free(real);
     }
-    const std::string path = Joined(Joined(root, name), longest);
+    const std::string path = InFolder(InFolder(root, name), longest);
     const int64_t longestPath = pathMax - 1;
     if (static_cast<int64_t>(path.size()) <= longestPath) return {};
     // Each byte of the name is in the path twice: in the folder and the file.
     const auto fixed = static_cast<int64_t>(path.size() - 2 * name.size());
-    return project_lines::Quoted(name) + " is too long to name a project in the folder " +
-           project_lines::Quoted(startFolder) + ": the paths of its files would have " + ByteCount(path.size()) +
+    return Quoted(name) + " is too long to name a project in the folder " + Quoted(startFolder) +
+           ": the paths of its files would have " + ByteCount(path.size()) +
            " bytes, and the system takes paths of at most " + ByteCount(static_cast<size_t>(longestPath)) + " bytes." +
            NameAdvice(std::min(nameMax < 0 ? INT64_MAX : nameMax - added, (longestPath - fixed) / 2));
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "model/project_files.h"
 #include "model/staged_model.h"
 #include "project/project_file.h"
 #include "util/file_io.h"
@@ -55,10 +56,6 @@ BitmapLocator MergedBitmaps(const std::string& otherFolder, const std::string& p
 // Writes a converted file's new text over it; an empty string or the reason.
 std::string WriteConvertedFile(const std::string& path, const StagedProject& staged);
 
-// The folder of a file's full name, and its name without the folder.
-std::string FolderOf(const std::string& path);
-std::string FileTitleOf(const std::string& path);
-
 // A file name that the pattern "*.bmp" matches, letter case ignored.
 bool IsBitmapFileName(const std::string& name);
 
@@ -101,9 +98,6 @@ std::string CommitMerge(PreparedMerge& merge, const std::string& projectFolder, 
 // one folder name: not made of dots alone, without "\", "/", ":" and control
 // characters.
 std::string CheckProjectName(const std::string& name);
-
-// The project file of a project of that name, in its folder: name.kvz.
-std::string ProjectFileName(const std::string& projectName);
 
 // The refusal of a new project's name that its files could never carry, or
 // an empty string: the longest file name the project makes of its name (its

@@ -5,29 +5,19 @@
 
 #include "opt/texture_bitmap.h"
 #include "util/file_io.h"
+#include "util/paths.h"
 
 namespace mirvak {
-
-namespace {
-
-std::string Joined(const std::string& folder, std::string_view name) {
-    std::string path = folder;
-    if (path.empty() || path.back() != '/') path += '/';
-    path += name;
-    return path;
-}
-
-}  // namespace
 
 std::string StageDefaultTexture(const State& state, std::vector<ImportTexture>& textures) {
     for (const Texture& texture : state.Textures)
         if (texture.FileName == kDefaultTextureName) return {};
 
-    const std::string inProject = Joined(state.ProjectFolder, kDefaultTextureName);
+    const std::string inProject = InFolder(state.ProjectFolder, kDefaultTextureName);
     std::error_code ec;
     const bool projectHasOne = std::filesystem::exists(inProject, ec);
     if (ec) return "Cannot examine \"" + inProject + "\": " + ec.message() + ".";
-    const std::string path = projectHasOne ? inProject : Joined(state.StartFolder, kDefaultTextureName);
+    const std::string path = projectHasOne ? inProject : InFolder(state.StartFolder, kDefaultTextureName);
 
     std::string why;
     auto bytes = ReadBitmapFileBytes(path, &why);
@@ -47,7 +37,7 @@ std::string StageDefaultTexture(const State& state, std::vector<ImportTexture>& 
 std::string PlaceImportTextures(const State& state, const std::vector<ImportTexture>& textures) {
     for (const ImportTexture& texture : textures) {
         if (texture.InProjectFolder) continue;
-        const std::string path = Joined(state.ProjectFolder, texture.FileName);
+        const std::string path = InFolder(state.ProjectFolder, texture.FileName);
         const std::string why = WriteFileAtomically(state.ProjectFolder, texture.FileName, texture.BitmapBytes);
         if (!why.empty()) return "The bitmap \"" + path + "\" cannot be put into the project folder. " + why + ".";
     }

@@ -8,12 +8,12 @@
 #include "model/value_text.h"
 #include "project/project_lines.h"
 #include "util/byte_order_mark.h"
+#include "util/message_text.h"
 
 namespace mirvak {
 
 namespace {
 
-using project_lines::Quoted;
 using project_lines::Trim;
 
 constexpr std::string_view kBinarySentinel = "AutoCAD Binary DXF";

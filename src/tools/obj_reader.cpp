@@ -6,15 +6,13 @@
 #include <vector>
 
 #include "model/value_text.h"
-#include "project/project_lines.h"
 #include "tools/polygon_split.h"
 #include "util/byte_order_mark.h"
+#include "util/message_text.h"
 
 namespace mirvak {
 
 namespace {
-
-using project_lines::Quoted;
 
 // What each byte is to the tokens: part of one (a "#" starting one starts
 // a comment), a blank or a line end between them, or a backslash, which may

@@ -1,5 +1,6 @@
 #include "tools/software_vectors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -408,29 +409,45 @@ bool ClearSoftwareVectors(State& state) {
     return state.MeshCount() > 0;
 }
 
-Vector3 FindLineMeeting(const Vector3& line1Start, const Vector3& line1End, const Vector3& line2Start,
-                        const Vector3& line2End) {
-    MeetingSearch search(line1Start, line1End, line2Start, line2End);
-    RunSearches(search, nullptr);
-    return search.Point();
+void FindLineMeetings(std::span<const LinePair> pairs, std::span<Vector3> points) {
+    const size_t count = std::min(pairs.size(), points.size());
+    for (size_t i = 0; i < count; i += 2) {
+        const LinePair& a = pairs[i];
+        MeetingSearch x(a.Start1, a.End1, a.Start2, a.End2);
+        if (i + 1 < count) {
+            const LinePair& b = pairs[i + 1];
+            MeetingSearch y(b.Start1, b.End1, b.Start2, b.End2);
+            RunSearches(x, &y);
+            points[i + 1] = y.Point();
+        } else {
+            RunSearches(x, nullptr);
+        }
+        points[i] = x.Point();
+    }
+}
+
+std::optional<std::array<LinePair, 2>> SoftwareVector1Lines(const Face& face) {
+    const auto& c = face.Vertices;
+    const float u[3] = {c[0].U, c[1].U, c[2].U};
+    const float v[3] = {c[0].V, c[1].V, c[2].V};
+    Vector3 v0First, v0Second, u0First, u0Second, u1First, u1Second;
+    if (!BuildLine(face, v, 0.0f, v0First, v0Second) || !BuildLine(face, u, 0.0f, u0First, u0Second) ||
+        !BuildLine(face, u, 1.0f, u1First, u1Second))
+        return std::nullopt;
+    return std::array<LinePair, 2>{LinePair{v0First, v0Second, u1First, u1Second},
+                                   LinePair{v0First, v0Second, u0First, u0Second}};
 }
 
 bool CalculateSoftwareVector1(State& state) {
     for (Mesh& mesh : state.Meshes)
         for (MeshLOD& lod : mesh.LODs)
             for (Face& face : lod.Faces) {
-                const auto& c = face.Vertices;
-                const float u[3] = {c[0].U, c[1].U, c[2].U};
-                const float v[3] = {c[0].V, c[1].V, c[2].V};
-                Vector3 v0First, v0Second, u0First, u0Second, u1First, u1Second;
-                if (!BuildLine(face, v, 0.0f, v0First, v0Second) || !BuildLine(face, u, 0.0f, u0First, u0Second) ||
-                    !BuildLine(face, u, 1.0f, u1First, u1Second))
-                    continue;
+                const std::optional<std::array<LinePair, 2>> lines = SoftwareVector1Lines(face);
+                if (!lines) continue;
                 // The two meetings of the face, side by side.
-                MeetingSearch m1(v0First, v0Second, u1First, u1Second);
-                MeetingSearch m2(v0First, v0Second, u0First, u0Second);
-                RunSearches(m1, &m2);
-                const Vector3 p1 = m1.Point(), p2 = m2.Point();
+                Vector3 meetings[2];
+                FindLineMeetings(*lines, meetings);
+                const Vector3 p1 = meetings[0], p2 = meetings[1];
                 const Vector3 vector{p2.X - p1.X, p2.Y - p1.Y, p2.Z - p1.Z};
                 // Corners so far apart that the stretched lines leave the
                 // Single range give no vector: the face keeps its own.

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "util/message_text.h"
+#include "util/paths.h"
 
 namespace mirvak {
 
@@ -23,18 +24,6 @@ namespace {
 
 std::string SystemReason(const std::string& what, const std::string& path) {
     return what + " " + QuotedPath(path) + ": " + std::strerror(errno);
-}
-
-std::string FolderOfPath(const std::string& path) {
-    const auto cut = path.find_last_of('/');
-    if (cut == std::string::npos) return ".";
-    if (cut == 0) return "/";
-    return path.substr(0, cut);
-}
-
-std::string Joined(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder.back() == '/') return folder + name;
-    return folder + "/" + name;
 }
 
 // The real path of a folder (every symbolic link of it resolved), or the
@@ -58,7 +47,7 @@ bool InsideFolder(const std::string& root, const std::string& real) {
 // out.
 std::string MissingDestination(const std::string& at) {
     std::string folder;
-    if (RealFolder(FolderOfPath(at), at, folder).empty()) return Joined(folder, at.substr(at.find_last_of('/') + 1));
+    if (RealFolder(FolderOf(at), at, folder).empty()) return InFolder(folder, FileTitleOf(at));
     return std::filesystem::path(at).lexically_normal().string();
 }
 
@@ -83,7 +72,7 @@ std::string FindTarget(const std::string& root, const std::string& folder, const
         name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
         return "Cannot write " + QuotedPath(path) + ": " + QuotedPath(name) +
                " is not the name of a file in the folder " + QuotedPath(folder);
-    std::string at = Joined(root, name);
+    std::string at = InFolder(root, name);
     bool linked = false;
     for (int hops = 0;; ++hops) {
         struct stat st {};
@@ -122,7 +111,7 @@ std::string FindTarget(const std::string& root, const std::string& folder, const
         const ssize_t n = ::readlink(at.c_str(), link.data(), link.size());
         if (n < 0) return SystemReason("Cannot follow the link", at);
         link.resize(static_cast<size_t>(n));
-        at = link.starts_with('/') ? link : FolderOfPath(at) + "/" + link;
+        at = link.starts_with('/') ? link : InFolder(FolderOf(at), link);
         linked = true;
     }
 }
@@ -132,7 +121,7 @@ std::string FindTarget(const std::string& root, const std::string& folder, const
 int CreateTemporary(const std::string& folder, mode_t mode, std::string& temp) {
     static std::atomic<uint32_t> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = folder + "/.mirvak-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp";
+        temp = InFolder(folder, ".mirvak-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp");
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -203,10 +192,9 @@ int LookAt(const std::string& path, bool& linked) {
     linked = false;
     const size_t cut = path.find_last_of('/');
     if (cut == path.size() - 1) return ::open(path.c_str(), O_PATH | O_CLOEXEC);  // "folder/"
-    const std::string folder = cut == std::string::npos ? "." : cut == 0 ? "/" : path.substr(0, cut);
-    const Descriptor in{::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    const Descriptor in{::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
     if (in.fd < 0) return -1;
-    const std::string name = path.substr(cut + 1);
+    const std::string name = FileTitleOf(path);
     Descriptor entry{::openat(in.fd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC)};
     struct stat st {};
     if (entry.fd < 0 || ::fstat(entry.fd, &st) != 0 || !S_ISLNK(st.st_mode)) return std::exchange(entry.fd, -1);
@@ -379,7 +367,7 @@ std::string StagedFiles::Add(const std::string& name, std::string_view bytes) {
 }
 
 std::string StagedFiles::Add(const std::string& name, const MakePieces& make) {
-    const std::string path = Joined(folder_, name);
+    const std::string path = InFolder(folder_, name);
     if (!bound_) return "Cannot write " + QuotedPath(name) + ": no folder was given for it";
     if (root_.empty())
         if (std::string why = RealFolder(folder_, path, root_); !why.empty()) return why;
@@ -389,7 +377,7 @@ std::string StagedFiles::Add(const std::string& name, const MakePieces& make) {
     staged_.reserve(staged_.size() + 1);  // so that nothing can fail once the file is made
     // A new file gets the usual permissions (the umask applies); a replaced
     // one keeps its own.
-    file.Fd = CreateTemporary(FolderOfPath(target.Path), target.Exists ? target.Mode : 0666, file.Temp);
+    file.Fd = CreateTemporary(FolderOf(target.Path), target.Exists ? target.Mode : 0666, file.Temp);
     if (file.Fd < 0) return SystemReason("Cannot create a file beside", path);
     // Removed again whatever way this ends, unless it was staged.
     struct Dropped {
@@ -441,7 +429,7 @@ FilesWritten StagedFiles::Commit() {
             result.Error = SystemReason("Cannot replace", file.Path);
             break;
         }
-        folders.insert(FolderOfPath(file.Target));
+        folders.insert(FolderOf(file.Target));
         ++result.Count;
     }
     for (const std::string& folder : folders) FlushFolder(folder);

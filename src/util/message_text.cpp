@@ -6,6 +6,7 @@ namespace {
 
 constexpr size_t kPathHead = 60;
 constexpr size_t kPathTail = kLongestPathInMessage - kPathHead - 3;
+constexpr size_t kLongestTextInMessage = 60;
 
 bool InLetter(std::string_view text, size_t at) {
     return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
@@ -31,6 +32,18 @@ std::string QuotedPath(std::string_view path) {
         out.append(path.substr(LetterStartForwardFrom(path, path.size() - kPathTail)));
     } else {
         out.append(path);
+    }
+    out += "\"";
+    return out;
+}
+
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    if (text.size() > kLongestTextInMessage) {
+        out.append(text.substr(0, LetterStartBackFrom(text, kLongestTextInMessage)));
+        out += "...";
+    } else {
+        out.append(text);
     }
     out += "\"";
     return out;

@@ -23,4 +23,9 @@ size_t LetterStartForwardFrom(std::string_view text, size_t at);
 // "..." for what lies between.
 std::string QuotedPath(std::string_view path);
 
+// A text from a file (a line, a word, a name) in double quotes. One longer
+// than 60 bytes keeps its first 60, less the first bytes of a UTF-8 letter
+// that the cut would split, followed by "...".
+std::string Quoted(std::string_view text);
+
 }  // namespace mirvak

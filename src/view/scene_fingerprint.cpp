@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "panels/panel_texts.h"
-
 namespace mirvak {
 
 void Fingerprinter::Add(std::string_view text) {

@@ -6,6 +6,7 @@
 #include "geometry/removal.h"
 #include "geometry/texture_release.h"
 #include "geometry_fixture.h"
+#include "texture/texture_list_rows.h"
 
 namespace mirvak {
 namespace {

@@ -1,6 +1,7 @@
 // Paths in messages: a very long one keeps its start and its end (the file
 // name) with "..." between, cut only between UTF-8 letters; the messages of
-// the file reads and writes show it so.
+// the file reads and writes show it so. A long text from a file keeps its
+// start.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,6 +44,28 @@ TEST(QuotedPath, AVeryLongPathIsShortenedInTheMiddle) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(QuotedPath(c.path), c.quoted);
+    }
+}
+
+// A text from a file keeps its first 60 bytes, cut between letters.
+TEST(QuotedText, ALongTextKeepsItsStart) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string quoted;
+    } cases[] = {
+        {"short", "1.5e", "\"1.5e\""},
+        {"empty", "", "\"\""},
+        {"60 bytes, the longest shown whole", std::string(60, 'x'), "\"" + std::string(60, 'x') + "\""},
+        {"61 bytes: the first 60", std::string(60, 'x') + "y", "\"" + std::string(60, 'x') + "...\""},
+        {"a two-byte letter across the cut", std::string(59, 'a') + "\u00e9b", "\"" + std::string(59, 'a') + "...\""},
+        {"a three-byte letter ending at the cut", std::string(57, 'a') + "\u20acb",
+         "\"" + std::string(57, 'a') + "\u20ac...\""},
+        {"four-byte letters only", Times("\U0001F680", 20), "\"" + Times("\U0001F680", 15) + "...\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Quoted(c.text), c.quoted);
     }
 }
 

@@ -38,10 +38,6 @@ inline Mesh MakeMesh(std::vector<std::vector<Face>> lods) {
 }
 
 // Two lines, from s1 to e1 and from s2 to e2.
-struct LinePair {
-    Vector3 s1, e1, s2, e2;
-};
-
 inline void ExpectVector(const Vector3& v, float x, float y, float z) {
     EXPECT_EQ(v.X, x);
     EXPECT_EQ(v.Y, y);
@@ -136,7 +132,7 @@ inline void AddRandomModel(State& state, GeneratorRandom& rng, int meshes, int f
                 Face face = MakeFace(corners);
                 face.PickName = state.NextFacePickName();
                 for (int c = 0; c < 4; ++c) {
-                    face.Vertices[c].PickName = state.NextVertexPickName();
+                    face.Vertices[c].PickName = ++state.VertexPickCounter;
                     face.Vertices[c].U = static_cast<float>(rng.Below(5));
                     face.Vertices[c].V = static_cast<float>(rng.Below(5));
                     face.Vertices[c].Normal = {static_cast<float>(rng.Below(3)), 1.0f, 0.25f};

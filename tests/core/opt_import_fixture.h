@@ -218,7 +218,7 @@ inline State ExpectedImport(const State& original, const std::string& prefix, Op
                 face.Selected = 0;
                 if (face.IsTriangle()) face.Vertices[3] = face.Vertices[0];
                 for (FaceVertex& v : face.Vertices) {
-                    v.PickName = expected.NextVertexPickName();
+                    v.PickName = ++expected.VertexPickCounter;
                     v.Selected = 0;
                 }
                 for (std::string& name : face.TextureNames) name = fileName(name);

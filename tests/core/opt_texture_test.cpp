@@ -9,6 +9,7 @@
 #include "opt/opt_writer.h"
 #include "opt/texture_bitmap.h"
 #include "opt_file_view.h"
+#include "rgb565_digits.h"
 
 namespace mirvak {
 namespace {
@@ -20,6 +21,12 @@ using opt_test::OptFileView;
 using opt_test::RampPalette;
 using opt_test::TempProject;
 using opt_test::Triangle;
+using test::BitsToInt;
+using test::IntToBits;
+using test::MakeBinary;
+using test::MakeShort;
+using test::PadLeftZeros;
+using test::SplitRgb565ByDigits;
 
 // A bitmap palette whose first entries are the given colours (red, green,
 // blue), the rest black.

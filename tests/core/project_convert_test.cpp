@@ -11,6 +11,7 @@
 #include "project/project_file.h"
 #include "project/project_load.h"
 #include "texture_test_util.h"
+#include "util/paths.h"
 
 namespace mirvak {
 namespace {

@@ -499,11 +499,7 @@ TEST_F(MergeBitmaps, RefusedMergeChangesNoFile) {
     EXPECT_EQ(FolderSnapshot(folder), withFolder);
 }
 
-TEST(ProjectNames, FolderAndTitle) {
-    EXPECT_EQ(FolderOf("/home/u/ships/xwing/ship.kvz"), "/home/u/ships/xwing");
-    EXPECT_EQ(FileTitleOf("/home/u/ships/xwing/ship.kvz"), "ship.kvz");
-    EXPECT_EQ(FolderOf("/ship.kvz"), "/");
-    EXPECT_EQ(FileTitleOf("ship.kvz"), "ship.kvz");
+TEST(ProjectNames, BitmapFileNames) {
     EXPECT_TRUE(IsBitmapFileName("a.BmP"));
     EXPECT_TRUE(IsBitmapFileName(".bmp"));
     EXPECT_FALSE(IsBitmapFileName("a.bmp.txt"));

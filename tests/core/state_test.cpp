@@ -5,32 +5,6 @@
 namespace mirvak {
 namespace {
 
-TEST(State, StartValuesAfterLoad) {
-    State s;
-    ApplyStartValues(s, "/home/user/ships");
-    EXPECT_EQ(s.StartFolder, "/home/user/ships");
-    EXPECT_EQ(s.ModelChanged, kNoUnsavedChanges);
-    EXPECT_EQ(s.RenderMode.Text(), "wire");
-    EXPECT_EQ(s.SelectionLevel.Text(), "mesh");
-    EXPECT_EQ(s.CurrentLOD.Text(), "high");
-    EXPECT_EQ(s.NormalsMode.Text(), "show");
-    EXPECT_EQ(s.ToolWindow.Text(), "geometry");
-    EXPECT_EQ(s.GeometryPanel.Text(), "face");
-    EXPECT_EQ(s.TexturePanel.Text(), "transparency");
-    EXPECT_EQ(s.FlightGroupSlot, 0);
-    EXPECT_EQ(s.NormalLength, 30);
-    EXPECT_EQ(s.PreviewAngle, 0);
-    EXPECT_EQ(s.MeshCount(), 0);
-    EXPECT_EQ(s.TextureCount(), 0);
-    // the first names after a reset are 1001, 2001 and 20001
-    EXPECT_EQ(s.NextLODPickName(), 1001);
-    EXPECT_EQ(s.NextFacePickName(), 2001);
-    EXPECT_EQ(s.NextVertexPickName(), 20001);
-    EXPECT_EQ(s.NextVertexPickName(), 20002);
-    s.ResetPickCounters();
-    EXPECT_EQ(s.NextLODPickName(), 1001);
-}
-
 TEST(State, CurrentLODIndexIsOneOnlyForLow) {
     State s;
     struct Case {

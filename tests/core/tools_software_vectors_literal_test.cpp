@@ -1,16 +1,19 @@
 // Calculate > "Software Vectors (compatibility)" and its line meeting
 // search against the literal search they replace (kept here as it was: one
 // step at a time, every cycle through the same loops), on random line pairs,
-// random models and the generated model. Every value must come out the
-// same, bit for bit, with one exception: a NaN compares equal to any NaN.
+// and on the lines the command draws from random models and the generated
+// model. Every value must come out the same, bit for bit, with one
+// exception: a NaN compares equal to any NaN.
 // The literal search itself gives NaNs of either sign, depending on how the
 // compiler folds the sign change of a backward step (an unoptimised build
 // and an optimised one differ), so a NaN's sign is no result of it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "model_builders.h"
@@ -64,72 +67,6 @@ void Align(const float& u, const float& w, Step step, Halve halve) {
         halve();
         if (!closer) return;
     }
-}
-
-// P_L - (P_H - P_L) * (k_L / (k_H - k_L)) for target 0,
-// P_H + (P_H - P_L) * ((1 - k_H) / (k_H - k_L)) for target 1, L and H the
-// corners with the lower and the higher value.
-Vector3 CrossingPoint(const Vector3& pa, const Vector3& pb, float ka, float kb, float target) {
-    const bool aLower = ka < kb;
-    const Vector3& pl = aLower ? pa : pb;
-    const Vector3& ph = aLower ? pb : pa;
-    const float kl = aLower ? ka : kb;
-    const float kh = aLower ? kb : ka;
-    if (target == 0.0f) {
-        const float f = kl / (kh - kl);
-        return {pl.X - (ph.X - pl.X) * f, pl.Y - (ph.Y - pl.Y) * f, pl.Z - (ph.Z - pl.Z) * f};
-    }
-    const float f = (1.0f - kh) / (kh - kl);
-    return {ph.X + (ph.X - pl.X) * f, ph.Y + (ph.Y - pl.Y) * f, ph.Z + (ph.Z - pl.Z) * f};
-}
-
-// The line of the face's plane on which the value k reaches target, from
-// the edges 0-1, 0-2 and 1-2 in turn. False when no point was found (all
-// three corners share one value other than target).
-bool BuildLine(const Face& face, const float k[3], float target, Vector3& first, Vector3& second) {
-    const auto& c = face.Vertices;
-    int n = 0;
-    bool wroteFirst = false, wroteSecond = false;
-    // Edge 0-1.
-    if (k[0] != k[1]) {
-        first = CrossingPoint(c[0].Position, c[1].Position, k[0], k[1], target);
-        wroteFirst = true;
-        n = 1;
-    } else if (k[0] == target) {
-        first = c[0].Position;
-        second = c[1].Position;
-        wroteFirst = wroteSecond = true;
-        n = 2;
-    }
-    // Edge 0-2.
-    if (k[0] != k[2]) {
-        if (n == 0) {
-            first = CrossingPoint(c[0].Position, c[2].Position, k[0], k[2], target);
-            wroteFirst = true;
-            n = 1;
-        } else if (n == 1) {
-            second = CrossingPoint(c[0].Position, c[2].Position, k[0], k[2], target);
-            wroteSecond = true;
-            n = 2;
-        }
-    } else if (k[0] == target && n < 2) {
-        first = c[0].Position;
-        second = c[2].Position;
-        wroteFirst = wroteSecond = true;
-        n = 2;
-    }
-    // Edge 1-2.
-    if (k[1] != k[2]) {
-        if (n == 1) {
-            second = CrossingPoint(c[1].Position, c[2].Position, k[1], k[2], target);
-            wroteSecond = true;
-        }
-    } else if (k[1] == target && n < 2) {
-        first = c[1].Position;
-        second = c[2].Position;
-        wroteFirst = wroteSecond = true;
-    }
-    return wroteFirst && wroteSecond;
 }
 
 Vector3 FindLineMeeting(const Vector3& line1Start, const Vector3& line1End, const Vector3& line2Start,
@@ -278,19 +215,16 @@ Vector3 FindLineMeeting(const Vector3& line1Start, const Vector3& line1End, cons
     return {pts.P1[0], pts.P1[1], pts.P1[2]};
 }
 
+// The command with the literal search, on the lines the command draws.
 bool CalculateSoftwareVector1(State& state) {
     for (Mesh& mesh : state.Meshes)
         for (MeshLOD& lod : mesh.LODs)
             for (Face& face : lod.Faces) {
-                const auto& c = face.Vertices;
-                const float u[3] = {c[0].U, c[1].U, c[2].U};
-                const float v[3] = {c[0].V, c[1].V, c[2].V};
-                Vector3 v0First, v0Second, u0First, u0Second, u1First, u1Second;
-                if (!BuildLine(face, v, 0.0f, v0First, v0Second) || !BuildLine(face, u, 0.0f, u0First, u0Second) ||
-                    !BuildLine(face, u, 1.0f, u1First, u1Second))
-                    continue;
-                const Vector3 m1 = literal::FindLineMeeting(v0First, v0Second, u1First, u1Second);
-                const Vector3 m2 = literal::FindLineMeeting(v0First, v0Second, u0First, u0Second);
+                const std::optional<std::array<LinePair, 2>> lines = SoftwareVector1Lines(face);
+                if (!lines) continue;
+                const auto& [withU1, withU0] = *lines;
+                const Vector3 m1 = FindLineMeeting(withU1.Start1, withU1.End1, withU1.Start2, withU1.End2);
+                const Vector3 m2 = FindLineMeeting(withU0.Start1, withU0.End1, withU0.Start2, withU0.End2);
                 // The command stores the vector only where it is a finite
                 // Single; elsewhere the face keeps its own.
                 const Vector3 vector{m2.X - m1.X, m2.Y - m1.Y, m2.Z - m1.Z};
@@ -325,11 +259,9 @@ float Between(GeneratorRandom& rng, double lo, double hi) { return rng.Value(lo,
 // origin, where steps soon move a coordinate by its last digit or not at
 // all; points with -0 and 0 coordinates; a nearly flat line against a
 // nearly steep one.
-using test::LinePair;
-
 LinePair RandomLinePair(GeneratorRandom& rng, int kind) {
     LinePair p;
-    Vector3* points[4] = {&p.s1, &p.e1, &p.s2, &p.e2};
+    Vector3* points[4] = {&p.Start1, &p.End1, &p.Start2, &p.End2};
     switch (kind) {
     case 0: {
         const Vector3 at{Between(rng, -50, 50), Between(rng, -50, 50), Between(rng, -50, 50)};
@@ -348,8 +280,8 @@ LinePair RandomLinePair(GeneratorRandom& rng, int kind) {
     case 1:
         for (Vector3* q : points)
             *q = {static_cast<float>(rng.Below(3)), static_cast<float>(rng.Below(3)), static_cast<float>(rng.Below(3))};
-        if (test::Chance(rng, 30)) p.s2 = test::Chance(rng, 50) ? p.s1 : p.e1;
-        if (test::Chance(rng, 10)) p.e2 = p.s2;
+        if (test::Chance(rng, 30)) p.Start2 = test::Chance(rng, 50) ? p.Start1 : p.End1;
+        if (test::Chance(rng, 10)) p.End2 = p.Start2;
         break;
     case 2: {
         static const float kValues[] = {0.0f,
@@ -389,24 +321,28 @@ LinePair RandomLinePair(GeneratorRandom& rng, int kind) {
         const Vector3 at{Between(rng, -5, 5), Between(rng, -5, 5), 0};
         const Vector3 d1{Between(rng, -1, 1), Between(rng, -1e-3, 1e-3), 0};
         const Vector3 d2{Between(rng, -1e-3, 1e-3), Between(rng, -1, 1), Between(rng, -0.1, 0.1)};
-        p.s1 = at;
-        p.e1 = {at.X + d1.X, at.Y + d1.Y, at.Z};
-        p.s2 = {at.X - d2.X, at.Y - d2.Y, at.Z - d2.Z};
-        p.e2 = {at.X + d2.X, at.Y + d2.Y, at.Z + d2.Z};
+        p.Start1 = at;
+        p.End1 = {at.X + d1.X, at.Y + d1.Y, at.Z};
+        p.Start2 = {at.X - d2.X, at.Y - d2.Y, at.Z - d2.Z};
+        p.End2 = {at.X + d2.X, at.Y + d2.Y, at.Z + d2.Z};
         break;
     }
     }
     return p;
 }
 
-TEST(FindLineMeeting, SameAsTheLiteralSearchOnRandomLines) {
+// Neighbouring pairs are of other kinds, and are searched side by side.
+TEST(FindLineMeetings, SameAsTheLiteralSearchOnRandomLines) {
     GeneratorRandom rng{2024};
-    for (int i = 0; i < 4800; ++i) {
-        const int kind = i % 6;
-        const LinePair p = RandomLinePair(rng, kind);
-        const Vector3 want = literal::FindLineMeeting(p.s1, p.e1, p.s2, p.e2);
-        const Vector3 got = FindLineMeeting(p.s1, p.e1, p.s2, p.e2);
-        ASSERT_TRUE(SamePoint(want, got)) << "pair " << i << " of kind " << kind << ": " << want.X << " " << want.Y
+    std::vector<LinePair> pairs;
+    for (int i = 0; i < 4800; ++i) pairs.push_back(RandomLinePair(rng, i % 6));
+    std::vector<Vector3> points(pairs.size());
+    FindLineMeetings(pairs, points);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const LinePair& p = pairs[i];
+        const Vector3 want = literal::FindLineMeeting(p.Start1, p.End1, p.Start2, p.End2);
+        const Vector3& got = points[i];
+        ASSERT_TRUE(SamePoint(want, got)) << "pair " << i << " of kind " << i % 6 << ": " << want.X << " " << want.Y
                                           << " " << want.Z << " against " << got.X << " " << got.Y << " " << got.Z;
     }
 }
@@ -414,7 +350,7 @@ TEST(FindLineMeeting, SameAsTheLiteralSearchOnRandomLines) {
 // A -0 coordinate that no backward step has touched stays -0 (a forward
 // step of -0 keeps it, a backward one makes it 0). Alignments that close
 // without a backward step are rare in random pairs; these do.
-TEST(FindLineMeeting, KeepsTheSignOfAZeroThatNoBackwardStepTouched) {
+TEST(FindLineMeetings, KeepsTheSignOfAZeroThatNoBackwardStepTouched) {
     struct Case {
         LinePair lines;
         Vector3 want;
@@ -425,11 +361,15 @@ TEST(FindLineMeeting, KeepsTheSignOfAZeroThatNoBackwardStepTouched) {
         {{{1, -1, -0.0f}, {0, -1, -0.0f}, {2, 2, -0.0f}, {-1, 2, -0.0f}}, {2999, -1, -0.0f}},
         {{{-0.0f, 1, 0}, {-0.0f, -0.0f, 0}, {0, 2, 0}, {-0.0f, -1, 0}}, {-0.0f, 2999, 0}},
     };
-    for (const Case& c : cases) {
-        const LinePair& l = c.lines;
-        EXPECT_TRUE(test::BitEqual(literal::FindLineMeeting(l.s1, l.e1, l.s2, l.e2), c.want));
-        const Vector3 got = FindLineMeeting(l.s1, l.e1, l.s2, l.e2);
-        EXPECT_TRUE(test::BitEqual(got, c.want)) << got.X << " " << got.Y << " " << got.Z;
+    std::vector<LinePair> pairs;
+    for (const Case& c : cases) pairs.push_back(c.lines);
+    std::vector<Vector3> points(pairs.size());
+    FindLineMeetings(pairs, points);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const LinePair& l = pairs[i];
+        EXPECT_TRUE(test::BitEqual(literal::FindLineMeeting(l.Start1, l.End1, l.Start2, l.End2), cases[i].want));
+        const Vector3& got = points[i];
+        EXPECT_TRUE(test::BitEqual(got, cases[i].want)) << got.X << " " << got.Y << " " << got.Z;
     }
 }
 

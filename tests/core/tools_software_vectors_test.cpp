@@ -1,9 +1,12 @@
 // Calculate > Software Vectors: the reset, the first vector from texture
-// coordinates, and the line meeting search it uses.
+// coordinates, the lines it is found from and the line meeting search.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "model_builders.h"
@@ -14,11 +17,23 @@ namespace mirvak {
 namespace {
 
 using test::AddMesh;
-using test::LinePair;
 using test::MakeFace;
 using test::MakeMesh;
 
-TEST(FindLineMeeting, ListedResults) {
+// The meeting points of the pairs, found together (two at a time side by
+// side); each is checked against the pair searched alone.
+std::vector<Vector3> MeetingsOf(const std::vector<LinePair>& pairs) {
+    std::vector<Vector3> points(pairs.size());
+    FindLineMeetings(pairs, points);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        Vector3 alone;
+        FindLineMeetings(std::span(&pairs[i], 1), std::span(&alone, 1));
+        EXPECT_TRUE(test::BitEqual(alone, points[i])) << "pair " << i << " alone";
+    }
+    return points;
+}
+
+TEST(FindLineMeetings, ListedResults) {
     struct Case {
         const char* name;
         LinePair lines;
@@ -42,15 +57,18 @@ TEST(FindLineMeeting, ListedResults) {
         // is on the meeting point after the lead alignment and stays there.
         {"line 2 flat on the lead axis", {{0, 1, 2}, {2, 3, 4}, {1, 0, 3}, {1, 4, 3}}, {1, 2, 3}},
     };
-    for (const Case& c : cases) {
-        const Vector3 got = FindLineMeeting(c.lines.s1, c.lines.e1, c.lines.s2, c.lines.e2);
-        EXPECT_TRUE(got == c.want) << c.name << ": " << got.X << " " << got.Y << " " << got.Z;
+    std::vector<LinePair> pairs;
+    for (const Case& c : cases) pairs.push_back(c.lines);
+    const std::vector<Vector3> got = MeetingsOf(pairs);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const Vector3& p = got[i];
+        EXPECT_TRUE(p == cases[i].want) << cases[i].name << ": " << p.X << " " << p.Y << " " << p.Z;
     }
 }
 
-// The pairs for which the search never closed: each call ends, and the
+// The pairs for which the search never closed: each search ends, and the
 // same values give the same point.
-TEST(FindLineMeeting, OpenPairsEnd) {
+TEST(FindLineMeetings, OpenPairsEnd) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const float big = 3e38f;
@@ -69,13 +87,14 @@ TEST(FindLineMeeting, OpenPairsEnd) {
         {{{0, 0, 0}, {inf, 1, 0}, {0, 1, 0}, {1, 0, 0}}, false},
         {{{-big, 0, 0}, {big, 1, 0}, {0, 1, 0}, {1, 0, 0}}, false},  // the stretch overflows
     };
-    for (const OpenPair& p : pairs) {
-        const LinePair& l = p.lines;
-        const Vector3 first = FindLineMeeting(l.s1, l.e1, l.s2, l.e2);
-        const Vector3 again = FindLineMeeting(l.s1, l.e1, l.s2, l.e2);
-        EXPECT_TRUE(test::BitEqual(first, again));
-        if (p.finite) {
-            EXPECT_TRUE(std::isfinite(first.X) && std::isfinite(first.Y) && std::isfinite(first.Z));
+    std::vector<LinePair> lines;
+    for (const OpenPair& p : pairs) lines.push_back(p.lines);
+    const std::vector<Vector3> first = MeetingsOf(lines);
+    const std::vector<Vector3> again = MeetingsOf(lines);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(test::BitEqual(first[i], again[i])) << i;
+        if (pairs[i].finite) {
+            EXPECT_TRUE(std::isfinite(first[i].X) && std::isfinite(first[i].Y) && std::isfinite(first[i].Z)) << i;
         }
     }
 }
@@ -87,6 +106,60 @@ Face TexturedTriangle(std::vector<Vector3> corners, const float uv[3][2]) {
         face.Vertices[c].V = uv[c][1];
     }
     return face;
+}
+
+// The lines of a face by where its corners' values put them: through the
+// crossings of the edges with the line's value, or along an edge that lies
+// on it, taken as its corners even where a crossing would give no number
+// (a corner beyond the Single range).
+TEST(SoftwareVector1Lines, ThroughTheEdgesCrossingsOrAlongAnEdge) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vector3 c0{0, 0, 0}, c1{10, 0, 0}, c2{0, 10, 0};
+    const float quarterU[3] = {0.25f, 0.75f, 0.25f};
+    struct Case {
+        const char* name;
+        std::vector<Vector3> corners;
+        float u[3], v[3];
+        std::optional<std::array<Vector3, 2>> v0;  // the V = 0 line; none: the face has no lines
+    };
+    const Case cases[] = {
+        {"crossings of edges 0-2 and 1-2",
+         {c0, c1, c2},
+         {0.25f, 0.75f, 0.25f},
+         {0.25f, 0.25f, 0.75f},
+         std::array<Vector3, 2>{Vector3{0, -5, 0}, Vector3{15, -5, 0}}},
+        {"edge 0-1 on the line",
+         {c0, c1, {0, inf, 0}},
+         {0.25f, 0.75f, 0.25f},
+         {0, 0, 1},
+         std::array<Vector3, 2>{c0, c1}},
+        {"edge 0-2 on the line",
+         {c0, {inf, 0, 0}, c2},
+         {0.25f, 0.75f, 0.25f},
+         {0, 1, 0},
+         std::array<Vector3, 2>{c0, c2}},
+        {"edge 1-2 on the line", {c0, c1, c2}, {0.25f, 0.75f, 0.25f}, {1, 0, 0}, std::array<Vector3, 2>{c1, c2}},
+        {"every corner on the line", {c0, c1, c2}, {0.25f, 0.75f, 0.25f}, {0, 0, 0}, std::array<Vector3, 2>{c0, c1}},
+        {"no corner reaches V = 0", {c0, c1, c2}, {0.25f, 0.75f, 0.25f}, {0.5f, 0.5f, 0.5f}, std::nullopt},
+        {"no corner reaches U = 1", {c0, c1, c2}, {0.5f, 0.5f, 0.5f}, {0.25f, 0.25f, 0.75f}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float uv[3][2] = {{c.u[0], c.v[0]}, {c.u[1], c.v[1]}, {c.u[2], c.v[2]}};
+        const std::optional<std::array<LinePair, 2>> lines = SoftwareVector1Lines(TexturedTriangle(c.corners, uv));
+        ASSERT_EQ(lines.has_value(), c.v0.has_value());
+        if (!lines) continue;
+        const auto& [withU1, withU0] = *lines;
+        EXPECT_TRUE(test::BitEqual(withU1.Start1, (*c.v0)[0]) && test::BitEqual(withU1.End1, (*c.v0)[1]));
+        EXPECT_TRUE(test::BitEqual(withU0.Start1, withU1.Start1) && test::BitEqual(withU0.End1, withU1.End1));
+    }
+
+    // U = 1 and U = 0 through the crossings of edges 0-1 and 1-2.
+    const float uv[3][2] = {{quarterU[0], 0.25f}, {quarterU[1], 0.25f}, {quarterU[2], 0.75f}};
+    const std::optional<std::array<LinePair, 2>> lines = SoftwareVector1Lines(TexturedTriangle({c0, c1, c2}, uv));
+    ASSERT_TRUE(lines);
+    EXPECT_TRUE((*lines)[0].Start2 == (Vector3{15, 0, 0}) && (*lines)[0].End2 == (Vector3{15, -5, 0}));
+    EXPECT_TRUE((*lines)[1].Start2 == (Vector3{-5, 0, 0}) && (*lines)[1].End2 == (Vector3{-5, 15, 0}));
 }
 
 TEST(SoftwareVector1, FromTextureCoordinates) {

@@ -76,6 +76,10 @@ TEST_F(MainWindowTest, LoadSetsTheStartState) {
     EXPECT_EQ(state.TexturePanel.Text(), "transparency");
     EXPECT_EQ(state.FlightGroupSlot, 0);
     EXPECT_EQ(state.NormalLength, 30);
+    EXPECT_EQ(state.PreviewAngle, 0);
+    EXPECT_EQ(state.MeshCount(), 0);
+    EXPECT_EQ(state.TextureCount(), 0);
+    // The first names given after start-up are 1001, 2001 and 20001.
     EXPECT_EQ(state.LODPickCounter, 1000);
     EXPECT_EQ(state.FacePickCounter, 2000);
     EXPECT_EQ(state.VertexPickCounter, 20000);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -58,10 +59,7 @@ protected:
         window->optxvtcreatemenu->setEnabled(true);
         window->optxwacreatemenu->setEnabled(true);
     }
-    void TearDown() override {
-        SetOptTextureIdSource({});
-        ui::SetDialogs(nullptr);
-    }
+    void TearDown() override { ui::SetDialogs(nullptr); }
 
     frmstatusbar& Status() { return *window->statusbarWindow; }
 
@@ -80,24 +78,24 @@ struct Seen {
 };
 
 TEST_F(OptCommandTest, XwaItemWritesTheFileWhileTheProcessingWindowFollows) {
-    // The id source runs once per texture node, one per mesh here: it looks
-    // at the "Processing" window at that moment.
+    // The "Processing" window at each step of its bar, the end of each mesh:
+    // shown, with the mesh written.
     std::vector<Seen> seen;
-    SeededRandom random(11);
-    SetOptTextureIdSource([&] {
+    QObject::connect(Status().progressbar, &QProgressBar::valueChanged, Status().progressbar, [&](int) {
         seen.push_back({Status().Shown(), Status().progresstext->Caption(), Status().progressbar->Value(),
                         Status().progressbar->Max()});
-        return random();
     });
+    // The texture ids come from the program's generator, seeded here as
+    // start-up seeds it.
+    std::srand(11);
     window->optxwacreatemenu->trigger();
 
     EXPECT_EQ(seen, (std::vector<Seen>{
-                        {true, "Writing nose", 0, 3}, {true, "Writing body", 1, 3}, {true, "Writing tail", 2, 3}}));
+                        {true, "Writing nose", 1, 3}, {true, "Writing body", 2, 3}, {true, "Writing tail", 3, 3}}));
     const auto written = ReadFileBytes(project + "/Wing(xwa).opt");
     ASSERT_TRUE(written);
-    OptWriteHooks hooks;
-    hooks.NextRandom = SeededRandom(11);
-    const auto expected = BuildOptFile(state, OptGame::XWA, hooks).Bytes;
+    std::srand(11);
+    const auto expected = BuildOptFile(state, OptGame::XWA).Bytes;
     EXPECT_EQ(*written, expected);
     EXPECT_FALSE(Status().Shown());
     EXPECT_EQ(Status().progressbar->Value(), 3);
@@ -110,9 +108,10 @@ TEST_F(OptCommandTest, XwaItemWritesTheFileWhileTheProcessingWindowFollows) {
 }
 
 TEST_F(OptCommandTest, SeededIdsRepeatAcrossExports) {
-    SetOptTextureIdSource(SeededRandom(3));
+    std::srand(3);
     window->optxwacreatemenu->trigger();
     const auto first = ReadFileBytes(project + "/Wing(xwa).opt");
+    std::srand(3);
     window->optxwacreatemenu->trigger();
     EXPECT_EQ(ReadFileBytes(project + "/Wing(xwa).opt"), first);
     EXPECT_EQ(dialogs.BeepCount(), 2);

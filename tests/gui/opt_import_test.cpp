@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/gui/frmmirvak.h"
@@ -16,7 +17,6 @@
 #include "import_fixture.h"
 #include "model/list_rows.h"
 #include "model/rounding.h"
-#include "opt/gui/opt_commands.h"
 #include "opt/gui/opt_import.h"
 #include "opt/opt_geometry.h"
 #include "opt/opt_reader.h"
@@ -73,10 +73,7 @@ using guitest::Choice;
 class OptImportTest : public importtest::ImportFixture {
 protected:
     void SetUp() override { Make(false); }
-    void TearDown() override {
-        SetOptTextureIdSource({});
-        harness.reset();
-    }
+    void TearDown() override { harness.reset(); }
 
     void Import(const std::optional<ui::FileChoice>& choice) {
         Dialogs().QueueOpenFile(choice);
@@ -329,7 +326,7 @@ TEST_F(OptImportTest, SaveOpenAndExportGiveTheSameOpt) {
     Import(Choice(WriteSourceOpt(start + "/src", 3)));
     ASSERT_EQ(S().MeshCount(), 3);
 
-    SetOptTextureIdSource(SeededRandom(9));
+    std::srand(9);  // the program's generator, which gives the texture ids
     W().optxwacreatemenu->trigger();
     const auto exported = ReadFileBytes(project + "/proj(xwa).opt");
     ASSERT_TRUE(exported);
@@ -340,7 +337,7 @@ TEST_F(OptImportTest, SaveOpenAndExportGiveTheSameOpt) {
     kvzopenmenu_Click(W());
     ASSERT_EQ(S().MeshCount(), 3);
     fs::remove(project + "/proj(xwa).opt");
-    SetOptTextureIdSource(SeededRandom(9));
+    std::srand(9);
     W().optxwacreatemenu->trigger();
     EXPECT_EQ(ReadFileBytes(project + "/proj(xwa).opt"), exported);
     EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());

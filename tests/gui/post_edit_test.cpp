@@ -33,9 +33,9 @@ protected:
         h.Load({mesh});
         h.refreshers->calls.clear();
         camera = std::make_unique<RecordingCamera>(h.View().Camera());
-        h.View().SetCamera(camera.get());
+        ViewControlProbe::SetCamera(h.View(), camera.get());
     }
-    void TearDown() override { harness.View().SetCamera(nullptr); }
+    void TearDown() override { ViewControlProbe::SetCamera(harness.View(), nullptr); }
 
     Calls& Recorded() { return harness.refreshers->calls; }
     State& S() { return harness.state; }

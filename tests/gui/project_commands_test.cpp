@@ -31,6 +31,7 @@
 #include "project/project_load.h"
 #include "texture/gui/frmtexture.h"
 #include "util/memory_room.h"
+#include "util/paths.h"
 #include "view_test_support.h"
 
 namespace mirvak {

@@ -184,7 +184,6 @@ TEST(StartUpOptions, WhatIsNotAPlainFileGivesTheBuiltInOptions) {
         EXPECT_TRUE(window->aaonmenu->isChecked());
         EXPECT_TRUE(dialogs.MsgBoxPrompts().empty());
         EXPECT_NE(fs::symlink_status(OptionsFilePath(start)).type(), fs::file_type::regular);
-        window->renderWindow->renderscreen->SetCamera(nullptr);
         controller.reset();
         window.reset();
         ui::SetDialogs(nullptr);

@@ -37,6 +37,7 @@
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
 #include "view/gui/frmrenderscreen.h"
+#include "view_probe.h"
 
 namespace mirvak {
 namespace {
@@ -957,9 +958,7 @@ TEST_F(RefresherTest, PickingAFaceFillsTheToolWindows) {
     state.CurrentLOD = "high";
     Screens().MeshScreens(0, 0);
 
-    std::vector<int32_t> hit{1, 100, 200, 2002};
-    View().SetHitCount(1);
-    view->Pick(hit);
+    view->Pick({1, 100, 200, 2002}, 1);
 
     EXPECT_EQ(G().facelist->ListIndex(), 1);
     EXPECT_TRUE(G().facelist->Selected(1));
@@ -1019,7 +1018,7 @@ TEST(EditorRefresh, OpeningAGeneratedProjectAndPickingFillsTheToolWindows) {
     // A click on mesh 0 selects it; a click at the face level then picks one
     // of its faces.
     auto clickAt = [&](const Vector3& p) {
-        const QPointF at = control.ProjectToView(p.X, p.Y, p.Z);
+        const QPointF at = ProjectToView(control, p.X, p.Y, p.Z);
         ASSERT_TRUE(control.PickAt(static_cast<float>(at.x()), static_cast<float>(at.y())));
     };
     const Face& picked = state.Meshes[0].LODs[0].Faces[7];

@@ -20,7 +20,7 @@ using Calls = std::vector<std::string>;
 class ViewCameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        h.View().SetCamera(&camera);
+        ViewControlProbe::SetCamera(h.View(), &camera);
         const std::function<void()> draw = h.View().Draw;
         h.View().Draw = [this, draw] {
             ++draws;
@@ -39,7 +39,7 @@ protected:
     int Builds(int16_t before) const { return ((h.state.PreviewAngle - before) + 360) % 360 / 5; }
 
     ViewHarness h;
-    RecordingCamera camera{h.View().OwnCamera()};
+    RecordingCamera camera{ViewControlProbe::OwnCamera(h.View())};
     int draws = 0;
 };
 
@@ -249,10 +249,10 @@ TEST_F(ViewCameraTest, PresetsTurnFromTheStartOrientation) {
         camera.calls.clear();
         h.window->renderWindow->viewbar->Press(c.key);
         EXPECT_EQ(camera.calls, c.calls);
-        const Matrix4 once = h.View().OwnCamera().Turn();
-        EXPECT_EQ(h.View().OwnCamera().PanX(), 0);
+        const Matrix4 once = ViewControlProbe::OwnCamera(h.View()).Turn();
+        EXPECT_EQ(ViewControlProbe::OwnCamera(h.View()).PanX(), 0);
         h.window->renderWindow->viewbar->Press(c.key);
-        const Matrix4 twice = h.View().OwnCamera().Turn();
+        const Matrix4 twice = ViewControlProbe::OwnCamera(h.View()).Turn();
         for (int i = 0; i < 16; ++i) EXPECT_NEAR(once[i], twice[i], 1e-12);
     }
 }
@@ -262,8 +262,8 @@ TEST_F(ViewCameraTest, PresetsTurnFromTheStartOrientation) {
 TEST_F(ViewCameraTest, PresetsLookAlongTheModelAxes) {
     h.Load({MeshOf({Square(-4, -4, -4, 8, 2001)}, 1001)});
     auto direction = [&](float x, float y, float z) {
-        const QPointF o = h.View().ProjectToView(0, 0, 0);
-        const QPointF p = h.View().ProjectToView(x, y, z);
+        const QPointF o = ProjectToView(h.View(), 0, 0, 0);
+        const QPointF p = ProjectToView(h.View(), x, y, z);
         return QPointF(p.x() - o.x(), p.y() - o.y());
     };
     auto upwards = [](QPointF d) { return d.y() < -1 && std::abs(d.x()) < 1e-6 * std::abs(d.y()) + 1e-6; };
@@ -291,8 +291,8 @@ TEST_F(ViewCameraTest, PresetsLookAlongTheModelAxes) {
 
 TEST(ViewCameraStart, InitGLSetsTheViewUp) {
     ViewHarness h(false);
-    RecordingCamera camera(h.View().OwnCamera());
-    h.View().SetCamera(&camera);
+    RecordingCamera camera(ViewControlProbe::OwnCamera(h.View()));
+    ViewControlProbe::SetCamera(h.View(), &camera);
     h.Start();
     ASSERT_GE(camera.calls.size(), 8u);
     const Calls first(camera.calls.begin(), camera.calls.begin() + 7);
@@ -313,11 +313,18 @@ TEST(ViewCameraStart, InitGLSetsTheViewUp) {
     EXPECT_TRUE(view.ViewSwitchD);
     EXPECT_EQ(view.ViewNumberA, 1);
     EXPECT_EQ(view.ViewNumberB, 1);
-    EXPECT_FALSE(view.Buffer().ColourOnly());
     EXPECT_TRUE(view.Lights().Item(1).Enabled());
 
     ViewControl::CurrentScope scope(view);
     ASSERT_TRUE(scope.Ready());
+    // The buffer clears the depth too, not the colour alone.
+    glClearDepth(0.25);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1);
+    view.Buffer().Clear();
+    GLfloat depth = 0;
+    glReadPixels(0, 0, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    EXPECT_EQ(depth, 1);
     GLdouble range[2];
     glGetDoublev(GL_DEPTH_RANGE, range);
     EXPECT_EQ(range[0], 1);  // near 1 and far -1, clamped to 0
@@ -368,7 +375,7 @@ TEST_F(ViewCameraTest, BoundsPassFitsTheCamera) {
     camera.calls.clear();
     h.controller->UpdateBounds();
     EXPECT_EQ(camera.calls, (Calls{"SetNear(0)", "SetFar(0)", "SetOrtho(0,0,0,0)"}));
-    EXPECT_FALSE(h.View().OwnCamera().Sound());
+    EXPECT_FALSE(ViewControlProbe::OwnCamera(h.View()).Sound());
     h.Grab();
     EXPECT_TRUE(h.ClearGLErrors().empty());
 }

@@ -21,10 +21,10 @@ protected:
 
     // Remembers the hit records of the next replays.
     void CaptureRecords() {
-        std::function<void(std::vector<int32_t>&)> pass = h.View().Pick;
-        h.View().Pick = [this, pass](std::vector<int32_t>& items) {
+        std::function<void(std::vector<int32_t>&, int32_t)> pass = h.View().Pick;
+        h.View().Pick = [this, pass](std::vector<int32_t>& items, int32_t hits) {
             records = items;
-            pass(items);
+            pass(items, hits);
         };
     }
 
@@ -311,9 +311,7 @@ TEST_F(ViewPickTest, HitRecordsChooseTheSmallestDepth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         h.Geometry().meshlist->SetListIndex(-1);
-        std::vector<int32_t> items = c.items;
-        h.View().SetHitCount(c.hits);
-        h.controller->Pick(items);
+        h.controller->Pick(c.items, c.hits);
         EXPECT_EQ(h.Geometry().meshlist->ListIndex(), c.current);
     }
 
@@ -324,9 +322,7 @@ TEST_F(ViewPickTest, HitRecordsChooseTheSmallestDepth) {
         h.Geometry().meshlist->SetListIndex(-1);
         h.refreshers->calls.clear();
         const int16_t angle = h.state.PreviewAngle;
-        std::vector<int32_t> items{1, far, far, name};
-        h.View().SetHitCount(1);
-        h.controller->Pick(items);
+        h.controller->Pick({1, far, far, name}, 1);
         EXPECT_EQ(h.Geometry().meshlist->ListIndex(), -1);
         EXPECT_TRUE(h.refreshers->calls.empty());
         EXPECT_EQ(h.state.PreviewAngle, (angle + 5) % 360);

@@ -381,14 +381,22 @@ TEST_F(ViewSceneTest, GlowWithoutAreaDrawsNothing) {
     EXPECT_TRUE(h.ClearGLErrors().empty());
 }
 
-// A scene built before the view has a context is compiled at its first paint.
+// A scene built before the view has a context is compiled at its first
+// paint, before the first Draw.
 TEST(ViewSceneStart, SceneBuiltBeforeTheFirstPaint) {
     ViewHarness h(false);
+    std::vector<bool> sceneAtDraw;  // whether display list 3 was there, at each Draw
+    const std::function<void()> draw = h.View().Draw;
+    h.View().Draw = [&sceneAtDraw, draw] {
+        sceneAtDraw.push_back(glIsList(CXXX::kSceneList) == GL_TRUE);
+        draw();
+    };
     h.state.RenderMode = "texture";
     h.Load({MeshOf({Square(-4, -4, 0, 8, 2001)}, 1001)});
-    EXPECT_TRUE(h.View().HasDeferredWork());
+    EXPECT_TRUE(sceneAtDraw.empty());
     h.Start();
-    EXPECT_FALSE(h.View().HasDeferredWork());
+    ASSERT_FALSE(sceneAtDraw.empty());
+    EXPECT_TRUE(sceneAtDraw.front());
     const QImage image = h.Grab();
     EXPECT_EQ(ColourText(h.PixelAt(image, {0, 0, 0})), ColourText(qRgb(255, 255, 255)));
 }

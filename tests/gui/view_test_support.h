@@ -26,6 +26,7 @@
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
 #include "view/gui/frmrenderscreen.h"
+#include "view_probe.h"
 
 namespace mirvak::viewtest {
 
@@ -197,7 +198,7 @@ public:
         if (start) Start();
     }
     ~ViewHarness() {
-        View().SetCamera(nullptr);
+        ViewControlProbe::SetCamera(View(), nullptr);
         controller.reset();
         window.reset();
         ui::SetDialogs(nullptr);
@@ -255,7 +256,7 @@ public:
 
     QImage Grab() { return View().grabFramebuffer().convertToFormat(QImage::Format_RGB32); }
 
-    QPointF Project(const Vector3& p) { return View().ProjectToView(p.X, p.Y, p.Z); }
+    QPointF Project(const Vector3& p) { return ProjectToView(View(), p.X, p.Y, p.Z); }
 
     QRgb PixelAt(const QImage& image, const Vector3& p) {
         const QPointF at = Project(p);

@@ -17,8 +17,6 @@ class frmstatusbar : public ui::Form {
     Q_OBJECT
 public:
     // Design layout in twips.
-    static constexpr int kDesignLeft = 60;
-    static constexpr int kDesignTop = 345;
     static constexpr int kDesignWidth = 8190;
     static constexpr int kDesignHeight = 1845;
     static constexpr int kFrameDesignWidth = 8055;

@@ -6,9 +6,9 @@
 #include "app/gui/frmmirvak.h"
 #include "opt/gui/opt_import.h"
 #include "project/gui/project_commands.h"
-#include "project/project_load.h"
 #include "tools/gui/mesh_import_commands.h"
 #include "ui/hourglass.h"
+#include "util/paths.h"
 
 namespace mirvak {
 

@@ -7,7 +7,6 @@
 
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
-#include "geometry/selection_walk.h"
 #include "hardpoint/engine_glow_edit.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
@@ -16,6 +15,7 @@
 #include "hitzone/gui/frmtransformation.h"
 #include "hitzone/mesh_values.h"
 #include "model/list_rows.h"
+#include "model/selection_walk.h"
 #include "model/value_text.h"
 #include "panels/gui/texture_uploads.h"
 #include "panels/panel_rows.h"

@@ -10,18 +10,11 @@
 
 namespace mirvak {
 
-// Display toolbar: 16 buttons.
+// Display toolbar: 16 buttons; the positions the program names.
 namespace dispbar_index {
 inline constexpr int Placeholder = 1;
 inline constexpr int HighLevel = 2;
 inline constexpr int LowLevel = 3;
-inline constexpr int Mesh = 6;
-inline constexpr int Face = 7;
-inline constexpr int Vertex = 8;
-inline constexpr int Wireframe = 11;
-inline constexpr int Texture = 12;
-inline constexpr int NoNorm = 15;
-inline constexpr int Norm = 16;
 inline constexpr int Count = 16;
 }  // namespace dispbar_index
 

@@ -4,7 +4,7 @@
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/list_selection.h"
-#include "geometry/selection_walk.h"
+#include "model/selection_walk.h"
 #include "texture/gui/frmtexture.h"
 #include "texture/gui/texture_list_refill.h"
 

@@ -105,7 +105,7 @@ void engineglowlist_MouseUp(frmmirvak& main) {
             OutcomeSettlingCurrentRow(main, ItemList::EngineGlow));
 }
 
-void egaddbut_Click(frmmirvak& main) { AddItem(main, ItemList::EngineGlow); }
+void egaddbut_Click(frmmirvak& main) { AddToItemList(main, ItemList::EngineGlow); }
 
 void egdeletebut_Click(frmmirvak& main) { DeleteSelectedItems(main, ItemList::EngineGlow); }
 

@@ -62,7 +62,7 @@ void hardpointlist_MouseUp(frmmirvak& main) {
             OutcomeSettlingCurrentRow(main, ItemList::Hardpoint));
 }
 
-void hpaddbut_Click(frmmirvak& main) { AddItem(main, ItemList::Hardpoint); }
+void hpaddbut_Click(frmmirvak& main) { AddToItemList(main, ItemList::Hardpoint); }
 
 void hpdeletebut_Click(frmmirvak& main) { DeleteSelectedItems(main, ItemList::Hardpoint); }
 

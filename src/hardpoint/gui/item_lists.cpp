@@ -32,7 +32,7 @@ EditOutcome OutcomeSettlingCurrentRow(frmmirvak& main, ItemList list) {
 
 void ReportBeyondSingle() { ui::Warn(EditRefusalText(EditResult::BeyondSingle, EditLevel::Mesh)); }
 
-void AddItem(frmmirvak& main, ItemList list) {
+void AddToItemList(frmmirvak& main, ItemList list) {
     State& state = main.state;
     const int32_t lod = CurrentLODIndex(state);
     const CurrentItem mesh = CurrentOf(main, ItemList::Mesh);

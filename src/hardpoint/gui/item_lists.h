@@ -37,7 +37,7 @@ void ReportBeyondSingle();
 // at the LOD, the new item shown (its row selected and current when the list
 // has it), the scene rebuilt and the model marked changed. No rounding pass:
 // the new item comes rounded.
-void AddItem(frmmirvak& main, ItemList list);
+void AddToItemList(frmmirvak& main, ItemList list);
 
 // "Delete": the items of the selected rows, read once (rows naming nothing
 // are passed over), leave their meshes; then MeshScreens of the current mesh

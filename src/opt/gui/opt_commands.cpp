@@ -12,11 +12,6 @@ namespace mirvak {
 
 namespace {
 
-std::function<float()>& TextureIdSource() {
-    static std::function<float()> source;
-    return source;
-}
-
 bool writing = false;
 
 // The guard against a second write, with the hourglass, for the command's
@@ -43,7 +38,6 @@ void CreateOpt(frmmirvak& main, OptGame game) {
         if (game == OptGame::XvT) status.SetFocus();
 
         OptWriteHooks hooks;
-        hooks.NextRandom = TextureIdSource();
         hooks.BeforeMesh = [&](int32_t m) {
             const auto i = static_cast<size_t>(m);
             status.SetText("Writing " + (i < state.MeshNames.size() ? state.MeshNames[i] : std::string()));
@@ -69,7 +63,5 @@ void BindOptCommands(frmmirvak& main) {
 
 void optxwacreatemenu_Click(frmmirvak& main) { CreateOpt(main, OptGame::XWA); }
 void optxvtcreatemenu_Click(frmmirvak& main) { CreateOpt(main, OptGame::XvT); }
-
-void SetOptTextureIdSource(std::function<float()> source) { TextureIdSource() = std::move(source); }
 
 }  // namespace mirvak

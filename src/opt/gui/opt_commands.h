@@ -3,8 +3,6 @@
 // project folder, with the "Processing" window following the meshes.
 #pragma once
 
-#include <functional>
-
 namespace mirvak {
 
 class frmmirvak;
@@ -18,10 +16,5 @@ void BindOptCommands(frmmirvak& main);
 // and leaves the model and the old file as they were.
 void optxwacreatemenu_Click(frmmirvak& main);
 void optxvtcreatemenu_Click(frmmirvak& main);
-
-// Where the XWA writer draws its texture ids from: a number in [0, 1) per
-// texture. Empty (the default): the program's random generator, seeded at
-// start-up. Tests install a seeded one.
-void SetOptTextureIdSource(std::function<float()> source);
 
 }  // namespace mirvak

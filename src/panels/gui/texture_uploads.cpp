@@ -7,21 +7,12 @@
 #include "model/colour_value.h"
 #include "ui/dialogs.h"
 #include "util/file_io.h"
+#include "util/paths.h"
 #include "view/control/view_control.h"
 
 namespace mirvak {
 
 namespace {
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-std::string FileNameOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The uploads live in a child object of the view, so they go with it.
 class UploadsHolder : public QObject {
@@ -171,11 +162,11 @@ void TextureUploads::ReportMissing() {
 
     std::string text;
     if (fresh.size() == 1) {
-        text = "The bitmap \"" + FileNameOf(fresh[0].first) + "\" cannot be used: " + fresh[0].second +
+        text = "The bitmap \"" + FileTitleOf(fresh[0].first) + "\" cannot be used: " + fresh[0].second +
                ".\n\nIt is drawn as a plain grey placeholder until the file can be read.";
     } else {
         text = "These bitmaps cannot be used and are drawn as plain grey placeholders until they can be read:\n";
-        for (const auto& [path, why] : fresh) text += "\n\"" + FileNameOf(path) + "\": " + why;
+        for (const auto& [path, why] : fresh) text += "\n\"" + FileTitleOf(path) + "\": " + why;
     }
     ui::Warn(text, "Missing bitmap");
 }

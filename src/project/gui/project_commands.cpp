@@ -5,7 +5,6 @@
 
 #include "app/gui/frmmirvak.h"
 #include "app/gui/import_runner.h"
-#include "app/gui/import_tail.h"
 #include "app/gui/post_edit.h"
 #include "app/gui/tool_window.h"
 #include "geometry/gui/frmgeometry.h"
@@ -16,6 +15,7 @@
 #include "ui/form.h"
 #include "ui/hourglass.h"
 #include "util/message_text.h"
+#include "util/paths.h"
 
 namespace mirvak {
 
@@ -35,10 +35,6 @@ ui::FileDialogOptions ProjectFileDialog() {
 }
 
 std::string Caption(const std::string& fileTitle) { return "Mirvak v1.1 <" + fileTitle + ">"; }
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-}
 
 // What new and open do alike before the model is put in place, with the old
 // model still there: the caption, the File menu's items, the geometry window

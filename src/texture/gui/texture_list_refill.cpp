@@ -1,7 +1,7 @@
 #include "texture/gui/texture_list_refill.h"
 
-#include "geometry/texture_release.h"
 #include "texture/gui/frmtexture.h"
+#include "texture/texture_list_rows.h"
 
 namespace mirvak {
 

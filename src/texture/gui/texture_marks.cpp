@@ -9,6 +9,7 @@
 #include "ui/picture_box.h"
 #include "ui/units.h"
 #include "util/file_io.h"
+#include "util/paths.h"
 
 namespace mirvak {
 
@@ -33,9 +34,7 @@ bool MarkMatchingPixels(frmtexture& window, const State& state, const TintPageDe
     if (t < 0 || t >= state.TextureCount()) return false;
     const Texture& texture = state.Textures[static_cast<size_t>(t)];
     if (!IsPlainFileName(texture.FileName)) return false;
-    const std::string folder = state.ProjectFolder;
-    const auto size = bitmaps.Size(folder.empty() || folder.back() == '/' ? folder + texture.FileName
-                                                                          : folder + "/" + texture.FileName);
+    const auto size = bitmaps.Size(InFolder(state.ProjectFolder, texture.FileName));
     if (!size) return false;
 
     const QImage& canvas = viewer.Canvas();

@@ -374,14 +374,16 @@ void ViewControl::PaintScene() {
 
 bool ViewControl::PickAt(float x, float y) {
     std::vector<int32_t> items;
-    if (!SelectAt(x, y, items)) return false;
-    if (Pick) Pick(items);
+    int32_t hits = 0;
+    if (!SelectAt(x, y, items, hits)) return false;
+    if (Pick) Pick(items, hits);
     update();
     return true;
 }
 
-bool ViewControl::SelectAt(float x, float y, std::vector<int32_t>& items) {
+bool ViewControl::SelectAt(float x, float y, std::vector<int32_t>& items, int32_t& hitCount) {
     items.clear();
+    hitCount = 0;
     if (!started_) return false;
     CurrentScope scope(*this);
     if (!scope.Ready()) return false;
@@ -423,18 +425,8 @@ bool ViewControl::SelectAt(float x, float y, std::vector<int32_t>& items) {
         for (size_t k = at; k < end; ++k) items.push_back(static_cast<int32_t>(selectBuffer_[k]));
         at = end;
     }
-    hitCount_ = hits;
+    hitCount = hits;
     return true;
-}
-
-QPointF ViewControl::ProjectToView(double x, double y, double z) const {
-    const int w = width(), h = height();
-    const Matrix4 m = Multiply(ownCamera_.ProjectionMatrix(w, h), ownCamera_.ModelViewMatrix());
-    const double cx = m[0] * x + m[4] * y + m[8] * z + m[12];
-    const double cy = m[1] * x + m[5] * y + m[9] * z + m[13];
-    const double cw = m[3] * x + m[7] * y + m[11] * z + m[15];
-    const double nx = cx / cw, ny = cy / cw;
-    return {(nx + 1) / 2 * w, (1 - ny) / 2 * h};
 }
 
 void ViewControl::mousePressEvent(QMouseEvent* event) { Press(event, false); }

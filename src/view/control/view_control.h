@@ -16,8 +16,8 @@
 //    0 for none), Shift the VB modifier mask, X and Y the pointer position in
 //    pixels from the view's top left corner. The control tracks the pointer,
 //    so moves without a button arrive too.
-//  - Pick(items): after a selection replay, with the hit records (name count,
-//    zMin, zMax, names) as 32-bit integers; HitCount tells how many.
+//  - Pick(items, hits): after a selection replay, with the hit records (name
+//    count, zMin, zMax, names) as 32-bit integers, hits of them.
 //
 // Picking: while ViewSwitchC is on, a press of the mouse button ViewNumberA
 // (1 left, the start value) replays the scene in selection mode over a square
@@ -38,7 +38,6 @@
 #pragma once
 
 #include <QOpenGLWidget>
-#include <QPointF>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -74,7 +73,6 @@ public:
     // Clears colour and depth (colour only after Configure(true)).
     void Clear();
     void Configure(bool colourOnly) { colourOnly_ = colourOnly; }
-    bool ColourOnly() const { return colourOnly_; }
 
 private:
     bool colourOnly_ = false;
@@ -135,18 +133,11 @@ public:
     // Frees a texture that no record keeps any longer.
     void ReleaseTexture(uint32_t handle);
 
-    // The records of the last selection replay. SetHitCount stands in for a
-    // replay when Pick is handed records made elsewhere.
-    int32_t HitCount() const { return hitCount_; }
-    void SetHitCount(int32_t count) { hitCount_ = count; }
-
     ViewLights& Lights() { return lights_; }
-    // The camera the program turns: the control's own, or one a caller put
-    // in its place (SetCamera), e.g. to record the calls. The control always
-    // draws with its own camera's matrices.
+    // The camera the program turns. The control draws with its own camera's
+    // matrices (the view tests put a camera that records the calls and
+    // passes them on in its place).
     ViewCamera& Camera() { return camera_ ? *camera_ : ownCamera_; }
-    void SetCamera(ViewCamera* camera) { camera_ = camera; }
-    OrthoCamera& OwnCamera() { return ownCamera_; }
     ViewPainter& Painter() { return painter_; }
     ViewQuadric& Quadric() { return quadric_; }
     ViewBuffer& Buffer() { return buffer_; }
@@ -164,20 +155,16 @@ public:
     std::function<void(int16_t button, int16_t shift, float x, float y)> MouseDown;
     std::function<void(int16_t button, int16_t shift, float x, float y)> MouseMove;
     std::function<void(int16_t button, int16_t shift, float x, float y)> MouseUp;
-    std::function<void(std::vector<int32_t>& items)> Pick;
+    std::function<void(std::vector<int32_t>& items, int32_t hits)> Pick;
 
     // Runs the selection replay at (x, y) pixels and raises Pick, as a press
     // of the pick button there does. False when the view cannot pick yet.
     bool PickAt(float x, float y);
-    // The selection replay alone: the hit records (HitCount of them) into
-    // items, nothing raised, no repaint asked for.
-    bool SelectAt(float x, float y, std::vector<int32_t>& items);
+    // The selection replay alone: the hit records into items and their
+    // count into hits, nothing raised, no repaint asked for.
+    bool SelectAt(float x, float y, std::vector<int32_t>& items, int32_t& hits);
     // Whether the Draw running is that of a selection replay.
     bool Selecting() const { return selecting_; }
-
-    // Where a model point appears in the view, in pixels from the top left,
-    // with the present camera and size.
-    QPointF ProjectToView(double x, double y, double z) const;
 
     // Keeps the context current while it lives: makes it current unless it is
     // already (inside a paint or a pick), and releases it only if it made it.
@@ -200,7 +187,6 @@ public:
     // start of the next paint after InitGL. A later request replaces one
     // still waiting.
     void DeferToPaint(std::function<void()> work) { deferred_ = std::move(work); }
-    bool HasDeferredWork() const { return static_cast<bool>(deferred_); }
 
     // Holds back the repaint the control asks for when its camera changes,
     // until the last hold ends (then it asks for it). A repaint of another
@@ -239,6 +225,8 @@ protected:
 
 private:
     friend class ViewTexture;
+    // The view tests' look inside (tests/gui/view_probe.h).
+    friend struct ViewControlProbe;
     // One frame into the view's framebuffer (context current): viewport,
     // InitGL when due, waiting uploads and work, camera, Draw.
     void PaintScene();
@@ -259,7 +247,6 @@ private:
     bool contextMade_ = false;
     uint64_t contextSerial_ = 0;
     int currentDepth_ = 0;
-    int32_t hitCount_ = 0;
     bool selecting_ = false;
     int64_t paints_ = 0;
     int repaintHolds_ = 0;

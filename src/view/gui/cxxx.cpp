@@ -297,12 +297,12 @@ PickHit NearestPickHit(const std::vector<int32_t>& items, int32_t hitCount) {
 
 PickHit CXXX::HitAt(float x, float y) {
     std::vector<int32_t> items;
-    if (!View().SelectAt(x, y, items)) return {};
-    return NearestPickHit(items, View().HitCount());
+    int32_t hitCount = 0;
+    if (!View().SelectAt(x, y, items, hitCount)) return {};
+    return NearestPickHit(items, hitCount);
 }
 
-void CXXX::Pick(std::vector<int32_t>& items) {
-    const int32_t hitCount = View().HitCount();
+void CXXX::Pick(const std::vector<int32_t>& items, int32_t hitCount) {
     // Nothing under the pointer: the selection of the current level goes.
     std::optional<int32_t> nearest;
     if (hitCount != 0) nearest = NearestPickHit(items, hitCount).Name;

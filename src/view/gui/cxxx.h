@@ -71,9 +71,9 @@ public:
     void MouseDown(int16_t Button, int16_t Shift, float X, float Y);
 
     // 10. The hit records of a selection replay: name count, zMin, zMax,
-    // names, ViewControl::HitCount records in a row. The nearest hit
-    // (NearestPickHit) goes to the host, which changes the selection.
-    void Pick(std::vector<int32_t>& items);
+    // names, hitCount records in a row. The nearest hit (NearestPickHit)
+    // goes to the host, which changes the selection.
+    void Pick(const std::vector<int32_t>& items, int32_t hitCount);
     // The selection replay at (x, y) pixels of the view and its nearest hit,
     // the selection left as it is; no hit while the view cannot pick.
     PickHit HitAt(float x, float y);
@@ -119,8 +119,11 @@ public:
     static constexpr unsigned kSceneList = 3;
 
     // Compile the whole scene into list 3 as one sequence of commands, as
-    // the kept lists must draw it (for comparisons); the kept lists stay for
-    // the next build without it.
+    // the kept lists must draw it; the kept lists stay for the next build
+    // without it. The program never sets it: it is the reference the kept
+    // lists are held against (their pixels and hits through a run of
+    // changes, tests/gui/view_scene_lists_test.cpp) and measured against
+    // (bench/gui/bench_scene_lists.cpp).
     bool WholeModelBuild = false;
     // Deletes the kept lists: the next build compiles every list, as the
     // first build after a load does.

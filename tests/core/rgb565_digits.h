@@ -1,11 +1,24 @@
+// The RGB565 conversions as the program has always described them: through
+// texts of binary digits ("0"/"1", most significant first). MakeBinary and
+// MakeShort pack, IntToBits, PadLeftZeros and BitsToInt take a word apart.
+// They are the reference the bit operations of opt/colour_bits.h are
+// checked against.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
 #include "opt/colour_bits.h"
 
-namespace mirvak {
+namespace mirvak::test {
 
-namespace {
+// Puts "0" in front of text until it has width characters.
+inline void PadLeftZeros(std::string& text, int32_t width) {
+    if (static_cast<int32_t>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), '0');
+}
 
 // Digits of value, most significant first, filled to width with "0".
-std::string Digits(int value, int width) {
+inline std::string Digits(int value, int width) {
     std::string digits;
     while (value > 0) {
         digits.insert(digits.begin(), static_cast<char>('0' + value % 2));
@@ -15,9 +28,8 @@ std::string Digits(int value, int width) {
     return digits;
 }
 
-}  // namespace
-
-std::string MakeBinary(uint8_t colorR, uint8_t colorG, uint8_t colorB) {
+// The 16-digit text of the packed colour: 5 red digits, 6 green, 5 blue.
+inline std::string MakeBinary(uint8_t colorR, uint8_t colorG, uint8_t colorB) {
     // Int(c * 32 / 256) and Int(c * 64 / 256): the division is exact in
     // binary floating point, so these are c div 8 and c div 4.
     const int r5 = static_cast<int>(colorR * 32 / 256.0);
@@ -26,7 +38,8 @@ std::string MakeBinary(uint8_t colorR, uint8_t colorG, uint8_t colorB) {
     return Digits(r5, 5) + Digits(g6, 6) + Digits(b5, 5);
 }
 
-int16_t MakeShort(const std::string& colorBin) {
+// The digits read as a number, as a 16-bit two's-complement value.
+inline int16_t MakeShort(const std::string& colorBin) {
     const auto n = static_cast<int>(colorBin.size());
     int64_t v = 0;
     for (int i = 1; i <= n; ++i)
@@ -35,7 +48,9 @@ int16_t MakeShort(const std::string& colorBin) {
     return static_cast<int16_t>(v);
 }
 
-std::string IntToBits(int32_t value, int32_t first, int32_t count) {
+// The binary digits of value without leading zeros ("" for 0), keeping only
+// the count highest "1" digits (callers pass 1 and 16: all of them).
+inline std::string IntToBits(int32_t value, int32_t first, int32_t count) {
     std::string bits(16, '0');
     int32_t left = value < 0 ? 0 : value;
     for (int32_t i = first; i < first + count; ++i) {
@@ -50,11 +65,9 @@ std::string IntToBits(int32_t value, int32_t first, int32_t count) {
     return firstOne == std::string::npos ? std::string() : bits.substr(firstOne);
 }
 
-void PadLeftZeros(std::string& text, int32_t width) {
-    if (static_cast<int32_t>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), '0');
-}
-
-int16_t BitsToInt(const std::string& text, int32_t start, int32_t length) {
+// The length digits of text from the 1-based position start, read as a
+// number; digits missing at the end count as "0".
+inline int16_t BitsToInt(const std::string& text, int32_t start, int32_t length) {
     int32_t v = 0;
     for (int32_t j = 1; j <= length; ++j) {
         const int64_t at = static_cast<int64_t>(start) - 1 + (j - 1);
@@ -64,7 +77,8 @@ int16_t BitsToInt(const std::string& text, int32_t start, int32_t length) {
     return static_cast<int16_t>(v);
 }
 
-Rgb8 SplitRgb565ByDigits(uint8_t lo, uint8_t hi) {
+// The palette-word split through the digit texts.
+inline Rgb8 SplitRgb565ByDigits(uint8_t lo, uint8_t hi) {
     std::string low = IntToBits(lo, 1, 16);
     PadLeftZeros(low, 8);
     std::string high = IntToBits(hi, 1, 16);
@@ -77,4 +91,4 @@ Rgb8 SplitRgb565ByDigits(uint8_t lo, uint8_t hi) {
             static_cast<uint8_t>(b5 * 256 / 32)};
 }
 
-}  // namespace mirvak
+}  // namespace mirvak::test
