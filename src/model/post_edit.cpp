@@ -9,11 +9,13 @@ namespace mirvak {
 PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLevel level) {
     const bool keyDown = trigger == EditTrigger::SteppingBoxKeyDown;
     PostEditSteps s;
+    bool takesLevel = false;  // the kind refreshes at the level it is given
     switch (kind) {
     case EditKind::TransformBox:
         s.Bounds = BoundsStep::ZoomKept;
         s.Round = true;
         s.Refresh = level;
+        takesLevel = true;
         s.RepaintBox = s.RepaintView = keyDown;
         break;
     case EditKind::LODDistanceBox:
@@ -54,6 +56,7 @@ PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLevel level) {
     case EditKind::Calculator:
         s.Round = true;
         s.Refresh = level;
+        takesLevel = true;
         s.Mark = MarkStep::Before;
         break;
     case EditKind::FaceDeleteOrAssign:
@@ -73,26 +76,38 @@ PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLevel level) {
         break;
     case EditKind::ProjectOpen:
     case EditKind::Import:
+        // Open shows what it puts in place through its rows and the reset;
+        // an import refreshes in its own way.
         if (kind == EditKind::ProjectOpen) s.Reset = ResetStep::AllPanels;
         s.Bounds = BoundsStep::Fitted;
         s.Round = true;
-        s.Refresh = RefreshLevel::Own;
+        if (kind == EditKind::Import) s.Refresh = RefreshLevel::Own;
         s.Mark = kind == EditKind::ProjectOpen ? MarkStep::Cleared : MarkStep::Before;
         break;
     case EditKind::OtherCommand:
         s.Refresh = level;
+        takesLevel = true;
         break;
     case EditKind::CommandIfChanged:
         s.Refresh = level;
+        takesLevel = true;
+        s.Mark = MarkStep::IfChanged;
+        break;
+    case EditKind::GeometryIfChanged:
+        s.Bounds = BoundsStep::ZoomKept;
+        s.Round = true;
+        s.Refresh = RefreshLevel::Mesh;
         s.Mark = MarkStep::IfChanged;
         break;
     case EditKind::MeshRename:
         s.Refresh = level;
+        takesLevel = true;
         s.Scene = false;
         break;
     case EditKind::Selection:
     case EditKind::SelectionNoScene:
         s.Refresh = level;
+        takesLevel = true;
         s.Scene = kind == EditKind::Selection;
         s.Mark = MarkStep::Untouched;
         break;
@@ -105,11 +120,14 @@ PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLevel level) {
         break;
     }
     // A command that refreshes in its own way does so in place of its kind's
-    // level; a kind without one would drop its refreshers.
+    // level; a kind without one would drop its refreshers. A level other than
+    // the one a kind fixes would not be the one that runs.
     if (level == RefreshLevel::Own) {
         if (s.Refresh == RefreshLevel::None)
             throw std::logic_error("RefreshLevel::Own asked of a kind of change that refreshes nothing");
         s.Refresh = RefreshLevel::Own;
+    } else if (!takesLevel && level != RefreshLevel::None && level != s.Refresh) {
+        throw std::logic_error("a refresh level given to a kind of change that fixes its own");
     }
     return s;
 }

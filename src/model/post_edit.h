@@ -79,11 +79,14 @@ enum class EditKind {
     FaceDeleteOrAssign,  // face deletion and Assign to Mesh: faces leave their meshes; marked when any did
     FaceListFix,         // Quad2Tri, Tri2Quad and Coincident Vertices: the face lists rebuilt
     ProjectNew,          // new .KVZ
-    ProjectOpen,         // open .KVZ
+    ProjectOpen,         // open .KVZ: the rows it hands over, no refresh of its own
     Import,              // the four imports
     OtherCommand,        // adding and placing, texture assignment, FG off
     CommandIfChanged,    // as OtherCommand, marked only when the command changed something: mesh, hardpoint and
                          // engine-glow deletion, normal flip, Vertex Order
+    GeometryIfChanged,   // as CommandIfChanged for a command that moves corners: the bounds pass with the zoom kept
+                         // (the faces' and LODs' boxes and centres), the rounding pass and the mesh level's
+                         // refreshers, which show both centres
     MeshRename,          // as OtherCommand, without the scene rebuild
     Selection,           // list handlers, picking, the LOD buttons and the flight-group slot
     SelectionNoScene,    // as Selection, without the scene rebuild: hardpointlist, the texture pages' texture
@@ -118,16 +121,20 @@ struct PostEditSteps {
 };
 
 // The steps of a kind of change. level names the refreshers where the kind
-// leaves the choice to the edit (the level of a position box, a calculator's
-// refresher, a command's own level; ignored where the kind fixes it, except
-// RefreshLevel::Own: a command that refreshes in its own way, e.g. with the
-// current item only when it is selected, does so in place of any level). The
-// two repaints run for the KeyDown of a stepping box, in the kinds that have
-// such boxes.
-// RefreshLevel::Own for a kind that refreshes nothing (the hitzone and
-// texture value boxes, new, modes, ...) is a fault of the caller, which
-// would lose its refreshers: StepsFor throws std::logic_error then, in every
-// build. A command with its own refreshers picks a kind that refreshes.
+// leaves the choice to the edit (TransformBox, Calculator, OtherCommand,
+// CommandIfChanged, MeshRename, Selection, SelectionNoScene: the level of a
+// position box, a calculator's refresher, a command's own level). The other
+// kinds fix their level (None for those that refresh nothing) and take
+// RefreshLevel::None or that level; RefreshLevel::Own, a command that
+// refreshes in its own way (e.g. with the current item only when it is
+// selected), takes the place of any level but None. The two repaints run for
+// the KeyDown of a stepping box, in the kinds that have such boxes.
+// Any other level is a fault of the caller, which would lose its refreshers
+// (Own for a kind that refreshes nothing: the hitzone and texture value
+// boxes, new, open, modes, ...) or not get the ones it names (a level for a
+// kind that fixes another): StepsFor throws std::logic_error then, in every
+// build. The tables of rows (value boxes, the model tools) take their steps
+// while the windows are built, so that such a row is refused at start-up.
 PostEditSteps StepsFor(EditKind kind, EditTrigger trigger = EditTrigger::Other,
                        RefreshLevel level = RefreshLevel::None);
 

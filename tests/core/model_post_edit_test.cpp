@@ -58,6 +58,8 @@ TEST_P(PostEditKinds, RunTheirStepsInOrder) {
 constexpr EditTrigger kKey = EditTrigger::SteppingBoxKeyDown;
 constexpr EditTrigger kOther = EditTrigger::Other;
 
+// Each case is a command's own call: the kind, trigger and level its
+// handler or its row passes.
 INSTANTIATE_TEST_SUITE_P(
     PostEdit, PostEditKinds,
     ::testing::Values(
@@ -82,19 +84,19 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"LODDistance",
                  EditKind::LODDistanceBox,
                  kOther,
-                 RefreshLevel::None,
+                 RefreshLevel::Mesh,
                  {"round", "refresh mesh", "scene", "mark"},
                  MarkStep::Last},
         KindCase{"SoftwareVectorEnter",
                  EditKind::SoftwareVectorBox,
                  kKey,
-                 RefreshLevel::None,
+                 RefreshLevel::Face,
                  {"round", "refresh face", "repaint box", "scene", "repaint view", "mark"},
                  MarkStep::Last},
         KindCase{"HitzoneEnter",
                  EditKind::HitzoneBox,
                  kKey,
-                 RefreshLevel::Mesh,
+                 RefreshLevel::None,
                  {"round", "repaint box", "scene", "repaint view", "mark"},
                  MarkStep::Last},
         KindCase{"HitzoneLeave",
@@ -103,31 +105,27 @@ INSTANTIATE_TEST_SUITE_P(
                  RefreshLevel::None,
                  {"round", "scene", "mark"},
                  MarkStep::Last},
-        KindCase{"HardpointEnter",
+        KindCase{"HardpointPositionEnter",
                  EditKind::HardpointValue,
                  kKey,
-                 RefreshLevel::None,
-                 {"round", "refresh hardpoint", "repaint box", "scene", "repaint view", "mark"},
+                 RefreshLevel::Own,
+                 {"round", "refresh own", "repaint box", "scene", "repaint view", "mark"},
                  MarkStep::Last},
         KindCase{"EngineGlowColour",
                  EditKind::EngineGlowValue,
                  kOther,
-                 RefreshLevel::None,
-                 {"round", "refresh engine glow", "scene", "mark"},
+                 RefreshLevel::Own,
+                 {"round", "refresh own", "scene", "mark"},
                  MarkStep::Last},
-        KindCase{"TextureBar", EditKind::TextureValue, kKey, RefreshLevel::Mesh, {"scene", "mark"}, MarkStep::Last},
+        KindCase{"TextureBar", EditKind::TextureValue, kOther, RefreshLevel::None, {"scene", "mark"}, MarkStep::Last},
         KindCase{"TextureEntryAdded", EditKind::TextureEntries, kOther, RefreshLevel::None, {"mark"}, MarkStep::Last},
-        KindCase{"TextureListSynced",
-                 EditKind::TexturePreview,
-                 kOther,
-                 RefreshLevel::None,
-                 {"scene"},
-                 MarkStep::Untouched},
+        KindCase{
+            "TextureListSynced", EditKind::TexturePreview, kOther, RefreshLevel::None, {"scene"}, MarkStep::Untouched},
         KindCase{"TextureTool",
                  EditKind::TextureTool,
                  kOther,
-                 RefreshLevel::None,
-                 {"round", "refresh vertex", "scene", "mark"},
+                 RefreshLevel::Own,
+                 {"round", "refresh own", "scene", "mark"},
                  MarkStep::Last},
         KindCase{"Calculator",
                  EditKind::Calculator,
@@ -138,26 +136,33 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"FaceDeletion",
                  EditKind::FaceDeleteOrAssign,
                  kOther,
-                 RefreshLevel::None,
+                 RefreshLevel::Own,
                  {"bounds zoom kept", "round", "refresh own", "scene", "mark"},
                  MarkStep::IfChanged},
         KindCase{"Quad2Tri",
                  EditKind::FaceListFix,
                  kOther,
-                 RefreshLevel::None,
+                 RefreshLevel::Own,
                  {"bounds fitted", "refresh own", "scene"},
                  MarkStep::Before},
+        KindCase{"CornerMovingFix",
+                 EditKind::GeometryIfChanged,
+                 kOther,
+                 RefreshLevel::Mesh,
+                 {"bounds zoom kept", "round", "refresh mesh", "scene", "mark"},
+                 MarkStep::IfChanged},
         KindCase{"New",
                  EditKind::ProjectNew,
                  kOther,
                  RefreshLevel::None,
                  {"reset model panels", "scene"},
                  MarkStep::Cleared},
+        // Open shows the model through its reset and rows: no refresh step.
         KindCase{"Open",
                  EditKind::ProjectOpen,
                  kOther,
                  RefreshLevel::None,
-                 {"reset all panels", "bounds fitted", "round", "refresh own", "scene"},
+                 {"reset all panels", "bounds fitted", "round", "scene"},
                  MarkStep::Cleared},
         KindCase{"Import",
                  EditKind::Import,
@@ -165,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                  RefreshLevel::None,
                  {"bounds fitted", "round", "refresh own", "scene"},
                  MarkStep::Before},
-        KindCase{"HardpointDelete",
+        KindCase{"HardpointSetToFace",
                  EditKind::OtherCommand,
                  kOther,
                  RefreshLevel::Hardpoint,
@@ -177,7 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
                  RefreshLevel::Own,
                  {"refresh own", "scene", "mark"},
                  MarkStep::IfChanged},
-        KindCase{"VertexOrder", EditKind::CommandIfChanged, kOther, RefreshLevel::None, {"scene", "mark"},
+        KindCase{"VertexOrder",
+                 EditKind::CommandIfChanged,
+                 kOther,
+                 RefreshLevel::Face,
+                 {"refresh face", "scene", "mark"},
                  MarkStep::IfChanged},
         // Own refreshers take the place of the kind's level, where it has one.
         KindCase{"GlowBoxOwnRefresh",
@@ -187,23 +196,74 @@ INSTANTIATE_TEST_SUITE_P(
                  {"round", "refresh own", "repaint box", "scene", "repaint view", "mark"},
                  MarkStep::Last},
         KindCase{"MeshRename", EditKind::MeshRename, kOther, RefreshLevel::None, {"mark"}, MarkStep::Last},
-        KindCase{"Pick", EditKind::Selection, kKey, RefreshLevel::Face, {"refresh face", "scene"}, MarkStep::Untouched},
+        KindCase{"Pick", EditKind::Selection, kOther, RefreshLevel::Own, {"refresh own", "scene"}, MarkStep::Untouched},
+        KindCase{"EngineGlowListClick",
+                 EditKind::Selection,
+                 kOther,
+                 RefreshLevel::EngineGlow,
+                 {"refresh engine glow", "scene"},
+                 MarkStep::Untouched},
         KindCase{"HardpointListKey",
                  EditKind::SelectionNoScene,
                  kOther,
                  RefreshLevel::Hardpoint,
                  {"refresh hardpoint"},
                  MarkStep::Untouched},
-        KindCase{"Toolbar", EditKind::Mode, kOther, RefreshLevel::Mesh, {"scene"}, MarkStep::Untouched},
-        KindCase{"ViewerPointerMove", EditKind::ControlsOnly, kKey, RefreshLevel::Mesh, {}, MarkStep::Untouched}),
+        KindCase{"Toolbar", EditKind::Mode, kOther, RefreshLevel::None, {"scene"}, MarkStep::Untouched},
+        KindCase{"ViewerPointerMove", EditKind::ControlsOnly, kOther, RefreshLevel::None, {}, MarkStep::Untouched}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+// A kind that fixes its refresh level takes RefreshLevel::None or that
+// level alike; any other level would not be the one that runs, and a kind
+// that refreshes nothing would drop it: StepsFor refuses both, in every
+// build, so that a row naming one is refused when the rows are bound.
+TEST(PostEdit, ALevelTheKindDoesNotTakeIsRefused) {
+    struct Fixed {
+        EditKind kind;
+        RefreshLevel level;
+    };
+    for (const Fixed& c :
+         {Fixed{EditKind::LODDistanceBox, RefreshLevel::Mesh}, Fixed{EditKind::SoftwareVectorBox, RefreshLevel::Face},
+          Fixed{EditKind::HardpointValue, RefreshLevel::Hardpoint},
+          Fixed{EditKind::EngineGlowValue, RefreshLevel::EngineGlow},
+          Fixed{EditKind::TextureTool, RefreshLevel::Vertex}, Fixed{EditKind::GeometryIfChanged, RefreshLevel::Mesh},
+          Fixed{EditKind::FaceDeleteOrAssign, RefreshLevel::Own}, Fixed{EditKind::FaceListFix, RefreshLevel::Own},
+          Fixed{EditKind::Import, RefreshLevel::Own}, Fixed{EditKind::HitzoneBox, RefreshLevel::None},
+          Fixed{EditKind::TextureValue, RefreshLevel::None}, Fixed{EditKind::ProjectOpen, RefreshLevel::None},
+          Fixed{EditKind::Mode, RefreshLevel::None}, Fixed{EditKind::ControlsOnly, RefreshLevel::None}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        SpyActions plain, named;
+        RunPostEditSteps(StepsFor(c.kind, kOther, RefreshLevel::None), plain);
+        RunPostEditSteps(StepsFor(c.kind, kOther, c.level), named);
+        EXPECT_EQ(StepsFor(c.kind).Refresh, c.level);
+        EXPECT_EQ(named.steps, plain.steps);
+        for (RefreshLevel other : {RefreshLevel::Mesh, RefreshLevel::Face, RefreshLevel::Vertex,
+                                   RefreshLevel::Hardpoint, RefreshLevel::EngineGlow}) {
+            if (other == c.level) continue;
+            try {
+                StepsFor(c.kind, kOther, other);
+                ADD_FAILURE() << "no refusal of level " << static_cast<int>(other);
+            } catch (const std::logic_error& refusal) {
+                EXPECT_NE(std::string(refusal.what()).find("fixes its own"), std::string::npos) << refusal.what();
+            }
+        }
+    }
+    // The kinds that take a level take each.
+    for (EditKind kind :
+         {EditKind::TransformBox, EditKind::Calculator, EditKind::OtherCommand, EditKind::CommandIfChanged,
+          EditKind::MeshRename, EditKind::Selection, EditKind::SelectionNoScene})
+        for (RefreshLevel level : {RefreshLevel::None, RefreshLevel::Mesh, RefreshLevel::Face, RefreshLevel::Vertex,
+                                   RefreshLevel::Hardpoint, RefreshLevel::EngineGlow})
+            EXPECT_EQ(StepsFor(kind, kOther, level).Refresh, level) << static_cast<int>(kind);
+}
 
 // A command's own refreshers for a kind that refreshes nothing would be
 // dropped: StepsFor refuses them in every build. The kinds that take a level
 // take Own.
 TEST(PostEdit, OwnRefreshIsRefusedWhereTheKindRefreshesNothing) {
-    for (EditKind kind : {EditKind::HitzoneBox, EditKind::TextureValue, EditKind::TextureEntries,
-                          EditKind::TexturePreview, EditKind::ProjectNew, EditKind::Mode, EditKind::ControlsOnly}) {
+    for (EditKind kind :
+         {EditKind::HitzoneBox, EditKind::TextureValue, EditKind::TextureEntries, EditKind::TexturePreview,
+          EditKind::ProjectNew, EditKind::ProjectOpen, EditKind::Mode, EditKind::ControlsOnly}) {
         try {
             StepsFor(kind, kOther, RefreshLevel::Own);
             ADD_FAILURE() << "no refusal for kind " << static_cast<int>(kind);
@@ -213,44 +273,19 @@ TEST(PostEdit, OwnRefreshIsRefusedWhereTheKindRefreshesNothing) {
     }
     for (EditKind kind : {EditKind::Selection, EditKind::SelectionNoScene, EditKind::OtherCommand,
                           EditKind::CommandIfChanged, EditKind::MeshRename, EditKind::Calculator,
-                          EditKind::TransformBox, EditKind::TextureTool, EditKind::Import})
+                          EditKind::TransformBox, EditKind::TextureTool, EditKind::Import, EditKind::GeometryIfChanged})
         EXPECT_EQ(StepsFor(kind, kOther, RefreshLevel::Own).Refresh, RefreshLevel::Own) << static_cast<int>(kind);
 }
 
-// The rows a command hands over come first; its calculators come between the
-// bounds and the rounding pass, with the refresh after the rounding pass or,
-// when the command asks, right after the bounds.
-TEST(PostEdit, RowsComeFirstAndCalculatorsBetweenBoundsAndRounding) {
-    struct Case {
-        bool rows, calculate, refreshFirst;
-        Steps expected;
-    };
-    for (const Case& c : {
-             Case{true, false, false, {"rows", "bounds fitted", "round", "refresh own", "scene"}},
-             Case{false, true, false, {"bounds fitted", "calculate", "round", "refresh own", "scene"}},
-             Case{false, true, true, {"bounds fitted", "refresh own", "calculate", "round", "scene"}},
-             Case{true, true, false, {"rows", "bounds fitted", "calculate", "round", "refresh own", "scene"}},
-             // Without calculators the refresh keeps its place.
-             Case{false, false, true, {"bounds fitted", "round", "refresh own", "scene"}},
-         }) {
-        PostEditSteps steps = StepsFor(EditKind::Import);
-        steps.Rows = c.rows;
-        steps.Calculate = c.calculate;
-        steps.RefreshBeforeCalculators = c.refreshFirst;
-        SpyActions spy;
-        RunPostEditSteps(steps, spy);
-        EXPECT_EQ(spy.steps, c.expected) << c.rows << c.calculate << c.refreshFirst;
+// The rows and the calculators are what an edit hands over (EndEdit sets
+// them from its outcome, tests/gui/post_edit_test.cpp): no kind has them.
+TEST(PostEdit, StepsForLeavesTheRowsAndCalculatorsToTheEdit) {
+    for (EditKind kind : {EditKind::Import, EditKind::ProjectOpen, EditKind::OtherCommand}) {
+        const PostEditSteps plain = StepsFor(kind);
+        EXPECT_FALSE(plain.Rows);
+        EXPECT_FALSE(plain.Calculate);
+        EXPECT_FALSE(plain.RefreshBeforeCalculators);
     }
-    // StepsFor leaves both off.
-    const PostEditSteps plain = StepsFor(EditKind::Import);
-    EXPECT_FALSE(plain.Rows);
-    EXPECT_FALSE(plain.Calculate);
-    // Open's reset empties the lists before its rows fill them.
-    PostEditSteps open = StepsFor(EditKind::ProjectOpen);
-    open.Rows = true;
-    SpyActions spy;
-    RunPostEditSteps(open, spy);
-    EXPECT_EQ(spy.steps, (Steps{"reset all panels", "rows", "bounds fitted", "round", "refresh own", "scene"}));
 }
 
 // A command that marks the model only when it changed something: the other
@@ -258,16 +293,17 @@ TEST(PostEdit, RowsComeFirstAndCalculatorsBetweenBoundsAndRounding) {
 // not listen to what the command says.
 TEST(PostEdit, MarkIfChangedFollowsTheCommand) {
     struct Case {
+        EditKind kind;
         MarkStep mark;
         bool changed;
         Steps expected;
     };
-    for (const Case& c : {Case{MarkStep::IfChanged, true, {"refresh own", "scene", "mark"}},
-                          Case{MarkStep::IfChanged, false, {"refresh own", "scene"}},
-                          Case{MarkStep::Last, false, {"refresh own", "scene", "mark"}},
-                          Case{MarkStep::Before, true, {"refresh own", "scene"}}}) {
-        PostEditSteps steps = StepsFor(EditKind::OtherCommand, kOther, RefreshLevel::Own);
-        steps.Mark = c.mark;
+    for (const Case& c : {Case{EditKind::CommandIfChanged, MarkStep::IfChanged, true, {"refresh own", "scene", "mark"}},
+                          Case{EditKind::CommandIfChanged, MarkStep::IfChanged, false, {"refresh own", "scene"}},
+                          Case{EditKind::OtherCommand, MarkStep::Last, false, {"refresh own", "scene", "mark"}},
+                          Case{EditKind::Calculator, MarkStep::Before, true, {"round", "refresh own", "scene"}}}) {
+        const PostEditSteps steps = StepsFor(c.kind, kOther, RefreshLevel::Own);
+        EXPECT_EQ(steps.Mark, c.mark);
         SpyActions spy;
         RunPostEditSteps(steps, spy, c.changed);
         EXPECT_EQ(spy.steps, c.expected) << static_cast<int>(c.mark) << " " << c.changed;
@@ -286,7 +322,7 @@ TEST(PostEdit, BeginEditMarksOnlyTheKindsThatMarkFirst) {
          {Case{EditKind::Calculator, 0, -1}, Case{EditKind::FaceDeleteOrAssign, 0, 0},
           Case{EditKind::FaceListFix, 0, -1}, Case{EditKind::Import, 0, -1}, Case{EditKind::ProjectOpen, -1, 0},
           Case{EditKind::ProjectNew, -1, 0}, Case{EditKind::TransformBox, 0, 0}, Case{EditKind::Selection, -1, -1},
-          Case{EditKind::Mode, 0, 0}}) {
+          Case{EditKind::Mode, 0, 0}, Case{EditKind::GeometryIfChanged, 0, 0}}) {
         State state;
         state.ModelChanged = c.before;
         BeginEdit(state, StepsFor(c.kind));
@@ -306,7 +342,8 @@ TEST(PostEdit, ACommandMarkedByItsChangeMarksOnlyWhenSomethingChanged) {
     RunPostEditSteps(StepsFor(EditKind::OtherCommand, kOther, RefreshLevel::Own), otherCommand);
     std::erase(otherCommand.steps, std::string("mark"));
     for (const Case& c : {Case{EditKind::FaceDeleteOrAssign, {"bounds zoom kept", "round", "refresh own", "scene"}},
-                          Case{EditKind::CommandIfChanged, otherCommand.steps}}) {
+                          Case{EditKind::CommandIfChanged, otherCommand.steps},
+                          Case{EditKind::GeometryIfChanged, {"bounds zoom kept", "round", "refresh own", "scene"}}}) {
         const EditKind kind = c.kind;
         for (bool changed : {false, true}) {
             const PostEditSteps steps = StepsFor(kind, kOther, RefreshLevel::Own);

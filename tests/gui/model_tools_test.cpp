@@ -7,15 +7,19 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 
 #include <filesystem>
+#include <stdexcept>
 
+#include "app/gui/current_items.h"
 #include "app/gui/frmerrorlist.h"
 #include "app/gui/frmstatusbar.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
 #include "model/list_rows.h"
 #include "opt/texture_bitmap.h"
+#include "post_edit_faults.h"
 #include "tools/gui/model_tools.h"
 #include "util/file_io.h"
 #include "view_test_support.h"
@@ -219,7 +223,9 @@ TEST_F(ModelToolsTest, EachToolChangesTheWholeModelAndEndsWithItsSteps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item->text().toStdString());
         LoadModel();
+        guitest::PostEditFaultLog faults;
         Trigger(c.item);
+        EXPECT_TRUE(faults.Take().empty());
         EXPECT_EQ(Steps(), c.steps);
         EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
         EXPECT_EQ(F(1, 1, 0).Vertices[1].Position.X, c.rounds ? 7.0f : 7.00001f);
@@ -227,6 +233,86 @@ TEST_F(ModelToolsTest, EachToolChangesTheWholeModelAndEndsWithItsSteps) {
         c.expectChange();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(h.dialogs.History().empty());
+    }
+}
+
+// A tool that moves corners, as a new Fix is written ("Adding a menu
+// command" in ARCHITECTURE.md): every corner of every face of every LOD one
+// unit along X and a little along Z, which the rounding pass takes back.
+bool ShiftCornersForRecipeTest(State& state) {
+    for (Mesh& mesh : state.Meshes)
+        for (MeshLOD& lod : mesh.LODs)
+            for (Face& face : lod.Faces)
+                for (FaceVertex& corner : face.Vertices) {
+                    corner.Position.X += 1;
+                    corner.Position.Z += 0.00001f;
+                }
+    return state.MeshCount() > 0;
+}
+
+// The recipe's row for a Fix that moves corners gives a command whose faces'
+// and LODs' centres are computed anew, the zoom kept and the corners
+// rounded, and whose mesh panel, face panel and vertex lists show them (the
+// next position edit offsets from those centres, the next scale turns
+// around them).
+TEST_F(ModelToolsTest, ACornerMovingFixFromTheRecipesRowShowsTheNewCentres) {
+    AddModelChange(W(), {ToolMenu::Fix, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::GeometryIfChanged,
+                         RefreshLevel::Mesh, kDefault, Changes<ShiftCornersForRecipeTest>});
+    h.refreshers->fill = true;
+    Mesh mesh = MeshOf({Square(0, 0, 0, 2, 2001), Square(4, 0, 0, 2, 2002)}, 1001);
+    mesh.LODs[0].Selected = -1;
+    mesh.LODs[0].Faces[1].Selected = -1;
+    h.Load({mesh});
+    G().meshlist->SetListIndex(0);
+    ShowCurrentItem(W(), ItemList::Mesh);  // facelist written, its selected face current and shown
+    ASSERT_EQ(G().Xfacetext->Text(), "5");
+    ASSERT_EQ(G().Xmeshtext->Text(), "3");
+    S().ViewHalfExtent = 99;  // the user's zoom
+    S().ModelChanged = kNoUnsavedChanges;
+    h.refreshers->calls.clear();
+
+    Item("shiftcornersmenu")->trigger();
+
+    const MeshLOD& lod = M(0).LODs[0];
+    EXPECT_EQ(lod.Faces[1].Center, (Vector3{6, 1, 0}));
+    EXPECT_EQ(lod.Faces[0].BoundsMax, (Vector3{3, 2, 0}));
+    EXPECT_EQ(lod.Center, (Vector3{4, 1, 0}));
+    EXPECT_EQ(S().ModelBoundsMax.X, 7.0f);
+    EXPECT_EQ(lod.Faces[1].Vertices[2].Position, (Vector3{7, 2, 0}));  // rounded
+    EXPECT_EQ(S().ViewHalfExtent, 99.0);
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
+    // The panels show the new centres and corners.
+    EXPECT_EQ(G().Xmeshtext->Text(), "4");
+    EXPECT_EQ(G().Xfacetext->Text(), "6");
+    EXPECT_EQ(G().Zfacetext->Text(), "0");
+    EXPECT_EQ(G().facelist->ListIndex(), 1);
+    EXPECT_EQ(G().Xvertexlist->List(0), MakeListRow(RowKind::VertexRow, 0, 1, 0, 5));
+    EXPECT_EQ(Steps(),
+              (Calls{"MeshScreens(0,0)", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "CreateCall"}));
+
+    // An empty model keeps its flag.
+    S().Meshes.clear();
+    S().MeshNames.clear();
+    G().meshlist->Clear();
+    S().ModelChanged = kNoUnsavedChanges;
+    Item("shiftcornersmenu")->trigger();
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
+}
+
+// A row whose kind fixes another refresh level than the row's, or refreshes
+// nothing where the row hands over its own, is refused as it is bound, while
+// the menus are built: no item is added.
+TEST_F(ModelToolsTest, ARowWithALevelItsKindDoesNotTakeIsRefusedAsItIsBound) {
+    for (const ModelChange& row :
+         {ModelChange{ToolMenu::Fix, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::GeometryIfChanged,
+                      RefreshLevel::Face, kDefault, Changes<ShiftCornersForRecipeTest>},
+          ModelChange{ToolMenu::Fix, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::FaceListFix,
+                      RefreshLevel::Mesh, kDefault, Changes<ShiftCornersForRecipeTest>},
+          ModelChange{ToolMenu::Calculate, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::Mode, kOwn,
+                      kDefault, Changes<ShiftCornersForRecipeTest>}}) {
+        const int items = static_cast<int>(W().fixmenu->actions().size() + W().calculatemenu->actions().size());
+        EXPECT_THROW(AddModelChange(W(), row), std::logic_error) << static_cast<int>(row.kind);
+        EXPECT_EQ(W().fixmenu->actions().size() + W().calculatemenu->actions().size(), items);
     }
 }
 

@@ -26,6 +26,7 @@
 #include "hitzone/gui/frmtransformation.h"
 #include "model/bitmap_file.h"
 #include "panel_oracle.h"
+#include "post_edit_faults.h"
 #include "project/project_file.h"
 #include "ui/units.h"
 #include "util/file_io.h"
@@ -413,6 +414,9 @@ protected:
         return chosen;
     }
 
+    // What EndEdit tells of a command's faults (an own refresh without
+    // refreshers), from the set-up on.
+    guitest::PostEditFaultLog faults;
     ui::ScriptedDialogs dialogs;  // answers of the step under way
     ViewHarness h;
     std::string start;
@@ -678,10 +682,12 @@ void PanelOracleTest::BuildSteps() {
     ButtonStep("frmtexture removecolor click", {trans.removecolor, illum.removecolor});
 }
 
-// Every step of the walk: the panels as a fresh refresh shows them, and no
-// selection without its current item shown. A difference names the step,
-// what it did and the control.
+// Every step of the walk: the panels as a fresh refresh shows them, no
+// selection without its current item shown, and no fault of the command
+// told by its post-edit steps. A difference names the step, what it did and
+// the control.
 TEST_F(PanelOracleTest, EveryStepLeavesThePanelsAsAFreshRefreshShowsThem) {
+    for (const std::string& fault : faults.Take()) ADD_FAILURE() << "setting up: " << fault;
     BuildSteps();
     constexpr int kSteps = 300;
     constexpr size_t kFindingsTold = 8;
@@ -701,6 +707,7 @@ TEST_F(PanelOracleTest, EveryStepLeavesThePanelsAsAFreshRefreshShowsThem) {
         walked.push_back(step.name);
 
         std::vector<std::string> found = SelectionWithoutShownItem(W());
+        for (const std::string& fault : faults.Take()) found.push_back("post-edit steps: " + fault);
         const paneloracle::PanelView shown = ReadPanels(W());
         RefreshAfresh(W());
         for (const std::string& line : Differences(shown, ReadPanels(W()))) found.push_back(line);

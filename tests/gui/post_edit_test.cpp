@@ -12,6 +12,7 @@
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "model/rounding.h"
+#include "post_edit_faults.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -209,6 +210,102 @@ TEST_F(PostEditTest, EndEditRunsTheRowsFirstAndEachCalculatorWithItsRoundingAndR
     }
 }
 
+// What an edit hands over runs in its place among the steps of its kind, as
+// EndEdit takes it from the outcome: the rows first (after open's reset);
+// the calculators after the bounds pass and before the rounding pass; the
+// own refresh after the rounding pass or, when the edit asks and has
+// calculators, right after the bounds pass (without calculators it keeps its
+// place).
+TEST_F(PostEditTest, WhatTheEditHandsOverRunsInItsPlace) {
+    float& u = S().Meshes[0].LODs[0].Faces[0].Vertices[1].U;
+    // Where the sequence stands, read from the model: the bounds pass fits
+    // ViewHalfExtent to it (3 before, 50 after), the rounding pass rounds u.
+    const auto where = [&] {
+        if (S().ViewHalfExtent == 3) return std::string(" before the bounds");
+        return std::string(u != RoundToFourDecimals(u) ? " before the rounding" : " after the rounding");
+    };
+    struct Case {
+        EditKind kind;
+        bool rows, calculate, refreshFirst;
+        Calls expected;
+    };
+    const std::vector<Case> cases{
+        {EditKind::Import,
+         true,
+         false,
+         false,
+         {"rows before the bounds", "own refresh after the rounding", "CreateCall"}},
+        {EditKind::Import,
+         false,
+         true,
+         false,
+         {"calculate before the rounding", "own refresh after the rounding", "CreateCall"}},
+        {EditKind::Import,
+         false,
+         true,
+         true,
+         {"own refresh before the rounding", "calculate before the rounding", "CreateCall"}},
+        {EditKind::Import,
+         true,
+         true,
+         false,
+         {"rows before the bounds", "calculate before the rounding", "own refresh after the rounding", "CreateCall"}},
+        {EditKind::Import, false, false, true, {"own refresh after the rounding", "CreateCall"}},
+        // Open's reset empties the lists and blanks the panels before its rows
+        // fill them; it has no refresh of its own.
+        {EditKind::ProjectOpen,
+         true,
+         false,
+         false,
+         {"MeshScreens(-1,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)", "HardpointScreens(-1,-1)",
+          "EngineGlowScreens(-1,-1)", "rows before the bounds", "CreateCall"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + (c.rows ? " rows" : "") +
+                     (c.calculate ? " calculators" : "") + (c.refreshFirst ? " refresh first" : ""));
+        S().ViewHalfExtent = 3;
+        S().Meshes[0].LODs[0].Faces[1].Vertices[2].Position.Y = 50;
+        u = 0.123456f;
+        Recorded().clear();
+        EditOutcome outcome;
+        if (c.rows) outcome.Rows = [&] { Recorded().push_back("rows" + where()); };
+        if (c.calculate)
+            outcome.Calculators.push_back([&]() -> std::function<void()> {
+                Recorded().push_back("calculate" + where());
+                u = 0.654321f;
+                return {};
+            });
+        outcome.RefreshBeforeCalculators = c.refreshFirst;
+        if (c.kind == EditKind::Import) outcome.Refresh = [&] { Recorded().push_back("own refresh" + where()); };
+        EndEdit(*harness.window, StepsFor(c.kind), outcome);
+        EXPECT_EQ(Recorded(), c.expected);
+        EXPECT_DOUBLE_EQ(S().ViewHalfExtent, 50);
+        EXPECT_FALSE(u != RoundToFourDecimals(u));
+    }
+}
+
+// An edit whose kind refreshes in its own way but that hands over no
+// refreshers is a fault of its command, which the tests that run every
+// command catch: EndEdit tells it as a warning and runs the other steps,
+// never stopping the user's command.
+TEST_F(PostEditTest, AnOwnRefreshWithoutRefreshersIsToldAndTheOtherStepsRun) {
+    guitest::PostEditFaultLog faults;
+    S().ModelChanged = kNoUnsavedChanges;
+    const PostEditSteps steps = StepsFor(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own);
+    EXPECT_NO_THROW(EndEdit(*harness.window, steps, {}));
+    EXPECT_EQ(Recorded(), (Calls{"CreateCall"}));
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
+    EXPECT_EQ(faults.Take(),
+              (std::vector<std::string>{"a command that refreshes in its own way handed over no refreshers"}));
+
+    Recorded().clear();
+    EditOutcome outcome;
+    outcome.Refresh = [&] { Recorded().push_back("own refresh"); };
+    EndEdit(*harness.window, steps, outcome);
+    EXPECT_EQ(Recorded(), (Calls{"own refresh", "CreateCall"}));
+    EXPECT_TRUE(faults.Take().empty());
+}
+
 // New and open begin with the reset: meshlist and both texture lists
 // emptied, then the panels blanked (new: the mesh, face and vertex panels at
 // the first LOD; open: every panel at the current LOD), before the rows
@@ -284,6 +381,20 @@ TEST_F(PostEditTest, ABoxRowThatWouldDropItsOwnRefreshIsRefusedWhenBound) {
     EXPECT_NO_THROW(BindValueBoxes(*harness.window, {{&box, kPlainBox, EditKind::HitzoneBox, RefreshLevel::None, apply}}));
     EXPECT_TRUE(box.KeyDown);
     EXPECT_FALSE(applied);
+}
+
+// A row naming a refresh level that its kind does not take (the kind fixes
+// another, or refreshes nothing) is refused alike when bound.
+TEST_F(PostEditTest, ABoxRowWithALevelItsKindDoesNotTakeIsRefusedWhenBound) {
+    const auto apply = [](frmmirvak&, const std::string&) { return EditOutcome{}; };
+    for (const auto& [kind, level] :
+         {std::pair{EditKind::HitzoneBox, RefreshLevel::Mesh}, std::pair{EditKind::LODDistanceBox, RefreshLevel::Face},
+          std::pair{EditKind::SoftwareVectorBox, RefreshLevel::Vertex}}) {
+        ui::TextBox box;
+        EXPECT_THROW(BindValueBoxes(*harness.window, {{&box, kPlainBox, kind, level, apply}}), std::logic_error)
+            << static_cast<int>(kind);
+        EXPECT_FALSE(box.KeyDown);
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/gui/frmmirvak.h"
 #include "app/gui/startup.h"
 #include "app/gui/tool_window.h"
+#include "app/gui/toolbars.h"
 #include "core/file_test_util.h"
 #include "core/project_test_util.h"
 #include "core/texture_test_util.h"
@@ -850,16 +851,75 @@ TEST_F(ProjectCommandsTest, OpenAndMergeBuildTheSceneOnceAtTheEnd) {
     const std::string mine = WriteProject(start + "/mine", SmallModel(2, 2, "m"));
     harness->RecordScenesAndDraws();
     Open(mine);
-    // The toolbar presses (and the activation of the geometry window) rebuild
-    // the scene with the old model; after the refreshers blank the panels,
-    // the new model's scene is built once.
-    const auto blanked = std::find(Calls().begin(), Calls().end(), "EngineGlowScreens(-1,-1)");
-    ASSERT_NE(blanked, Calls().end());
-    EXPECT_EQ(std::vector<std::string>(blanked + 1, Calls().end()),
-              (std::vector<std::string>{"TextureScreens(0)", "CreateCall"}));
+    // Open sets the modes its toolbar buttons would and ends once: the panels
+    // blanked, the texture window shown from the new rows, the new model's
+    // scene built once; no scene of the old model before.
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"MeshScreens(-1,0)", "FaceScreens(-1,0,-1)",
+                                                 "VertexScreens(-1,0,-1,-1)", "HardpointScreens(-1,-1)",
+                                                 "EngineGlowScreens(-1,-1)", "TextureScreens(0)", "CreateCall"}));
     Calls().clear();
     Merge(WriteProject(start + "/theirs", SmallModel(1, 1, "o")));
     EXPECT_EQ(Calls(), (std::vector<std::string>{"TextureScreens(0)", "CreateCall"}));
+}
+
+// New and open leave the geometry window in front at the mesh level, its
+// geometry panel shown, with the toolbar buttons pressed as a click on each
+// leaves them, from whatever window, level and panel were in front; they end
+// once, with their own steps: no scene is built for the old model, and the
+// activation of the geometry window does not end on its own.
+TEST_F(ProjectCommandsTest, NewAndOpenSetTheModesAndEndOnce) {
+    const std::string mine = WriteProject(start + "/mine", SmallModel(2, 2, "m"));
+    OpenStartProject();
+    S().ModelChanged = kNoUnsavedChanges;
+    harness->RecordScenesAndDraws();
+    frmmirvak& w = Window();
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases{
+        {"new",
+         [&] { New("fresh"); },
+         {"MeshScreens(-1,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)", "CreateCall"}},
+        {"open",
+         [&] { Open(mine); },
+         {"MeshScreens(-1,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)", "HardpointScreens(-1,-1)",
+          "EngineGlowScreens(-1,-1)", "TextureScreens(0)", "CreateCall"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Another window, level and panel in front, as the user left them.
+        w.EnableModelCommands();
+        w.dispbar->Press("face");
+        w.propbar->Press("subtexture");
+        w.propbar->Press("hardpoint");
+        ASSERT_EQ(S().ToolWindow.Text(), "hardpoint");
+        ASSERT_EQ(S().SelectionLevel.Text(), "face");
+        ASSERT_EQ(S().GeometryPanel.Text(), "texture");
+        Calls().clear();
+
+        c.run();
+        EXPECT_EQ(Calls(), c.calls);
+        EXPECT_EQ(S().ToolWindow.Text(), "geometry");
+        EXPECT_EQ(S().GeometryPanel.Text(), "geometry");
+        EXPECT_EQ(S().SelectionLevel.Text(), "mesh");
+        for (int i = 1; i <= 6; ++i) EXPECT_EQ(w.propbar->Value(i), i == 1) << "propbar " << i;
+        EXPECT_TRUE(w.propbar->Value(propbar_index::SubGeometry));
+        EXPECT_FALSE(w.propbar->Value(propbar_index::SubTexture));
+        for (int i : {dispbar_index::Mesh, dispbar_index::Face, dispbar_index::Vertex})
+            EXPECT_EQ(w.dispbar->Value(i), i == dispbar_index::Mesh) << "dispbar " << i;
+        EXPECT_TRUE(w.propbar->ButtonVisible(propbar_index::SubGeometry));
+        EXPECT_FALSE(w.propbar->ButtonVisible(propbar_index::SubTransparency));
+        EXPECT_TRUE(w.propbar->ButtonEnabled(propbar_index::Hitzone));
+        EXPECT_FALSE(w.propbar->ButtonEnabled(propbar_index::SubTexture));
+        // The mesh level's controls shown, the face level's hidden.
+        EXPECT_FALSE(Geometry().meshlist->isHidden());
+        EXPECT_FALSE(Geometry().Xmeshtext->isHidden());
+        EXPECT_TRUE(Geometry().facelist->isHidden());
+        EXPECT_TRUE(Geometry().Xvertexlist->isHidden());
+        EXPECT_EQ(w.geometryWindow->Shown(), std::string(c.name) == "open");
+    }
 }
 
 TEST_F(ProjectCommandsTest, MergingItsOwnFileKeepsTheBitmapsWhole) {

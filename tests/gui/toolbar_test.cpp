@@ -320,6 +320,25 @@ TEST_F(ToolbarButtonsTest, UngroupedButtonsOnlyRebuildTheScene) {
     EXPECT_TRUE(lodRefreshes.empty());
 }
 
+// A tool window's button brings the window in front with the modes its
+// activation sets and ends the click once: the activation the click raises
+// ends nothing of its own. A window the user brings in front otherwise ends
+// its activation as a mode change.
+TEST_F(ToolbarButtonsTest, AToolWindowButtonEndsOnce) {
+    for (const char* key : {"texture", "hitzone", "rotation", "hardpoint", "engine glow", "geometry", "geometry"}) {
+        const int builds = sceneBuilds;
+        window->propbar->Press(key);
+        EXPECT_EQ(sceneBuilds, builds + 1) << key;
+        EXPECT_EQ(state.ToolWindow.Text(), key);
+        EXPECT_TRUE(window->ToolWindows()[static_cast<size_t>(window->propbar->IndexOf(key) - 1)]->IsActive()) << key;
+    }
+    const int builds = sceneBuilds;
+    window->textureWindow->Show();
+    EXPECT_EQ(sceneBuilds, builds + 1);
+    EXPECT_EQ(state.ToolWindow, kTextureTool);
+    EXPECT_EQ(Pressed(*window->propbar, {1, 2, 3, 4, 5, 6}), (std::set<int>{2}));
+}
+
 // Both LOD buttons refresh the lists for their LOD, also when already chosen;
 // no other button does.
 TEST_F(ToolbarButtonsTest, LODButtonsRefreshTheListsForTheirLOD) {

@@ -332,6 +332,11 @@ void frmmirvak::LayoutWindows(int w, int h) {
 }
 
 void frmmirvak::propbar_ButtonClick(int index) {
+    SetPanelMode(index);
+    EndEdit(*this, StepsFor(EditKind::Mode), {});
+}
+
+void frmmirvak::SetPanelMode(int index) {
     const std::string key = propbar->Key(index);
     // The tool-window buttons' keys are the ToolWindow values of their windows.
     const std::array<ToolWindowForm*, 6> windows = ToolWindows();
@@ -339,20 +344,7 @@ void frmmirvak::propbar_ButtonClick(int index) {
                                    [&](const ToolWindowForm* w) { return w->ToolValues().toolWindow.Text() == key; });
 
     if (tool != windows.end()) {
-        for (int i = pb::Geometry; i <= pb::EngineGlow; ++i) propbar->SetValue(i, false);
-        propbar->SetValue(index, true);
-        ToolWindowForm* window = *tool;
-        state.ToolWindow = window->ToolValues().toolWindow;
-        window->Show();
-        window->BringToFront();
-        window->SetFocus();
-        window->RestoreNormal();
-        const bool geometry = state.ToolWindow == kGeometryTool;
-        const bool texture = state.ToolWindow == kTextureTool;
-        propbar->SetButtonVisible(pb::SubGeometry, geometry);
-        propbar->SetButtonVisible(pb::SubTexture, geometry);
-        propbar->SetButtonVisible(pb::SubTransparency, texture);
-        propbar->SetButtonVisible(pb::SubIllumination, texture);
+        (*tool)->ShowActive();
     } else if (key == "subgeometry") {
         geometryWindow->geometrysubframe->BringToFront();
         state.GeometryPanel = kGeometrySubpanel;
@@ -374,7 +366,6 @@ void frmmirvak::propbar_ButtonClick(int index) {
         propbar->SetValue(pb::SubTransparency, false);
         propbar->SetValue(pb::SubIllumination, true);
     }
-    EndEdit(*this, StepsFor(EditKind::Mode), {});
 }
 
 void frmmirvak::SetShown(const std::vector<QWidget*>& set, bool shown) {
@@ -382,6 +373,15 @@ void frmmirvak::SetShown(const std::vector<QWidget*>& set, bool shown) {
 }
 
 void frmmirvak::dispbar_ButtonClick(int index) {
+    SetDisplayMode(index);
+    // The LOD buttons settle the lists' rows in their own ending.
+    if (dispbar->Tag(index) == "lodgroup")
+        ShowSelectionAtLOD(*this);
+    else
+        EndEdit(*this, StepsFor(EditKind::Mode), {});
+}
+
+void frmmirvak::SetDisplayMode(int index) {
     const std::string tag = dispbar->Tag(index);
     const std::string key = dispbar->Key(index);
     const bool grouped = tag == "lodgroup" || tag == "geogroup" || tag == "rendergroup" || tag == "normalgroup";
@@ -393,8 +393,6 @@ void frmmirvak::dispbar_ButtonClick(int index) {
 
     if (tag == "lodgroup") {
         state.CurrentLOD = key == "low level" ? kLowLOD : kHighLOD;
-        ShowSelectionAtLOD(*this);
-        return;
     } else if (tag == "geogroup") {
         if (key == "mesh") {
             SetShown(meshSet_, true);
@@ -447,7 +445,6 @@ void frmmirvak::dispbar_ButtonClick(int index) {
     } else if (tag == "normalgroup") {
         state.NormalsMode = key == "no norm" ? kHideNormals : kShowNormals;
     }
-    EndEdit(*this, StepsFor(EditKind::Mode), {});
 }
 
 Options frmmirvak::CurrentOptions() const {

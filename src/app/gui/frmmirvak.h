@@ -147,6 +147,13 @@ public:
     void LayoutWindows(int w, int h);
     void propbar_ButtonClick(int index);
     void dispbar_ButtonClick(int index);
+    // What a click on the toolbar button at index sets, without the
+    // post-edit steps that end the click: the button pressed as the click
+    // leaves it, with the others of its group; the mode; the windows, panels
+    // and controls that show it (a tool window in front through its
+    // ShowActive). New and open set their modes so and end once.
+    void SetPanelMode(int index);
+    void SetDisplayMode(int index);
     void ColorItem_Click(ColorIndex which);
     void alldrawingmenu_Click();
     void frontdrawingmenu_Click();

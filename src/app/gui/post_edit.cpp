@@ -15,6 +15,8 @@
 
 namespace mirvak {
 
+Q_LOGGING_CATEGORY(PostEditFaults, "mirvak.postedit")
+
 namespace {
 
 class WindowActions : public PostEditActions {
@@ -79,7 +81,10 @@ public:
 
     void Refresh(RefreshLevel level) override {
         if (level == RefreshLevel::Own) {
-            if (outcome_.Refresh) outcome_.Refresh();
+            if (outcome_.Refresh)
+                outcome_.Refresh();
+            else
+                qCWarning(PostEditFaults, "a command that refreshes in its own way handed over no refreshers");
             return;
         }
         switch (level) {

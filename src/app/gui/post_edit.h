@@ -9,6 +9,7 @@
 //   EndEdit(window, steps, outcome, Xmeshtext);
 #pragma once
 
+#include <QLoggingCategory>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -74,7 +75,9 @@ struct EditOutcome {
 //    from the same model);
 //  - refresh: the refreshers through ShowItem (app/gui/current_items.h), for
 //    the current rows at the current LOD; RefreshLevel::Own runs the
-//    outcome's Refresh;
+//    outcome's Refresh (an outcome without one is the command's fault, told
+//    as a warning of PostEditFaults and passed over: the panels keep what
+//    they showed, the other steps run);
 //  - box repaint: editedBox at once; the view's repaint request is held
 //    back from the start of the steps until then (ViewControl::RepaintHold);
 //  - scene: frmmirvak::CreateCall; view repaint: at once.
@@ -82,5 +85,10 @@ struct EditOutcome {
 // without refreshers (a benchmark's) the refresh shows nothing.
 void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome,
              ui::TextBox* editedBox = nullptr);
+
+// The faults of a command that EndEdit finds, category "mirvak.postedit":
+// warnings on the standard error, never a stop in the user's command. The
+// tests that run every command fail on them.
+Q_DECLARE_LOGGING_CATEGORY(PostEditFaults)
 
 }  // namespace mirvak

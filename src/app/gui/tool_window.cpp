@@ -1,5 +1,6 @@
 #include "app/gui/tool_window.h"
 
+#include <QScopedValueRollback>
 #include <QString>
 #include <utility>
 
@@ -20,7 +21,7 @@ ToolWindowForm::ToolWindowForm(State& state, Values values, QWidget* parent)
     Resize = [this] { Form_Resize(); };
 }
 
-void ToolWindowForm::Form_Activate() {
+void ToolWindowForm::ActivateModes() {
     if (propbar != nullptr) {
         for (int i = propbar_index::Geometry; i <= propbar_index::EngineGlow; ++i) propbar->SetValue(i, false);
         propbar->SetValue(values_.ownButton, true);
@@ -29,7 +30,20 @@ void ToolWindowForm::Form_Activate() {
     if (propbar != nullptr) {
         for (int i = 0; i < 4; ++i) propbar->SetButtonVisible(propbar_index::SubGeometry + i, values_.panelButtons[i]);
     }
-    if (Activated) Activated();
+}
+
+void ToolWindowForm::ShowActive() {
+    const QScopedValueRollback hold(holdActivated_, true);
+    ActivateModes();
+    Show();
+    BringToFront();
+    SetFocus();
+    RestoreNormal();
+}
+
+void ToolWindowForm::Form_Activate() {
+    ActivateModes();
+    if (Activated && !holdActivated_) Activated();
 }
 
 void ToolWindowForm::Form_KeyDown(int /*keyCode*/, int /*shift*/) {

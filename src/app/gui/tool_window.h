@@ -3,9 +3,11 @@
 // preview on. Each window gives its values (its key for ToolWindow, its own
 // panel-toolbar button, which panel buttons it shows) and the frame does the
 // rest:
-//  - Activate releases propbar's six tool-window buttons, presses the
-//    window's own, sets State::ToolWindow, shows or hides the four panel
-//    buttons and runs the Activated hook;
+//  - Activate sets the modes of the window in front (ActivateModes:
+//    propbar's six tool-window buttons released but the window's own,
+//    State::ToolWindow, the four panel buttons shown or hidden) and runs the
+//    Activated hook; the window's propbar button shows it with the same
+//    modes (ShowActive) and ends the click itself;
 //  - the form's KeyDown adds 1 to State::KeyRepeatCount, its KeyUp sets it to
 //    0 (not for windows that do not count keys); an auto-repeat release is no
 //    KeyUp;
@@ -42,12 +44,23 @@ public:
     State& state;
 
     // Set by the main window: its panel toolbar, and the end of Activate
-    // (the post-edit steps of a mode change: the scene rebuilt). Either may
+    // (the post-edit steps of a mode change: the scene rebuilt), which a
+    // window brought in front by ShowActive leaves to its caller. Either may
     // stay unset; the steps that need it are then skipped.
     ui::Toolbar* propbar = nullptr;
     std::function<void()> Activated;
 
     const Values& ToolValues() const { return values_; }
+
+    // The modes of this window being the one in front: propbar's six
+    // tool-window buttons released and its own pressed, State::ToolWindow,
+    // the four panel buttons shown as the window shows them.
+    void ActivateModes();
+    // The window in front as its propbar button brings it: ActivateModes,
+    // then shown, raised, active with the focus, restored from minimised or
+    // maximised. The Activate this raises runs no Activated hook: the caller
+    // ends the mode change once.
+    void ShowActive();
 
     // The window's handlers (connected to the form's events).
     void Form_Activate();
@@ -64,6 +77,7 @@ protected:
 private:
     Values values_;
     ui::Frame* contentFrame_ = nullptr;
+    bool holdActivated_ = false;  // while ShowActive runs
 };
 
 // Helpers the tool windows use to build their controls in their design state.

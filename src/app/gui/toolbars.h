@@ -15,6 +15,9 @@ namespace dispbar_index {
 inline constexpr int Placeholder = 1;
 inline constexpr int HighLevel = 2;
 inline constexpr int LowLevel = 3;
+inline constexpr int Mesh = 6;
+inline constexpr int Face = 7;
+inline constexpr int Vertex = 8;
 inline constexpr int Count = 16;
 }  // namespace dispbar_index
 

@@ -7,6 +7,7 @@
 #include "app/gui/import_runner.h"
 #include "app/gui/post_edit.h"
 #include "app/gui/tool_window.h"
+#include "app/gui/toolbars.h"
 #include "geometry/gui/frmgeometry.h"
 #include "project/project_file.h"
 #include "project/project_load.h"
@@ -38,19 +39,20 @@ std::string Caption(const std::string& fileTitle) { return "Mirvak v1.1 <" + fil
 
 // What new and open do alike before the model is put in place, with the old
 // model still there: the caption, the File menu's items, the geometry window
-// in front at the mesh level as the three toolbar buttons make it, the
-// project folder and the bitmap list's folder. A new project has no model to
-// work on: its model commands go off and its tool windows hide; an opened
-// one's come on before the buttons are pressed. The lists and panels are
+// in front at the mesh level with the modes its three toolbar buttons set
+// (the buttons are not clicked: the command ends once, with its own steps),
+// the project folder and the bitmap list's folder. A new project has no
+// model to work on: its model commands go off and its tool windows hide; an
+// opened one's come on before the modes are set. The lists and panels are
 // emptied by the reset step of the kind's post-edit steps.
 void PutProjectInPlace(frmmirvak& window, const std::string& fileTitle, const std::string& folder,
                        bool modelCommands) {
     window.setWindowTitle(ui::LiteralWindowTitle(Caption(fileTitle)));
     if (modelCommands) window.EnableModelCommands();
     for (QAction* item : window.ImportItems()) item->setEnabled(true);
-    window.propbar->Press("geometry");
-    window.propbar->Press("subgeometry");
-    window.dispbar->Press("mesh");
+    window.SetPanelMode(propbar_index::Geometry);
+    window.SetPanelMode(propbar_index::SubGeometry);
+    window.SetDisplayMode(dispbar_index::Mesh);
     if (!modelCommands) {
         for (ToolWindowForm* tool : window.ToolWindows()) tool->Hide();
         window.DisableModelCommands();

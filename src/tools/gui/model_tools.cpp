@@ -100,16 +100,13 @@ std::function<void()> Calculate(frmmirvak& main, Calculator which, int32_t start
     return {};
 }
 
-namespace {
-
-// What a tool that changes the model reports, from its core function: true
-// when it changed something.
-template <bool (*change)(State&)>
-EditOutcome Changes(frmmirvak& main) {
+EditOutcome ChangeOutcome(frmmirvak& main, bool (*change)(State&)) {
     EditOutcome outcome;
     outcome.Changed = change(main.state);
     return outcome;
 }
+
+namespace {
 
 // A calculator from mesh 0 on, with the refresher of what it computed.
 template <Calculator which>
@@ -153,29 +150,6 @@ void ShowErrorCheck(frmmirvak& main) {
     errors.errorlist->setFocus();
     if (report.Beep) ui::CurrentDialogs().Beep();
 }
-
-enum class ToolMenu { Calculate, Fix };
-enum class ItemState { Enabled, Disabled };
-enum class Pointer { Default, Hourglass };  // while the tool runs and until the scene is built
-
-// A tool that changes the model: its item, and what the runner
-// (RunModelChange) needs to run it and end it.
-struct ModelChange {
-    ToolMenu menu;
-    const char* caption;
-    const char* name;  // the item's object name
-    ItemState state;
-    EditKind kind;         // the steps that end it
-    RefreshLevel refresh;  // Own: the refreshers the tool hands over
-    Pointer pointer;
-    EditOutcome (*change)(frmmirvak& main);
-};
-
-constexpr RefreshLevel kOwn = RefreshLevel::Own;
-constexpr ItemState kEnabled = ItemState::Enabled;
-constexpr ItemState kDisabled = ItemState::Disabled;
-constexpr Pointer kHourglass = Pointer::Hourglass;
-constexpr Pointer kDefault = Pointer::Default;
 
 // In menu order.
 const ModelChange kModelChanges[] = {
@@ -225,16 +199,17 @@ void RunModelChange(frmmirvak& main, const ModelChange& tool, const PostEditStep
 
 }  // namespace
 
+void AddModelChange(frmmirvak& main, const ModelChange& tool) {
+    // The row's steps, taken once here: a row whose kind refuses its level is
+    // refused while the menus are built, not on a user's click.
+    const PostEditSteps steps = StepsFor(tool.kind, EditTrigger::Other, tool.refresh);
+    QMenu* menu = tool.menu == ToolMenu::Calculate ? main.calculatemenu : main.fixmenu;
+    QAction* item = ui::AddMenuItem(menu, tool.caption, tool.name, tool.state == ItemState::Enabled);
+    QObject::connect(item, &QAction::triggered, &main, [&main, tool, steps] { RunModelChange(main, tool, steps); });
+}
+
 void BuildModelTools(frmmirvak& main) {
-    // Each row's steps, taken once here: a row whose kind would drop its own
-    // refresh is refused while the menus are built, not on a user's click.
-    for (const ModelChange& tool : kModelChanges) {
-        const PostEditSteps steps = StepsFor(tool.kind, EditTrigger::Other, tool.refresh);
-        QMenu* menu = tool.menu == ToolMenu::Calculate ? main.calculatemenu : main.fixmenu;
-        QAction* item = ui::AddMenuItem(menu, tool.caption, tool.name, tool.state == ItemState::Enabled);
-        QObject::connect(item, &QAction::triggered, &main,
-                         [&main, &tool, steps] { RunModelChange(main, tool, steps); });
-    }
+    for (const ModelChange& tool : kModelChanges) AddModelChange(main, tool);
     for (const ModelReport& tool : kModelReports) {
         QAction* item = ui::AddMenuItem(main.infomenu, tool.caption, tool.name);
         QObject::connect(item, &QAction::triggered, &main, [&main, &tool] { tool.show(main); });

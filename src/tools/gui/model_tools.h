@@ -3,13 +3,13 @@
 // items and binds them. Each tool works on the whole model, whatever the
 // selection, the meshes' visibility and the current LOD.
 //  - A tool that changes the model (Calculate, Fix) is a core function run
-//    by one runner with what its row gives: the hourglass pointer while it
-//    runs and until the scene is built, when the row asks for it; BeginEdit
-//    of the row's kind when the model has a mesh (an empty model keeps its
-//    unsaved-changes flag); the tool; EndEdit with StepsFor(the row's kind,
-//    EditTrigger::Other, the row's refresh level) and what the tool reports
-//    (whether it changed something, and for RefreshLevel::Own its
-//    refreshers).
+//    by one runner with what its row (ModelChange) gives: the hourglass
+//    pointer while it runs and until the scene is built, when the row asks
+//    for it; BeginEdit of the row's kind when the model has a mesh (an empty
+//    model keeps its unsaved-changes flag); the tool; EndEdit with
+//    StepsFor(the row's kind, EditTrigger::Other, the row's refresh level)
+//    and what the tool reports (whether it worked on a mesh, and for
+//    RefreshLevel::Own its refreshers).
 //  - A tool that reports on the model (Info) shows its report and changes
 //    nothing: no post-edit step runs.
 #pragma once
@@ -17,16 +17,57 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/gui/post_edit.h"
+
 namespace mirvak {
 
 class frmmirvak;
+struct State;
+
+enum class ToolMenu { Calculate, Fix };
+enum class ItemState { Enabled, Disabled };
+enum class Pointer { Default, Hourglass };  // while the tool runs and until the scene is built
+
+// A tool that changes the model: its item, and what the runner needs to run
+// it and end it. A row of the table in model_tools.cpp.
+struct ModelChange {
+    ToolMenu menu;
+    const char* caption;
+    const char* name;  // the item's object name
+    ItemState state;
+    EditKind kind;         // the steps that end it
+    RefreshLevel refresh;  // Own: the refreshers the tool hands over
+    Pointer pointer;
+    EditOutcome (*change)(frmmirvak& main);
+};
+
+inline constexpr RefreshLevel kOwn = RefreshLevel::Own;
+inline constexpr ItemState kEnabled = ItemState::Enabled;
+inline constexpr ItemState kDisabled = ItemState::Disabled;
+inline constexpr Pointer kHourglass = Pointer::Hourglass;
+inline constexpr Pointer kDefault = Pointer::Default;
+
+// What a tool that changes the model reports, from its core function: true
+// when it worked on a mesh (false for an empty model). The kinds that mark
+// the model when the command changed something (CommandIfChanged,
+// GeometryIfChanged) mark it then.
+EditOutcome ChangeOutcome(frmmirvak& main, bool (*change)(State&));
+template <bool (*change)(State&)>
+EditOutcome Changes(frmmirvak& main) {
+    return ChangeOutcome(main, change);
+}
 
 // Appends the items of the model tools to the main window's calculatemenu,
 // fixmenu and infomenu, in menu order, with their object names, enabled or
-// not as their rows say, each bound to its command. Run once, while the main
-// window builds its menus; a row whose kind would drop its own refresh is
-// refused then (StepsFor throws).
+// not as their rows say, each bound to its command through AddModelChange.
+// Run once, while the main window builds its menus.
 void BuildModelTools(frmmirvak& main);
+
+// Appends the row's item to its menu, bound to the runner. The row's steps
+// are taken here: a kind that would drop the row's own refresh, or that
+// fixes a level other than the row's, is refused now (StepsFor throws), not
+// on a user's click.
+void AddModelChange(frmmirvak& main, const ModelChange& tool);
 
 // The five calculators of the Calculate menu. The menu runs them from mesh 0
 // on; the OBJ and DXF imports from their first new mesh, in the order face
