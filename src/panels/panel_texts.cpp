@@ -1,7 +1,6 @@
 #include "panels/panel_texts.h"
 
 #include "model/colour_value.h"
-#include "model/value_text.h"
 
 namespace mirvak {
 
@@ -35,28 +34,6 @@ std::array<std::string, 10> MeshPanelTexts(const MeshLOD& level) {
     return out;
 }
 
-std::array<std::string, 16> HitzoneTexts(const Mesh& mesh) {
-    std::array<std::string, 16> out;
-    size_t at = 0;
-    Put(out, at, mesh.HitzoneSpan);
-    Put(out, at, mesh.HitzoneCenter);
-    Put(out, at, mesh.HitzoneMin);
-    Put(out, at, mesh.HitzoneMax);
-    out[at++] = FormatValue(mesh.TargetId);
-    Put(out, at, mesh.TargetPoint);
-    return out;
-}
-
-std::array<std::string, 12> TransformationTexts(const Mesh& mesh) {
-    std::array<std::string, 12> out;
-    size_t at = 0;
-    Put(out, at, mesh.Pivot);
-    Put(out, at, mesh.RotationAxis);
-    Put(out, at, mesh.TranslationAxis);
-    Put(out, at, mesh.ScaleAxis);
-    return out;
-}
-
 std::array<std::string, 18> FacePanelTexts(const Face& face) {
     std::array<std::string, 18> out;
     size_t at = 0;
@@ -83,6 +60,10 @@ std::array<std::string, 26> EngineGlowTexts(const EngineGlow& glow) {
     Put(out, at, glow.Direction3);
     Put(out, at, glow.Direction1);
     return out;
+}
+
+TextOf<CornerValues> ShowsVertexList(int list) {
+    return [list](const CornerValues& corner) { return FormatValue(corner.Values[static_cast<size_t>(list)]); };
 }
 
 int32_t SwatchColour(const RGBA& colour) { return ColourValueOf(colour.R, colour.G, colour.B); }

@@ -11,28 +11,6 @@ std::vector<std::string> V(const std::array<std::string, N>& a) {
 }
 using Texts = std::vector<std::string>;
 
-TEST(PanelTexts, MeshHitzoneAndTransformationBoxes) {
-    Mesh mesh;
-    MeshLOD level;
-    level.Center = {1.5f, -2, 0};
-    level.LODDistance = 0.0001f;
-    mesh.HitzoneSpan = {1, 2, 3};
-    mesh.HitzoneCenter = {4, 5, 6};
-    mesh.HitzoneMin = {-1, -2, -3};
-    mesh.HitzoneMax = {7, 8, 9};
-    mesh.TargetId = -12;
-    mesh.TargetPoint = {0.25f, 0.5f, 0.75f};
-    mesh.Pivot = {10, 11, 12};
-    mesh.RotationAxis = {0, 0, 1};
-    mesh.TranslationAxis = {0, 1, 0};
-    mesh.ScaleAxis = {1, 0, 0};
-
-    EXPECT_EQ(V(MeshPanelTexts(level)), (Texts{"1.5", "-2", "0", "0", "0", "0", "100", "100", "100", "0.0001"}));
-    EXPECT_EQ(V(HitzoneTexts(mesh)),
-              (Texts{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9", "-12", "0.25", "0.5", "0.75"}));
-    EXPECT_EQ(V(TransformationTexts(mesh)), (Texts{"10", "11", "12", "0", "0", "1", "0", "1", "0", "1", "0", "0"}));
-}
-
 TEST(PanelTexts, FacePanelShowsCentreNormalAndSoftwareVectors) {
     Face face;
     face.Center = {-0.5f, 2, 3};

@@ -303,6 +303,34 @@ TEST_F(RefresherTest, MeshScreensShowsTheMeshInThreeWindowsAndRebuildsTheLists) 
     EXPECT_EQ(H().meshtypetext->ListIndex(), 0);
 }
 
+// The texts of the mesh panel's, hitzone's and transformation window's
+// boxes, in the order of the panels: the LOD's centre, "0" in the rotation
+// boxes, "100" in the scale boxes, the LOD distance; span, centre, minimum,
+// maximum, target ID, target point; pivot, rotation, translation, scale.
+TEST_F(RefresherTest, MeshScreensWritesTheMeshHitzoneAndTransformationTexts) {
+    Mesh mesh = MeshOfFaces({QuadAt(0, 0)}, kTrue);
+    MeshLOD& level = mesh.LODs[0];
+    level.Center = {1.5f, -2, 0};
+    level.LODDistance = 0.0001f;
+    mesh.HitzoneSpan = {1, 2, 3};
+    mesh.HitzoneCenter = {4, 5, 6};
+    mesh.HitzoneMin = {-1, -2, -3};
+    mesh.HitzoneMax = {7, 8, 9};
+    mesh.TargetId = -12;
+    mesh.TargetPoint = {0.25f, 0.5f, 0.75f};
+    mesh.Pivot = {10, 11, 12};
+    mesh.RotationAxis = {0, 0, 1};
+    mesh.TranslationAxis = {0, 1, 0};
+    mesh.ScaleAxis = {1, 0, 0};
+    Load({mesh});
+    Screens().MeshScreens(0, 0);
+
+    EXPECT_EQ(TextsOf(MeshBoxes()), (RowTexts{"1.5", "-2", "0", "0", "0", "0", "100", "100", "100", "0.0001"}));
+    EXPECT_EQ(TextsOf(HitzoneBoxes()),
+              (RowTexts{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9", "-12", "0.25", "0.5", "0.75"}));
+    EXPECT_EQ(TextsOf(TransformationBoxes()), (RowTexts{"10", "11", "12", "0", "0", "1", "0", "1", "0", "1", "0", "0"}));
+}
+
 TEST_F(RefresherTest, MeshScreensWithMinusOneBlanksAndEmptiesEverything) {
     LoadThreeMeshes();
     Screens().MeshScreens(0, 0);

@@ -20,6 +20,7 @@
 #include "app/gui/post_edit.h"
 #include "app/gui/refreshers.h"
 #include "app/gui/toolbars.h"
+#include "app/gui/value_box.h"
 #include "geometry/gui/face_panel.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/frmmeshchoice.h"
@@ -248,6 +249,8 @@ void frmmirvak::BindHandlers() {
     BindFacePanel(*this);
     BindVertexPanel(*this);
     BindMeshChoice(*this);
+    // Every tool window's value boxes, from their rows.
+    for (ToolWindowForm* window : ToolWindows()) BindValueBoxes(*this, window->ValueBoxes());
 }
 
 std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {

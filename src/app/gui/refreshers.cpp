@@ -4,8 +4,11 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <variant>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/tool_window.h"
+#include "app/gui/value_box.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/selection_walk.h"
 #include "hardpoint/engine_glow_edit.h"
@@ -66,19 +69,6 @@ std::array<ui::ListBox*, kVertexListCount> VertexLists(frmgeometry& g) {
 std::array<ui::TextBox*, 10> MeshPanelBoxes(frmgeometry& g) {
     return {g.Xmeshtext,      g.Ymeshtext,     g.Zmeshtext,     g.Xmeshangletext, g.Ymeshangletext,
             g.Zmeshangletext, g.Xmeshsizetext, g.Ymeshsizetext, g.Zmeshsizetext,  g.meshloddisttext};
-}
-
-// In the order of HitzoneTexts.
-std::array<ui::TextBox*, 16> HitzoneBoxes(frmhitzone& h) {
-    return {h.Xspantext,    h.Yspantext,   h.Zspantext,   h.Xcentertext, h.Ycentertext, h.Zcentertext,
-            h.Xmintext,     h.Ymintext,    h.Zmintext,    h.Xmaxtext,    h.Ymaxtext,    h.Zmaxtext,
-            h.targetidtext, h.Xtargettext, h.Ytargettext, h.Ztargettext};
-}
-
-// In the order of TransformationTexts.
-std::array<ui::TextBox*, 12> TransformationBoxes(frmtransformation& t) {
-    return {t.Xpivottext, t.Ypivottext, t.Zpivottext, t.Xaxistext,   t.Yaxistext,   t.Zaxistext,
-            t.Xaimtext,   t.Yaimtext,   t.Zaimtext,   t.Xdegreetext, t.Ydegreetext, t.Zdegreetext};
 }
 
 // In the order of FacePanelTexts.
@@ -203,6 +193,34 @@ void SelectItemRow(ui::ListBox& list, RowKind kind, int32_t mesh, int32_t item) 
 
 Refreshers::Refreshers(frmmirvak& main) : main_(main), state_(main.state) {}
 
+template <class Item, class Each>
+void Refreshers::ForBoxesOf(Each&& each) {
+    for (ToolWindowForm* window : main_.ToolWindows())
+        for (const ValueBoxRow& row : window->ValueBoxes())
+            if (const auto* text = std::get_if<TextOf<Item>>(&row.Text)) each(*row.Box, *text);
+}
+
+template <class Item>
+void Refreshers::ShowBoxes(const Item& item) {
+    ForBoxesOf<Item>([&item](ui::TextBox& box, const TextOf<Item>& text) {
+        box.setEnabled(true);
+        box.SetText(text(item));
+    });
+}
+
+template <class Item>
+void Refreshers::EnableBoxes(bool enabled) {
+    ForBoxesOf<Item>([enabled](ui::TextBox& box, const TextOf<Item>&) { box.setEnabled(enabled); });
+}
+
+template <class Item>
+void Refreshers::BlankBoxes() {
+    ForBoxesOf<Item>([](ui::TextBox& box, const TextOf<Item>&) {
+        box.setEnabled(false);
+        box.SetText("");
+    });
+}
+
 ViewControl& Refreshers::View() { return *main_.renderWindow->renderscreen; }
 
 // ---------------------------------------------------------------- mesh
@@ -212,19 +230,14 @@ void Refreshers::BlankMeshPanel() {
     frmhitzone& h = *main_.hitzoneWindow;
     frmtransformation& t = *main_.transformationWindow;
     const auto panelBoxes = MeshPanelBoxes(g);
-    const auto hitzoneBoxes = HitzoneBoxes(h);
-    const auto transformationBoxes = TransformationBoxes(t);
     Enable(panelBoxes, false);
     Enable<QWidget>({g.meshvisiblecheck, g.meshdeletebut, g.meshassignbut, h.meshtypetext, h.exptypetext}, false);
-    Enable(hitzoneBoxes, false);
-    Enable(transformationBoxes, false);
+    BlankBoxes<Mesh>();
     t.rotationanimframe->setEnabled(false);
     Blank(panelBoxes);
     g.meshvisiblecheck->SetValue(0);
     h.meshtypetext->SetListIndex(-1);
     h.exptypetext->SetListIndex(-1);
-    Blank(hitzoneBoxes);
-    Blank(transformationBoxes);
     g.meshlist->SetListIndex(-1);
 }
 
@@ -233,8 +246,6 @@ Refreshers::MeshPanel Refreshers::ShowMeshPanel(int32_t WhichMesh, int32_t Which
     frmhitzone& h = *main_.hitzoneWindow;
     frmtransformation& t = *main_.transformationWindow;
     const auto panelBoxes = MeshPanelBoxes(g);
-    const auto hitzoneBoxes = HitzoneBoxes(h);
-    const auto transformationBoxes = TransformationBoxes(t);
 
     const Mesh* mesh = MeshAtRow(state_, WhichMesh);
     if (!mesh || WhichLOD < 0) return MeshPanel::Failed;
@@ -247,8 +258,7 @@ Refreshers::MeshPanel Refreshers::ShowMeshPanel(int32_t WhichMesh, int32_t Which
 
     Enable(panelBoxes, true);
     Enable<QWidget>({g.meshvisiblecheck, g.meshdeletebut, g.meshassignbut, h.meshtypetext, h.exptypetext}, true);
-    Enable(hitzoneBoxes, true);
-    Enable(transformationBoxes, true);
+    EnableBoxes<Mesh>(true);
     t.rotationanimframe->setEnabled(true);
 
     Write(panelBoxes, MeshPanelTexts(level));
@@ -258,8 +268,7 @@ Refreshers::MeshPanel Refreshers::ShowMeshPanel(int32_t WhichMesh, int32_t Which
     // the mesh is shown all the same and keeps its code until a row is chosen.
     h.meshtypetext->SetListIndex(TypeListRow(mesh->MeshType, h.meshtypetext->ListCount()));
     h.exptypetext->SetListIndex(TypeListRow(mesh->ExplosionType, h.exptypetext->ListCount()));
-    Write(hitzoneBoxes, HitzoneTexts(*mesh));
-    Write(transformationBoxes, TransformationTexts(*mesh));
+    ShowBoxes(*mesh);
     if (WhichMesh >= g.meshlist->ListCount()) return MeshPanel::Failed;
     g.meshlist->SetListIndex(WhichMesh);
     return MeshPanel::Shown;
