@@ -20,10 +20,6 @@ void PutRepeated(std::array<std::string, N>& out, size_t& at, const char* text, 
 
 }  // namespace
 
-std::array<std::string, 3> VectorTexts(const Vector3& v) {
-    return {FormatValue(v.X), FormatValue(v.Y), FormatValue(v.Z)};
-}
-
 std::array<std::string, 10> MeshPanelTexts(const MeshLOD& level) {
     std::array<std::string, 10> out;
     size_t at = 0;
@@ -43,22 +39,6 @@ std::array<std::string, 18> FacePanelTexts(const Face& face) {
     Put(out, at, face.Normal);
     Put(out, at, face.SoftwareVector1);
     Put(out, at, face.SoftwareVector2);
-    return out;
-}
-
-std::array<std::string, 26> EngineGlowTexts(const EngineGlow& glow) {
-    std::array<std::string, 26> out;
-    size_t at = 0;
-    for (const RGBA* c : {&glow.InnerColor, &glow.OuterColor})
-        for (uint8_t component : {c->R, c->G, c->B, c->A}) out[at++] = FormatValue(component);
-    Put(out, at, glow.Position);
-    out[at++] = FormatValue(glow.Width);
-    out[at++] = FormatValue(glow.Height);
-    out[at++] = FormatValue(glow.Length);
-    PutRepeated(out, at, "0", 3);
-    Put(out, at, glow.Direction2);
-    Put(out, at, glow.Direction3);
-    Put(out, at, glow.Direction1);
     return out;
 }
 

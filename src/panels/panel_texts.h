@@ -73,9 +73,6 @@ TextOf<Item> ShowsFixed(std::string text) {
 // The value vertex list `list` shows on the current row.
 TextOf<CornerValues> ShowsVertexList(int list);
 
-// X, Y, Z (I, J, K).
-std::array<std::string, 3> VectorTexts(const Vector3& v);
-
 // The mesh panel of the geometry window: Xmeshtext, Ymeshtext, Zmeshtext
 // (the LOD's centre), the three rotation boxes ("0"), the three scale boxes
 // ("100"), meshloddisttext.
@@ -85,11 +82,6 @@ std::array<std::string, 10> MeshPanelTexts(const MeshLOD& level);
 // centre), the three rotation boxes ("0"), the three scale boxes ("100"),
 // the normal, software vector 1, software vector 2.
 std::array<std::string, 18> FacePanelTexts(const Face& face);
-
-// The engine-glow window: inner R, G, B, A, outer R, G, B, A, position,
-// width, height, length, the three rotation boxes ("0"), then the nine
-// direction boxes: Direction2, Direction3, Direction1 (X, Y, Z each).
-std::array<std::string, 26> EngineGlowTexts(const EngineGlow& glow);
 
 // The swatch colour of an engine-glow colour, as a colour value
 // (R + G * 256 + B * 65536); alpha is not shown.

@@ -32,10 +32,8 @@ TEST(PanelTexts, EngineGlowWithTheAddDefaults) {
     glow.Direction2 = {0, 1, 0};
     glow.Direction3 = {0, 0, 1};
     glow.Direction1 = {1, 0, 0};
-    // Adensity1..Cdensity1 show Direction2, then Direction3, then Direction1.
-    EXPECT_EQ(V(EngineGlowTexts(glow)),
-              (Texts{"128", "255", "255", "255", "255", "128", "128", "128", "1", "2", "3", "4", "5",
-                     "6",   "0",   "0",   "0",   "0",   "1",   "0",   "0",   "0", "1", "1", "0", "0"}));
+    // The texts of the engine-glow window's boxes for this glow:
+    // RefresherTest.EngineGlowScreensWritesTheGlowTextsInBoxOrder.
     EXPECT_EQ(SwatchColour(glow.InnerColor), 128 + 255 * 256 + 255 * 65536);
     EXPECT_EQ(SwatchColour(glow.OuterColor), 255 + 128 * 256 + 128 * 65536);
     EXPECT_EQ(SwatchColour({1, 2, 3, 0}), SwatchColour({1, 2, 3, 255}));  // alpha not shown

@@ -328,7 +328,8 @@ TEST_F(RefresherTest, MeshScreensWritesTheMeshHitzoneAndTransformationTexts) {
     EXPECT_EQ(TextsOf(MeshBoxes()), (RowTexts{"1.5", "-2", "0", "0", "0", "0", "100", "100", "100", "0.0001"}));
     EXPECT_EQ(TextsOf(HitzoneBoxes()),
               (RowTexts{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9", "-12", "0.25", "0.5", "0.75"}));
-    EXPECT_EQ(TextsOf(TransformationBoxes()), (RowTexts{"10", "11", "12", "0", "0", "1", "0", "1", "0", "1", "0", "0"}));
+    EXPECT_EQ(TextsOf(TransformationBoxes()),
+              (RowTexts{"10", "11", "12", "0", "0", "1", "0", "1", "0", "1", "0", "0"}));
 }
 
 TEST_F(RefresherTest, MeshScreensWithMinusOneBlanksAndEmptiesEverything) {
@@ -691,6 +692,59 @@ TEST_F(RefresherTest, EngineGlowScreensShowsColoursSwatchesAndDirections) {
     EXPECT_EQ(EG().engineglowlist->SelCount(), 0);
     Screens().EngineGlowScreens(1, 3);  // no such glow
     EXPECT_EQ(EG().Reginnertext->Text(), "");
+}
+
+// The texts of the engine-glow window's boxes for a glow with the add
+// defaults: the colours, position, size, "0" in the rotation boxes, then the
+// density boxes, which show Direction2, Direction3, Direction1.
+TEST_F(RefresherTest, EngineGlowScreensWritesTheGlowTextsInBoxOrder) {
+    LoadThreeMeshes();
+    EngineGlow& glow = state.Meshes[2].EngineGlows[1];
+    glow.InnerColor = {128, 255, 255, 255};
+    glow.OuterColor = {255, 128, 128, 128};
+    glow.Position = {1, 2, 3};
+    glow.Width = 4;
+    glow.Height = 5;
+    glow.Length = 6;
+    glow.Direction2 = {0, 1, 0};
+    glow.Direction3 = {0, 0, 1};
+    glow.Direction1 = {1, 0, 0};
+    Screens().MeshScreens(0, 0);
+    Screens().EngineGlowScreens(2, 1);
+    EXPECT_EQ(TextsOf(GlowBoxes()),
+              (RowTexts{"128", "255", "255", "255", "255", "128", "128", "128", "1", "2", "3", "4", "5",
+                        "6",   "0",   "0",   "0",   "0",   "1",   "0",   "0",   "0", "1", "1", "0", "0"}));
+}
+
+// Each of the nine direction boxes, by its name, shows its direction's
+// component: with the add defaults and after a turn of 90 degrees about X.
+TEST_F(RefresherTest, EngineGlowScreensShowsEachDirectionInItsNamedBox) {
+    struct Directions {
+        Vector3 d1, d2, d3;
+    };
+    LoadThreeMeshes();
+    for (const Directions& want :
+         {Directions{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, Directions{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}}) {
+        EngineGlow& glow = state.Meshes[2].EngineGlows[1];
+        glow.Direction1 = want.d1;
+        glow.Direction2 = want.d2;
+        glow.Direction3 = want.d3;
+        Screens().MeshScreens(0, 0);
+        Screens().EngineGlowScreens(2, 1);
+        const struct {
+            const char* name;
+            float value;
+        } boxes[] = {
+            {"Adensity3egtext", want.d1.X}, {"Bdensity3egtext", want.d1.Y}, {"Cdensity3egtext", want.d1.Z},
+            {"Adensity1egtext", want.d2.X}, {"Bdensity1egtext", want.d2.Y}, {"Cdensity1egtext", want.d2.Z},
+            {"Adensity2egtext", want.d3.X}, {"Bdensity2egtext", want.d3.Y}, {"Cdensity2egtext", want.d3.Z},
+        };
+        for (const auto& b : boxes) {
+            const auto* box = EG().findChild<ui::TextBox*>(b.name);
+            ASSERT_NE(box, nullptr) << b.name;
+            EXPECT_EQ(box->Text(), FormatValue(b.value)) << b.name;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- texture

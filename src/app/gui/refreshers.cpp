@@ -91,27 +91,10 @@ std::array<ui::TextBox*, kVertexListCount> VertexBoxes(frmgeometry& g) {
             g.Jvertnormtext, g.Kvertnormtext, g.Ucoordtext,  g.Vcoordtext};
 }
 
-// In the order of EngineGlowTexts.
-std::array<ui::TextBox*, 26> EngineGlowBoxes(frmengineglow& e) {
-    return {e.Reginnertext,    e.Geginnertext,    e.Beginnertext,    e.Aeginnertext,    e.Regoutertext,
-            e.Gegoutertext,    e.Begoutertext,    e.Aegoutertext,    e.Xegtext,         e.Yegtext,
-            e.Zegtext,         e.Widthegtext,     e.Heightegtext,    e.Lengthegtext,    e.Xegangletext,
-            e.Yegangletext,    e.Zegangletext,    e.Adensity1egtext, e.Bdensity1egtext, e.Cdensity1egtext,
-            e.Adensity2egtext, e.Bdensity2egtext, e.Cdensity2egtext, e.Adensity3egtext, e.Bdensity3egtext,
-            e.Cdensity3egtext};
-}
-
-// The thirty controls of the engine-glow window that a glow enables, in the
-// order they are enabled.
+// The controls of the engine-glow window besides its boxes that a glow
+// enables.
 std::vector<QWidget*> EngineGlowControls(frmengineglow& e) {
-    const auto boxes = EngineGlowBoxes(e);
-    std::vector<QWidget*> controls(boxes.begin(), boxes.begin() + 8);
-    controls.push_back(e.eginnerdisplay);
-    controls.push_back(e.egouterdisplay);
-    controls.insert(controls.end(), boxes.begin() + 8, boxes.end());
-    controls.push_back(e.egdeletebut);
-    controls.push_back(e.egsetfacebut);
-    return controls;
+    return {e.eginnerdisplay, e.egouterdisplay, e.egdeletebut, e.egsetfacebut};
 }
 
 void SetEnabled(const std::vector<QWidget*>& controls, bool enabled) {
@@ -402,28 +385,26 @@ void Refreshers::TextureScreens(int32_t WhichTexture) {
 void Refreshers::BlankHardpoint() {
     frmhardpoint& w = *main_.hardpointWindow;
     w.hardpointlist->SetListIndex(-1);
-    Enable<QWidget>(
-        {w.hardpointtypetext, w.Xhptext, w.Yhptext, w.Zhptext, w.hpdeletebut, w.hpsetfacebut, w.hpsetvertexbut}, false);
+    Enable<QWidget>({w.hardpointtypetext, w.hpdeletebut, w.hpsetfacebut, w.hpsetvertexbut}, false);
+    BlankBoxes<Hardpoint>();
     w.hardpointtypetext->SetListIndex(-1);
-    Blank(std::array<ui::TextBox*, 3>{w.Xhptext, w.Yhptext, w.Zhptext});
     w.hardpointlist->SetAllSelected(false);
 }
 
 void Refreshers::HardpointScreens(int32_t WhichMesh, int32_t WhichHardpoint) {
     frmhardpoint& w = *main_.hardpointWindow;
-    const std::array<ui::TextBox*, 3> boxes{w.Xhptext, w.Yhptext, w.Zhptext};
     auto blank = [this] { BlankHardpoint(); };
     if (WhichHardpoint == -1) return blank();
 
-    Enable<QWidget>(
-        {w.hardpointtypetext, w.Xhptext, w.Yhptext, w.Zhptext, w.hpdeletebut, w.hpsetfacebut, w.hpsetvertexbut}, true);
+    Enable<QWidget>({w.hardpointtypetext, w.hpdeletebut, w.hpsetfacebut, w.hpsetvertexbut}, true);
+    EnableBoxes<Hardpoint>(true);
     const Hardpoint* found = HardpointAt(state_, CurrentItem{.Mesh = WhichMesh, .Item = WhichHardpoint});
     if (!found) return blank();
     const Hardpoint& hardpoint = *found;
     // A type from outside the list (a file may hold any Long) shows with no
     // row chosen; the hardpoint is shown all the same.
     w.hardpointtypetext->SetListIndex(TypeListRow(hardpoint.HardpointType, w.hardpointtypetext->ListCount()));
-    Write(boxes, VectorTexts(hardpoint.Position));
+    ShowBoxes(hardpoint);
     SelectItemRow(*w.hardpointlist, RowKind::HardpointRow, WhichMesh, WhichHardpoint);
 }
 
@@ -433,21 +414,21 @@ void Refreshers::BlankEngineGlow() {
     frmengineglow& w = *main_.engineglowWindow;
     w.engineglowlist->SetListIndex(-1);
     SetEnabled(EngineGlowControls(w), false);
-    Blank(EngineGlowBoxes(w));
+    BlankBoxes<EngineGlow>();
     w.engineglowlist->SetAllSelected(false);
 }
 
 void Refreshers::EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow) {
     frmengineglow& w = *main_.engineglowWindow;
-    const auto boxes = EngineGlowBoxes(w);
     auto blank = [this] { BlankEngineGlow(); };
     if (WhichEngineGlow == -1) return blank();
 
     SetEnabled(EngineGlowControls(w), true);
+    EnableBoxes<EngineGlow>(true);
     const EngineGlow* found = EngineGlowAt(state_, CurrentItem{.Mesh = WhichMesh, .Item = WhichEngineGlow});
     if (!found) return blank();
     const EngineGlow& glow = *found;
-    Write(boxes, EngineGlowTexts(glow));
+    ShowBoxes(glow);
     // The swatches take the colours back from the boxes just written.
     auto swatch = [](ui::TextBox* r, ui::TextBox* g, ui::TextBox* b) -> std::optional<int> {
         const auto red = ParseValue<uint8_t>(r->Text());
