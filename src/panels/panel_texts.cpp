@@ -4,44 +4,6 @@
 
 namespace mirvak {
 
-namespace {
-
-template <size_t N>
-void Put(std::array<std::string, N>& out, size_t& at, const Vector3& v) {
-    out[at++] = FormatValue(v.X);
-    out[at++] = FormatValue(v.Y);
-    out[at++] = FormatValue(v.Z);
-}
-
-template <size_t N>
-void PutRepeated(std::array<std::string, N>& out, size_t& at, const char* text, int count) {
-    for (int i = 0; i < count; ++i) out[at++] = std::string(text);
-}
-
-}  // namespace
-
-std::array<std::string, 10> MeshPanelTexts(const MeshLOD& level) {
-    std::array<std::string, 10> out;
-    size_t at = 0;
-    Put(out, at, level.Center);
-    PutRepeated(out, at, "0", 3);
-    PutRepeated(out, at, "100", 3);
-    out[at++] = FormatValue(level.LODDistance);
-    return out;
-}
-
-std::array<std::string, 18> FacePanelTexts(const Face& face) {
-    std::array<std::string, 18> out;
-    size_t at = 0;
-    Put(out, at, face.Center);
-    PutRepeated(out, at, "0", 3);
-    PutRepeated(out, at, "100", 3);
-    Put(out, at, face.Normal);
-    Put(out, at, face.SoftwareVector1);
-    Put(out, at, face.SoftwareVector2);
-    return out;
-}
-
 TextOf<CornerValues> ShowsVertexList(int list) {
     return [list](const CornerValues& corner) { return FormatValue(corner.Values[static_cast<size_t>(list)]); };
 }

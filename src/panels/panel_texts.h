@@ -73,16 +73,6 @@ TextOf<Item> ShowsFixed(std::string text) {
 // The value vertex list `list` shows on the current row.
 TextOf<CornerValues> ShowsVertexList(int list);
 
-// The mesh panel of the geometry window: Xmeshtext, Ymeshtext, Zmeshtext
-// (the LOD's centre), the three rotation boxes ("0"), the three scale boxes
-// ("100"), meshloddisttext.
-std::array<std::string, 10> MeshPanelTexts(const MeshLOD& level);
-
-// The face panel and the software-vector boxes: position (the face's
-// centre), the three rotation boxes ("0"), the three scale boxes ("100"),
-// the normal, software vector 1, software vector 2.
-std::array<std::string, 18> FacePanelTexts(const Face& face);
-
 // The swatch colour of an engine-glow colour, as a colour value
 // (R + G * 256 + B * 65536); alpha is not shown.
 int32_t SwatchColour(const RGBA& colour);

@@ -5,35 +5,12 @@
 namespace mirvak {
 namespace {
 
-template <size_t N>
-std::vector<std::string> V(const std::array<std::string, N>& a) {
-    return {a.begin(), a.end()};
-}
-using Texts = std::vector<std::string>;
-
-TEST(PanelTexts, FacePanelShowsCentreNormalAndSoftwareVectors) {
-    Face face;
-    face.Center = {-0.5f, 2, 3};
-    face.Normal = {0, 0, -1};
-    face.SoftwareVector1 = {0.1f, 0, 0};
-    face.SoftwareVector2 = {0, 1.25f, 0};
-    EXPECT_EQ(V(FacePanelTexts(face)), (Texts{"-0.5", "2", "3", "0", "0", "0", "100", "100", "100", "0", "0", "-1",
-                                              "0.1", "0", "0", "0", "1.25", "0"}));
-}
-
-TEST(PanelTexts, EngineGlowWithTheAddDefaults) {
+// The swatch colours of a glow with the add defaults (the texts of its
+// boxes: RefresherTest.EngineGlowScreensWritesTheGlowTextsInBoxOrder).
+TEST(PanelTexts, EngineGlowSwatchesWithTheAddDefaults) {
     EngineGlow glow;
     glow.InnerColor = {128, 255, 255, 255};
     glow.OuterColor = {255, 128, 128, 128};
-    glow.Position = {1, 2, 3};
-    glow.Width = 4;
-    glow.Height = 5;
-    glow.Length = 6;
-    glow.Direction2 = {0, 1, 0};
-    glow.Direction3 = {0, 0, 1};
-    glow.Direction1 = {1, 0, 0};
-    // The texts of the engine-glow window's boxes for this glow:
-    // RefresherTest.EngineGlowScreensWritesTheGlowTextsInBoxOrder.
     EXPECT_EQ(SwatchColour(glow.InnerColor), 128 + 255 * 256 + 255 * 65536);
     EXPECT_EQ(SwatchColour(glow.OuterColor), 255 + 128 * 256 + 128 * 65536);
     EXPECT_EQ(SwatchColour({1, 2, 3, 0}), SwatchColour({1, 2, 3, 255}));  // alpha not shown

@@ -429,6 +429,21 @@ TEST_F(RefresherTest, MeshScreensShowsAForeignTypeCodeWithNoRowChosen) {
 
 // ---------------------------------------------------------------- face and vertex
 
+// The texts of the face panel's boxes and the software-vector boxes, in the
+// order of the panels: the face's centre, "0" in the rotation boxes, "100" in
+// the scale boxes, the normal, software vector 1, software vector 2.
+TEST_F(RefresherTest, FaceScreensWritesTheFaceTexts) {
+    LoadThreeMeshes();
+    Face& face = state.Meshes[0].LODs[0].Faces[1];
+    face.Center = {-0.5f, 2, 3};
+    face.Normal = {0, 0, -1};
+    face.SoftwareVector1 = {0.1f, 0, 0};
+    face.SoftwareVector2 = {0, 1.25f, 0};
+    Screens().FaceScreens(0, 0, 1);
+    EXPECT_EQ(TextsOf(FaceBoxes()), (RowTexts{"-0.5", "2", "3", "0", "0", "0", "100", "100", "100", "0", "0", "-1",
+                                              "0.1", "0", "0", "0", "1.25", "0"}));
+}
+
 TEST_F(RefresherTest, FaceScreensFillsTheFacePanelAndTheEightVertexLists) {
     LoadThreeMeshes();
     Face& face = state.Meshes[0].LODs[0].Faces[1];

@@ -44,51 +44,11 @@ void Enable(std::initializer_list<Control*> controls, bool enabled) {
     for (Control* control : controls) control->setEnabled(enabled);
 }
 
-template <size_t N>
-void Enable(const std::array<ui::TextBox*, N>& boxes, bool enabled) {
-    for (ui::TextBox* box : boxes) box->setEnabled(enabled);
-}
-
-template <size_t N>
-void Write(const std::array<ui::TextBox*, N>& boxes, const std::array<std::string, N>& texts) {
-    for (size_t i = 0; i < N; ++i) boxes[i]->SetText(texts[i]);
-}
-
-template <size_t N>
-void Blank(const std::array<ui::TextBox*, N>& boxes) {
-    for (ui::TextBox* box : boxes) box->SetText("");
-}
-
-std::array<ui::ListBox*, kVertexListCount> VertexLists(frmgeometry& g) {
-    return {g.Xvertexlist,   g.Yvertexlist,   g.Zvertexlist, g.Ivertnormlist,
-            g.Jvertnormlist, g.Kvertnormlist, g.Ucoordlist,  g.Vcoordlist};
-}
-
-// The mesh panel's position, rotation and scale boxes and meshloddisttext,
-// in the order of MeshPanelTexts.
-std::array<ui::TextBox*, 10> MeshPanelBoxes(frmgeometry& g) {
-    return {g.Xmeshtext,      g.Ymeshtext,     g.Zmeshtext,     g.Xmeshangletext, g.Ymeshangletext,
-            g.Zmeshangletext, g.Xmeshsizetext, g.Ymeshsizetext, g.Zmeshsizetext,  g.meshloddisttext};
-}
-
-// In the order of FacePanelTexts.
-std::array<ui::TextBox*, 18> FacePanelBoxes(frmgeometry& g) {
-    return {g.Xfacetext,     g.Yfacetext,     g.Zfacetext,     g.Xfaceangletext, g.Yfaceangletext, g.Zfaceangletext,
-            g.Xfacesizetext, g.Yfacesizetext, g.Zfacesizetext, g.Ifacenormtext,  g.Jfacenormtext,  g.Kfacenormtext,
-            g.X1vectortext,  g.Y1vectortext,  g.Z1vectortext,  g.X2vectortext,   g.Y2vectortext,   g.Z2vectortext};
-}
-
 // The face-level controls that are not boxes, enabled and disabled together.
 std::vector<QWidget*> FaceControls(frmgeometry& g) {
     return {g.facedeletebut, g.faceassignbut, g.normalflipbut, g.texccrotatebut, g.texcrotatebut,
             g.texhflipbut,   g.texvflipbut,   g.texzoominbut,  g.texzoomoutbut,  g.stitchframe,
             g.fgframe,       g.fgonop,        g.fgoffop,       g.texturelist};
-}
-
-// The vertex boxes, in the order of the vertex lists.
-std::array<ui::TextBox*, kVertexListCount> VertexBoxes(frmgeometry& g) {
-    return {g.Xvertextext,   g.Yvertextext,   g.Zvertextext, g.Ivertnormtext,
-            g.Jvertnormtext, g.Kvertnormtext, g.Ucoordtext,  g.Vcoordtext};
 }
 
 // The controls of the engine-glow window besides its boxes that a glow
@@ -212,12 +172,10 @@ void Refreshers::BlankMeshPanel() {
     frmgeometry& g = *main_.geometryWindow;
     frmhitzone& h = *main_.hitzoneWindow;
     frmtransformation& t = *main_.transformationWindow;
-    const auto panelBoxes = MeshPanelBoxes(g);
-    Enable(panelBoxes, false);
+    BlankBoxes<MeshLOD>();
     Enable<QWidget>({g.meshvisiblecheck, g.meshdeletebut, g.meshassignbut, h.meshtypetext, h.exptypetext}, false);
     BlankBoxes<Mesh>();
     t.rotationanimframe->setEnabled(false);
-    Blank(panelBoxes);
     g.meshvisiblecheck->SetValue(0);
     h.meshtypetext->SetListIndex(-1);
     h.exptypetext->SetListIndex(-1);
@@ -228,23 +186,21 @@ Refreshers::MeshPanel Refreshers::ShowMeshPanel(int32_t WhichMesh, int32_t Which
     frmgeometry& g = *main_.geometryWindow;
     frmhitzone& h = *main_.hitzoneWindow;
     frmtransformation& t = *main_.transformationWindow;
-    const auto panelBoxes = MeshPanelBoxes(g);
-
     const Mesh* mesh = MeshAtRow(state_, WhichMesh);
     if (!mesh || WhichLOD < 0) return MeshPanel::Failed;
     if (mesh->LODCount() < WhichLOD + 1) {
-        Enable(panelBoxes, false);
+        EnableBoxes<MeshLOD>(false);
         g.meshvisiblecheck->setEnabled(false);
         return MeshPanel::NoSuchLOD;
     }
     const MeshLOD& level = mesh->LODs[static_cast<size_t>(WhichLOD)];
 
-    Enable(panelBoxes, true);
+    EnableBoxes<MeshLOD>(true);
     Enable<QWidget>({g.meshvisiblecheck, g.meshdeletebut, g.meshassignbut, h.meshtypetext, h.exptypetext}, true);
     EnableBoxes<Mesh>(true);
     t.rotationanimframe->setEnabled(true);
 
-    Write(panelBoxes, MeshPanelTexts(level));
+    ShowBoxes(level);
     if (mesh->Visible < 0 || mesh->Visible > 2) return MeshPanel::Failed;
     g.meshvisiblecheck->SetValue(mesh->Visible);
     // A code a file brought in from outside a list's rows shows no row there;
@@ -262,7 +218,7 @@ void Refreshers::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
     auto blank = [&] {
         BlankMeshPanel();
         g.facelist->Clear();
-        for (ui::ListBox* list : VertexLists(g)) list->Clear();
+        for (ui::ListBox* list : g.VertexLists()) list->Clear();
         main_.hardpointWindow->hardpointlist->Clear();
         main_.engineglowWindow->engineglowlist->Clear();
         BlankFace();
@@ -282,7 +238,7 @@ void Refreshers::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
     const std::optional<ListRow> face = CurrentRowItem(*g.facelist, RowKind::FaceRow);
     const std::optional<ListRow> corner = CurrentRowItem(*g.Xvertexlist, RowKind::VertexRow);
     g.facelist->Clear();
-    for (ui::ListBox* list : VertexLists(g)) list->Clear();
+    for (ui::ListBox* list : g.VertexLists()) list->Clear();
     ListFill faces = FaceListRows(state_, WhichLOD);
     Fill(*g.facelist, std::move(faces.Rows), &faces.Selected);
     Fill(*main_.hardpointWindow->hardpointlist, HardpointListRows(state_, WhichLOD));
@@ -304,7 +260,7 @@ void Refreshers::VertexScreens(int32_t WhichMesh, int32_t, int32_t WhichFace, in
     frmgeometry& g = *main_.geometryWindow;
     if (WhichVertex == -1) return BlankCorner();
 
-    Enable(VertexBoxes(g), true);
+    EnableBoxes<CornerValues>(true);
     ui::ListBox& xlist = *g.Xvertexlist;
     const int32_t row = FindListRow(
         xlist.ListCount(), [&](int32_t i) { return RowText(xlist, i); }, RowKind::VertexRow, WhichMesh, WhichFace,
@@ -314,27 +270,23 @@ void Refreshers::VertexScreens(int32_t WhichMesh, int32_t, int32_t WhichFace, in
 }
 
 void Refreshers::ShowCornerRow(int32_t row) {
-    frmgeometry& g = *main_.geometryWindow;
-    const auto boxes = VertexBoxes(g);
-    const auto lists = VertexLists(g);
-    Enable(boxes, true);
+    const auto& lists = main_.geometryWindow->VertexLists();
+    EnableBoxes<CornerValues>(true);
     for (ui::ListBox* list : lists) {
         if (row >= list->ListCount()) return BlankCorner();
         list->SetListIndex(row);
     }
+    CornerValues corner;
     for (size_t l = 0; l < lists.size(); ++l) {
         const auto decoded = ParseListRow(lists[l]->List(row), RowKind::VertexRow);
         const auto value = decoded ? ParseValue<float>(decoded->ValueText) : std::nullopt;
         if (!value) return BlankCorner();
-        boxes[l]->SetText(FormatValue(*value));
+        corner.Values[l] = *value;
     }
+    ShowBoxes(corner);
 }
 
-void Refreshers::BlankCorner() {
-    const auto boxes = VertexBoxes(*main_.geometryWindow);
-    Enable(boxes, false);
-    Blank(boxes);
-}
+void Refreshers::BlankCorner() { BlankBoxes<CornerValues>(); }
 
 // ---------------------------------------------------------------- texture
 
@@ -449,10 +401,9 @@ void Refreshers::EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow) {
 
 void Refreshers::BlankFace() {
     frmgeometry& g = *main_.geometryWindow;
-    Enable(FacePanelBoxes(g), false);
+    BlankBoxes<Face>();
     SetEnabled(FaceControls(g), false);
-    Blank(FacePanelBoxes(g));
-    for (ui::ListBox* list : VertexLists(g)) list->Clear();
+    for (ui::ListBox* list : g.VertexLists()) list->Clear();
     g.texturelist->SetListIndex(-1);
     g.texturepreview->SetPicture(QImage());
     g.textureviewer->SetPicture(QImage());
@@ -469,15 +420,13 @@ void Refreshers::ShowFace(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace
                           FaceFollow follow) {
     frmgeometry& g = *main_.geometryWindow;
     frmtexture& w = *main_.textureWindow;
-    const auto boxes = FacePanelBoxes(g);
-    const auto controls = FaceControls(g);
     auto blank = [this] { BlankFace(); };
 
-    Enable(boxes, true);
-    SetEnabled(controls, true);
+    EnableBoxes<Face>(true);
+    SetEnabled(FaceControls(g), true);
     const Face* face = FaceAt(state_.Meshes, WhichMesh, WhichLOD, WhichFace);
     if (!face) return blank();
-    Write(boxes, FacePanelTexts(*face));
+    ShowBoxes(*face);
     if (FlightGroupsOn(*face))
         g.fgonop->SetValue(true);
     else
@@ -534,7 +483,7 @@ void Refreshers::ShowFace(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace
     }
 
     VertexListFill corners = VertexListRows(state_, WhichLOD);
-    const auto lists = VertexLists(g);
+    const auto& lists = g.VertexLists();
     for (size_t l = 0; l < lists.size(); ++l) Fill(*lists[l], std::move(corners.Rows[l]), &corners.Selected);
     uploads.ReportMissing();
 

@@ -73,10 +73,9 @@ ui::TextBox* ToolWindowForm::ValueBox(std::string_view name) const {
 
 void ToolWindowForm::ShowAtLevel(QWidget* control, ShownAt level) { levelControls_.emplace_back(control, level); }
 
-void ToolWindowForm::ShowLevel(ShownAt level) {
-    for (ShownAt set : {ShownAt::MeshLevel, ShownAt::FaceLevel, ShownAt::VertexLevel})
-        for (const auto& [control, at] : levelControls_)
-            if (at == set) control->setVisible(at == level);
+void ToolWindowForm::SetLevelShown(ShownAt level, bool shown) {
+    for (const auto& [control, at] : levelControls_)
+        if (at == level) control->setVisible(shown);
 }
 
 namespace toolwin {

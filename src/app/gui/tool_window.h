@@ -74,11 +74,10 @@ public:
     ui::TextBox* ValueBox(std::string_view name) const;
 
     // Controls shown at one selection level only (the geometry window's mesh,
-    // face and vertex sets; a value box by its row). ShowLevel shows those of
-    // the level and hides the others: the mesh level's first, then the face
-    // level's, then the vertex level's, each in the order they were added.
+    // face and vertex sets; a value box by its row). SetLevelShown shows or
+    // hides the controls of one level, in the order they were added.
     void ShowAtLevel(QWidget* control, ShownAt level);
-    void ShowLevel(ShownAt level);
+    void SetLevelShown(ShownAt level, bool shown);
     const std::vector<std::pair<QWidget*, ShownAt>>& LevelControls() const { return levelControls_; }
 
 protected:
