@@ -152,14 +152,14 @@ protected:
         texture.TransparencyEntries = std::move(transparency);
         texture.IlluminationEntries = std::move(illumination);
         state.Textures.push_back(std::move(texture));
-        T().transtexturelist->AddItem(TextureLabel(state.TextureCount() - 1));
-        T().illumtexturelist->AddItem(TextureLabel(state.TextureCount() - 1));
+        T().trans.texturelist->AddItem(TextureLabel(state.TextureCount() - 1));
+        T().illum.texturelist->AddItem(TextureLabel(state.TextureCount() - 1));
         G().texturelist->Refresh();
     }
 
     void SelectTexture(int row) {
-        T().transtexturelist->SetListIndex(row);
-        T().illumtexturelist->SetListIndex(row);
+        T().trans.texturelist->SetListIndex(row);
+        T().illum.texturelist->SetListIndex(row);
     }
 
     static RowTexts RowsOf(const ui::ListBox& list) { return guitest::Rows(list); }
@@ -531,17 +531,17 @@ TEST_F(RefresherTest, FaceScreensFollowsTheBitmapOfTheFlightGroupSlot) {
     for (const Case& c : {Case{1, 1, "yellow.bmp", 40}, Case{0, 0, "base.bmp", 0}, Case{2, 0, "base.bmp", -1},
                           Case{3, -1, nullptr, -1}}) {
         SelectTexture(-1);
-        T().transredtintlist->SetRows({"junk"});
+        T().trans.colours[0]->SetRows({"junk"});
         state.FlightGroupSlot = c.slot;
         Screens().FaceScreens(0, 0, 0);
         SCOPED_TRACE("slot " + std::to_string(c.slot));
         EXPECT_EQ(G().Xfacetext->Text(), "0.5");
-        EXPECT_EQ(T().transtexturelist->ListIndex(), c.textureRow);
-        EXPECT_EQ(T().illumtexturelist->ListIndex(), c.textureRow);
+        EXPECT_EQ(T().trans.texturelist->ListIndex(), c.textureRow);
+        EXPECT_EQ(T().illum.texturelist->ListIndex(), c.textureRow);
         if (c.textureRow >= 0)
-            EXPECT_EQ(T().transredtintlist->ListCount(), c.textureRow == 1 ? 2 : 0);
+            EXPECT_EQ(T().trans.colours[0]->ListCount(), c.textureRow == 1 ? 2 : 0);
         else
-            EXPECT_EQ(RowsOf(*T().transredtintlist), RowTexts{"junk"});  // not refreshed
+            EXPECT_EQ(RowsOf(*T().trans.colours[0]), RowTexts{"junk"});  // not refreshed
         EXPECT_EQ(G().texturelist->FileName(), c.listed ? c.listed : "");
         const QImage& picture = G().textureviewer->Picture();
         if (c.shade < 0) {
@@ -572,7 +572,7 @@ TEST_F(RefresherTest, FaceScreensWithAMissingBitmapShowsThePlaceholder) {
     EXPECT_TRUE(G().facedeletebut->isEnabled());
     EXPECT_EQ(G().Xvertexlist->ListCount(), 4);
     EXPECT_EQ(G().textureviewer->Picture().pixel(0, 0) & 0xFFFFFF, 0x808080u);
-    EXPECT_EQ(T().transtexturelist->ListIndex(), 0);
+    EXPECT_EQ(T().trans.texturelist->ListIndex(), 0);
     ASSERT_EQ(dialogs.MsgBoxPrompts().size(), 1u);
     EXPECT_NE(dialogs.MsgBoxPrompts()[0].find("gone.bmp"), std::string::npos);
 
@@ -771,7 +771,7 @@ TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
     AddTexture("t1.bmp", {}, {{8, 2, 9, 8, 7}});
     state.TexturePanel = "transparency";
     SelectTexture(1);
-    T().illumtexturelist->SetListIndex(0);
+    T().illum.texturelist->SetListIndex(0);
     // The transparency page had keyed texture 0 from an entry.
     Screens().TextureScreens(1);
     ViewTexture* keyed0 = View().Texture(state.Textures[0].KeyedViewTexture);
@@ -780,36 +780,36 @@ TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
     keyed0->Image().SetKeyEnabled(true);
     const std::vector<uint32_t> handles{state.Textures[0].KeyedViewTexture, state.Textures[0].PlainViewTexture,
                                         state.Textures[1].KeyedViewTexture, state.Textures[1].PlainViewTexture};
-    T().transopacitybar->SetValue(100);
-    T().illumbrightnessbar->SetValue(3);
+    T().trans.levelbar->SetValue(100);
+    T().illum.levelbar->SetValue(3);
     int changesWithSelection = 0;
-    T().transopacitybar->Change = [&] { changesWithSelection += T().transredtintlist->SelCount() > 0; };
+    T().trans.levelbar->Change = [&] { changesWithSelection += T().trans.colours[0]->SelCount() > 0; };
 
     Screens().TextureScreens(0);
 
     // Both lists on the row of the page in front; the check marks of row 0.
-    EXPECT_EQ(T().illumtexturelist->ListIndex(), T().transtexturelist->ListIndex());
-    EXPECT_TRUE(T().transtexturelist->Checked(0));
-    EXPECT_FALSE(T().illumtexturelist->Checked(0));
-    EXPECT_EQ(RowsOf(*T().transredtintlist), (RowTexts{"1", "40", "255"}));
-    EXPECT_EQ(RowsOf(*T().transgreentintlist), (RowTexts{"2", "50", "0"}));
-    EXPECT_EQ(RowsOf(*T().transbluetintlist), (RowTexts{"3", "60", "128"}));
-    EXPECT_EQ(T().illumredtintlist->ListCount(), 0);
-    for (ui::ListBox* list : {T().transredtintlist, T().transgreentintlist, T().transbluetintlist})
+    EXPECT_EQ(T().illum.texturelist->ListIndex(), T().trans.texturelist->ListIndex());
+    EXPECT_TRUE(T().trans.texturelist->Checked(0));
+    EXPECT_FALSE(T().illum.texturelist->Checked(0));
+    EXPECT_EQ(RowsOf(*T().trans.colours[0]), (RowTexts{"1", "40", "255"}));
+    EXPECT_EQ(RowsOf(*T().trans.colours[1]), (RowTexts{"2", "50", "0"}));
+    EXPECT_EQ(RowsOf(*T().trans.colours[2]), (RowTexts{"3", "60", "128"}));
+    EXPECT_EQ(T().illum.colours[0]->ListCount(), 0);
+    for (ui::ListBox* list : {T().trans.colours[0], T().trans.colours[1], T().trans.colours[2]})
         EXPECT_EQ(list->SelCount(), 0);
-    EXPECT_EQ(T().transopacitybar->Value(), 255);
-    EXPECT_EQ(T().illumbrightnessbar->Value(), 8);
-    EXPECT_EQ(T().transcolortolerancebar->Value(), 0);
+    EXPECT_EQ(T().trans.levelbar->Value(), 255);
+    EXPECT_EQ(T().illum.levelbar->Value(), 8);
+    EXPECT_EQ(T().trans.tolerancebar->Value(), 0);
     EXPECT_EQ(changesWithSelection, 0);
-    EXPECT_EQ(T().transopacitydisplay->BackColor(), ui::RGB(0, 0, 0));
-    EXPECT_EQ(T().illumbrightnessdisplay->BackColor(), 7829367);
-    for (QWidget* c : std::vector<QWidget*>{
-             T().transopacitybar, T().transopacitytext, T().transcolortolerancebar, T().transcolortolerancetext,
-             T().illumbrightnessbar, T().illumbrightnesstext, T().illumcolortolerancebar, T().illumcolortolerancetext})
+    EXPECT_EQ(T().trans.leveldisplay->BackColor(), ui::RGB(0, 0, 0));
+    EXPECT_EQ(T().illum.leveldisplay->BackColor(), 7829367);
+    for (QWidget* c : std::vector<QWidget*>{T().trans.levelbar, T().trans.leveltext, T().trans.tolerancebar,
+                                            T().trans.tolerancetext, T().illum.levelbar, T().illum.leveltext,
+                                            T().illum.tolerancebar, T().illum.tolerancetext})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
-    EXPECT_EQ(T().transopacitytext->Text(), "");
-    EXPECT_TRUE(T().transtextureviewer->isEnabled());
-    EXPECT_EQ(T().illumtextureviewer->Picture().pixel(1, 0), ShadedBitmapColour(1, 0, 0));
+    EXPECT_EQ(T().trans.leveltext->Text(), "");
+    EXPECT_TRUE(T().trans.viewer->isEnabled());
+    EXPECT_EQ(T().illum.viewer->Picture().pixel(1, 0), ShadedBitmapColour(1, 0, 0));
 
     // Every record's view textures: the same handles, afresh from the
     // bitmap, no keying.
@@ -827,12 +827,12 @@ TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
 
     // The illumination page leads when it is in front.
     state.TexturePanel = "illumination";
-    T().illumtexturelist->SetListIndex(1);
+    T().illum.texturelist->SetListIndex(1);
     Screens().TextureScreens(1);
-    EXPECT_EQ(T().transtexturelist->ListIndex(), 1);
-    EXPECT_TRUE(T().illumtexturelist->Checked(1));
-    EXPECT_FALSE(T().transtexturelist->Checked(1));  // set by the alignment, then from the entry count
-    EXPECT_EQ(RowsOf(*T().illumgreentintlist), RowTexts{"8"});
+    EXPECT_EQ(T().trans.texturelist->ListIndex(), 1);
+    EXPECT_TRUE(T().illum.texturelist->Checked(1));
+    EXPECT_FALSE(T().trans.texturelist->Checked(1));  // set by the alignment, then from the entry count
+    EXPECT_EQ(RowsOf(*T().illum.colours[1]), RowTexts{"8"});
 }
 
 TEST_F(RefresherTest, TextureScreensWithMinusOneBlanksBothPagesAndUploadsNothing) {
@@ -841,32 +841,32 @@ TEST_F(RefresherTest, TextureScreensWithMinusOneBlanksBothPagesAndUploadsNothing
     state.TexturePanel = "illumination";
     SelectTexture(0);
     Screens().TextureScreens(0);
-    T().illumtexturelist->SetListIndex(-1);
+    T().illum.texturelist->SetListIndex(-1);
     const uint32_t keyed = state.Textures[0].KeyedViewTexture;
     View().Texture(keyed)->Image().SetKeyEnabled(true);
 
     Screens().TextureScreens(-1);
     EXPECT_TRUE(View().Texture(keyed)->Image().KeyEnabled());  // no view texture changed
-    EXPECT_EQ(T().transtexturelist->ListIndex(), -1);
-    for (ui::PictureBox* viewer : {T().transtextureviewer, T().illumtextureviewer}) {
+    EXPECT_EQ(T().trans.texturelist->ListIndex(), -1);
+    for (ui::PictureBox* viewer : {T().trans.viewer, T().illum.viewer}) {
         EXPECT_FALSE(viewer->isEnabled());
         EXPECT_TRUE(viewer->Picture().isNull());
     }
-    EXPECT_EQ(T().transredtintlist->ListCount() + T().illumbluetintlist->ListCount(), 0);
-    EXPECT_EQ(T().transopacitybar->Value(), 255);
-    EXPECT_EQ(T().illumbrightnessbar->Value(), 8);
+    EXPECT_EQ(T().trans.colours[0]->ListCount() + T().illum.colours[2]->ListCount(), 0);
+    EXPECT_EQ(T().trans.levelbar->Value(), 255);
+    EXPECT_EQ(T().illum.levelbar->Value(), 8);
 
     // The page in front without a current row: nothing uploaded, blank.
-    T().transtextureviewer->setEnabled(true);
+    T().trans.viewer->setEnabled(true);
     Screens().TextureScreens(0);
-    EXPECT_FALSE(T().transtextureviewer->isEnabled());
+    EXPECT_FALSE(T().trans.viewer->isEnabled());
     EXPECT_TRUE(View().Texture(keyed)->Image().KeyEnabled());
 
     // A texture that does not exist: every record uploaded, then blank.
     SelectTexture(0);
     Screens().TextureScreens(3);
     EXPECT_FALSE(View().Texture(keyed)->Image().KeyEnabled());
-    EXPECT_FALSE(T().illumtextureviewer->isEnabled());
+    EXPECT_FALSE(T().illum.viewer->isEnabled());
 }
 
 // One bitmap missing in the middle of the list: the others load, the missing
@@ -891,8 +891,8 @@ TEST_F(RefresherTest, AMissingBitmapInTheMiddleOfTheTextureList) {
     EXPECT_EQ(pixelOf(1) & 0xFFFFFF, 0x808080u);
     EXPECT_EQ(pixelOf(2), ShadedBitmapColour(0, 0, 50));
     EXPECT_EQ(pixelOf(3) & 0xFFFFFF, 0x808080u);
-    EXPECT_EQ(RowsOf(*T().transredtintlist), RowTexts{"1"});  // the page is filled
-    EXPECT_TRUE(T().transtextureviewer->isEnabled());
+    EXPECT_EQ(RowsOf(*T().trans.colours[0]), RowTexts{"1"});  // the page is filled
+    EXPECT_TRUE(T().trans.viewer->isEnabled());
     ASSERT_EQ(dialogs.MsgBoxPrompts().size(), 1u);
     const std::string told = dialogs.MsgBoxPrompts()[0];
     EXPECT_NE(told.find("\"b.bmp\""), std::string::npos) << told;
@@ -960,39 +960,39 @@ TEST_F(RefresherTest, MarkMatchingPixelsMarksTheSelectedEntriesOnThePage) {
 
     frmtexture& t = T();
     BitmapCache bitmaps;
-    t.transredtintlist->SetSelected(0, true);
-    t.transredtintlist->SetSelected(1, true);
-    t.transgreentintlist->SetSelected(2, true);
-    ASSERT_TRUE(MarkMatchingPixels(t, state, kTransparencyPage, *t.transredtintlist, bitmaps));
-    EXPECT_EQ(SelectionOf(*t.transgreentintlist), (std::vector<bool>{true, true, false}));
-    EXPECT_EQ(SelectionOf(*t.transbluetintlist), (std::vector<bool>{true, true, false}));
+    t.trans.colours[0]->SetSelected(0, true);
+    t.trans.colours[0]->SetSelected(1, true);
+    t.trans.colours[1]->SetSelected(2, true);
+    ASSERT_TRUE(MarkMatchingPixels(t, state, kTransparencyPage, *t.trans.colours[0], bitmaps));
+    EXPECT_EQ(SelectionOf(*t.trans.colours[1]), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(SelectionOf(*t.trans.colours[2]), (std::vector<bool>{true, true, false}));
     std::vector<int> marked;
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
-            if (t.transtextureviewer->Point(x, y) == ui::RGB(255, 0, 255)) marked.push_back(4 * y + x);
+            if (t.trans.viewer->Point(x, y) == ui::RGB(255, 0, 255)) marked.push_back(4 * y + x);
     EXPECT_EQ(marked, (std::vector<int>{0, 1, 2, 6}));
     // The picture around the bitmap is not looked at.
-    EXPECT_NE(t.transtextureviewer->Point(4, 0), ui::RGB(255, 0, 255));
+    EXPECT_NE(t.trans.viewer->Point(4, 0), ui::RGB(255, 0, 255));
 
     // The illumination page with the blue list as the source.
-    t.illumtexturelist->SetListIndex(0);
-    t.illumbluetintlist->SetSelected(0, true);
-    ASSERT_TRUE(MarkMatchingPixels(t, state, kIlluminationPage, *t.illumbluetintlist, bitmaps));
-    EXPECT_TRUE(t.illumredtintlist->Selected(0) && t.illumgreentintlist->Selected(0));
-    EXPECT_EQ(t.illumtextureviewer->Point(1, 1), ui::RGB(255, 0, 255));
-    EXPECT_NE(t.illumtextureviewer->Point(0, 1), ui::RGB(255, 0, 255));
+    t.illum.texturelist->SetListIndex(0);
+    t.illum.colours[2]->SetSelected(0, true);
+    ASSERT_TRUE(MarkMatchingPixels(t, state, kIlluminationPage, *t.illum.colours[2], bitmaps));
+    EXPECT_TRUE(t.illum.colours[0]->Selected(0) && t.illum.colours[1]->Selected(0));
+    EXPECT_EQ(t.illum.viewer->Point(1, 1), ui::RGB(255, 0, 255));
+    EXPECT_NE(t.illum.viewer->Point(0, 1), ui::RGB(255, 0, 255));
 
     // Marks are cleared first: nothing selected, nothing marked.
-    t.transredtintlist->SetAllSelected(false);
-    ASSERT_TRUE(MarkMatchingPixels(t, state, kTransparencyPage, *t.transredtintlist, bitmaps));
-    EXPECT_EQ(t.transtextureviewer->Point(0, 0), ui::ToVbColour(QColor(ShadedBitmapColour(0, 0, 0))));
-    EXPECT_EQ(t.transbluetintlist->SelCount(), 0);
+    t.trans.colours[0]->SetAllSelected(false);
+    ASSERT_TRUE(MarkMatchingPixels(t, state, kTransparencyPage, *t.trans.colours[0], bitmaps));
+    EXPECT_EQ(t.trans.viewer->Point(0, 0), ui::ToVbColour(QColor(ShadedBitmapColour(0, 0, 0))));
+    EXPECT_EQ(t.trans.colours[2]->SelCount(), 0);
 
     // Without its bitmap there is no size to go by: cleared, nothing marked.
-    t.transredtintlist->SetSelected(2, true);
+    t.trans.colours[0]->SetSelected(2, true);
     fs::remove(state.ProjectFolder + "/t.bmp");
-    EXPECT_FALSE(MarkMatchingPixels(t, state, kTransparencyPage, *t.transredtintlist, bitmaps));
-    EXPECT_NE(t.transtextureviewer->Point(0, 0), ui::RGB(255, 0, 255));
+    EXPECT_FALSE(MarkMatchingPixels(t, state, kTransparencyPage, *t.trans.colours[0], bitmaps));
+    EXPECT_NE(t.trans.viewer->Point(0, 0), ui::RGB(255, 0, 255));
 }
 
 // ---------------------------------------------------------------- LOD switch and picking
@@ -1062,8 +1062,8 @@ TEST_F(RefresherTest, PickingAFaceFillsTheToolWindows) {
     EXPECT_TRUE(G().facelist->Selected(1));
     EXPECT_EQ(G().Xfacetext->Text(), "2.5");
     EXPECT_EQ(G().Xvertexlist->ListCount(), 4);
-    EXPECT_EQ(T().transtexturelist->ListIndex(), 0);
-    EXPECT_EQ(RowsOf(*T().transredtintlist), RowTexts{"1"});
+    EXPECT_EQ(T().trans.texturelist->ListIndex(), 0);
+    EXPECT_EQ(RowsOf(*T().trans.colours[0]), RowTexts{"1"});
     EXPECT_EQ(G().texturelist->FileName(), "skin.bmp");
     EXPECT_EQ(G().textureviewer->Picture().pixel(0, 0), ShadedBitmapColour(0, 0, 9));
     EXPECT_EQ(RowsOf(*HP().hardpointlist), RowTexts{"M:1 HP:1"});
@@ -1105,7 +1105,7 @@ TEST(EditorRefresh, OpeningAGeneratedProjectAndPickingFillsTheToolWindows) {
     kvzopenmenu_Click(*window);
     ASSERT_EQ(state.MeshCount(), 6);
     frmtexture& t = *window->textureWindow;
-    EXPECT_EQ(t.transtexturelist->ListCount(), 8);
+    EXPECT_EQ(t.trans.texturelist->ListCount(), 8);
     for (const Texture& texture : state.Textures) EXPECT_NE(control.Texture(texture.PlainViewTexture), nullptr);
 
     window->dispbar->Press("texture");
@@ -1143,7 +1143,7 @@ TEST(EditorRefresh, OpeningAGeneratedProjectAndPickingFillsTheToolWindows) {
     int texture = -1;
     for (int32_t i = 0; i < state.TextureCount(); ++i)
         if (state.Textures[static_cast<size_t>(i)].FileName == face.TextureNames[0]) texture = i;
-    EXPECT_EQ(t.transtexturelist->ListIndex(), texture);
+    EXPECT_EQ(t.trans.texturelist->ListIndex(), texture);
     EXPECT_EQ(g.texturelist->FileName(), face.TextureNames[0]);
     EXPECT_EQ(g.textureviewer->Picture().size(), QSize(64, 64));
 

@@ -451,9 +451,9 @@ void Refreshers::ShowFace(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace
             g.textureviewer->SetPicture(picture);
         }
         if (follow == FaceFollow::MeshAndTexture) {
-            if (i >= w.transtexturelist->ListCount() || i >= w.illumtexturelist->ListCount()) return blank();
-            w.transtexturelist->SetListIndex(i);
-            w.illumtexturelist->SetListIndex(i);
+            if (i >= w.trans.texturelist->ListCount() || i >= w.illum.texturelist->ListCount()) return blank();
+            w.trans.texturelist->SetListIndex(i);
+            w.illum.texturelist->SetListIndex(i);
             TextureScreens(i);
         }
         int32_t found = -1;
