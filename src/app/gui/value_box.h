@@ -4,12 +4,11 @@
 // control of the same window applies (a change-only box only when its text
 // differs from the one it had when it got the focus).
 //
-// A window binds its value boxes from one table, a row per box:
+// A window's value boxes are rows of its panels' tables (ValueBoxRow below),
+// from which the window makes them and the main window binds them:
 //
-//   BindValueBoxes(main, {
-//       {g.meshloddisttext, kChangeOnlyBox, EditKind::LODDistanceBox, RefreshLevel::Mesh, meshloddisttext_Apply},
-//       ...
-//   });
+//   {.Kind = kChangeOnlyBox, .Change = EditKind::LODDistanceBox, .Level = RefreshLevel::Mesh,
+//    .Apply = meshloddisttext_Apply, .Name = "meshloddisttext", ...}
 //
 // The row's apply makes the edit from the box's text and reports how it came
 // out; the binding then ends it through EndEdit with the steps of the row's
