@@ -68,7 +68,7 @@ struct GeometryBench : RefresherBench {
         frmtexture& t = *window->textureWindow;
         std::vector<std::string> labels;
         for (int32_t i = 0; i < state.TextureCount(); ++i) labels.push_back(TextureLabel(i));
-        for (ui::ListBox* list : {t.transtexturelist, t.illumtexturelist}) {
+        for (ui::ListBox* list : {t.trans.texturelist, t.illum.texturelist}) {
             list->SetRows(labels);
             list->SetListIndex(0);
         }

@@ -42,8 +42,8 @@ struct ImportBench {
         state.Textures.clear();
         state.ResetPickCounters();
         editor.window->geometryWindow->meshlist->Clear();
-        editor.window->textureWindow->transtexturelist->Clear();
-        editor.window->textureWindow->illumtexturelist->Clear();
+        editor.window->textureWindow->trans.texturelist->Clear();
+        editor.window->textureWindow->illum.texturelist->Clear();
     }
 };
 

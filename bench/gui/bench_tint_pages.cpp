@@ -63,8 +63,8 @@ struct TintPageBench {
         for (int32_t i = 0; i < state.TextureCount(); ++i) {
             Texture& texture = state.Textures[static_cast<size_t>(i)];
             texture.Picture = ReadTextureBitmap(folder + "/" + texture.FileName).bitmap;
-            t.transtexturelist->AddItem(TextureLabel(i));
-            t.illumtexturelist->AddItem(TextureLabel(i));
+            t.trans.texturelist->AddItem(TextureLabel(i));
+            t.illum.texturelist->AddItem(TextureLabel(i));
         }
         Texture& first = state.Textures[0];
         std::vector<TintEntry> entries;

@@ -129,11 +129,11 @@ struct RefresherBench {
         }
         frmtexture& t = *window->textureWindow;
         for (int32_t i = 0; i < state.TextureCount(); ++i) {
-            t.transtexturelist->AddItem(TextureLabel(i));
-            t.illumtexturelist->AddItem(TextureLabel(i));
+            t.trans.texturelist->AddItem(TextureLabel(i));
+            t.illum.texturelist->AddItem(TextureLabel(i));
         }
-        t.transtexturelist->SetListIndex(0);
-        t.illumtexturelist->SetListIndex(0);
+        t.trans.texturelist->SetListIndex(0);
+        t.illum.texturelist->SetListIndex(0);
         controller->UpdateBounds();
         refreshers->TextureScreens(0);  // the first load
         View().grabFramebuffer();

@@ -1,88 +1,11 @@
 #include "panels/panel_texts.h"
 
 #include "model/colour_value.h"
-#include "model/value_text.h"
 
 namespace mirvak {
 
-namespace {
-
-template <size_t N>
-void Put(std::array<std::string, N>& out, size_t& at, const Vector3& v) {
-    out[at++] = FormatValue(v.X);
-    out[at++] = FormatValue(v.Y);
-    out[at++] = FormatValue(v.Z);
-}
-
-template <size_t N>
-void PutRepeated(std::array<std::string, N>& out, size_t& at, const char* text, int count) {
-    for (int i = 0; i < count; ++i) out[at++] = std::string(text);
-}
-
-}  // namespace
-
-std::array<std::string, 3> VectorTexts(const Vector3& v) {
-    return {FormatValue(v.X), FormatValue(v.Y), FormatValue(v.Z)};
-}
-
-std::array<std::string, 10> MeshPanelTexts(const MeshLOD& level) {
-    std::array<std::string, 10> out;
-    size_t at = 0;
-    Put(out, at, level.Center);
-    PutRepeated(out, at, "0", 3);
-    PutRepeated(out, at, "100", 3);
-    out[at++] = FormatValue(level.LODDistance);
-    return out;
-}
-
-std::array<std::string, 16> HitzoneTexts(const Mesh& mesh) {
-    std::array<std::string, 16> out;
-    size_t at = 0;
-    Put(out, at, mesh.HitzoneSpan);
-    Put(out, at, mesh.HitzoneCenter);
-    Put(out, at, mesh.HitzoneMin);
-    Put(out, at, mesh.HitzoneMax);
-    out[at++] = FormatValue(mesh.TargetId);
-    Put(out, at, mesh.TargetPoint);
-    return out;
-}
-
-std::array<std::string, 12> TransformationTexts(const Mesh& mesh) {
-    std::array<std::string, 12> out;
-    size_t at = 0;
-    Put(out, at, mesh.Pivot);
-    Put(out, at, mesh.RotationAxis);
-    Put(out, at, mesh.TranslationAxis);
-    Put(out, at, mesh.ScaleAxis);
-    return out;
-}
-
-std::array<std::string, 18> FacePanelTexts(const Face& face) {
-    std::array<std::string, 18> out;
-    size_t at = 0;
-    Put(out, at, face.Center);
-    PutRepeated(out, at, "0", 3);
-    PutRepeated(out, at, "100", 3);
-    Put(out, at, face.Normal);
-    Put(out, at, face.SoftwareVector1);
-    Put(out, at, face.SoftwareVector2);
-    return out;
-}
-
-std::array<std::string, 26> EngineGlowTexts(const EngineGlow& glow) {
-    std::array<std::string, 26> out;
-    size_t at = 0;
-    for (const RGBA* c : {&glow.InnerColor, &glow.OuterColor})
-        for (uint8_t component : {c->R, c->G, c->B, c->A}) out[at++] = FormatValue(component);
-    Put(out, at, glow.Position);
-    out[at++] = FormatValue(glow.Width);
-    out[at++] = FormatValue(glow.Height);
-    out[at++] = FormatValue(glow.Length);
-    PutRepeated(out, at, "0", 3);
-    Put(out, at, glow.Direction2);
-    Put(out, at, glow.Direction3);
-    Put(out, at, glow.Direction1);
-    return out;
+TextOf<CornerValues> ShowsVertexList(int list) {
+    return [list](const CornerValues& corner) { return FormatValue(corner.Values[static_cast<size_t>(list)]); };
 }
 
 int32_t SwatchColour(const RGBA& colour) { return ColourValueOf(colour.R, colour.G, colour.B); }

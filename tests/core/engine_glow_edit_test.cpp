@@ -25,7 +25,8 @@ struct Directions {
 
 Directions DirectionsOf(const EngineGlow& glow) { return {glow.Direction1, glow.Direction2, glow.Direction3}; }
 
-// The nine direction boxes as the window shows them, by box name.
+// The nine direction boxes' values, by box name (the texts the window shows
+// of them: RefresherTest.EngineGlowScreensShowsEachDirectionInItsNamedBox).
 void ExpectDirectionBoxes(const EngineGlow& glow, const Directions& want) {
     const struct {
         const char* name;
@@ -35,14 +36,12 @@ void ExpectDirectionBoxes(const EngineGlow& glow, const Directions& want) {
         {"Adensity1egtext", want.d2.X}, {"Bdensity1egtext", want.d2.Y}, {"Cdensity1egtext", want.d2.Z},
         {"Adensity2egtext", want.d3.X}, {"Bdensity2egtext", want.d3.Y}, {"Cdensity2egtext", want.d3.Z},
     };
-    const auto texts = EngineGlowTexts(glow);  // what EngineGlowScreens writes, direction boxes last
     for (const auto& b : boxes) {
         bool found = false;
         for (size_t i = 0; i < kDirectionBoxes.size(); ++i) {
             if (std::string(kDirectionBoxes[i].Name) != b.name) continue;
             found = true;
             EXPECT_EQ(DirectionBoxValue(glow, kDirectionBoxes[i]), b.value) << b.name;
-            EXPECT_EQ(texts[texts.size() - 9 + i], FormatValue(b.value)) << b.name;
         }
         EXPECT_TRUE(found) << b.name;
     }

@@ -5,59 +5,12 @@
 namespace mirvak {
 namespace {
 
-template <size_t N>
-std::vector<std::string> V(const std::array<std::string, N>& a) {
-    return {a.begin(), a.end()};
-}
-using Texts = std::vector<std::string>;
-
-TEST(PanelTexts, MeshHitzoneAndTransformationBoxes) {
-    Mesh mesh;
-    MeshLOD level;
-    level.Center = {1.5f, -2, 0};
-    level.LODDistance = 0.0001f;
-    mesh.HitzoneSpan = {1, 2, 3};
-    mesh.HitzoneCenter = {4, 5, 6};
-    mesh.HitzoneMin = {-1, -2, -3};
-    mesh.HitzoneMax = {7, 8, 9};
-    mesh.TargetId = -12;
-    mesh.TargetPoint = {0.25f, 0.5f, 0.75f};
-    mesh.Pivot = {10, 11, 12};
-    mesh.RotationAxis = {0, 0, 1};
-    mesh.TranslationAxis = {0, 1, 0};
-    mesh.ScaleAxis = {1, 0, 0};
-
-    EXPECT_EQ(V(MeshPanelTexts(level)), (Texts{"1.5", "-2", "0", "0", "0", "0", "100", "100", "100", "0.0001"}));
-    EXPECT_EQ(V(HitzoneTexts(mesh)),
-              (Texts{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9", "-12", "0.25", "0.5", "0.75"}));
-    EXPECT_EQ(V(TransformationTexts(mesh)), (Texts{"10", "11", "12", "0", "0", "1", "0", "1", "0", "1", "0", "0"}));
-}
-
-TEST(PanelTexts, FacePanelShowsCentreNormalAndSoftwareVectors) {
-    Face face;
-    face.Center = {-0.5f, 2, 3};
-    face.Normal = {0, 0, -1};
-    face.SoftwareVector1 = {0.1f, 0, 0};
-    face.SoftwareVector2 = {0, 1.25f, 0};
-    EXPECT_EQ(V(FacePanelTexts(face)), (Texts{"-0.5", "2", "3", "0", "0", "0", "100", "100", "100", "0", "0", "-1",
-                                              "0.1", "0", "0", "0", "1.25", "0"}));
-}
-
-TEST(PanelTexts, EngineGlowWithTheAddDefaults) {
+// The swatch colours of a glow with the add defaults (the texts of its
+// boxes: RefresherTest.EngineGlowScreensWritesTheGlowTextsInBoxOrder).
+TEST(PanelTexts, EngineGlowSwatchesWithTheAddDefaults) {
     EngineGlow glow;
     glow.InnerColor = {128, 255, 255, 255};
     glow.OuterColor = {255, 128, 128, 128};
-    glow.Position = {1, 2, 3};
-    glow.Width = 4;
-    glow.Height = 5;
-    glow.Length = 6;
-    glow.Direction2 = {0, 1, 0};
-    glow.Direction3 = {0, 0, 1};
-    glow.Direction1 = {1, 0, 0};
-    // Adensity1..Cdensity1 show Direction2, then Direction3, then Direction1.
-    EXPECT_EQ(V(EngineGlowTexts(glow)),
-              (Texts{"128", "255", "255", "255", "255", "128", "128", "128", "1", "2", "3", "4", "5",
-                     "6",   "0",   "0",   "0",   "0",   "1",   "0",   "0",   "0", "1", "1", "0", "0"}));
     EXPECT_EQ(SwatchColour(glow.InnerColor), 128 + 255 * 256 + 255 * 65536);
     EXPECT_EQ(SwatchColour(glow.OuterColor), 255 + 128 * 256 + 128 * 65536);
     EXPECT_EQ(SwatchColour({1, 2, 3, 0}), SwatchColour({1, 2, 3, 255}));  // alpha not shown

@@ -56,13 +56,13 @@ protected:
             state().Textures.push_back(texture);
         }
         frmtexture& t = *h.window->textureWindow;
-        for (ui::ListBox* list : {t.transtexturelist, t.illumtexturelist}) {
+        for (ui::ListBox* list : {t.trans.texturelist, t.illum.texturelist}) {
             list->SetRows(Labels(4));
             list->SetChecked(1, true);
             list->SetChecked(3, true);
         }
-        t.transtexturelist->SetListIndex(2);
-        t.illumtexturelist->SetListIndex(3);
+        t.trans.texturelist->SetListIndex(2);
+        t.illum.texturelist->SetListIndex(3);
     }
 
     // The calls the handler made: the refreshers and the scene rebuild (the
@@ -74,8 +74,8 @@ protected:
         for (const Texture& texture : state().Textures) names.push_back(texture.FileName);
         return names;
     }
-    ui::ListBox& Trans() { return *h.window->textureWindow->transtexturelist; }
-    ui::ListBox& Illum() { return *h.window->textureWindow->illumtexturelist; }
+    ui::ListBox& Trans() { return *h.window->textureWindow->trans.texturelist; }
+    ui::ListBox& Illum() { return *h.window->textureWindow->illum.texturelist; }
     frmmeshchoice& Dialog() { return *h.window->meshchoiceWindow; }
 
     // Selects faces by (mesh, face) at a LOD and lists them as the face

@@ -51,9 +51,9 @@ protected:
         own.FileName = "own.bmp";
         own.TransparencyEntries.push_back({0, 0, 0, 0, 0});
         S().Textures.push_back(own);
-        TextureWindow().transtexturelist->AddItem(TextureLabel(0));
-        TextureWindow().transtexturelist->SetChecked(0, true);
-        TextureWindow().illumtexturelist->AddItem(TextureLabel(0));
+        TextureWindow().trans.texturelist->AddItem(TextureLabel(0));
+        TextureWindow().trans.texturelist->SetChecked(0, true);
+        TextureWindow().illum.texturelist->AddItem(TextureLabel(0));
         harness->Load({MeshOf({Square(0, 0, 0, 1, 2001)}, 1001), MeshOf({Square(2, 0, 0, 1, 2002)}, 1002)});
         S().ResetPickCounters();
         S().LODPickCounter = 1002;
@@ -101,12 +101,12 @@ protected:
         s.counters = PickCounters::Of(S());
         s.halfExtent = S().ViewHalfExtent;
         s.meshRows = Rows(*Geometry().meshlist);
-        s.transRows = Rows(*TextureWindow().transtexturelist);
-        s.illumRows = Rows(*TextureWindow().illumtexturelist);
+        s.transRows = Rows(*TextureWindow().trans.texturelist);
+        s.illumRows = Rows(*TextureWindow().illum.texturelist);
         s.bitmapRows = Rows(*Geometry().texturelist);
-        s.transChecks = Checks(*TextureWindow().transtexturelist);
+        s.transChecks = Checks(*TextureWindow().trans.texturelist);
         s.meshIndex = Geometry().meshlist->ListIndex();
-        s.transIndex = TextureWindow().transtexturelist->ListIndex();
+        s.transIndex = TextureWindow().trans.texturelist->ListIndex();
         for (QAction* item : {W().savekvzmenu, W().optxwacreatemenu, W().optxvtcreatemenu, W().optimportmenu,
                               W().kvzimportmenu, W().dxfimportmenu, W().objimportmenu})
             s.enabled.push_back(item->isEnabled());
@@ -126,8 +126,8 @@ protected:
             labels.push_back(TextureLabel(t));
             EXPECT_TRUE(fs::is_regular_file(project + "/" + S().Textures[static_cast<size_t>(t)].FileName));
         }
-        EXPECT_EQ(Rows(*TextureWindow().transtexturelist), labels);
-        EXPECT_EQ(Rows(*TextureWindow().illumtexturelist), labels);
+        EXPECT_EQ(Rows(*TextureWindow().trans.texturelist), labels);
+        EXPECT_EQ(Rows(*TextureWindow().illum.texturelist), labels);
         for (const Mesh& mesh : S().Meshes) {
             EXPECT_GE(mesh.LODCount(), 1);
             EXPECT_LE(mesh.LODCount(), 2);

@@ -71,10 +71,10 @@ protected:
         for (QAction* item : {w.savekvzmenu, w.optxwacreatemenu, w.optxvtcreatemenu}) EXPECT_TRUE(item->isEnabled());
         EXPECT_TRUE(w.propbar->isEnabled());
         EXPECT_TRUE(w.dispbar->isEnabled());
-        EXPECT_EQ(TextureWindow().transtexturelist->ListIndex(), 0);
-        EXPECT_EQ(TextureWindow().illumtexturelist->ListIndex(), 0);
-        EXPECT_TRUE(TextureWindow().transtexturelist->Checked(0));
-        EXPECT_TRUE(TextureWindow().illumtexturelist->Checked(0));
+        EXPECT_EQ(TextureWindow().trans.texturelist->ListIndex(), 0);
+        EXPECT_EQ(TextureWindow().illum.texturelist->ListIndex(), 0);
+        EXPECT_TRUE(TextureWindow().trans.texturelist->Checked(0));
+        EXPECT_TRUE(TextureWindow().illum.texturelist->Checked(0));
         const std::vector<std::string> bitmaps = Rows(*Geometry().texturelist);
         EXPECT_NE(std::find(bitmaps.begin(), bitmaps.end(), "default.bmp"), bitmaps.end());
         EXPECT_FALSE(W().statusbarWindow->Shown());
@@ -263,7 +263,7 @@ TEST_F(MeshImportTest, DefaultBitmapIsPlacedOnlyWhereMissing) {
     Import(W().objimportmenu, obj);
     EXPECT_EQ(S().MeshCount(), 4);
     EXPECT_EQ(S().TextureCount(), 2);
-    EXPECT_EQ(Rows(*TextureWindow().transtexturelist).size(), 2u);
+    EXPECT_EQ(Rows(*TextureWindow().trans.texturelist).size(), 2u);
     EXPECT_FALSE(fs::exists(project + "/default.bmp"));
     EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
 }

@@ -108,10 +108,10 @@ TEST_F(OptImportTest, AppendsMeshesAndTexturesAndFitsTheView) {
               (std::array<std::string, 4>{"src(xwa)_TEX00001.BMP", "BLANK", "BLANK", "BLANK"}));
     ExpectWhole();
     // Row 0 current and ticked in both lists; the new rows unticked.
-    EXPECT_EQ(TextureWindow().transtexturelist->ListIndex(), 0);
-    EXPECT_EQ(TextureWindow().illumtexturelist->ListIndex(), 0);
-    EXPECT_EQ(Checks(*TextureWindow().transtexturelist), (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(Checks(*TextureWindow().illumtexturelist), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(TextureWindow().trans.texturelist->ListIndex(), 0);
+    EXPECT_EQ(TextureWindow().illum.texturelist->ListIndex(), 0);
+    EXPECT_EQ(Checks(*TextureWindow().trans.texturelist), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(Checks(*TextureWindow().illum.texturelist), (std::vector<bool>{true, false, false}));
     // Texture 0 shown; no mesh refresher: the mesh panel stays as it was.
     EXPECT_EQ(Calls(), std::vector<std::string>{"TextureScreens(0)"});
     // The bitmaps just written are listed.
@@ -321,8 +321,8 @@ TEST_F(OptImportTest, SaveOpenAndExportGiveTheSameOpt) {
     S().MeshNames.clear();
     S().Textures.clear();
     Geometry().meshlist->Clear();
-    TextureWindow().transtexturelist->Clear();
-    TextureWindow().illumtexturelist->Clear();
+    TextureWindow().trans.texturelist->Clear();
+    TextureWindow().illum.texturelist->Clear();
     Import(Choice(WriteSourceOpt(start + "/src", 3)));
     ASSERT_EQ(S().MeshCount(), 3);
 

@@ -188,8 +188,8 @@ inline void RefreshAfresh(frmmirvak& main) {
     const ItemSelection hardpoints = ReadItemSelection(main, ItemList::Hardpoint);
     const ItemSelection glows = ReadItemSelection(main, ItemList::EngineGlow);
     const int meshRow = g.meshlist->ListIndex();
-    const int transRow = t.transtexturelist->ListIndex();
-    const int illumRow = t.illumtexturelist->ListIndex();
+    const int transRow = t.trans.texturelist->ListIndex();
+    const int illumRow = t.illum.texturelist->ListIndex();
 
     refresh.MeshScreens(items.Mesh.Mesh, items.LOD);
     if (!SameItem(CurrentOf(main, ItemList::Face), items.Face)) {
@@ -213,8 +213,8 @@ inline void RefreshAfresh(frmmirvak& main) {
     const CurrentItem glow = CurrentOf(main, ItemList::EngineGlow);
     refresh.EngineGlowScreens(glow.Mesh, glow.Item);
 
-    t.transtexturelist->SetListIndex(transRow);
-    t.illumtexturelist->SetListIndex(illumRow);
+    t.trans.texturelist->SetListIndex(transRow);
+    t.illum.texturelist->SetListIndex(illumRow);
     const bool illumFront = main.state.TexturePanel == kIlluminationPanel;
     const CurrentItems now = ReadCurrentItems(main);
     refresh.TextureScreens(illumFront ? now.IlluminationTexture : now.TransparencyTexture);

@@ -326,21 +326,21 @@ TEST_F(PostEditTest, NewAndOpenResetTheListsAndBlankThePanelsFirst) {
         S().CurrentLOD = "low";
         g.meshlist->SetRows({"MESH 1", "MESH 2"});
         g.meshlist->SetListIndex(1);
-        for (ui::ListBox* list : {t.transtexturelist, t.illumtexturelist}) list->SetRows({"TEX00000"});
+        for (ui::ListBox* list : {t.trans.texturelist, t.illum.texturelist}) list->SetRows({"TEX00000"});
         Recorded().clear();
         EditOutcome outcome;
         if (c.kind == EditKind::ProjectOpen)
             outcome.Rows = [&] {
                 EXPECT_EQ(g.meshlist->ListCount(), 0);
-                EXPECT_EQ(t.transtexturelist->ListCount(), 0);
+                EXPECT_EQ(t.trans.texturelist->ListCount(), 0);
                 Recorded().push_back("rows");
             };
         EndEdit(*harness.window, StepsFor(c.kind), outcome);
         EXPECT_EQ(Recorded(), c.calls);
         EXPECT_EQ(g.meshlist->ListCount(), 0);
         EXPECT_EQ(g.meshlist->ListIndex(), -1);
-        EXPECT_EQ(t.transtexturelist->ListCount(), 0);
-        EXPECT_EQ(t.illumtexturelist->ListCount(), 0);
+        EXPECT_EQ(t.trans.texturelist->ListCount(), 0);
+        EXPECT_EQ(t.illum.texturelist->ListCount(), 0);
     }
 }
 

@@ -154,13 +154,13 @@ protected:
         s.boundsMax = S().ModelBoundsMax;
         s.size = S().ModelSize;
         s.meshRows = Rows(*Geometry().meshlist);
-        s.transRows = Rows(*TextureWindow().transtexturelist);
-        s.illumRows = Rows(*TextureWindow().illumtexturelist);
+        s.transRows = Rows(*TextureWindow().trans.texturelist);
+        s.illumRows = Rows(*TextureWindow().illum.texturelist);
         s.bitmapRows = Rows(*Geometry().texturelist);
-        s.transChecks = Checks(*TextureWindow().transtexturelist);
-        s.illumChecks = Checks(*TextureWindow().illumtexturelist);
-        s.transIndex = TextureWindow().transtexturelist->ListIndex();
-        s.illumIndex = TextureWindow().illumtexturelist->ListIndex();
+        s.transChecks = Checks(*TextureWindow().trans.texturelist);
+        s.illumChecks = Checks(*TextureWindow().illum.texturelist);
+        s.transIndex = TextureWindow().trans.texturelist->ListIndex();
+        s.illumIndex = TextureWindow().illum.texturelist->ListIndex();
         frmmirvak& w = Window();
         for (QAction* item : {w.savekvzmenu, w.optxwacreatemenu, w.optxvtcreatemenu, w.optimportmenu, w.kvzimportmenu,
                               w.dxfimportmenu, w.objimportmenu})
@@ -236,8 +236,8 @@ TEST_F(ProjectCommandsTest, NewMakesTheFolderAndTheWaitingState) {
     EXPECT_EQ(S().ModelSize, Vector3{});
     EXPECT_EQ(S().ModelBoundsMax, Vector3{});
     EXPECT_EQ(Geometry().meshlist->ListCount(), 0);
-    EXPECT_EQ(TextureWindow().transtexturelist->ListCount(), 0);
-    EXPECT_EQ(TextureWindow().illumtexturelist->ListCount(), 0);
+    EXPECT_EQ(TextureWindow().trans.texturelist->ListCount(), 0);
+    EXPECT_EQ(TextureWindow().illum.texturelist->ListCount(), 0);
     EXPECT_EQ(Geometry().texturelist->Path(), start + "/xwing");
     // Refreshers at LOD 0 whatever CurrentLOD says.
     EXPECT_EQ(Calls(),
@@ -565,13 +565,13 @@ TEST_F(ProjectCommandsTest, OpenLoadsTheModelAndTheWorkingState) {
     EXPECT_EQ(Rows(*Geometry().meshlist), (std::vector<std::string>{"MESH 1"}));
     EXPECT_EQ(Geometry().meshlist->ListIndex(), -1);
     EXPECT_EQ(Geometry().meshlist->SelCount(), 0);
-    EXPECT_EQ(Rows(*TextureWindow().transtexturelist), (std::vector<std::string>{"TEX00000"}));
-    EXPECT_EQ(Rows(*TextureWindow().illumtexturelist), (std::vector<std::string>{"TEX00000"}));
+    EXPECT_EQ(Rows(*TextureWindow().trans.texturelist), (std::vector<std::string>{"TEX00000"}));
+    EXPECT_EQ(Rows(*TextureWindow().illum.texturelist), (std::vector<std::string>{"TEX00000"}));
     // Row 0 of both lists is current and ticked in any case.
-    EXPECT_EQ(TextureWindow().transtexturelist->ListIndex(), 0);
-    EXPECT_EQ(TextureWindow().illumtexturelist->ListIndex(), 0);
-    EXPECT_TRUE(TextureWindow().transtexturelist->Checked(0));
-    EXPECT_TRUE(TextureWindow().illumtexturelist->Checked(0));
+    EXPECT_EQ(TextureWindow().trans.texturelist->ListIndex(), 0);
+    EXPECT_EQ(TextureWindow().illum.texturelist->ListIndex(), 0);
+    EXPECT_TRUE(TextureWindow().trans.texturelist->Checked(0));
+    EXPECT_TRUE(TextureWindow().illum.texturelist->Checked(0));
     EXPECT_EQ(Geometry().texturelist->Path(), start + "/ship");
     EXPECT_EQ(Rows(*Geometry().texturelist), (std::vector<std::string>{"default.bmp"}));
 
@@ -644,9 +644,9 @@ TEST_F(ProjectCommandsTest, SavedModelOpensAsItWas) {
         }
     }
     EXPECT_EQ(S().Meshes[0].LODs[0].PickName, 1001);
-    EXPECT_EQ(Rows(*TextureWindow().transtexturelist).size(), 5u);
-    EXPECT_EQ(Checks(*TextureWindow().transtexturelist), (std::vector<bool>{true, false, false, true, false}));
-    EXPECT_EQ(Checks(*TextureWindow().illumtexturelist), (std::vector<bool>{true, false, false, false, true}));
+    EXPECT_EQ(Rows(*TextureWindow().trans.texturelist).size(), 5u);
+    EXPECT_EQ(Checks(*TextureWindow().trans.texturelist), (std::vector<bool>{true, false, false, true, false}));
+    EXPECT_EQ(Checks(*TextureWindow().illum.texturelist), (std::vector<bool>{true, false, false, false, true}));
 }
 
 TEST_F(ProjectCommandsTest, FailedOpenLeavesEverythingAsItWas) {
@@ -790,7 +790,7 @@ TEST_F(ProjectCommandsTest, MergeAppendsAndNumbersOn) {
     S().ModelChanged = kNoUnsavedChanges;
     Geometry().meshlist->SetListIndex(1);
     Geometry().meshlist->SetSelected(0, true);
-    TextureWindow().transtexturelist->SetListIndex(4);
+    TextureWindow().trans.texturelist->SetListIndex(4);
     const std::vector<Mesh> oldMeshes = S().Meshes;
     const PickCounters counters = PickCounters::Of(S());
     // The other project: 3 textures, one of them with the name of one of
@@ -818,16 +818,16 @@ TEST_F(ProjectCommandsTest, MergeAppendsAndNumbersOn) {
     // The rows and current rows of the geometry lists stay.
     EXPECT_EQ(Geometry().meshlist->ListIndex(), 1);
     EXPECT_TRUE(Geometry().meshlist->Selected(0));
-    const auto trans = Rows(*TextureWindow().transtexturelist);
+    const auto trans = Rows(*TextureWindow().trans.texturelist);
     ASSERT_EQ(trans.size(), 13u);
     EXPECT_EQ(std::vector<std::string>(trans.begin() + 10, trans.end()),
               (std::vector<std::string>{"TEX00010", "TEX00011", "TEX00012"}));
-    EXPECT_EQ(Rows(*TextureWindow().illumtexturelist), trans);
-    const auto transChecks = Checks(*TextureWindow().transtexturelist);
-    const auto illumChecks = Checks(*TextureWindow().illumtexturelist);
+    EXPECT_EQ(Rows(*TextureWindow().illum.texturelist), trans);
+    const auto transChecks = Checks(*TextureWindow().trans.texturelist);
+    const auto illumChecks = Checks(*TextureWindow().illum.texturelist);
     EXPECT_EQ(std::vector<bool>(transChecks.begin() + 10, transChecks.end()), (std::vector<bool>{true, false, true}));
     EXPECT_EQ(std::vector<bool>(illumChecks.begin() + 10, illumChecks.end()), (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(TextureWindow().transtexturelist->ListIndex(), 0);
+    EXPECT_EQ(TextureWindow().trans.texturelist->ListIndex(), 0);
     EXPECT_EQ(S().Textures[12].FileName, "m1.bmp");
     EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
     // Every bitmap of the other folder is copied, over mine of that name.
@@ -932,7 +932,7 @@ TEST_F(ProjectCommandsTest, MergingItsOwnFileKeepsTheBitmapsWhole) {
     EXPECT_EQ(S().MeshCount(), 4);
     EXPECT_EQ(S().TextureCount(), 4);
     for (const Mesh& mesh : S().Meshes) EXPECT_EQ(mesh.Visible, 1);
-    EXPECT_EQ(Rows(*TextureWindow().transtexturelist),
+    EXPECT_EQ(Rows(*TextureWindow().trans.texturelist),
               (std::vector<std::string>{"TEX00000", "TEX00001", "TEX00002", "TEX00003"}));
 }
 
@@ -1142,8 +1142,8 @@ TEST(ProjectEditor, NewMergeSaveOpenMergeThroughTheMenu) {
     dialogs.QueueOpenFile(Choice(start + "/parts/parts.kvz"));
     window->kvzimportmenu->trigger();
     EXPECT_EQ(state.MeshCount(), 6);
-    EXPECT_EQ(window->textureWindow->transtexturelist->List(5), "TEX00005");
-    EXPECT_EQ(window->textureWindow->transtexturelist->List(9), "TEX00009");
+    EXPECT_EQ(window->textureWindow->trans.texturelist->List(5), "TEX00005");
+    EXPECT_EQ(window->textureWindow->trans.texturelist->List(9), "TEX00009");
     EXPECT_EQ(window->geometryWindow->meshlist->ListCount(), 6);
 
     window->dispbar->Press("texture");

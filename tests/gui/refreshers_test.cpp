@@ -153,14 +153,14 @@ protected:
         texture.TransparencyEntries = std::move(transparency);
         texture.IlluminationEntries = std::move(illumination);
         state.Textures.push_back(std::move(texture));
-        T().transtexturelist->AddItem(TextureLabel(state.TextureCount() - 1));
-        T().illumtexturelist->AddItem(TextureLabel(state.TextureCount() - 1));
+        T().trans.texturelist->AddItem(TextureLabel(state.TextureCount() - 1));
+        T().illum.texturelist->AddItem(TextureLabel(state.TextureCount() - 1));
         G().texturelist->Refresh();
     }
 
     void SelectTexture(int row) {
-        T().transtexturelist->SetListIndex(row);
-        T().illumtexturelist->SetListIndex(row);
+        T().trans.texturelist->SetListIndex(row);
+        T().illum.texturelist->SetListIndex(row);
     }
 
     static RowTexts RowsOf(const ui::ListBox& list) { return guitest::Rows(list); }
@@ -304,6 +304,35 @@ TEST_F(RefresherTest, MeshScreensShowsTheMeshInThreeWindowsAndRebuildsTheLists) 
     EXPECT_EQ(H().meshtypetext->ListIndex(), 0);
 }
 
+// The texts of the mesh panel's, hitzone's and transformation window's
+// boxes, in the order of the panels: the LOD's centre, "0" in the rotation
+// boxes, "100" in the scale boxes, the LOD distance; span, centre, minimum,
+// maximum, target ID, target point; pivot, rotation, translation, scale.
+TEST_F(RefresherTest, MeshScreensWritesTheMeshHitzoneAndTransformationTexts) {
+    Mesh mesh = MeshOfFaces({QuadAt(0, 0)}, kTrue);
+    MeshLOD& level = mesh.LODs[0];
+    level.Center = {1.5f, -2, 0};
+    level.LODDistance = 0.0001f;
+    mesh.HitzoneSpan = {1, 2, 3};
+    mesh.HitzoneCenter = {4, 5, 6};
+    mesh.HitzoneMin = {-1, -2, -3};
+    mesh.HitzoneMax = {7, 8, 9};
+    mesh.TargetId = -12;
+    mesh.TargetPoint = {0.25f, 0.5f, 0.75f};
+    mesh.Pivot = {10, 11, 12};
+    mesh.RotationAxis = {0, 0, 1};
+    mesh.TranslationAxis = {0, 1, 0};
+    mesh.ScaleAxis = {1, 0, 0};
+    Load({mesh});
+    Screens().MeshScreens(0, 0);
+
+    EXPECT_EQ(TextsOf(MeshBoxes()), (RowTexts{"1.5", "-2", "0", "0", "0", "0", "100", "100", "100", "0.0001"}));
+    EXPECT_EQ(TextsOf(HitzoneBoxes()),
+              (RowTexts{"1", "2", "3", "4", "5", "6", "-1", "-2", "-3", "7", "8", "9", "-12", "0.25", "0.5", "0.75"}));
+    EXPECT_EQ(TextsOf(TransformationBoxes()),
+              (RowTexts{"10", "11", "12", "0", "0", "1", "0", "1", "0", "1", "0", "0"}));
+}
+
 TEST_F(RefresherTest, MeshScreensWithMinusOneBlanksAndEmptiesEverything) {
     LoadThreeMeshes();
     Screens().MeshScreens(0, 0);
@@ -401,6 +430,21 @@ TEST_F(RefresherTest, MeshScreensShowsAForeignTypeCodeWithNoRowChosen) {
 
 // ---------------------------------------------------------------- face and vertex
 
+// The texts of the face panel's boxes and the software-vector boxes, in the
+// order of the panels: the face's centre, "0" in the rotation boxes, "100" in
+// the scale boxes, the normal, software vector 1, software vector 2.
+TEST_F(RefresherTest, FaceScreensWritesTheFaceTexts) {
+    LoadThreeMeshes();
+    Face& face = state.Meshes[0].LODs[0].Faces[1];
+    face.Center = {-0.5f, 2, 3};
+    face.Normal = {0, 0, -1};
+    face.SoftwareVector1 = {0.1f, 0, 0};
+    face.SoftwareVector2 = {0, 1.25f, 0};
+    Screens().FaceScreens(0, 0, 1);
+    EXPECT_EQ(TextsOf(FaceBoxes()), (RowTexts{"-0.5", "2", "3", "0", "0", "0", "100", "100", "100", "0", "0", "-1",
+                                              "0.1", "0", "0", "0", "1.25", "0"}));
+}
+
 TEST_F(RefresherTest, FaceScreensFillsTheFacePanelAndTheEightVertexLists) {
     LoadThreeMeshes();
     Face& face = state.Meshes[0].LODs[0].Faces[1];
@@ -488,17 +532,17 @@ TEST_F(RefresherTest, FaceScreensFollowsTheBitmapOfTheFlightGroupSlot) {
     for (const Case& c : {Case{1, 1, "yellow.bmp", 40}, Case{0, 0, "base.bmp", 0}, Case{2, 0, "base.bmp", -1},
                           Case{3, -1, nullptr, -1}}) {
         SelectTexture(-1);
-        T().transredtintlist->SetRows({"junk"});
+        T().trans.colours[0]->SetRows({"junk"});
         state.FlightGroupSlot = c.slot;
         Screens().FaceScreens(0, 0, 0);
         SCOPED_TRACE("slot " + std::to_string(c.slot));
         EXPECT_EQ(G().Xfacetext->Text(), "0.5");
-        EXPECT_EQ(T().transtexturelist->ListIndex(), c.textureRow);
-        EXPECT_EQ(T().illumtexturelist->ListIndex(), c.textureRow);
+        EXPECT_EQ(T().trans.texturelist->ListIndex(), c.textureRow);
+        EXPECT_EQ(T().illum.texturelist->ListIndex(), c.textureRow);
         if (c.textureRow >= 0)
-            EXPECT_EQ(T().transredtintlist->ListCount(), c.textureRow == 1 ? 2 : 0);
+            EXPECT_EQ(T().trans.colours[0]->ListCount(), c.textureRow == 1 ? 2 : 0);
         else
-            EXPECT_EQ(RowsOf(*T().transredtintlist), RowTexts{"junk"});  // not refreshed
+            EXPECT_EQ(RowsOf(*T().trans.colours[0]), RowTexts{"junk"});  // not refreshed
         EXPECT_EQ(G().texturelist->FileName(), c.listed ? c.listed : "");
         const QImage& picture = G().textureviewer->Picture();
         if (c.shade < 0) {
@@ -529,7 +573,7 @@ TEST_F(RefresherTest, FaceScreensWithAMissingBitmapShowsThePlaceholder) {
     EXPECT_TRUE(G().facedeletebut->isEnabled());
     EXPECT_EQ(G().Xvertexlist->ListCount(), 4);
     EXPECT_EQ(G().textureviewer->Picture().pixel(0, 0) & 0xFFFFFF, 0x808080u);
-    EXPECT_EQ(T().transtexturelist->ListIndex(), 0);
+    EXPECT_EQ(T().trans.texturelist->ListIndex(), 0);
     ASSERT_EQ(dialogs.MsgBoxPrompts().size(), 1u);
     EXPECT_NE(dialogs.MsgBoxPrompts()[0].find("gone.bmp"), std::string::npos);
 
@@ -666,6 +710,59 @@ TEST_F(RefresherTest, EngineGlowScreensShowsColoursSwatchesAndDirections) {
     EXPECT_EQ(EG().Reginnertext->Text(), "");
 }
 
+// The texts of the engine-glow window's boxes for a glow with the add
+// defaults: the colours, position, size, "0" in the rotation boxes, then the
+// density boxes, which show Direction2, Direction3, Direction1.
+TEST_F(RefresherTest, EngineGlowScreensWritesTheGlowTextsInBoxOrder) {
+    LoadThreeMeshes();
+    EngineGlow& glow = state.Meshes[2].EngineGlows[1];
+    glow.InnerColor = {128, 255, 255, 255};
+    glow.OuterColor = {255, 128, 128, 128};
+    glow.Position = {1, 2, 3};
+    glow.Width = 4;
+    glow.Height = 5;
+    glow.Length = 6;
+    glow.Direction2 = {0, 1, 0};
+    glow.Direction3 = {0, 0, 1};
+    glow.Direction1 = {1, 0, 0};
+    Screens().MeshScreens(0, 0);
+    Screens().EngineGlowScreens(2, 1);
+    EXPECT_EQ(TextsOf(GlowBoxes()),
+              (RowTexts{"128", "255", "255", "255", "255", "128", "128", "128", "1", "2", "3", "4", "5",
+                        "6",   "0",   "0",   "0",   "0",   "1",   "0",   "0",   "0", "1", "1", "0", "0"}));
+}
+
+// Each of the nine direction boxes, by its name, shows its direction's
+// component: with the add defaults and after a turn of 90 degrees about X.
+TEST_F(RefresherTest, EngineGlowScreensShowsEachDirectionInItsNamedBox) {
+    struct Directions {
+        Vector3 d1, d2, d3;
+    };
+    LoadThreeMeshes();
+    for (const Directions& want :
+         {Directions{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, Directions{{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}}) {
+        EngineGlow& glow = state.Meshes[2].EngineGlows[1];
+        glow.Direction1 = want.d1;
+        glow.Direction2 = want.d2;
+        glow.Direction3 = want.d3;
+        Screens().MeshScreens(0, 0);
+        Screens().EngineGlowScreens(2, 1);
+        const struct {
+            const char* name;
+            float value;
+        } boxes[] = {
+            {"Adensity3egtext", want.d1.X}, {"Bdensity3egtext", want.d1.Y}, {"Cdensity3egtext", want.d1.Z},
+            {"Adensity1egtext", want.d2.X}, {"Bdensity1egtext", want.d2.Y}, {"Cdensity1egtext", want.d2.Z},
+            {"Adensity2egtext", want.d3.X}, {"Bdensity2egtext", want.d3.Y}, {"Cdensity2egtext", want.d3.Z},
+        };
+        for (const auto& b : boxes) {
+            const auto* box = EG().findChild<ui::TextBox*>(b.name);
+            ASSERT_NE(box, nullptr) << b.name;
+            EXPECT_EQ(box->Text(), FormatValue(b.value)) << b.name;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- texture
 
 TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
@@ -675,7 +772,7 @@ TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
     AddTexture("t1.bmp", {}, {{8, 2, 9, 8, 7}});
     state.TexturePanel = "transparency";
     SelectTexture(1);
-    T().illumtexturelist->SetListIndex(0);
+    T().illum.texturelist->SetListIndex(0);
     // The transparency page had keyed texture 0 from an entry.
     Screens().TextureScreens(1);
     ViewTexture* keyed0 = View().Texture(state.Textures[0].KeyedViewTexture);
@@ -684,36 +781,36 @@ TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
     keyed0->Image().SetKeyEnabled(true);
     const std::vector<uint32_t> handles{state.Textures[0].KeyedViewTexture, state.Textures[0].PlainViewTexture,
                                         state.Textures[1].KeyedViewTexture, state.Textures[1].PlainViewTexture};
-    T().transopacitybar->SetValue(100);
-    T().illumbrightnessbar->SetValue(3);
+    T().trans.levelbar->SetValue(100);
+    T().illum.levelbar->SetValue(3);
     int changesWithSelection = 0;
-    T().transopacitybar->Change = [&] { changesWithSelection += T().transredtintlist->SelCount() > 0; };
+    T().trans.levelbar->Change = [&] { changesWithSelection += T().trans.colours[0]->SelCount() > 0; };
 
     Screens().TextureScreens(0);
 
     // Both lists on the row of the page in front; the check marks of row 0.
-    EXPECT_EQ(T().illumtexturelist->ListIndex(), T().transtexturelist->ListIndex());
-    EXPECT_TRUE(T().transtexturelist->Checked(0));
-    EXPECT_FALSE(T().illumtexturelist->Checked(0));
-    EXPECT_EQ(RowsOf(*T().transredtintlist), (RowTexts{"1", "40", "255"}));
-    EXPECT_EQ(RowsOf(*T().transgreentintlist), (RowTexts{"2", "50", "0"}));
-    EXPECT_EQ(RowsOf(*T().transbluetintlist), (RowTexts{"3", "60", "128"}));
-    EXPECT_EQ(T().illumredtintlist->ListCount(), 0);
-    for (ui::ListBox* list : {T().transredtintlist, T().transgreentintlist, T().transbluetintlist})
+    EXPECT_EQ(T().illum.texturelist->ListIndex(), T().trans.texturelist->ListIndex());
+    EXPECT_TRUE(T().trans.texturelist->Checked(0));
+    EXPECT_FALSE(T().illum.texturelist->Checked(0));
+    EXPECT_EQ(RowsOf(*T().trans.colours[0]), (RowTexts{"1", "40", "255"}));
+    EXPECT_EQ(RowsOf(*T().trans.colours[1]), (RowTexts{"2", "50", "0"}));
+    EXPECT_EQ(RowsOf(*T().trans.colours[2]), (RowTexts{"3", "60", "128"}));
+    EXPECT_EQ(T().illum.colours[0]->ListCount(), 0);
+    for (ui::ListBox* list : {T().trans.colours[0], T().trans.colours[1], T().trans.colours[2]})
         EXPECT_EQ(list->SelCount(), 0);
-    EXPECT_EQ(T().transopacitybar->Value(), 255);
-    EXPECT_EQ(T().illumbrightnessbar->Value(), 8);
-    EXPECT_EQ(T().transcolortolerancebar->Value(), 0);
+    EXPECT_EQ(T().trans.levelbar->Value(), 255);
+    EXPECT_EQ(T().illum.levelbar->Value(), 8);
+    EXPECT_EQ(T().trans.tolerancebar->Value(), 0);
     EXPECT_EQ(changesWithSelection, 0);
-    EXPECT_EQ(T().transopacitydisplay->BackColor(), ui::RGB(0, 0, 0));
-    EXPECT_EQ(T().illumbrightnessdisplay->BackColor(), 7829367);
-    for (QWidget* c : std::vector<QWidget*>{
-             T().transopacitybar, T().transopacitytext, T().transcolortolerancebar, T().transcolortolerancetext,
-             T().illumbrightnessbar, T().illumbrightnesstext, T().illumcolortolerancebar, T().illumcolortolerancetext})
+    EXPECT_EQ(T().trans.leveldisplay->BackColor(), ui::RGB(0, 0, 0));
+    EXPECT_EQ(T().illum.leveldisplay->BackColor(), 7829367);
+    for (QWidget* c : std::vector<QWidget*>{T().trans.levelbar, T().trans.leveltext, T().trans.tolerancebar,
+                                            T().trans.tolerancetext, T().illum.levelbar, T().illum.leveltext,
+                                            T().illum.tolerancebar, T().illum.tolerancetext})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
-    EXPECT_EQ(T().transopacitytext->Text(), "");
-    EXPECT_TRUE(T().transtextureviewer->isEnabled());
-    EXPECT_EQ(T().illumtextureviewer->Picture().pixel(1, 0), ShadedBitmapColour(1, 0, 0));
+    EXPECT_EQ(T().trans.leveltext->Text(), "");
+    EXPECT_TRUE(T().trans.viewer->isEnabled());
+    EXPECT_EQ(T().illum.viewer->Picture().pixel(1, 0), ShadedBitmapColour(1, 0, 0));
 
     // Every record's view textures: the same handles, afresh from the
     // bitmap, no keying.
@@ -731,12 +828,12 @@ TEST_F(RefresherTest, TextureScreensFillsBothPagesAndMakesEveryViewTexture) {
 
     // The illumination page leads when it is in front.
     state.TexturePanel = "illumination";
-    T().illumtexturelist->SetListIndex(1);
+    T().illum.texturelist->SetListIndex(1);
     Screens().TextureScreens(1);
-    EXPECT_EQ(T().transtexturelist->ListIndex(), 1);
-    EXPECT_TRUE(T().illumtexturelist->Checked(1));
-    EXPECT_FALSE(T().transtexturelist->Checked(1));  // set by the alignment, then from the entry count
-    EXPECT_EQ(RowsOf(*T().illumgreentintlist), RowTexts{"8"});
+    EXPECT_EQ(T().trans.texturelist->ListIndex(), 1);
+    EXPECT_TRUE(T().illum.texturelist->Checked(1));
+    EXPECT_FALSE(T().trans.texturelist->Checked(1));  // set by the alignment, then from the entry count
+    EXPECT_EQ(RowsOf(*T().illum.colours[1]), RowTexts{"8"});
 }
 
 TEST_F(RefresherTest, TextureScreensWithMinusOneBlanksBothPagesAndUploadsNothing) {
@@ -745,32 +842,32 @@ TEST_F(RefresherTest, TextureScreensWithMinusOneBlanksBothPagesAndUploadsNothing
     state.TexturePanel = "illumination";
     SelectTexture(0);
     Screens().TextureScreens(0);
-    T().illumtexturelist->SetListIndex(-1);
+    T().illum.texturelist->SetListIndex(-1);
     const uint32_t keyed = state.Textures[0].KeyedViewTexture;
     View().Texture(keyed)->Image().SetKeyEnabled(true);
 
     Screens().TextureScreens(-1);
     EXPECT_TRUE(View().Texture(keyed)->Image().KeyEnabled());  // no view texture changed
-    EXPECT_EQ(T().transtexturelist->ListIndex(), -1);
-    for (ui::PictureBox* viewer : {T().transtextureviewer, T().illumtextureviewer}) {
+    EXPECT_EQ(T().trans.texturelist->ListIndex(), -1);
+    for (ui::PictureBox* viewer : {T().trans.viewer, T().illum.viewer}) {
         EXPECT_FALSE(viewer->isEnabled());
         EXPECT_TRUE(viewer->Picture().isNull());
     }
-    EXPECT_EQ(T().transredtintlist->ListCount() + T().illumbluetintlist->ListCount(), 0);
-    EXPECT_EQ(T().transopacitybar->Value(), 255);
-    EXPECT_EQ(T().illumbrightnessbar->Value(), 8);
+    EXPECT_EQ(T().trans.colours[0]->ListCount() + T().illum.colours[2]->ListCount(), 0);
+    EXPECT_EQ(T().trans.levelbar->Value(), 255);
+    EXPECT_EQ(T().illum.levelbar->Value(), 8);
 
     // The page in front without a current row: nothing uploaded, blank.
-    T().transtextureviewer->setEnabled(true);
+    T().trans.viewer->setEnabled(true);
     Screens().TextureScreens(0);
-    EXPECT_FALSE(T().transtextureviewer->isEnabled());
+    EXPECT_FALSE(T().trans.viewer->isEnabled());
     EXPECT_TRUE(View().Texture(keyed)->Image().KeyEnabled());
 
     // A texture that does not exist: every record uploaded, then blank.
     SelectTexture(0);
     Screens().TextureScreens(3);
     EXPECT_FALSE(View().Texture(keyed)->Image().KeyEnabled());
-    EXPECT_FALSE(T().illumtextureviewer->isEnabled());
+    EXPECT_FALSE(T().illum.viewer->isEnabled());
 }
 
 // One bitmap missing in the middle of the list: the others load, the missing
@@ -795,8 +892,8 @@ TEST_F(RefresherTest, AMissingBitmapInTheMiddleOfTheTextureList) {
     EXPECT_EQ(pixelOf(1) & 0xFFFFFF, 0x808080u);
     EXPECT_EQ(pixelOf(2), ShadedBitmapColour(0, 0, 50));
     EXPECT_EQ(pixelOf(3) & 0xFFFFFF, 0x808080u);
-    EXPECT_EQ(RowsOf(*T().transredtintlist), RowTexts{"1"});  // the page is filled
-    EXPECT_TRUE(T().transtextureviewer->isEnabled());
+    EXPECT_EQ(RowsOf(*T().trans.colours[0]), RowTexts{"1"});  // the page is filled
+    EXPECT_TRUE(T().trans.viewer->isEnabled());
     ASSERT_EQ(dialogs.MsgBoxPrompts().size(), 1u);
     const std::string told = dialogs.MsgBoxPrompts()[0];
     EXPECT_NE(told.find("\"b.bmp\""), std::string::npos) << told;
@@ -864,39 +961,39 @@ TEST_F(RefresherTest, MarkMatchingPixelsMarksTheSelectedEntriesOnThePage) {
 
     frmtexture& t = T();
     BitmapCache bitmaps;
-    t.transredtintlist->SetSelected(0, true);
-    t.transredtintlist->SetSelected(1, true);
-    t.transgreentintlist->SetSelected(2, true);
-    ASSERT_TRUE(MarkMatchingPixels(t, state, kTransparencyPage, *t.transredtintlist, bitmaps));
-    EXPECT_EQ(SelectionOf(*t.transgreentintlist), (std::vector<bool>{true, true, false}));
-    EXPECT_EQ(SelectionOf(*t.transbluetintlist), (std::vector<bool>{true, true, false}));
+    t.trans.colours[0]->SetSelected(0, true);
+    t.trans.colours[0]->SetSelected(1, true);
+    t.trans.colours[1]->SetSelected(2, true);
+    ASSERT_TRUE(MarkMatchingPixels(t, state, kTransparencyPage, *t.trans.colours[0], bitmaps));
+    EXPECT_EQ(SelectionOf(*t.trans.colours[1]), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(SelectionOf(*t.trans.colours[2]), (std::vector<bool>{true, true, false}));
     std::vector<int> marked;
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
-            if (t.transtextureviewer->Point(x, y) == ui::RGB(255, 0, 255)) marked.push_back(4 * y + x);
+            if (t.trans.viewer->Point(x, y) == ui::RGB(255, 0, 255)) marked.push_back(4 * y + x);
     EXPECT_EQ(marked, (std::vector<int>{0, 1, 2, 6}));
     // The picture around the bitmap is not looked at.
-    EXPECT_NE(t.transtextureviewer->Point(4, 0), ui::RGB(255, 0, 255));
+    EXPECT_NE(t.trans.viewer->Point(4, 0), ui::RGB(255, 0, 255));
 
     // The illumination page with the blue list as the source.
-    t.illumtexturelist->SetListIndex(0);
-    t.illumbluetintlist->SetSelected(0, true);
-    ASSERT_TRUE(MarkMatchingPixels(t, state, kIlluminationPage, *t.illumbluetintlist, bitmaps));
-    EXPECT_TRUE(t.illumredtintlist->Selected(0) && t.illumgreentintlist->Selected(0));
-    EXPECT_EQ(t.illumtextureviewer->Point(1, 1), ui::RGB(255, 0, 255));
-    EXPECT_NE(t.illumtextureviewer->Point(0, 1), ui::RGB(255, 0, 255));
+    t.illum.texturelist->SetListIndex(0);
+    t.illum.colours[2]->SetSelected(0, true);
+    ASSERT_TRUE(MarkMatchingPixels(t, state, kIlluminationPage, *t.illum.colours[2], bitmaps));
+    EXPECT_TRUE(t.illum.colours[0]->Selected(0) && t.illum.colours[1]->Selected(0));
+    EXPECT_EQ(t.illum.viewer->Point(1, 1), ui::RGB(255, 0, 255));
+    EXPECT_NE(t.illum.viewer->Point(0, 1), ui::RGB(255, 0, 255));
 
     // Marks are cleared first: nothing selected, nothing marked.
-    t.transredtintlist->SetAllSelected(false);
-    ASSERT_TRUE(MarkMatchingPixels(t, state, kTransparencyPage, *t.transredtintlist, bitmaps));
-    EXPECT_EQ(t.transtextureviewer->Point(0, 0), ui::ToVbColour(QColor(ShadedBitmapColour(0, 0, 0))));
-    EXPECT_EQ(t.transbluetintlist->SelCount(), 0);
+    t.trans.colours[0]->SetAllSelected(false);
+    ASSERT_TRUE(MarkMatchingPixels(t, state, kTransparencyPage, *t.trans.colours[0], bitmaps));
+    EXPECT_EQ(t.trans.viewer->Point(0, 0), ui::ToVbColour(QColor(ShadedBitmapColour(0, 0, 0))));
+    EXPECT_EQ(t.trans.colours[2]->SelCount(), 0);
 
     // Without its bitmap there is no size to go by: cleared, nothing marked.
-    t.transredtintlist->SetSelected(2, true);
+    t.trans.colours[0]->SetSelected(2, true);
     fs::remove(state.ProjectFolder + "/t.bmp");
-    EXPECT_FALSE(MarkMatchingPixels(t, state, kTransparencyPage, *t.transredtintlist, bitmaps));
-    EXPECT_NE(t.transtextureviewer->Point(0, 0), ui::RGB(255, 0, 255));
+    EXPECT_FALSE(MarkMatchingPixels(t, state, kTransparencyPage, *t.trans.colours[0], bitmaps));
+    EXPECT_NE(t.trans.viewer->Point(0, 0), ui::RGB(255, 0, 255));
 }
 
 // ---------------------------------------------------------------- LOD switch and picking
@@ -964,8 +1061,8 @@ TEST_F(RefresherTest, PickingAFaceFillsTheToolWindows) {
     EXPECT_TRUE(G().facelist->Selected(1));
     EXPECT_EQ(G().Xfacetext->Text(), "2.5");
     EXPECT_EQ(G().Xvertexlist->ListCount(), 4);
-    EXPECT_EQ(T().transtexturelist->ListIndex(), 0);
-    EXPECT_EQ(RowsOf(*T().transredtintlist), RowTexts{"1"});
+    EXPECT_EQ(T().trans.texturelist->ListIndex(), 0);
+    EXPECT_EQ(RowsOf(*T().trans.colours[0]), RowTexts{"1"});
     EXPECT_EQ(G().texturelist->FileName(), "skin.bmp");
     EXPECT_EQ(G().textureviewer->Picture().pixel(0, 0), ShadedBitmapColour(0, 0, 9));
     EXPECT_EQ(RowsOf(*HP().hardpointlist), RowTexts{"M:1 HP:1"});
@@ -1007,7 +1104,7 @@ TEST(EditorRefresh, OpeningAGeneratedProjectAndPickingFillsTheToolWindows) {
     kvzopenmenu_Click(*window);
     ASSERT_EQ(state.MeshCount(), 6);
     frmtexture& t = *window->textureWindow;
-    EXPECT_EQ(t.transtexturelist->ListCount(), 8);
+    EXPECT_EQ(t.trans.texturelist->ListCount(), 8);
     for (const Texture& texture : state.Textures) EXPECT_NE(control.Texture(texture.PlainViewTexture), nullptr);
 
     window->dispbar->Press("texture");
@@ -1045,7 +1142,7 @@ TEST(EditorRefresh, OpeningAGeneratedProjectAndPickingFillsTheToolWindows) {
     int texture = -1;
     for (int32_t i = 0; i < state.TextureCount(); ++i)
         if (state.Textures[static_cast<size_t>(i)].FileName == face.TextureNames[0]) texture = i;
-    EXPECT_EQ(t.transtexturelist->ListIndex(), texture);
+    EXPECT_EQ(t.trans.texturelist->ListIndex(), texture);
     EXPECT_EQ(g.texturelist->FileName(), face.TextureNames[0]);
     EXPECT_EQ(g.textureviewer->Picture().size(), QSize(64, 64));
 

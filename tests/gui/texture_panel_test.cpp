@@ -106,11 +106,11 @@ public:
             h.state.Textures.push_back(texture);
         }
         h.state.Textures[1].TransparencyEntries = {TintEntry{100, 0, 1, 2, 3}};
-        for (ui::ListBox* list : {t().transtexturelist, t().illumtexturelist}) {
+        for (ui::ListBox* list : {t().trans.texturelist, t().illum.texturelist}) {
             list->SetRows({"TEX00000", "TEX00001"});
             list->SetListIndex(1);
         }
-        t().transtexturelist->SetChecked(1, true);
+        t().trans.texturelist->SetChecked(1, true);
         g().texturelist->SetPath(project);
         g().meshlist->SetListIndex(0);
         g().facelist->SetRows({"M:1 F:1", "M:1 F:2", "M:1 F:3"});
@@ -273,11 +273,11 @@ TEST_F(TexturePanelTest, DoubleClickFillsTheChosenSlotAndKeepsTheRecordsInStep) 
 
         EXPECT_EQ(Slots(c.slot), c.named);
         EXPECT_EQ(TextureFiles(), c.textures);
-        for (ui::ListBox* list : {t().transtexturelist, t().illumtexturelist}) {
+        for (ui::ListBox* list : {t().trans.texturelist, t().illum.texturelist}) {
             EXPECT_EQ(guitest::Rows(*list), c.rows);
             EXPECT_EQ(list->ListIndex(), c.current);
         }
-        EXPECT_EQ(guitest::Checks(*t().transtexturelist), c.transChecks);
+        EXPECT_EQ(guitest::Checks(*t().trans.texturelist), c.transChecks);
         for (const Texture& texture : h.state.Textures) {
             if (texture.FileName == "blue.bmp") EXPECT_EQ(texture.TransparencyEntries, blueEntries);
             if (texture.FileName != "green.bmp") continue;
@@ -328,7 +328,7 @@ TEST_F(TexturePanelTest, ABitmapThatCannotBeUsedIsRefusedBeforeAnySlotChanges) {
         EXPECT_EQ(h.dialogs.MsgBoxPrompts().back().rfind(c.start, 0), 0u) << h.dialogs.MsgBoxPrompts().back();
         EXPECT_EQ(h.state.Meshes, meshes);
         EXPECT_EQ(h.state.Textures, textures);
-        EXPECT_EQ(guitest::Rows(*t().transtexturelist), (Names{"TEX00000", "TEX00001"}));
+        EXPECT_EQ(guitest::Rows(*t().trans.texturelist), (Names{"TEX00000", "TEX00001"}));
         EXPECT_TRUE(Steps().empty());
         EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
     }

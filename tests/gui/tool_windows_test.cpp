@@ -198,20 +198,21 @@ TEST(ToolWindowDesign, Texture) {
         std::string text, transTip, illumTip;
     };
     const PageRow pages[] = {
-        {C(transtextureviewer), C(illumtextureviewer), "", "", ""},
-        {C(transtintzoom), C(illumtintzoom), "", "", ""},
-        {C(transtintdisplay), C(illumtintdisplay), "", "", ""},
-        {C(transtexturelist), C(illumtexturelist), "", "", ""},
-        {C(transcolortolerancetext), C(illumcolortolerancetext), "32", "color tolerance", "color tolerance"},
-        {C(transcolortolerancebar), C(illumcolortolerancebar), "", "", ""},
-        {C(transprioritymover), C(illumprioritymover), "", "", ""},
-        {C(transredtintlist), C(illumredtintlist), "", "", ""},
-        {C(transgreentintlist), C(illumgreentintlist), "", "", ""},
-        {C(transbluetintlist), C(illumbluetintlist), "", "", ""},
-        {C(transopacitytext), C(illumbrightnesstext), "0", "opacity", "brightness"},
-        {C(transopacitybar), C(illumbrightnessbar), "", "", ""},
-        {C(transopacitydisplay), C(illumbrightnessdisplay), "", "", ""},
-        {C(transremovecolor), C(illumremovecolor), "Remove selected", "", ""},
+        {w.trans.viewer, "transtextureviewer", w.illum.viewer, "illumtextureviewer", "", "", ""},
+        {w.trans.tintzoom, "transtintzoom", w.illum.tintzoom, "illumtintzoom", "", "", ""},
+        {w.trans.tintdisplay, "transtintdisplay", w.illum.tintdisplay, "illumtintdisplay", "", "", ""},
+        {w.trans.texturelist, "transtexturelist", w.illum.texturelist, "illumtexturelist", "", "", ""},
+        {w.trans.tolerancetext, "transcolortolerancetext", w.illum.tolerancetext, "illumcolortolerancetext", "32",
+         "color tolerance", "color tolerance"},
+        {w.trans.tolerancebar, "transcolortolerancebar", w.illum.tolerancebar, "illumcolortolerancebar", "", "", ""},
+        {w.trans.prioritymover, "transprioritymover", w.illum.prioritymover, "illumprioritymover", "", "", ""},
+        {w.trans.colours[0], "transredtintlist", w.illum.colours[0], "illumredtintlist", "", "", ""},
+        {w.trans.colours[1], "transgreentintlist", w.illum.colours[1], "illumgreentintlist", "", "", ""},
+        {w.trans.colours[2], "transbluetintlist", w.illum.colours[2], "illumbluetintlist", "", "", ""},
+        {w.trans.leveltext, "transopacitytext", w.illum.leveltext, "illumbrightnesstext", "0", "opacity", "brightness"},
+        {w.trans.levelbar, "transopacitybar", w.illum.levelbar, "illumbrightnessbar", "", "", ""},
+        {w.trans.leveldisplay, "transopacitydisplay", w.illum.leveldisplay, "illumbrightnessdisplay", "", "", ""},
+        {w.trans.removecolor, "transremovecolor", w.illum.removecolor, "illumremovecolor", "Remove selected", "", ""},
     };
     for (const PageRow& p : pages) {
         rows.push_back({p.trans, p.transName, true, true, p.text, p.transTip});
@@ -224,24 +225,24 @@ TEST(ToolWindowDesign, Texture) {
         ui::HScrollBar* bar;
         int min, max, value;
     };
-    for (const Bar& b : {Bar{w.transcolortolerancebar, 0, 255, 32}, Bar{w.illumcolortolerancebar, 0, 255, 32},
-                         Bar{w.transopacitybar, 0, 255, 0}, Bar{w.illumbrightnessbar, 1, 16, 8}}) {
+    for (const Bar& b : {Bar{w.trans.tolerancebar, 0, 255, 32}, Bar{w.illum.tolerancebar, 0, 255, 32},
+                         Bar{w.trans.levelbar, 0, 255, 0}, Bar{w.illum.levelbar, 1, 16, 8}}) {
         SCOPED_TRACE(b.bar->objectName().toStdString());
         EXPECT_EQ(b.bar->Min(), b.min);
         EXPECT_EQ(b.bar->Max(), b.max);
         EXPECT_EQ(b.bar->Value(), b.value);
     }
-    EXPECT_EQ(w.transtexturelist->Style(), ui::ListBox::ListStyle::Checkbox);
-    EXPECT_EQ(w.illumtexturelist->Style(), ui::ListBox::ListStyle::Checkbox);
-    EXPECT_EQ(w.transredtintlist->MultiSelect(), ui::ListBox::SelectMode::Extended);
-    EXPECT_EQ(w.illumbluetintlist->MultiSelect(), ui::ListBox::SelectMode::Extended);
-    EXPECT_EQ(w.transopacitydisplay->BackColor(), ui::RGB(255, 255, 255));
-    EXPECT_EQ(w.illumbrightnessdisplay->BackColor(), ui::RGB(119, 119, 119));
-    EXPECT_EQ(w.transtextureviewer->BackColor(), ui::RGB(128, 128, 128));
-    EXPECT_EQ(ui::BackColor(w.transredtintlist), ui::RGB(255, 0, 0));
-    EXPECT_EQ(ui::BackColor(w.illumgreentintlist), ui::RGB(0, 255, 0));
-    EXPECT_EQ(ui::BackColor(w.transbluetintlist), ui::RGB(0, 0, 255));
-    EXPECT_EQ(ui::BackColor(w.illumtexturelist), ui::RGB(128, 128, 255));
+    EXPECT_EQ(w.trans.texturelist->Style(), ui::ListBox::ListStyle::Checkbox);
+    EXPECT_EQ(w.illum.texturelist->Style(), ui::ListBox::ListStyle::Checkbox);
+    EXPECT_EQ(w.trans.colours[0]->MultiSelect(), ui::ListBox::SelectMode::Extended);
+    EXPECT_EQ(w.illum.colours[2]->MultiSelect(), ui::ListBox::SelectMode::Extended);
+    EXPECT_EQ(w.trans.leveldisplay->BackColor(), ui::RGB(255, 255, 255));
+    EXPECT_EQ(w.illum.leveldisplay->BackColor(), ui::RGB(119, 119, 119));
+    EXPECT_EQ(w.trans.viewer->BackColor(), ui::RGB(128, 128, 128));
+    EXPECT_EQ(ui::BackColor(w.trans.colours[0]), ui::RGB(255, 0, 0));
+    EXPECT_EQ(ui::BackColor(w.illum.colours[1]), ui::RGB(0, 255, 0));
+    EXPECT_EQ(ui::BackColor(w.trans.colours[2]), ui::RGB(0, 0, 255));
+    EXPECT_EQ(ui::BackColor(w.illum.texturelist), ui::RGB(128, 128, 255));
 
     // The transparency page starts in front (TexturePanel starts "transparency").
     const QObjectList& order = w.textureframe->children();
@@ -453,7 +454,7 @@ const std::vector<Frame>& Frames() {
         {"geometry", 1, true, true, false, false, true,
          Maker<frmgeometry>([](frmgeometry& w) -> QWidget* { return w.meshlist; })},
         {"texture", 2, false, false, true, true, false,
-         Maker<frmtexture>([](frmtexture& w) -> QWidget* { return w.transcolortolerancetext; })},
+         Maker<frmtexture>([](frmtexture& w) -> QWidget* { return w.trans.tolerancetext; })},
         {"hitzone", 3, false, false, false, false, true,
          Maker<frmhitzone>([](frmhitzone& w) -> QWidget* { return w.Xtargettext; })},
         {"rotation", 4, false, false, false, false, true,

@@ -280,13 +280,9 @@ TEST_P(ToolbarSequence, SequenceLeavesModesButtonsWindowsAndPanels) {
     EXPECT_EQ(windows, e.shownWindows);
 
     if (e.controlSet != '-') {
-        const std::pair<char, const std::vector<QWidget*>*> sets[] = {
-            {'M', &w.MeshSet()}, {'F', &w.FaceSet()}, {'V', &w.VertexSet()}};
-        for (const auto& [name, controls] : sets) {
-            for (QWidget* control : *controls) {
-                EXPECT_EQ(!control->isHidden(), name == e.controlSet)
-                    << name << " " << control->objectName().toStdString();
-            }
+        for (const auto& [control, level] : w.geometryWindow->LevelControls()) {
+            const char name = level == ShownAt::MeshLevel ? 'M' : level == ShownAt::FaceLevel ? 'F' : 'V';
+            EXPECT_EQ(!control->isHidden(), name == e.controlSet) << name << " " << control->objectName().toStdString();
         }
     }
     frmgeometry& g = *w.geometryWindow;

@@ -248,9 +248,9 @@ TEST_F(ViewSceneListsTest, EveryChangeShowsAndPicksAsTheWholeBuild) {
              UploadKeyed(h.View(), h.state.Textures[1], StripePicture(qRgb(60, 70, 140), qRgb(200, 200, 210)),
                          200 * 65536 + 200 * 256 + 210);
              h.state.Textures[1].TransparencyEntries = {{40, 8, 200, 200, 210}};
-             texture.transtexturelist->SetListIndex(1);
+             texture.trans.texturelist->SetListIndex(1);
          }},
-        {"no entry focused", [&] { texture.transredtintlist->SetListIndex(-1); }},
+        {"no entry focused", [&] { texture.trans.colours[0]->SetListIndex(-1); }},
         {"a texture record renamed", [&] { h.state.Textures[1].FileName = "wings.bmp"; }},
         {"low LOD", [&] { h.state.CurrentLOD = "low"; }},
         {"high LOD, beyond the wings' LOD distance",

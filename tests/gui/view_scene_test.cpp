@@ -203,8 +203,8 @@ TEST_F(ViewSceneTest, KeyedColourShowsThePlainTextureAtTheEntrysOpacity) {
     const Face& f = h.state.Meshes[0].LODs[0].Faces[0];
 
     frmtexture& t = *h.window->textureWindow;
-    t.transtexturelist->SetRows({"TEX00000"});
-    t.transredtintlist->SetRows({"255"});
+    t.trans.texturelist->SetRows({"TEX00000"});
+    t.trans.colours[0]->SetRows({"255"});
     struct Case {
         int chosenTexture, focusedEntry;
         uint8_t level;
@@ -220,8 +220,8 @@ TEST_F(ViewSceneTest, KeyedColourShowsThePlainTextureAtTheEntrysOpacity) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.chosenTexture << " " << c.focusedEntry << " " << int(c.level));
         h.state.Textures[0].TransparencyEntries[0].Level = c.level;
-        t.transtexturelist->SetListIndex(c.chosenTexture);
-        t.transredtintlist->SetListIndex(c.focusedEntry);
+        t.trans.texturelist->SetListIndex(c.chosenTexture);
+        t.trans.colours[0]->SetListIndex(c.focusedEntry);
         h.controller->CreateCall();
         const QImage image = h.Grab();
         const QRgb keyed = h.PixelAt(image, AtU(f, 0.25f));

@@ -421,10 +421,10 @@ inline void ShipTextures(ViewHarness& h) {
     UploadKeyed(h.View(), h.state.Textures[1], StripePicture(qRgb(60, 70, 140), qRgb(200, 200, 210)), 0);
     UploadKeyed(h.View(), h.state.Textures[2], StripePicture(qRgb(90, 90, 90), qRgb(40, 40, 40)), 0);
     frmtexture& t = *h.window->textureWindow;
-    t.transtexturelist->SetRows({"TEX00000", "TEX00001", "TEX00002"});
-    t.transtexturelist->SetListIndex(0);
-    t.transredtintlist->SetRows({"255"});
-    t.transredtintlist->SetListIndex(0);
+    t.trans.texturelist->SetRows({"TEX00000", "TEX00001", "TEX00002"});
+    t.trans.texturelist->SetListIndex(0);
+    t.trans.colours[0]->SetRows({"255"});
+    t.trans.colours[0]->SetListIndex(0);
 }
 
 }  // namespace mirvak::viewtest

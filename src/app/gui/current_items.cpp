@@ -98,8 +98,8 @@ CurrentItems ReadCurrentItems(const frmmirvak& window) {
     items.Corner = CurrentOf(window, ItemList::Corner);
     items.Hardpoint = CurrentOf(window, ItemList::Hardpoint);
     items.EngineGlow = CurrentOf(window, ItemList::EngineGlow);
-    items.TransparencyTexture = TextureAt(window.state, *window.textureWindow->transtexturelist);
-    items.IlluminationTexture = TextureAt(window.state, *window.textureWindow->illumtexturelist);
+    items.TransparencyTexture = TextureAt(window.state, *window.textureWindow->trans.texturelist);
+    items.IlluminationTexture = TextureAt(window.state, *window.textureWindow->illum.texturelist);
     return items;
 }
 

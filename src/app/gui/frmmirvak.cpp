@@ -21,6 +21,7 @@
 #include "app/gui/post_edit.h"
 #include "app/gui/refreshers.h"
 #include "app/gui/toolbars.h"
+#include "app/gui/value_box.h"
 #include "geometry/gui/face_panel.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/frmmeshchoice.h"
@@ -28,7 +29,6 @@
 #include "geometry/gui/mesh_panel.h"
 #include "geometry/gui/selection_lists.h"
 #include "geometry/gui/texture_panel.h"
-#include "geometry/gui/vertex_panel.h"
 #include "hardpoint/gui/engine_glow_window.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
@@ -214,21 +214,6 @@ void frmmirvak::BuildChildWindows() {
     mdi->AddForm(statusbarWindow);
     mdi->AddForm(errorlistWindow);
     mdi->AddForm(meshchoiceWindow);
-
-    frmgeometry& g = *geometryWindow;
-    meshSet_ = {g.meshlist,      g.meshvisiblecheck, g.meshdeletebut,  g.meshassignbut,  g.Xmeshtext,
-                g.Ymeshtext,     g.Zmeshtext,        g.Xmeshangletext, g.Ymeshangletext, g.Zmeshangletext,
-                g.Xmeshsizetext, g.Ymeshsizetext,    g.Zmeshsizetext,  g.meshloddisttext};
-    faceSet_ = {g.facelist,      g.facedeletebut, g.faceassignbut,  g.normalflipbut,  g.Xfacetext,
-                g.Yfacetext,     g.Zfacetext,     g.Xfaceangletext, g.Yfaceangletext, g.Zfaceangletext,
-                g.Xfacesizetext, g.Yfacesizetext, g.Zfacesizetext,  g.Ifacenormtext,  g.Jfacenormtext,
-                g.Kfacenormtext, g.X1vectortext,  g.Y1vectortext,   g.Z1vectortext,   g.X2vectortext,
-                g.Y2vectortext,  g.Z2vectortext,  g.textureviewer,  g.texturepreview, g.texturelist,
-                g.fgframe,       g.fgoffop,       g.fgonop,         g.stitchframe,    g.texhflipbut,
-                g.texvflipbut,   g.texcrotatebut, g.texccrotatebut, g.texzoominbut,   g.texzoomoutbut};
-    vertexSet_ = {g.Xvertexlist,   g.Yvertexlist,   g.Zvertexlist,   g.Xvertextext,   g.Yvertextext,   g.Zvertextext,
-                  g.Ivertnormlist, g.Jvertnormlist, g.Kvertnormlist, g.Ivertnormtext, g.Jvertnormtext, g.Kvertnormtext,
-                  g.Ucoordlist,    g.Vcoordlist,    g.Ucoordtext,    g.Vcoordtext};
 }
 
 void frmmirvak::BindHandlers() {
@@ -244,8 +229,9 @@ void frmmirvak::BindHandlers() {
     BindEngineGlowWindow(*this);
     BindSelectionLists(*this);
     BindFacePanel(*this);
-    BindVertexPanel(*this);
     BindMeshChoice(*this);
+    // Every tool window's value boxes, from their rows.
+    for (ToolWindowForm* window : ToolWindows()) BindValueBoxes(*this, window->ValueBoxes());
 }
 
 std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {
@@ -272,9 +258,8 @@ void frmmirvak::Form_Load() {
     for (QAction* item : ImportItems()) item->setEnabled(false);
 
     frmgeometry& g = *geometryWindow;
-    for (ui::ListBox* list : {g.meshlist, g.facelist, g.Xvertexlist, g.Yvertexlist, g.Zvertexlist, g.Ivertnormlist,
-                              g.Jvertnormlist, g.Kvertnormlist, g.Ucoordlist, g.Vcoordlist})
-        list->SetListIndex(-1);
+    for (ui::ListBox* list : {g.meshlist, g.facelist}) list->SetListIndex(-1);
+    for (ui::ListBox* list : g.VertexLists()) list->SetListIndex(-1);
 }
 
 void frmmirvak::MDIForm_Resize() {
@@ -368,10 +353,6 @@ void frmmirvak::SetPanelMode(int index) {
     }
 }
 
-void frmmirvak::SetShown(const std::vector<QWidget*>& set, bool shown) {
-    for (QWidget* control : set) control->setVisible(shown);
-}
-
 void frmmirvak::dispbar_ButtonClick(int index) {
     SetDisplayMode(index);
     // The LOD buttons settle the lists' rows in their own ending.
@@ -395,7 +376,7 @@ void frmmirvak::SetDisplayMode(int index) {
         state.CurrentLOD = key == "low level" ? kLowLOD : kHighLOD;
     } else if (tag == "geogroup") {
         if (key == "mesh") {
-            SetShown(meshSet_, true);
+            geometryWindow->SetLevelShown(ShownAt::MeshLevel, true);
             state.SelectionLevel = kMeshLevel;
             state.GeometryPanel = kGeometrySubpanel;
             geometryWindow->geometrysubframe->BringToFront();
@@ -404,7 +385,7 @@ void frmmirvak::SetDisplayMode(int index) {
             propbar->SetValue(pb::SubGeometry, true);
             propbar->SetValue(pb::SubTexture, false);
         } else {
-            SetShown(meshSet_, false);
+            geometryWindow->SetLevelShown(ShownAt::MeshLevel, false);
             propbar->SetButtonEnabled(pb::Hitzone, false);
             propbar->SetButtonEnabled(pb::Rotation, false);
             hitzoneWindow->Hide();
@@ -426,19 +407,19 @@ void frmmirvak::SetDisplayMode(int index) {
             }
         }
         if (key == "face") {
-            SetShown(faceSet_, true);
+            geometryWindow->SetLevelShown(ShownAt::FaceLevel, true);
             propbar->SetButtonEnabled(pb::SubTexture, true);
             state.SelectionLevel = kFaceLevel;
         } else {
-            SetShown(faceSet_, false);
+            geometryWindow->SetLevelShown(ShownAt::FaceLevel, false);
             propbar->SetButtonEnabled(pb::SubTexture, false);
         }
         if (key == "vertex") {
-            SetShown(vertexSet_, true);
+            geometryWindow->SetLevelShown(ShownAt::VertexLevel, true);
             propbar->SetButtonEnabled(pb::SubTexture, true);
             state.SelectionLevel = kVertexLevel;
         } else {
-            SetShown(vertexSet_, false);
+            geometryWindow->SetLevelShown(ShownAt::VertexLevel, false);
         }
     } else if (tag == "rendergroup") {
         state.RenderMode = key == "texture" ? kTextureRender : kWireRender;

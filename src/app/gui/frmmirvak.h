@@ -134,12 +134,6 @@ public:
     // project is open.
     std::array<QAction*, 4> ImportItems() const;
 
-    // The controls of frmgeometry that the display toolbar's level buttons
-    // show and hide together.
-    const std::vector<QWidget*>& MeshSet() const { return meshSet_; }
-    const std::vector<QWidget*>& FaceSet() const { return faceSet_; }
-    const std::vector<QWidget*>& VertexSet() const { return vertexSet_; }
-
     // Handlers.
     void Form_Load();
     void MDIForm_Resize();
@@ -226,14 +220,9 @@ private:
     // The preview check boxes of the transformation window start and stop
     // the view controller's preview frames.
     void ConnectPreviewSwitches();
-    void SetShown(const std::vector<QWidget*>& set, bool shown);
     void SetModelCommandsEnabled(bool enabled);
     // The window system shows the window: its size is the one it keeps.
     bool Exposed() const;
-
-    std::vector<QWidget*> meshSet_;
-    std::vector<QWidget*> faceSet_;
-    std::vector<QWidget*> vertexSet_;
 };
 
 }  // namespace mirvak

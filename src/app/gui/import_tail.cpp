@@ -36,17 +36,17 @@ AppendedRange EndImport(frmmirvak& window, StagedModel&& staged, const std::vect
 void AppendTextureRows(frmtexture& t, const std::vector<Texture>& textures, int32_t from) {
     for (int32_t k = from; k < static_cast<int32_t>(textures.size()); ++k) {
         const Texture& texture = textures[static_cast<size_t>(k)];
-        t.transtexturelist->AddItem(TextureLabel(k));
-        t.transtexturelist->SetChecked(t.transtexturelist->NewIndex(), texture.TransparencyCount() > 0);
-        t.illumtexturelist->AddItem(TextureLabel(k));
-        t.illumtexturelist->SetChecked(t.illumtexturelist->NewIndex(), texture.IlluminationCount() > 0);
+        t.trans.texturelist->AddItem(TextureLabel(k));
+        t.trans.texturelist->SetChecked(t.trans.texturelist->NewIndex(), texture.TransparencyCount() > 0);
+        t.illum.texturelist->AddItem(TextureLabel(k));
+        t.illum.texturelist->SetChecked(t.illum.texturelist->NewIndex(), texture.IlluminationCount() > 0);
     }
 }
 
 void ShowFirstTexture(frmmirvak& window) {
     frmtexture& t = *window.textureWindow;
     if (window.state.TextureCount() > 0) {
-        for (ui::ListBox* list : {t.transtexturelist, t.illumtexturelist}) {
+        for (ui::ListBox* list : {t.trans.texturelist, t.illum.texturelist}) {
             list->SetListIndex(0);
             list->SetChecked(0, true);
         }

@@ -35,8 +35,8 @@ public:
 
     void Reset(ResetStep step) override {
         window_.geometryWindow->meshlist->Clear();
-        window_.textureWindow->transtexturelist->Clear();
-        window_.textureWindow->illumtexturelist->Clear();
+        window_.textureWindow->trans.texturelist->Clear();
+        window_.textureWindow->illum.texturelist->Clear();
         const bool all = step == ResetStep::AllPanels;
         const int32_t lod = all ? CurrentLODIndex(state_) : 0;
         for (ItemList list : {ItemList::Mesh, ItemList::Face, ItemList::Corner}) ShowItem(window_, list, {}, lod);

@@ -4,8 +4,11 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <variant>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/tool_window.h"
+#include "app/gui/value_box.h"
 #include "geometry/gui/frmgeometry.h"
 #include "hardpoint/engine_glow_edit.h"
 #include "hardpoint/gui/frmengineglow.h"
@@ -41,53 +44,6 @@ void Enable(std::initializer_list<Control*> controls, bool enabled) {
     for (Control* control : controls) control->setEnabled(enabled);
 }
 
-template <size_t N>
-void Enable(const std::array<ui::TextBox*, N>& boxes, bool enabled) {
-    for (ui::TextBox* box : boxes) box->setEnabled(enabled);
-}
-
-template <size_t N>
-void Write(const std::array<ui::TextBox*, N>& boxes, const std::array<std::string, N>& texts) {
-    for (size_t i = 0; i < N; ++i) boxes[i]->SetText(texts[i]);
-}
-
-template <size_t N>
-void Blank(const std::array<ui::TextBox*, N>& boxes) {
-    for (ui::TextBox* box : boxes) box->SetText("");
-}
-
-std::array<ui::ListBox*, kVertexListCount> VertexLists(frmgeometry& g) {
-    return {g.Xvertexlist,   g.Yvertexlist,   g.Zvertexlist, g.Ivertnormlist,
-            g.Jvertnormlist, g.Kvertnormlist, g.Ucoordlist,  g.Vcoordlist};
-}
-
-// The mesh panel's position, rotation and scale boxes and meshloddisttext,
-// in the order of MeshPanelTexts.
-std::array<ui::TextBox*, 10> MeshPanelBoxes(frmgeometry& g) {
-    return {g.Xmeshtext,      g.Ymeshtext,     g.Zmeshtext,     g.Xmeshangletext, g.Ymeshangletext,
-            g.Zmeshangletext, g.Xmeshsizetext, g.Ymeshsizetext, g.Zmeshsizetext,  g.meshloddisttext};
-}
-
-// In the order of HitzoneTexts.
-std::array<ui::TextBox*, 16> HitzoneBoxes(frmhitzone& h) {
-    return {h.Xspantext,    h.Yspantext,   h.Zspantext,   h.Xcentertext, h.Ycentertext, h.Zcentertext,
-            h.Xmintext,     h.Ymintext,    h.Zmintext,    h.Xmaxtext,    h.Ymaxtext,    h.Zmaxtext,
-            h.targetidtext, h.Xtargettext, h.Ytargettext, h.Ztargettext};
-}
-
-// In the order of TransformationTexts.
-std::array<ui::TextBox*, 12> TransformationBoxes(frmtransformation& t) {
-    return {t.Xpivottext, t.Ypivottext, t.Zpivottext, t.Xaxistext,   t.Yaxistext,   t.Zaxistext,
-            t.Xaimtext,   t.Yaimtext,   t.Zaimtext,   t.Xdegreetext, t.Ydegreetext, t.Zdegreetext};
-}
-
-// In the order of FacePanelTexts.
-std::array<ui::TextBox*, 18> FacePanelBoxes(frmgeometry& g) {
-    return {g.Xfacetext,     g.Yfacetext,     g.Zfacetext,     g.Xfaceangletext, g.Yfaceangletext, g.Zfaceangletext,
-            g.Xfacesizetext, g.Yfacesizetext, g.Zfacesizetext, g.Ifacenormtext,  g.Jfacenormtext,  g.Kfacenormtext,
-            g.X1vectortext,  g.Y1vectortext,  g.Z1vectortext,  g.X2vectortext,   g.Y2vectortext,   g.Z2vectortext};
-}
-
 // The face-level controls that are not boxes, enabled and disabled together.
 std::vector<QWidget*> FaceControls(frmgeometry& g) {
     return {g.facedeletebut, g.faceassignbut, g.normalflipbut, g.texccrotatebut, g.texcrotatebut,
@@ -95,33 +51,10 @@ std::vector<QWidget*> FaceControls(frmgeometry& g) {
             g.fgframe,       g.fgonop,        g.fgoffop,       g.texturelist};
 }
 
-// The vertex boxes, in the order of the vertex lists.
-std::array<ui::TextBox*, kVertexListCount> VertexBoxes(frmgeometry& g) {
-    return {g.Xvertextext,   g.Yvertextext,   g.Zvertextext, g.Ivertnormtext,
-            g.Jvertnormtext, g.Kvertnormtext, g.Ucoordtext,  g.Vcoordtext};
-}
-
-// In the order of EngineGlowTexts.
-std::array<ui::TextBox*, 26> EngineGlowBoxes(frmengineglow& e) {
-    return {e.Reginnertext,    e.Geginnertext,    e.Beginnertext,    e.Aeginnertext,    e.Regoutertext,
-            e.Gegoutertext,    e.Begoutertext,    e.Aegoutertext,    e.Xegtext,         e.Yegtext,
-            e.Zegtext,         e.Widthegtext,     e.Heightegtext,    e.Lengthegtext,    e.Xegangletext,
-            e.Yegangletext,    e.Zegangletext,    e.Adensity1egtext, e.Bdensity1egtext, e.Cdensity1egtext,
-            e.Adensity2egtext, e.Bdensity2egtext, e.Cdensity2egtext, e.Adensity3egtext, e.Bdensity3egtext,
-            e.Cdensity3egtext};
-}
-
-// The thirty controls of the engine-glow window that a glow enables, in the
-// order they are enabled.
+// The controls of the engine-glow window besides its boxes that a glow
+// enables.
 std::vector<QWidget*> EngineGlowControls(frmengineglow& e) {
-    const auto boxes = EngineGlowBoxes(e);
-    std::vector<QWidget*> controls(boxes.begin(), boxes.begin() + 8);
-    controls.push_back(e.eginnerdisplay);
-    controls.push_back(e.egouterdisplay);
-    controls.insert(controls.end(), boxes.begin() + 8, boxes.end());
-    controls.push_back(e.egdeletebut);
-    controls.push_back(e.egsetfacebut);
-    return controls;
+    return {e.eginnerdisplay, e.egouterdisplay, e.egdeletebut, e.egsetfacebut};
 }
 
 void SetEnabled(const std::vector<QWidget*>& controls, bool enabled) {
@@ -203,6 +136,34 @@ void SelectItemRow(ui::ListBox& list, RowKind kind, int32_t mesh, int32_t item) 
 
 Refreshers::Refreshers(frmmirvak& main) : main_(main), state_(main.state) {}
 
+template <class Item, class Each>
+void Refreshers::ForBoxesOf(Each&& each) {
+    for (ToolWindowForm* window : main_.ToolWindows())
+        for (const ValueBoxRow& row : window->ValueBoxes())
+            if (const auto* text = std::get_if<TextOf<Item>>(&row.Text)) each(*row.Box, *text);
+}
+
+template <class Item>
+void Refreshers::ShowBoxes(const Item& item) {
+    ForBoxesOf<Item>([&item](ui::TextBox& box, const TextOf<Item>& text) {
+        box.setEnabled(true);
+        box.SetText(text(item));
+    });
+}
+
+template <class Item>
+void Refreshers::EnableBoxes(bool enabled) {
+    ForBoxesOf<Item>([enabled](ui::TextBox& box, const TextOf<Item>&) { box.setEnabled(enabled); });
+}
+
+template <class Item>
+void Refreshers::BlankBoxes() {
+    ForBoxesOf<Item>([](ui::TextBox& box, const TextOf<Item>&) {
+        box.setEnabled(false);
+        box.SetText("");
+    });
+}
+
 ViewControl& Refreshers::View() { return *main_.renderWindow->renderscreen; }
 
 // ---------------------------------------------------------------- mesh
@@ -211,20 +172,13 @@ void Refreshers::BlankMeshPanel() {
     frmgeometry& g = *main_.geometryWindow;
     frmhitzone& h = *main_.hitzoneWindow;
     frmtransformation& t = *main_.transformationWindow;
-    const auto panelBoxes = MeshPanelBoxes(g);
-    const auto hitzoneBoxes = HitzoneBoxes(h);
-    const auto transformationBoxes = TransformationBoxes(t);
-    Enable(panelBoxes, false);
+    BlankBoxes<MeshLOD>();
     Enable<QWidget>({g.meshvisiblecheck, g.meshdeletebut, g.meshassignbut, h.meshtypetext, h.exptypetext}, false);
-    Enable(hitzoneBoxes, false);
-    Enable(transformationBoxes, false);
+    BlankBoxes<Mesh>();
     t.rotationanimframe->setEnabled(false);
-    Blank(panelBoxes);
     g.meshvisiblecheck->SetValue(0);
     h.meshtypetext->SetListIndex(-1);
     h.exptypetext->SetListIndex(-1);
-    Blank(hitzoneBoxes);
-    Blank(transformationBoxes);
     g.meshlist->SetListIndex(-1);
 }
 
@@ -232,34 +186,28 @@ Refreshers::MeshPanel Refreshers::ShowMeshPanel(int32_t WhichMesh, int32_t Which
     frmgeometry& g = *main_.geometryWindow;
     frmhitzone& h = *main_.hitzoneWindow;
     frmtransformation& t = *main_.transformationWindow;
-    const auto panelBoxes = MeshPanelBoxes(g);
-    const auto hitzoneBoxes = HitzoneBoxes(h);
-    const auto transformationBoxes = TransformationBoxes(t);
-
     const Mesh* mesh = MeshAtRow(state_, WhichMesh);
     if (!mesh || WhichLOD < 0) return MeshPanel::Failed;
     if (mesh->LODCount() < WhichLOD + 1) {
-        Enable(panelBoxes, false);
+        EnableBoxes<MeshLOD>(false);
         g.meshvisiblecheck->setEnabled(false);
         return MeshPanel::NoSuchLOD;
     }
     const MeshLOD& level = mesh->LODs[static_cast<size_t>(WhichLOD)];
 
-    Enable(panelBoxes, true);
+    EnableBoxes<MeshLOD>(true);
     Enable<QWidget>({g.meshvisiblecheck, g.meshdeletebut, g.meshassignbut, h.meshtypetext, h.exptypetext}, true);
-    Enable(hitzoneBoxes, true);
-    Enable(transformationBoxes, true);
+    EnableBoxes<Mesh>(true);
     t.rotationanimframe->setEnabled(true);
 
-    Write(panelBoxes, MeshPanelTexts(level));
+    ShowBoxes(level);
     if (mesh->Visible < 0 || mesh->Visible > 2) return MeshPanel::Failed;
     g.meshvisiblecheck->SetValue(mesh->Visible);
     // A code a file brought in from outside a list's rows shows no row there;
     // the mesh is shown all the same and keeps its code until a row is chosen.
     h.meshtypetext->SetListIndex(TypeListRow(mesh->MeshType, h.meshtypetext->ListCount()));
     h.exptypetext->SetListIndex(TypeListRow(mesh->ExplosionType, h.exptypetext->ListCount()));
-    Write(hitzoneBoxes, HitzoneTexts(*mesh));
-    Write(transformationBoxes, TransformationTexts(*mesh));
+    ShowBoxes(*mesh);
     if (WhichMesh >= g.meshlist->ListCount()) return MeshPanel::Failed;
     g.meshlist->SetListIndex(WhichMesh);
     return MeshPanel::Shown;
@@ -270,7 +218,7 @@ void Refreshers::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
     auto blank = [&] {
         BlankMeshPanel();
         g.facelist->Clear();
-        for (ui::ListBox* list : VertexLists(g)) list->Clear();
+        for (ui::ListBox* list : g.VertexLists()) list->Clear();
         main_.hardpointWindow->hardpointlist->Clear();
         main_.engineglowWindow->engineglowlist->Clear();
         BlankFace();
@@ -290,7 +238,7 @@ void Refreshers::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
     const std::optional<ListRow> face = CurrentRowItem(*g.facelist, RowKind::FaceRow);
     const std::optional<ListRow> corner = CurrentRowItem(*g.Xvertexlist, RowKind::VertexRow);
     g.facelist->Clear();
-    for (ui::ListBox* list : VertexLists(g)) list->Clear();
+    for (ui::ListBox* list : g.VertexLists()) list->Clear();
     ListFill faces = FaceListRows(state_, WhichLOD);
     Fill(*g.facelist, std::move(faces.Rows), &faces.Selected);
     Fill(*main_.hardpointWindow->hardpointlist, HardpointListRows(state_, WhichLOD));
@@ -312,7 +260,7 @@ void Refreshers::VertexScreens(int32_t WhichMesh, int32_t, int32_t WhichFace, in
     frmgeometry& g = *main_.geometryWindow;
     if (WhichVertex == -1) return BlankCorner();
 
-    Enable(VertexBoxes(g), true);
+    EnableBoxes<CornerValues>(true);
     ui::ListBox& xlist = *g.Xvertexlist;
     const int32_t row = FindListRow(
         xlist.ListCount(), [&](int32_t i) { return RowText(xlist, i); }, RowKind::VertexRow, WhichMesh, WhichFace,
@@ -322,27 +270,23 @@ void Refreshers::VertexScreens(int32_t WhichMesh, int32_t, int32_t WhichFace, in
 }
 
 void Refreshers::ShowCornerRow(int32_t row) {
-    frmgeometry& g = *main_.geometryWindow;
-    const auto boxes = VertexBoxes(g);
-    const auto lists = VertexLists(g);
-    Enable(boxes, true);
+    const auto& lists = main_.geometryWindow->VertexLists();
+    EnableBoxes<CornerValues>(true);
     for (ui::ListBox* list : lists) {
         if (row >= list->ListCount()) return BlankCorner();
         list->SetListIndex(row);
     }
+    CornerValues corner;
     for (size_t l = 0; l < lists.size(); ++l) {
         const auto decoded = ParseListRow(lists[l]->List(row), RowKind::VertexRow);
         const auto value = decoded ? ParseValue<float>(decoded->ValueText) : std::nullopt;
         if (!value) return BlankCorner();
-        boxes[l]->SetText(FormatValue(*value));
+        corner.Values[l] = *value;
     }
+    ShowBoxes(corner);
 }
 
-void Refreshers::BlankCorner() {
-    const auto boxes = VertexBoxes(*main_.geometryWindow);
-    Enable(boxes, false);
-    Blank(boxes);
-}
+void Refreshers::BlankCorner() { BlankBoxes<CornerValues>(); }
 
 // ---------------------------------------------------------------- texture
 
@@ -393,28 +337,26 @@ void Refreshers::TextureScreens(int32_t WhichTexture) {
 void Refreshers::BlankHardpoint() {
     frmhardpoint& w = *main_.hardpointWindow;
     w.hardpointlist->SetListIndex(-1);
-    Enable<QWidget>(
-        {w.hardpointtypetext, w.Xhptext, w.Yhptext, w.Zhptext, w.hpdeletebut, w.hpsetfacebut, w.hpsetvertexbut}, false);
+    Enable<QWidget>({w.hardpointtypetext, w.hpdeletebut, w.hpsetfacebut, w.hpsetvertexbut}, false);
+    BlankBoxes<Hardpoint>();
     w.hardpointtypetext->SetListIndex(-1);
-    Blank(std::array<ui::TextBox*, 3>{w.Xhptext, w.Yhptext, w.Zhptext});
     w.hardpointlist->SetAllSelected(false);
 }
 
 void Refreshers::HardpointScreens(int32_t WhichMesh, int32_t WhichHardpoint) {
     frmhardpoint& w = *main_.hardpointWindow;
-    const std::array<ui::TextBox*, 3> boxes{w.Xhptext, w.Yhptext, w.Zhptext};
     auto blank = [this] { BlankHardpoint(); };
     if (WhichHardpoint == -1) return blank();
 
-    Enable<QWidget>(
-        {w.hardpointtypetext, w.Xhptext, w.Yhptext, w.Zhptext, w.hpdeletebut, w.hpsetfacebut, w.hpsetvertexbut}, true);
+    Enable<QWidget>({w.hardpointtypetext, w.hpdeletebut, w.hpsetfacebut, w.hpsetvertexbut}, true);
+    EnableBoxes<Hardpoint>(true);
     const Hardpoint* found = HardpointAt(state_, CurrentItem{.Mesh = WhichMesh, .Item = WhichHardpoint});
     if (!found) return blank();
     const Hardpoint& hardpoint = *found;
     // A type from outside the list (a file may hold any Long) shows with no
     // row chosen; the hardpoint is shown all the same.
     w.hardpointtypetext->SetListIndex(TypeListRow(hardpoint.HardpointType, w.hardpointtypetext->ListCount()));
-    Write(boxes, VectorTexts(hardpoint.Position));
+    ShowBoxes(hardpoint);
     SelectItemRow(*w.hardpointlist, RowKind::HardpointRow, WhichMesh, WhichHardpoint);
 }
 
@@ -424,21 +366,21 @@ void Refreshers::BlankEngineGlow() {
     frmengineglow& w = *main_.engineglowWindow;
     w.engineglowlist->SetListIndex(-1);
     SetEnabled(EngineGlowControls(w), false);
-    Blank(EngineGlowBoxes(w));
+    BlankBoxes<EngineGlow>();
     w.engineglowlist->SetAllSelected(false);
 }
 
 void Refreshers::EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow) {
     frmengineglow& w = *main_.engineglowWindow;
-    const auto boxes = EngineGlowBoxes(w);
     auto blank = [this] { BlankEngineGlow(); };
     if (WhichEngineGlow == -1) return blank();
 
     SetEnabled(EngineGlowControls(w), true);
+    EnableBoxes<EngineGlow>(true);
     const EngineGlow* found = EngineGlowAt(state_, CurrentItem{.Mesh = WhichMesh, .Item = WhichEngineGlow});
     if (!found) return blank();
     const EngineGlow& glow = *found;
-    Write(boxes, EngineGlowTexts(glow));
+    ShowBoxes(glow);
     // The swatches take the colours back from the boxes just written.
     auto swatch = [](ui::TextBox* r, ui::TextBox* g, ui::TextBox* b) -> std::optional<int> {
         const auto red = ParseValue<uint8_t>(r->Text());
@@ -459,10 +401,9 @@ void Refreshers::EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow) {
 
 void Refreshers::BlankFace() {
     frmgeometry& g = *main_.geometryWindow;
-    Enable(FacePanelBoxes(g), false);
+    BlankBoxes<Face>();
     SetEnabled(FaceControls(g), false);
-    Blank(FacePanelBoxes(g));
-    for (ui::ListBox* list : VertexLists(g)) list->Clear();
+    for (ui::ListBox* list : g.VertexLists()) list->Clear();
     g.texturelist->SetListIndex(-1);
     g.texturepreview->SetPicture(QImage());
     g.textureviewer->SetPicture(QImage());
@@ -479,15 +420,13 @@ void Refreshers::ShowFace(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace
                           FaceFollow follow) {
     frmgeometry& g = *main_.geometryWindow;
     frmtexture& w = *main_.textureWindow;
-    const auto boxes = FacePanelBoxes(g);
-    const auto controls = FaceControls(g);
     auto blank = [this] { BlankFace(); };
 
-    Enable(boxes, true);
-    SetEnabled(controls, true);
+    EnableBoxes<Face>(true);
+    SetEnabled(FaceControls(g), true);
     const Face* face = FaceAt(state_.Meshes, WhichMesh, WhichLOD, WhichFace);
     if (!face) return blank();
-    Write(boxes, FacePanelTexts(*face));
+    ShowBoxes(*face);
     if (FlightGroupsOn(*face))
         g.fgonop->SetValue(true);
     else
@@ -512,9 +451,9 @@ void Refreshers::ShowFace(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace
             g.textureviewer->SetPicture(picture);
         }
         if (follow == FaceFollow::MeshAndTexture) {
-            if (i >= w.transtexturelist->ListCount() || i >= w.illumtexturelist->ListCount()) return blank();
-            w.transtexturelist->SetListIndex(i);
-            w.illumtexturelist->SetListIndex(i);
+            if (i >= w.trans.texturelist->ListCount() || i >= w.illum.texturelist->ListCount()) return blank();
+            w.trans.texturelist->SetListIndex(i);
+            w.illum.texturelist->SetListIndex(i);
             TextureScreens(i);
         }
         int32_t found = -1;
@@ -544,7 +483,7 @@ void Refreshers::ShowFace(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace
     }
 
     VertexListFill corners = VertexListRows(state_, WhichLOD);
-    const auto lists = VertexLists(g);
+    const auto& lists = g.VertexLists();
     for (size_t l = 0; l < lists.size(); ++l) Fill(*lists[l], std::move(corners.Rows[l]), &corners.Selected);
     uploads.ReportMissing();
 

@@ -64,6 +64,18 @@ protected:
     State& state_;
 
 private:
+    // The value boxes of every tool window that show a value of an Item
+    // (their rows' Text, panels/panel_texts.h): enabled with the item's text,
+    // enabled or disabled, or blank and disabled.
+    template <class Item, class Each>
+    void ForBoxesOf(Each&& each);
+    template <class Item>
+    void ShowBoxes(const Item& item);
+    template <class Item>
+    void EnableBoxes(bool enabled);
+    template <class Item>
+    void BlankBoxes();
+
     // The view control whose textures the texture refreshers upload.
     ViewControl& View();
 

@@ -67,6 +67,31 @@ void ToolWindowForm::Form_Resize() {
     ui::SetBoundsTwips(f, left, top, w, h);
 }
 
+ui::TextBox* ToolWindowForm::AddValueBox(QWidget* parent, ValueBoxRow row) {
+    ui::TextBox* box = toolwin::MakeTextBox(parent, row.At.Left, row.At.Top, row.At.Width, row.At.Height, row.ToolTip,
+                                            row.BackColour, row.EnabledAtStart);
+    box->setObjectName(QString::fromStdString(row.Name));
+    if (!row.Apply) box->SetLocked(true);
+    if (row.Member) *row.Member = box;
+    if (row.Levels != ShownAt::EveryLevel) ShowAtLevel(box, row.Levels);
+    row.Box = box;
+    valueBoxes_.push_back(std::move(row));
+    return box;
+}
+
+ui::TextBox* ToolWindowForm::ValueBox(std::string_view name) const {
+    for (const ValueBoxRow& row : valueBoxes_)
+        if (row.Name == name) return row.Box;
+    return nullptr;
+}
+
+void ToolWindowForm::ShowAtLevel(QWidget* control, ShownAt level) { levelControls_.emplace_back(control, level); }
+
+void ToolWindowForm::SetLevelShown(ShownAt level, bool shown) {
+    for (const auto& [control, at] : levelControls_)
+        if (at == level) control->setVisible(shown);
+}
+
 namespace toolwin {
 
 QFont DialogFont(const QFont& base) {

@@ -20,7 +20,11 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "app/gui/value_box.h"
 #include "model/state.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -71,6 +75,24 @@ public:
     // The frame that holds every control and that Resize fits to the window.
     ui::Frame* ContentFrame() const { return contentFrame_; }
 
+    // The window's value boxes, each made from its row (app/gui/value_box.h)
+    // on the panel `parent`: placed, named, coloured, with its tool tip,
+    // locked when it only shows its value, enabled as the row says and shown
+    // at its levels; the form's member is set when the row names one. The
+    // window keeps the rows with their boxes, in the order made: the main
+    // window binds them, the refreshers fill them, ShowLevel shows them.
+    ui::TextBox* AddValueBox(QWidget* parent, ValueBoxRow row);
+    const std::vector<ValueBoxRow>& ValueBoxes() const { return valueBoxes_; }
+    // The value box of that object name; null when the window has none.
+    ui::TextBox* ValueBox(std::string_view name) const;
+
+    // Controls shown at one selection level only (the geometry window's mesh,
+    // face and vertex sets; a value box by its row). SetLevelShown shows or
+    // hides the controls of one level, in the order they were added.
+    void ShowAtLevel(QWidget* control, ShownAt level);
+    void SetLevelShown(ShownAt level, bool shown);
+    const std::vector<std::pair<QWidget*, ShownAt>>& LevelControls() const { return levelControls_; }
+
 protected:
     void SetContentFrame(ui::Frame* frame) { contentFrame_ = frame; }
 
@@ -78,6 +100,8 @@ private:
     Values values_;
     ui::Frame* contentFrame_ = nullptr;
     bool holdActivated_ = false;  // while ShowActive runs
+    std::vector<ValueBoxRow> valueBoxes_;
+    std::vector<std::pair<QWidget*, ShownAt>> levelControls_;
 };
 
 // Helpers the tool windows use to build their controls in their design state.

@@ -30,8 +30,10 @@ void BindValueBoxes(frmmirvak& main, const std::vector<ValueBoxRow>& rows) {
     // A row whose kind of change would drop its own refresh is refused here,
     // when the window binds its boxes at start-up, and not when a user's key
     // reaches it with work waiting to be saved.
-    for (const ValueBoxRow& row : rows) StepsFor(row.Change, EditTrigger::Other, row.Level);
+    for (const ValueBoxRow& row : rows)
+        if (row.Apply) StepsFor(row.Change, EditTrigger::Other, row.Level);
     for (const ValueBoxRow& row : rows) {
+        if (!row.Apply) continue;
         BindValueBox(row.Box, main.state, row.Kind,
                      [&main, row](bool fromKey, const std::string& text, const std::function<void()>& showText) {
                          if (!fromKey && row.ShowsStored && row.ShowsStored(main, text)) return;

@@ -4,12 +4,11 @@
 // control of the same window applies (a change-only box only when its text
 // differs from the one it had when it got the focus).
 //
-// A window binds its value boxes from one table, a row per box:
+// A window's value boxes are rows of its panels' tables (ValueBoxRow below),
+// from which the window makes them and the main window binds them:
 //
-//   BindValueBoxes(main, {
-//       {g.meshloddisttext, kChangeOnlyBox, EditKind::LODDistanceBox, RefreshLevel::Mesh, meshloddisttext_Apply},
-//       ...
-//   });
+//   {.Kind = kChangeOnlyBox, .Change = EditKind::LODDistanceBox, .Level = RefreshLevel::Mesh,
+//    .Apply = meshloddisttext_Apply, .Name = "meshloddisttext", ...}
 //
 // The row's apply makes the edit from the box's text and reports how it came
 // out; the binding then ends it through EndEdit with the steps of the row's
@@ -17,10 +16,9 @@
 // the outcome says it ended as (EndsAs), the two repaints only after a
 // stepping key in a stepping box. A row whose kind refreshes nothing while
 // its level asks for a refresh of its own is refused when it is bound
-// (StepsFor throws), so no key can meet that refusal. A PageUp/PageDown hands the apply the stepped text before it is in
-// the box: the box shows it only when the apply made its edit, so an edit
-// that refuses (a text beyond the field's range, no item to edit) leaves the
-// box's text as it was.
+// (StepsFor throws), so no key can meet that refusal. A PageUp/PageDown hands the apply the stepped text before it is
+// in the box: the box shows it only when the apply made its edit, so an edit that refuses (a text beyond the field's
+// range, no item to edit) leaves the box's text as it was.
 //
 // An offset box (kPositionBox, kCoordinateBox: the mesh, face, vertex, U and
 // V boxes) moves by the typed value minus the current item's. When its text
@@ -39,6 +37,7 @@
 #include "model/state.h"
 #include "model/value_box.h"
 #include "model/value_text.h"
+#include "panels/panel_texts.h"
 #include "ui/text_box.h"
 
 namespace mirvak {
@@ -59,21 +58,61 @@ using ApplyValueBox = std::function<void(bool fromKey, const std::string& text, 
 // box keeps its text and the program beeps.
 void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueBox apply);
 
-// One row of a window's table of value boxes.
+// Where a box stands on its panel and how large it is, in twips.
+struct BoxPlace {
+    int Left = 0;
+    int Top = 0;
+    int Width = 1695;
+    int Height = 285;
+};
+
+// The selection level at which a control of the geometry window shows
+// (the display toolbar's mesh, face and vertex buttons show one level's
+// controls and hide the others'); the other windows' controls show at every
+// level.
+enum class ShownAt { EveryLevel, MeshLevel, FaceLevel, VertexLevel };
+
+// One value box, one row of its window's table: everything the program does
+// with the box follows from the row. The window makes the box from it
+// (ToolWindowForm::AddValueBox: name, place, look, design state), the main
+// window binds it (BindValueBoxes: how it applies its text), the refreshers
+// fill, blank, enable and disable it (Text: the item it shows a value of)
+// and the display toolbar shows and hides it (Levels). A box's row and its
+// apply are all there is of it; adding a box is adding both (ARCHITECTURE.md,
+// "Adding a value box").
 struct ValueBoxRow {
-    ui::TextBox* Box;
-    ValueBoxKind Kind;   // kSteppingBox, kPositionBox, kPlainBox, kChangeOnlyBox, ...
-    EditKind Change;     // the kind of change: the post-edit steps it ends with
-    RefreshLevel Level;  // the refreshers, where the kind leaves them to the edit
-    // The edit, with the text it applies (a stepped text is not in the box yet).
-    std::function<EditOutcome(frmmirvak& main, const std::string& text)> Apply;
+    ui::TextBox* Box = nullptr;  // the box made from the row (set by AddValueBox)
+
+    // How the box applies its text.
+    ValueBoxKind Kind{};   // kSteppingBox, kPositionBox, kPlainBox, kChangeOnlyBox, ...
+    EditKind Change{};     // the kind of change: the post-edit steps it ends with
+    RefreshLevel Level{};  // the refreshers, where the kind leaves them to the edit
+    // The edit, with the text it applies (a stepped text is not in the box
+    // yet). A row without one is a locked box that only shows its value.
+    std::function<EditOutcome(frmmirvak& main, const std::string& text)> Apply{};
     // Optional: whether the text still shows the value stored in the model.
     // Leaving the box then runs nothing, so that a display-rounded text is
     // not written back; Enter and the page keys apply all the same.
     std::function<bool(const frmmirvak& main, const std::string& text)> ShowsStored = {};
+
+    // The box on its form.
+    std::string Name{};           // the object name
+    BoxPlace At{};                // on the panel the window makes it on
+    std::string ToolTip{};        // none when empty
+    int BackColour = -1;          // VB colour value; -1: the default
+    bool EnabledAtStart = false;  // enabled before any refresher ran
+    ShownAt Levels = ShownAt::EveryLevel;
+    // What it shows of which item (panels/panel_texts.h): the refresher of
+    // that item writes it.
+    BoxText Text{};
+    // The form's member that names the box in code, when a handler or a
+    // test reaches it so; a box without one is found by its name
+    // (ToolWindowForm::ValueBox).
+    ui::TextBox** Member = nullptr;
 };
 
-// Binds every box of the table (BindValueBox) to its row's edit and steps.
+// Binds every box of the table (BindValueBox) to its row's edit and steps;
+// rows without an apply (boxes that only show) are left as they are.
 void BindValueBoxes(frmmirvak& main, const std::vector<ValueBoxRow>& rows);
 
 // Tells the user that a box's text is not a number the box can hold.

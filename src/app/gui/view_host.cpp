@@ -57,7 +57,7 @@ SceneInputs frmmirvak::GatherSceneInputs(ViewControl& view) const {
     }
     in.slot = s.FlightGroupSlot >= 0 && s.FlightGroupSlot <= 3 ? s.FlightGroupSlot : 0;
 
-    const ui::ListBox& entries = *main.textureWindow->transredtintlist;
+    const ui::ListBox& entries = *main.textureWindow->trans.colours[0];
     in.chosenTexture = items.TransparencyTexture;
     in.focusedEntry = entries.ListIndex();
     in.entryFocused = entries.ListCount() >= 1 && in.focusedEntry >= 0;

@@ -14,13 +14,32 @@ namespace mirvak {
 
 void BindFacePanel(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;
-    BindValueBoxes(
-        main, TransformBoxRows(EditLevel::Face, {.Position = {g.Xfacetext, g.Yfacetext, g.Zfacetext},
-                                                 .Rotation = {g.Xfaceangletext, g.Yfaceangletext, g.Zfaceangletext},
-                                                 .Scale = {g.Xfacesizetext, g.Yfacesizetext, g.Zfacesizetext}}));
     g.facedeletebut->Click = [&main] { facedeletebut_Click(main); };
     g.normalflipbut->Click = [&main] { normalflipbut_Click(main); };
     g.faceassignbut->Click = [&main] { faceassignbut_Click(main); };
+}
+
+std::vector<ValueBoxRow> FacePanelBoxRows(frmgeometry& g) {
+    const TransformBoxMembers members{.Position = {&g.Xfacetext, &g.Yfacetext, &g.Zfacetext},
+                                      .Rotation = {&g.Xfaceangletext, &g.Yfaceangletext, &g.Zfaceangletext},
+                                      .Scale = {&g.Xfacesizetext, &g.Yfacesizetext, &g.Zfacesizetext}};
+    ui::TextBox** normals[3] = {&g.Ifacenormtext, &g.Jfacenormtext, &g.Kfacenormtext};
+    static const char* const kNormalAxes[3] = {"I", "J", "K"};
+    constexpr int kLeft[3] = {600, 2400, 4200};
+    std::vector<ValueBoxRow> rows;
+    for (int a = 0; a < 3; ++a) {
+        const Axis axis = static_cast<Axis>(a);
+        for (ValueBoxRow& row : TransformBoxRows(EditLevel::Face, axis, members)) rows.push_back(std::move(row));
+        const std::string normal = kNormalAxes[a];
+        rows.push_back({.Name = normal + "facenormtext",
+                        .At = {kLeft[a], 4680},
+                        .ToolTip = normal + " face normal",
+                        .BackColour = kNormalColour,
+                        .Levels = ShownAt::FaceLevel,
+                        .Text = Shows(&Face::Normal, axis),
+                        .Member = normals[a]});
+    }
+    return rows;
 }
 
 void facedeletebut_Click(frmmirvak& main) {

@@ -1,9 +1,19 @@
 // The handlers of the geometry window's face panel.
 #pragma once
 
+#include <vector>
+
+#include "app/gui/value_box.h"
+
 namespace mirvak {
 
 class frmmirvak;
+class frmgeometry;
+
+// The face panel's value boxes, in the order the window makes them: of each
+// axis the position, rotation and scale boxes and the normal box, which only
+// shows the face's normal.
+std::vector<ValueBoxRow> FacePanelBoxRows(frmgeometry& g);
 
 // The nine face position, rotation and scale boxes (transform_boxes.h at
 // the face level: the current face is facelist's current row; they do

@@ -15,8 +15,18 @@
 #include "ui/list_box.h"
 #include "ui/picture_box.h"
 #include "ui/text_box.h"
+#include "ui/units.h"
 
 namespace mirvak {
+
+// Back colours of the value boxes, by kind.
+inline constexpr int kPositionColour = ui::RGB(255, 255, 192);
+inline constexpr int kAngleColour = ui::RGB(192, 255, 255);
+inline constexpr int kScaleColour = ui::RGB(192, 192, 255);
+inline constexpr int kLodDistanceColour = ui::RGB(192, 255, 192);
+inline constexpr int kNormalColour = ui::RGB(255, 192, 255);
+inline constexpr int kTexCoordColour = ui::RGB(255, 192, 192);
+inline constexpr int kSoftwareVectorColour = ui::RGB(255, 224, 192);
 
 class frmgeometry : public ToolWindowForm {
 public:
@@ -24,11 +34,8 @@ public:
 
     // The eight vertex lists, which share their rows and one row index:
     // Xvertexlist, Yvertexlist, Zvertexlist, Ivertnormlist, Jvertnormlist,
-    // Kvertnormlist, Ucoordlist, Vcoordlist.
-    std::array<ui::ListBox*, 8> VertexLists() const {
-        return {Xvertexlist,   Yvertexlist,   Zvertexlist, Ivertnormlist,
-                Jvertnormlist, Kvertnormlist, Ucoordlist,  Vcoordlist};
-    }
+    // Kvertnormlist, Ucoordlist, Vcoordlist (geometry/gui/vertex_panel.h).
+    const std::array<ui::ListBox*, 8>& VertexLists() const { return vertexLists_; }
 
     // Frames.
     ui::Frame* geometryframe;     // fills the client area
@@ -116,6 +123,9 @@ public:
     ui::CommandButton* topstitchbut;    // in stitchframe
     ui::CommandButton* frontstitchbut;  // in stitchframe
     ui::CommandButton* sidestitchbut;   // in stitchframe
+
+private:
+    std::array<ui::ListBox*, 8> vertexLists_{};
 };
 
 }  // namespace mirvak

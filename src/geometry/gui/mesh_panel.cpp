@@ -16,17 +16,31 @@ namespace mirvak {
 
 void BindMeshPanel(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;
-    std::vector<ValueBoxRow> rows =
-        TransformBoxRows(EditLevel::Mesh, {.Position = {g.Xmeshtext, g.Ymeshtext, g.Zmeshtext},
-                                           .Rotation = {g.Xmeshangletext, g.Ymeshangletext, g.Zmeshangletext},
-                                           .Scale = {g.Xmeshsizetext, g.Ymeshsizetext, g.Zmeshsizetext}});
-    rows.push_back(
-        {g.meshloddisttext, kChangeOnlyBox, EditKind::LODDistanceBox, RefreshLevel::Mesh, meshloddisttext_Apply});
-    BindValueBoxes(main, rows);
     g.meshvisiblecheck->MouseUp = [&main](int, int, float, float) { meshvisiblecheck_MouseUp(main); };
     g.meshdeletebut->Click = [&main] { meshdeletebut_Click(main); };
     g.meshassignbut->Click = [&main] { meshassignbut_Click(main); };
     g.meshlist->DblClick = [&main] { meshlist_DblClick(main); };
+}
+
+std::vector<ValueBoxRow> MeshPanelBoxRows(frmgeometry& g) {
+    const TransformBoxMembers members{.Position = {&g.Xmeshtext, &g.Ymeshtext, &g.Zmeshtext},
+                                      .Rotation = {&g.Xmeshangletext, &g.Ymeshangletext, &g.Zmeshangletext},
+                                      .Scale = {&g.Xmeshsizetext, &g.Ymeshsizetext, &g.Zmeshsizetext}};
+    std::vector<ValueBoxRow> rows;
+    for (Axis axis : {Axis::X, Axis::Y, Axis::Z})
+        for (ValueBoxRow& row : TransformBoxRows(EditLevel::Mesh, axis, members)) rows.push_back(std::move(row));
+    rows.push_back({.Kind = kChangeOnlyBox,
+                    .Change = EditKind::LODDistanceBox,
+                    .Level = RefreshLevel::Mesh,
+                    .Apply = meshloddisttext_Apply,
+                    .Name = "meshloddisttext",
+                    .At = {2400, 2880},
+                    .ToolTip = "cloaking distance (km)",
+                    .BackColour = kLodDistanceColour,
+                    .Levels = ShownAt::MeshLevel,
+                    .Text = Shows(&MeshLOD::LODDistance),
+                    .Member = &g.meshloddisttext});
+    return rows;
 }
 
 EditOutcome meshloddisttext_Apply(frmmirvak& main, const std::string& text) {

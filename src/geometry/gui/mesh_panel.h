@@ -5,12 +5,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/gui/post_edit.h"
+#include "app/gui/value_box.h"
 
 namespace mirvak {
 
 class frmmirvak;
+class frmgeometry;
+
+// The mesh panel's value boxes, in the order the window makes them: of each
+// axis the position, rotation and scale boxes, then meshloddisttext.
+std::vector<ValueBoxRow> MeshPanelBoxRows(frmgeometry& g);
 
 // The nine position, rotation and scale boxes (geometry/gui/transform_boxes.h
 // at the mesh level: the current mesh is meshlist's current row), the LOD

@@ -128,27 +128,6 @@ void BindTexturePanel(frmmirvak& main) {
     g.fgoffop->MouseUp = [&main](int, int, float, float) { fgoffop_MouseUp(main); };
     g.fgonop->MouseUp = [&main](int, int, float, float) { fgonop_MouseUp(main); };
 
-    auto vector = [](SoftwareVectorBox box) {
-        return [box](frmmirvak& m, const std::string& text) { return softwarevectortext_Apply(m, box, text); };
-    };
-    BindValueBoxes(main,
-                   {
-                       {g.Ucoordtext, kCoordinateBox, EditKind::TransformBox, RefreshLevel::Vertex, Ucoordtext_Apply},
-                       {g.Vcoordtext, kCoordinateBox, EditKind::TransformBox, RefreshLevel::Vertex, Vcoordtext_Apply},
-                       {g.X1vectortext, kChangeOnlySteppingBox, EditKind::SoftwareVectorBox, RefreshLevel::Face,
-                        vector(SoftwareVectorBox::X1)},
-                       {g.Y1vectortext, kChangeOnlySteppingBox, EditKind::SoftwareVectorBox, RefreshLevel::Face,
-                        vector(SoftwareVectorBox::Y1)},
-                       {g.Z1vectortext, kChangeOnlySteppingBox, EditKind::SoftwareVectorBox, RefreshLevel::Face,
-                        vector(SoftwareVectorBox::Z1)},
-                       {g.X2vectortext, kChangeOnlySteppingBox, EditKind::SoftwareVectorBox, RefreshLevel::Face,
-                        vector(SoftwareVectorBox::X2)},
-                       {g.Y2vectortext, kChangeOnlySteppingBox, EditKind::SoftwareVectorBox, RefreshLevel::Face,
-                        vector(SoftwareVectorBox::Y2)},
-                       {g.Z2vectortext, kChangeOnlySteppingBox, EditKind::SoftwareVectorBox, RefreshLevel::Face,
-                        vector(SoftwareVectorBox::Z2)},
-                   });
-
     const std::pair<ui::CommandButton*, CoordinateTool> tools[] = {
         {g.texhflipbut, CoordinateTool::HorizontalFlip},  {g.texvflipbut, CoordinateTool::VerticalFlip},
         {g.texcrotatebut, CoordinateTool::ClockwiseTurn}, {g.texccrotatebut, CoordinateTool::CounterclockwiseTurn},
@@ -163,6 +142,41 @@ void BindTexturePanel(frmmirvak& main) {
     };
     for (const auto& [button, plane] : stitches)
         button->Click = [&main, plane = plane] { stitchbutton_Click(main, plane); };
+}
+
+std::vector<ValueBoxRow> SoftwareVectorBoxRows(frmgeometry& g) {
+    const struct {
+        SoftwareVectorBox box;
+        ui::TextBox** member;
+    } boxes[2][3] = {{{SoftwareVectorBox::X1, &g.X1vectortext},
+                      {SoftwareVectorBox::Y1, &g.Y1vectortext},
+                      {SoftwareVectorBox::Z1, &g.Z1vectortext}},
+                     {{SoftwareVectorBox::X2, &g.X2vectortext},
+                      {SoftwareVectorBox::Y2, &g.Y2vectortext},
+                      {SoftwareVectorBox::Z2, &g.Z2vectortext}}};
+    Vector3 Face::*const vectors[2] = {&Face::SoftwareVector1, &Face::SoftwareVector2};
+    static const char* const kAxes[3] = {"X", "Y", "Z"};
+    constexpr int kLeft[3] = {600, 2400, 4200};
+    std::vector<ValueBoxRow> rows;
+    for (int v = 0; v < 2; ++v) {
+        for (int a = 0; a < 3; ++a) {
+            const SoftwareVectorBox box = boxes[v][a].box;
+            const std::string name = std::string(kAxes[a]) + std::to_string(v + 1);
+            rows.push_back({.Kind = kChangeOnlySteppingBox,
+                            .Change = EditKind::SoftwareVectorBox,
+                            .Level = RefreshLevel::Face,
+                            .Apply = [box](frmmirvak& m,
+                                           const std::string& text) { return softwarevectortext_Apply(m, box, text); },
+                            .Name = name + "vectortext",
+                            .At = {kLeft[a], v == 0 ? 5400 : 5760},
+                            .ToolTip = name + " software vector",
+                            .BackColour = kSoftwareVectorColour,
+                            .Levels = ShownAt::FaceLevel,
+                            .Text = Shows(vectors[v], static_cast<Axis>(a)),
+                            .Member = boxes[v][a].member});
+        }
+    }
+    return rows;
 }
 
 void texturelist_KeyUp(frmmirvak& main) {

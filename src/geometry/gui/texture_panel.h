@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/gui/post_edit.h"
 #include "app/gui/value_box.h"
@@ -16,8 +17,13 @@
 namespace mirvak {
 
 class frmmirvak;
+class frmgeometry;
 
 void BindTexturePanel(frmmirvak& main);
+
+// The software-vector boxes, in the order the window makes them: X1, Y1, Z1,
+// X2, Y2, Z2. (The U and V boxes stand under their lists: vertex_panel.h.)
+std::vector<ValueBoxRow> SoftwareVectorBoxRows(frmgeometry& g);
 
 // KeyUp of texturelist (any key), and MouseUp with the left button:
 // texturepreview shows the highlighted bitmap (the grey placeholder when it

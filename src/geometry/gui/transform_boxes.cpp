@@ -75,20 +75,64 @@ BoxEdit MoveBox(EditLevel level, Axis axis) { return Edit(level, axis, Change::M
 BoxEdit TurnBox(EditLevel level, Axis axis) { return Edit(level, axis, Change::Turn); }
 BoxEdit ScaleBox(EditLevel level, Axis axis) { return Edit(level, axis, Change::Scale); }
 
-std::vector<ValueBoxRow> TransformBoxRows(EditLevel level, const TransformBoxSet& boxes) {
-    const RefreshLevel refresh = level == EditLevel::Mesh   ? RefreshLevel::Mesh
-                                 : level == EditLevel::Face ? RefreshLevel::Face
-                                                            : RefreshLevel::Vertex;
-    std::vector<ValueBoxRow> rows;
-    const auto add = [&](const std::array<ui::TextBox*, 3>& three, ValueBoxKind kind,
-                         BoxEdit (*edit)(EditLevel, Axis)) {
-        for (Axis axis : {Axis::X, Axis::Y, Axis::Z})
-            if (ui::TextBox* box = three[static_cast<size_t>(axis)])
-                rows.push_back({box, kind, EditKind::TransformBox, refresh, edit(level, axis)});
+std::vector<ValueBoxRow> TransformBoxRows(EditLevel level, Axis axis, const TransformBoxMembers& members) {
+    static const char* const kAxes[3] = {"X", "Y", "Z"};
+    const auto a = static_cast<size_t>(axis);
+    const std::string letter = kAxes[a];
+    struct Look {
+        const char* name;
+        RefreshLevel refresh;
+        ShownAt shown;
+        std::array<int, 3> lefts;
+        int width;
+        std::array<int, 3> tops;  // position, rotation, scale
     };
-    add(boxes.Position, kPositionBox, MoveBox);
-    add(boxes.Rotation, kPlainBox, TurnBox);
-    add(boxes.Scale, kPlainBox, ScaleBox);
+    const Look look =
+        level == EditLevel::Mesh
+            ? Look{"mesh", RefreshLevel::Mesh, ShownAt::MeshLevel, {600, 2400, 4200}, 1695, {1800, 2160, 2520}}
+        : level == EditLevel::Face
+            ? Look{"face", RefreshLevel::Face, ShownAt::FaceLevel, {600, 2400, 4200}, 1695, {3600, 3960, 4320}}
+            : Look{"vertex", RefreshLevel::Vertex, ShownAt::VertexLevel, {240, 2280, 4320}, 1935, {5430, 0, 0}};
+    // What each box shows, by level: the position, then "0" and "100".
+    BoxText position, rotation, scale;
+    switch (level) {
+    case EditLevel::Mesh:
+        position = Shows(&MeshLOD::Center, axis);
+        rotation = ShowsFixed<MeshLOD>("0");
+        scale = ShowsFixed<MeshLOD>("100");
+        break;
+    case EditLevel::Face:
+        position = Shows(&Face::Center, axis);
+        rotation = ShowsFixed<Face>("0");
+        scale = ShowsFixed<Face>("100");
+        break;
+    case EditLevel::Vertex:
+        position = ShowsVertexList(static_cast<int>(a));
+        break;
+    }
+
+    std::vector<ValueBoxRow> rows;
+    const auto add = [&](ui::TextBox** member, ValueBoxKind kind, BoxEdit (*edit)(EditLevel, Axis),
+                         const char* kindName, const std::string& tip, int top, int colour, BoxText text) {
+        if (!member) return;
+        rows.push_back({.Kind = kind,
+                        .Change = EditKind::TransformBox,
+                        .Level = look.refresh,
+                        .Apply = edit(level, axis),
+                        .Name = letter + look.name + kindName + "text",
+                        .At = {look.lefts[a], top, look.width},
+                        .ToolTip = std::string(look.name) + tip,
+                        .BackColour = colour,
+                        .Levels = look.shown,
+                        .Text = std::move(text),
+                        .Member = member});
+    };
+    add(members.Position[a], kPositionBox, MoveBox, "", " position " + letter, look.tops[0], kPositionColour,
+        std::move(position));
+    add(members.Rotation[a], kPlainBox, TurnBox, "angle", " rotation " + letter + " (\u00B0)", look.tops[1],
+        kAngleColour, std::move(rotation));
+    add(members.Scale[a], kPlainBox, ScaleBox, "size", " scale " + letter + " (%)", look.tops[2], kScaleColour,
+        std::move(scale));
     return rows;
 }
 

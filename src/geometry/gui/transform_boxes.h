@@ -36,18 +36,23 @@ BoxEdit TurnBox(EditLevel level, Axis axis);
 // Scale boxes (mesh and face levels): the typed percentage along the axis.
 BoxEdit ScaleBox(EditLevel level, Axis axis);
 
-// A level's X, Y and Z boxes of each kind; the vertex level has no rotation
-// or scale boxes (null).
-struct TransformBoxSet {
-    std::array<ui::TextBox*, 3> Position{};
-    std::array<ui::TextBox*, 3> Rotation{};
-    std::array<ui::TextBox*, 3> Scale{};
+// The form's members of a level's X, Y and Z boxes of each kind; the vertex
+// level has no rotation or scale boxes (none).
+struct TransformBoxMembers {
+    std::array<ui::TextBox**, 3> Position{};
+    std::array<ui::TextBox**, 3> Rotation{};
+    std::array<ui::TextBox**, 3> Scale{};
 };
 
-// The value-box rows of a level's boxes, each ending with the steps of
-// EditKind::TransformBox and the refreshers of its level: the position boxes
-// offset boxes that step (kPositionBox, MoveBox), the rotation and scale
-// boxes plain ones (TurnBox, ScaleBox).
-std::vector<ValueBoxRow> TransformBoxRows(EditLevel level, const TransformBoxSet& boxes);
+// The value-box rows of a level's boxes on one axis, in the order the window
+// makes them: position, rotation, scale. Each ends with the steps of
+// EditKind::TransformBox and the refreshers of its level and shows at that
+// level: the position box an offset box that steps (kPositionBox, MoveBox)
+// showing the item's position (the mesh's LOD centre, the face's centre, the
+// vertex list's value), the rotation and scale boxes plain ones (TurnBox,
+// ScaleBox) showing "0" and "100". Named by axis, level and kind
+// ("Xmeshtext", "Yfaceangletext", "Zmeshsizetext"), with the tool tips
+// "mesh position X", "face rotation Y (°)", "mesh scale Z (%)".
+std::vector<ValueBoxRow> TransformBoxRows(EditLevel level, Axis axis, const TransformBoxMembers& members);
 
 }  // namespace mirvak

@@ -39,60 +39,148 @@ void BindEngineGlowWindow(frmmirvak& main) {
     w.egsetfacebut->Click = [&main] { egsetfacebut_Click(main); };
     w.eginnerdisplay->Click = [&main] { egswatch_Click(main, GlowColour::Inner); };
     w.egouterdisplay->Click = [&main] { egswatch_Click(main, GlowColour::Outer); };
-    for (ui::TextBox* box :
-         {w.Adensity1egtext, w.Bdensity1egtext, w.Cdensity1egtext, w.Adensity2egtext, w.Bdensity2egtext,
-          w.Cdensity2egtext, w.Adensity3egtext, w.Bdensity3egtext, w.Cdensity3egtext})
-        box->MouseUp = [&main](int, int, float, float) { egdirectiontext_MouseUp(main); };
+    // The boxes that only show (the nine direction boxes) reset on a click.
+    for (const ValueBoxRow& row : w.ValueBoxes())
+        if (!row.Apply) row.Box->MouseUp = [&main](int, int, float, float) { egdirectiontext_MouseUp(main); };
+}
 
-    auto colourRow = [](ui::TextBox* box, GlowColour colour, int component) -> ValueBoxRow {
-        return {box,
+std::vector<ValueBoxRow> EngineGlowBoxRows(frmengineglow& w) {
+    static const char* const kAxes[3] = {"X", "Y", "Z"};
+    constexpr int kLeft[3] = {600, 2400, 4200};
+    std::vector<ValueBoxRow> rows;
+    auto glowRow = [](ValueBoxKind kind, std::function<EditOutcome(frmmirvak&, const std::string&)> apply,
+                      std::function<bool(const frmmirvak&, const std::string&)> showsStored = {}) {
+        return ValueBoxRow{.Kind = kind,
+                           .Change = EditKind::EngineGlowValue,
+                           .Level = RefreshLevel::Own,
+                           .Apply = std::move(apply),
+                           .ShowsStored = std::move(showsStored)};
+    };
+
+    const struct {
+        ui::TextBox** position;
+        ui::TextBox** size;
+        ui::TextBox** angle;
+        GlowSize sizeField;
+        float EngineGlow::*sizeValue;
+        const char* sizeName;
+        const char* sizeTip;
+    } axes[3] = {
+        {&w.Xegtext, &w.Widthegtext, &w.Xegangletext, GlowSize::Width, &EngineGlow::Width, "Width", "width"},
+        {&w.Yegtext, &w.Heightegtext, &w.Yegangletext, GlowSize::Height, &EngineGlow::Height, "Height", "height"},
+        {&w.Zegtext, &w.Lengthegtext, &w.Zegangletext, GlowSize::Length, &EngineGlow::Length, "Length", "length"}};
+    for (int a = 0; a < 3; ++a) {
+        const Axis axis = static_cast<Axis>(a);
+        const GlowSize size = axes[a].sizeField;
+        const std::string letter = kAxes[a];
+        ValueBoxRow position = glowRow(
+            kSteppingBox, [axis](frmmirvak& m, const std::string& text) { return egpositiontext_Apply(m, axis, text); },
+            [axis](const frmmirvak& m, const std::string& text) {
+                return EngineGlowPositionShown(m.state, CurrentOf(m, ItemList::EngineGlow), axis, text);
+            });
+        position.Name = letter + "egtext";
+        position.At = {kLeft[a], 2640};
+        position.ToolTip = letter + " position";
+        position.Text = Shows(&EngineGlow::Position, axis);
+        position.Member = axes[a].position;
+        rows.push_back(std::move(position));
+
+        ValueBoxRow sized = glowRow(kChangeOnlySteppingBox, [size](frmmirvak& m, const std::string& text) {
+            return egsizetext_Apply(m, size, text);
+        });
+        sized.Name = std::string(axes[a].sizeName) + "egtext";
+        sized.At = {kLeft[a], 3120};
+        sized.ToolTip = axes[a].sizeTip;
+        sized.Text = Shows(axes[a].sizeValue);
+        sized.Member = axes[a].size;
+        rows.push_back(std::move(sized));
+
+        ValueBoxRow angle = glowRow(kPlainBox, [](frmmirvak& m, const std::string&) { return egangletext_Apply(m); });
+        angle.Name = letter + "egangletext";
+        angle.At = {kLeft[a], 3600};
+        angle.ToolTip = "rotation " + letter + " (\u00B0)";
+        angle.Text = ShowsFixed<EngineGlow>("0");
+        angle.Member = axes[a].angle;
+        rows.push_back(std::move(angle));
+    }
+
+    constexpr int kColourLeft[4] = {840, 1920, 3000, 4080};
+    constexpr int kColourBack[4] = {ui::RGB(255, 0, 0), ui::RGB(0, 255, 0), ui::RGB(0, 0, 255), ui::RGB(255, 192, 255)};
+    static const char* const kChannels[4] = {"R", "G", "B", "A"};
+    constexpr uint8_t RGBA::*kComponents[4] = {&RGBA::R, &RGBA::G, &RGBA::B, &RGBA::A};
+    const struct {
+        GlowColour colour;
+        const char* name;
+        int top;
+        RGBA EngineGlow::*field;
+        std::array<ui::TextBox**, 4> members;
+    } colours[2] = {
+        {GlowColour::Inner,
+         "inner",
+         4200,
+         &EngineGlow::InnerColor,
+         {&w.Reginnertext, &w.Geginnertext, &w.Beginnertext, &w.Aeginnertext}},
+        {GlowColour::Outer,
+         "outer",
+         4920,
+         &EngineGlow::OuterColor,
+         {&w.Regoutertext, &w.Gegoutertext, &w.Begoutertext, &w.Aegoutertext}},
+    };
+    for (int c = 0; c < 4; ++c) {
+        for (const auto& colour : colours) {
+            const GlowColour which = colour.colour;
+            ValueBoxRow row = glowRow(
                 kPlainBox,
-                EditKind::EngineGlowValue,
-                RefreshLevel::Own,
-                [colour, component](frmmirvak& m, const std::string& text) {
-                    return egcolourtext_Apply(m, colour, component, text);
-                },
-                [colour, component](const frmmirvak& m, const std::string& text) {
-                    return EngineGlowColourShown(m.state, CurrentOf(m, ItemList::EngineGlow), colour, component, text);
-                }};
+                [which, c](frmmirvak& m, const std::string& text) { return egcolourtext_Apply(m, which, c, text); },
+                [which, c](const frmmirvak& m, const std::string& text) {
+                    return EngineGlowColourShown(m.state, CurrentOf(m, ItemList::EngineGlow), which, c, text);
+                });
+            row.Name = std::string(kChannels[c]) + "eg" + colour.name + "text";
+            row.At = {kColourLeft[c], colour.top, 975};
+            row.ToolTip = std::string(colour.name) + " " + kChannels[c];
+            row.BackColour = kColourBack[c];
+            row.Text = Shows(colour.field, kComponents[c]);
+            row.Member = colour.members[static_cast<size_t>(c)];
+            rows.push_back(std::move(row));
+        }
+    }
+
+    // From the top: direction1 (density3), direction2 (density1), direction3
+    // (density2); A, B, C are X, Y, Z.
+    const struct {
+        const char* density;
+        const char* name;
+        int top;
+        Vector3 EngineGlow::*field;
+        std::array<ui::TextBox**, 3> members;
+    } directions[3] = {
+        {"density3",
+         "direction1",
+         5520,
+         &EngineGlow::Direction1,
+         {&w.Adensity3egtext, &w.Bdensity3egtext, &w.Cdensity3egtext}},
+        {"density1",
+         "direction2",
+         5880,
+         &EngineGlow::Direction2,
+         {&w.Adensity1egtext, &w.Bdensity1egtext, &w.Cdensity1egtext}},
+        {"density2",
+         "direction3",
+         6240,
+         &EngineGlow::Direction3,
+         {&w.Adensity2egtext, &w.Bdensity2egtext, &w.Cdensity2egtext}},
     };
-    auto positionRow = [](ui::TextBox* box, Axis axis) -> ValueBoxRow {
-        return {box,
-                kSteppingBox,
-                EditKind::EngineGlowValue,
-                RefreshLevel::Own,
-                [axis](frmmirvak& m, const std::string& text) { return egpositiontext_Apply(m, axis, text); },
-                [axis](const frmmirvak& m, const std::string& text) {
-                    return EngineGlowPositionShown(m.state, CurrentOf(m, ItemList::EngineGlow), axis, text);
-                }};
-    };
-    auto sizeRow = [](ui::TextBox* box, GlowSize size) -> ValueBoxRow {
-        return {box, kChangeOnlySteppingBox, EditKind::EngineGlowValue, RefreshLevel::Own,
-                [size](frmmirvak& m, const std::string& text) { return egsizetext_Apply(m, size, text); }};
-    };
-    auto angleRow = [](ui::TextBox* box) -> ValueBoxRow {
-        return {box, kPlainBox, EditKind::EngineGlowValue, RefreshLevel::Own,
-                [](frmmirvak& m, const std::string&) { return egangletext_Apply(m); }};
-    };
-    BindValueBoxes(main, {
-                             colourRow(w.Reginnertext, GlowColour::Inner, 0),
-                             colourRow(w.Geginnertext, GlowColour::Inner, 1),
-                             colourRow(w.Beginnertext, GlowColour::Inner, 2),
-                             colourRow(w.Aeginnertext, GlowColour::Inner, 3),
-                             colourRow(w.Regoutertext, GlowColour::Outer, 0),
-                             colourRow(w.Gegoutertext, GlowColour::Outer, 1),
-                             colourRow(w.Begoutertext, GlowColour::Outer, 2),
-                             colourRow(w.Aegoutertext, GlowColour::Outer, 3),
-                             positionRow(w.Xegtext, Axis::X),
-                             positionRow(w.Yegtext, Axis::Y),
-                             positionRow(w.Zegtext, Axis::Z),
-                             sizeRow(w.Widthegtext, GlowSize::Width),
-                             sizeRow(w.Heightegtext, GlowSize::Height),
-                             sizeRow(w.Lengthegtext, GlowSize::Length),
-                             angleRow(w.Xegangletext),
-                             angleRow(w.Yegangletext),
-                             angleRow(w.Zegangletext),
-                         });
+    static const char* const kComponentNames[3] = {"A", "B", "C"};
+    for (const auto& direction : directions) {
+        for (int a = 0; a < 3; ++a) {
+            rows.push_back({.Name = std::string(kComponentNames[a]) + direction.density + "egtext",
+                            .At = {kLeft[a], direction.top},
+                            .ToolTip = std::string(direction.name) + " " + kAxes[a],
+                            .Text = Shows(direction.field, static_cast<Axis>(a)),
+                            .Member = direction.members[static_cast<size_t>(a)]});
+        }
+    }
+    return rows;
 }
 
 void engineglowlist_KeyUp(frmmirvak& main) {

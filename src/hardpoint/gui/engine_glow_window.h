@@ -17,15 +17,23 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/gui/post_edit.h"
+#include "app/gui/value_box.h"
 #include "hardpoint/engine_glow_edit.h"
 
 namespace mirvak {
 
 class frmmirvak;
+class frmengineglow;
 
 void BindEngineGlowWindow(frmmirvak& main);
+
+// The window's value boxes, in the order the window makes them: position,
+// size and rotation of each axis, the inner and outer colour of each
+// channel, then the nine direction boxes (locked), direction1 on top.
+std::vector<ValueBoxRow> EngineGlowBoxRows(frmengineglow& w);
 
 // KeyUp of engineglowlist, whatever the key: nothing without a current row;
 // otherwise its glow is shown, selected or not (EngineGlowScreens selects

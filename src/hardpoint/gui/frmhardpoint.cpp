@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "app/gui/toolbars.h"
+#include "hardpoint/gui/hardpoint_window.h"
 #include "ui/units.h"
 
 namespace mirvak {
@@ -54,7 +55,6 @@ const std::array<frmhardpoint::HardpointTypeRow, 40> frmhardpoint::kHardpointTyp
 namespace {
 
 using toolwin::MakeButton;
-using toolwin::MakeTextBox;
 using toolwin::Place;
 
 ToolWindowForm::Values HardpointValues() {
@@ -88,9 +88,7 @@ frmhardpoint::frmhardpoint(State& state, QWidget* parent) : ToolWindowForm(state
     hardpointtypetext->SetListIndex(-1);
     hardpointtypetext->setEnabled(false);
 
-    Xhptext = MakeTextBox(f, 720, 4320, 1695, 285, "X position", -1, false);
-    Yhptext = MakeTextBox(f, 2520, 4320, 1695, 285, "Y position", -1, false);
-    Zhptext = MakeTextBox(f, 4320, 4320, 1695, 285, "Z position", -1, false);
+    for (const ValueBoxRow& row : HardpointBoxRows(*this)) AddValueBox(f, row);
 
     hpaddbut = MakeButton(f, "Add HP", 2760, 4800, 1095, 495, true);
     hpsetfacebut = MakeButton(f, "Set to Face", 2160, 5400, 1095, 495, false);
@@ -102,9 +100,6 @@ frmhardpoint::frmhardpoint(State& state, QWidget* parent) : ToolWindowForm(state
     hardpointlist->setObjectName(QStringLiteral("hardpointlist"));
     hpdeletebut->setObjectName(QStringLiteral("hpdeletebut"));
     hardpointtypetext->setObjectName(QStringLiteral("hardpointtypetext"));
-    Xhptext->setObjectName(QStringLiteral("Xhptext"));
-    Yhptext->setObjectName(QStringLiteral("Yhptext"));
-    Zhptext->setObjectName(QStringLiteral("Zhptext"));
     hpaddbut->setObjectName(QStringLiteral("hpaddbut"));
     hpsetfacebut->setObjectName(QStringLiteral("hpsetfacebut"));
     hpsetvertexbut->setObjectName(QStringLiteral("hpsetvertexbut"));

@@ -37,19 +37,34 @@ void BindHardpointWindow(frmmirvak& main) {
     };
     w.hardpointtypetext->ListPick = [&main] { hardpointtypetext_Apply(main, false); };
     w.hardpointtypetext->Validate = [&main] { hardpointtypetext_Apply(main, true); };
+}
 
-    auto positionRow = [](ui::TextBox* box, Axis axis) -> ValueBoxRow {
-        return {box,
-                kSteppingBox,
-                EditKind::HardpointValue,
-                RefreshLevel::Own,
-                [axis](frmmirvak& m, const std::string& text) { return hppositiontext_Apply(m, axis, text); },
-                [axis](const frmmirvak& m, const std::string& text) {
-                    return HardpointPositionShown(m.state, CurrentOf(m, ItemList::Hardpoint), axis, text);
-                }};
-    };
-    BindValueBoxes(main,
-                   {positionRow(w.Xhptext, Axis::X), positionRow(w.Yhptext, Axis::Y), positionRow(w.Zhptext, Axis::Z)});
+std::vector<ValueBoxRow> HardpointBoxRows(frmhardpoint& w) {
+    const struct {
+        Axis axis;
+        const char* name;
+        int left;
+        ui::TextBox** member;
+    } boxes[] = {{Axis::X, "X", 720, &w.Xhptext}, {Axis::Y, "Y", 2520, &w.Yhptext}, {Axis::Z, "Z", 4320, &w.Zhptext}};
+    std::vector<ValueBoxRow> rows;
+    for (const auto& b : boxes) {
+        const Axis axis = b.axis;
+        rows.push_back(
+            {.Kind = kSteppingBox,
+             .Change = EditKind::HardpointValue,
+             .Level = RefreshLevel::Own,
+             .Apply = [axis](frmmirvak& m, const std::string& text) { return hppositiontext_Apply(m, axis, text); },
+             .ShowsStored =
+                 [axis](const frmmirvak& m, const std::string& text) {
+                     return HardpointPositionShown(m.state, CurrentOf(m, ItemList::Hardpoint), axis, text);
+                 },
+             .Name = std::string(b.name) + "hptext",
+             .At = {b.left, 4320},
+             .ToolTip = std::string(b.name) + " position",
+             .Text = Shows(&Hardpoint::Position, axis),
+             .Member = b.member});
+    }
+    return rows;
 }
 
 void hardpointlist_KeyUp(frmmirvak& main) {

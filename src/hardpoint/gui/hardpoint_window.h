@@ -6,15 +6,21 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/gui/post_edit.h"
+#include "app/gui/value_box.h"
 #include "model/axis.h"
 
 namespace mirvak {
 
 class frmmirvak;
+class frmhardpoint;
 
 void BindHardpointWindow(frmmirvak& main);
+
+// The window's value boxes: Xhptext, Yhptext, Zhptext.
+std::vector<ValueBoxRow> HardpointBoxRows(frmhardpoint& w);
 
 // KeyUp of hardpointlist, whatever the key: shows the current row's
 // hardpoint, selected or not (HardpointScreens selects its row), or blanks

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "app/gui/toolbars.h"
+#include "hitzone/gui/hitzone_handlers.h"
 #include "ui/units.h"
 
 namespace mirvak {
@@ -24,7 +25,6 @@ const std::array<const char*, 11> frmhitzone::kExplosionTypeRows = {
 
 namespace {
 
-using toolwin::MakeTextBox;
 using toolwin::Place;
 
 ToolWindowForm::Values HitzoneValues() {
@@ -58,50 +58,13 @@ frmhitzone::frmhitzone(State& state, QWidget* parent) : ToolWindowForm(state, Hi
     meshtypetext = MakeTypeList(f, 840, "mesh type", kMeshTypeRows);
     exptypetext = MakeTypeList(f, 3360, "explosion type", kExplosionTypeRows);
 
-    constexpr int kLeft[3] = {600, 2400, 4200};
-    const char* axes[3] = {"X", "Y", "Z"};
-    struct Row {
-        ui::TextBox** boxes[3];
-        const char* name;
-        int top;
-        bool enabled;
-    };
-    const Row rows[] = {
-        {{&Xcentertext, &Ycentertext, &Zcentertext}, "center", 1800, false},
-        {{&Xspantext, &Yspantext, &Zspantext}, "span", 2160, false},
-        {{&Xmintext, &Ymintext, &Zmintext}, "minimum", 2520, true},
-        {{&Xmaxtext, &Ymaxtext, &Zmaxtext}, "maximum", 2880, true},
-        {{&Xtargettext, &Ytargettext, &Ztargettext}, "target", 4800, true},
-    };
-    for (const Row& row : rows) {
-        for (int a = 0; a < 3; ++a) {
-            *row.boxes[a] =
-                MakeTextBox(f, kLeft[a], row.top, 1695, 285, std::string(axes[a]) + " " + row.name, -1, row.enabled);
-        }
-    }
-    targetidtext = MakeTextBox(f, 2400, 4200, 1695, 285, "target ID", -1, true);
+    for (const ValueBoxRow& row : HitzoneBoxRows(*this)) AddValueBox(f, row);
 
     // Every control carries its name, so that it can be found by it.
     setObjectName(QStringLiteral("frmhitzone"));
     hitzoneframe->setObjectName(QStringLiteral("hitzoneframe"));
     meshtypetext->setObjectName(QStringLiteral("meshtypetext"));
     exptypetext->setObjectName(QStringLiteral("exptypetext"));
-    Xcentertext->setObjectName(QStringLiteral("Xcentertext"));
-    Ycentertext->setObjectName(QStringLiteral("Ycentertext"));
-    Zcentertext->setObjectName(QStringLiteral("Zcentertext"));
-    Xspantext->setObjectName(QStringLiteral("Xspantext"));
-    Yspantext->setObjectName(QStringLiteral("Yspantext"));
-    Zspantext->setObjectName(QStringLiteral("Zspantext"));
-    Xmintext->setObjectName(QStringLiteral("Xmintext"));
-    Ymintext->setObjectName(QStringLiteral("Ymintext"));
-    Zmintext->setObjectName(QStringLiteral("Zmintext"));
-    Xmaxtext->setObjectName(QStringLiteral("Xmaxtext"));
-    Ymaxtext->setObjectName(QStringLiteral("Ymaxtext"));
-    Zmaxtext->setObjectName(QStringLiteral("Zmaxtext"));
-    targetidtext->setObjectName(QStringLiteral("targetidtext"));
-    Xtargettext->setObjectName(QStringLiteral("Xtargettext"));
-    Ytargettext->setObjectName(QStringLiteral("Ytargettext"));
-    Ztargettext->setObjectName(QStringLiteral("Ztargettext"));
 }
 
 }  // namespace mirvak

@@ -3,13 +3,13 @@
 #include <QString>
 
 #include "app/gui/toolbars.h"
+#include "hitzone/gui/transformation_handlers.h"
 #include "ui/units.h"
 
 namespace mirvak {
 
 namespace {
 
-using toolwin::MakeTextBox;
 using toolwin::Place;
 
 ToolWindowForm::Values TransformationValues() {
@@ -38,25 +38,7 @@ frmtransformation::frmtransformation(State& state, QWidget* parent)
     SetContentFrame(rotationframe);
     QWidget* f = rotationframe;
 
-    constexpr int kLeft[3] = {720, 2520, 4320};
-    const char* axes[3] = {"X", "Y", "Z"};
-    struct Row {
-        ui::TextBox** boxes[3];
-        const char* name;
-        int top;
-    };
-    const Row rows[] = {
-        {{&Xpivottext, &Ypivottext, &Zpivottext}, "pivot", 1560},
-        {{&Xaxistext, &Yaxistext, &Zaxistext}, "rotation", 2040},
-        {{&Xaimtext, &Yaimtext, &Zaimtext}, "translation", 2520},
-        {{&Xdegreetext, &Ydegreetext, &Zdegreetext}, "scale", 3000},
-    };
-    for (const Row& row : rows) {
-        for (int a = 0; a < 3; ++a) {
-            *row.boxes[a] =
-                MakeTextBox(f, kLeft[a], row.top, 1695, 285, std::string(axes[a]) + " " + row.name, -1, true);
-        }
-    }
+    for (const ValueBoxRow& row : TransformationBoxRows(*this)) AddValueBox(f, row);
 
     rotationanimframe = new ui::Frame(f, "Animate");
     Place(rotationanimframe, 2400, 3840, 2055, 1575);
@@ -68,18 +50,6 @@ frmtransformation::frmtransformation(State& state, QWidget* parent)
     setObjectName(QStringLiteral("frmtransformation"));
     rotationframe->setObjectName(QStringLiteral("rotationframe"));
     rotationanimframe->setObjectName(QStringLiteral("rotationanimframe"));
-    Xpivottext->setObjectName(QStringLiteral("Xpivottext"));
-    Ypivottext->setObjectName(QStringLiteral("Ypivottext"));
-    Zpivottext->setObjectName(QStringLiteral("Zpivottext"));
-    Xaxistext->setObjectName(QStringLiteral("Xaxistext"));
-    Yaxistext->setObjectName(QStringLiteral("Yaxistext"));
-    Zaxistext->setObjectName(QStringLiteral("Zaxistext"));
-    Xaimtext->setObjectName(QStringLiteral("Xaimtext"));
-    Yaimtext->setObjectName(QStringLiteral("Yaimtext"));
-    Zaimtext->setObjectName(QStringLiteral("Zaimtext"));
-    Xdegreetext->setObjectName(QStringLiteral("Xdegreetext"));
-    Ydegreetext->setObjectName(QStringLiteral("Ydegreetext"));
-    Zdegreetext->setObjectName(QStringLiteral("Zdegreetext"));
     rotanimaxis->setObjectName(QStringLiteral("rotanimaxis"));
     rotanimaim->setObjectName(QStringLiteral("rotanimaim"));
     rotanimdegree->setObjectName(QStringLiteral("rotanimdegree"));

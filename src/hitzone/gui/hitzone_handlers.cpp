@@ -17,21 +17,21 @@ constexpr std::array<MeshVector, 4> kHitzoneFields = {MeshVector::HitzoneCenter,
 
 int32_t CurrentMesh(const frmmirvak& main) { return CurrentOf(main, ItemList::Mesh).Mesh; }
 
-// The window's vector boxes, one vector a row: the hit zone's four fields
-// (kHitzoneFields), then the target point.
-std::vector<MeshVectorBoxes> HitzoneVectorBoxes(const frmhitzone& h) {
+// The window's vector boxes, one vector a row: the hit zone's four fields,
+// then the target point.
+std::vector<MeshVectorBoxes> HitzoneVectors(frmhitzone& h) {
     using V = MeshVector;
-    return {{V::HitzoneCenter, {h.Xcentertext, h.Ycentertext, h.Zcentertext}},
-            {V::HitzoneSpan, {h.Xspantext, h.Yspantext, h.Zspantext}},
-            {V::HitzoneMin, {h.Xmintext, h.Ymintext, h.Zmintext}},
-            {V::HitzoneMax, {h.Xmaxtext, h.Ymaxtext, h.Zmaxtext}},
-            {V::TargetPoint, {h.Xtargettext, h.Ytargettext, h.Ztargettext}}};
+    return {{V::HitzoneCenter, "center", "center", 1800, false, {&h.Xcentertext, &h.Ycentertext, &h.Zcentertext}},
+            {V::HitzoneSpan, "span", "span", 2160, false, {&h.Xspantext, &h.Yspantext, &h.Zspantext}},
+            {V::HitzoneMin, "min", "minimum", 2520, true, {&h.Xmintext, &h.Ymintext, &h.Zmintext}},
+            {V::HitzoneMax, "max", "maximum", 2880, true, {&h.Xmaxtext, &h.Ymaxtext, &h.Zmaxtext}},
+            {V::TargetPoint, "target", "target", 4800, true, {&h.Xtargettext, &h.Ytargettext, &h.Ztargettext}}};
 }
 
 // The box of a field on an axis.
-ui::TextBox* HitzoneBoxOf(const frmhitzone& h, MeshVector field, Axis axis) {
-    for (const MeshVectorBoxes& vector : HitzoneVectorBoxes(h))
-        if (vector.Field == field) return vector.Boxes[static_cast<size_t>(axis)];
+ui::TextBox* HitzoneBoxOf(frmhitzone& h, MeshVector field, Axis axis) {
+    for (const MeshVectorBoxes& vector : HitzoneVectors(h))
+        if (vector.Field == field) return *vector.Members[static_cast<size_t>(axis)];
     return nullptr;
 }
 
@@ -72,14 +72,6 @@ void BindHitzoneWindow(frmmirvak& main) {
     h.exptypetext->KeyDown = [&main](int keyCode, int) { exptypetext_KeyDown(main, keyCode); };
     h.exptypetext->ListPick = [&main] { exptypetext_ListPick(main); };
     h.exptypetext->Validate = [&main] { exptypetext_Validate(main); };
-
-    std::vector<ValueBoxRow> rows = MeshVectorBoxRows(HitzoneVectorBoxes(h));
-    rows.push_back({h.targetidtext, kPlainBox, EditKind::HitzoneBox, RefreshLevel::None, targetidtext_Apply,
-                    [](const frmmirvak& main, const std::string& text) {
-                        const Mesh* mesh = MeshAtRow(main.state, CurrentMesh(main));
-                        return mesh && ShowsStored(text, mesh->TargetId);
-                    }});
-    BindValueBoxes(main, rows);
 }
 
 void meshtypetext_KeyDown(frmmirvak& main, int keyCode) {
@@ -147,13 +139,15 @@ EditOutcome meshvectorbox_Apply(frmmirvak& main, MeshVector field, Axis axis, co
     return ApplyMeshVectorBox(state, mesh, field, axis, text) ? EditOutcome{} : EditOutcome::Refused();
 }
 
-std::vector<ValueBoxRow> MeshVectorBoxRows(const std::vector<MeshVectorBoxes>& vectors) {
+std::vector<ValueBoxRow> MeshVectorBoxRows(const std::vector<MeshVectorBoxes>& vectors,
+                                           const std::array<int, 3>& lefts) {
+    static const char* const kAxes[3] = {"X", "Y", "Z"};
     std::vector<ValueBoxRow> rows;
     for (const MeshVectorBoxes& vector : vectors) {
         const MeshVector field = vector.Field;
         for (Axis axis : {Axis::X, Axis::Y, Axis::Z}) {
-            ValueBoxRow row{
-                vector.Boxes[static_cast<size_t>(axis)], kSteppingBox, EditKind::HitzoneBox, RefreshLevel::None, {}};
+            const auto a = static_cast<size_t>(axis);
+            ValueBoxRow row{.Kind = kSteppingBox, .Change = EditKind::HitzoneBox, .Level = RefreshLevel::None};
             if (IsHitzoneField(field)) {
                 row.Apply = [field, axis](frmmirvak& main, const std::string& text) {
                     return hitzonebox_Apply(main, field, axis, text);
@@ -166,9 +160,36 @@ std::vector<ValueBoxRow> MeshVectorBoxRows(const std::vector<MeshVectorBoxes>& v
             row.ShowsStored = [field, axis](const frmmirvak& main, const std::string& text) {
                 return MeshVectorShown(main.state, CurrentMesh(main), field, axis, text);
             };
+            row.Name = std::string(kAxes[a]) + vector.Name + "text";
+            row.At = {lefts[a], vector.Top};
+            row.ToolTip = std::string(kAxes[a]) + " " + vector.ToolTip;
+            row.EnabledAtStart = vector.EnabledAtStart;
+            row.Text = TextOf<Mesh>(
+                [field, axis](const Mesh& mesh) { return FormatValue(ComponentOf(MeshVectorOf(mesh, field), axis)); });
+            row.Member = vector.Members[a];
             rows.push_back(std::move(row));
         }
     }
+    return rows;
+}
+
+std::vector<ValueBoxRow> HitzoneBoxRows(frmhitzone& h) {
+    std::vector<ValueBoxRow> rows = MeshVectorBoxRows(HitzoneVectors(h), {600, 2400, 4200});
+    rows.push_back({.Kind = kPlainBox,
+                    .Change = EditKind::HitzoneBox,
+                    .Level = RefreshLevel::None,
+                    .Apply = targetidtext_Apply,
+                    .ShowsStored =
+                        [](const frmmirvak& main, const std::string& text) {
+                            const Mesh* mesh = MeshAtRow(main.state, CurrentMesh(main));
+                            return mesh && ShowsStored(text, mesh->TargetId);
+                        },
+                    .Name = "targetidtext",
+                    .At = {2400, 4200},
+                    .ToolTip = "target ID",
+                    .EnabledAtStart = true,
+                    .Text = Shows(&Mesh::TargetId),
+                    .Member = &h.targetidtext});
     return rows;
 }
 

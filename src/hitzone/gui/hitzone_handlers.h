@@ -21,6 +21,7 @@
 namespace mirvak {
 
 class frmmirvak;
+class frmhitzone;
 
 void BindHitzoneWindow(frmmirvak& main);
 
@@ -54,16 +55,28 @@ EditOutcome hitzonebox_Apply(frmmirvak& main, MeshVector box, Axis axis, const s
 // axis component of field := the text read as a Single.
 EditOutcome meshvectorbox_Apply(frmmirvak& main, MeshVector field, Axis axis, const std::string& text);
 
-// A vector of the current mesh and its X, Y and Z boxes.
+// A vector of the current mesh and its X, Y and Z boxes, in a row across the
+// window: the boxes are named X, Y and Z before Name and "text"
+// ("Xcentertext"), their tool tips the axis, a blank and ToolTip ("X center").
 struct MeshVectorBoxes {
     MeshVector Field;
-    std::array<ui::TextBox*, 3> Boxes;
+    const char* Name;
+    const char* ToolTip;
+    int Top;  // twips
+    bool EnabledAtStart;
+    std::array<ui::TextBox**, 3> Members;  // the form's X, Y and Z members
 };
 
-// The table rows of the boxes, each bound to one component of its vector: a
-// stepping box whose Validate writes nothing while its text still shows the
-// stored component. A hit-zone field gets the axis edit. In the order given,
-// X, Y, Z of each vector.
-std::vector<ValueBoxRow> MeshVectorBoxRows(const std::vector<MeshVectorBoxes>& vectors);
+// The table rows of the boxes, each bound to one component of its vector and
+// showing it: a stepping box whose Validate writes nothing while its text
+// still shows the stored component. A hit-zone field gets the axis edit. In
+// the order given, X, Y, Z of each vector; the X, Y and Z boxes stand at the
+// three lefts.
+std::vector<ValueBoxRow> MeshVectorBoxRows(const std::vector<MeshVectorBoxes>& vectors,
+                                           const std::array<int, 3>& lefts);
+
+// The hitzone window's value boxes, in the order the window makes them: the
+// hit zone's centre, span, minimum and maximum, the target point, targetidtext.
+std::vector<ValueBoxRow> HitzoneBoxRows(frmhitzone& h);
 
 }  // namespace mirvak

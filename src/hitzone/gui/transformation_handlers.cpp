@@ -8,14 +8,19 @@ namespace mirvak {
 
 void BindTransformationWindow(frmmirvak& main) {
     frmtransformation& t = *main.transformationWindow;
-    using V = MeshVector;
-    BindValueBoxes(main, MeshVectorBoxRows({{V::Pivot, {t.Xpivottext, t.Ypivottext, t.Zpivottext}},
-                                            {V::RotationAxis, {t.Xaxistext, t.Yaxistext, t.Zaxistext}},
-                                            {V::TranslationAxis, {t.Xaimtext, t.Yaimtext, t.Zaimtext}},
-                                            {V::ScaleAxis, {t.Xdegreetext, t.Ydegreetext, t.Zdegreetext}}}));
     t.rotanimaxis->Click = [&main] { rotanimaxis_Click(main); };
     t.rotanimaim->Click = [&main] { rotanimaim_Click(main); };
     t.rotanimdegree->Click = [&main] { rotanimdegree_Click(main); };
+}
+
+std::vector<ValueBoxRow> TransformationBoxRows(frmtransformation& t) {
+    using V = MeshVector;
+    return MeshVectorBoxRows(
+        {{V::Pivot, "pivot", "pivot", 1560, true, {&t.Xpivottext, &t.Ypivottext, &t.Zpivottext}},
+         {V::RotationAxis, "axis", "rotation", 2040, true, {&t.Xaxistext, &t.Yaxistext, &t.Zaxistext}},
+         {V::TranslationAxis, "aim", "translation", 2520, true, {&t.Xaimtext, &t.Yaimtext, &t.Zaimtext}},
+         {V::ScaleAxis, "degree", "scale", 3000, true, {&t.Xdegreetext, &t.Ydegreetext, &t.Zdegreetext}}},
+        {720, 2520, 4320});
 }
 
 namespace {

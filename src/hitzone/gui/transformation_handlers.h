@@ -9,11 +9,20 @@
 // shows the meshes without that preview as soon as it stops.
 #pragma once
 
+#include <vector>
+
+#include "app/gui/value_box.h"
+
 namespace mirvak {
 
 class frmmirvak;
+class frmtransformation;
 
 void BindTransformationWindow(frmmirvak& main);
+
+// The window's twelve value boxes: pivot, rotation, translation, scale (X, Y,
+// Z each), in the order the window makes them.
+std::vector<ValueBoxRow> TransformationBoxRows(frmtransformation& t);
 
 // PreviewAngle := 0.
 void rotanimaxis_Click(frmmirvak& main);

@@ -5,13 +5,13 @@
 #include <QString>
 
 #include "app/gui/toolbars.h"
+#include "texture/gui/tint_pages.h"
 #include "ui/units.h"
 
 namespace mirvak {
 
 namespace {
 
-using toolwin::MakeTextBox;
 using toolwin::Place;
 
 constexpr int kGrey = ui::RGB(128, 128, 128);
@@ -56,39 +56,59 @@ ui::HScrollBar* MakeBar(QWidget* parent, int left, int top, int width, int min, 
     return bar;
 }
 
-// One page's controls; both pages share this layout.
-TintPageControls MakePage(QWidget* page, const std::string& levelToolTip, int levelMin, int levelMax, int levelValue,
-                          int levelSwatch) {
-    TintPageControls p{};
+// One page's controls, named by the page's prefix and their role; both
+// pages share this layout. The tolerance and level boxes are the rows of the
+// page's value-box table (TintPageBoxRows).
+void MakePage(frmtexture& w, TintPageControls& p, QWidget* page, const TintPageDescription& description,
+              const std::string& prefix, const std::string& level, int levelValue, int levelSwatch) {
+    auto named = [&prefix](QWidget* control, const std::string& role) {
+        control->setObjectName(QString::fromStdString(prefix + role));
+    };
+    const std::vector<ValueBoxRow> boxes = TintPageBoxRows(description, p, prefix, level);
+    auto addBox = [&](ui::TextBox** member) {
+        for (const ValueBoxRow& row : boxes)
+            if (row.Member == member) w.AddValueBox(page, row);
+        (*member)->setFont(PageFont(*member));
+    };
+
     p.viewer = MakePicture(page, 1320, 360, 3890, 3890, kGrey);
+    named(p.viewer, "textureviewer");
     p.tintzoom = MakePicture(page, 2640, 4320, 1080, 1080, kGrey);
     p.tintzoom->SetBorder(true);  // a drawing area of 68 x 68 pixels
+    named(p.tintzoom, "tintzoom");
     p.tintdisplay = MakePicture(page, 3840, 4560, 540, 540, kGrey);
+    named(p.tintdisplay, "tintdisplay");
 
     p.texturelist = new ui::ListBox(page, ui::ListBox::SelectMode::Single, ui::ListBox::ListStyle::Checkbox);
     Place(p.texturelist, 240, 5520, 3135, 1410);
     ui::SetBackColor(p.texturelist, kLightBlue);
     p.texturelist->setFont(PageFont(p.texturelist));
+    named(p.texturelist, "texturelist");
 
-    p.tolerancetext = MakeTextBox(page, 3960, 5520, 495, 375, "color tolerance", kLightBlue, true);
-    p.tolerancetext->setFont(PageFont(p.tolerancetext));
+    addBox(&p.tolerancetext);
     p.tolerancetext->SetText("32");
     p.tolerancebar = MakeBar(page, 4560, 5520, 1575, 0, 255, 32);
+    named(p.tolerancebar, "colortolerancebar");
 
     p.prioritymover = new ui::UpDown(page);
     Place(p.prioritymover, 3600, 6000, 240, 1215);
+    named(p.prioritymover, "prioritymover");
     p.colours = {MakeTintList(page, 3960, ui::RGB(255, 0, 0)), MakeTintList(page, 4680, ui::RGB(0, 255, 0)),
                  MakeTintList(page, 5400, ui::RGB(0, 0, 255))};
+    named(p.colours[0], "redtintlist");
+    named(p.colours[1], "greentintlist");
+    named(p.colours[2], "bluetintlist");
 
-    p.leveltext = MakeTextBox(page, 600, 7080, 495, 375, levelToolTip, kLightBlue, true);
-    p.leveltext->setFont(PageFont(p.leveltext));
+    addBox(&p.leveltext);
     p.leveltext->SetText("0");
-    p.levelbar = MakeBar(page, 1200, 7080, 1455, levelMin, levelMax, levelValue);
+    p.levelbar = MakeBar(page, 1200, 7080, 1455, description.LevelMin, description.LevelMax, levelValue);
+    named(p.levelbar, level + "bar");
     p.leveldisplay = MakePicture(page, 2760, 6960, 540, 540, levelSwatch);
+    named(p.leveldisplay, level + "display");
 
     p.removecolor = new ui::CommandButton(page, "Remove selected");
     Place(p.removecolor, 4320, 7320, 1455, 255);
-    return p;
+    named(p.removecolor, "removecolor");
 }
 
 // The arrow pointer in cells of 4 x 4 pixels from (34, 34): in cell rows 0
@@ -131,76 +151,19 @@ frmtexture::frmtexture(State& state, QWidget* parent) : ToolWindowForm(state, Te
 
     cursoroverlay = MakeCursorOverlay();
 
-    const TintPageControls trans = MakePage(transsubframe, "opacity", 0, 255, 0, ui::RGB(255, 255, 255));
-    transtextureviewer = trans.viewer;
-    transtintzoom = trans.tintzoom;
-    transtintdisplay = trans.tintdisplay;
-    transtexturelist = trans.texturelist;
-    transcolortolerancetext = trans.tolerancetext;
-    transcolortolerancebar = trans.tolerancebar;
-    transprioritymover = trans.prioritymover;
-    transredtintlist = trans.colours[0];
-    transgreentintlist = trans.colours[1];
-    transbluetintlist = trans.colours[2];
-    transopacitytext = trans.leveltext;
-    transopacitybar = trans.levelbar;
-    transopacitydisplay = trans.leveldisplay;
-    transremovecolor = trans.removecolor;
+    MakePage(*this, trans, transsubframe, kTransparencyPage, "trans", "opacity", 0, ui::RGB(255, 255, 255));
+    MakePage(*this, illum, illumsubframe, kIlluminationPage, "illum", "brightness", 8, ui::RGB(119, 119, 119));
 
-    const TintPageControls illum = MakePage(illumsubframe, "brightness", 1, 16, 8, ui::RGB(119, 119, 119));
-    illumtextureviewer = illum.viewer;
-    illumtintzoom = illum.tintzoom;
-    illumtintdisplay = illum.tintdisplay;
-    illumtexturelist = illum.texturelist;
-    illumcolortolerancetext = illum.tolerancetext;
-    illumcolortolerancebar = illum.tolerancebar;
-    illumprioritymover = illum.prioritymover;
-    illumredtintlist = illum.colours[0];
-    illumgreentintlist = illum.colours[1];
-    illumbluetintlist = illum.colours[2];
-    illumbrightnesstext = illum.leveltext;
-    illumbrightnessbar = illum.levelbar;
-    illumbrightnessdisplay = illum.leveldisplay;
-    illumremovecolor = illum.removecolor;
-    pages_ = {trans, illum};
-
-    // Every control carries its name, so that it can be found by it.
+    // Every control carries its name, so that it can be found by it (the
+    // pages' controls theirs as they are made).
     setObjectName(QStringLiteral("frmtexture"));
     textureframe->setObjectName(QStringLiteral("textureframe"));
     transsubframe->setObjectName(QStringLiteral("transsubframe"));
     illumsubframe->setObjectName(QStringLiteral("illumsubframe"));
-    transtextureviewer->setObjectName(QStringLiteral("transtextureviewer"));
-    transtintzoom->setObjectName(QStringLiteral("transtintzoom"));
-    transtintdisplay->setObjectName(QStringLiteral("transtintdisplay"));
-    transtexturelist->setObjectName(QStringLiteral("transtexturelist"));
-    transcolortolerancetext->setObjectName(QStringLiteral("transcolortolerancetext"));
-    transcolortolerancebar->setObjectName(QStringLiteral("transcolortolerancebar"));
-    transprioritymover->setObjectName(QStringLiteral("transprioritymover"));
-    transredtintlist->setObjectName(QStringLiteral("transredtintlist"));
-    transgreentintlist->setObjectName(QStringLiteral("transgreentintlist"));
-    transbluetintlist->setObjectName(QStringLiteral("transbluetintlist"));
-    transopacitytext->setObjectName(QStringLiteral("transopacitytext"));
-    transopacitybar->setObjectName(QStringLiteral("transopacitybar"));
-    transopacitydisplay->setObjectName(QStringLiteral("transopacitydisplay"));
-    transremovecolor->setObjectName(QStringLiteral("transremovecolor"));
-    illumtextureviewer->setObjectName(QStringLiteral("illumtextureviewer"));
-    illumtintzoom->setObjectName(QStringLiteral("illumtintzoom"));
-    illumtintdisplay->setObjectName(QStringLiteral("illumtintdisplay"));
-    illumtexturelist->setObjectName(QStringLiteral("illumtexturelist"));
-    illumcolortolerancetext->setObjectName(QStringLiteral("illumcolortolerancetext"));
-    illumcolortolerancebar->setObjectName(QStringLiteral("illumcolortolerancebar"));
-    illumprioritymover->setObjectName(QStringLiteral("illumprioritymover"));
-    illumredtintlist->setObjectName(QStringLiteral("illumredtintlist"));
-    illumgreentintlist->setObjectName(QStringLiteral("illumgreentintlist"));
-    illumbluetintlist->setObjectName(QStringLiteral("illumbluetintlist"));
-    illumbrightnesstext->setObjectName(QStringLiteral("illumbrightnesstext"));
-    illumbrightnessbar->setObjectName(QStringLiteral("illumbrightnessbar"));
-    illumbrightnessdisplay->setObjectName(QStringLiteral("illumbrightnessdisplay"));
-    illumremovecolor->setObjectName(QStringLiteral("illumremovecolor"));
 }
 
-TintPageControls frmtexture::Page(TintPageKind kind) const {
-    return pages_[kind == TintPageKind::Transparency ? 0 : 1];
+const TintPageControls& frmtexture::Page(TintPageKind kind) const {
+    return kind == TintPageKind::Transparency ? trans : illum;
 }
 
 }  // namespace mirvak

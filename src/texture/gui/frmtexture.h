@@ -37,7 +37,7 @@ public:
     explicit frmtexture(State& state, QWidget* parent = nullptr);
 
     // The controls of the page that edits the entries of kind.
-    TintPageControls Page(TintPageKind kind) const;
+    const TintPageControls& Page(TintPageKind kind) const;
 
     // The pointer overlay of the two zoom boxes (the first and only picture
     // of the window's image list): 68 x 76 pixels of RGB(128, 128, 128) with
@@ -48,40 +48,12 @@ public:
     ui::Frame* transsubframe;
     ui::Frame* illumsubframe;
 
-    // Transparency page.
-    ui::PictureBox* transtextureviewer;
-    ui::PictureBox* transtintzoom;
-    ui::PictureBox* transtintdisplay;
-    ui::ListBox* transtexturelist;
-    ui::TextBox* transcolortolerancetext;
-    ui::HScrollBar* transcolortolerancebar;
-    ui::UpDown* transprioritymover;
-    ui::ListBox* transredtintlist;
-    ui::ListBox* transgreentintlist;
-    ui::ListBox* transbluetintlist;
-    ui::TextBox* transopacitytext;
-    ui::HScrollBar* transopacitybar;
-    ui::PictureBox* transopacitydisplay;
-    ui::CommandButton* transremovecolor;
-
-    // Illumination page.
-    ui::PictureBox* illumtextureviewer;
-    ui::PictureBox* illumtintzoom;
-    ui::PictureBox* illumtintdisplay;
-    ui::ListBox* illumtexturelist;
-    ui::TextBox* illumcolortolerancetext;
-    ui::HScrollBar* illumcolortolerancebar;
-    ui::UpDown* illumprioritymover;
-    ui::ListBox* illumredtintlist;
-    ui::ListBox* illumgreentintlist;
-    ui::ListBox* illumbluetintlist;
-    ui::TextBox* illumbrightnesstext;
-    ui::HScrollBar* illumbrightnessbar;
-    ui::PictureBox* illumbrightnessdisplay;
-    ui::CommandButton* illumremovecolor;
-
-private:
-    std::array<TintPageControls, 2> pages_;  // transparency, illumination
+    // The two pages' controls: the transparency page's named "trans" and the
+    // role ("transtexturelist", "transcolortolerancetext", "transredtintlist",
+    // "transopacitytext", ...), the illumination page's named "illum" and the
+    // role ("illumbrightnesstext" for its level).
+    TintPageControls trans{};
+    TintPageControls illum{};
 };
 
 }  // namespace mirvak

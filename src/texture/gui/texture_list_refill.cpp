@@ -6,7 +6,7 @@
 namespace mirvak {
 
 void RefillTextureLists(frmtexture& window, int32_t textureCount, const std::vector<int32_t>& removedBefore) {
-    for (ui::ListBox* list : {window.transtexturelist, window.illumtexturelist}) {
+    for (ui::ListBox* list : {window.trans.texturelist, window.illum.texturelist}) {
         std::vector<bool> checkedBefore(static_cast<size_t>(list->ListCount()));
         for (int i = 0; i < list->ListCount(); ++i) checkedBefore[static_cast<size_t>(i)] = list->Checked(i);
         TextureListFill fill = TextureListRows(textureCount, checkedBefore, removedBefore, list->ListIndex());

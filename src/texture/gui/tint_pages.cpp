@@ -8,13 +8,14 @@
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "app/gui/value_box.h"
-#include "texture/gui/texture_marks.h"
 #include "panels/gui/texture_uploads.h"
 #include "texture/gui/frmtexture.h"
+#include "texture/gui/texture_marks.h"
 #include "ui/controls.h"
 #include "ui/list_box.h"
 #include "ui/picture_box.h"
 #include "ui/text_box.h"
+#include "ui/units.h"
 #include "view/control/view_control.h"
 #include "view/gui/frmrenderscreen.h"
 
@@ -188,19 +189,26 @@ auto BoxApply(const TintPageDescription& page, TintValue which) {
 void BindTintPages(frmmirvak& main) {
     BindPage(main, kTransparencyPage);
     BindPage(main, kIlluminationPage);
-    frmtexture& t = *main.textureWindow;
-    // The boxes apply on Enter and whenever the focus leaves them; they do
-    // not step.
-    BindValueBoxes(main, {
-                             {t.transopacitytext, kPlainBox, EditKind::TextureValue, RefreshLevel::None,
-                              BoxApply(kTransparencyPage, TintValue::Level)},
-                             {t.transcolortolerancetext, kPlainBox, EditKind::TextureValue, RefreshLevel::None,
-                              BoxApply(kTransparencyPage, TintValue::Tolerance)},
-                             {t.illumbrightnesstext, kPlainBox, EditKind::TextureValue, RefreshLevel::None,
-                              BoxApply(kIlluminationPage, TintValue::Level)},
-                             {t.illumcolortolerancetext, kPlainBox, EditKind::TextureValue, RefreshLevel::None,
-                              BoxApply(kIlluminationPage, TintValue::Tolerance)},
-                         });
+}
+
+std::vector<ValueBoxRow> TintPageBoxRows(const TintPageDescription& page, TintPageControls& c,
+                                         const std::string& prefix, const std::string& level) {
+    constexpr int kLightBlue = ui::RGB(128, 128, 255);
+    const auto row = [&](TintValue which, std::string name, BoxPlace at, std::string toolTip, ui::TextBox** member) {
+        return ValueBoxRow{.Kind = kPlainBox,
+                           .Change = EditKind::TextureValue,
+                           .Level = RefreshLevel::None,
+                           .Apply = BoxApply(page, which),
+                           .Name = prefix + name,
+                           .At = at,
+                           .ToolTip = std::move(toolTip),
+                           .BackColour = kLightBlue,
+                           .EnabledAtStart = true,
+                           .Member = member};
+    };
+    return {
+        row(TintValue::Tolerance, "colortolerancetext", {3960, 5520, 495, 375}, "color tolerance", &c.tolerancetext),
+        row(TintValue::Level, level + "text", {600, 7080, 495, 375}, level, &c.leveltext)};
 }
 
 void tintlist_KeyUp(frmmirvak& main, const TintPageDescription& page, int source) {

@@ -22,13 +22,25 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/gui/post_edit.h"
+#include "app/gui/value_box.h"
 #include "texture/tint_page.h"
 
 namespace mirvak {
 
 class frmmirvak;
+struct TintPageControls;
+
+// A page's two value boxes, the tolerance box and the level box: named by
+// the page's prefix ("trans", "illum") and their role ("colortolerancetext",
+// the level's word and "text": "transopacitytext"), with the tool tips
+// "color tolerance" and the level's word. Both apply on Enter and whenever
+// the focus leaves them (valuetext_Apply) and do not step; the page's own
+// handlers write them.
+std::vector<ValueBoxRow> TintPageBoxRows(const TintPageDescription& page, TintPageControls& c,
+                                         const std::string& prefix, const std::string& level);
 
 // Connects both pages' controls to the handlers below.
 void BindTintPages(frmmirvak& main);
