@@ -28,14 +28,14 @@ namespace {
 using namespace mirvak;
 namespace fs = std::filesystem;
 
-bool Put(const fs::path& path, const std::vector<uint8_t>& bytes) {
+bool WriteSeed(const fs::path& path, const std::vector<uint8_t>& bytes) {
     const std::string error = WriteFileAtomically(path.parent_path().string(), path.filename().string(), bytes);
     if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     return error.empty();
 }
 
-bool PutText(const fs::path& path, const std::string& text) {
-    return Put(path, std::vector<uint8_t>(text.begin(), text.end()));
+bool WriteSeedText(const fs::path& path, const std::string& text) {
+    return WriteSeed(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 // A small model in its own project folder: meshes with one and two LODs,
@@ -91,31 +91,31 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s\n", built.Error.c_str());
                 return 1;
             }
-            if (!Put(out / "opt" / (std::string(m.name) + (game == OptGame::XvT ? "_xvt.opt" : "_xwa.opt")),
+            if (!WriteSeed(out / "opt" / (std::string(m.name) + (game == OptGame::XvT ? "_xvt.opt" : "_xwa.opt")),
                      built.Bytes))
                 return 1;
         }
         std::string text;
         if (!FormatProjectFile(state, text).empty()) return 1;
-        if (!Put(out / "project" / (std::string(m.name) + ".kvz"), std::vector<uint8_t>(text.begin(), text.end())))
+        if (!WriteSeed(out / "project" / (std::string(m.name) + ".kvz"), std::vector<uint8_t>(text.begin(), text.end())))
             return 1;
         // The same in the older "v1.00" layout, which is converted on reading.
         const std::string older = "v1.00" + text.substr(text.find("\r\n"));
-        if (!Put(out / "project" / (std::string(m.name) + "_v100.kvz"),
+        if (!WriteSeed(out / "project" / (std::string(m.name) + "_v100.kvz"),
                  std::vector<uint8_t>(older.begin(), older.end())))
             return 1;
         for (const auto& [end, suffix] : {std::pair{"\n", "_lf"}, std::pair{"\r\n", "_crlf"}}) {
             const std::string name = std::string(m.name) + suffix;
-            if (!PutText(out / "obj" / (name + ".obj"), ModelObjText(state, end))) return 1;
-            if (!PutText(out / "dxf" / (name + "_r12.dxf"), ModelDxfText(state, DxfLayout::R12, end))) return 1;
-            if (!PutText(out / "dxf" / (name + "_2000.dxf"), ModelDxfText(state, DxfLayout::R2000, end))) return 1;
+            if (!WriteSeedText(out / "obj" / (name + ".obj"), ModelObjText(state, end))) return 1;
+            if (!WriteSeedText(out / "dxf" / (name + "_r12.dxf"), ModelDxfText(state, DxfLayout::R12, end))) return 1;
+            if (!WriteSeedText(out / "dxf" / (name + "_2000.dxf"), ModelDxfText(state, DxfLayout::R2000, end))) return 1;
         }
     }
 
     // What generated models do not hold: no group, comments, tabs, negative
     // indices, a polygon of five corners; other DXF entities, lone CR line
     // ends, a triangle given four corners.
-    if (!PutText(
+    if (!WriteSeedText(
             out / "obj" / "features.obj",
             "# comment f 1 2 3\r\nmtllib m.mtl\no Cube\nv 0 0 0\nv 1 0 0\nv\t1 1 0\nv 0 1 0 1\nv 2 2 2\n"
             "vt 0 0\nvt 1 1 0\nvn 0 0 1\ns off\nf 1/1/1 2/2/1 3/1/1 4/2/1 -1/-1/-1\ng y\nf -1//1 -2//1 -3//1 # end"))
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     // continued by a backslash, CR LF after one), a corner repeated, a
     // square with a square hole joined to it by a cut, a bow-tie and one
     // without area; a backslash at the file's end.
-    if (!PutText(out / "obj" / "polygons.obj",
+    if (!WriteSeedText(out / "obj" / "polygons.obj",
                  "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\nv 3 2 1\nv 3 0 1\n"
                  "v 0 0 2\nv 4 0 2\nv 4 4 2\nv 0 4 2\nv 1 1 2\nv 3 1 2\nv 3 3 2\nv 1 3 2\n"
                  "g convex\nf 1 2 8 7 6\nf 1 2 2 3 6\n"
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
                  "g holed\nf 9 13 16 15 14 13 9 10 11 12\n"
                  "g crossed\nf 1 2 3 5 4 6\nf 1 2 8 2 1\nf 1 1 1 1 1 \\"))
         return 1;
-    if (!PutText(out / "dxf" / "features.dxf",
+    if (!WriteSeedText(out / "dxf" / "features.dxf",
                  "  0\rSECTION\r  2\rENTITIES\r  0\rLINE\r  8\rA\r 10\r0\r  0\r3DFACE\r 13\r1\r 23\r1\r 33\r0\r"
                  " 10\r0\r 20\r0\r 30\r0\r 11\r1\r 21\r0\r 31\r0\r 12\r1\r 22\r1\r 32\r0\r 70\r1\r  0\rENDSEC\r"
                  "  0\rEOF\r"))
@@ -143,27 +143,27 @@ int main(int argc, char** argv) {
     std::array<uint8_t, 1024> palette{};
     for (int i = 0; i < 256; ++i) palette[static_cast<size_t>(4 * i + i % 3)] = static_cast<uint8_t>(i);
     const std::vector<uint8_t> pixels = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    if (!Put(out / "bitmap" / "square.bmp", EncodeTextureBitmap(4, 4, palette, pixels))) return 1;
-    if (!Put(out / "bitmap" / "narrow.bmp", EncodeTextureBitmap(3, 2, palette, {1, 2, 3, 4, 5, 6}))) return 1;
+    if (!WriteSeed(out / "bitmap" / "square.bmp", EncodeTextureBitmap(4, 4, palette, pixels))) return 1;
+    if (!WriteSeed(out / "bitmap" / "narrow.bmp", EncodeTextureBitmap(3, 2, palette, {1, 2, 3, 4, 5, 6}))) return 1;
     // 3 x 2 with each row padded to 4 bytes.
-    if (!Put(out / "bitmap" / "padded.bmp", EncodeTextureBitmap(3, 2, palette, {1, 2, 3, 0, 4, 5, 6, 0}))) return 1;
+    if (!WriteSeed(out / "bitmap" / "padded.bmp", EncodeTextureBitmap(3, 2, palette, {1, 2, 3, 0, 4, 5, 6, 0}))) return 1;
 
     // Options files: the built-in options as written; the other drawing
     // options with colours outside 0..255; the same with LF line ends and a
     // byte-order mark; colours that stop early, before [DRAWING].
     Options options = DefaultOptions();
-    if (!PutText(out / "options" / "default.dat", OptionsFileText(options))) return 1;
+    if (!WriteSeedText(out / "options" / "default.dat", OptionsFileText(options))) return 1;
     options.Faces = FaceDrawing::FrontFaces;
     options.AntialiasingOn = false;
     options.Colors[0] = {300, -5, 1000};
     options.Colors[11] = {0, 0, 1};
     const std::string other = OptionsFileText(options);
-    if (!PutText(out / "options" / "other.dat", other)) return 1;
+    if (!WriteSeedText(out / "options" / "other.dat", other)) return 1;
     std::string lf = "\xEF\xBB\xBF";
     for (const char c : other)
         if (c != '\r') lf += c;
-    if (!PutText(out / "options" / "lf_bom.dat", lf)) return 1;
-    if (!PutText(out / "options" / "short.dat", "[COLORS]\r\n1, 2, 3\r\n4 5\t6\r\n7, x, 9\r\n[DRAWING]\r\n 2 \r\n"))
+    if (!WriteSeedText(out / "options" / "lf_bom.dat", lf)) return 1;
+    if (!WriteSeedText(out / "options" / "short.dat", "[COLORS]\r\n1, 2, 3\r\n4 5\t6\r\n7, x, 9\r\n[DRAWING]\r\n 2 \r\n"))
         return 1;
 
     std::error_code ignored;
