@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace mirvak {
 
@@ -135,8 +136,19 @@ struct PostEditSteps {
 // kind that fixes another): StepsFor throws std::logic_error then, in every
 // build. The tables of rows (value boxes, the model tools) take their steps
 // while the windows are built, so that such a row is refused at start-up.
-PostEditSteps StepsFor(EditKind kind, EditTrigger trigger = EditTrigger::Other,
-                       RefreshLevel level = RefreshLevel::None);
+// StepsFor is evaluated while compiling wherever its arguments stand in the
+// code (FixedSteps below), and at run time for the rows of the tables.
+constexpr PostEditSteps StepsFor(EditKind kind, EditTrigger trigger = EditTrigger::Other,
+                                 RefreshLevel level = RefreshLevel::None);
+
+// The steps of a command whose kind, trigger and level are written in its
+// code: a level the kind does not take does not compile. Every handler that
+// names its steps uses this; StepsFor is for steps read from a row or an
+// outcome.
+consteval PostEditSteps FixedSteps(EditKind kind, EditTrigger trigger = EditTrigger::Other,
+                                   RefreshLevel level = RefreshLevel::None) {
+    return StepsFor(kind, trigger, level);
+}
 
 // What carries the steps out; the sequence calls these in the fixed order.
 class PostEditActions {
@@ -163,5 +175,131 @@ void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions, bool
 // the model before they change it (Before), kNoUnsavedChanges for project
 // new and open (Cleared); nothing for the others.
 void BeginEdit(State& state, const PostEditSteps& steps);
+
+constexpr PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLevel level) {
+    const bool keyDown = trigger == EditTrigger::SteppingBoxKeyDown;
+    PostEditSteps s;
+    bool takesLevel = false;  // the kind refreshes at the level it is given
+    switch (kind) {
+    case EditKind::TransformBox:
+        s.Bounds = BoundsStep::ZoomKept;
+        s.Round = true;
+        s.Refresh = level;
+        takesLevel = true;
+        s.RepaintBox = s.RepaintView = keyDown;
+        break;
+    case EditKind::LODDistanceBox:
+        s.Round = true;
+        s.Refresh = RefreshLevel::Mesh;
+        break;
+    case EditKind::SoftwareVectorBox:
+        s.Round = true;
+        s.Refresh = RefreshLevel::Face;
+        s.RepaintBox = s.RepaintView = keyDown;
+        break;
+    case EditKind::HitzoneBox:
+        s.Round = true;
+        s.RepaintBox = s.RepaintView = keyDown;
+        break;
+    case EditKind::HardpointValue:
+        s.Round = true;
+        s.Refresh = RefreshLevel::Hardpoint;
+        s.RepaintBox = s.RepaintView = keyDown;
+        break;
+    case EditKind::EngineGlowValue:
+        s.Round = true;
+        s.Refresh = RefreshLevel::EngineGlow;
+        s.RepaintBox = s.RepaintView = keyDown;
+        break;
+    case EditKind::TextureValue:
+        break;
+    case EditKind::TextureEntries:
+        s.Scene = false;
+        break;
+    case EditKind::TexturePreview:
+        s.Mark = MarkStep::Untouched;
+        break;
+    case EditKind::TextureTool:
+        s.Round = true;
+        s.Refresh = RefreshLevel::Vertex;
+        break;
+    case EditKind::Calculator:
+        s.Round = true;
+        s.Refresh = level;
+        takesLevel = true;
+        s.Mark = MarkStep::Before;
+        break;
+    case EditKind::FaceDeleteOrAssign:
+        s.Bounds = BoundsStep::ZoomKept;
+        s.Round = true;
+        s.Refresh = RefreshLevel::Own;
+        s.Mark = MarkStep::IfChanged;
+        break;
+    case EditKind::FaceListFix:
+        s.Bounds = BoundsStep::Fitted;
+        s.Refresh = RefreshLevel::Own;
+        s.Mark = MarkStep::Before;
+        break;
+    case EditKind::ProjectNew:
+        s.Reset = ResetStep::ModelPanels;
+        s.Mark = MarkStep::Cleared;
+        break;
+    case EditKind::ProjectOpen:
+    case EditKind::Import:
+        // Open shows what it puts in place through its rows and the reset;
+        // an import refreshes in its own way.
+        if (kind == EditKind::ProjectOpen) s.Reset = ResetStep::AllPanels;
+        s.Bounds = BoundsStep::Fitted;
+        s.Round = true;
+        if (kind == EditKind::Import) s.Refresh = RefreshLevel::Own;
+        s.Mark = kind == EditKind::ProjectOpen ? MarkStep::Cleared : MarkStep::Before;
+        break;
+    case EditKind::OtherCommand:
+        s.Refresh = level;
+        takesLevel = true;
+        break;
+    case EditKind::CommandIfChanged:
+        s.Refresh = level;
+        takesLevel = true;
+        s.Mark = MarkStep::IfChanged;
+        break;
+    case EditKind::GeometryIfChanged:
+        s.Bounds = BoundsStep::ZoomKept;
+        s.Round = true;
+        s.Refresh = RefreshLevel::Mesh;
+        s.Mark = MarkStep::IfChanged;
+        break;
+    case EditKind::MeshRename:
+        s.Refresh = level;
+        takesLevel = true;
+        s.Scene = false;
+        break;
+    case EditKind::Selection:
+    case EditKind::SelectionNoScene:
+        s.Refresh = level;
+        takesLevel = true;
+        s.Scene = kind == EditKind::Selection;
+        s.Mark = MarkStep::Untouched;
+        break;
+    case EditKind::Mode:
+        s.Mark = MarkStep::Untouched;
+        break;
+    case EditKind::ControlsOnly:
+        s.Scene = false;
+        s.Mark = MarkStep::Untouched;
+        break;
+    }
+    // A command that refreshes in its own way does so in place of its kind's
+    // level; a kind without one would drop its refreshers. A level other than
+    // the one a kind fixes would not be the one that runs.
+    if (level == RefreshLevel::Own) {
+        if (s.Refresh == RefreshLevel::None)
+            throw std::logic_error("RefreshLevel::Own asked of a kind of change that refreshes nothing");
+        s.Refresh = RefreshLevel::Own;
+    } else if (!takesLevel && level != RefreshLevel::None && level != s.Refresh) {
+        throw std::logic_error("a refresh level given to a kind of change that fixes its own");
+    }
+    return s;
+}
 
 }  // namespace mirvak

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "model/post_edit.h"
@@ -256,6 +257,23 @@ TEST(PostEdit, ALevelTheKindDoesNotTakeIsRefused) {
                                    RefreshLevel::Hardpoint, RefreshLevel::EngineGlow})
             EXPECT_EQ(StepsFor(kind, kOther, level).Refresh, level) << static_cast<int>(kind);
 }
+
+// A handler that writes its kind and level in its code takes its steps
+// with FixedSteps, evaluated as it compiles: a level its kind does not take
+// is a compile error there, never a refusal on a user's click.
+template <EditKind kind, RefreshLevel level>
+concept CompilesWith = requires {
+    typename std::integral_constant<bool, (FixedSteps(kind, EditTrigger::Other, level), true)>;
+};
+
+static_assert(CompilesWith<EditKind::Selection, RefreshLevel::Own>);
+static_assert(CompilesWith<EditKind::HardpointValue, RefreshLevel::Hardpoint>);
+static_assert(CompilesWith<EditKind::HardpointValue, RefreshLevel::Own>);
+static_assert(!CompilesWith<EditKind::Mode, RefreshLevel::Own>);
+static_assert(!CompilesWith<EditKind::ProjectOpen, RefreshLevel::Own>);
+static_assert(!CompilesWith<EditKind::HardpointValue, RefreshLevel::Mesh>);
+static_assert(!CompilesWith<EditKind::TextureTool, RefreshLevel::Face>);
+static_assert(FixedSteps(EditKind::TransformBox, EditTrigger::SteppingBoxKeyDown, RefreshLevel::Face).RepaintView);
 
 // A command's own refreshers for a kind that refreshes nothing would be
 // dropped: StepsFor refuses them in every build. The kinds that take a level

@@ -209,7 +209,7 @@ void frmmirvak::BuildChildWindows() {
     for (ToolWindowForm* window : ToolWindows()) {
         mdi->AddForm(window);
         window->propbar = propbar;
-        window->Activated = [this] { EndEdit(*this, StepsFor(EditKind::Mode), {}); };
+        window->Activated = [this] { EndEdit(*this, FixedSteps(EditKind::Mode), {}); };
     }
     mdi->AddForm(statusbarWindow);
     mdi->AddForm(errorlistWindow);
@@ -318,7 +318,7 @@ void frmmirvak::LayoutWindows(int w, int h) {
 
 void frmmirvak::propbar_ButtonClick(int index) {
     SetPanelMode(index);
-    EndEdit(*this, StepsFor(EditKind::Mode), {});
+    EndEdit(*this, FixedSteps(EditKind::Mode), {});
 }
 
 void frmmirvak::SetPanelMode(int index) {
@@ -359,7 +359,7 @@ void frmmirvak::dispbar_ButtonClick(int index) {
     if (dispbar->Tag(index) == "lodgroup")
         ShowSelectionAtLOD(*this);
     else
-        EndEdit(*this, StepsFor(EditKind::Mode), {});
+        EndEdit(*this, FixedSteps(EditKind::Mode), {});
 }
 
 void frmmirvak::SetDisplayMode(int index) {
@@ -447,27 +447,27 @@ void frmmirvak::ColorItem_Click(ColorIndex which) {
     if (!chosen || *chosen == 0) return;
     const ColourBytes bytes = BytesOfColourValue(*chosen);
     state.Colors[which] = {bytes.Red, bytes.Green, bytes.Blue};
-    EndEdit(*this, StepsFor(EditKind::Mode), {});
+    EndEdit(*this, FixedSteps(EditKind::Mode), {});
     WriteOptions();
 }
 
 void frmmirvak::alldrawingmenu_Click() {
     alldrawingmenu->setChecked(true);
     frontdrawingmenu->setChecked(false);
-    EndEdit(*this, StepsFor(EditKind::Mode), {});
+    EndEdit(*this, FixedSteps(EditKind::Mode), {});
     WriteOptions();
 }
 
 void frmmirvak::frontdrawingmenu_Click() {
     alldrawingmenu->setChecked(false);
     frontdrawingmenu->setChecked(true);
-    EndEdit(*this, StepsFor(EditKind::Mode), {});
+    EndEdit(*this, FixedSteps(EditKind::Mode), {});
     WriteOptions();
 }
 
 void frmmirvak::aaonmenu_Click() {
     aaonmenu->setChecked(!aaonmenu->isChecked());
-    EndEdit(*this, StepsFor(EditKind::Mode), {});
+    EndEdit(*this, FixedSteps(EditKind::Mode), {});
     WriteOptions();
 }
 

@@ -12,7 +12,7 @@ namespace mirvak {
 AppendedRange EndImport(frmmirvak& window, StagedModel&& staged, const std::vector<EditCalculator>& calculators,
                         TextureShown textures) {
     State& state = window.state;
-    const PostEditSteps steps = StepsFor(EditKind::Import);
+    const PostEditSteps steps = FixedSteps(EditKind::Import);
     BeginEdit(state, steps);
     window.EnableModelCommands();
 

@@ -1,12 +1,13 @@
 // EndEdit: the steps with which every handler that may change the model
 // ends, carried out on the editor's windows. The handler picks the steps of
-// its kind of change with StepsFor (model/post_edit.h); a kind that marks
-// the model before the change calls BeginEdit first. EndEdit takes what the
+// its kind of change with FixedSteps (model/post_edit.h; StepsFor for steps
+// read from a row); a kind that marks the model before the change calls
+// BeginEdit first. EndEdit takes what the
 // edit reports (EditOutcome):
 //
-//   const PostEditSteps steps = StepsFor(EditKind::TransformBox, trigger, RefreshLevel::Mesh);
+//   constexpr PostEditSteps steps = FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Mesh);
 //   const EditOutcome outcome = ... change the model ...;
-//   EndEdit(window, steps, outcome, Xmeshtext);
+//   EndEdit(window, steps, outcome);
 #pragma once
 
 #include <QLoggingCategory>

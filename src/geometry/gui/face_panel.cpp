@@ -46,7 +46,7 @@ void facedeletebut_Click(frmmirvak& main) {
     const int32_t lod = CurrentLODIndex(main.state);
     const int32_t currentBefore = CurrentOf(main, ItemList::Mesh).Mesh;
     const RemovalOutcome removal = DeleteSelectedFaces(main.state, lod);
-    EndEdit(main, StepsFor(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own),
+    EndEdit(main, FixedSteps(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own),
             RowsAfterRemoval(main, removal, {.Lod = lod, .CurrentMeshBefore = currentBefore}));
 }
 
@@ -58,7 +58,7 @@ void normalflipbut_Click(frmmirvak& main) {
     // flip stays.
     const CurrentItem face = CurrentOf(main, ItemList::Face);
     outcome.Refresh = [&main, face, lod] { ShowItem(main, ItemList::Face, face, lod); };
-    EndEdit(main, StepsFor(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own), outcome);
+    EndEdit(main, FixedSteps(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 void faceassignbut_Click(frmmirvak& main) { ShowMeshChoice(main, AssignPanel::Face); }

@@ -46,7 +46,7 @@ void OKButton_Click(frmmirvak& main) {
     const RemovalOutcome removal{assigned.Changed, assigned.RemovedMeshes, assigned.RemovedTextures};
     // Only a mesh assignment may take texture records out; the texture
     // window shows its current texture again when it did.
-    EndEdit(main, StepsFor(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own),
+    EndEdit(main, FixedSteps(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own),
             RowsAfterRemoval(main, removal,
                              {.Lod = lod,
                               .CurrentMeshBefore = currentBefore,

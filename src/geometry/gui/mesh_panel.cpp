@@ -57,13 +57,13 @@ void meshvisiblecheck_MouseUp(frmmirvak& main) {
     std::vector<int32_t> meshes;
     for (const CurrentItem& row : SelectedOf(main, ItemList::Mesh)) meshes.push_back(row.Mesh);
     SetMeshesVisible(main.state, meshes, static_cast<int16_t>(main.geometryWindow->meshvisiblecheck->Value()));
-    EndEdit(main, StepsFor(EditKind::Mode), {});
+    EndEdit(main, FixedSteps(EditKind::Mode), {});
 }
 
 void meshdeletebut_Click(frmmirvak& main) {
     const int32_t lod = CurrentLODIndex(main.state);
     const RemovalOutcome removal = DeleteSelectedMeshes(main.state, lod);
-    EndEdit(main, StepsFor(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own),
+    EndEdit(main, FixedSteps(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own),
             RowsAfterRemoval(main, removal, {.Lod = lod}));
 }
 
@@ -79,7 +79,7 @@ void meshlist_DblClick(frmmirvak& main) {
     outcome.Rows = [&main, row] {
         main.geometryWindow->meshlist->SetList(row, main.state.MeshNames[static_cast<size_t>(row)]);
     };
-    EndEdit(main, StepsFor(EditKind::MeshRename), outcome);
+    EndEdit(main, FixedSteps(EditKind::MeshRename), outcome);
 }
 
 void meshassignbut_Click(frmmirvak& main) { ShowMeshChoice(main, AssignPanel::Mesh); }

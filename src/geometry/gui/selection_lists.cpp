@@ -18,13 +18,13 @@ namespace {
 // A selection change ends with its rows, its own refreshers and, for
 // EditKind::Selection, the scene rebuild; it never marks the model.
 void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemRefresh> refresh,
-                  EditKind kind = EditKind::Selection) {
+                  const PostEditSteps& steps = FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own)) {
     EditOutcome outcome;
     outcome.Rows = std::move(rows);
     outcome.Refresh = [&main, refresh = std::move(refresh)] {
         for (const ItemRefresh& r : refresh) ShowItem(main, r.List, r.Item);
     };
-    EndEdit(main, StepsFor(kind, EditTrigger::Other, RefreshLevel::Own), outcome);
+    EndEdit(main, steps, outcome);
 }
 
 void MeshListRelease(frmmirvak& main, int shift) {
@@ -54,7 +54,8 @@ void FaceListRelease(frmmirvak& main, int shift, bool keyRelease) {
     case FaceListAction::Nothing:
         return;
     case FaceListAction::Blank:
-        EndSelection(main, {}, {{ItemList::Face, {}}, {ItemList::Corner, {}}}, EditKind::SelectionNoScene);
+        EndSelection(main, {}, {{ItemList::Face, {}}, {ItemList::Corner, {}}},
+                     FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Own));
         return;
     case FaceListAction::Ran:
         break;
@@ -85,7 +86,7 @@ void VertexListRelease(frmmirvak& main, ui::ListBox& source) {
     if (!step.Ran) {
         EditOutcome outcome;
         outcome.Rows = mirror;
-        EndEdit(main, StepsFor(EditKind::ControlsOnly), outcome);
+        EndEdit(main, FixedSteps(EditKind::ControlsOnly), outcome);
         return;
     }
     // The face panel shows facelist's current face: when the corner lies in
@@ -180,7 +181,7 @@ void ShowSelectionAtLOD(frmmirvak& main) {
             ShowItem(main, list, CurrentOf(main, list), lod);
         }
     };
-    EndEdit(main, StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own), outcome);
+    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 }  // namespace mirvak

@@ -48,7 +48,7 @@ void PreviewHighlighted(frmmirvak& main) {
 void EndWithControls(frmmirvak& main, std::function<void()> controls) {
     EditOutcome outcome;
     outcome.Rows = std::move(controls);
-    EndEdit(main, StepsFor(EditKind::ControlsOnly), outcome);
+    EndEdit(main, FixedSteps(EditKind::ControlsOnly), outcome);
 }
 
 // The four flight-group slot options, in slot order.
@@ -97,7 +97,7 @@ void TextureToolClick(frmmirvak& main, Edit&& edit) {
         if (corner.Exists() && main.geometryWindow->Xvertexlist->SelCount() > 0)
             ShowItem(main, ItemList::Corner, corner);
     };
-    EndEdit(main, StepsFor(EditKind::TextureTool, EditTrigger::Other, RefreshLevel::Own), outcome);
+    EndEdit(main, FixedSteps(EditKind::TextureTool, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 }  // namespace
@@ -226,7 +226,7 @@ void texturelist_DblClick(frmmirvak& main) {
         if (removed) ShowCurrentTexture(main);
         ShowItem(main, ItemList::Face, face);
     };
-    EndEdit(main, StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
+    EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 void fgsel_Choose(frmmirvak& main, int16_t slot) {
@@ -238,7 +238,7 @@ void fgsel_Choose(frmmirvak& main, int16_t slot) {
     EditOutcome outcome;
     outcome.Rows = [&main, slot] { SlotOptions(*main.geometryWindow)[static_cast<size_t>(slot)]->SetValue(true); };
     outcome.Refresh = [&main, face] { ShowItem(main, ItemList::Face, face); };
-    EndEdit(main, StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own), outcome);
+    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 void fgoffop_MouseUp(frmmirvak& main) {
@@ -246,7 +246,7 @@ void fgoffop_MouseUp(frmmirvak& main) {
     ClearFlightGroupVariants(main.state, CurrentLODIndex(main.state));
     EditOutcome outcome;
     outcome.Refresh = [&main, face] { ShowItem(main, ItemList::Face, face); };
-    EndEdit(main, StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
+    EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 void fgonop_MouseUp(frmmirvak& main) {

@@ -16,7 +16,7 @@ namespace mirvak {
 
 namespace {
 
-PostEditSteps GlowSteps() { return StepsFor(EditKind::EngineGlowValue, EditTrigger::Other, RefreshLevel::Own); }
+PostEditSteps GlowSteps() { return FixedSteps(EditKind::EngineGlowValue, EditTrigger::Other, RefreshLevel::Own); }
 
 // The glow the edits of the boxes refresh with: the current row's when it is
 // selected, none otherwise.
@@ -185,11 +185,11 @@ std::vector<ValueBoxRow> EngineGlowBoxRows(frmengineglow& w) {
 
 void engineglowlist_KeyUp(frmmirvak& main) {
     if (RowsOf(main, ItemList::EngineGlow).Current < 0) return;
-    EndEdit(main, StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), {});
+    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), {});
 }
 
 void engineglowlist_MouseUp(frmmirvak& main) {
-    EndEdit(main, StepsFor(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow),
+    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow),
             OutcomeSettlingCurrentRow(main, ItemList::EngineGlow));
 }
 
@@ -206,7 +206,7 @@ void egsetfacebut_Click(frmmirvak& main) {
         ReportBeyondSingle();  // twice the face's box does not fit a Single
         return;
     }
-    EndEdit(main, StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::EngineGlow), {});
+    EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::EngineGlow), {});
 }
 
 EditOutcome egcolourtext_Apply(frmmirvak& main, GlowColour colour, int component, const std::string& text) {

@@ -19,7 +19,7 @@ void PlaceCurrentHardpoint(frmmirvak& main, const ui::ListBox& sourceRows, Place
     if (sourceRows.SelCount() == 0) return;
     const CurrentItem hardpoint = CurrentOf(main, ItemList::Hardpoint);
     if (!place(hardpoint, CurrentLODIndex(main.state))) return;
-    EndEdit(main, StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Hardpoint), {});
+    EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Hardpoint), {});
 }
 
 }  // namespace
@@ -68,12 +68,12 @@ std::vector<ValueBoxRow> HardpointBoxRows(frmhardpoint& w) {
 }
 
 void hardpointlist_KeyUp(frmmirvak& main) {
-    EndEdit(main, StepsFor(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint), {});
+    EndEdit(main, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint), {});
 }
 
 void hardpointlist_MouseUp(frmmirvak& main) {
     if (RowsOf(main, ItemList::Hardpoint).Current < 0) return;
-    EndEdit(main, StepsFor(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint),
+    EndEdit(main, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint),
             OutcomeSettlingCurrentRow(main, ItemList::Hardpoint));
 }
 
@@ -97,7 +97,7 @@ void hardpointtypetext_Apply(frmmirvak& main, bool leaving) {
     const int32_t chosen = main.hardpointWindow->hardpointtypetext->ListIndex();
     if (leaving && HardpointTypeShown(main.state, CurrentOf(main, ItemList::Hardpoint), chosen)) return;
     if (!SetHardpointTypes(main.state, SelectedOf(main, ItemList::Hardpoint), chosen)) return;
-    EndEdit(main, StepsFor(EditKind::HardpointValue, EditTrigger::Other, RefreshLevel::Own),
+    EndEdit(main, FixedSteps(EditKind::HardpointValue, EditTrigger::Other, RefreshLevel::Own),
             OutcomeShowingItem(main, ItemList::Hardpoint, CurrentOf(main, ItemList::Hardpoint).IfSelected()));
 }
 

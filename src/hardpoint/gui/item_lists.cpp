@@ -54,7 +54,7 @@ void AddToItemList(frmmirvak& main, ItemList list) {
         ItemListBox(main, list)
             .SetRows(hardpoint ? HardpointListRows(main.state, lod) : EngineGlowListRows(main.state, lod));
     };
-    EndEdit(main, StepsFor(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
+    EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 void DeleteSelectedItems(frmmirvak& main, ItemList list) {
@@ -67,7 +67,7 @@ void DeleteSelectedItems(frmmirvak& main, ItemList list) {
         ShowCurrentItem(main, ItemList::Mesh);
         ShowItem(main, list, CurrentItem{});
     };
-    EndEdit(main, StepsFor(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own), outcome);
+    EndEdit(main, FixedSteps(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 }  // namespace mirvak

@@ -59,7 +59,7 @@ void ApplyTypeList(frmmirvak& main, MeshCode code, const ui::ComboBox& list, boo
     const int32_t row = list.ListIndex();
     if (leaving && MeshCodeShown(state, mesh, code, row)) return;
     const EditOutcome outcome = ApplyMeshCodeRow(state, mesh, code, row) ? EditOutcome{} : EditOutcome::Refused();
-    EndEdit(main, StepsFor(EditKind::HitzoneBox), outcome);
+    EndEdit(main, FixedSteps(EditKind::HitzoneBox), outcome);
 }
 
 }  // namespace

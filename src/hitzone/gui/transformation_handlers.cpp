@@ -30,7 +30,7 @@ namespace {
 // show them.
 void PreviewBoxClicked(frmmirvak& main, const ui::CheckBox& box, int16_t& counter) {
     counter = 0;
-    if (box.Value() == 0) EndEdit(main, StepsFor(EditKind::Mode), {});
+    if (box.Value() == 0) EndEdit(main, FixedSteps(EditKind::Mode), {});
 }
 
 }  // namespace

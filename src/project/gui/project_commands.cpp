@@ -108,7 +108,7 @@ void kvznewmenu_Click(frmmirvak& window) {
         return;
     }
 
-    const PostEditSteps steps = StepsFor(EditKind::ProjectNew);
+    const PostEditSteps steps = FixedSteps(EditKind::ProjectNew);
     BeginEdit(state, steps);
     PutProjectInPlace(window, ProjectFileName(name), folder, false);
     ClearModel(state);
@@ -135,7 +135,7 @@ void kvzopenmenu_Click(frmmirvak& window) {
     const std::string lostTextures = BlankUnknownTextures(staged.Content);
 
     // Everything is read: from here on nothing can fail.
-    const PostEditSteps steps = StepsFor(EditKind::ProjectOpen);
+    const PostEditSteps steps = FixedSteps(EditKind::ProjectOpen);
     BeginEdit(state, steps);
     PutProjectInPlace(window, choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle, folder, true);
     ReplaceByStagedModel(state, StagedModelOf(std::move(staged.Content)));

@@ -263,7 +263,7 @@ void tinttexturelist_KeyUp(frmmirvak& main, const TintPageDescription& page) {
     outcome.Refresh = [&main, texture] {
         ShowTexture(main, texture);
     };
-    EndEdit(main, StepsFor(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Own), outcome);
+    EndEdit(main, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 }  // namespace mirvak

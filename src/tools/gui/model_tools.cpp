@@ -152,7 +152,7 @@ void ShowErrorCheck(frmmirvak& main) {
 }
 
 // In menu order.
-const ModelChange kModelChanges[] = {
+constexpr ModelChange kModelChanges[] = {
     {ToolMenu::Calculate, "Face Normals", "facenormalmenu", kEnabled, EditKind::Calculator, kOwn, kDefault,
      Calculates<Calculator::FaceNormals>},
     {ToolMenu::Calculate, "Vertex Normals", "vertexnormalmenu", kEnabled, EditKind::Calculator, kOwn, kHourglass,
@@ -176,6 +176,14 @@ const ModelChange kModelChanges[] = {
     {ToolMenu::Fix, "Coincident Vertices", "coincidentvertexmenu", kDisabled, EditKind::FaceListFix, kOwn, kDefault,
      FixesFaceLists<CollapseCoincidentVertices, FixPanels::Mesh>},
 };
+
+// Every row's kind takes the row's refresh level: a row that does not
+// fails to compile.
+constexpr bool EveryRowTakesItsLevel() {
+    for (const ModelChange& tool : kModelChanges) StepsFor(tool.kind, EditTrigger::Other, tool.refresh);
+    return true;
+}
+static_assert(EveryRowTakesItsLevel());
 
 // A tool that reports on the model and changes nothing.
 struct ModelReport {
