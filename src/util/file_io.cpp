@@ -270,26 +270,6 @@ std::string NoMemoryFor(const std::string& path, uint64_t size) {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::string* error, uint64_t maxBytes) {
-    auto fail = [error](std::string why) {
-        if (error) *error = std::move(why);
-        return std::nullopt;
-    };
-    struct stat st {};
-    Descriptor file{-1};
-    if (std::string why = OpenPlainFile(path, file, st); !why.empty()) return fail(std::move(why));
-    const auto size = static_cast<uint64_t>(st.st_size);
-    if (size > maxBytes) return fail(TooLong(path, size, maxBytes));
-    std::vector<uint8_t> data;
-    try {
-        data.resize(static_cast<size_t>(size));
-    } catch (const std::bad_alloc&) {
-        return fail(NoMemoryFor(path, size));
-    }
-    if (std::string why = ReadOn(file.fd, data, 0, path); !why.empty()) return fail(std::move(why));
-    return data;
-}
-
 std::optional<std::vector<uint8_t>> ReadFileAsDeclared(const std::string& path, size_t headBytes,
                                                        const DeclaredLength& declared, std::string* error,
                                                        uint64_t maxBytes) {
@@ -321,6 +301,12 @@ std::optional<std::vector<uint8_t>> ReadFileAsDeclared(const std::string& path, 
         return fail(NoMemoryFor(path, taking));
     }
     return data;
+}
+
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::string* error, uint64_t maxBytes) {
+    // A file that declares nothing: the whole of it.
+    return ReadFileAsDeclared(
+        path, 0, [](const std::vector<uint8_t>&) { return UINT64_MAX; }, error, maxBytes);
 }
 
 uint64_t BytesReadFromFiles() { return bytesRead.load(std::memory_order_relaxed); }
