@@ -179,8 +179,4 @@ void ResetEngineGlowDirections(State& state, const std::vector<CurrentItem>& ite
     }
 }
 
-float DirectionBoxValue(const EngineGlow& glow, const DirectionBox& box) {
-    return ComponentOf(glow.*box.Field, box.Along);
-}
-
 }  // namespace mirvak

@@ -9,7 +9,6 @@
 // A function that returns false (or nullopt) wrote nothing.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -96,27 +95,5 @@ bool TurnEngineGlows(State& state, const std::vector<CurrentItem>& items, const 
 // MouseUp of any of the nine direction boxes: every item's Direction1 :=
 // (1, 0, 0), Direction2 := (0, 1, 0), Direction3 := (0, 0, 1).
 void ResetEngineGlowDirections(State& state, const std::vector<CurrentItem>& items);
-
-// The nine read-only direction boxes: the Adensity1eg row shows Direction2,
-// Adensity2eg Direction3, Adensity3eg Direction1; A, B, C are X, Y, Z.
-struct DirectionBox {
-    const char* Name;
-    Vector3 EngineGlow::*Field;
-    Axis Along;
-};
-inline constexpr std::array<DirectionBox, 9> kDirectionBoxes{{
-    {"Adensity1egtext", &EngineGlow::Direction2, Axis::X},
-    {"Bdensity1egtext", &EngineGlow::Direction2, Axis::Y},
-    {"Cdensity1egtext", &EngineGlow::Direction2, Axis::Z},
-    {"Adensity2egtext", &EngineGlow::Direction3, Axis::X},
-    {"Bdensity2egtext", &EngineGlow::Direction3, Axis::Y},
-    {"Cdensity2egtext", &EngineGlow::Direction3, Axis::Z},
-    {"Adensity3egtext", &EngineGlow::Direction1, Axis::X},
-    {"Bdensity3egtext", &EngineGlow::Direction1, Axis::Y},
-    {"Cdensity3egtext", &EngineGlow::Direction1, Axis::Z},
-}};
-
-// The value box b of the table shows for a glow.
-float DirectionBoxValue(const EngineGlow& glow, const DirectionBox& box);
 
 }  // namespace mirvak

@@ -1,14 +1,10 @@
 #include "panels/panel_texts.h"
 
-#include "model/colour_value.h"
-
 namespace mirvak {
 
 TextOf<CornerValues> ShowsVertexList(int list) {
     return [list](const CornerValues& corner) { return FormatValue(corner.Values[static_cast<size_t>(list)]); };
 }
-
-int32_t SwatchColour(const RGBA& colour) { return ColourValueOf(colour.R, colour.G, colour.B); }
 
 std::optional<FollowedTexture> FollowTexture(const Face& face, int32_t slot) {
     if (slot < 0 || slot > 3) return std::nullopt;

@@ -74,10 +74,6 @@ TextOf<Item> ShowsFixed(std::string text) {
 // The value vertex list `list` shows on the current row.
 TextOf<CornerValues> ShowsVertexList(int list);
 
-// The swatch colour of an engine-glow colour, as a colour value
-// (R + G * 256 + B * 65536); alpha is not shown.
-int32_t SwatchColour(const RGBA& colour);
-
 // The texture name the face panel follows for a flight-group slot: the
 // slot's own name, whose bitmap the pictures show, or, when that slot is
 // "BLANK", slot 0's name with no picture shown. nullopt for a slot outside

@@ -25,26 +25,13 @@ struct Directions {
 
 Directions DirectionsOf(const EngineGlow& glow) { return {glow.Direction1, glow.Direction2, glow.Direction3}; }
 
-// The nine direction boxes' values, by box name (the texts the window shows
-// of them: RefresherTest.EngineGlowScreensShowsEachDirectionInItsNamedBox).
-void ExpectDirectionBoxes(const EngineGlow& glow, const Directions& want) {
-    const struct {
-        const char* name;
-        float value;
-    } boxes[] = {
-        {"Adensity3egtext", want.d1.X}, {"Bdensity3egtext", want.d1.Y}, {"Cdensity3egtext", want.d1.Z},
-        {"Adensity1egtext", want.d2.X}, {"Bdensity1egtext", want.d2.Y}, {"Cdensity1egtext", want.d2.Z},
-        {"Adensity2egtext", want.d3.X}, {"Bdensity2egtext", want.d3.Y}, {"Cdensity2egtext", want.d3.Z},
-    };
-    for (const auto& b : boxes) {
-        bool found = false;
-        for (size_t i = 0; i < kDirectionBoxes.size(); ++i) {
-            if (std::string(kDirectionBoxes[i].Name) != b.name) continue;
-            found = true;
-            EXPECT_EQ(DirectionBoxValue(glow, kDirectionBoxes[i]), b.value) << b.name;
-        }
-        EXPECT_TRUE(found) << b.name;
-    }
+// The three directions of a glow (the boxes that show them, by name:
+// RefresherTest.EngineGlowScreensShowsEachDirectionInItsNamedBox).
+void ExpectDirections(const EngineGlow& glow, const Directions& want) {
+    const Directions got = DirectionsOf(glow);
+    EXPECT_EQ(got.d1, want.d1);
+    EXPECT_EQ(got.d2, want.d2);
+    EXPECT_EQ(got.d3, want.d3);
 }
 
 TEST(EngineGlows, AddTakesItsDefaultsFromTheLOD) {
@@ -74,7 +61,7 @@ TEST(EngineGlows, AddTakesItsDefaultsFromTheLOD) {
         EXPECT_EQ(glow.Width, c.width);
         EXPECT_EQ(glow.Height, c.height);
         EXPECT_EQ(glow.Length, 3);
-        ExpectDirectionBoxes(glow, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+        ExpectDirections(glow, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
         EXPECT_EQ(state.Meshes[static_cast<size_t>(1 - c.mesh)], before.Meshes[static_cast<size_t>(1 - c.mesh)]);
     }
 
@@ -285,7 +272,7 @@ TEST(EngineGlows, TurnAndResetReachOnlyTheSelectedGlowsInTheirOwnMeshes) {
     for (const CurrentItem& kept : ListItems({0, 2, 4}))
         EXPECT_EQ(*EngineGlowAt(state, kept), *EngineGlowAt(before, kept));
     // The nine boxes of the current glow after the turn.
-    ExpectDirectionBoxes(*EngineGlowAt(state, ListItem(1)), {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}});
+    ExpectDirections(*EngineGlowAt(state, ListItem(1)), {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}});
 
     ResetEngineGlowDirections(state, selected);
     EXPECT_EQ(state.Meshes, before.Meshes);

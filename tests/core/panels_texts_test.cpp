@@ -5,17 +5,6 @@
 namespace mirvak {
 namespace {
 
-// The swatch colours of a glow with the add defaults (the texts of its
-// boxes: RefresherTest.EngineGlowScreensWritesTheGlowTextsInBoxOrder).
-TEST(PanelTexts, EngineGlowSwatchesWithTheAddDefaults) {
-    EngineGlow glow;
-    glow.InnerColor = {128, 255, 255, 255};
-    glow.OuterColor = {255, 128, 128, 128};
-    EXPECT_EQ(SwatchColour(glow.InnerColor), 128 + 255 * 256 + 255 * 65536);
-    EXPECT_EQ(SwatchColour(glow.OuterColor), 255 + 128 * 256 + 128 * 65536);
-    EXPECT_EQ(SwatchColour({1, 2, 3, 0}), SwatchColour({1, 2, 3, 255}));  // alpha not shown
-}
-
 struct SlotCase {
     std::array<const char*, 4> names;
     int32_t slot;
