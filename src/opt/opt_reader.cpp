@@ -16,6 +16,7 @@
 #include "opt/opt_format.h"
 #include "opt/texture_bitmap.h"
 #include "util/file_clash.h"
+#include "util/message_text.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
 #include "util/paths.h"
@@ -959,8 +960,6 @@ private:
     std::vector<Vector3> vertices_;
 };
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
 // Why the import's bitmaps may not be written: the bitmaps it would write
 // over that a texture record of the model names, holding other bytes (two
 // OPT files of one title give their bitmaps the same names). A bitmap that
@@ -1159,7 +1158,7 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
             // model had already names the same file.
             for (const Texture& texture : state.Textures) known.insert(texture.FileName);
             const int64_t faces = BlankTexturesMissingFrom(model.Meshes, known).Faces;
-            std::string text = "The bitmap " + Quoted(staged.Textures[lastOfName[written.Count]].FileName) +
+            std::string text = "The bitmap " + QuotedPath(staged.Textures[lastOfName[written.Count]].FileName) +
                                " could not be written (" + written.Error + "); " +
                                (left == 1 ? std::string("its texture was")
                                           : "it and the " + Number(left - 1) + " textures after it were") +
@@ -1199,9 +1198,9 @@ OptImportResult StageOptImportFile(State& state, const std::string& path, const 
 std::string OptImportMessage(const OptImportResult& result, const std::string& fileTitle) {
     std::string text;
     if (!result.Imported) {
-        text = "Nothing was imported from " + Quoted(fileTitle) + ". " + result.Failure;
+        text = "Nothing was imported from " + QuotedPath(fileTitle) + ". " + result.Failure;
     } else if (!result.Problems.empty()) {
-        text = Quoted(fileTitle) + " was imported, but not all of it could be read.";
+        text = QuotedPath(fileTitle) + " was imported, but not all of it could be read.";
     } else {
         return {};
     }

@@ -150,11 +150,11 @@ std::string WriteConvertedFile(const std::string& path, const StagedProject& sta
     if (why.empty()) return {};
     const std::string version(kProjectVersion);
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)
-        return "The project file \"" + path + "\" has an older layout and needs converting to version " + version +
+        return "The project file " + QuotedPath(path) + " has an older layout and needs converting to version " + version +
                " before it can be read, but its folder \"" + folder +
                "\" is read-only, so the converted file cannot be written there.  Copy the project to a folder you can "
                "write to, or make this one writable, and try again.";
-    return "Cannot rewrite the older project file \"" + path + "\" as version " + version + ": " + why + ".";
+    return "Cannot rewrite the older project file " + QuotedPath(path) + " as version " + version + ": " + why + ".";
 }
 
 bool IsBitmapFileName(const std::string& name) {
@@ -221,7 +221,7 @@ std::string StageProjectBitmaps(const std::string& fromFolder, const std::string
 // The refusal of a merge whose bitmaps would replace those of clashes.
 std::string BitmapClash(const std::string& path, const std::vector<std::string>& clashes) {
     const bool one = clashes.size() == 1;
-    return "Cannot merge \"" + path + "\": " + (one ? "the bitmap " : "the bitmaps ") + QuotedNames(clashes) +
+    return "Cannot merge " + QuotedPath(path) + ": " + (one ? "the bitmap " : "the bitmaps ") + QuotedNames(clashes) +
            " of its folder would replace " +
            (one ? "the bitmap of that name in the project folder, which the model's textures use, and it holds "
                   "another picture. Give it another name"
@@ -340,7 +340,7 @@ std::string CheckProjectNameFits(const std::string& name, const std::string& sta
     if (static_cast<int64_t>(path.size()) <= longestPath) return {};
     // Each byte of the name is in the path twice: in the folder and the file.
     const auto fixed = static_cast<int64_t>(path.size() - 2 * name.size());
-    return Quoted(name) + " is too long to name a project in the folder " + Quoted(startFolder) +
+    return Quoted(name) + " is too long to name a project in the folder " + QuotedPath(startFolder) +
            ": the paths of its files would have " + ByteCount(path.size()) +
            " bytes, and the system takes paths of at most " + ByteCount(static_cast<size_t>(longestPath)) + " bytes." +
            NameAdvice(std::min(nameMax < 0 ? INT64_MAX : nameMax - added, (longestPath - fixed) / 2));
