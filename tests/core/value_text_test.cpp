@@ -175,14 +175,17 @@ TEST_F(ParseValueTest, FormattedSinglesReadBackToTheSameText) {
 // Singles between 1e-5 and 1e7 take an integer path; it must give exactly
 // the text of the general 7-digit formatting (checked for every such float
 // once; here a sample, the range ends and the powers of two and ten).
+// The general 7-digit text of a Single, with a capital E.
+std::string GeneralSevenDigitText(float v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+    std::string text(buf, r.ptr);
+    if (const auto e = text.find('e'); e != std::string::npos) text[e] = 'E';
+    return text;
+}
+
 TEST_F(FormatValueTest, IntegerPathAgreesWithGeneralFormatting) {
-    auto reference = [](float v) {
-        char buf[64];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
-        std::string text(buf, r.ptr);
-        if (const auto e = text.find('e'); e != std::string::npos) text[e] = 'E';
-        return v == 0 ? std::string("0") : text;
-    };
+    auto reference = [](float v) { return v == 0 ? std::string("0") : GeneralSevenDigitText(v); };
     std::vector<float> values;
     for (float edge : {1e-5f, 1e-4f, 1e7f, 1.0f, 10.0f, 1e6f})
         for (int k = -3; k <= 3; ++k) {
@@ -253,13 +256,6 @@ TEST_F(FormatValueTest, PowersOfTenWhoseTextWouldReadBackAsAnother) {
 // text that reads back to a Single of the same text, and it is the text of
 // the general 7-digit formatting wherever that one reads back.
 TEST_F(FormatValueTest, SinglesAroundEveryPowerOfTenReadBackToTheirText) {
-    auto general = [](float v) {
-        char buf[64];
-        const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
-        std::string text(buf, r.ptr);
-        if (const auto e = text.find('e'); e != std::string::npos) text[e] = 'E';
-        return text;
-    };
     int changed = 0;
     for (int x = -45; x <= 38; ++x) {
         const std::string power = "1e" + std::to_string(x);
@@ -273,7 +269,7 @@ TEST_F(FormatValueTest, SinglesAroundEveryPowerOfTenReadBackToTheirText) {
                 const auto back = ParseValue<float>(text);
                 ASSERT_TRUE(back.has_value()) << text;
                 EXPECT_EQ(FormatValue(*back), text) << std::hexfloat << value;
-                const std::string plain = general(value);
+                const std::string plain = GeneralSevenDigitText(value);
                 if (text != plain) {
                     ++changed;
                     EXPECT_NE(FormatValue(*ParseValue<float>(plain)), plain) << std::hexfloat << value;

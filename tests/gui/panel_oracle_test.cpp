@@ -283,20 +283,22 @@ protected:
         return Reach(control);
     }
 
-    // One of the group's controls the user can get at, at random.
-    template <class Control>
-    Control* AnyAvailable(const std::vector<Control*>& group) {
+    // One of the group's controls that passes the test, at random.
+    template <class Control, class Test>
+    Control* AnyOf(const std::vector<Control*>& group, Test test) {
         std::vector<Control*> open;
         for (Control* control : group)
-            if (Available(control)) open.push_back(control);
+            if (test(control)) open.push_back(control);
         return open.empty() ? nullptr : open[static_cast<size_t>(Pick(static_cast<int>(open.size())))];
+    }
+    // One the user can get at (a step may first pick a row that enables it).
+    template <class Control>
+    Control* AnyAvailable(const std::vector<Control*>& group) {
+        return AnyOf(group, [this](Control* control) { return Available(control); });
     }
     template <class Control>
     Control* AnyReachable(const std::vector<Control*>& group) {
-        std::vector<Control*> open;
-        for (Control* control : group)
-            if (Reachable(control)) open.push_back(control);
-        return open.empty() ? nullptr : open[static_cast<size_t>(Pick(static_cast<int>(open.size())))];
+        return AnyOf(group, [this](Control* control) { return Reachable(control); });
     }
 
     // A kind of box: one of them typed into.
