@@ -36,7 +36,6 @@ std::vector<VertexColumn> VertexColumns(frmgeometry& g) {
                            {kLeft[a], 5880, 1935, 1230},
                            false,
                            {.Name = normal + "vertnormtext",
-                            .At = {kLeft[a], 7110, 1935},
                             .BackColour = kNormalColour,
                             .Levels = ShownAt::VertexLevel,
                             .Text = ShowsVertexList(a + 3),
@@ -63,12 +62,14 @@ std::vector<VertexColumn> VertexColumns(frmgeometry& g) {
                             .Level = RefreshLevel::Vertex,
                             .Apply = coordinates[c].apply,
                             .Name = letter + "coordtext",
-                            .At = {coordinates[c].left, 4110, 1935},
                             .BackColour = kTexCoordColour,
                             .Levels = ShownAt::VertexLevel,
                             .Text = ShowsVertexList(6 + c),
                             .Member = coordinates[c].box}});
     }
+    // Each box stands below its list, as wide as it.
+    for (VertexColumn& column : columns)
+        column.Box.At = {column.ListAt.Left, column.ListAt.Top + column.ListAt.Height, column.ListAt.Width};
     return columns;
 }
 
