@@ -20,7 +20,6 @@ class frmgeometry;
 
 // A vertex list and its box.
 struct VertexColumn {
-    int List;  // its place among the vertex lists: X, Y, Z, I, J, K, U, V
     ui::ListBox** ListMember;
     std::string ListName;
     std::string ListToolTip;
