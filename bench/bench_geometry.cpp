@@ -121,7 +121,7 @@ void BM_VertexListSelect10000Faces(benchmark::State& bs) {
     ListSelection list;
     for (auto _ : bs) {
         list = start;
-        benchmark::DoNotOptimize(VertexListSelect(state, 0, list, rows, faces.Rows));
+        benchmark::DoNotOptimize(VertexListSelect(state, 0, list, rows, faces.Rows, 0));
     }
     bs.counters["rows"] = static_cast<double>(rows.size());
 }

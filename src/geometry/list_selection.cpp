@@ -128,7 +128,7 @@ FaceListStep FaceListSelect(State& state, int32_t lod, ListSelection& list, cons
 }
 
 VertexListStep VertexListSelect(State& state, int32_t lod, ListSelection& list, const std::vector<std::string>& rows,
-                                const std::vector<std::string>& faceRows) {
+                                const std::vector<std::string>& faceRows, int32_t faceListCurrent) {
     VertexListStep step;
     const int32_t rowCount = std::min(RowCount(list), static_cast<int32_t>(rows.size()));
     if (rowCount == 0 || !HasCurrentRow(list)) return step;
@@ -157,6 +157,7 @@ VertexListStep VertexListSelect(State& state, int32_t lod, ListSelection& list, 
         static_cast<int32_t>(faceRows.size()),
         [&](int32_t i) { return std::string_view(faceRows[static_cast<size_t>(i)]); }, RowKind::FaceRow, current.Mesh,
         current.Item);
+    step.FaceChanges = step.FaceListRow >= 0 && step.FaceListRow != faceListCurrent;
     return step;
 }
 

@@ -65,8 +65,9 @@ FaceListStep FaceListSelect(State& state, int32_t lod, ListSelection& list, cons
 
 // One of the eight vertex lists (the source; KeyUp and MouseUp alike, the
 // event's arguments are not read) at LOD L. rows are the source's row texts
-// (VertexRow), faceRows those of facelist. With no rows or no current row
-// nothing happens (Ran false); the other seven lists take the source's
+// (VertexRow), faceRows those of facelist and faceListCurrent facelist's
+// current row before the release (-1 for none). With no rows or no current
+// row nothing happens (Ran false); the other seven lists take the source's
 // selection all the same. An unselected current row moves to the highest
 // selected row (-1 when none); list's current row comes out as the source
 // must show it. Every listed corner takes its row's selection at L. The
@@ -75,12 +76,13 @@ FaceListStep FaceListSelect(State& state, int32_t lod, ListSelection& list, cons
 struct VertexListStep {
     bool Ran = false;
     int32_t FaceListRow = -1;  // facelist's current row; -1: facelist keeps its own
+    bool FaceChanges = false;  // FaceListRow is another row than faceListCurrent: the face panel follows
     int32_t Mesh = -1;         // the current corner, -1 in each when the source has no current row
     int32_t Face = -1;
     int32_t Corner = -1;
 };
 VertexListStep VertexListSelect(State& state, int32_t lod, ListSelection& list, const std::vector<std::string>& rows,
-                                const std::vector<std::string>& faceRows);
+                                const std::vector<std::string>& faceRows, int32_t faceListCurrent);
 
 // The new index of item `index` after the items `removed` (ascending, the
 // indices before the removal) left its list; -1 when it was one of them or

@@ -116,8 +116,8 @@ void PickFace(State& state, int32_t lod, int32_t name, bool replace, PickedLists
 }
 
 void PickCorner(State& state, int32_t lod, int32_t name, bool replace, PickedLists& lists,
-                const std::vector<std::string>& faceRows, const std::vector<std::string>& cornerRows,
-                std::vector<ItemRefresh>& refresh) {
+                const std::vector<std::string>& faceRows, int32_t faceListCurrent,
+                const std::vector<std::string>& cornerRows, std::vector<ItemRefresh>& refresh) {
     if (replace) DeselectAll(lists.Corners);
     ForEachLevel(state, lod, [&](int32_t m, MeshLOD& level) {
         const int32_t faces = level.FaceCount();
@@ -129,7 +129,12 @@ void PickCorner(State& state, int32_t lod, int32_t name, bool replace, PickedLis
                 if (replace) corner.Selected = kFalse;
                 if (corner.PickName != name || level.Selected != kTrue || face.Selected != kTrue) continue;
                 MakeCurrent(lists.Meshes, m);
+                // The face panel shows facelist's current face: when the
+                // corner's face becomes current, the panel follows.
+                const int32_t faceBefore = lists.Faces.Current.value_or(faceListCurrent);
                 if (const int32_t r = RowOf(faceRows, RowKind::FaceRow, m, f); r >= 0) MakeCurrent(lists.Faces, r);
+                if (lists.Faces.Current.value_or(faceListCurrent) != faceBefore)
+                    refresh.push_back(Show(ItemList::Face, m, f));
                 corner.Selected = kTrue;
                 if (const int32_t r = RowOf(cornerRows, RowKind::VertexRow, m, f, k); r >= 0) {
                     MakeCurrent(lists.Corners, r);
@@ -169,7 +174,7 @@ void PickNothing(State& state, int32_t lod, PickedLists& lists, std::vector<Item
 }  // namespace
 
 std::vector<ItemRefresh> PickSelect(State& state, int32_t lod, std::optional<int32_t> name, PickedLists& lists,
-                                    const std::vector<std::string>& faceRows,
+                                    const std::vector<std::string>& faceRows, int32_t faceListCurrent,
                                     const std::vector<std::string>& cornerRows) {
     std::vector<ItemRefresh> refresh;
     if (!name) {
@@ -183,7 +188,7 @@ std::vector<ItemRefresh> PickSelect(State& state, int32_t lod, std::optional<int
     } else if (best >= kFirstFaceName && best <= kLastFaceName) {
         PickFace(state, lod, best, replace, lists, faceRows, refresh);
     } else if (best >= kFirstCornerName) {
-        PickCorner(state, lod, best, replace, lists, faceRows, cornerRows, refresh);
+        PickCorner(state, lod, best, replace, lists, faceRows, faceListCurrent, cornerRows, refresh);
     } else if (best <= 0 && state.SelectionLevel == kVertexLevel && replace) {
         DeselectAll(lists.Corners);
         ForEachLevel(state, lod, [](int32_t, MeshLOD& level) {

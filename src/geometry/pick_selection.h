@@ -36,7 +36,8 @@ struct PickedLists {
 
 // The pick at LOD lod. name: the name of the nearest hit, 0 when the hit
 // records carry no usable name; nullopt when nothing lies under the pointer.
-// faceRows and cornerRows are the row texts of facelist and Xvertexlist.
+// faceRows and cornerRows are the row texts of facelist and Xvertexlist,
+// faceListCurrent facelist's current row before the pick (-1 for none).
 // Shift held in the view (ShiftHeld) adds to the selection, otherwise a hit
 // replaces it. The meshes taking part are those that have LOD lod.
 //  - a LOD name (1001 to 1999): without Shift every mesh, face and corner
@@ -54,7 +55,10 @@ struct PickedLists {
 //  - a corner name (20001 on): without Shift every corner flag and vertex
 //    row is cleared; a corner of a selected face of a selected mesh is
 //    selected, its mesh's and face's rows become current, its vertex row
-//    current and selected; VertexScreens of the corner;
+//    current and selected; refreshers: FaceScreens of its face when the
+//    face's row becomes current in place of another (faceListCurrent) or of
+//    none, so that the face and mesh panels follow, then VertexScreens of
+//    the corner;
 //  - no usable name: at the vertex level without Shift, every corner flag
 //    and vertex row is cleared and the vertex panel blanked;
 //  - names 1 to 1000, 2000 and 20000 select nothing;
@@ -66,7 +70,7 @@ struct PickedLists {
 // Corners 0 to 2 of a triangle and 0 to 3 of a quad are cleared by a hit,
 // all four by a click on nothing.
 std::vector<ItemRefresh> PickSelect(State& state, int32_t lod, std::optional<int32_t> name, PickedLists& lists,
-                                    const std::vector<std::string>& faceRows,
+                                    const std::vector<std::string>& faceRows, int32_t faceListCurrent,
                                     const std::vector<std::string>& cornerRows);
 
 }  // namespace mirvak

@@ -254,31 +254,43 @@ TEST(VertexListSelection, TheSourceListsSelectionBecomesTheCornerFlags) {
     const std::vector<std::string> rows =
         VertexRows({{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3}, {0, 1, 0}, {0, 1, 1}, {0, 1, 2}, {1, 0, 0}});
     const std::vector<std::string> faceRows = FaceRows({{0, 0}, {0, 1}, {1, 0}});
+    // faceListCurrent: facelist's current row before; faceChanges: the
+    // corner's face row becomes current in place of it, and the face panel
+    // follows.
     struct Case {
         const char* gesture;
         Flags rows;
         int current;
+        int faceListCurrent;
         int currentAfter;
         int faceRow;
+        bool faceChanges;
         std::array<int, 3> corner;
     };
     // clang-format off
     const Case cases[] = {
-        {"plain click on row 5", {false, false, false, false, false, true, false, false}, 5, 5, 1, {0, 1, 1}},
-        {"Ctrl+click taking row 2 away from 0, 2, 4", {true, false, false, false, true, false, false, false}, 2, 4,
-          1, {0, 1, 0}},
-        {"Ctrl+click on the only selected row", Flags(8, false), 7, -1, -1, {-1, -1, -1}},
-        {"Shift range ending on mesh 1", {false, false, false, false, false, true, true, true}, 7, 7, 2, {1, 0, 0}},
+        {"plain click on row 5", {false, false, false, false, false, true, false, false}, 5, 1, 5, 1, false,
+          {0, 1, 1}},
+        {"plain click on row 5 of another face", {false, false, false, false, false, true, false, false}, 5, 0, 5, 1,
+          true, {0, 1, 1}},
+        {"plain click on row 5, facelist without a current row", {false, false, false, false, false, true, false,
+          false}, 5, -1, 5, 1, true, {0, 1, 1}},
+        {"Ctrl+click taking row 2 away from 0, 2, 4", {true, false, false, false, true, false, false, false}, 2, 1, 4,
+          1, false, {0, 1, 0}},
+        {"Ctrl+click on the only selected row", Flags(8, false), 7, 1, -1, -1, false, {-1, -1, -1}},
+        {"Shift range ending on mesh 1", {false, false, false, false, false, true, true, true}, 7, 1, 7, 2, true,
+          {1, 0, 0}},
     };
     // clang-format on
     for (const Case& c : cases) {
         State state = ThreeMeshes();
         ListSelection list{c.rows, c.current};
-        const VertexListStep step = VertexListSelect(state, 0, list, rows, faceRows);
+        const VertexListStep step = VertexListSelect(state, 0, list, rows, faceRows, c.faceListCurrent);
         ASSERT_TRUE(step.Ran) << c.gesture;
         EXPECT_EQ(list.Selected, c.rows) << c.gesture;
         EXPECT_EQ(list.Current, c.currentAfter) << c.gesture;
         EXPECT_EQ(step.FaceListRow, c.faceRow) << c.gesture;
+        EXPECT_EQ(step.FaceChanges, c.faceChanges) << c.gesture;
         EXPECT_EQ((std::array<int, 3>{step.Mesh, step.Face, step.Corner}), c.corner) << c.gesture;
         for (size_t i = 0; i < rows.size(); ++i) {
             const auto row = *ParseListRow(rows[i], RowKind::VertexRow);
@@ -296,7 +308,8 @@ TEST(VertexListSelection, TheSourceListsSelectionBecomesTheCornerFlags) {
     for (ListSelection idle : {ListSelection{{}, -1}, ListSelection{Flags(8, false), -1}}) {
         State state = ThreeMeshes();
         EXPECT_FALSE(
-            VertexListSelect(state, 0, idle, idle.Selected.empty() ? std::vector<std::string>{} : rows, faceRows).Ran);
+            VertexListSelect(state, 0, idle, idle.Selected.empty() ? std::vector<std::string>{} : rows, faceRows, 0)
+                .Ran);
         EXPECT_EQ(state.Meshes, ThreeMeshes().Meshes);
     }
 }

@@ -219,7 +219,7 @@ TEST(PickSelection, TheNameUnderThePointerSetsFlagsListsAndRefreshers) {
         lists.Meshes.Selected = {true, false};
         lists.Faces.Selected = {true, false};
         lists.Corners.Selected = {false, true, false, false};
-        const std::vector<ItemRefresh> refresh = PickSelect(state, c.lod, c.name, lists, faceRows, cornerRows);
+        const std::vector<ItemRefresh> refresh = PickSelect(state, c.lod, c.name, lists, faceRows, 0, cornerRows);
 
         EXPECT_EQ(SelectedFlags(state), c.flags);
         ExpectList(lists.Meshes, c.meshes, "meshlist");
@@ -229,6 +229,59 @@ TEST(PickSelection, TheNameUnderThePointerSetsFlagsListsAndRefreshers) {
         for (const ItemRefresh& r : refresh) calls.push_back(CallText(r));
         EXPECT_EQ(calls, c.calls);
         EXPECT_EQ(state.ModelChanged, kNoUnsavedChanges);
+    }
+}
+
+// A corner brings its face with it: when the face's row becomes facelist's
+// current row in place of another face's, or of none, the face panel is
+// shown for it before the corner, so that the face and mesh panels show the
+// face that facelist's current row names.
+TEST(PickSelection, ACornerOfAnotherFaceShowsItsFaceFirst) {
+    // Both faces with a facelist row selected (and the one without a row),
+    // the corner rows those of both.
+    const std::vector<std::string> faceRows = {MakeListRow(RowKind::FaceRow, 0, 0),
+                                               MakeListRow(RowKind::FaceRow, 0, 1)};
+    std::vector<std::string> cornerRows;
+    for (int32_t k = 0; k < 4; ++k) cornerRows.push_back(MakeListRow(RowKind::VertexRow, 0, 0, k));
+    for (int32_t k = 0; k < 3; ++k) cornerRows.push_back(MakeListRow(RowKind::VertexRow, 0, 1, k));
+    struct Case {
+        const char* what;
+        bool shift;
+        int faceListCurrent;
+        int32_t name;
+        ListAfter faces, corners;
+        std::vector<std::string> calls;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a corner of the other face", false, 0, 20006, {{0, 1}, 1}, {{5}, 5}, {"Face(0,1)", "Corner(0,1,1)"}},
+        {"with Shift too", true, 0, 20006, {{0, 1}, 1}, {{1, 5}, 5}, {"Face(0,1)", "Corner(0,1,1)"}},
+        {"facelist without a current row", false, -1, 20003, {{0, 1}, 0}, {{2}, 2}, {"Face(0,0)", "Corner(0,0,2)"}},
+        {"a corner of the current face", false, 0, 20003, {{0, 1}, 0}, {{2}, 2}, {"Corner(0,0,2)"}},
+        {"a face without a facelist row keeps facelist's current row", false, 0, 20014, {{0, 1}}, {{}},
+         {"Corner(0,2,1)"}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        State state = Fixture();
+        state.SelectionLevel = kVertexLevel;
+        state.ShiftHeld = c.shift ? -1 : 0;
+        state.Meshes[0].LODs[0].Faces[1].Selected = kTrue;
+        state.Meshes[0].LODs[0].Faces[2].Selected = kTrue;
+        PickedLists lists;
+        lists.Meshes.Selected = {true, false};
+        lists.Faces.Selected = {true, true};
+        lists.Corners.Selected = {false, true, false, false, false, false, false};
+        const std::vector<ItemRefresh> refresh =
+            PickSelect(state, 0, c.name, lists, faceRows, c.faceListCurrent, cornerRows);
+
+        ExpectList(lists.Meshes, {{0}, 0}, "meshlist");
+        ExpectList(lists.Faces, c.faces, "facelist");
+        ExpectList(lists.Corners, c.corners, "vertex lists");
+        std::vector<std::string> calls;
+        for (const ItemRefresh& r : refresh) calls.push_back(CallText(r));
+        EXPECT_EQ(calls, c.calls);
     }
 }
 

@@ -151,6 +151,39 @@ TEST_F(PanelsFollowTest, TheVertexListsAndBoxesShowTheCornersAfterTheToolsThatCh
     }
 }
 
+// Both faces of mesh 1 selected, the first current; at the vertex level a
+// corner of the second face picked in the view. The face panel shows the
+// face that facelist's current row names now, and Enter in its untouched X
+// box at the face level moves nothing.
+TEST_F(PanelsFollowTest, ACornerPickedInTheViewBringsItsFaceToTheFacePanel) {
+    std::vector<Mesh> meshes = ThreeMeshes();
+    int32_t cornerName = 20001;
+    for (Mesh& mesh : meshes)
+        for (Face& face : mesh.LODs[0].Faces)
+            for (FaceVertex& corner : face.Vertices) corner.PickName = cornerName++;
+    Load(meshes);
+    PickMeshAndFace(1, 1);
+    ClickRow(*g().facelist, 0, Qt::ShiftModifier);  // both faces, the quad at x 5 to 7 current
+    ASSERT_EQ(SelectedRows(*g().facelist), (std::vector<int>{0, 1}));
+    ASSERT_EQ(g().Xfacetext->Text(), "6");
+    Level("vertex");
+
+    h.Click(F(1, 0, 1).Vertices[2].Position);  // (10, 2, 0), of the quad at x 8 to 10
+    ASSERT_EQ(F(1, 0, 1).Vertices[2].Selected, kTrue);
+    EXPECT_EQ(g().facelist->ListIndex(), 1);
+    EXPECT_EQ(g().Xfacetext->Text(), "9");
+    EXPECT_EQ(g().Xvertextext->Text(), "10");
+    EXPECT_EQ(g().meshlist->ListIndex(), 1);
+    EXPECT_EQ(g().Xmeshtext->Text(), FormatValue(L(1, 0).Center.X));
+
+    Level("face");
+    EXPECT_EQ(g().Xfacetext->Text(), "9");
+    Focus(g().Xfacetext);
+    Key(g().Xfacetext, Qt::Key_Return);
+    EXPECT_EQ(F(1, 0, 0).Center.X, 6.0f);
+    EXPECT_EQ(F(1, 0, 1).Center.X, 9.0f);
+}
+
 }  // namespace mirvak::geomtest
 
 namespace mirvak::hptest {

@@ -332,14 +332,14 @@ TEST_F(SelectionListsTest, VertexListSequencesInAnyOfTheEightLists) {
          {1},
          1,
          1,
-         {"VertexScreens(0,0,0,1)", "CreateCall"}},
+         {"FaceScreens(0,0,0)", "VertexScreens(0,0,0,1)", "CreateCall"}},
         {"deselecting the current row moves it to the highest selected row, not the nearest",
          {0, 2, 4},
          {CtrlClick(2)},
          {0, 4},
          4,
          4,
-         {"VertexScreens(0,0,1,0)", "CreateCall"}},
+         {"FaceScreens(0,0,1)", "VertexScreens(0,0,1,0)", "CreateCall"}},
         // The eight share one current row: none of them keeps the corner
         // whose boxes went blank.
         {"deselecting the only row leaves none of the eight lists a current row",
@@ -355,7 +355,7 @@ TEST_F(SelectionListsTest, VertexListSequencesInAnyOfTheEightLists) {
          {3},
          3,
          3,
-         {"VertexScreens(0,0,0,3)", "CreateCall"}},
+         {"FaceScreens(0,0,0)", "VertexScreens(0,0,0,3)", "CreateCall"}},
     };
     const std::array<ui::ListBox*, 8> lists = g().VertexLists();
     for (const Case& c : cases) {
@@ -374,7 +374,9 @@ TEST_F(SelectionListsTest, VertexListSequencesInAnyOfTheEightLists) {
             ASSERT_EQ(g().Xvertexlist->ListCount(), 7);
             if (c.before.size() > 1)
                 h.refreshers->Refreshers::VertexScreens(0, 0, c.before[1] < 4 ? 0 : 1,
-                                                  c.before[1] < 4 ? c.before[1] : c.before[1] - 4);
+                                                        c.before[1] < 4 ? c.before[1] : c.before[1] - 4);
+            // facelist without a current row: the corner's face row becomes
+            // current, and the face panel shows that face before the corner.
             g().facelist->SetListIndex(-1);
             Recorded().clear();
 
@@ -394,6 +396,7 @@ TEST_F(SelectionListsTest, VertexListSequencesInAnyOfTheEightLists) {
             EXPECT_EQ(Recorded(), c.calls);
             if (c.sourceCurrent >= 0) {
                 EXPECT_EQ(g().facelist->ListIndex(), c.sourceCurrent < 4 ? 0 : 1);  // the corner's face row
+                EXPECT_EQ(g().Xfacetext->Text(), FormatValue(F(0, 0, c.sourceCurrent < 4 ? 0 : 1).Center.X));
                 EXPECT_TRUE(g().Xvertextext->isEnabled());
             } else {
                 EXPECT_EQ(g().facelist->ListIndex(), -1);

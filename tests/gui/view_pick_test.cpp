@@ -226,8 +226,10 @@ TEST_F(ViewPickTest, CornerClicksSelectCornersOfSelectedFaces) {
         EXPECT_EQ(list->ListIndex(), 2);
         EXPECT_EQ(SelectedRows(*list), std::vector<int>{2});
     }
+    // facelist had no current row: the corner's face row becomes current and
+    // the face panel shows that face before the corner.
     EXPECT_EQ(g.facelist->ListIndex(), 0);
-    EXPECT_EQ(h.refreshers->calls, std::vector<std::string>{"VertexScreens(0,0,0,2)"});
+    EXPECT_EQ(h.refreshers->calls, (std::vector<std::string>{"FaceScreens(0,0,0)", "VertexScreens(0,0,0,2)"}));
 
     // Empty space at the vertex level clears the corners, keeps the face.
     h.refreshers->calls.clear();

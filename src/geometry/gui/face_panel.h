@@ -11,13 +11,13 @@ class frmmirvak;
 class frmgeometry;
 
 // The face panel's value boxes, in the order the window makes them: of each
-// axis the position, rotation and scale boxes and the normal box, which only
-// shows the face's normal.
+// axis the position, rotation and scale boxes (transform_boxes.h at the face
+// level: the current face is facelist's current row; they do nothing while
+// facelist has no rows) and the normal box, which only shows the face's
+// normal.
 std::vector<ValueBoxRow> FacePanelBoxRows(frmgeometry& g);
 
-// The nine face position, rotation and scale boxes (transform_boxes.h at
-// the face level: the current face is facelist's current row; they do
-// nothing while facelist has no rows), Delete, Flip Normal and Assign.
+// Delete, Flip Normal and Assign.
 void BindFacePanel(frmmirvak& main);
 
 // Click of facedeletebut: the selected faces of the meshes selected at the

@@ -122,7 +122,6 @@ frmgeometry::frmgeometry(State& state, QWidget* parent) : ToolWindowForm(state, 
                                      column.ListAt.Height, column.ListToolTip, visible);
         list->setObjectName(QString::fromStdString(column.ListName));
         *column.ListMember = list;
-        vertexLists_[static_cast<size_t>(column.List)] = list;
         ShowAtLevel(list, ShownAt::VertexLevel);
     };
     for (const VertexColumn& column : columns) {

@@ -35,7 +35,10 @@ public:
     // The eight vertex lists, which share their rows and one row index:
     // Xvertexlist, Yvertexlist, Zvertexlist, Ivertnormlist, Jvertnormlist,
     // Kvertnormlist, Ucoordlist, Vcoordlist (geometry/gui/vertex_panel.h).
-    const std::array<ui::ListBox*, 8>& VertexLists() const { return vertexLists_; }
+    std::array<ui::ListBox*, 8> VertexLists() const {
+        return {Xvertexlist,   Yvertexlist,   Zvertexlist, Ivertnormlist,
+                Jvertnormlist, Kvertnormlist, Ucoordlist,  Vcoordlist};
+    }
 
     // Frames.
     ui::Frame* geometryframe;     // fills the client area
@@ -123,9 +126,6 @@ public:
     ui::CommandButton* topstitchbut;    // in stitchframe
     ui::CommandButton* frontstitchbut;  // in stitchframe
     ui::CommandButton* sidestitchbut;   // in stitchframe
-
-private:
-    std::array<ui::ListBox*, 8> vertexLists_{};
 };
 
 }  // namespace mirvak

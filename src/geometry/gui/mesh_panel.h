@@ -16,13 +16,13 @@ class frmmirvak;
 class frmgeometry;
 
 // The mesh panel's value boxes, in the order the window makes them: of each
-// axis the position, rotation and scale boxes, then meshloddisttext.
+// axis the position, rotation and scale boxes (geometry/gui/transform_boxes.h
+// at the mesh level: the current mesh is meshlist's current row), then
+// meshloddisttext.
 std::vector<ValueBoxRow> MeshPanelBoxRows(frmgeometry& g);
 
-// The nine position, rotation and scale boxes (geometry/gui/transform_boxes.h
-// at the mesh level: the current mesh is meshlist's current row), the LOD
-// distance box, the visibility check box, Delete, Assign and the rename by a
-// double-click on meshlist.
+// The visibility check box, Delete, Assign and the rename by a double-click
+// on meshlist.
 void BindMeshPanel(frmmirvak& main);
 
 // meshloddisttext (a change-only box: Enter, or leaving it with a changed

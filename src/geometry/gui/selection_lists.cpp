@@ -76,7 +76,8 @@ void VertexListRelease(frmmirvak& main, ui::ListBox& source) {
     frmgeometry& g = *main.geometryWindow;
     const int32_t lod = CurrentLODIndex(main.state);
     ListSelection list = RowsOf(source);
-    const VertexListStep step = VertexListSelect(main.state, lod, list, source.Rows(), g.facelist->Rows());
+    const VertexListStep step = VertexListSelect(main.state, lod, list, source.Rows(), g.facelist->Rows(),
+                                                 RowsOf(main, ItemList::Face).Current);
     // The other seven lists take the source's selection, also when nothing
     // else follows.
     auto mirror = [&g, &source, selected = list.Selected] {
@@ -89,15 +90,11 @@ void VertexListRelease(frmmirvak& main, ui::ListBox& source) {
         EndEdit(main, FixedSteps(EditKind::ControlsOnly), outcome);
         return;
     }
-    // The face panel shows facelist's current face: when the corner lies in
-    // another face, which becomes current, the panel follows (showing the
-    // corner too).
+    // The face panel shows facelist's current face: when the corner's face
+    // becomes current, the panel follows.
     std::vector<ItemRefresh> refresh;
-    const CurrentItem corner{step.Mesh, step.Face, step.Corner};
-    const CurrentItem face = CurrentOf(main, ItemList::Face);
-    if (step.FaceListRow >= 0 && face.Exists() && (face.Mesh != step.Mesh || face.Item != step.Face))
-        refresh.push_back({ItemList::Face, corner});
-    refresh.push_back({ItemList::Corner, corner});
+    if (step.FaceChanges) refresh.push_back({ItemList::Face, CurrentItem{step.Mesh, step.Face}});
+    refresh.push_back({ItemList::Corner, CurrentItem{step.Mesh, step.Face, step.Corner}});
     EndSelection(
         main,
         [&g, mirror, current = list.Current, faceRow = step.FaceListRow] {
@@ -143,10 +140,11 @@ void SelectPicked(frmmirvak& main, std::optional<int32_t> name) {
     frmgeometry& g = *main.geometryWindow;
     PickedLists lists;
     lists.Meshes.Selected = RowsOf(main, ItemList::Mesh).Selected;
-    lists.Faces.Selected = RowsOf(main, ItemList::Face).Selected;
+    const ListSelection faces = RowsOf(main, ItemList::Face);
+    lists.Faces.Selected = faces.Selected;
     lists.Corners.Selected = RowsOf(main, ItemList::Corner).Selected;
-    std::vector<ItemRefresh> refresh =
-        PickSelect(main.state, CurrentLODIndex(main.state), name, lists, g.facelist->Rows(), g.Xvertexlist->Rows());
+    std::vector<ItemRefresh> refresh = PickSelect(main.state, CurrentLODIndex(main.state), name, lists,
+                                                  g.facelist->Rows(), faces.Current, g.Xvertexlist->Rows());
     EndSelection(
         main,
         [&g, lists] {

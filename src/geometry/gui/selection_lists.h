@@ -48,8 +48,9 @@ void facelist_MouseUp(frmmirvak& main, int shift);
 // runs); with a current row the listed corners' flags follow the rows
 // (VertexListSelect), the current row of all eight as the step leaves the
 // source's, the current corner's face becomes facelist's current row, then
-// FaceScreens for that face when facelist's current row named another face
-// before, VertexScreens for the current corner and the scene.
+// FaceScreens for that face when its row was not facelist's current row
+// before (another face's or none), VertexScreens for the current corner and
+// the scene.
 void vertexlist_KeyUp(frmmirvak& main, ui::ListBox& source);
 void vertexlist_MouseUp(frmmirvak& main, ui::ListBox& source);
 

@@ -83,8 +83,9 @@ template <class Edit>
 void TextureToolClick(frmmirvak& main, Edit&& edit) {
     State& state = main.state;
     const int32_t lod = CurrentLODIndex(state);
-    // Taken before the edit: FaceScreens leaves the vertex lists without a
-    // current row.
+    // The face and corner current before the edit are shown after it:
+    // FaceScreens writes the vertex lists anew, keeping the current corner
+    // and showing it, and VertexScreens shows the corner once more.
     const CurrentItem face = CurrentOf(main, ItemList::Face);
     const CurrentItem corner = CurrentOf(main, ItemList::Corner);
     const std::vector<Face*> faces = SelectedFaceList(state, lod);

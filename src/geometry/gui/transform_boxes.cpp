@@ -1,5 +1,7 @@
 #include "geometry/gui/transform_boxes.h"
 
+#include <optional>
+
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
@@ -79,20 +81,23 @@ std::vector<ValueBoxRow> TransformBoxRows(EditLevel level, Axis axis, const Tran
     static const char* const kAxes[3] = {"X", "Y", "Z"};
     const auto a = static_cast<size_t>(axis);
     const std::string letter = kAxes[a];
+    struct Place {
+        std::array<int, 3> lefts;  // by axis
+        int width;
+        std::array<int, 3> tops;  // position, rotation, scale
+    };
     struct Look {
         const char* name;
         RefreshLevel refresh;
         ShownAt shown;
-        std::array<int, 3> lefts;
-        int width;
-        std::array<int, 3> tops;  // position, rotation, scale
+        std::optional<Place> place;  // none for the vertex boxes, each below its list (VertexColumns)
     };
     const Look look =
         level == EditLevel::Mesh
-            ? Look{"mesh", RefreshLevel::Mesh, ShownAt::MeshLevel, {600, 2400, 4200}, 1695, {1800, 2160, 2520}}
+            ? Look{"mesh", RefreshLevel::Mesh, ShownAt::MeshLevel, Place{{600, 2400, 4200}, 1695, {1800, 2160, 2520}}}
         : level == EditLevel::Face
-            ? Look{"face", RefreshLevel::Face, ShownAt::FaceLevel, {600, 2400, 4200}, 1695, {3600, 3960, 4320}}
-            : Look{"vertex", RefreshLevel::Vertex, ShownAt::VertexLevel, {240, 2280, 4320}, 1935, {5430, 0, 0}};
+            ? Look{"face", RefreshLevel::Face, ShownAt::FaceLevel, Place{{600, 2400, 4200}, 1695, {3600, 3960, 4320}}}
+            : Look{"vertex", RefreshLevel::Vertex, ShownAt::VertexLevel, std::nullopt};
     // What each box shows, by level: the position, then "0" and "100".
     BoxText position, rotation, scale;
     switch (level) {
@@ -113,26 +118,26 @@ std::vector<ValueBoxRow> TransformBoxRows(EditLevel level, Axis axis, const Tran
 
     std::vector<ValueBoxRow> rows;
     const auto add = [&](ui::TextBox** member, ValueBoxKind kind, BoxEdit (*edit)(EditLevel, Axis),
-                         const char* kindName, const std::string& tip, int top, int colour, BoxText text) {
+                         const char* kindName, const std::string& tip, size_t kindIndex, int colour, BoxText text) {
         if (!member) return;
+        const BoxPlace at =
+            look.place ? BoxPlace{look.place->lefts[a], look.place->tops[kindIndex], look.place->width} : BoxPlace{};
         rows.push_back({.Kind = kind,
                         .Change = EditKind::TransformBox,
                         .Level = look.refresh,
                         .Apply = edit(level, axis),
                         .Name = letter + look.name + kindName + "text",
-                        .At = {look.lefts[a], top, look.width},
+                        .At = at,
                         .ToolTip = std::string(look.name) + tip,
                         .BackColour = colour,
                         .Levels = look.shown,
                         .Text = std::move(text),
                         .Member = member});
     };
-    add(members.Position[a], kPositionBox, MoveBox, "", " position " + letter, look.tops[0], kPositionColour,
-        std::move(position));
-    add(members.Rotation[a], kPlainBox, TurnBox, "angle", " rotation " + letter + " (\u00B0)", look.tops[1],
-        kAngleColour, std::move(rotation));
-    add(members.Scale[a], kPlainBox, ScaleBox, "size", " scale " + letter + " (%)", look.tops[2], kScaleColour,
-        std::move(scale));
+    add(members.Position[a], kPositionBox, MoveBox, "", " position " + letter, 0, kPositionColour, std::move(position));
+    add(members.Rotation[a], kPlainBox, TurnBox, "angle", " rotation " + letter + " (\u00B0)", 1, kAngleColour,
+        std::move(rotation));
+    add(members.Scale[a], kPlainBox, ScaleBox, "size", " scale " + letter + " (%)", 2, kScaleColour, std::move(scale));
     return rows;
 }
 

@@ -52,7 +52,9 @@ struct TransformBoxMembers {
 // vertex list's value), the rotation and scale boxes plain ones (TurnBox,
 // ScaleBox) showing "0" and "100". Named by axis, level and kind
 // ("Xmeshtext", "Yfaceangletext", "Zmeshsizetext"), with the tool tips
-// "mesh position X", "face rotation Y (°)", "mesh scale Z (%)".
+// "mesh position X", "face rotation Y (°)", "mesh scale Z (%)". The mesh
+// and face boxes come with their places; a vertex box's place is below its
+// list (VertexColumns, vertex_panel.h).
 std::vector<ValueBoxRow> TransformBoxRows(EditLevel level, Axis axis, const TransformBoxMembers& members);
 
 }  // namespace mirvak

@@ -22,21 +22,18 @@ std::vector<VertexColumn> VertexColumns(frmgeometry& g) {
         const Axis axis = static_cast<Axis>(a);
         const std::string letter = kAxes[a];
         const std::string normal = kNormalAxes[a];
-        columns.push_back({a,
-                           positionLists[a],
+        columns.push_back({positionLists[a],
                            letter + "vertexlist",
                            letter + " vertex coords",
                            {kLeft[a], 4200, 1935, 1230},
                            false,
                            std::move(TransformBoxRows(EditLevel::Vertex, axis, positions).front())});
-        columns.push_back({a + 3,
-                           normalLists[a],
+        columns.push_back({normalLists[a],
                            normal + "vertnormlist",
                            normal + " vertex normal coords",
                            {kLeft[a], 5880, 1935, 1230},
                            false,
                            {.Name = normal + "vertnormtext",
-                            .At = {kLeft[a], 7110, 1935},
                             .BackColour = kNormalColour,
                             .Levels = ShownAt::VertexLevel,
                             .Text = ShowsVertexList(a + 3),
@@ -52,8 +49,7 @@ std::vector<VertexColumn> VertexColumns(frmgeometry& g) {
                         {"V", 3480, &g.Vcoordlist, &g.Vcoordtext, Vcoordtext_Apply}};
     for (int c = 0; c < 2; ++c) {
         const std::string letter = coordinates[c].name;
-        columns.push_back({6 + c,
-                           coordinates[c].list,
+        columns.push_back({coordinates[c].list,
                            letter + "coordlist",
                            letter + " texture vertex coords",
                            {coordinates[c].left, 2880, 1935, 1230},
@@ -63,12 +59,14 @@ std::vector<VertexColumn> VertexColumns(frmgeometry& g) {
                             .Level = RefreshLevel::Vertex,
                             .Apply = coordinates[c].apply,
                             .Name = letter + "coordtext",
-                            .At = {coordinates[c].left, 4110, 1935},
                             .BackColour = kTexCoordColour,
                             .Levels = ShownAt::VertexLevel,
                             .Text = ShowsVertexList(6 + c),
                             .Member = coordinates[c].box}});
     }
+    // Each box stands below its list, as wide as it.
+    for (VertexColumn& column : columns)
+        column.Box.At = {column.ListAt.Left, column.ListAt.Top + column.ListAt.Height, column.ListAt.Width};
     return columns;
 }
 

@@ -20,13 +20,12 @@ class frmgeometry;
 
 // A vertex list and its box.
 struct VertexColumn {
-    int List;  // its place among the vertex lists: X, Y, Z, I, J, K, U, V
     ui::ListBox** ListMember;
     std::string ListName;
     std::string ListToolTip;
     BoxPlace ListAt;
     bool OnTexturePanel;  // U and V; the others stand on the geometry panel
-    ValueBoxRow Box;      // shows list List's value on the current row
+    ValueBoxRow Box;      // shows the list's value on the current row; it stands below the list, as wide as it
 };
 
 // The eight columns in the order the window makes them: X, I, Y, J, Z, K on
