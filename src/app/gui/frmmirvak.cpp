@@ -391,19 +391,11 @@ void frmmirvak::SetDisplayMode(int index) {
             hitzoneWindow->Hide();
             transformationWindow->Hide();
             if (state.ToolWindow == kHitzoneTool || state.ToolWindow == kRotationTool) {
-                state.ToolWindow = kGeometryTool;
-                geometryWindow->Show();
-                geometryWindow->BringToFront();
-                geometryWindow->SetFocus();
-                geometryWindow->RestoreNormal();
-                propbar->SetValue(pb::Geometry, true);
-                propbar->SetValue(pb::Hitzone, false);
-                propbar->SetValue(pb::Rotation, false);
+                // In front as its propbar button brings it; the click ends
+                // the mode change once.
+                geometryWindow->ShowActive();
                 propbar->SetValue(pb::SubGeometry, true);
                 propbar->SetValue(pb::SubTexture, false);
-                propbar->SetButtonVisible(pb::SubGeometry, true);
-                propbar->SetButtonVisible(pb::SubTexture, true);
-                propbar->SetButtonEnabled(pb::SubTexture, true);
             }
         }
         if (key == "face") {
