@@ -1055,7 +1055,7 @@ TEST_F(RefresherTest, PickingAFaceFillsTheToolWindows) {
     state.CurrentLOD = "high";
     Screens().MeshScreens(0, 0);
 
-    view->Pick({1, 100, 200, 2002}, 1);
+    view->Pick({1, 100, 200, 2002});
 
     EXPECT_EQ(G().facelist->ListIndex(), 1);
     EXPECT_TRUE(G().facelist->Selected(1));
