@@ -221,7 +221,6 @@ void Refreshers::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
     auto blank = [&] {
         BlankMeshPanel();
         g.facelist->Clear();
-        for (ui::ListBox* list : g.VertexLists()) list->Clear();
         main_.hardpointWindow->hardpointlist->Clear();
         main_.engineglowWindow->engineglowlist->Clear();
         BlankFace();
@@ -240,6 +239,8 @@ void Refreshers::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
 
     const std::optional<ListRow> face = CurrentRowItem(*g.facelist, RowKind::FaceRow);
     const std::optional<ListRow> corner = CurrentRowItem(*g.Xvertexlist, RowKind::VertexRow);
+    // The old rows go before the new ones are made (the fills below replace
+    // them anyway), so a large model never holds both at once.
     g.facelist->Clear();
     for (ui::ListBox* list : g.VertexLists()) list->Clear();
     ListFill faces = FaceListRows(state_, WhichLOD);
