@@ -256,10 +256,6 @@ void frmmirvak::Form_Load() {
 
     DisableModelCommands();
     for (QAction* item : ImportItems()) item->setEnabled(false);
-
-    frmgeometry& g = *geometryWindow;
-    for (ui::ListBox* list : {g.meshlist, g.facelist}) list->SetListIndex(-1);
-    for (ui::ListBox* list : g.VertexLists()) list->SetListIndex(-1);
 }
 
 void frmmirvak::MDIForm_Resize() {
