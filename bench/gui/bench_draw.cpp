@@ -229,10 +229,9 @@ void BM_DrawPick(benchmark::State& bs) {
     }
     // The records of a replay at the last point picked.
     std::vector<int32_t> items;
-    int32_t records = 0;
     const QPointF& last = at[1 - next];
-    bench.View().SelectAt(static_cast<float>(last.x()), static_cast<float>(last.y()), items, records);
-    bs.counters["records"] = records;
+    bench.View().SelectAt(static_cast<float>(last.x()), static_cast<float>(last.y()), items);
+    bs.counters["records"] = HitRecordCount(items);
     if (hits == 0) bs.SkipWithError("no pick hit anything");
 }
 BENCHMARK(BM_DrawPick)

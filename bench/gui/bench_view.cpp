@@ -142,7 +142,7 @@ void BM_PickReplay(benchmark::State& bs, const char* mode) {
     const Vector3& centre = bench.state.Meshes[0].LODs[0].Center;
     const QPointF at = ProjectToView(bench.View(), centre.X, centre.Y, centre.Z);
     int32_t hits = 0;
-    bench.View().Pick = [&hits](std::vector<int32_t>&, int32_t count) { hits = count; };
+    bench.View().Pick = [&hits](const std::vector<int32_t>& items) { hits = HitRecordCount(items); };
     for (auto _ : bs) bench.View().PickAt(static_cast<float>(at.x()), static_cast<float>(at.y()));
     bs.counters["hits"] = hits;
 }

@@ -4,7 +4,8 @@
 // unsaved work lost. Commands do not rely on it: those that take memory by
 // the file or the model (open, the imports, save, the exports) meet a want
 // of it themselves, before they change anything, with a message of their
-// own; this guard is for whatever still gets past them.
+// own; this guard is for whatever still gets past them. One box at a time:
+// a want of memory while it is up goes to the standard error.
 #pragma once
 
 #include <QApplication>
@@ -19,6 +20,9 @@ class Application : public QApplication {
 public:
     Application(int& argc, char** argv) : QApplication(argc, argv) {}
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    bool warning_ = false;  // while the guard's message box is up
 };
 
 }  // namespace mirvak::ui

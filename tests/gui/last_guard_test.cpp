@@ -1,9 +1,13 @@
 // The last guard of the event loop: a want of memory that a handler lets out
 // becomes a message, nothing else changes, and the program goes on.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 #include <QTimer>
 
 #include <functional>
 #include <new>
+#include <string>
 
 #include "geometry_window_support.h"
 #include "ui/application.h"
@@ -12,6 +16,30 @@ namespace mirvak::geomtest {
 namespace {
 
 class LastGuardTest : public GeometryWindowTest {};
+
+// An object whose every event handler lets a want of memory out.
+class EventWithoutMemory : public QObject {
+public:
+    bool event(QEvent*) override { throw std::bad_alloc(); }
+};
+
+// Scripted answers whose message box, while it is up, has the event loop
+// deliver an event that fails again (as a paint or a timer would), up to
+// a bound so that the test ends whatever the guard does.
+class BoxThatDeliversAFailingEvent : public ui::ScriptedDialogs {
+public:
+    int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
+        const int result = ScriptedDialogs::MsgBox(prompt, buttons, title);
+        if (MsgBoxPrompts().size() < 5) {
+            QEvent event(QEvent::User);
+            QCoreApplication::sendEvent(&failing_, &event);
+        }
+        return result;
+    }
+
+private:
+    EventWithoutMemory failing_;
+};
 
 // Out of the handler of a real click on a button, and out of a call the
 // event loop runs: the message, the model as it was; then the button's own
@@ -57,6 +85,26 @@ TEST_F(LastGuardTest, AWantOfMemoryOutOfAHandlerIsAMessageAndTheProgramGoesOn) {
         EXPECT_EQ(state().ModelChanged, kUnsavedChanges);
         EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
     }
+}
+
+// An event that fails again while the message is up gets no box of its own
+// (one box inside another, without end, would end the program): its message
+// goes to the standard error. The box after that is shown again.
+TEST_F(LastGuardTest, AWantOfMemoryWhileItsMessageIsUpShowsNoSecondBox) {
+    BoxThatDeliversAFailingEvent dialogs;
+    ui::SetDialogs(&dialogs);
+    EventWithoutMemory failing;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        dialogs.ClearHistory();
+        testing::internal::CaptureStderr();
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(&failing, &event);
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(dialogs.MsgBoxPrompts(), std::vector<std::string>{ui::kWantOfMemoryMessage});
+        EXPECT_EQ(written, std::string(ui::kWantOfMemoryMessage) + "\n");
+    }
+    ui::SetDialogs(&h.dialogs);
 }
 
 }  // namespace

@@ -922,6 +922,29 @@ TEST_F(RefresherTest, AMissingBitmapInTheMiddleOfTheTextureList) {
     EXPECT_TRUE(View().Texture(state.Textures[0].KeyedViewTexture)->GLName() != 0);
 }
 
+// The missing bitmaps' names in the message: a long file name shortened in
+// its middle, keeping its end; a name that is no plain file name quoted as
+// the text it is, a long one cut after its start.
+TEST_F(RefresherTest, MissingBitmapNamesAreQuotedAsInEveryFileMessage) {
+    StartView();
+    const std::string longName = std::string(200, 'm') + ".bmp";
+    const std::string notPlain = "sub/" + std::string(100, 'n') + ".bmp";
+    AddTexture(longName);
+    AddTexture(notPlain);
+    state.TexturePanel = "transparency";
+    SelectTexture(0);
+
+    Screens().TextureScreens(0);
+    ASSERT_EQ(dialogs.MsgBoxPrompts().size(), 1u);
+    const std::string told = dialogs.MsgBoxPrompts()[0];
+    EXPECT_NE(told.find("\n\"" + std::string(60, 'm') + "..." + std::string(93, 'm') + ".bmp\": "), std::string::npos)
+        << told;
+    EXPECT_NE(told.find("\n\"" + std::string(100, 'n') + ".bmp\": \"sub/" + std::string(56, 'n') +
+                        "...\" does not name a file in the project folder"),
+              std::string::npos)
+        << told;
+}
+
 // Records replaced by a load leave view textures behind; the next upload
 // gives them to the new records and frees the rest.
 TEST_F(RefresherTest, ViewTexturesOfDroppedRecordsAreReusedOrFreed) {
@@ -1055,7 +1078,7 @@ TEST_F(RefresherTest, PickingAFaceFillsTheToolWindows) {
     state.CurrentLOD = "high";
     Screens().MeshScreens(0, 0);
 
-    view->Pick({1, 100, 200, 2002}, 1);
+    view->Pick({1, 100, 200, 2002});
 
     EXPECT_EQ(G().facelist->ListIndex(), 1);
     EXPECT_TRUE(G().facelist->Selected(1));

@@ -335,6 +335,27 @@ TEST_F(ToolbarButtonsTest, AToolWindowButtonEndsOnce) {
     EXPECT_EQ(Pressed(*window->propbar, {1, 2, 3, 4, 5, 6}), (std::set<int>{2}));
 }
 
+// The face and vertex buttons while the hitzone or transformation window is
+// in front bring the geometry window back in front and end the click once:
+// its activation ends nothing of its own.
+TEST_F(ToolbarButtonsTest, ALevelButtonOverAMeshWindowEndsOnce) {
+    for (const char* tool : {"hitzone", "rotation"}) {
+        for (const char* level : {"face", "vertex"}) {
+            window->dispbar->Press("mesh");
+            window->propbar->Press(tool);
+            ASSERT_EQ(state.ToolWindow.Text(), tool);
+            const int builds = sceneBuilds;
+            window->dispbar->Press(level);
+            EXPECT_EQ(sceneBuilds, builds + 1) << tool << " " << level;
+            EXPECT_EQ(state.ToolWindow, kGeometryTool);
+            EXPECT_EQ(state.SelectionLevel.Text(), level);
+            EXPECT_TRUE(window->geometryWindow->IsActive()) << tool << " " << level;
+            EXPECT_EQ(Pressed(*window->propbar, {1, 2, 3, 4, 5, 6, 9, 10}), (std::set<int>{1, 9}))
+                << tool << " " << level;
+        }
+    }
+}
+
 // Both LOD buttons refresh the lists for their LOD, also when already chosen;
 // no other button does.
 TEST_F(ToolbarButtonsTest, LODButtonsRefreshTheListsForTheirLOD) {

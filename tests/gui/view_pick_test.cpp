@@ -21,10 +21,10 @@ protected:
 
     // Remembers the hit records of the next replays.
     void CaptureRecords() {
-        std::function<void(std::vector<int32_t>&, int32_t)> pass = h.View().Pick;
-        h.View().Pick = [this, pass](std::vector<int32_t>& items, int32_t hits) {
+        std::function<void(const std::vector<int32_t>&)> pass = h.View().Pick;
+        h.View().Pick = [this, pass](const std::vector<int32_t>& items) {
             records = items;
-            pass(items, hits);
+            pass(items);
         };
     }
 
@@ -297,23 +297,22 @@ TEST_F(ViewPickTest, HitRecordsChooseTheSmallestDepth) {
     struct Case {
         const char* what;
         std::vector<int32_t> items;
-        int32_t hits;
         int current;  // the current row of meshlist afterwards
     };
     const int32_t far = 0x60000000, nearer = 0x20000000;
     const int32_t upper = static_cast<int32_t>(0x90000000u);  // 2^31 and more
     const Case cases[] = {
-        {"smallest depth wins", {1, far, far, 1001, 1, nearer, nearer, 1002}, 2, 1},
-        {"a tie keeps the first", {1, far, far, 1002, 1, far, far, 1001}, 2, 1},
-        {"nameless records never win", {1, nearer, nearer, -1, 1, far, far, 1001}, 2, 0},
-        {"first usable name of a record", {3, far, far, -1, 1002, 1001}, 1, 1},
-        {"depths read unsigned", {1, upper, upper, 1001, 1, far, far, 1002}, 2, 1},
+        {"smallest depth wins", {1, far, far, 1001, 1, nearer, nearer, 1002}, 1},
+        {"a tie keeps the first", {1, far, far, 1002, 1, far, far, 1001}, 1},
+        {"nameless records never win", {1, nearer, nearer, -1, 1, far, far, 1001}, 0},
+        {"first usable name of a record", {3, far, far, -1, 1002, 1001}, 1},
+        {"depths read unsigned", {1, upper, upper, 1001, 1, far, far, 1002}, 1},
     };
     h.Load({MeshOf({Square(-7, -3, 0, 6, 2001)}, 1001), MeshOf({Square(1, -3, 0, 6, 2002)}, 1002)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         h.Geometry().meshlist->SetListIndex(-1);
-        h.controller->Pick(c.items, c.hits);
+        h.controller->Pick(c.items);
         EXPECT_EQ(h.Geometry().meshlist->ListIndex(), c.current);
     }
 
@@ -324,7 +323,7 @@ TEST_F(ViewPickTest, HitRecordsChooseTheSmallestDepth) {
         h.Geometry().meshlist->SetListIndex(-1);
         h.refreshers->calls.clear();
         const int16_t angle = h.state.PreviewAngle;
-        h.controller->Pick({1, far, far, name}, 1);
+        h.controller->Pick({1, far, far, name});
         EXPECT_EQ(h.Geometry().meshlist->ListIndex(), -1);
         EXPECT_TRUE(h.refreshers->calls.empty());
         EXPECT_EQ(h.state.PreviewAngle, (angle + 5) % 360);

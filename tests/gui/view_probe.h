@@ -1,11 +1,13 @@
 // A look inside the view control for the view tests and the window
 // benchmarks: its own camera, the camera the program drives put in its place
-// (one that records the calls, say), and where a model point shows in the
-// view. The control names this probe its friend; the program has no use for
-// any of it.
+// (one that records the calls, say), where a model point shows in the view
+// and how many hit records a selection replay gave. The control names this
+// probe its friend; the program has no use for any of it.
 #pragma once
 
 #include <QPointF>
+#include <cstdint>
+#include <vector>
 
 #include "view/control/view_camera.h"
 #include "view/control/view_control.h"
@@ -31,6 +33,14 @@ inline QPointF ProjectToView(ViewControl& view, double x, double y, double z) {
     const double cw = m[3] * x + m[7] * y + m[11] * z + m[15];
     const double nx = cx / cw, ny = cy / cw;
     return {(nx + 1) / 2 * w, (1 - ny) / 2 * h};
+}
+
+// The number of hit records in the records of a selection replay (name
+// count, zMin, zMax, names, record after record).
+inline int32_t HitRecordCount(const std::vector<int32_t>& items) {
+    int32_t records = 0;
+    for (size_t at = 0; at + 3 <= items.size(); at += 3 + static_cast<uint32_t>(items[at])) ++records;
+    return records;
 }
 
 }  // namespace mirvak

@@ -140,7 +140,7 @@ protected:
         result.image = h.Grab();
         const auto pick = h.View().Pick;
         std::vector<int32_t> records;
-        h.View().Pick = [&records](std::vector<int32_t>& items, int32_t) { records = items; };
+        h.View().Pick = [&records](const std::vector<int32_t>& items) { records = items; };
         for (const QPointF& p : Probes()) {
             records.clear();
             h.View().PickAt(static_cast<float>(p.x()), static_cast<float>(p.y()));

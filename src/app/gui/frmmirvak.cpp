@@ -256,10 +256,6 @@ void frmmirvak::Form_Load() {
 
     DisableModelCommands();
     for (QAction* item : ImportItems()) item->setEnabled(false);
-
-    frmgeometry& g = *geometryWindow;
-    for (ui::ListBox* list : {g.meshlist, g.facelist}) list->SetListIndex(-1);
-    for (ui::ListBox* list : g.VertexLists()) list->SetListIndex(-1);
 }
 
 void frmmirvak::MDIForm_Resize() {
@@ -391,19 +387,11 @@ void frmmirvak::SetDisplayMode(int index) {
             hitzoneWindow->Hide();
             transformationWindow->Hide();
             if (state.ToolWindow == kHitzoneTool || state.ToolWindow == kRotationTool) {
-                state.ToolWindow = kGeometryTool;
-                geometryWindow->Show();
-                geometryWindow->BringToFront();
-                geometryWindow->SetFocus();
-                geometryWindow->RestoreNormal();
-                propbar->SetValue(pb::Geometry, true);
-                propbar->SetValue(pb::Hitzone, false);
-                propbar->SetValue(pb::Rotation, false);
+                // In front as its propbar button brings it; the click ends
+                // the mode change once.
+                geometryWindow->ShowActive();
                 propbar->SetValue(pb::SubGeometry, true);
                 propbar->SetValue(pb::SubTexture, false);
-                propbar->SetButtonVisible(pb::SubGeometry, true);
-                propbar->SetButtonVisible(pb::SubTexture, true);
-                propbar->SetButtonEnabled(pb::SubTexture, true);
             }
         }
         if (key == "face") {

@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <string_view>
 #include <variant>
 
 #include "app/gui/frmmirvak.h"
@@ -97,7 +98,9 @@ void BlankPage(const TintPageControls& p, const TintPageDescription& page) {
     ResetPageValues(p, page);
 }
 
-std::string RowText(const ui::ListBox& list, int32_t i) { return list.List(i); }
+// Row i's text as the list holds it, without a copy (the scans below go over
+// every row of lists of 100,000 and more); 0 <= i < ListCount.
+std::string_view RowText(const ui::ListBox& list, int32_t i) { return list.Rows()[static_cast<size_t>(i)]; }
 
 // What the list's current row names, read before its rows are written anew.
 std::optional<ListRow> CurrentRowItem(const ui::ListBox& list, RowKind kind) {
@@ -218,7 +221,6 @@ void Refreshers::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
     auto blank = [&] {
         BlankMeshPanel();
         g.facelist->Clear();
-        for (ui::ListBox* list : g.VertexLists()) list->Clear();
         main_.hardpointWindow->hardpointlist->Clear();
         main_.engineglowWindow->engineglowlist->Clear();
         BlankFace();
@@ -237,6 +239,8 @@ void Refreshers::MeshScreens(int32_t WhichMesh, int32_t WhichLOD) {
 
     const std::optional<ListRow> face = CurrentRowItem(*g.facelist, RowKind::FaceRow);
     const std::optional<ListRow> corner = CurrentRowItem(*g.Xvertexlist, RowKind::VertexRow);
+    // The old rows go before the new ones are made (the fills below replace
+    // them anyway), so a large model never holds both at once.
     g.facelist->Clear();
     for (ui::ListBox* list : g.VertexLists()) list->Clear();
     ListFill faces = FaceListRows(state_, WhichLOD);

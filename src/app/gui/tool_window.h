@@ -80,7 +80,7 @@ public:
     // locked when it only shows its value, enabled as the row says and shown
     // at its levels; the form's member is set when the row names one. The
     // window keeps the rows with their boxes, in the order made: the main
-    // window binds them, the refreshers fill them, ShowLevel shows them.
+    // window binds them, the refreshers fill them, SetLevelShown shows them.
     ui::TextBox* AddValueBox(QWidget* parent, ValueBoxRow row);
     const std::vector<ValueBoxRow>& ValueBoxes() const { return valueBoxes_; }
     // The value box of that object name; null when the window has none.

@@ -7,6 +7,7 @@
 #include "model/colour_value.h"
 #include "ui/dialogs.h"
 #include "util/file_io.h"
+#include "util/message_text.h"
 #include "util/paths.h"
 #include "view/control/view_control.h"
 
@@ -70,7 +71,7 @@ TextureUploads::Loaded TextureUploads::Load(const std::string& folder, const std
     Loaded loaded;
     const std::string path = InFolder(folder, fileName);
     if (!IsPlainFileName(fileName)) {
-        loaded.error = "\"" + fileName + "\" does not name a file in the project folder";
+        loaded.error = Quoted(fileName) + " does not name a file in the project folder";
     } else {
         BitmapResult result = cache_.Load(path);
         if (result.bitmap) {
@@ -162,11 +163,11 @@ void TextureUploads::ReportMissing() {
 
     std::string text;
     if (fresh.size() == 1) {
-        text = "The bitmap \"" + FileTitleOf(fresh[0].first) + "\" cannot be used: " + fresh[0].second +
+        text = "The bitmap " + QuotedPath(FileTitleOf(fresh[0].first)) + " cannot be used: " + fresh[0].second +
                ".\n\nIt is drawn as a plain grey placeholder until the file can be read.";
     } else {
         text = "These bitmaps cannot be used and are drawn as plain grey placeholders until they can be read:\n";
-        for (const auto& [path, why] : fresh) text += "\n\"" + FileTitleOf(path) + "\": " + why;
+        for (const auto& [path, why] : fresh) text += "\n" + QuotedPath(FileTitleOf(path)) + ": " + why;
     }
     ui::Warn(text, "Missing bitmap");
 }

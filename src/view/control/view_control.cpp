@@ -374,16 +374,14 @@ void ViewControl::PaintScene() {
 
 bool ViewControl::PickAt(float x, float y) {
     std::vector<int32_t> items;
-    int32_t hits = 0;
-    if (!SelectAt(x, y, items, hits)) return false;
-    if (Pick) Pick(items, hits);
+    if (!SelectAt(x, y, items)) return false;
+    if (Pick) Pick(items);
     update();
     return true;
 }
 
-bool ViewControl::SelectAt(float x, float y, std::vector<int32_t>& items, int32_t& hitCount) {
+bool ViewControl::SelectAt(float x, float y, std::vector<int32_t>& items) {
     items.clear();
-    hitCount = 0;
     if (!started_) return false;
     CurrentScope scope(*this);
     if (!scope.Ready()) return false;
@@ -416,6 +414,8 @@ bool ViewControl::SelectAt(float x, float y, std::vector<int32_t>& items, int32_
         if (hits >= 0 || size >= kLargestSelectBuffer) break;
         size *= 4;  // the records did not fit: replay with more room
     }
+    // Records that did not fit even the largest buffer: none at all. Those
+    // that fit are copied whole.
     if (hits < 0) hits = 0;
 
     size_t at = 0;
@@ -425,7 +425,6 @@ bool ViewControl::SelectAt(float x, float y, std::vector<int32_t>& items, int32_
         for (size_t k = at; k < end; ++k) items.push_back(static_cast<int32_t>(selectBuffer_[k]));
         at = end;
     }
-    hitCount = hits;
     return true;
 }
 

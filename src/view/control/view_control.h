@@ -155,14 +155,16 @@ public:
     std::function<void(int16_t button, int16_t shift, float x, float y)> MouseDown;
     std::function<void(int16_t button, int16_t shift, float x, float y)> MouseMove;
     std::function<void(int16_t button, int16_t shift, float x, float y)> MouseUp;
-    std::function<void(std::vector<int32_t>& items, int32_t hits)> Pick;
+    // The hit records of a selection replay, whole: name count, zMin, zMax,
+    // names, record after record; empty when nothing was hit.
+    std::function<void(const std::vector<int32_t>& items)> Pick;
 
     // Runs the selection replay at (x, y) pixels and raises Pick, as a press
     // of the pick button there does. False when the view cannot pick yet.
     bool PickAt(float x, float y);
-    // The selection replay alone: the hit records into items and their
-    // count into hits, nothing raised, no repaint asked for.
-    bool SelectAt(float x, float y, std::vector<int32_t>& items, int32_t& hits);
+    // The selection replay alone: the hit records into items, nothing
+    // raised, no repaint asked for.
+    bool SelectAt(float x, float y, std::vector<int32_t>& items);
     // Whether the Draw running is that of a selection replay.
     bool Selecting() const { return selecting_; }
 

@@ -270,9 +270,9 @@ void CXXX::UpdateBounds() {
 
 // ---------------------------------------------------------------- picking
 
-PickHit NearestPickHit(const std::vector<int32_t>& items, int32_t hitCount) {
+PickHit NearestPickHit(const std::vector<int32_t>& items) {
     PickHit hit;
-    hit.Hit = hitCount != 0;
+    hit.Hit = !items.empty();
     // The hit with the smallest depth. The depths are read as unsigned
     // window depths: with the view's depth range from 1 at the near plane to
     // 0 at the far plane the surface the user sees has the smallest value,
@@ -280,7 +280,7 @@ PickHit NearestPickHit(const std::vector<int32_t>& items, int32_t hitCount) {
     // range onwards before it.
     float zBest = 1e10f;
     size_t at = 0;
-    for (int32_t h = 0; h < hitCount && at + 3 <= items.size(); ++h) {
+    while (at + 3 <= items.size()) {
         const size_t names = static_cast<uint32_t>(items[at]);
         const float zMin = static_cast<float>(static_cast<uint32_t>(items[at + 1]));
         for (size_t k = 0; k < names && at + 3 + k < items.size(); ++k) {
@@ -297,15 +297,14 @@ PickHit NearestPickHit(const std::vector<int32_t>& items, int32_t hitCount) {
 
 PickHit CXXX::HitAt(float x, float y) {
     std::vector<int32_t> items;
-    int32_t hitCount = 0;
-    if (!View().SelectAt(x, y, items, hitCount)) return {};
-    return NearestPickHit(items, hitCount);
+    if (!View().SelectAt(x, y, items)) return {};
+    return NearestPickHit(items);
 }
 
-void CXXX::Pick(const std::vector<int32_t>& items, int32_t hitCount) {
+void CXXX::Pick(const std::vector<int32_t>& items) {
     // Nothing under the pointer: the selection of the current level goes.
     std::optional<int32_t> nearest;
-    if (hitCount != 0) nearest = NearestPickHit(items, hitCount).Name;
+    if (!items.empty()) nearest = NearestPickHit(items).Name;
     host_.Picked(nearest);
 }
 

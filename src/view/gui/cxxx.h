@@ -31,7 +31,7 @@ struct PickHit {
     bool Hit = false;
     int32_t Name = 0;
 };
-PickHit NearestPickHit(const std::vector<int32_t>& items, int32_t hitCount);
+PickHit NearestPickHit(const std::vector<int32_t>& items);
 
 // d(e): the view distance in kilometres of a zoom value (ViewHalfExtent),
 // which the LOD distances are compared with.
@@ -71,9 +71,9 @@ public:
     void MouseDown(int16_t Button, int16_t Shift, float X, float Y);
 
     // 10. The hit records of a selection replay: name count, zMin, zMax,
-    // names, hitCount records in a row. The nearest hit (NearestPickHit)
-    // goes to the host, which changes the selection.
-    void Pick(const std::vector<int32_t>& items, int32_t hitCount);
+    // names, record after record. The nearest hit (NearestPickHit) goes to
+    // the host, which changes the selection.
+    void Pick(const std::vector<int32_t>& items);
     // The selection replay at (x, y) pixels of the view and its nearest hit,
     // the selection left as it is; no hit while the view cannot pick.
     PickHit HitAt(float x, float y);

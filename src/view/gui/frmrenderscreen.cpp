@@ -140,7 +140,7 @@ void frmrenderscreen::SetController(CXXX* controller) {
     view.MouseUp = [controller](int16_t button, int16_t shift, float x, float y) {
         controller->MouseUp(button, shift, x, y);
     };
-    view.Pick = [controller](std::vector<int32_t>& items, int32_t hits) { controller->Pick(items, hits); };
+    view.Pick = [controller](const std::vector<int32_t>& items) { controller->Pick(items); };
     // A new context lost the scene's display list with the old one.
     view.ContextRenewed = [controller] { controller->CreateCall(); };
     ControllerKeyDown = [controller](int keyCode, int shift) {
