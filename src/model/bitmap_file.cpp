@@ -7,6 +7,7 @@
 
 #include "model/value_text.h"
 #include "util/file_io.h"
+#include "util/message_text.h"
 
 namespace mirvak {
 
@@ -163,7 +164,7 @@ std::optional<std::vector<uint8_t>> ReadBitmapFileToCopy(const std::string& path
         },
         error, kBitmapMaxFileBytes);
     if (bytes && !refusal.empty()) {
-        if (error) *error = "\"" + path + "\" is too large for a texture bitmap: " + refusal;
+        if (error) *error = QuotedPath(path) + " is too large for a texture bitmap: " + refusal;
         return std::nullopt;
     }
     return bytes;

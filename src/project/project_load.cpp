@@ -150,9 +150,9 @@ std::string WriteConvertedFile(const std::string& path, const StagedProject& sta
     if (why.empty()) return {};
     const std::string version(kProjectVersion);
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)
-        return "The project file " + QuotedPath(path) + " has an older layout and needs converting to version " + version +
-               " before it can be read, but its folder \"" + folder +
-               "\" is read-only, so the converted file cannot be written there.  Copy the project to a folder you can "
+        return "The project file " + QuotedPath(path) + " has an older layout and needs converting to version " +
+               version + " before it can be read, but its folder " + QuotedPath(folder) +
+               " is read-only, so the converted file cannot be written there.  Copy the project to a folder you can "
                "write to, or make this one writable, and try again.";
     return "Cannot rewrite the older project file " + QuotedPath(path) + " as version " + version + ": " + why + ".";
 }
@@ -231,7 +231,7 @@ std::string BitmapClash(const std::string& path, const std::vector<std::string>&
 }
 
 std::string CannotCopy(const std::string& otherFolder, const std::string& why) {
-    return "Cannot copy the bitmaps of \"" + otherFolder + "\" into the project folder: " + why + ".";
+    return "Cannot copy the bitmaps of " + QuotedPath(otherFolder) + " into the project folder: " + why + ".";
 }
 
 }  // namespace
@@ -359,7 +359,7 @@ FolderState ProjectFolderState(const std::string& folder, std::string* reason) {
 
 std::string CreateProjectFolder(const std::string& folder) {
     if (::mkdir(folder.c_str(), 0777) == 0) return {};
-    return "Cannot create the folder \"" + folder + "\": " + std::strerror(errno);
+    return "Cannot create the folder " + QuotedPath(folder) + ": " + std::strerror(errno);
 }
 
 std::string EmptyProjectFolder(const std::string& folder) {
@@ -370,9 +370,10 @@ std::string EmptyProjectFolder(const std::string& folder) {
         std::error_code typeError;
         if (!it->is_directory(typeError) || it->is_symlink(typeError)) files.push_back(it->path());
     }
-    if (ec) return "Cannot list the folder \"" + folder + "\": " + ec.message();
+    if (ec) return "Cannot list the folder " + QuotedPath(folder) + ": " + ec.message();
     for (const fs::path& file : files) {
-        if (::unlink(file.c_str()) != 0) return "Cannot delete \"" + file.string() + "\": " + std::strerror(errno);
+        if (::unlink(file.c_str()) != 0)
+            return "Cannot delete " + QuotedPath(file.string()) + ": " + std::strerror(errno);
     }
     return {};
 }

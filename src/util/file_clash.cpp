@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "util/file_io.h"
+#include "util/message_text.h"
 
 namespace mirvak {
 
@@ -40,7 +41,7 @@ std::string QuotedNames(const std::vector<std::string>& names) {
     std::string text;
     for (size_t i = 0; i < shown; ++i) {
         if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-        text += "\"" + names[i] + "\"";
+        text += Quoted(names[i]);
     }
     if (shown < names.size()) {
         char count[24];

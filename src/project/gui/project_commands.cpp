@@ -97,10 +97,11 @@ void kvznewmenu_Click(frmmirvak& window) {
         why = EmptyProjectFolder(folder);
         break;
     case FolderState::NotAFolder:
-        why = "Cannot create the folder \"" + folder + "\": something of that name that is not a folder is there.";
+        why = "Cannot create the folder " + QuotedPath(folder) +
+              ": something of that name that is not a folder is there.";
         break;
     case FolderState::Unreadable:
-        why = "Cannot examine the folder \"" + folder + "\": " + examineError;
+        why = "Cannot examine the folder " + QuotedPath(folder) + ": " + examineError;
         break;
     }
     if (!why.empty()) {
