@@ -27,12 +27,9 @@ constexpr const char* kOpenTitle = "open .KVZ";
 constexpr const char* kSaveTitle = "save .KVZ";
 constexpr const char* kMergeTitle = "import .KVZ";
 
+// The file dialog of open and of the merge.
 ui::FileDialogOptions ProjectFileDialog() {
-    ui::FileDialogOptions options;
-    options.Title = "open .KVZ file";
-    options.Filter = "KVZ file (*.kvz)|*.kvz";
-    options.DefaultExt = "*.kvz";
-    return options;
+    return ImportFileDialog("open .KVZ file", "KVZ file (*.kvz)|*.kvz", "*.kvz");
 }
 
 std::string Caption(const std::string& fileTitle) { return "Mirvak v1.1 <" + fileTitle + ">"; }
