@@ -185,28 +185,27 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 namespace {
 
-// Stages a copy of every bitmap of fromFolder beside its namesake in
-// toFolder; none when both are one folder, never a file onto itself.
 // Stages the copies of the other folder's bitmaps (none when it is the
-// project folder). A copy that would replace a bitmap of the project folder
-// that a texture of the model uses with other bytes is named in clashes:
-// the model's textures would show the other project's pictures once the
-// project is opened again, and in every export. A bitmap holding the same
-// bytes copies as any other.
+// project folder, never a file onto itself). A copy that would replace a
+// bitmap of the project folder that a texture of the model uses with
+// another picture is named in clashes: the model's textures would show the
+// other project's pictures once the project is opened again, and in every
+// export. A bitmap holding the same picture copies as any other.
 std::string StageProjectBitmaps(const std::string& fromFolder, const std::string& toFolder,
                                 const std::vector<Texture>& modelTextures, StagedFiles& files,
                                 std::vector<std::string>& names, std::vector<std::string>& clashes) {
     if (SameFile(fromFolder, toFolder)) return {};
-    std::unordered_set<std::string> used;
-    for (const Texture& texture : modelTextures) used.insert(texture.FileName);
+    const RecordedBitmaps recorded(modelTextures, toFolder);
     for (const std::string& name : ListBitmapFiles(fromFolder)) {
         const std::string from = InFolder(fromFolder, name);
         const std::string to = InFolder(toFolder, name);
         if (SameFile(from, to)) continue;
+        // Once the merge is refused, only the other clashes are looked for.
+        if (!clashes.empty() && !recorded.Names(name)) continue;
         std::string why;
         const auto bytes = ReadBitmapFileToCopy(from, &why);
         if (!bytes) return why;
-        if (used.count(name) && CompareFileWith(to, *bytes) == FileComparison::Different) {
+        if (recorded.WouldReplace(name, *bytes)) {
             clashes.push_back(name);
             continue;
         }

@@ -342,6 +342,56 @@ TEST_F(MergeBitmaps, ABitmapTheModelUsesIsNotReplacedByAnother) {
     EXPECT_EQ(ReadText(mine + "/B.BMP"), ReadText(other + "/B.BMP"));
 }
 
+// A bitmap is compared as the copy takes it, as far as its header declares:
+// the same bitmap followed by a few bytes after its last row (as some tools
+// write it), in either folder or both, is no clash; another picture, or one
+// cut short, is.
+TEST_F(MergeBitmaps, TheSameBitmapWithBytesAfterItsRowsIsNoClash) {
+    // 4 pixels wide: rows that need no padding, so the header declares
+    // exactly where the last one ends.
+    const std::vector<uint8_t> bitmap = EncodeTextureBitmap(4, 2, {}, {1, 1, 2, 3, 4, 5, 6, 7});
+    const auto write = [](const std::string& folderPath, std::vector<uint8_t> bytes, size_t tail) {
+        bytes.resize(bytes.size() + tail, 0);
+        ASSERT_EQ(WriteFileAtomically(folderPath, "a.bmp", bytes), "");
+    };
+    std::vector<uint8_t> cut = bitmap;
+    cut.pop_back();
+    const std::string clash = "Cannot merge \"" + other + "/other.kvz\": the bitmap \"a.bmp\" of its folder";
+    const struct {
+        const char* what;
+        size_t otherTail;
+        std::vector<uint8_t> mine;
+        size_t mineTail;
+        bool clashes;
+    } cases[] = {
+        {"2 bytes after the rows in both", 2, bitmap, 2, false},
+        {"2 bytes after the rows in the project folder's", 0, bitmap, 2, false},
+        {"another picture with the same tail", 2, EncodeTextureBitmap(4, 2, {}, {9, 1, 2, 3, 4, 5, 6, 7}), 2, true},
+        {"the project folder's cut short", 0, cut, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(other, bitmap, c.otherTail);
+        write(mine, c.mine, c.mineTail);
+        std::vector<Texture> textures(1);
+        textures[0].FileName = "a.bmp";
+        textures[0].Picture = ReadTextureBitmap(mine + "/a.bmp").bitmap;
+        const std::vector<Texture> recordsBefore = textures;
+        const auto before = FolderSnapshot(folder);
+        const std::string why = Merge(other + "/other.kvz", textures);
+        if (c.clashes) {
+            EXPECT_TRUE(why.starts_with(clash)) << why;
+            EXPECT_EQ(FolderSnapshot(folder), before);
+            EXPECT_TRUE(textures == recordsBefore);
+        } else {
+            EXPECT_EQ(why, "");
+            EXPECT_EQ(ReadText(mine + "/a.bmp"), std::string(bitmap.begin(), bitmap.end()));
+            ASSERT_TRUE(textures[0].Picture);
+            EXPECT_EQ(textures[0].Picture->Pixels, (std::vector<uint8_t>{1, 1, 2, 3, 4, 5, 6, 7}));
+        }
+    }
+}
+
 // What open and merge accept, the program can save and export.
 TEST_F(MergeBitmaps, OpenedAndMergedProjectsSaveAndExport) {
     WriteText(mine + "/mine.kvz", SampleText());
@@ -431,9 +481,11 @@ TEST_F(MergeBitmaps, RefusesABitmapDeclaringMoreThanATextureBitmapCanHold) {
          [](const std::string& path) { file_test::WriteAroundAHole(path, "not a bitmap", kBitmapMaxFileBytes, {}); },
          "it is 1074790412 bytes long, more than the 1074790400 bytes such a file may be."},
     };
+    // The record names c.bmp, which the other folder lacks: no clash stops
+    // the merge first (after one, the bitmaps no record names are not read).
     std::vector<Texture> textures(1);
-    textures[0].FileName = "a.bmp";
-    textures[0].Picture = ReadTextureBitmap(mine + "/a.bmp").bitmap;
+    textures[0].FileName = "c.bmp";
+    textures[0].Picture = ReadTextureBitmap(mine + "/c.bmp").bitmap;
     const std::vector<Texture> recordsBefore = textures;
     const auto before = FolderSnapshot(mine);
     for (const Case& c : cases) {
@@ -447,6 +499,14 @@ TEST_F(MergeBitmaps, RefusesABitmapDeclaringMoreThanATextureBitmapCanHold) {
         EXPECT_EQ(why, prefix + named + c.refusal);
         EXPECT_TRUE(FolderSnapshot(mine) == before);
         EXPECT_TRUE(textures == recordsBefore);
+        // Once a record's a.bmp, which the project folder holds with
+        // another picture, refuses the merge, the bitmaps after it that no
+        // record names are not read: the clash is the refusal.
+        std::vector<Texture> clashing = textures;
+        clashing[0].FileName = "a.bmp";
+        const std::string clash = Merge(other + "/other.kvz", clashing);
+        EXPECT_TRUE(clash.starts_with("Cannot merge \"" + other + "/other.kvz\": the bitmap \"a.bmp\"")) << clash;
+        EXPECT_TRUE(FolderSnapshot(mine) == before);
         fs::remove(path);
     }
 }
