@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "model/bitmap_file.h"
@@ -186,16 +187,22 @@ bool SameFile(const std::string& a, const std::string& b) {
 namespace {
 
 // Stages the copies of the other folder's bitmaps (none when it is the
-// project folder, never a file onto itself). A copy that would replace a
-// bitmap of the project folder that a texture of the model uses with
-// another picture is named in clashes: the model's textures would show the
-// other project's pictures once the project is opened again, and in every
-// export. A bitmap holding the same picture copies as any other.
+// project folder, never a file onto itself), in the order of their names,
+// each with the picture the model's records that name it show once it is in
+// place: the merged project's own where it names the file, else the copy's
+// decoded where a record of the model names it (null where none does, or the
+// file is no bitmap that can be read). A copy that would replace a bitmap of
+// the project folder that a texture of the model uses with another picture
+// is named in clashes: the model's textures would show the other project's
+// pictures once the project is opened again, and in every export. A bitmap
+// holding the same picture copies as any other.
 std::string StageProjectBitmaps(const std::string& fromFolder, const std::string& toFolder,
-                                const std::vector<Texture>& modelTextures, StagedFiles& files,
-                                std::vector<std::string>& names, std::vector<std::string>& clashes) {
+                                const std::vector<Texture>& modelTextures, const std::vector<Texture>& mergedTextures,
+                                PreparedMerge& merge, std::vector<std::string>& clashes) {
     if (SameFile(fromFolder, toFolder)) return {};
     const RecordedBitmaps recorded(modelTextures, toFolder);
+    std::unordered_map<std::string, std::shared_ptr<const Bitmap>> merged;
+    for (const Texture& texture : mergedTextures) merged.emplace(texture.FileName, texture.Picture);
     for (const std::string& name : ListBitmapFiles(fromFolder)) {
         const std::string from = InFolder(fromFolder, name);
         const std::string to = InFolder(toFolder, name);
@@ -210,9 +217,15 @@ std::string StageProjectBitmaps(const std::string& fromFolder, const std::string
             continue;
         }
         if (!clashes.empty()) continue;  // the merge is refused: nothing more to stage
-        why = files.Add(name, *bytes);
+        std::shared_ptr<const Bitmap> picture;
+        if (const auto found = merged.find(name); found != merged.end())
+            picture = found->second;
+        else if (recorded.Names(name))
+            picture = DecodeTextureBitmap(*bytes).bitmap;
+        why = merge.Bitmaps.Add(name, *bytes);
         if (!why.empty()) return why;
-        names.push_back(name);
+        merge.BitmapNames.push_back(name);
+        merge.Pictures.push_back(std::move(picture));
     }
     return {};
 }
@@ -245,7 +258,7 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
         try {
             merge.Bitmaps = StagedFiles(projectFolder);
             std::vector<std::string> clashes;
-            why = StageProjectBitmaps(otherFolder, projectFolder, modelTextures, merge.Bitmaps, merge.BitmapNames,
+            why = StageProjectBitmaps(otherFolder, projectFolder, modelTextures, merge.Project.Content.Textures, merge,
                                       clashes);
             if (!why.empty())
                 why = CannotCopy(otherFolder, why);
@@ -260,23 +273,15 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
     return why;
 }
 
-std::string CommitMerge(PreparedMerge& merge, const std::string& projectFolder, std::vector<Texture>& textures) {
+std::string CommitMerge(PreparedMerge& merge, std::vector<Texture>& textures) {
     const FilesWritten written = merge.Bitmaps.Commit();
-    std::map<std::string, std::shared_ptr<const Bitmap>> pictures;
-    for (size_t i = 0; i < written.Count; ++i) pictures.emplace(merge.BitmapNames[i], nullptr);
-    // A merged texture's picture was read from the file just copied.
-    for (const Texture& texture : merge.Project.Content.Textures) {
-        const auto found = pictures.find(texture.FileName);
-        if (found != pictures.end()) found->second = texture.Picture;
-    }
-    for (auto& [name, picture] : pictures) {
-        const bool named = std::any_of(textures.begin(), textures.end(),
-                                       [&name = name](const Texture& t) { return t.FileName == name; });
-        if (!picture && named) picture = ReadTextureBitmap(InFolder(projectFolder, name)).bitmap;
-    }
+    // Nothing here takes memory: the pictures are ready, and the names sorted.
+    const auto first = merge.BitmapNames.begin();
+    const auto end = first + static_cast<std::ptrdiff_t>(written.Count);
     for (Texture& texture : textures) {
-        const auto found = pictures.find(texture.FileName);
-        if (found != pictures.end()) texture.Picture = found->second;
+        const auto found = std::lower_bound(first, end, texture.FileName);
+        if (found != end && *found == texture.FileName)
+            texture.Picture = merge.Pictures[static_cast<size_t>(found - first)];
     }
     if (written.Count == merge.BitmapNames.size()) return {};
     return CannotCopy(merge.OtherFolder, written.Error);

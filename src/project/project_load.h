@@ -7,7 +7,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "model/project_files.h"
 #include "model/staged_model.h"
@@ -74,7 +76,12 @@ struct PreparedMerge {
     std::string OtherFolder;
     StagedProject Project;
     StagedFiles Bitmaps;
-    std::vector<std::string> BitmapNames;  // the file names staged, in order
+    std::vector<std::string> BitmapNames;  // the file names staged, in order, sorted
+    // The picture of each, for the model's records that name it: the merged
+    // project's where it names the file, else the copy's where a record of
+    // the model names it (null where none does, or it is no bitmap that can
+    // be read).
+    std::vector<std::shared_ptr<const Bitmap>> Pictures;
 };
 
 // Reads the project file at path, numbering its records on from start;
@@ -89,10 +96,11 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
 
 // Puts the staged bitmaps in place, replacing files of their names, and
 // gives every texture record in textures that names a replaced file the new
-// picture (none when the file is no bitmap that can be read). Returns an
-// empty string, or the message when a file could not be put in place (the
-// files before it stay replaced, and their records show them).
-std::string CommitMerge(PreparedMerge& merge, const std::string& projectFolder, std::vector<Texture>& textures);
+// picture (none when the file is no bitmap that can be read); takes no
+// memory besides. Returns an empty string, or the message when a file could
+// not be put in place (the files before it stay replaced, and their records
+// show them).
+std::string CommitMerge(PreparedMerge& merge, std::vector<Texture>& textures);
 
 // The refusal of a new project's name, or an empty string when the name is
 // one folder name: not made of dots alone, without "\", "/", ":" and control

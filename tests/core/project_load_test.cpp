@@ -257,7 +257,7 @@ protected:
     std::string Merge(const std::string& path, std::vector<Texture>& textures) {
         PreparedMerge merge;
         std::string why = PrepareMerge(path, {}, mine, textures, merge);
-        if (why.empty()) why = CommitMerge(merge, mine, textures);
+        if (why.empty()) why = CommitMerge(merge, textures);
         return why;
     }
     std::string other, mine;
@@ -281,7 +281,7 @@ TEST_F(MergeBitmaps, CopiesEveryBitmapAndShowsItInEveryRecord) {
     EXPECT_EQ(merge.BitmapNames, (std::vector<std::string>{"B.BMP", "a.bmp"}));
     ASSERT_EQ(merge.Project.Content.Textures.size(), 1u);
     EXPECT_EQ(merge.Project.Content.Textures[0].Picture->Pixels, (std::vector<uint8_t>{1, 1, 2, 3}));
-    ASSERT_EQ(CommitMerge(merge, mine, textures), "");
+    ASSERT_EQ(CommitMerge(merge, textures), "");
 
     EXPECT_EQ(ReadText(mine + "/a.bmp"), ReadText(other + "/a.bmp"));
     EXPECT_EQ(ReadText(mine + "/B.BMP"), ReadText(other + "/B.BMP"));
@@ -407,7 +407,7 @@ TEST_F(MergeBitmaps, OpenedAndMergedProjectsSaveAndExport) {
 
     PreparedMerge merge;
     ASSERT_EQ(PrepareMerge(other + "/other.kvz", opened.Content.Counters, mine, state.Textures, merge), "");
-    ASSERT_EQ(CommitMerge(merge, mine, state.Textures), "");
+    ASSERT_EQ(CommitMerge(merge, state.Textures), "");
     ProjectContent& merged = merge.Project.Content;
     state.Meshes.insert(state.Meshes.end(), merged.Meshes.begin(), merged.Meshes.end());
     state.MeshNames.insert(state.MeshNames.end(), merged.MeshNames.begin(), merged.MeshNames.end());

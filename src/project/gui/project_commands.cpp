@@ -184,7 +184,7 @@ StagedImport StageMerge(frmmirvak& window, const std::string& path, const std::s
     const std::string projectFolder = state.ProjectFolder;
     PreparedMerge merge;
     std::string why = PrepareMerge(path, PickCounters::Of(state), projectFolder, state.Textures, merge);
-    if (why.empty()) why = CommitMerge(merge, projectFolder, state.Textures);
+    if (why.empty()) why = CommitMerge(merge, state.Textures);
     if (!why.empty()) return StagedImport::Refused(why);
     StagedImport staged;
     staged.Warning = BlankUnknownTextures(merge.Project.Content, state.Textures);
