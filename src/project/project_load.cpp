@@ -252,6 +252,7 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
                          const std::vector<Texture>& modelTextures, PreparedMerge& merge) {
     merge = PreparedMerge{};
     const std::string otherFolder = FolderOf(path);
+    merge.Path = path;
     merge.OtherFolder = otherFolder;
     std::string why = StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project);
     if (why.empty()) {
@@ -285,6 +286,22 @@ std::string CommitMerge(PreparedMerge& merge, std::vector<Texture>& textures) {
     }
     if (written.Count == merge.BitmapNames.size()) return {};
     return CannotCopy(merge.OtherFolder, written.Error);
+}
+
+std::string CommitPreparedMerge(PreparedMerge& merge, State& state, StagedModel& model, std::string& warning) {
+    try {
+        warning = BlankUnknownTextures(merge.Project.Content, state.Textures);
+        model = StagedModelOf(std::move(merge.Project.Content));
+        // Room first, so that once the bitmaps are in place nothing can fail.
+        ReserveForStagedModel(state, model);
+    } catch (const std::bad_alloc&) {
+        model = StagedModel{};
+        warning.clear();
+        const std::string path = merge.Path;
+        merge = PreparedMerge{};  // the staged copies removed
+        return "Cannot merge " + QuotedPath(path) + ": there is not enough memory to add its model.";
+    }
+    return CommitMerge(merge, state.Textures);
 }
 
 std::string CheckProjectName(const std::string& name) {

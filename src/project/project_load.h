@@ -73,6 +73,7 @@ bool SameFile(const std::string& a, const std::string& b);
 // project folder), and a copy of every bitmap of the other folder written
 // beside its namesake in the project folder.
 struct PreparedMerge {
+    std::string Path;  // the other project's file
     std::string OtherFolder;
     StagedProject Project;
     StagedFiles Bitmaps;
@@ -101,6 +102,17 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
 // not be put in place (the files before it stay replaced, and their records
 // show them).
 std::string CommitMerge(PreparedMerge& merge, std::vector<Texture>& textures);
+
+// The end of a merge that PrepareMerge prepared, as far as the append of its
+// model: the merged model's face texture slots that name no record become
+// "BLANK" (warning gets BlankUnknownTextures' message), room is made in
+// state's lists for its records (ReserveForStagedModel), and only then are
+// the bitmaps put in place and state's texture records shown them
+// (CommitMerge). The merged model goes to model, whose append
+// (AppendStagedModel) can then no longer fail. A want of memory before the
+// bitmaps are in place refuses the merge with no file and no record
+// changed. Returns an empty string, or the message.
+std::string CommitPreparedMerge(PreparedMerge& merge, State& state, StagedModel& model, std::string& warning);
 
 // The refusal of a new project's name, or an empty string when the name is
 // one folder name: not made of dots alone, without "\", "/", ":" and control

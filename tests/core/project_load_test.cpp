@@ -392,6 +392,49 @@ TEST_F(MergeBitmaps, TheSameBitmapWithBytesAfterItsRowsIsNoClash) {
     }
 }
 
+// The merge makes room in the model's lists for what it adds before it puts
+// the other folder's bitmaps in place: with no memory for that room (a
+// model of 200,000 meshes whose list must grow), it is refused, and no file
+// and no record changes. (In a process of its own, whose memory is
+// limited.)
+TEST_F(MergeBitmaps, NoRoomInTheModelsListsChangesNoFile) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program instead";
+    file_test::FreshProcessDeathTests fresh;
+    EXPECT_EXIT(
+        {
+            State state;
+            state.ProjectFolder = mine;
+            state.Meshes.resize(200000);
+            state.MeshNames.resize(200000);
+            state.Textures.resize(1);
+            state.Textures[0].FileName = "c.bmp";
+            state.Textures[0].Picture = ReadTextureBitmap(mine + "/c.bmp").bitmap;
+            const std::vector<Texture> recordsBefore = state.Textures;
+            const auto before = FolderSnapshot(folder);
+            PreparedMerge merge;
+            if (!PrepareMerge(other + "/other.kvz", {}, mine, state.Textures, merge).empty())
+                file_test::ExitTelling("not prepared");
+            if (!file_test::LimitMemoryTo(uint64_t{64} << 20)) file_test::ExitTelling("no limit");
+            std::string why;
+            {
+                file_test::MemoryTaken taken(1 << 20);
+                try {
+                    StagedModel model;
+                    std::string warning;
+                    why = CommitPreparedMerge(merge, state, model, warning);
+                } catch (const std::bad_alloc&) {
+                    why = "a want of memory left the merge";
+                }
+            }
+            file_test::ExitTelling(why + ", " + (FolderSnapshot(folder) == before ? "no file" : "files") +
+                                   " changed, " + std::to_string(state.Meshes.size()) + " meshes, " +
+                                   (state.Textures == recordsBefore ? "the records" : "records changed"));
+        },
+        ::testing::ExitedWithCode(0),
+        "Cannot merge \".*/other/other\.kvz\": there is not enough memory to add its model\., no file changed, "
+        "200000 meshes, the records");
+}
+
 // What open and merge accept, the program can save and export.
 TEST_F(MergeBitmaps, OpenedAndMergedProjectsSaveAndExport) {
     WriteText(mine + "/mine.kvz", SampleText());

@@ -181,14 +181,11 @@ namespace {
 
 StagedImport StageMerge(frmmirvak& window, const std::string& path, const std::string&) {
     State& state = window.state;
-    const std::string projectFolder = state.ProjectFolder;
     PreparedMerge merge;
-    std::string why = PrepareMerge(path, PickCounters::Of(state), projectFolder, state.Textures, merge);
-    if (why.empty()) why = CommitMerge(merge, state.Textures);
-    if (!why.empty()) return StagedImport::Refused(why);
+    std::string why = PrepareMerge(path, PickCounters::Of(state), state.ProjectFolder, state.Textures, merge);
     StagedImport staged;
-    staged.Warning = BlankUnknownTextures(merge.Project.Content, state.Textures);
-    staged.Model = StagedModelOf(std::move(merge.Project.Content));
+    if (why.empty()) why = CommitPreparedMerge(merge, state, staged.Model, staged.Warning);
+    if (!why.empty()) return StagedImport::Refused(why);
     return staged;
 }
 
