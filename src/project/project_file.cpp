@@ -297,6 +297,7 @@ public:
         : LineReader(text), counters_(counters), memoryRoom_(memoryRoom.value_or(UINT64_MAX)) {}
 
     bool Run(ProjectContent& content);
+    uint64_t Need() const { return need_; }
 
 private:
     bool Skip(const char* what) {
@@ -522,9 +523,10 @@ std::string WriteProjectFile(const State& state, const std::string& folder, cons
 }
 
 ProjectFileError ParseProjectFile(std::string_view text, PickCounters start, ProjectContent& content,
-                                  std::optional<uint64_t> memoryRoom) {
+                                  std::optional<uint64_t> memoryRoom, uint64_t* memoryNeed) {
     Parser parser(text, start, memoryRoom);
     parser.Run(content);
+    if (memoryNeed) *memoryNeed = parser.Need();
     return parser.error;
 }
 

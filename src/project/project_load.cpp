@@ -39,6 +39,24 @@ std::string_view AsText(const std::vector<uint8_t>& bytes) {
 constexpr const char* kCannotOpen = "Cannot open the project file";
 constexpr const char* kCannotConvert = "Cannot convert the older project file";
 
+// What decoding the textures' bitmaps takes, told by their headers alone
+// (ReadBitmapSize, the first 26 bytes of each file, each file once): every
+// picture, and the bytes the largest one's decode reads. A file whose
+// header cannot be read counts nothing; its decode says why.
+int64_t PictureBytesOf(const std::vector<Texture>& textures, const BitmapLocator& locate) {
+    std::unordered_set<std::string> seen;
+    int64_t pictures = 0, largestRead = 0;
+    for (const Texture& texture : textures) {
+        if (!seen.insert(texture.FileName).second) continue;
+        const auto size = ReadBitmapSize(locate(texture.FileName));
+        if (!size) continue;
+        const int64_t width = size->first, height = size->second;
+        pictures += int64_t{sizeof(Bitmap)} + 64 + width * height;
+        largestRead = std::max(largestRead, kBitmapPixelOffset + ((width + 3) & ~int64_t{3}) * height);
+    }
+    return pictures + largestRead;
+}
+
 // StageProjectFile, leaving a failure to allocate to its caller.
 std::string StageProjectFileOrThrow(const std::string& path, PickCounters start, const BitmapLocator& locate,
                                     StagedProject& staged) {
@@ -59,11 +77,17 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
             staged.Converted = true;
         }
         const std::string_view current = staged.Converted ? std::string_view(converted.Text) : text;
-        ProjectFileError error = ParseProjectFile(current, start, staged.Content, AvailableMemory());
+        const std::optional<uint64_t> room = AvailableMemory();
+        uint64_t need = 0;
+        ProjectFileError error = ParseProjectFile(current, start, staged.Content, room, &need);
         if (error.Failed()) {
             if (staged.Converted) error.Line = SourceLine(converted, error.Line);
             return DescribeProjectError(kCannotOpen, path, error);
         }
+        // The records with the pictures they will show, before any is decoded.
+        need += StagedModelBytes({.PictureBytes = PictureBytesOf(staged.Content.Textures, locate)});
+        why = MemoryShortfall(need, room, false);
+        if (!why.empty()) return DescribeProjectError(kCannotOpen, path, {0, why});
     }
 
     // Every bitmap, before anything of the program changes.
@@ -95,7 +119,9 @@ std::string StageProjectFile(const std::string& path, PickCounters start, const 
                              StagedProject& staged) {
     staged = StagedProject{};
     try {
-        return StageProjectFileOrThrow(path, start, locate, staged);
+        std::string why = StageProjectFileOrThrow(path, start, locate, staged);
+        if (!why.empty()) staged = StagedProject{};
+        return why;
     } catch (const std::bad_alloc&) {
         staged = StagedProject{};
         return DescribeProjectError(kCannotOpen, path, {0, "there is not enough memory to read it"});

@@ -221,6 +221,53 @@ TEST_F(ProjectLoad, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
     EXPECT_EQ(FolderSnapshot(folder), before);
 }
 
+// The textures' pictures count too: their sizes are read from the bitmaps'
+// headers (the first 26 bytes of each file, a file named twice once)
+// before any is decoded, and a project whose pictures need more memory than
+// the process can get is refused naming both, for open and merge alike,
+// before a picture is read; nothing of the project folder changes. Here
+// three bitmaps of 2048 x 2048 pixels, 4 MiB each.
+TEST_F(ProjectLoad, PicturesLargerThanTheMemoryAreRefusedBeforeTheyAreDecoded) {
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    const std::string other = folder + "/other";
+    fs::create_directory(other);
+    auto lines = Lines(SampleText());
+    lines[2] = " 4 ";
+    lines[38] = lines[50] = "big0.bmp";
+    lines.insert(lines.end(), {"big1.bmp", " 0 ", " 0 ", "big2.bmp", " 0 ", " 0 ", "big0.bmp", " 0 ", " 0 "});
+    const std::string path = other + "/big.kvz";
+    WriteText(path, JoinCrlf(lines));
+    const std::vector<uint8_t> header = EncodeTextureBitmap(2048, 2048, {}, {});
+    for (const char* name : {"big0.bmp", "big1.bmp", "big2.bmp"})
+        file_test::WriteAroundAHole(other + "/" + name,
+                                    std::string_view(reinterpret_cast<const char*>(header.data()), header.size()),
+                                    uint64_t{2048} * 2048, {});
+    const std::string mine = folder + "/mine";
+    fs::create_directory(mine);
+    const auto before = FolderSnapshot(folder);
+    {
+        ScopedAvailableMemory room(8 * kMiB);
+        const uint64_t read = BytesReadFromFiles();
+        StagedProject staged;
+        const std::string why = StageProjectFile(path, {}, InFolder(other), staged);
+        EXPECT_TRUE(why.starts_with("Cannot open the project file \"" + path + "\": it needs about ") &&
+                    why.ends_with(" MB of memory, and 8 MB are available."))
+            << why;
+        EXPECT_LT(BytesReadFromFiles() - read, kMiB);
+        EXPECT_TRUE(staged.Content.Textures.empty());
+        PreparedMerge merge;
+        EXPECT_EQ(PrepareMerge(path, {}, mine, {}, merge), why);
+        EXPECT_EQ(FolderSnapshot(folder), before);
+    }
+    ScopedAvailableMemory room(64 * kMiB);
+    StagedProject staged;
+    ASSERT_EQ(StageProjectFile(path, {}, InFolder(other), staged), "");
+    ASSERT_EQ(staged.Content.Textures.size(), 4u);
+    ASSERT_TRUE(staged.Content.Textures[2].Picture);
+    EXPECT_EQ(staged.Content.Textures[2].Picture->Width, 2048);
+    EXPECT_EQ(staged.Content.Textures[3].Picture, staged.Content.Textures[0].Picture);
+}
+
 TEST_F(ProjectLoad, UnreadableFileIsReported) {
     StagedProject staged;
     const std::string why = StageProjectFile(folder + "/none.kvz", {}, InFolder(folder), staged);
