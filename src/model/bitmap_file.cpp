@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <utility>
 
 #include "model/value_text.h"
+#include "util/file_clash.h"
 #include "util/file_io.h"
+#include "util/message_text.h"
+#include "util/paths.h"
 
 namespace mirvak {
 
@@ -163,10 +167,21 @@ std::optional<std::vector<uint8_t>> ReadBitmapFileToCopy(const std::string& path
         },
         error, kBitmapMaxFileBytes);
     if (bytes && !refusal.empty()) {
-        if (error) *error = "\"" + path + "\" is too large for a texture bitmap: " + refusal;
+        if (error) *error = QuotedPath(path) + " is too large for a texture bitmap: " + refusal;
         return std::nullopt;
     }
     return bytes;
+}
+
+RecordedBitmaps::RecordedBitmaps(const std::vector<Texture>& textures, std::string projectFolder)
+    : folder_(std::move(projectFolder)) {
+    for (const Texture& texture : textures) names_.insert(texture.FileName);
+}
+
+bool RecordedBitmaps::WouldReplace(const std::string& fileName, std::span<const uint8_t> bytes) const {
+    if (!Names(fileName)) return false;
+    const auto take = [](const std::string& path) { return ReadBitmapFileToCopy(path); };
+    return CompareFileWith(InFolder(folder_, fileName), bytes, take) == FileComparison::Different;
 }
 
 BitmapResult ReadTextureBitmap(const std::string& path) {

@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "model/bitmap.h"
+#include "model/records.h"
 
 namespace mirvak {
 
@@ -70,6 +73,28 @@ std::optional<std::vector<uint8_t>> ReadBitmapFileBytes(const std::string& path,
 // more than a texture bitmap can hold is refused, and so is a larger file:
 // nullopt, with the reason naming the file and the limit in *error.
 std::optional<std::vector<uint8_t>> ReadBitmapFileToCopy(const std::string& path, std::string* error = nullptr);
+
+// The bitmaps of the project folder that the model's texture records name,
+// which the merge and the OPT import may not replace with another picture.
+class RecordedBitmaps {
+public:
+    RecordedBitmaps(const std::vector<Texture>& textures, std::string projectFolder);
+
+    // Whether a record names the file.
+    bool Names(const std::string& fileName) const { return names_.count(fileName) > 0; }
+
+    // Whether writing bytes (a bitmap as a copy takes it) to the file of that
+    // name would put another picture in place of one a record names: a
+    // record names it, and what is there, taken as a copy takes it
+    // (ReadBitmapFileToCopy), holds other bytes or cannot be taken. A file
+    // that holds the same bitmap with other bytes after its last row is no
+    // clash; nothing at the name is none.
+    bool WouldReplace(const std::string& fileName, std::span<const uint8_t> bytes) const;
+
+private:
+    std::unordered_set<std::string> names_;
+    std::string folder_;
+};
 
 // Reads (ReadBitmapFileBytes) and decodes a file.
 BitmapResult ReadTextureBitmap(const std::string& path);

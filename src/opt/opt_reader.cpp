@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "model/bitmap_file.h"
 #include "model/lost_textures.h"
 #include "model/value_text.h"
 #include "opt/opt_format.h"
@@ -961,19 +962,17 @@ private:
 };
 
 // Why the import's bitmaps may not be written: the bitmaps it would write
-// over that a texture record of the model names, holding other bytes (two
-// OPT files of one title give their bitmaps the same names). A bitmap that
-// holds the same bytes is taken as it is: the same file imported twice.
+// over that a texture record of the model names, holding another picture
+// (two OPT files of one title give their bitmaps the same names). A bitmap
+// that holds the same one (the same bytes as far as its header declares) is
+// taken as it is: the same file imported twice.
 std::string BitmapClash(const State& state, const std::vector<OptImportTexture>& textures,
                         const std::vector<size_t>& written) {
-    std::unordered_set<std::string> recorded;
-    for (const Texture& texture : state.Textures) recorded.insert(texture.FileName);
+    const RecordedBitmaps recorded(state.Textures, state.ProjectFolder);
     std::vector<std::string> clashes;
     for (const size_t t : written) {
         const OptImportTexture& texture = textures[t];
-        if (recorded.count(texture.FileName) && CompareFileWith(InFolder(state.ProjectFolder, texture.FileName),
-                                                                texture.BitmapBytes) == FileComparison::Different)
-            clashes.push_back(texture.FileName);
+        if (recorded.WouldReplace(texture.FileName, texture.BitmapBytes)) clashes.push_back(texture.FileName);
     }
     if (clashes.empty()) return {};
     const bool one = clashes.size() == 1;

@@ -168,8 +168,7 @@ private:
     bool stopped_ = false;
 };
 
-template <class Lines>
-void WriteFace(Lines& w, const Face& face, int32_t number) {
+void WriteFace(Writer& w, const Face& face, int32_t number) {
     w.Tag("FACE", number);
     for (const FaceVertex& v : face.Vertices) w.List(v.Position);
     for (const FaceVertex& v : face.Vertices) w.List2(v.U, v.V);
@@ -180,8 +179,7 @@ void WriteFace(Lines& w, const Face& face, int32_t number) {
     for (const std::string& name : face.TextureNames) w.Text(name);
 }
 
-template <class Lines>
-void WriteMesh(Lines& w, const Mesh& mesh, const std::string& name) {
+void WriteMesh(Writer& w, const Mesh& mesh, const std::string& name) {
     w.Text(name);
     w.Number(mesh.LODCount());
     w.Number(mesh.HardpointCount());
@@ -299,6 +297,7 @@ public:
         : LineReader(text), counters_(counters), memoryRoom_(memoryRoom.value_or(UINT64_MAX)) {}
 
     bool Run(ProjectContent& content);
+    uint64_t Need() const { return need_; }
 
 private:
     bool Skip(const char* what) {
@@ -524,9 +523,10 @@ std::string WriteProjectFile(const State& state, const std::string& folder, cons
 }
 
 ProjectFileError ParseProjectFile(std::string_view text, PickCounters start, ProjectContent& content,
-                                  std::optional<uint64_t> memoryRoom) {
+                                  std::optional<uint64_t> memoryRoom, uint64_t* memoryNeed) {
     Parser parser(text, start, memoryRoom);
     parser.Run(content);
+    if (memoryNeed) *memoryNeed = parser.Need();
     return parser.error;
 }
 

@@ -64,9 +64,10 @@ std::string WriteProjectFile(const State& state, const std::string& folder, cons
 // unspecified and the error names the line. With a memory room (the bytes
 // the process can still get: AvailableMemory), the records are counted
 // before each list of them is made, and the file is refused, at no line,
-// once what it has given so far would need more.
+// once what it has given so far would need more. *memoryNeed, when given,
+// gets what the records counted take (StagedModelBytes).
 ProjectFileError ParseProjectFile(std::string_view text, PickCounters start, ProjectContent& content,
-                                  std::optional<uint64_t> memoryRoom = std::nullopt);
+                                  std::optional<uint64_t> memoryRoom = std::nullopt, uint64_t* memoryNeed = nullptr);
 
 // The first line of a text without its line end.
 std::string_view FirstLine(std::string_view text);

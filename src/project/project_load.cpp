@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "model/bitmap_file.h"
@@ -38,6 +39,24 @@ std::string_view AsText(const std::vector<uint8_t>& bytes) {
 constexpr const char* kCannotOpen = "Cannot open the project file";
 constexpr const char* kCannotConvert = "Cannot convert the older project file";
 
+// What decoding the textures' bitmaps takes, told by their headers alone
+// (ReadBitmapSize, the first 26 bytes of each file, each file once): every
+// picture, and the bytes the largest one's decode reads. A file whose
+// header cannot be read counts nothing; its decode says why.
+int64_t PictureBytesOf(const std::vector<Texture>& textures, const BitmapLocator& locate) {
+    std::unordered_set<std::string> seen;
+    int64_t pictures = 0, largestRead = 0;
+    for (const Texture& texture : textures) {
+        if (!seen.insert(texture.FileName).second) continue;
+        const auto size = ReadBitmapSize(locate(texture.FileName));
+        if (!size) continue;
+        const int64_t width = size->first, height = size->second;
+        pictures += int64_t{sizeof(Bitmap)} + 64 + width * height;
+        largestRead = std::max(largestRead, kBitmapPixelOffset + ((width + 3) & ~int64_t{3}) * height);
+    }
+    return pictures + largestRead;
+}
+
 // StageProjectFile, leaving a failure to allocate to its caller.
 std::string StageProjectFileOrThrow(const std::string& path, PickCounters start, const BitmapLocator& locate,
                                     StagedProject& staged) {
@@ -58,11 +77,17 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
             staged.Converted = true;
         }
         const std::string_view current = staged.Converted ? std::string_view(converted.Text) : text;
-        ProjectFileError error = ParseProjectFile(current, start, staged.Content, AvailableMemory());
+        const std::optional<uint64_t> room = AvailableMemory();
+        uint64_t need = 0;
+        ProjectFileError error = ParseProjectFile(current, start, staged.Content, room, &need);
         if (error.Failed()) {
             if (staged.Converted) error.Line = SourceLine(converted, error.Line);
             return DescribeProjectError(kCannotOpen, path, error);
         }
+        // The records with the pictures they will show, before any is decoded.
+        need += StagedModelBytes({.PictureBytes = PictureBytesOf(staged.Content.Textures, locate)});
+        why = MemoryShortfall(need, room, false);
+        if (!why.empty()) return DescribeProjectError(kCannotOpen, path, {0, why});
     }
 
     // Every bitmap, before anything of the program changes.
@@ -94,7 +119,9 @@ std::string StageProjectFile(const std::string& path, PickCounters start, const 
                              StagedProject& staged) {
     staged = StagedProject{};
     try {
-        return StageProjectFileOrThrow(path, start, locate, staged);
+        std::string why = StageProjectFileOrThrow(path, start, locate, staged);
+        if (!why.empty()) staged = StagedProject{};
+        return why;
     } catch (const std::bad_alloc&) {
         staged = StagedProject{};
         return DescribeProjectError(kCannotOpen, path, {0, "there is not enough memory to read it"});
@@ -150,9 +177,9 @@ std::string WriteConvertedFile(const std::string& path, const StagedProject& sta
     if (why.empty()) return {};
     const std::string version(kProjectVersion);
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0)
-        return "The project file " + QuotedPath(path) + " has an older layout and needs converting to version " + version +
-               " before it can be read, but its folder \"" + folder +
-               "\" is read-only, so the converted file cannot be written there.  Copy the project to a folder you can "
+        return "The project file " + QuotedPath(path) + " has an older layout and needs converting to version " +
+               version + " before it can be read, but its folder " + QuotedPath(folder) +
+               " is read-only, so the converted file cannot be written there.  Copy the project to a folder you can "
                "write to, or make this one writable, and try again.";
     return "Cannot rewrite the older project file " + QuotedPath(path) + " as version " + version + ": " + why + ".";
 }
@@ -185,35 +212,46 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 namespace {
 
-// Stages a copy of every bitmap of fromFolder beside its namesake in
-// toFolder; none when both are one folder, never a file onto itself.
 // Stages the copies of the other folder's bitmaps (none when it is the
-// project folder). A copy that would replace a bitmap of the project folder
-// that a texture of the model uses with other bytes is named in clashes:
-// the model's textures would show the other project's pictures once the
-// project is opened again, and in every export. A bitmap holding the same
-// bytes copies as any other.
+// project folder, never a file onto itself), in the order of their names,
+// each with the picture the model's records that name it show once it is in
+// place: the merged project's own where it names the file, else the copy's
+// decoded where a record of the model names it (null where none does, or the
+// file is no bitmap that can be read). A copy that would replace a bitmap of
+// the project folder that a texture of the model uses with another picture
+// is named in clashes: the model's textures would show the other project's
+// pictures once the project is opened again, and in every export. A bitmap
+// holding the same picture copies as any other.
 std::string StageProjectBitmaps(const std::string& fromFolder, const std::string& toFolder,
-                                const std::vector<Texture>& modelTextures, StagedFiles& files,
-                                std::vector<std::string>& names, std::vector<std::string>& clashes) {
+                                const std::vector<Texture>& modelTextures, const std::vector<Texture>& mergedTextures,
+                                PreparedMerge& merge, std::vector<std::string>& clashes) {
     if (SameFile(fromFolder, toFolder)) return {};
-    std::unordered_set<std::string> used;
-    for (const Texture& texture : modelTextures) used.insert(texture.FileName);
+    const RecordedBitmaps recorded(modelTextures, toFolder);
+    std::unordered_map<std::string, std::shared_ptr<const Bitmap>> merged;
+    for (const Texture& texture : mergedTextures) merged.emplace(texture.FileName, texture.Picture);
     for (const std::string& name : ListBitmapFiles(fromFolder)) {
         const std::string from = InFolder(fromFolder, name);
         const std::string to = InFolder(toFolder, name);
         if (SameFile(from, to)) continue;
+        // Once the merge is refused, only the other clashes are looked for.
+        if (!clashes.empty() && !recorded.Names(name)) continue;
         std::string why;
         const auto bytes = ReadBitmapFileToCopy(from, &why);
         if (!bytes) return why;
-        if (used.count(name) && CompareFileWith(to, *bytes) == FileComparison::Different) {
+        if (recorded.WouldReplace(name, *bytes)) {
             clashes.push_back(name);
             continue;
         }
         if (!clashes.empty()) continue;  // the merge is refused: nothing more to stage
-        why = files.Add(name, *bytes);
+        std::shared_ptr<const Bitmap> picture;
+        if (const auto found = merged.find(name); found != merged.end())
+            picture = found->second;
+        else if (recorded.Names(name))
+            picture = DecodeTextureBitmap(*bytes).bitmap;
+        why = merge.Bitmaps.Add(name, *bytes);
         if (!why.empty()) return why;
-        names.push_back(name);
+        merge.BitmapNames.push_back(name);
+        merge.Pictures.push_back(std::move(picture));
     }
     return {};
 }
@@ -231,7 +269,7 @@ std::string BitmapClash(const std::string& path, const std::vector<std::string>&
 }
 
 std::string CannotCopy(const std::string& otherFolder, const std::string& why) {
-    return "Cannot copy the bitmaps of \"" + otherFolder + "\" into the project folder: " + why + ".";
+    return "Cannot copy the bitmaps of " + QuotedPath(otherFolder) + " into the project folder: " + why + ".";
 }
 
 }  // namespace
@@ -240,13 +278,14 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
                          const std::vector<Texture>& modelTextures, PreparedMerge& merge) {
     merge = PreparedMerge{};
     const std::string otherFolder = FolderOf(path);
+    merge.Path = path;
     merge.OtherFolder = otherFolder;
     std::string why = StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project);
     if (why.empty()) {
         try {
             merge.Bitmaps = StagedFiles(projectFolder);
             std::vector<std::string> clashes;
-            why = StageProjectBitmaps(otherFolder, projectFolder, modelTextures, merge.Bitmaps, merge.BitmapNames,
+            why = StageProjectBitmaps(otherFolder, projectFolder, modelTextures, merge.Project.Content.Textures, merge,
                                       clashes);
             if (!why.empty())
                 why = CannotCopy(otherFolder, why);
@@ -261,26 +300,34 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
     return why;
 }
 
-std::string CommitMerge(PreparedMerge& merge, const std::string& projectFolder, std::vector<Texture>& textures) {
+std::string CommitMerge(PreparedMerge& merge, std::vector<Texture>& textures) {
     const FilesWritten written = merge.Bitmaps.Commit();
-    std::map<std::string, std::shared_ptr<const Bitmap>> pictures;
-    for (size_t i = 0; i < written.Count; ++i) pictures.emplace(merge.BitmapNames[i], nullptr);
-    // A merged texture's picture was read from the file just copied.
-    for (const Texture& texture : merge.Project.Content.Textures) {
-        const auto found = pictures.find(texture.FileName);
-        if (found != pictures.end()) found->second = texture.Picture;
-    }
-    for (auto& [name, picture] : pictures) {
-        const bool named = std::any_of(textures.begin(), textures.end(),
-                                       [&name = name](const Texture& t) { return t.FileName == name; });
-        if (!picture && named) picture = ReadTextureBitmap(InFolder(projectFolder, name)).bitmap;
-    }
+    // Nothing here takes memory: the pictures are ready, and the names sorted.
+    const auto first = merge.BitmapNames.begin();
+    const auto end = first + static_cast<std::ptrdiff_t>(written.Count);
     for (Texture& texture : textures) {
-        const auto found = pictures.find(texture.FileName);
-        if (found != pictures.end()) texture.Picture = found->second;
+        const auto found = std::lower_bound(first, end, texture.FileName);
+        if (found != end && *found == texture.FileName)
+            texture.Picture = merge.Pictures[static_cast<size_t>(found - first)];
     }
     if (written.Count == merge.BitmapNames.size()) return {};
     return CannotCopy(merge.OtherFolder, written.Error);
+}
+
+std::string CommitPreparedMerge(PreparedMerge& merge, State& state, StagedModel& model, std::string& warning) {
+    try {
+        warning = BlankUnknownTextures(merge.Project.Content, state.Textures);
+        model = StagedModelOf(std::move(merge.Project.Content));
+        // Room first, so that once the bitmaps are in place nothing can fail.
+        ReserveForStagedModel(state, model);
+    } catch (const std::bad_alloc&) {
+        model = StagedModel{};
+        warning.clear();
+        const std::string path = merge.Path;
+        merge = PreparedMerge{};  // the staged copies removed
+        return "Cannot merge " + QuotedPath(path) + ": there is not enough memory to add its model.";
+    }
+    return CommitMerge(merge, state.Textures);
 }
 
 std::string CheckProjectName(const std::string& name) {
@@ -359,7 +406,7 @@ FolderState ProjectFolderState(const std::string& folder, std::string* reason) {
 
 std::string CreateProjectFolder(const std::string& folder) {
     if (::mkdir(folder.c_str(), 0777) == 0) return {};
-    return "Cannot create the folder \"" + folder + "\": " + std::strerror(errno);
+    return "Cannot create the folder " + QuotedPath(folder) + ": " + std::strerror(errno);
 }
 
 std::string EmptyProjectFolder(const std::string& folder) {
@@ -370,9 +417,10 @@ std::string EmptyProjectFolder(const std::string& folder) {
         std::error_code typeError;
         if (!it->is_directory(typeError) || it->is_symlink(typeError)) files.push_back(it->path());
     }
-    if (ec) return "Cannot list the folder \"" + folder + "\": " + ec.message();
+    if (ec) return "Cannot list the folder " + QuotedPath(folder) + ": " + ec.message();
     for (const fs::path& file : files) {
-        if (::unlink(file.c_str()) != 0) return "Cannot delete \"" + file.string() + "\": " + std::strerror(errno);
+        if (::unlink(file.c_str()) != 0)
+            return "Cannot delete " + QuotedPath(file.string()) + ": " + std::strerror(errno);
     }
     return {};
 }

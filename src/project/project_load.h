@@ -7,7 +7,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "model/project_files.h"
 #include "model/staged_model.h"
@@ -27,8 +29,11 @@ using BitmapLocator = std::function<std::string(const std::string& fileName)>;
 
 // Reads the project file at path into staged, numbering its records on from
 // start, and loads each texture's bitmap from locate(FileName) (a file named
-// twice is read once). Returns an empty string, or a message that names the
-// file and the line.
+// twice is read once). What the records and the pictures will take is
+// counted before they are made (the pictures from the bitmaps' headers), and
+// a project that needs more memory than the process can get is refused.
+// Returns an empty string, or a message that names the file and the line
+// (staged is then empty).
 std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
                              StagedProject& staged);
 
@@ -71,10 +76,16 @@ bool SameFile(const std::string& a, const std::string& b);
 // project folder), and a copy of every bitmap of the other folder written
 // beside its namesake in the project folder.
 struct PreparedMerge {
+    std::string Path;  // the other project's file
     std::string OtherFolder;
     StagedProject Project;
     StagedFiles Bitmaps;
-    std::vector<std::string> BitmapNames;  // the file names staged, in order
+    std::vector<std::string> BitmapNames;  // the file names staged, in order, sorted
+    // The picture of each, for the model's records that name it: the merged
+    // project's where it names the file, else the copy's where a record of
+    // the model names it (null where none does, or it is no bitmap that can
+    // be read).
+    std::vector<std::shared_ptr<const Bitmap>> Pictures;
 };
 
 // Reads the project file at path, numbering its records on from start;
@@ -89,10 +100,22 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
 
 // Puts the staged bitmaps in place, replacing files of their names, and
 // gives every texture record in textures that names a replaced file the new
-// picture (none when the file is no bitmap that can be read). Returns an
-// empty string, or the message when a file could not be put in place (the
-// files before it stay replaced, and their records show them).
-std::string CommitMerge(PreparedMerge& merge, const std::string& projectFolder, std::vector<Texture>& textures);
+// picture (none when the file is no bitmap that can be read); takes no
+// memory besides. Returns an empty string, or the message when a file could
+// not be put in place (the files before it stay replaced, and their records
+// show them).
+std::string CommitMerge(PreparedMerge& merge, std::vector<Texture>& textures);
+
+// The end of a merge that PrepareMerge prepared, as far as the append of its
+// model: the merged model's face texture slots that name no record become
+// "BLANK" (warning gets BlankUnknownTextures' message), room is made in
+// state's lists for its records (ReserveForStagedModel), and only then are
+// the bitmaps put in place and state's texture records shown them
+// (CommitMerge). The merged model goes to model, whose append
+// (AppendStagedModel) can then no longer fail. A want of memory before the
+// bitmaps are in place refuses the merge with no file and no record
+// changed. Returns an empty string, or the message.
+std::string CommitPreparedMerge(PreparedMerge& merge, State& state, StagedModel& model, std::string& warning);
 
 // The refusal of a new project's name, or an empty string when the name is
 // one folder name: not made of dots alone, without "\", "/", ":" and control

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <charconv>
 
-#include "util/file_io.h"
+#include "util/message_text.h"
 
 namespace mirvak {
 
@@ -25,11 +25,11 @@ std::optional<int64_t> PlainFileSize(const std::string& path) {
 
 }  // namespace
 
-FileComparison CompareFileWith(const std::string& path, std::span<const uint8_t> bytes) {
+FileComparison CompareFileWith(const std::string& path, std::span<const uint8_t> bytes, const FileTaking& take) {
     const std::optional<int64_t> size = PlainFileSize(path);
     if (!size) return FileComparison::Missing;
-    if (*size != static_cast<int64_t>(bytes.size())) return FileComparison::Different;
-    const auto held = ReadFileBytes(path, nullptr, bytes.size());
+    if (*size < static_cast<int64_t>(bytes.size())) return FileComparison::Different;
+    const auto held = take(path);
     if (!held || !std::equal(held->begin(), held->end(), bytes.begin(), bytes.end())) return FileComparison::Different;
     return FileComparison::Same;
 }
@@ -40,7 +40,7 @@ std::string QuotedNames(const std::vector<std::string>& names) {
     std::string text;
     for (size_t i = 0; i < shown; ++i) {
         if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-        text += "\"" + names[i] + "\"";
+        text += Quoted(names[i]);
     }
     if (shown < names.size()) {
         char count[24];

@@ -15,6 +15,7 @@
 #include <set>
 #include <utility>
 
+#include "util/memory_room.h"
 #include "util/message_text.h"
 #include "util/paths.h"
 
@@ -294,6 +295,11 @@ std::optional<std::vector<uint8_t>> ReadFileAsDeclared(const std::string& path, 
             return fail("Cannot read " + QuotedPath(path) + ": its first bytes declare " + ByteCount(taking) +
                         ", more than the " + ByteCount(maxBytes) + " such a file may be");
         }
+        // Under a memory limit the system ends the process rather than fail
+        // the allocation: a large read asks first.
+        if (taking > kMemoryReserve)
+            if (std::string shortfall = MemoryShortfall(taking); !shortfall.empty())
+                return fail("Cannot read " + QuotedPath(path) + ": " + shortfall);
         const size_t head = data.size();
         data.resize(static_cast<size_t>(taking));
         if (std::string why = ReadOn(file.fd, data, head, path); !why.empty()) return fail(std::move(why));

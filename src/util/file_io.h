@@ -55,7 +55,11 @@ inline constexpr uint64_t kReadFileMaxBytes = uint64_t{1} << 31;
 // - The read stops at the size the file had when it was opened: a file that
 //   grows meanwhile gives what it held then.
 // - A file larger than maxBytes is refused, and so is one there is not
-//   enough memory for; no allocation failure leaves this function.
+//   enough memory for; no allocation failure leaves this function. A read
+//   of more than kMemoryReserve bytes asks AvailableMemory first
+//   (util/memory_room.h) and is refused with what it needs and what is
+//   available: under a memory limit the system ends the process instead of
+//   failing the allocation.
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::string* error = nullptr,
                                                   uint64_t maxBytes = kReadFileMaxBytes);
 

@@ -1,9 +1,13 @@
 #include "util/message_text.h"
 
+#include <cstddef>
+
 namespace mirvak {
 
 namespace {
 
+// A path longer than this shows shortened in a message.
+constexpr size_t kLongestPathInMessage = 160;
 constexpr size_t kPathHead = 60;
 constexpr size_t kPathTail = kLongestPathInMessage - kPathHead - 3;
 constexpr size_t kLongestTextInMessage = 60;
@@ -12,8 +16,10 @@ bool InLetter(std::string_view text, size_t at) {
     return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
 }
 
-}  // namespace
-
+// Where a cut at byte `at` of text falls between letters: at, or the start
+// of the UTF-8 letter that byte belongs to, moving back (ForwardFrom: on to
+// the next letter's start) over at most the three bytes a letter has after
+// its first.
 size_t LetterStartBackFrom(std::string_view text, size_t at) {
     for (int back = 0; back < 3 && at > 0 && InLetter(text, at); ++back) --at;
     return at;
@@ -23,6 +29,8 @@ size_t LetterStartForwardFrom(std::string_view text, size_t at) {
     for (int on = 0; on < 3 && InLetter(text, at); ++on) ++at;
     return at;
 }
+
+}  // namespace
 
 std::string QuotedPath(std::string_view path) {
     std::string out = "\"";

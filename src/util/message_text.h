@@ -2,25 +2,14 @@
 // so that the message stays readable, cut only between UTF-8 letters.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace mirvak {
 
-// A path longer than this shows shortened in a message.
-inline constexpr size_t kLongestPathInMessage = 160;
-
-// Where a cut at byte `at` of text falls between letters: at, or the start
-// of the UTF-8 letter that byte belongs to, moving back (ForwardFrom: on to
-// the next letter's start) over at most the three bytes a letter has after
-// its first.
-size_t LetterStartBackFrom(std::string_view text, size_t at);
-size_t LetterStartForwardFrom(std::string_view text, size_t at);
-
-// The path in double quotes. One longer than kLongestPathInMessage bytes
-// keeps its first 60 bytes and its last 97, which hold the file name, with
-// "..." for what lies between.
+// The path in double quotes. One longer than 160 bytes keeps its first 60
+// bytes and its last 97, which hold the file name, with "..." for what lies
+// between.
 std::string QuotedPath(std::string_view path);
 
 // A text from a file (a line, a word, a name) in double quotes. One longer

@@ -19,8 +19,10 @@
 
 #include "core/file_test_util.h"
 #include "core/project_test_util.h"
+#include "model/bitmap_file.h"
 #include "model_generator.h"
 #include "util/file_io.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 namespace {
@@ -410,6 +412,46 @@ TEST_F(FileRead, RefusesAFileLargerThanItsLimit) {
         EXPECT_EQ(bytes.has_value(), c.refusal.empty());
         EXPECT_EQ(why, c.refusal);
     }
+}
+
+// A read of more than the memory reserve asks first whether the process can
+// get that memory, and is refused naming what it needs and what is there,
+// before the memory is taken (under a memory limit the system would end the
+// process instead); a smaller read does not ask. A bitmap read as far as
+// its header declares asks for what it declares.
+TEST_F(FileRead, ALargeReadAsksForItsMemoryFirst) {
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    const std::string ten = Put("ten", "0123456789");
+    const std::string big = Sparse("big.kvz", kMemoryReserve + 1);
+    std::vector<uint8_t> header = EncodeTextureBitmap(8192, 8192, {}, {});
+    const std::string bitmap = folder + "/big.bmp";
+    file_test::WriteAroundAHole(bitmap, std::string_view(reinterpret_cast<const char*>(header.data()), header.size()),
+                                uint64_t{8192} * 8192, {});
+    const struct {
+        std::string path;
+        uint64_t room;
+        std::string refusal;  // empty: read
+    } cases[] = {
+        {ten, 0, ""},
+        {big, kMemoryReserve, "Cannot read \"" + big + "\": it needs about 65 MB of memory, and 64 MB are available"},
+        {big, kMemoryReserve + 1, ""},
+        {bitmap, 10 * kMiB, "Cannot read \"" + bitmap + "\": it needs about 65 MB of memory, and 10 MB are available"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.room));
+        ScopedAvailableMemory room(c.room);
+        std::string why;
+        const uint64_t before = BytesReadFromFiles();
+        const bool read =
+            c.path == bitmap ? ReadBitmapFileBytes(c.path, &why).has_value() : ReadFileBytes(c.path, &why).has_value();
+        EXPECT_EQ(read, c.refusal.empty());
+        EXPECT_EQ(why, c.refusal);
+        if (!read) EXPECT_LT(BytesReadFromFiles() - before, kMiB);
+    }
+    // The texture's read says it too.
+    ScopedAvailableMemory room(10 * kMiB);
+    EXPECT_EQ(ReadTextureBitmap(bitmap).error,
+              "Cannot read \"" + bitmap + "\": it needs about 65 MB of memory, and 10 MB are available");
 }
 
 // A file that yields more than it held when it was opened is read to that

@@ -4,8 +4,14 @@
 // start.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "model/bitmap_file.h"
+#include "model_generator.h"
+#include "project/project_load.h"
+#include "util/file_clash.h"
 #include "util/file_io.h"
 #include "util/message_text.h"
 
@@ -78,6 +84,35 @@ TEST(QuotedPath, FileMessagesShowAVeryLongPathShortened) {
     EXPECT_EQ(why, "Cannot open " + shown + ": No such file or directory");
     EXPECT_EQ(WriteFileAtomically(folder, "ship.kvz", "x"),
               "Cannot create a file beside " + shown + ": No such file or directory");
+    // A new project's folder work says it so too.
+    const std::string shownFolder = "\"/nonexistent/" + std::string(47, 'f') + "..." + std::string(97, 'f') + "\"";
+    EXPECT_EQ(CreateProjectFolder(folder), "Cannot create the folder " + shownFolder + ": No such file or directory");
+}
+
+// A bitmap that declares more than a texture bitmap holds, in a folder of a
+// long name: its refusal names it shortened too.
+TEST(QuotedPath, ABitmapRefusalShowsAVeryLongPathShortened) {
+    const std::string top = MakeTempFolder("mirvak_quoted_");
+    ASSERT_FALSE(top.empty());
+    const std::string folder = top + "/" + std::string(200, 'g');
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    std::vector<uint8_t> wide = EncodeTextureBitmap(2, 2, {}, {0, 1, 2, 3});
+    wide[18] = 0x40;  // 40000 (0x9C40) pixels wide
+    wide[19] = 0x9C;
+    ASSERT_EQ(WriteFileAtomically(folder, "wide.bmp", wide), "");
+    std::string why;
+    EXPECT_FALSE(ReadBitmapFileToCopy(folder + "/wide.bmp", &why));
+    EXPECT_EQ(why, QuotedPath(folder + "/wide.bmp") +
+                       " is too large for a texture bitmap: its header declares 40000 x 2 pixels, more than the 32768 "
+                       "x 32768 a texture bitmap can hold");
+    EXPECT_NE(why.find("...g"), std::string::npos) << why;
+    std::filesystem::remove_all(top);
+}
+
+// Names from files in a message each keep their start.
+TEST(QuotedText, NamesInAMessageEachKeepTheirStart) {
+    const std::string longName = std::string(70, 'n') + ".bmp";
+    EXPECT_EQ(QuotedNames({"a.bmp", longName}), "\"a.bmp\" and \"" + std::string(60, 'n') + "...\"");
 }
 
 }  // namespace

@@ -862,6 +862,27 @@ TEST(OptImport, AnotherFileOfTheSameTitleKeepsTheBitmapsTheModelUses) {
     }
 }
 
+// A bitmap of the model's that holds the import's picture with a few bytes
+// after its last row (as another tool may have written it) holds the same
+// picture: the same file imported again is no clash.
+TEST(OptImport, ABitmapWithBytesAfterItsRowsHoldsTheSamePicture) {
+    SmallFile f;
+    ImportProject p;
+    OptImportResult first = StageOptImport(p.state, f.bytes, "small.opt");
+    AppendAsImported(p.state, first);
+    ASSERT_EQ(p.state.TextureCount(), 4);
+    const std::string path = p.folder + "/small_TEX00002.BMP";
+    std::optional<std::vector<uint8_t>> bitmap = ReadFileBytes(path);
+    ASSERT_TRUE(bitmap);
+    std::vector<uint8_t> tailed = *bitmap;
+    tailed.insert(tailed.end(), {0, 0});
+    ASSERT_EQ(WriteFileAtomically(p.folder, "small_TEX00002.BMP", tailed), "");
+    OptImportResult again = StageOptImport(p.state, f.bytes, "small.opt");
+    EXPECT_EQ(OptImportMessage(again, "small.opt"), "");
+    EXPECT_TRUE(again.Imported);
+    EXPECT_EQ(ReadFileBytes(path), bitmap);
+}
+
 // The model a file would bring is counted before it is read (faces,
 // meshes, textures with their pixels): a file whose model needs more memory
 // than the process can get is refused, naming both, and no bitmap is

@@ -221,6 +221,53 @@ TEST_F(ProjectLoad, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
     EXPECT_EQ(FolderSnapshot(folder), before);
 }
 
+// The textures' pictures count too: their sizes are read from the bitmaps'
+// headers (the first 26 bytes of each file, a file named twice once)
+// before any is decoded, and a project whose pictures need more memory than
+// the process can get is refused naming both, for open and merge alike,
+// before a picture is read; nothing of the project folder changes. Here
+// three bitmaps of 2048 x 2048 pixels, 4 MiB each.
+TEST_F(ProjectLoad, PicturesLargerThanTheMemoryAreRefusedBeforeTheyAreDecoded) {
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    const std::string other = folder + "/other";
+    fs::create_directory(other);
+    auto lines = Lines(SampleText());
+    lines[2] = " 4 ";
+    lines[38] = lines[50] = "big0.bmp";
+    lines.insert(lines.end(), {"big1.bmp", " 0 ", " 0 ", "big2.bmp", " 0 ", " 0 ", "big0.bmp", " 0 ", " 0 "});
+    const std::string path = other + "/big.kvz";
+    WriteText(path, JoinCrlf(lines));
+    const std::vector<uint8_t> header = EncodeTextureBitmap(2048, 2048, {}, {});
+    for (const char* name : {"big0.bmp", "big1.bmp", "big2.bmp"})
+        file_test::WriteAroundAHole(other + "/" + name,
+                                    std::string_view(reinterpret_cast<const char*>(header.data()), header.size()),
+                                    uint64_t{2048} * 2048, {});
+    const std::string mine = folder + "/mine";
+    fs::create_directory(mine);
+    const auto before = FolderSnapshot(folder);
+    {
+        ScopedAvailableMemory room(8 * kMiB);
+        const uint64_t read = BytesReadFromFiles();
+        StagedProject staged;
+        const std::string why = StageProjectFile(path, {}, InFolder(other), staged);
+        EXPECT_TRUE(why.starts_with("Cannot open the project file \"" + path + "\": it needs about ") &&
+                    why.ends_with(" MB of memory, and 8 MB are available."))
+            << why;
+        EXPECT_LT(BytesReadFromFiles() - read, kMiB);
+        EXPECT_TRUE(staged.Content.Textures.empty());
+        PreparedMerge merge;
+        EXPECT_EQ(PrepareMerge(path, {}, mine, {}, merge), why);
+        EXPECT_EQ(FolderSnapshot(folder), before);
+    }
+    ScopedAvailableMemory room(64 * kMiB);
+    StagedProject staged;
+    ASSERT_EQ(StageProjectFile(path, {}, InFolder(other), staged), "");
+    ASSERT_EQ(staged.Content.Textures.size(), 4u);
+    ASSERT_TRUE(staged.Content.Textures[2].Picture);
+    EXPECT_EQ(staged.Content.Textures[2].Picture->Width, 2048);
+    EXPECT_EQ(staged.Content.Textures[3].Picture, staged.Content.Textures[0].Picture);
+}
+
 TEST_F(ProjectLoad, UnreadableFileIsReported) {
     StagedProject staged;
     const std::string why = StageProjectFile(folder + "/none.kvz", {}, InFolder(folder), staged);
@@ -257,7 +304,7 @@ protected:
     std::string Merge(const std::string& path, std::vector<Texture>& textures) {
         PreparedMerge merge;
         std::string why = PrepareMerge(path, {}, mine, textures, merge);
-        if (why.empty()) why = CommitMerge(merge, mine, textures);
+        if (why.empty()) why = CommitMerge(merge, textures);
         return why;
     }
     std::string other, mine;
@@ -281,7 +328,7 @@ TEST_F(MergeBitmaps, CopiesEveryBitmapAndShowsItInEveryRecord) {
     EXPECT_EQ(merge.BitmapNames, (std::vector<std::string>{"B.BMP", "a.bmp"}));
     ASSERT_EQ(merge.Project.Content.Textures.size(), 1u);
     EXPECT_EQ(merge.Project.Content.Textures[0].Picture->Pixels, (std::vector<uint8_t>{1, 1, 2, 3}));
-    ASSERT_EQ(CommitMerge(merge, mine, textures), "");
+    ASSERT_EQ(CommitMerge(merge, textures), "");
 
     EXPECT_EQ(ReadText(mine + "/a.bmp"), ReadText(other + "/a.bmp"));
     EXPECT_EQ(ReadText(mine + "/B.BMP"), ReadText(other + "/B.BMP"));
@@ -342,6 +389,99 @@ TEST_F(MergeBitmaps, ABitmapTheModelUsesIsNotReplacedByAnother) {
     EXPECT_EQ(ReadText(mine + "/B.BMP"), ReadText(other + "/B.BMP"));
 }
 
+// A bitmap is compared as the copy takes it, as far as its header declares:
+// the same bitmap followed by a few bytes after its last row (as some tools
+// write it), in either folder or both, is no clash; another picture, or one
+// cut short, is.
+TEST_F(MergeBitmaps, TheSameBitmapWithBytesAfterItsRowsIsNoClash) {
+    // 4 pixels wide: rows that need no padding, so the header declares
+    // exactly where the last one ends.
+    const std::vector<uint8_t> bitmap = EncodeTextureBitmap(4, 2, {}, {1, 1, 2, 3, 4, 5, 6, 7});
+    const auto write = [](const std::string& folderPath, std::vector<uint8_t> bytes, size_t tail) {
+        bytes.resize(bytes.size() + tail, 0);
+        ASSERT_EQ(WriteFileAtomically(folderPath, "a.bmp", bytes), "");
+    };
+    std::vector<uint8_t> cut = bitmap;
+    cut.pop_back();
+    const std::string clash = "Cannot merge \"" + other + "/other.kvz\": the bitmap \"a.bmp\" of its folder";
+    const struct {
+        const char* what;
+        size_t otherTail;
+        std::vector<uint8_t> mine;
+        size_t mineTail;
+        bool clashes;
+    } cases[] = {
+        {"2 bytes after the rows in both", 2, bitmap, 2, false},
+        {"2 bytes after the rows in the project folder's", 0, bitmap, 2, false},
+        {"another picture with the same tail", 2, EncodeTextureBitmap(4, 2, {}, {9, 1, 2, 3, 4, 5, 6, 7}), 2, true},
+        {"the project folder's cut short", 0, cut, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(other, bitmap, c.otherTail);
+        write(mine, c.mine, c.mineTail);
+        std::vector<Texture> textures(1);
+        textures[0].FileName = "a.bmp";
+        textures[0].Picture = ReadTextureBitmap(mine + "/a.bmp").bitmap;
+        const std::vector<Texture> recordsBefore = textures;
+        const auto before = FolderSnapshot(folder);
+        const std::string why = Merge(other + "/other.kvz", textures);
+        if (c.clashes) {
+            EXPECT_TRUE(why.starts_with(clash)) << why;
+            EXPECT_EQ(FolderSnapshot(folder), before);
+            EXPECT_TRUE(textures == recordsBefore);
+        } else {
+            EXPECT_EQ(why, "");
+            EXPECT_EQ(ReadText(mine + "/a.bmp"), std::string(bitmap.begin(), bitmap.end()));
+            ASSERT_TRUE(textures[0].Picture);
+            EXPECT_EQ(textures[0].Picture->Pixels, (std::vector<uint8_t>{1, 1, 2, 3, 4, 5, 6, 7}));
+        }
+    }
+}
+
+// The merge makes room in the model's lists for what it adds before it puts
+// the other folder's bitmaps in place: with no memory for that room (a
+// model of 200,000 meshes whose list must grow), it is refused, and no file
+// and no record changes. (In a process of its own, whose memory is
+// limited.)
+TEST_F(MergeBitmaps, NoRoomInTheModelsListsChangesNoFile) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program instead";
+    file_test::FreshProcessDeathTests fresh;
+    EXPECT_EXIT(
+        {
+            State state;
+            state.ProjectFolder = mine;
+            state.Meshes.resize(200000);
+            state.MeshNames.resize(200000);
+            state.Textures.resize(1);
+            state.Textures[0].FileName = "c.bmp";
+            state.Textures[0].Picture = ReadTextureBitmap(mine + "/c.bmp").bitmap;
+            const std::vector<Texture> recordsBefore = state.Textures;
+            const auto before = FolderSnapshot(folder);
+            PreparedMerge merge;
+            if (!PrepareMerge(other + "/other.kvz", {}, mine, state.Textures, merge).empty())
+                file_test::ExitTelling("not prepared");
+            if (!file_test::LimitMemoryTo(uint64_t{64} << 20)) file_test::ExitTelling("no limit");
+            std::string why;
+            {
+                file_test::MemoryTaken taken(1 << 20);
+                try {
+                    StagedModel model;
+                    std::string warning;
+                    why = CommitPreparedMerge(merge, state, model, warning);
+                } catch (const std::bad_alloc&) {
+                    why = "a want of memory left the merge";
+                }
+            }
+            file_test::ExitTelling(why + ", " + (FolderSnapshot(folder) == before ? "no file" : "files") +
+                                   " changed, " + std::to_string(state.Meshes.size()) + " meshes, " +
+                                   (state.Textures == recordsBefore ? "the records" : "records changed"));
+        },
+        ::testing::ExitedWithCode(0),
+        "Cannot merge \".*/other/other\.kvz\": there is not enough memory to add its model\., no file changed, "
+        "200000 meshes, the records");
+}
+
 // What open and merge accept, the program can save and export.
 TEST_F(MergeBitmaps, OpenedAndMergedProjectsSaveAndExport) {
     WriteText(mine + "/mine.kvz", SampleText());
@@ -357,7 +497,7 @@ TEST_F(MergeBitmaps, OpenedAndMergedProjectsSaveAndExport) {
 
     PreparedMerge merge;
     ASSERT_EQ(PrepareMerge(other + "/other.kvz", opened.Content.Counters, mine, state.Textures, merge), "");
-    ASSERT_EQ(CommitMerge(merge, mine, state.Textures), "");
+    ASSERT_EQ(CommitMerge(merge, state.Textures), "");
     ProjectContent& merged = merge.Project.Content;
     state.Meshes.insert(state.Meshes.end(), merged.Meshes.begin(), merged.Meshes.end());
     state.MeshNames.insert(state.MeshNames.end(), merged.MeshNames.begin(), merged.MeshNames.end());
@@ -431,9 +571,11 @@ TEST_F(MergeBitmaps, RefusesABitmapDeclaringMoreThanATextureBitmapCanHold) {
          [](const std::string& path) { file_test::WriteAroundAHole(path, "not a bitmap", kBitmapMaxFileBytes, {}); },
          "it is 1074790412 bytes long, more than the 1074790400 bytes such a file may be."},
     };
+    // The record names c.bmp, which the other folder lacks: no clash stops
+    // the merge first (after one, the bitmaps no record names are not read).
     std::vector<Texture> textures(1);
-    textures[0].FileName = "a.bmp";
-    textures[0].Picture = ReadTextureBitmap(mine + "/a.bmp").bitmap;
+    textures[0].FileName = "c.bmp";
+    textures[0].Picture = ReadTextureBitmap(mine + "/c.bmp").bitmap;
     const std::vector<Texture> recordsBefore = textures;
     const auto before = FolderSnapshot(mine);
     for (const Case& c : cases) {
@@ -447,6 +589,14 @@ TEST_F(MergeBitmaps, RefusesABitmapDeclaringMoreThanATextureBitmapCanHold) {
         EXPECT_EQ(why, prefix + named + c.refusal);
         EXPECT_TRUE(FolderSnapshot(mine) == before);
         EXPECT_TRUE(textures == recordsBefore);
+        // Once a record's a.bmp, which the project folder holds with
+        // another picture, refuses the merge, the bitmaps after it that no
+        // record names are not read: the clash is the refusal.
+        std::vector<Texture> clashing = textures;
+        clashing[0].FileName = "a.bmp";
+        const std::string clash = Merge(other + "/other.kvz", clashing);
+        EXPECT_TRUE(clash.starts_with("Cannot merge \"" + other + "/other.kvz\": the bitmap \"a.bmp\"")) << clash;
+        EXPECT_TRUE(FolderSnapshot(mine) == before);
         fs::remove(path);
     }
 }

@@ -27,12 +27,9 @@ constexpr const char* kOpenTitle = "open .KVZ";
 constexpr const char* kSaveTitle = "save .KVZ";
 constexpr const char* kMergeTitle = "import .KVZ";
 
+// The file dialog of open and of the merge.
 ui::FileDialogOptions ProjectFileDialog() {
-    ui::FileDialogOptions options;
-    options.Title = "open .KVZ file";
-    options.Filter = "KVZ file (*.kvz)|*.kvz";
-    options.DefaultExt = "*.kvz";
-    return options;
+    return ImportFileDialog("open .KVZ file", "KVZ file (*.kvz)|*.kvz", "*.kvz");
 }
 
 std::string Caption(const std::string& fileTitle) { return "Mirvak v1.1 <" + fileTitle + ">"; }
@@ -97,10 +94,11 @@ void kvznewmenu_Click(frmmirvak& window) {
         why = EmptyProjectFolder(folder);
         break;
     case FolderState::NotAFolder:
-        why = "Cannot create the folder \"" + folder + "\": something of that name that is not a folder is there.";
+        why = "Cannot create the folder " + QuotedPath(folder) +
+              ": something of that name that is not a folder is there.";
         break;
     case FolderState::Unreadable:
-        why = "Cannot examine the folder \"" + folder + "\": " + examineError;
+        why = "Cannot examine the folder " + QuotedPath(folder) + ": " + examineError;
         break;
     }
     if (!why.empty()) {
@@ -183,14 +181,11 @@ namespace {
 
 StagedImport StageMerge(frmmirvak& window, const std::string& path, const std::string&) {
     State& state = window.state;
-    const std::string projectFolder = state.ProjectFolder;
     PreparedMerge merge;
-    std::string why = PrepareMerge(path, PickCounters::Of(state), projectFolder, state.Textures, merge);
-    if (why.empty()) why = CommitMerge(merge, projectFolder, state.Textures);
-    if (!why.empty()) return StagedImport::Refused(why);
+    std::string why = PrepareMerge(path, PickCounters::Of(state), state.ProjectFolder, state.Textures, merge);
     StagedImport staged;
-    staged.Warning = BlankUnknownTextures(merge.Project.Content, state.Textures);
-    staged.Model = StagedModelOf(std::move(merge.Project.Content));
+    if (why.empty()) why = CommitPreparedMerge(merge, state, staged.Model, staged.Warning);
+    if (!why.empty()) return StagedImport::Refused(why);
     return staged;
 }
 
