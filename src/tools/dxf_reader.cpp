@@ -105,8 +105,8 @@ class DxfReader {
 public:
     DxfReader(std::string_view text, StagedMeshImport& out, const MeshFileCounts* counts)
         : groups_(text), out_(out), counts_(counts) {}
-    DxfReader(std::string_view text, StagedMeshImport& unused, MeshFileCounts& counting)
-        : groups_(text), out_(unused), counting_(&counting) {}
+    DxfReader(std::string_view text, StagedMeshImport& unused, MeshFileCounts& counting, const MeshCountRoom& room)
+        : groups_(text), out_(unused), counting_(&counting), room_(&room) {}
 
     void Read() {
         FindEntities();
@@ -226,6 +226,9 @@ private:
             if (counting_) {
                 mesh = static_cast<int32_t>(counting_->FacesPerMesh.size());
                 counting_->FacesPerMesh.push_back(0);
+                // The count ends here (it passes over a refusal): the file
+                // is refused for memory.
+                if (room_->Exceeded(*counting_)) RefuseMeshFile(line, "too large");
             } else {
                 if (!AddImportMesh(out_, name, mesh)) RefuseMeshFile(line, std::string(kPickNamesRunOut));
                 if (counts_ && static_cast<size_t>(mesh) < counts_->FacesPerMesh.size())
@@ -243,6 +246,7 @@ private:
     StagedMeshImport& out_;
     const MeshFileCounts* counts_ = nullptr;
     MeshFileCounts* counting_ = nullptr;
+    const MeshCountRoom* room_ = nullptr;  // counting
     std::unordered_map<std::string, int32_t> meshOfLayer_;
     std::unordered_map<std::string, size_t> passedOver_;
     std::string lastLayer_;
@@ -260,11 +264,11 @@ MeshFileError ReadDxfFile(std::string_view text, PickCounters start, StagedMeshI
     });
 }
 
-MeshFileCounts CountDxfFile(std::string_view text) {
+MeshFileCounts CountDxfFile(std::string_view text, const MeshCountRoom& room) {
     MeshFileCounts counts;
     StagedMeshImport unused;
     // A file the read refuses is counted as far as it goes.
-    ReadMeshFile({}, unused, [&] { DxfReader(text, unused, counts).Read(); });
+    ReadMeshFile({}, unused, [&] { DxfReader(text, unused, counts, room).Read(); });
     return counts;
 }
 

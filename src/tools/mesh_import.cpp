@@ -50,6 +50,11 @@ uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces) {
            static_cast<uint64_t>(kVertexNormalsPerFace * (std::max<int64_t>(modelFaces, 0) + counts.Faces));
 }
 
+bool MeshCountRoom::Exceeded(MeshFileCounts& counts) const {
+    counts.TooLarge = Room && MeshImportBytes(counts, ModelFaces) > *Room;
+    return counts.TooLarge;
+}
+
 void RefuseMeshFile(int32_t line, std::string reason) { throw MeshFileError{line, std::move(reason)}; }
 
 bool AddImportMesh(StagedMeshImport& staged, std::string meshName, int32_t& whichMesh) {
@@ -113,11 +118,11 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
         const auto bytes = ReadFileBytes(path, &why);
         if (!bytes) return "Nothing was imported from \"" + fileTitle + "\". " + why + ".";
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        const MeshFileCounts counts = kind == MeshFileKind::Obj ? CountObjFile(text) : CountDxfFile(text);
-        int64_t modelFaces = 0;
+        MeshCountRoom room{AvailableMemory()};
         for (const Mesh& mesh : state.Meshes)
-            if (!mesh.LODs.empty()) modelFaces += mesh.LODs[0].FaceCount();
-        why = MemoryShortfall(MeshImportBytes(counts, modelFaces));
+            if (!mesh.LODs.empty()) room.ModelFaces += mesh.LODs[0].FaceCount();
+        const MeshFileCounts counts = kind == MeshFileKind::Obj ? CountObjFile(text, room) : CountDxfFile(text, room);
+        why = MemoryShortfall(MeshImportBytes(counts, room.ModelFaces), room.Room, counts.TooLarge);
         if (!why.empty()) return MeshImportRefusal(fileTitle, {0, why});
         const PickCounters start = PickCounters::Of(state);
         const MeshFileError error = kind == MeshFileKind::Obj

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,9 @@ struct MeshFileCounts {
     int64_t TexCoords = 0;
     int64_t Normals = 0;
     int64_t LargestPolygon = 0;  // corners of the largest face statement
+    // The count stopped part of the way (MeshCountRoom): what it counted
+    // already needs more memory than there is, and the rest is not counted.
+    bool TooLarge = false;
 };
 
 // The bytes importing a file of these counts takes: its staged meshes and
@@ -82,6 +86,21 @@ struct MeshFileCounts {
 // polygon beside them, and the work of the calculators the import ends
 // with over LOD 0 of the model's faces (modelFaces) and the new ones.
 uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces);
+
+// The memory a count may find its file needs. A count keeps an entry for
+// each mesh the file makes (a line each can make one), so it stops, with
+// its counts TooLarge, as soon as a new mesh makes what it has counted need
+// more than Room beside the model's faces (MeshImportBytes): a file of
+// nothing but mesh statements takes no more memory to count than its model
+// would be given. Room nullopt: the whole file is counted.
+struct MeshCountRoom {
+    std::optional<uint64_t> Room;
+    int64_t ModelFaces = 0;
+
+    // After a count added a mesh: whether the counts now need more than the
+    // room, marking them TooLarge.
+    bool Exceeded(MeshFileCounts& counts) const;
+};
 
 // Why a file is refused: the 1-based line it stopped at (0 when no line
 // applies) and the reason. An empty reason is success.
@@ -133,7 +152,8 @@ inline constexpr std::string_view kPickNamesRunOut = "the selection names have r
 // text, an OBJ of vertices alone, a DXF without 3DFACE entities) is refused,
 // staging nothing, not even default.bmp; so is a file whose model needs
 // more memory than the process can get (counted first: MeshFileCounts,
-// MemoryShortfall), before its model is built.
+// MemoryShortfall, "more than" what the count had found when it stopped
+// early), before its model is built.
 std::string StageMeshImport(const State& state, const std::string& path, const std::string& fileTitle,
                             MeshFileKind kind, StagedMeshImport& staged);
 

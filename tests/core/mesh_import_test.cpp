@@ -323,6 +323,106 @@ TEST(MeshImportStaging, UnderAnAddressSpaceLimitAHugeFileIsRefusedFirst) {
         "are available\\.");
 }
 
+// n meshes and nothing else: an OBJ of n "g" lines, or a DXF of n faces
+// each on a layer of its own (their corners left out: the count reads none).
+std::string ManyMeshes(MeshFileKind kind, int n) {
+    if (kind == MeshFileKind::Obj) {
+        std::string text;
+        for (int k = 0; k < n; ++k) text += "g\n";
+        return text;
+    }
+    std::string text = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int k = 0; k < n; ++k) text += "  0\n3DFACE\n  8\nL" + std::to_string(k) + "\n";
+    return text + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+MeshFileCounts CountMeshFile(MeshFileKind kind, std::string_view text, const MeshCountRoom& room) {
+    return kind == MeshFileKind::Obj ? CountObjFile(text, room) : CountDxfFile(text, room);
+}
+
+// A file of many meshes and nothing else (a line or two each) would take
+// several times its size to count, an entry per mesh: the count stops at
+// the first mesh that makes what it counted need more than the room, and
+// the file is refused for "more than" that. A room the whole file fits is
+// counted to its end, as without one.
+TEST(MeshImportStaging, AFileOfManyMeshesIsCountedOnlyAsFarAsTheMemoryGoes) {
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    constexpr uint64_t kRoom = 8 * kMiB;
+    constexpr int kMeshes = 200000;
+    for (const MeshFileKind kind : {MeshFileKind::Obj, MeshFileKind::Dxf}) {
+        SCOPED_TRACE(kind == MeshFileKind::Obj ? "OBJ" : "DXF");
+        const std::string text = ManyMeshes(kind, kMeshes);
+        ASSERT_LT(text.size(), kRoom);
+
+        MeshFileCounts counts = CountMeshFile(kind, text, {kRoom, 1000});
+        EXPECT_TRUE(counts.TooLarge);
+        const uint64_t need = MeshImportBytes(counts, 1000);
+        EXPECT_GT(need, kRoom);
+        // It stopped as soon as it was over: two meshes with their faces
+        // are more than it went over by.
+        EXPECT_LT(need - kRoom, MeshImportBytes(CountMeshFile(kind, ManyMeshes(kind, 2), {}), 0));
+        EXPECT_LT(counts.FacesPerMesh.size(), size_t{kMeshes / 10});
+
+        const MeshFileCounts whole = CountMeshFile(kind, text, {});
+        EXPECT_FALSE(whole.TooLarge);
+        EXPECT_EQ(whole.FacesPerMesh.size(), size_t{kMeshes});
+        const MeshFileCounts fitting = CountMeshFile(kind, text, {MeshImportBytes(whole, 0), 0});
+        EXPECT_FALSE(fitting.TooLarge);
+        EXPECT_EQ(fitting.FacesPerMesh, whole.FacesPerMesh);
+
+        ImportProject project;
+        project.state.Meshes.resize(1);
+        project.state.Meshes[0].LODs.resize(1);
+        project.state.Meshes[0].LODs[0].Faces.resize(1000);
+        project.state.MeshNames = {"MESH 1"};
+        ASSERT_EQ(WriteFileAtomically(project.root, "m.x", text), "");
+        ScopedAvailableMemory room(kRoom);
+        StagedMeshImport staged;
+        EXPECT_EQ(StageMeshImport(project.state, project.root + "/m.x", "m.x", kind, staged),
+                  "Nothing was imported from \"m.x\". It needs more than " + std::to_string(need / kMiB) +
+                      " MB of memory, and 8 MB are available.");
+        EXPECT_TRUE(staged.Meshes.empty());
+    }
+}
+
+// The same under a real limit of the address space, some 32 MiB above what
+// the process holds and the file: 16 MB of "g" lines took some 64 MB to
+// count whole (a DXF of 37 MB with a layer per face some 140 MB), and the
+// import ended for want of memory; the count stops within the room and the
+// file is refused for what its model needs.
+TEST(MeshImportStaging, UnderAnAddressSpaceLimitAFileOfManyMeshesIsRefusedForItsNeed) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes the address space";
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    const struct {
+        MeshFileKind kind;
+        int meshes;
+        uint64_t limit, room;
+        const char* message;
+    } cases[] = {
+        {MeshFileKind::Obj, 8000000, 48 * kMiB, 32 * kMiB,
+         "Nothing was imported from \"many\\.x\"\\. It needs more than 3[0-9] MB of memory, and 32 MB are "
+         "available\\."},
+        {MeshFileKind::Dxf, 1600000, 72 * kMiB, 40 * kMiB,
+         "Nothing was imported from \"many\\.x\"\\. It needs more than [34][0-9] MB of memory, and 40 MB are "
+         "available\\."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind == MeshFileKind::Obj ? "OBJ" : "DXF");
+        ImportProject project;
+        ASSERT_EQ(WriteFileAtomically(project.root, "many.x", ManyMeshes(c.kind, c.meshes)), "");
+        file_test::FreshProcessDeathTests fresh;
+        EXPECT_EXIT(
+            {
+                if (!file_test::LimitMemoryTo(c.limit)) file_test::ExitTelling("no limit");
+                ScopedAvailableMemory room(c.room);
+                StagedMeshImport staged;
+                file_test::ExitTelling(
+                    StageMeshImport(project.state, project.root + "/many.x", "many.x", c.kind, staged));
+            },
+            ::testing::ExitedWithCode(0), c.message);
+    }
+}
+
 // What the user is told after an import that went through: the polygons an
 // OBJ split as a fan, with their lines (ten at most), or the DXF's entities
 // passed over; nothing otherwise.
