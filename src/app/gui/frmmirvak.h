@@ -130,9 +130,9 @@ public:
     // The six tool windows in panel-toolbar order (propbar_index::Geometry to
     // EngineGlow).
     std::array<ToolWindowForm*, 6> ToolWindows() const;
-    // The four import items of the File menu, in menu order: enabled while a
-    // project is open.
-    std::array<QAction*, 4> ImportItems() const;
+    // The import items of the File menu, in menu order: enabled while a
+    // project is open. The items of the imports' rows (import_runner.cpp).
+    std::vector<QAction*> ImportItems() const;
 
     // Handlers.
     void Form_Load();
