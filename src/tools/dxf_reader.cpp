@@ -230,10 +230,7 @@ private:
                 // is refused for memory.
                 if (room_->Exceeded(*counting_)) RefuseMeshFile(line, "too large");
             } else {
-                if (!AddImportMesh(out_, name, mesh)) RefuseMeshFile(line, std::string(kPickNamesRunOut));
-                if (counts_ && static_cast<size_t>(mesh) < counts_->FacesPerMesh.size())
-                    out_.Meshes[static_cast<size_t>(mesh)].LODs[0].Faces.reserve(
-                        static_cast<size_t>(counts_->FacesPerMesh[static_cast<size_t>(mesh)]));
+                if (!AddImportMesh(out_, name, mesh, counts_)) RefuseMeshFile(line, std::string(kPickNamesRunOut));
             }
             found = meshOfLayer_.emplace(name, mesh).first;
         }

@@ -57,14 +57,16 @@ bool MeshCountRoom::Exceeded(MeshFileCounts& counts) const {
 
 void RefuseMeshFile(int32_t line, std::string reason) { throw MeshFileError{line, std::move(reason)}; }
 
-bool AddImportMesh(StagedMeshImport& staged, std::string meshName, int32_t& whichMesh) {
+bool AddImportMesh(StagedMeshImport& staged, std::string meshName, int32_t& whichMesh, const MeshFileCounts* counts) {
     MeshLOD lod;
     if (!NextName(staged.Counters.LOD, &lod.PickName)) return false;
     lod.LODDistance = kImportLodDistance;
+    const size_t at = staged.Meshes.size();
+    if (counts && at < counts->FacesPerMesh.size()) lod.Faces.reserve(static_cast<size_t>(counts->FacesPerMesh[at]));
     Mesh mesh;
     mesh.Visible = 1;
     mesh.LODs.push_back(std::move(lod));
-    whichMesh = static_cast<int32_t>(staged.Meshes.size());
+    whichMesh = static_cast<int32_t>(at);
     staged.Meshes.push_back(std::move(mesh));
     staged.MeshNames.push_back(std::move(meshName));
     return true;

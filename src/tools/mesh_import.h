@@ -129,9 +129,10 @@ MeshFileError ReadMeshFile(PickCounters start, StagedMeshImport& staged, Read&& 
 }
 
 // Appends a mesh: visible, one LOD with the next LOD pick name and distance
-// 1000, no faces; returns its index among the staged meshes. Fails (false)
-// only when the pick names have run out.
-bool AddImportMesh(StagedMeshImport& staged, std::string meshName, int32_t& whichMesh);
+// 1000, no faces, reserved to the faces counts gives its mesh (when there
+// are counts, and one for it); returns its index among the staged meshes.
+// Fails (false) only when the pick names have run out.
+bool AddImportMesh(StagedMeshImport& staged, std::string meshName, int32_t& whichMesh, const MeshFileCounts* counts);
 
 // Appends a face to LOD 0 of staged mesh whichMesh with the next face pick
 // name and the texture names default.bmp, BLANK, BLANK, BLANK; its corners

@@ -161,11 +161,8 @@ private:
     void NewMesh(int32_t line) {
         const int64_t row = int64_t{firstMesh_} + static_cast<int64_t>(out_.Meshes.size()) + 1;
         if (row > INT32_MAX) RefuseMeshFile(line, "the model cannot hold that many meshes");
-        if (!AddImportMesh(out_, "MESH " + FormatValue(static_cast<int32_t>(row)), mesh_))
+        if (!AddImportMesh(out_, "MESH " + FormatValue(static_cast<int32_t>(row)), mesh_, counts_))
             RefuseMeshFile(line, std::string(kPickNamesRunOut));
-        if (counts_ && static_cast<size_t>(mesh_) < counts_->FacesPerMesh.size())
-            out_.Meshes[static_cast<size_t>(mesh_)].LODs[0].Faces.reserve(
-                static_cast<size_t>(counts_->FacesPerMesh[static_cast<size_t>(mesh_)]));
     }
 
     // The list position an index text names: required (the vertex) or -1 for
