@@ -10,6 +10,7 @@
 #include "tools/obj_reader.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
+#include "util/message_text.h"
 
 namespace mirvak {
 
@@ -99,14 +100,8 @@ StagedModel ToStagedModel(StagedMeshImport&& staged) {
 }
 
 std::string MeshImportRefusal(const std::string& fileTitle, const MeshFileError& error) {
-    std::string text = "Nothing was imported from \"" + fileTitle + "\". ";
-    if (error.Line > 0) {
-        text += "Line " + FormatValue(error.Line) + ": " + error.Reason;
-    } else {
-        std::string reason = error.Reason;
-        if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 32);
-        text += reason;
-    }
+    std::string text = "Nothing was imported from " + QuotedPath(fileTitle) + ". ";
+    text += error.Line > 0 ? "Line " + FormatValue(error.Line) + ": " + error.Reason : SentenceStart(error.Reason);
     if (text.back() != '.') text += '.';
     return text;
 }
@@ -118,7 +113,7 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
         std::string why = MemoryShortfallToRead(path);
         if (!why.empty()) return MeshImportRefusal(fileTitle, {0, why});
         const auto bytes = ReadFileBytes(path, &why);
-        if (!bytes) return "Nothing was imported from \"" + fileTitle + "\". " + why + ".";
+        if (!bytes) return MeshImportRefusal(fileTitle, {0, why});
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         MeshCountRoom room{AvailableMemory()};
         for (const Mesh& mesh : state.Meshes)
@@ -136,19 +131,20 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
         }
         if (!HasFace(staged)) {
             // Nothing to bring in: no mesh, no default.bmp, no mark.
-            std::string text = "Nothing was imported from \"" + fileTitle + "\". No face could be read from it.";
-            if (const std::string passedOver = PassedOverMessage(staged); !passedOver.empty()) text += " " + passedOver;
+            std::string noFace = "No face could be read from it.";
+            if (const std::string passedOver = PassedOverMessage(staged); !passedOver.empty())
+                noFace += " " + passedOver;
             staged = StagedMeshImport{};
-            return text;
+            return MeshImportRefusal(fileTitle, {0, noFace});
         }
         why = StageDefaultTexture(state, staged.Textures);
         if (!why.empty()) {
             staged = StagedMeshImport{};
-            return "Nothing was imported from \"" + fileTitle + "\". " + why;
+            return MeshImportRefusal(fileTitle, {0, why});
         }
     } catch (const std::bad_alloc&) {
         staged = StagedMeshImport{};
-        return "Nothing was imported from \"" + fileTitle + "\". There is not enough memory to read it.";
+        return MeshImportRefusal(fileTitle, {0, "There is not enough memory to read it."});
     }
     return {};
 }

@@ -165,7 +165,9 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
 StagedModel ToStagedModel(StagedMeshImport&& staged);
 
 // "Nothing was imported from "title". Line n: reason." and the variant for
-// a reason without a line.
+// a reason without a line, its first letter a capital: every refusal of
+// StageMeshImport. The title quoted as every file message quotes a path
+// (QuotedPath); a period ends the reason unless it has one.
 std::string MeshImportRefusal(const std::string& fileTitle, const MeshFileError& error);
 
 // The one message after a DXF import that passed entities over, naming how

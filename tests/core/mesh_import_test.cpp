@@ -207,6 +207,44 @@ TEST(MeshImportStaging, ReadsTheFileAndTheDefaultTextureOrChangesNothing) {
     }
 }
 
+// Every refusal names the file as every file message does: a file name
+// longer than 160 bytes keeps its first 60 and its last 97, with "..."
+// between.
+TEST(MeshImportStaging, EveryRefusalShortensALongFileName) {
+    const std::string title = std::string(200, 'n') + ".obj";
+    const std::string named =
+        "Nothing was imported from \"" + std::string(60, 'n') + "..." + std::string(93, 'n') + ".obj\". ";
+    const struct {
+        const char* what;
+        const char* text;  // null: no file
+        bool withDefault;
+        uint64_t room;
+        const char* reason;  // how it starts
+    } cases[] = {
+        {"no file", nullptr, true, UINT64_MAX, "Cannot open"},
+        {"too large to read", "g\n", true, 1, "It needs about 1 MB"},
+        {"too large a model", "v 0 0 0\nf 1 1 1\n", true, 100, "It needs more than 0 MB"},
+        {"refused", "f 1 2 3\n", true, UINT64_MAX, "Line 1: the corner"},
+        {"no face", "v 0 0 0\n", true, UINT64_MAX, "No face could be read from it."},
+        {"no default texture", "v 0 0 0\nf 1 1 1\n", false, UINT64_MAX, "The default texture cannot be read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportProject project;
+        if (c.withDefault) {
+            ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", SmallBitmap(5)), "");
+        }
+        if (c.text) {
+            ASSERT_EQ(WriteFileAtomically(project.root, title, c.text), "");
+        }
+        ScopedAvailableMemory room(c.room);
+        StagedMeshImport staged;
+        EXPECT_EQ(StageMeshImport(project.state, project.root + "/" + title, title, MeshFileKind::Obj, staged)
+                      .substr(0, named.size() + std::string_view(c.reason).size()),
+                  named + c.reason);
+    }
+}
+
 // A file that gives no face is refused as a whole: no mesh, no default.bmp,
 // the folder as it was, and the message says so (with what a DXF passed
 // over, when it passed something over).
