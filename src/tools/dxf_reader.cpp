@@ -99,6 +99,10 @@ int CoordinateSlot(int32_t code) {
 }
 int32_t SlotCode(int slot) { return 10 * (slot % 3 + 1) + slot / 3; }
 
+// Ends a count that went beyond its room (the count passes over a refusal:
+// the file is refused for memory).
+constexpr const char* kCountStopped = "beyond the room";
+
 // Reads the entities into staged meshes, or, counting, only counts the
 // faces of each layer: one walk through the file for both.
 class DxfReader {
@@ -148,16 +152,18 @@ private:
     // Passes over the groups of an entity of another type; leaves the next
     // entity's group 0 in group.
     void PassOver(std::string_view type, Group& group) {
-        if (counting_) {
-            do {
-                if (!groups_.Next(group)) EndsInside();
-            } while (group.Code != 0);
-            return;
-        }
         const std::string kind(type);
         auto [at, added] = passedOver_.try_emplace(kind, out_.PassedOver.size());
-        if (added) out_.PassedOver.push_back({kind, 0});
-        ++out_.PassedOver[at->second].Count;
+        if (counting_) {
+            if (added) {
+                ++counting_->PassedOverKinds;
+                counting_->NameBytes += static_cast<int64_t>(kind.size());
+                if (room_->Exceeded(*counting_)) RefuseMeshFile(group.ValueLine, kCountStopped);
+            }
+        } else {
+            if (added) out_.PassedOver.push_back({kind, 0});
+            ++out_.PassedOver[at->second].Count;
+        }
         do {
             if (!groups_.Next(group)) EndsInside();
         } while (group.Code != 0);
@@ -226,9 +232,8 @@ private:
             if (counting_) {
                 mesh = static_cast<int32_t>(counting_->FacesPerMesh.size());
                 counting_->FacesPerMesh.push_back(0);
-                // The count ends here (it passes over a refusal): the file
-                // is refused for memory.
-                if (room_->Exceeded(*counting_)) RefuseMeshFile(line, "too large");
+                counting_->NameBytes += static_cast<int64_t>(name.size());
+                if (room_->Exceeded(*counting_)) RefuseMeshFile(line, kCountStopped);
             } else {
                 if (!AddImportMesh(out_, name, mesh, counts_)) RefuseMeshFile(line, std::string(kPickNamesRunOut));
             }

@@ -39,13 +39,22 @@ constexpr int64_t kVertexNormalsPerFace = 12 + 4 * 16 + 4 * 12;
 constexpr int64_t kSplitBytesPerCorner = 512;
 // A DXF's layer of each mesh, found by its name.
 constexpr int64_t kLayerBytes = 96;
+// A DXF's type passed over: found by its name, its name and count listed
+// (a list that grows, holding its old room while it moves), and its part of
+// the message.
+constexpr int64_t kPassedOverBytes = 96 + 3 * 40 + 32;
+// A DXF's names of layers and types are held twice while it reads, and a
+// type's once more in the message, which grows into twice its room.
+constexpr int64_t kNameCopies = 4;
 
 uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces) {
     StagedCounts staged;
     staged.Meshes = static_cast<int64_t>(counts.FacesPerMesh.size());
     staged.Faces = counts.Faces;
     staged.Textures = 1;  // default.bmp
-    staged.OtherBytes = 12 * counts.Vertices + 8 * counts.TexCoords + 12 * counts.Normals + kLayerBytes * staged.Meshes;
+    staged.OtherBytes = 12 * counts.Vertices + 8 * counts.TexCoords + 12 * counts.Normals +
+                        kLayerBytes * staged.Meshes + kPassedOverBytes * counts.PassedOverKinds +
+                        kNameCopies * counts.NameBytes;
     if (counts.LargestPolygon > 4) staged.OtherBytes += kSplitBytesPerCorner * counts.LargestPolygon;
     return StagedModelBytes(staged) +
            static_cast<uint64_t>(kVertexNormalsPerFace * (std::max<int64_t>(modelFaces, 0) + counts.Faces));

@@ -76,28 +76,35 @@ struct MeshFileCounts {
     int64_t TexCoords = 0;
     int64_t Normals = 0;
     int64_t LargestPolygon = 0;  // corners of the largest face statement
+    // DXF: the entity types passed over, each once, which the read keeps
+    // with their counts for its message; and the bytes of their names and
+    // of the layer names, which it keeps beside the meshes.
+    int64_t PassedOverKinds = 0;
+    int64_t NameBytes = 0;
     // The count stopped part of the way (MeshCountRoom): what it counted
     // already needs more memory than there is, and the rest is not counted.
     bool TooLarge = false;
 };
 
 // The bytes importing a file of these counts takes: its staged meshes and
-// faces with default.bmp, the reader's lists and the split of its largest
-// polygon beside them, and the work of the calculators the import ends
-// with over LOD 0 of the model's faces (modelFaces) and the new ones.
+// faces with default.bmp, the reader's lists, names and passed-over types
+// and the split of its largest polygon beside them, and the work of the
+// calculators the import ends with over LOD 0 of the model's faces
+// (modelFaces) and the new ones.
 uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces);
 
 // The memory a count may find its file needs. A count keeps an entry for
-// each mesh the file makes (a line each can make one), so it stops, with
-// its counts TooLarge, as soon as a new mesh makes what it has counted need
-// more than Room beside the model's faces (MeshImportBytes): a file of
-// nothing but mesh statements takes no more memory to count than its model
-// would be given. Room nullopt: the whole file is counted.
+// each mesh the file makes (a line each can make one) and each type a DXF
+// passes over, so it stops, with its counts TooLarge, as soon as a new one
+// makes what it has counted need more than Room beside the model's faces
+// (MeshImportBytes): a file of nothing but mesh statements takes no more
+// memory to count than its model would be given. Room nullopt: the whole
+// file is counted.
 struct MeshCountRoom {
     std::optional<uint64_t> Room;
     int64_t ModelFaces = 0;
 
-    // After a count added a mesh: whether the counts now need more than the
+    // After a count added a mesh or a type: whether the counts now need more than the
     // room, marking them TooLarge.
     bool Exceeded(MeshFileCounts& counts) const;
 };

@@ -33,7 +33,8 @@ inline std::string Shape(const StagedMeshImport& staged) {
 // What a read that went through keeps with the counts taken before it: one
 // count per mesh, no mesh with more faces than counted for it, and a read
 // with its lists reserved to the counts (reserved) stages the same, each
-// mesh's faces in the room its count made.
+// mesh's faces in the room its count made; a DXF's types passed over are
+// all counted.
 inline void ExpectCountsCover(const MeshFileCounts& counts, const StagedMeshImport& staged,
                               const StagedMeshImport& reserved) {
     ASSERT_EQ(counts.FacesPerMesh.size(), staged.Meshes.size());
@@ -45,6 +46,7 @@ inline void ExpectCountsCover(const MeshFileCounts& counts, const StagedMeshImpo
         faces += counts.FacesPerMesh[m];
     }
     EXPECT_EQ(counts.Faces, faces);
+    EXPECT_EQ(counts.PassedOverKinds, static_cast<int64_t>(staged.PassedOver.size()));
     EXPECT_EQ(reserved.Meshes, staged.Meshes);
     EXPECT_EQ(reserved.MeshNames, staged.MeshNames);
     EXPECT_EQ(reserved.Counters, staged.Counters);

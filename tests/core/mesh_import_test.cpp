@@ -461,6 +461,39 @@ TEST(MeshImportStaging, UnderAnAddressSpaceLimitAFileOfManyMeshesIsRefusedForIts
     }
 }
 
+// A DXF of n entities of as many types, passed over, and one face.
+std::string ManyEntityTypes(int n) {
+    std::string text = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int k = 0; k < n; ++k) text += "  0\nK" + std::to_string(k) + "\n";
+    return text +
+           "  0\n3DFACE\n  8\nL\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n 12\n0\n 22\n1\n 32\n0\n"
+           "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// Under a real limit of the address space, 48 MiB above what the process
+// holds: a DXF of 2,000,000 entities of as many types (26 MB) took some
+// 300 MB to read, its types and their counts kept for the message, which
+// its count did not see; the count counts them and the file is refused for
+// what its read needs.
+TEST(MeshImportStaging, UnderAnAddressSpaceLimitADxfOfManyEntityTypesIsRefusedForItsNeed) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes the address space";
+    ImportProject project;
+    ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", SmallBitmap(5)), "");
+    ASSERT_EQ(WriteFileAtomically(project.root, "types.dxf", ManyEntityTypes(2000000)), "");
+    file_test::FreshProcessDeathTests fresh;
+    EXPECT_EXIT(
+        {
+            if (!file_test::LimitMemoryTo(uint64_t{48} << 20)) file_test::ExitTelling("no limit");
+            ScopedAvailableMemory room(uint64_t{40} << 20);
+            StagedMeshImport staged;
+            file_test::ExitTelling(
+                StageMeshImport(project.state, project.root + "/types.dxf", "types.dxf", MeshFileKind::Dxf, staged));
+        },
+        ::testing::ExitedWithCode(0),
+        "Nothing was imported from \"types\\.dxf\"\\. It needs more than [34][0-9] MB of memory, and 40 MB are "
+        "available\\.");
+}
+
 // What the user is told after an import that went through: the polygons an
 // OBJ split as a fan, with their lines (ten at most), or the DXF's entities
 // passed over; nothing otherwise.
