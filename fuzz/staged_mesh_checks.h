@@ -23,8 +23,6 @@ inline void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-inline bool Finite(const mirvak::Vector3& v) { return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z); }
-
 inline void CheckStagedMeshes(const mirvak::StagedMeshImport& staged, const mirvak::PickCounters& start) {
     using namespace mirvak;
     Require(staged.Meshes.size() == staged.MeshNames.size());
@@ -43,7 +41,7 @@ inline void CheckStagedMeshes(const mirvak::StagedMeshImport& staged, const mirv
             for (size_t k = 0; k < 4; ++k) {
                 const FaceVertex& corner = face.Vertices[k];
                 Require(corner.PickName == start.Vertex + order * 4 + static_cast<int64_t>(k) + 1);
-                Require(Finite(corner.Position) && Finite(corner.Normal));
+                Require(IsFinite(corner.Position) && IsFinite(corner.Normal));
                 Require(std::isfinite(corner.U) && std::isfinite(corner.V));
             }
             faceNames.push_back(face.PickName);

@@ -1,5 +1,5 @@
-// The mesh imports through their menu handlers and the model tools through
-// their menu items in the running editor. Needs a GL context: run under xvfb-run.
+// The mesh imports and the model tools through their menu items in the
+// running editor. Needs a GL context: run under xvfb-run.
 //
 // Targets: "import .OBJ" of a 100,000-face file into an empty project,
 // including the calculators, the texture refresh and the scene build, under
@@ -13,7 +13,6 @@
 #include "app/gui/frmerrorlist.h"
 #include "mesh_file_text.h"
 #include "refresher_bench.h"
-#include "tools/gui/mesh_import_commands.h"
 #include "tools/mesh_import.h"
 #include "ui/controls.h"
 
@@ -54,15 +53,15 @@ void BM_MeshImportCommand(benchmark::State& bs, MeshFileKind kind) {
         return;
     }
     const std::string name = kind == MeshFileKind::Obj ? "model.obj" : "model.dxf";
+    QAction* item =
+        ui::MenuItemNamed(*bench.editor.window, kind == MeshFileKind::Obj ? "objimportmenu" : "dxfimportmenu");
+    if (!item) return bs.SkipWithError("no such menu item");
     for (auto _ : bs) {
         bs.PauseTiming();
         bench.Empty();
         bench.editor.dialogs.QueueOpenFile(ui::FileChoice{bench.editor.folder + "/" + name, name});
         bs.ResumeTiming();
-        if (kind == MeshFileKind::Obj)
-            objimportmenu_Click(*bench.editor.window);
-        else
-            dxfimportmenu_Click(*bench.editor.window);
+        item->trigger();
     }
     int64_t faces = 0;
     for (const Mesh& mesh : bench.editor.state.Meshes) faces += mesh.LODs[0].FaceCount();

@@ -4,6 +4,7 @@
 // with an empty project. Needs a GL context: run under xvfb-run.
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 
 #include <filesystem>
@@ -112,6 +113,7 @@ struct RefresherBench {
         QApplication::processEvents();
         View().grabFramebuffer();
         state.ProjectFolder = folder;
+        for (QAction* item : window->ImportItems()) item->setEnabled(true);  // as open leaves them
         window->geometryWindow->texturelist->SetPath(folder);
         if (faceCount > 0) LoadModel(faceCount);
     }

@@ -10,7 +10,6 @@ namespace mirvak {
 namespace {
 
 bool Finite(float v) { return std::isfinite(v); }
-bool Finite(const Vector3& v) { return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z); }
 
 std::string Number(size_t index) { return FormatValue(static_cast<int32_t>(index + 1)); }
 
@@ -24,7 +23,7 @@ std::string NonFiniteIn(const Mesh& mesh) {
         {&mesh.ScaleAxis, "its scale axis"},
     };
     for (const auto& [value, name] : own)
-        if (!Finite(*value)) return name;
+        if (!IsFinite(*value)) return name;
     for (size_t l = 0; l < mesh.LODs.size(); ++l) {
         const MeshLOD& lod = mesh.LODs[l];
         const std::string ofLOD = " of LOD " + Number(l);
@@ -33,25 +32,25 @@ std::string NonFiniteIn(const Mesh& mesh) {
             const Face& face = lod.Faces[f];
             const auto ofFace = [&] { return " of face " + Number(f) + ofLOD; };
             for (size_t v = 0; v < face.Vertices.size(); ++v)
-                if (!Finite(face.Vertices[v].Position)) return "the position of vertex " + Number(v) + ofFace();
+                if (!IsFinite(face.Vertices[v].Position)) return "the position of vertex " + Number(v) + ofFace();
             for (size_t v = 0; v < face.Vertices.size(); ++v)
                 if (!Finite(face.Vertices[v].U) || !Finite(face.Vertices[v].V))
                     return "the U and V of vertex " + Number(v) + ofFace();
             for (size_t v = 0; v < face.Vertices.size(); ++v)
-                if (!Finite(face.Vertices[v].Normal)) return "the normal of vertex " + Number(v) + ofFace();
-            if (!Finite(face.Normal)) return "the normal" + ofFace();
-            if (!Finite(face.SoftwareVector1)) return "software vector 1" + ofFace();
-            if (!Finite(face.SoftwareVector2)) return "software vector 2" + ofFace();
+                if (!IsFinite(face.Vertices[v].Normal)) return "the normal of vertex " + Number(v) + ofFace();
+            if (!IsFinite(face.Normal)) return "the normal" + ofFace();
+            if (!IsFinite(face.SoftwareVector1)) return "software vector 1" + ofFace();
+            if (!IsFinite(face.SoftwareVector2)) return "software vector 2" + ofFace();
         }
     }
     for (size_t h = 0; h < mesh.Hardpoints.size(); ++h)
-        if (!Finite(mesh.Hardpoints[h].Position)) return "the position of hardpoint " + Number(h);
+        if (!IsFinite(mesh.Hardpoints[h].Position)) return "the position of hardpoint " + Number(h);
     for (size_t e = 0; e < mesh.EngineGlows.size(); ++e) {
         const EngineGlow& glow = mesh.EngineGlows[e];
         const std::string ofGlow = " of engine glow " + Number(e);
-        if (!Finite(glow.Position)) return "the position" + ofGlow;
+        if (!IsFinite(glow.Position)) return "the position" + ofGlow;
         if (!Finite(glow.Width) || !Finite(glow.Height) || !Finite(glow.Length)) return "the size" + ofGlow;
-        if (!Finite(glow.Direction2) || !Finite(glow.Direction3) || !Finite(glow.Direction1))
+        if (!IsFinite(glow.Direction2) || !IsFinite(glow.Direction3) || !IsFinite(glow.Direction1))
             return "the direction" + ofGlow;
     }
     return {};

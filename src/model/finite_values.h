@@ -24,7 +24,7 @@ struct NonFiniteValue {
 NonFiniteValue FindNonFiniteValue(const State& state);
 
 // "" when every value is finite; otherwise the refusal: "Mesh 3 ("HULL")
-// holds a value that is not a finite number in the pivot, which " + file +
+// holds a value that is not a finite number in its pivot, which " + file +
 // " cannot store." (file: "a project file", "an OPT file").
 std::string NonFiniteValueMessage(const State& state, std::string_view file);
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,9 @@ struct Vector3 {
     float X = 0, Y = 0, Z = 0;  // I, J, K for normals
     friend bool operator==(const Vector3&, const Vector3&) = default;
 };
+
+// Whether all three components are finite numbers (no NaN, no infinity).
+inline bool IsFinite(const Vector3& v) { return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z); }
 
 // One corner of one face. A corner belongs to its face alone.
 struct FaceVertex {

@@ -989,7 +989,7 @@ std::string BitmapClash(const State& state, const std::vector<OptImportTexture>&
 // ("it needs about ... are available").
 OptImportResult MemoryRefusal(const std::string& shortfall) {
     OptImportResult result;
-    result.Failure = "I" + shortfall.substr(1) + ".";
+    result.Failure = SentenceStart(shortfall) + ".";
     return result;
 }
 

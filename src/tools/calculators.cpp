@@ -53,7 +53,7 @@ constexpr Vector3 kNoDirection{0.0f, 0.0f, 1.0f};
 class WideNormalSum {
 public:
     void Add(const Vector3& n) {
-        if (!std::isfinite(n.X) || !std::isfinite(n.Y) || !std::isfinite(n.Z)) return;
+        if (!IsFinite(n)) return;
         x_ += n.X;
         y_ += n.Y;
         z_ += n.Z;
@@ -69,8 +69,6 @@ public:
 private:
     double x_ = 0, y_ = 0, z_ = 0;
 };
-
-bool IsFinite(const Vector3& v) { return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z); }
 
 // The corner normals of every face of LOD index lod, over all meshes, into
 // result: four per face, faces numbered in (mesh, face) order from 0.
@@ -182,7 +180,7 @@ Vector3 ComputeFaceNormal(const Face& face) {
     n.X = (e1y * e2z - e1z * e2y) * -1.0f;
     n.Y = (e1z * e2x - e1x * e2z) * -1.0f;
     n.Z = (e1x * e2y - e1y * e2x) * -1.0f;
-    if (!std::isfinite(n.X) || !std::isfinite(n.Y) || !std::isfinite(n.Z)) return WideFaceNormal(c0, c1, ck, n);
+    if (!IsFinite(n)) return WideFaceNormal(c0, c1, ck, n);
     const double x = n.X, y = n.Y, z = n.Z;
     const float length = static_cast<float>(std::sqrt((x * x + y * y) + z * z));
     if (length != 0.0f) {

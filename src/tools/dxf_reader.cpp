@@ -99,14 +99,18 @@ int CoordinateSlot(int32_t code) {
 }
 int32_t SlotCode(int slot) { return 10 * (slot % 3 + 1) + slot / 3; }
 
+// Ends a count that went beyond its room (the count passes over a refusal:
+// the file is refused for memory).
+constexpr const char* kCountStopped = "beyond the room";
+
 // Reads the entities into staged meshes, or, counting, only counts the
 // faces of each layer: one walk through the file for both.
 class DxfReader {
 public:
     DxfReader(std::string_view text, StagedMeshImport& out, const MeshFileCounts* counts)
         : groups_(text), out_(out), counts_(counts) {}
-    DxfReader(std::string_view text, StagedMeshImport& unused, MeshFileCounts& counting)
-        : groups_(text), out_(unused), counting_(&counting) {}
+    DxfReader(std::string_view text, StagedMeshImport& unused, MeshFileCounts& counting, const MeshCountRoom& room)
+        : groups_(text), out_(unused), counting_(&counting), room_(&room) {}
 
     void Read() {
         FindEntities();
@@ -148,16 +152,18 @@ private:
     // Passes over the groups of an entity of another type; leaves the next
     // entity's group 0 in group.
     void PassOver(std::string_view type, Group& group) {
-        if (counting_) {
-            do {
-                if (!groups_.Next(group)) EndsInside();
-            } while (group.Code != 0);
-            return;
-        }
         const std::string kind(type);
         auto [at, added] = passedOver_.try_emplace(kind, out_.PassedOver.size());
-        if (added) out_.PassedOver.push_back({kind, 0});
-        ++out_.PassedOver[at->second].Count;
+        if (counting_) {
+            if (added) {
+                ++counting_->PassedOverKinds;
+                counting_->NameBytes += static_cast<int64_t>(kind.size());
+                if (room_->Exceeded(*counting_)) RefuseMeshFile(group.ValueLine, kCountStopped);
+            }
+        } else {
+            if (added) out_.PassedOver.push_back({kind, 0});
+            ++out_.PassedOver[at->second].Count;
+        }
         do {
             if (!groups_.Next(group)) EndsInside();
         } while (group.Code != 0);
@@ -226,11 +232,10 @@ private:
             if (counting_) {
                 mesh = static_cast<int32_t>(counting_->FacesPerMesh.size());
                 counting_->FacesPerMesh.push_back(0);
+                counting_->NameBytes += static_cast<int64_t>(name.size());
+                if (room_->Exceeded(*counting_)) RefuseMeshFile(line, kCountStopped);
             } else {
-                if (!AddImportMesh(out_, name, mesh)) RefuseMeshFile(line, std::string(kPickNamesRunOut));
-                if (counts_ && static_cast<size_t>(mesh) < counts_->FacesPerMesh.size())
-                    out_.Meshes[static_cast<size_t>(mesh)].LODs[0].Faces.reserve(
-                        static_cast<size_t>(counts_->FacesPerMesh[static_cast<size_t>(mesh)]));
+                if (!AddImportMesh(out_, name, mesh, counts_)) RefuseMeshFile(line, std::string(kPickNamesRunOut));
             }
             found = meshOfLayer_.emplace(name, mesh).first;
         }
@@ -243,6 +248,7 @@ private:
     StagedMeshImport& out_;
     const MeshFileCounts* counts_ = nullptr;
     MeshFileCounts* counting_ = nullptr;
+    const MeshCountRoom* room_ = nullptr;  // counting
     std::unordered_map<std::string, int32_t> meshOfLayer_;
     std::unordered_map<std::string, size_t> passedOver_;
     std::string lastLayer_;
@@ -260,11 +266,11 @@ MeshFileError ReadDxfFile(std::string_view text, PickCounters start, StagedMeshI
     });
 }
 
-MeshFileCounts CountDxfFile(std::string_view text) {
+MeshFileCounts CountDxfFile(std::string_view text, const MeshCountRoom& room) {
     MeshFileCounts counts;
     StagedMeshImport unused;
     // A file the read refuses is counted as far as it goes.
-    ReadMeshFile({}, unused, [&] { DxfReader(text, unused, counts).Read(); });
+    ReadMeshFile({}, unused, [&] { DxfReader(text, unused, counts, room).Read(); });
     return counts;
 }
 

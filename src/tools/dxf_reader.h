@@ -32,7 +32,8 @@ MeshFileError ReadDxfFile(std::string_view text, PickCounters start, StagedMeshI
                           const MeshFileCounts* counts = nullptr);
 
 // The 3DFACE entities of each layer counted as the read meets them, their
-// coordinates unread. Never refuses: the read refuses what it must.
-MeshFileCounts CountDxfFile(std::string_view text);
+// coordinates unread. Never refuses: the read refuses what it must. Stops at
+// the new layer whose mesh makes the counts need more than room.
+MeshFileCounts CountDxfFile(std::string_view text, const MeshCountRoom& room = {});
 
 }  // namespace mirvak

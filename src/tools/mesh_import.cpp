@@ -10,6 +10,7 @@
 #include "tools/obj_reader.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
+#include "util/message_text.h"
 
 namespace mirvak {
 
@@ -38,28 +39,44 @@ constexpr int64_t kVertexNormalsPerFace = 12 + 4 * 16 + 4 * 12;
 constexpr int64_t kSplitBytesPerCorner = 512;
 // A DXF's layer of each mesh, found by its name.
 constexpr int64_t kLayerBytes = 96;
+// A DXF's type passed over: found by its name, its name and count listed
+// (a list that grows, holding its old room while it moves), and its part of
+// the message.
+constexpr int64_t kPassedOverBytes = 96 + 3 * 40 + 32;
+// A DXF's names of layers and types are held twice while it reads, and a
+// type's once more in the message, which grows into twice its room.
+constexpr int64_t kNameCopies = 4;
 
 uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces) {
     StagedCounts staged;
     staged.Meshes = static_cast<int64_t>(counts.FacesPerMesh.size());
     staged.Faces = counts.Faces;
     staged.Textures = 1;  // default.bmp
-    staged.OtherBytes = 12 * counts.Vertices + 8 * counts.TexCoords + 12 * counts.Normals + kLayerBytes * staged.Meshes;
+    staged.OtherBytes = 12 * counts.Vertices + 8 * counts.TexCoords + 12 * counts.Normals +
+                        kLayerBytes * staged.Meshes + kPassedOverBytes * counts.PassedOverKinds +
+                        kNameCopies * counts.NameBytes;
     if (counts.LargestPolygon > 4) staged.OtherBytes += kSplitBytesPerCorner * counts.LargestPolygon;
     return StagedModelBytes(staged) +
            static_cast<uint64_t>(kVertexNormalsPerFace * (std::max<int64_t>(modelFaces, 0) + counts.Faces));
 }
 
+bool MeshCountRoom::Exceeded(MeshFileCounts& counts) const {
+    counts.TooLarge = Room && MeshImportBytes(counts, ModelFaces) > *Room;
+    return counts.TooLarge;
+}
+
 void RefuseMeshFile(int32_t line, std::string reason) { throw MeshFileError{line, std::move(reason)}; }
 
-bool AddImportMesh(StagedMeshImport& staged, std::string meshName, int32_t& whichMesh) {
+bool AddImportMesh(StagedMeshImport& staged, std::string meshName, int32_t& whichMesh, const MeshFileCounts* counts) {
     MeshLOD lod;
     if (!NextName(staged.Counters.LOD, &lod.PickName)) return false;
     lod.LODDistance = kImportLodDistance;
+    const size_t at = staged.Meshes.size();
+    if (counts && at < counts->FacesPerMesh.size()) lod.Faces.reserve(static_cast<size_t>(counts->FacesPerMesh[at]));
     Mesh mesh;
     mesh.Visible = 1;
     mesh.LODs.push_back(std::move(lod));
-    whichMesh = static_cast<int32_t>(staged.Meshes.size());
+    whichMesh = static_cast<int32_t>(at);
     staged.Meshes.push_back(std::move(mesh));
     staged.MeshNames.push_back(std::move(meshName));
     return true;
@@ -92,14 +109,8 @@ StagedModel ToStagedModel(StagedMeshImport&& staged) {
 }
 
 std::string MeshImportRefusal(const std::string& fileTitle, const MeshFileError& error) {
-    std::string text = "Nothing was imported from \"" + fileTitle + "\". ";
-    if (error.Line > 0) {
-        text += "Line " + FormatValue(error.Line) + ": " + error.Reason;
-    } else {
-        std::string reason = error.Reason;
-        if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 32);
-        text += reason;
-    }
+    std::string text = "Nothing was imported from " + QuotedPath(fileTitle) + ". ";
+    text += error.Line > 0 ? "Line " + FormatValue(error.Line) + ": " + error.Reason : SentenceStart(error.Reason);
     if (text.back() != '.') text += '.';
     return text;
 }
@@ -111,13 +122,13 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
         std::string why = MemoryShortfallToRead(path);
         if (!why.empty()) return MeshImportRefusal(fileTitle, {0, why});
         const auto bytes = ReadFileBytes(path, &why);
-        if (!bytes) return "Nothing was imported from \"" + fileTitle + "\". " + why + ".";
+        if (!bytes) return MeshImportRefusal(fileTitle, {0, why});
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        const MeshFileCounts counts = kind == MeshFileKind::Obj ? CountObjFile(text) : CountDxfFile(text);
-        int64_t modelFaces = 0;
+        MeshCountRoom room{AvailableMemory()};
         for (const Mesh& mesh : state.Meshes)
-            if (!mesh.LODs.empty()) modelFaces += mesh.LODs[0].FaceCount();
-        why = MemoryShortfall(MeshImportBytes(counts, modelFaces));
+            if (!mesh.LODs.empty()) room.ModelFaces += mesh.LODs[0].FaceCount();
+        const MeshFileCounts counts = kind == MeshFileKind::Obj ? CountObjFile(text, room) : CountDxfFile(text, room);
+        why = MemoryShortfall(MeshImportBytes(counts, room.ModelFaces), room.Room, counts.TooLarge);
         if (!why.empty()) return MeshImportRefusal(fileTitle, {0, why});
         const PickCounters start = PickCounters::Of(state);
         const MeshFileError error = kind == MeshFileKind::Obj
@@ -129,19 +140,20 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
         }
         if (!HasFace(staged)) {
             // Nothing to bring in: no mesh, no default.bmp, no mark.
-            std::string text = "Nothing was imported from \"" + fileTitle + "\". No face could be read from it.";
-            if (const std::string passedOver = PassedOverMessage(staged); !passedOver.empty()) text += " " + passedOver;
+            std::string noFace = "No face could be read from it.";
+            if (const std::string passedOver = PassedOverMessage(staged); !passedOver.empty())
+                noFace += " " + passedOver;
             staged = StagedMeshImport{};
-            return text;
+            return MeshImportRefusal(fileTitle, {0, noFace});
         }
         why = StageDefaultTexture(state, staged.Textures);
         if (!why.empty()) {
             staged = StagedMeshImport{};
-            return "Nothing was imported from \"" + fileTitle + "\". " + why;
+            return MeshImportRefusal(fileTitle, {0, why});
         }
     } catch (const std::bad_alloc&) {
         staged = StagedMeshImport{};
-        return "Nothing was imported from \"" + fileTitle + "\". There is not enough memory to read it.";
+        return MeshImportRefusal(fileTitle, {0, "There is not enough memory to read it."});
     }
     return {};
 }

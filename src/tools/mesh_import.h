@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,13 +76,38 @@ struct MeshFileCounts {
     int64_t TexCoords = 0;
     int64_t Normals = 0;
     int64_t LargestPolygon = 0;  // corners of the largest face statement
+    // DXF: the entity types passed over, each once, which the read keeps
+    // with their counts for its message; and the bytes of their names and
+    // of the layer names, which it keeps beside the meshes.
+    int64_t PassedOverKinds = 0;
+    int64_t NameBytes = 0;
+    // The count stopped part of the way (MeshCountRoom): what it counted
+    // already needs more memory than there is, and the rest is not counted.
+    bool TooLarge = false;
 };
 
 // The bytes importing a file of these counts takes: its staged meshes and
-// faces with default.bmp, the reader's lists and the split of its largest
-// polygon beside them, and the work of the calculators the import ends
-// with over LOD 0 of the model's faces (modelFaces) and the new ones.
+// faces with default.bmp, the reader's lists, names and passed-over types
+// and the split of its largest polygon beside them, and the work of the
+// calculators the import ends with over LOD 0 of the model's faces
+// (modelFaces) and the new ones.
 uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces);
+
+// The memory a count may find its file needs. A count keeps an entry for
+// each mesh the file makes (a line each can make one) and each type a DXF
+// passes over, so it stops, with its counts TooLarge, as soon as a new one
+// makes what it has counted need more than Room beside the model's faces
+// (MeshImportBytes): a file of nothing but mesh statements takes no more
+// memory to count than its model would be given. Room nullopt: the whole
+// file is counted.
+struct MeshCountRoom {
+    std::optional<uint64_t> Room;
+    int64_t ModelFaces = 0;
+
+    // After a count added a mesh or a type: whether the counts now need more than the
+    // room, marking them TooLarge.
+    bool Exceeded(MeshFileCounts& counts) const;
+};
 
 // Why a file is refused: the 1-based line it stopped at (0 when no line
 // applies) and the reason. An empty reason is success.
@@ -110,9 +136,10 @@ MeshFileError ReadMeshFile(PickCounters start, StagedMeshImport& staged, Read&& 
 }
 
 // Appends a mesh: visible, one LOD with the next LOD pick name and distance
-// 1000, no faces; returns its index among the staged meshes. Fails (false)
-// only when the pick names have run out.
-bool AddImportMesh(StagedMeshImport& staged, std::string meshName, int32_t& whichMesh);
+// 1000, no faces, reserved to the faces counts gives its mesh (when there
+// are counts, and one for it); returns its index among the staged meshes.
+// Fails (false) only when the pick names have run out.
+bool AddImportMesh(StagedMeshImport& staged, std::string meshName, int32_t& whichMesh, const MeshFileCounts* counts);
 
 // Appends a face to LOD 0 of staged mesh whichMesh with the next face pick
 // name and the texture names default.bmp, BLANK, BLANK, BLANK; its corners
@@ -133,7 +160,8 @@ inline constexpr std::string_view kPickNamesRunOut = "the selection names have r
 // text, an OBJ of vertices alone, a DXF without 3DFACE entities) is refused,
 // staging nothing, not even default.bmp; so is a file whose model needs
 // more memory than the process can get (counted first: MeshFileCounts,
-// MemoryShortfall), before its model is built.
+// MemoryShortfall, "more than" what the count had found when it stopped
+// early), before its model is built.
 std::string StageMeshImport(const State& state, const std::string& path, const std::string& fileTitle,
                             MeshFileKind kind, StagedMeshImport& staged);
 
@@ -144,7 +172,9 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
 StagedModel ToStagedModel(StagedMeshImport&& staged);
 
 // "Nothing was imported from "title". Line n: reason." and the variant for
-// a reason without a line.
+// a reason without a line, its first letter a capital: every refusal of
+// StageMeshImport. The title quoted as every file message quotes a path
+// (QuotedPath); a period ends the reason unless it has one.
 std::string MeshImportRefusal(const std::string& fileTitle, const MeshFileError& error);
 
 // The one message after a DXF import that passed entities over, naming how

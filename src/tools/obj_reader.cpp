@@ -161,11 +161,8 @@ private:
     void NewMesh(int32_t line) {
         const int64_t row = int64_t{firstMesh_} + static_cast<int64_t>(out_.Meshes.size()) + 1;
         if (row > INT32_MAX) RefuseMeshFile(line, "the model cannot hold that many meshes");
-        if (!AddImportMesh(out_, "MESH " + FormatValue(static_cast<int32_t>(row)), mesh_))
+        if (!AddImportMesh(out_, "MESH " + FormatValue(static_cast<int32_t>(row)), mesh_, counts_))
             RefuseMeshFile(line, std::string(kPickNamesRunOut));
-        if (counts_ && static_cast<size_t>(mesh_) < counts_->FacesPerMesh.size())
-            out_.Meshes[static_cast<size_t>(mesh_)].LODs[0].Faces.reserve(
-                static_cast<size_t>(counts_->FacesPerMesh[static_cast<size_t>(mesh_)]));
     }
 
     // The list position an index text names: required (the vertex) or -1 for
@@ -294,8 +291,12 @@ MeshFileError ReadObjFile(std::string_view text, int32_t firstMesh, PickCounters
     return ReadMeshFile(start, staged, [&] { ObjReader(text, firstMesh, staged, counts).Read(); });
 }
 
-MeshFileCounts CountObjFile(std::string_view text) {
+MeshFileCounts CountObjFile(std::string_view text, const MeshCountRoom& room) {
     MeshFileCounts counts;
+    const auto newMesh = [&] {
+        counts.FacesPerMesh.push_back(0);
+        return !room.Exceeded(counts);
+    };
     ObjWords words(text);
     std::string_view word;
     bool more = words.GetWord(word);
@@ -305,7 +306,7 @@ MeshFileCounts CountObjFile(std::string_view text) {
             while (corners < kFirstCorners && (more = words.GetWord(word))) ++corners;
             while (more && (more = words.GetWord(word)) && StartsFurtherCorner(word[0])) ++corners;
             // Faces before the first "g" make a mesh of their own.
-            if (counts.FacesPerMesh.empty()) counts.FacesPerMesh.push_back(0);
+            if (counts.FacesPerMesh.empty() && !newMesh()) break;
             counts.LargestPolygon = std::max(counts.LargestPolygon, corners);
             const int64_t faces = corners <= 4 ? 1 : corners - 2;
             counts.FacesPerMesh.back() += faces;
@@ -318,8 +319,8 @@ MeshFileCounts CountObjFile(std::string_view text) {
             ++counts.TexCoords;
         else if (word == "vn")
             ++counts.Normals;
-        else if (word == "g")
-            counts.FacesPerMesh.push_back(0);
+        else if (word == "g" && !newMesh())
+            break;
         more = words.GetWord(word);
     }
     return counts;

@@ -50,7 +50,8 @@ MeshFileError ReadObjFile(std::string_view text, int32_t firstMesh, PickCounters
 
 // The statements of the text counted as the read meets them, their numbers
 // unread: a face of five or more corners as the n - 2 faces its split gives
-// at most. Never refuses: the read refuses what it must.
-MeshFileCounts CountObjFile(std::string_view text);
+// at most. Never refuses: the read refuses what it must. Stops at the "g"
+// (or first face) whose mesh makes the counts need more than room.
+MeshFileCounts CountObjFile(std::string_view text, const MeshCountRoom& room = {});
 
 }  // namespace mirvak

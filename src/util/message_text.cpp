@@ -32,6 +32,12 @@ size_t LetterStartForwardFrom(std::string_view text, size_t at) {
 
 }  // namespace
 
+std::string SentenceStart(std::string_view text) {
+    std::string out(text);
+    if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    return out;
+}
+
 std::string QuotedPath(std::string_view path) {
     std::string out = "\"";
     if (path.size() > kLongestPathInMessage) {

@@ -32,16 +32,21 @@ inline std::string Shape(const StagedMeshImport& staged) {
 
 // What a read that went through keeps with the counts taken before it: one
 // count per mesh, no mesh with more faces than counted for it, and a read
-// with its lists reserved to the counts (reserved) stages the same.
+// with its lists reserved to the counts (reserved) stages the same, each
+// mesh's faces in the room its count made; a DXF's types passed over are
+// all counted.
 inline void ExpectCountsCover(const MeshFileCounts& counts, const StagedMeshImport& staged,
                               const StagedMeshImport& reserved) {
     ASSERT_EQ(counts.FacesPerMesh.size(), staged.Meshes.size());
+    ASSERT_EQ(reserved.Meshes.size(), staged.Meshes.size());
     int64_t faces = 0;
     for (size_t m = 0; m < staged.Meshes.size(); ++m) {
         EXPECT_LE(staged.Meshes[m].LODs[0].FaceCount(), counts.FacesPerMesh[m]) << m;
+        EXPECT_EQ(reserved.Meshes[m].LODs[0].Faces.capacity(), static_cast<size_t>(counts.FacesPerMesh[m])) << m;
         faces += counts.FacesPerMesh[m];
     }
     EXPECT_EQ(counts.Faces, faces);
+    EXPECT_EQ(counts.PassedOverKinds, static_cast<int64_t>(staged.PassedOver.size()));
     EXPECT_EQ(reserved.Meshes, staged.Meshes);
     EXPECT_EQ(reserved.MeshNames, staged.MeshNames);
     EXPECT_EQ(reserved.Counters, staged.Counters);

@@ -207,6 +207,44 @@ TEST(MeshImportStaging, ReadsTheFileAndTheDefaultTextureOrChangesNothing) {
     }
 }
 
+// Every refusal names the file as every file message does: a file name
+// longer than 160 bytes keeps its first 60 and its last 97, with "..."
+// between.
+TEST(MeshImportStaging, EveryRefusalShortensALongFileName) {
+    const std::string title = std::string(200, 'n') + ".obj";
+    const std::string named =
+        "Nothing was imported from \"" + std::string(60, 'n') + "..." + std::string(93, 'n') + ".obj\". ";
+    const struct {
+        const char* what;
+        const char* text;  // null: no file
+        bool withDefault;
+        uint64_t room;
+        const char* reason;  // how it starts
+    } cases[] = {
+        {"no file", nullptr, true, UINT64_MAX, "Cannot open"},
+        {"too large to read", "g\n", true, 1, "It needs about 1 MB"},
+        {"too large a model", "v 0 0 0\nf 1 1 1\n", true, 100, "It needs more than 0 MB"},
+        {"refused", "f 1 2 3\n", true, UINT64_MAX, "Line 1: the corner"},
+        {"no face", "v 0 0 0\n", true, UINT64_MAX, "No face could be read from it."},
+        {"no default texture", "v 0 0 0\nf 1 1 1\n", false, UINT64_MAX, "The default texture cannot be read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportProject project;
+        if (c.withDefault) {
+            ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", SmallBitmap(5)), "");
+        }
+        if (c.text) {
+            ASSERT_EQ(WriteFileAtomically(project.root, title, c.text), "");
+        }
+        ScopedAvailableMemory room(c.room);
+        StagedMeshImport staged;
+        EXPECT_EQ(StageMeshImport(project.state, project.root + "/" + title, title, MeshFileKind::Obj, staged)
+                      .substr(0, named.size() + std::string_view(c.reason).size()),
+                  named + c.reason);
+    }
+}
+
 // A file that gives no face is refused as a whole: no mesh, no default.bmp,
 // the folder as it was, and the message says so (with what a DXF passed
 // over, when it passed something over).
@@ -321,6 +359,139 @@ TEST(MeshImportStaging, UnderAnAddressSpaceLimitAHugeFileIsRefusedFirst) {
         ::testing::ExitedWithCode(0),
         "Nothing was imported from \"huge\\.obj\"\\. It needs about 4[0-9][0-9] MB of memory, and 1[0-9][0-9] MB "
         "are available\\.");
+}
+
+// n meshes and nothing else: an OBJ of n "g" lines, or a DXF of n faces
+// each on a layer of its own (their corners left out: the count reads none).
+std::string ManyMeshes(MeshFileKind kind, int n) {
+    if (kind == MeshFileKind::Obj) {
+        std::string text;
+        for (int k = 0; k < n; ++k) text += "g\n";
+        return text;
+    }
+    std::string text = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int k = 0; k < n; ++k) text += "  0\n3DFACE\n  8\nL" + std::to_string(k) + "\n";
+    return text + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+MeshFileCounts CountMeshFile(MeshFileKind kind, std::string_view text, const MeshCountRoom& room) {
+    return kind == MeshFileKind::Obj ? CountObjFile(text, room) : CountDxfFile(text, room);
+}
+
+// A file of many meshes and nothing else (a line or two each) would take
+// several times its size to count, an entry per mesh: the count stops at
+// the first mesh that makes what it counted need more than the room, and
+// the file is refused for "more than" that. A room the whole file fits is
+// counted to its end, as without one.
+TEST(MeshImportStaging, AFileOfManyMeshesIsCountedOnlyAsFarAsTheMemoryGoes) {
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    constexpr uint64_t kRoom = 8 * kMiB;
+    constexpr int kMeshes = 200000;
+    for (const MeshFileKind kind : {MeshFileKind::Obj, MeshFileKind::Dxf}) {
+        SCOPED_TRACE(kind == MeshFileKind::Obj ? "OBJ" : "DXF");
+        const std::string text = ManyMeshes(kind, kMeshes);
+        ASSERT_LT(text.size(), kRoom);
+
+        MeshFileCounts counts = CountMeshFile(kind, text, {kRoom, 1000});
+        EXPECT_TRUE(counts.TooLarge);
+        const uint64_t need = MeshImportBytes(counts, 1000);
+        EXPECT_GT(need, kRoom);
+        // It stopped as soon as it was over: two meshes with their faces
+        // are more than it went over by.
+        EXPECT_LT(need - kRoom, MeshImportBytes(CountMeshFile(kind, ManyMeshes(kind, 2), {}), 0));
+        EXPECT_LT(counts.FacesPerMesh.size(), size_t{kMeshes / 10});
+
+        const MeshFileCounts whole = CountMeshFile(kind, text, {});
+        EXPECT_FALSE(whole.TooLarge);
+        EXPECT_EQ(whole.FacesPerMesh.size(), size_t{kMeshes});
+        const MeshFileCounts fitting = CountMeshFile(kind, text, {MeshImportBytes(whole, 0), 0});
+        EXPECT_FALSE(fitting.TooLarge);
+        EXPECT_EQ(fitting.FacesPerMesh, whole.FacesPerMesh);
+
+        ImportProject project;
+        project.state.Meshes.resize(1);
+        project.state.Meshes[0].LODs.resize(1);
+        project.state.Meshes[0].LODs[0].Faces.resize(1000);
+        project.state.MeshNames = {"MESH 1"};
+        ASSERT_EQ(WriteFileAtomically(project.root, "m.x", text), "");
+        ScopedAvailableMemory room(kRoom);
+        StagedMeshImport staged;
+        EXPECT_EQ(StageMeshImport(project.state, project.root + "/m.x", "m.x", kind, staged),
+                  "Nothing was imported from \"m.x\". It needs more than " + std::to_string(need / kMiB) +
+                      " MB of memory, and 8 MB are available.");
+        EXPECT_TRUE(staged.Meshes.empty());
+    }
+}
+
+// The same under a real limit of the address space, some 32 MiB above what
+// the process holds and the file: 16 MB of "g" lines took some 64 MB to
+// count whole (a DXF of 37 MB with a layer per face some 140 MB), and the
+// import ended for want of memory; the count stops within the room and the
+// file is refused for what its model needs.
+TEST(MeshImportStaging, UnderAnAddressSpaceLimitAFileOfManyMeshesIsRefusedForItsNeed) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes the address space";
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    const struct {
+        MeshFileKind kind;
+        int meshes;
+        uint64_t limit, room;
+        const char* message;
+    } cases[] = {
+        {MeshFileKind::Obj, 8000000, 48 * kMiB, 32 * kMiB,
+         "Nothing was imported from \"many\\.x\"\\. It needs more than 3[0-9] MB of memory, and 32 MB are "
+         "available\\."},
+        {MeshFileKind::Dxf, 1600000, 72 * kMiB, 40 * kMiB,
+         "Nothing was imported from \"many\\.x\"\\. It needs more than [34][0-9] MB of memory, and 40 MB are "
+         "available\\."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind == MeshFileKind::Obj ? "OBJ" : "DXF");
+        ImportProject project;
+        ASSERT_EQ(WriteFileAtomically(project.root, "many.x", ManyMeshes(c.kind, c.meshes)), "");
+        file_test::FreshProcessDeathTests fresh;
+        EXPECT_EXIT(
+            {
+                if (!file_test::LimitMemoryTo(c.limit)) file_test::ExitTelling("no limit");
+                ScopedAvailableMemory room(c.room);
+                StagedMeshImport staged;
+                file_test::ExitTelling(
+                    StageMeshImport(project.state, project.root + "/many.x", "many.x", c.kind, staged));
+            },
+            ::testing::ExitedWithCode(0), c.message);
+    }
+}
+
+// A DXF of n entities of as many types, passed over, and one face.
+std::string ManyEntityTypes(int n) {
+    std::string text = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int k = 0; k < n; ++k) text += "  0\nK" + std::to_string(k) + "\n";
+    return text +
+           "  0\n3DFACE\n  8\nL\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n 12\n0\n 22\n1\n 32\n0\n"
+           "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// Under a real limit of the address space, 48 MiB above what the process
+// holds: a DXF of 2,000,000 entities of as many types (26 MB) took some
+// 300 MB to read, its types and their counts kept for the message, which
+// its count did not see; the count counts them and the file is refused for
+// what its read needs.
+TEST(MeshImportStaging, UnderAnAddressSpaceLimitADxfOfManyEntityTypesIsRefusedForItsNeed) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes the address space";
+    ImportProject project;
+    ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", SmallBitmap(5)), "");
+    ASSERT_EQ(WriteFileAtomically(project.root, "types.dxf", ManyEntityTypes(2000000)), "");
+    file_test::FreshProcessDeathTests fresh;
+    EXPECT_EXIT(
+        {
+            if (!file_test::LimitMemoryTo(uint64_t{48} << 20)) file_test::ExitTelling("no limit");
+            ScopedAvailableMemory room(uint64_t{40} << 20);
+            StagedMeshImport staged;
+            file_test::ExitTelling(
+                StageMeshImport(project.state, project.root + "/types.dxf", "types.dxf", MeshFileKind::Dxf, staged));
+        },
+        ::testing::ExitedWithCode(0),
+        "Nothing was imported from \"types\\.dxf\"\\. It needs more than [34][0-9] MB of memory, and 40 MB are "
+        "available\\.");
 }
 
 // What the user is told after an import that went through: the polygons an

@@ -76,6 +76,25 @@ TEST(QuotedText, ALongTextKeepsItsStart) {
 }
 
 // What the reads and writes say of a path of 4000 bytes.
+// A reason written to follow a colon starts a sentence of its own with a
+// capital; anything else stays as it is.
+TEST(SentenceStart, OnlyAFirstSmallLetterBecomesACapital) {
+    const struct {
+        const char* text;
+        const char* sentence;
+    } cases[] = {
+        {"it needs more", "It needs more"},
+        {"a", "A"},
+        {"z", "Z"},
+        {"It is", "It is"},
+        {"", ""},
+        {"1 face", "1 face"},
+        {"\"x\" is", "\"x\" is"},
+        {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SentenceStart(c.text), c.sentence) << c.text;
+}
+
 TEST(QuotedPath, FileMessagesShowAVeryLongPathShortened) {
     const std::string folder = "/nonexistent/" + std::string(3980, 'f');
     const std::string shown = "\"/nonexistent/" + std::string(47, 'f') + "..." + std::string(88, 'f') + "/ship.kvz\"";

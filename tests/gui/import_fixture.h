@@ -61,8 +61,7 @@ protected:
         Geometry().meshlist->SetListIndex(1);
         // As after opening a project: the imports on, the writers off here
         // so that the import can be seen switching them on.
-        for (QAction* item : {W().optimportmenu, W().kvzimportmenu, W().dxfimportmenu, W().objimportmenu})
-            item->setEnabled(true);
+        for (QAction* item : W().ImportItems()) item->setEnabled(true);
         for (QAction* item : {W().savekvzmenu, W().optxwacreatemenu, W().optxvtcreatemenu}) item->setEnabled(false);
         W().propbar->setEnabled(false);
         W().dispbar->setEnabled(false);

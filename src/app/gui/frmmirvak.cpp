@@ -238,10 +238,6 @@ std::array<ToolWindowForm*, 6> frmmirvak::ToolWindows() const {
     return {geometryWindow, textureWindow, hitzoneWindow, transformationWindow, hardpointWindow, engineglowWindow};
 }
 
-std::array<QAction*, 4> frmmirvak::ImportItems() const {
-    return {optimportmenu, dxfimportmenu, objimportmenu, kvzimportmenu};
-}
-
 void frmmirvak::Form_Load() {
     ApplyStartValues(state, state.StartFolder);
     HelpFile = HelpFilePath(state.StartFolder);

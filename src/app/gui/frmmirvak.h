@@ -24,6 +24,7 @@ class QMenu;
 
 namespace mirvak {
 
+class BitmapCache;
 class frmrenderscreen;
 class frmgeometry;
 class frmtexture;
@@ -130,9 +131,13 @@ public:
     // The six tool windows in panel-toolbar order (propbar_index::Geometry to
     // EngineGlow).
     std::array<ToolWindowForm*, 6> ToolWindows() const;
-    // The four import items of the File menu, in menu order: enabled while a
-    // project is open.
-    std::array<QAction*, 4> ImportItems() const;
+    // The import items of the File menu, in menu order: enabled while a
+    // project is open. The items of the imports' rows (import_runner.cpp).
+    std::vector<QAction*> ImportItems() const;
+    // The bitmaps as the view's texture uploads keep them, which the texture
+    // panel and the texture window read theirs through: a file is read once
+    // for every change of it, not for every click (app/gui/view_host.cpp).
+    BitmapCache& KeptBitmaps();
 
     // Handlers.
     void Form_Load();

@@ -27,6 +27,12 @@ ui::FileDialogOptions ImportFileDialog(const char* title, const char* filter, co
     return options;
 }
 
+std::vector<QAction*> frmmirvak::ImportItems() const {
+    std::vector<QAction*> items;
+    for (const Importer* importer : kImporters) items.push_back(this->*importer->Item);
+    return items;
+}
+
 void BindImports(frmmirvak& main) {
     for (const Importer* importer : kImporters)
         QObject::connect(main.*importer->Item, &QAction::triggered, &main,

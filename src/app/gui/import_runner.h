@@ -69,7 +69,8 @@ struct Importer {
 ui::FileDialogOptions ImportFileDialog(const char* title, const char* filter, const char* defaultExt);
 
 // Binds every row's item to RunImport with its row. Run once while the main
-// window binds its handlers.
+// window binds its handlers. The rows' items, in their order, are also the
+// main window's ImportItems, defined beside the table.
 void BindImports(frmmirvak& main);
 
 // What an import's item runs (above).

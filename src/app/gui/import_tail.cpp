@@ -9,8 +9,8 @@
 
 namespace mirvak {
 
-AppendedRange EndImport(frmmirvak& window, StagedModel&& staged, const std::vector<EditCalculator>& calculators,
-                        TextureShown textures) {
+void EndImport(frmmirvak& window, StagedModel&& staged, const std::vector<EditCalculator>& calculators,
+               TextureShown textures) {
     State& state = window.state;
     const PostEditSteps steps = FixedSteps(EditKind::Import);
     BeginEdit(state, steps);
@@ -30,7 +30,6 @@ AppendedRange EndImport(frmmirvak& window, StagedModel&& staged, const std::vect
         window.geometryWindow->texturelist->SetPath(window.state.ProjectFolder);
     };
     EndEdit(window, steps, outcome);
-    return range;
 }
 
 void AppendTextureRows(frmtexture& t, const std::vector<Texture>& textures, int32_t from) {

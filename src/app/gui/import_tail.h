@@ -44,8 +44,8 @@ enum class TextureShown { AfterRounding, BeforeCalculators };
 // The staged model may hold no mesh. The tail writes no file: the staged
 // bitmaps are in the project folder already. The caller shows its own
 // messages afterwards.
-AppendedRange EndImport(frmmirvak& window, StagedModel&& staged, const std::vector<EditCalculator>& calculators = {},
-                        TextureShown textures = TextureShown::AfterRounding);
+void EndImport(frmmirvak& window, StagedModel&& staged, const std::vector<EditCalculator>& calculators,
+               TextureShown textures);
 
 // One row per texture from index `from` on in both texture lists, ticked
 // when the texture has entries of that list's kind.

@@ -9,6 +9,7 @@
 #include "geometry/gui/selection_lists.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmtransformation.h"
+#include "panels/gui/texture_uploads.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/units.h"
 #include "view/control/view_control.h"
@@ -19,6 +20,8 @@
 namespace mirvak {
 
 frmrenderscreen& frmmirvak::RenderWindow() { return *renderWindow; }
+
+BitmapCache& frmmirvak::KeptBitmaps() { return TextureUploadsOf(*renderWindow->renderscreen).Bitmaps(); }
 
 SceneInputs frmmirvak::GatherSceneInputs(ViewControl& view) const {
     const frmmirvak& main = *this;

@@ -21,15 +21,10 @@
 #include "ui/units.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
-#include "view/gui/frmrenderscreen.h"
 
 namespace mirvak {
 
 namespace {
-
-// The bitmaps as the view's uploads keep them: a file is read once for
-// every change of it, not for every click.
-BitmapCache& KeptBitmaps(frmmirvak& main) { return TextureUploadsOf(*main.renderWindow->renderscreen).Bitmaps(); }
 
 // The preview of the highlighted bitmap.
 void PreviewHighlighted(frmmirvak& main) {
@@ -37,7 +32,7 @@ void PreviewHighlighted(frmmirvak& main) {
     const std::string name = g.texturelist->FileName();
     QImage picture;
     if (!name.empty()) {
-        const ChosenBitmap read = ReadChosenBitmap(KeptBitmaps(main), g.texturelist->Path(), name);
+        const ChosenBitmap read = ReadChosenBitmap(main.KeptBitmaps(), g.texturelist->Path(), name);
         if (read.Picture) picture = PictureOf(read.Picture);
         if (picture.isNull()) picture = PlaceholderPicture();
     }
@@ -201,7 +196,7 @@ void texturelist_DblClick(frmmirvak& main) {
     const std::string name = g.texturelist->FileName();
     if (name.empty()) return;
     const std::string folder = g.texturelist->Path();
-    const ChosenBitmap chosen = ReadChosenBitmap(KeptBitmaps(main), folder, name);
+    const ChosenBitmap chosen = ReadChosenBitmap(main.KeptBitmaps(), folder, name);
     if (!chosen.Picture) return ui::Warn(chosen.Refusal);
 
     State& state = main.state;

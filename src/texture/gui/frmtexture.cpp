@@ -15,7 +15,6 @@ namespace {
 using toolwin::Place;
 
 constexpr int kGrey = ui::RGB(128, 128, 128);
-constexpr int kLightBlue = ui::RGB(128, 128, 255);
 
 ToolWindowForm::Values TextureValues() {
     ToolWindowForm::Values v;
@@ -60,7 +59,7 @@ ui::HScrollBar* MakeBar(QWidget* parent, int left, int top, int width, int min, 
 // pages share this layout. The tolerance and level boxes are the rows of the
 // page's value-box table (TintPageBoxRows).
 void MakePage(frmtexture& w, TintPageControls& p, QWidget* page, const TintPageDescription& description,
-              const std::string& prefix, const std::string& level, int levelValue, int levelSwatch) {
+              const std::string& prefix, const std::string& level, int levelValue) {
     auto named = [&prefix](QWidget* control, const std::string& role) {
         control->setObjectName(QString::fromStdString(prefix + role));
     };
@@ -103,7 +102,7 @@ void MakePage(frmtexture& w, TintPageControls& p, QWidget* page, const TintPageD
     p.leveltext->SetText("0");
     p.levelbar = MakeBar(page, 1200, 7080, 1455, description.LevelMin, description.LevelMax, levelValue);
     named(p.levelbar, level + "bar");
-    p.leveldisplay = MakePicture(page, 2760, 6960, 540, 540, levelSwatch);
+    p.leveldisplay = MakePicture(page, 2760, 6960, 540, 540, description.LevelSwatch(levelValue));
     named(p.leveldisplay, level + "display");
 
     p.removecolor = new ui::CommandButton(page, "Remove selected");
@@ -151,8 +150,8 @@ frmtexture::frmtexture(State& state, QWidget* parent) : ToolWindowForm(state, Te
 
     cursoroverlay = MakeCursorOverlay();
 
-    MakePage(*this, trans, transsubframe, kTransparencyPage, "trans", "opacity", 0, ui::RGB(255, 255, 255));
-    MakePage(*this, illum, illumsubframe, kIlluminationPage, "illum", "brightness", 8, ui::RGB(119, 119, 119));
+    MakePage(*this, trans, transsubframe, kTransparencyPage, "trans", "opacity", 0);
+    MakePage(*this, illum, illumsubframe, kIlluminationPage, "illum", "brightness", 8);
 
     // Every control carries its name, so that it can be found by it (the
     // pages' controls theirs as they are made).

@@ -13,8 +13,12 @@
 #include "ui/list_box.h"
 #include "ui/picture_box.h"
 #include "ui/text_box.h"
+#include "ui/units.h"
 
 namespace mirvak {
+
+// The back colour of a page's texture list and of its two value boxes.
+inline constexpr int kLightBlue = ui::RGB(128, 128, 255);
 
 // The controls of one page, by their role; both pages have each of them.
 struct TintPageControls {

@@ -83,8 +83,7 @@ void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageC
     }
 
     if (fx.Marks == MarksStep::Redraw)
-        MarkMatchingPixels(*main.textureWindow, state, page, *c.colours[0],
-                           TextureUploadsOf(*main.renderWindow->renderscreen).Bitmaps());
+        MarkMatchingPixels(*main.textureWindow, state, page, *c.colours[0], main.KeptBitmaps());
     else if (fx.Marks == MarksStep::Clear)
         c.viewer->Cls();
 
@@ -193,7 +192,6 @@ void BindTintPages(frmmirvak& main) {
 
 std::vector<ValueBoxRow> TintPageBoxRows(const TintPageDescription& page, TintPageControls& c,
                                          const std::string& prefix, const std::string& level) {
-    constexpr int kLightBlue = ui::RGB(128, 128, 255);
     const auto row = [&](TintValue which, std::string name, BoxPlace at, std::string toolTip, ui::TextBox** member) {
         return ValueBoxRow{.Kind = kPlainBox,
                            .Change = EditKind::TextureValue,

@@ -40,8 +40,4 @@ const Importer kDxfImport{&frmmirvak::dxfimportmenu, "import .DXF",
                           ImportFileDialog("import .DXF file", "DXF file (*.dxf)|*.dxf", "*.dxf"),
                           TextureShown::BeforeCalculators, StageMeshFile<MeshFileKind::Dxf>};
 
-void objimportmenu_Click(frmmirvak& main) { RunImport(main, kObjImport); }
-
-void dxfimportmenu_Click(frmmirvak& main) { RunImport(main, kDxfImport); }
-
 }  // namespace mirvak

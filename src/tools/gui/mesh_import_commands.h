@@ -24,15 +24,10 @@
 
 namespace mirvak {
 
-class frmmirvak;
 struct Importer;
 
 // Their rows of the imports (app/gui/import_runner.h).
 extern const Importer kObjImport;
 extern const Importer kDxfImport;
-
-// What their menu items run.
-void objimportmenu_Click(frmmirvak& main);
-void dxfimportmenu_Click(frmmirvak& main);
 
 }  // namespace mirvak
