@@ -478,7 +478,7 @@ TEST_F(MergeBitmaps, NoRoomInTheModelsListsChangesNoFile) {
                                    (state.Textures == recordsBefore ? "the records" : "records changed"));
         },
         ::testing::ExitedWithCode(0),
-        "Cannot merge \".*/other/other\.kvz\": there is not enough memory to add its model\., no file changed, "
+        "Cannot merge \".*/other/other\\.kvz\": there is not enough memory to add its model\\., no file changed, "
         "200000 meshes, the records");
 }
 

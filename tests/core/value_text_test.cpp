@@ -262,7 +262,7 @@ TEST_F(FormatValueTest, SinglesAroundEveryPowerOfTenReadBackToTheirText) {
         const float nearest = *ParseValue<float>(power);
         float v = nearest;
         for (int i = 0; i < 64 && v > 0; ++i) v = std::nextafter(v, 0.0f);
-        for (int i = 0; i < 129 && std::isfinite(v); ++i, v = std::nextafter(v, 1e39f)) {
+        for (int i = 0; i < 129 && std::isfinite(v); ++i, v = std::nextafter(v, std::numeric_limits<float>::infinity())) {
             if (v == 0) continue;
             for (const float value : {v, -v}) {
                 const std::string text = FormatValue(value);
