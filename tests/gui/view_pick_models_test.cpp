@@ -2,7 +2,8 @@
 // clicks in the view at a mesh's, a face's or a corner's place select what
 // lies there, however many LODs, faces and corners were named since the
 // counters were reset (the generated 100,000-face model, 1,001 meshes, a
-// Quad2Tri of 10,000 quads).
+// Quad2Tri of 10,000 quads); and a click whose hit records outgrow the
+// select buffer still selects what lies under the pointer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "model_generator.h"
 #include "project/gui/project_commands.h"
 #include "project/project_file.h"
+#include "util/memory_room.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -185,6 +187,31 @@ TEST_F(ViewPickModelsTest, ANewTriangleOfAQuad2TriOfTenThousandQuadsIsPicked) {
     Level("vertex");
     h.Click({20, -20, 50});  // V1
     EXPECT_EQ(Selected(), (std::vector<std::string>{"0", "0/19998", "0/19998/1", "0/19999", "0/19999/0"}));
+}
+
+// Faces stacked under the pointer give more hit records than the select
+// buffer first holds: the replay runs again with more room and the face on
+// top is picked; without memory to grow, one of the faces whose records
+// fitted is picked rather than none.
+TEST_F(ViewPickModelsTest, HitRecordsBeyondTheSelectBuffer) {
+    std::vector<Face> stack;
+    for (int32_t f = 0; f < 20000; ++f) stack.push_back(Square(-2, -2, static_cast<float>(f) / 1000, 4, f + 1));
+    h.Load({MeshOf(std::move(stack), 1)});
+    Level("texture");
+    h.Click({0, 0, 20});
+    ASSERT_EQ(Selected(), std::vector<std::string>{"0"});
+    ASSERT_EQ(h.Geometry().facelist->ListCount(), 20000);
+    Level("face");
+
+    {
+        ScopedAvailableMemory none(0);
+        h.Click({0, 0, 20});
+        const std::vector<std::string> picked = Selected();
+        ASSERT_EQ(picked.size(), 2u);
+        EXPECT_NE(picked[1], "0/19999");
+    }
+    h.Click({0, 0, 20});
+    EXPECT_EQ(Selected(), (std::vector<std::string>{"0", "0/19999"}));
 }
 
 }  // namespace
