@@ -39,7 +39,8 @@ namespace mirvak {
 
 namespace {
 
-// The name that stands for nothing: hits under it are passed over by Pick.
+// The name loaded with the kind None, under which nothing is drawn that a
+// click could select: Pick passes its hits over.
 constexpr GLuint kNoName = 0xFFFFFFFFu;
 
 // Emits into the list being compiled and leaves out a command that sets a
