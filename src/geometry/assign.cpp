@@ -5,6 +5,7 @@
 
 #include "geometry/removal.h"
 #include "geometry/texture_release.h"
+#include "model/pick_names.h"
 #include "model/selection_walk.h"
 
 namespace mirvak {
@@ -149,6 +150,9 @@ AssignOutcome AssignToMesh(State& state, const MeshChoiceFill& fill, int32_t cho
     if (targetMesh.LODs[0].FaceCount() + arrivals.High == 0 && arrivals.Low > 0)
         return Refusal("The faces cannot go into the low LOD of \"" + NameOf(state, target) +
                        "\": its high LOD has no faces, so the mesh would be removed with them. Nothing was changed.");
+
+    // The target's new low LOD takes a name: room for it before any change.
+    if (arrivals.Low > 0 && targetMesh.LODCount() < 2) MakeRoomForPickNames(state, PickKind::Mesh, 1);
 
     outcome.Result = AssignResult::Done;
     outcome.MeshLevel = meshLevel;

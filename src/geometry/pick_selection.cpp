@@ -9,12 +9,6 @@ namespace mirvak {
 
 namespace {
 
-constexpr int32_t kFirstLODName = 1001;
-constexpr int32_t kLastLODName = 1999;
-constexpr int32_t kFirstFaceName = 2001;
-constexpr int32_t kLastFaceName = 19999;
-constexpr int32_t kFirstCornerName = 20001;
-
 // As a list box takes a row: rows it does not have change nothing.
 void Select(PickedList& list, int32_t row, bool selected) {
     if (row >= 0 && row < static_cast<int32_t>(list.Selected.size()))
@@ -173,30 +167,35 @@ void PickNothing(State& state, int32_t lod, PickedLists& lists, std::vector<Item
 
 }  // namespace
 
-std::vector<ItemRefresh> PickSelect(State& state, int32_t lod, std::optional<int32_t> name, PickedLists& lists,
+std::vector<ItemRefresh> PickSelect(State& state, int32_t lod, std::optional<PickedName> hit, PickedLists& lists,
                                     const std::vector<std::string>& faceRows, int32_t faceListCurrent,
                                     const std::vector<std::string>& cornerRows) {
     std::vector<ItemRefresh> refresh;
-    if (!name) {
+    if (!hit) {
         PickNothing(state, lod, lists, refresh);
         return refresh;
     }
     const bool replace = state.ShiftHeld == 0;
-    const int32_t best = *name;
-    if (best >= kFirstLODName && best <= kLastLODName) {
-        PickMesh(state, lod, best, replace, lists, refresh);
-    } else if (best >= kFirstFaceName && best <= kLastFaceName) {
-        PickFace(state, lod, best, replace, lists, faceRows, refresh);
-    } else if (best >= kFirstCornerName) {
-        PickCorner(state, lod, best, replace, lists, faceRows, faceListCurrent, cornerRows, refresh);
-    } else if (best <= 0 && state.SelectionLevel == kVertexLevel && replace) {
-        DeselectAll(lists.Corners);
-        ForEachLevel(state, lod, [](int32_t, MeshLOD& level) {
-            for (Face& face : level.Faces) ClearCorners(face);
-        });
-        refresh.push_back(Blank(ItemList::Corner));
+    switch (hit->Kind) {
+    case PickKind::Mesh:
+        PickMesh(state, lod, hit->Name, replace, lists, refresh);
+        break;
+    case PickKind::Face:
+        PickFace(state, lod, hit->Name, replace, lists, faceRows, refresh);
+        break;
+    case PickKind::Corner:
+        PickCorner(state, lod, hit->Name, replace, lists, faceRows, faceListCurrent, cornerRows, refresh);
+        break;
+    case PickKind::None:
+        if (state.SelectionLevel == kVertexLevel && replace) {
+            DeselectAll(lists.Corners);
+            ForEachLevel(state, lod, [](int32_t, MeshLOD& level) {
+                for (Face& face : level.Faces) ClearCorners(face);
+            });
+            refresh.push_back(Blank(ItemList::Corner));
+        }
+        break;
     }
-    // Names 1 to 1000, 2000 and 20000 select nothing.
     return refresh;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/current_item.h"
+#include "model/pick_names.h"
 #include "model/state.h"
 
 namespace mirvak {
@@ -34,25 +35,27 @@ struct PickedLists {
     PickedList Corners;
 };
 
-// The pick at LOD lod. name: the name of the nearest hit, 0 when the hit
-// records carry no usable name; nullopt when nothing lies under the pointer.
+// The pick at LOD lod. hit: the kind and name of the nearest hit, kind None
+// when the hit records carry no usable name; nullopt when nothing lies
+// under the pointer. The kind says what was hit; the name which records of
+// that kind (one, or the corners that share a copied corner's name).
 // faceRows and cornerRows are the row texts of facelist and Xvertexlist,
 // faceListCurrent facelist's current row before the pick (-1 for none).
 // Shift held in the view (ShiftHeld) adds to the selection, otherwise a hit
 // replaces it. The meshes taking part are those that have LOD lod.
-//  - a LOD name (1001 to 1999): without Shift every mesh, face and corner
+//  - a mesh (a LOD's name): without Shift every mesh, face and corner
 //    flag is cleared and the rows of meshlist deselected; the mesh of that
 //    name is selected, its row selected and current; refreshers: hardpoint
 //    and engine-glow panels blank, MeshScreens of the mesh (-1 for none)
 //    and, without Shift, the face and vertex panels of that mesh blank;
-//  - a face name (2001 to 19999): without Shift every face and corner flag
+//  - a face: without Shift every face and corner flag
 //    and row of facelist is cleared; the face is selected when its mesh is,
 //    its mesh's row becomes current, and its facelist row, when there is
 //    one, current and selected; a face of an unselected mesh selects
 //    nothing and, without Shift, blanks the face panel for that mesh;
 //    refreshers: FaceScreens of the face found in facelist (-1 for none)
 //    and, without Shift, its vertex panel blank;
-//  - a corner name (20001 on): without Shift every corner flag and vertex
+//  - a corner: without Shift every corner flag and vertex
 //    row is cleared; a corner of a selected face of a selected mesh is
 //    selected, its mesh's and face's rows become current, its vertex row
 //    current and selected; refreshers: FaceScreens of its face when the
@@ -61,7 +64,6 @@ struct PickedLists {
 //    the corner;
 //  - no usable name: at the vertex level without Shift, every corner flag
 //    and vertex row is cleared and the vertex panel blanked;
-//  - names 1 to 1000, 2000 and 20000 select nothing;
 //  - nothing under the pointer, Shift held or not: the selection of the
 //    current level and those below it goes (meshes at the mesh level, faces
 //    at the mesh and face levels, corners always, with their rows and
@@ -69,7 +71,7 @@ struct PickedLists {
 //    the levels cleared are blanked.
 // Corners 0 to 2 of a triangle and 0 to 3 of a quad are cleared by a hit,
 // all four by a click on nothing.
-std::vector<ItemRefresh> PickSelect(State& state, int32_t lod, std::optional<int32_t> name, PickedLists& lists,
+std::vector<ItemRefresh> PickSelect(State& state, int32_t lod, std::optional<PickedName> hit, PickedLists& lists,
                                     const std::vector<std::string>& faceRows, int32_t faceListCurrent,
                                     const std::vector<std::string>& cornerRows);
 

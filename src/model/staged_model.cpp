@@ -1,6 +1,9 @@
 #include "model/staged_model.h"
 
+#include <algorithm>
 #include <iterator>
+
+#include "model/pick_names.h"
 
 namespace mirvak {
 
@@ -16,7 +19,22 @@ uint64_t StagedModelBytes(const StagedCounts& counts) {
            count(counts.Textures) * kTexture + count(counts.PictureBytes) + count(counts.OtherBytes);
 }
 
+namespace {
+
+// The names a staged model took of kind, numbered from the reset value.
+int64_t StagedNames(const StagedModel& staged, PickKind kind) {
+    const int32_t last = kind == PickKind::Mesh   ? staged.Counters.LOD
+                         : kind == PickKind::Face ? staged.Counters.Face
+                                                  : staged.Counters.Vertex;
+    return std::max<int64_t>(int64_t{last} - PickBaseOf(kind), 0);
+}
+
+constexpr PickKind kNamedKinds[] = {PickKind::Mesh, PickKind::Face, PickKind::Corner};
+
+}  // namespace
+
 void ReserveForStagedModel(State& state, const StagedModel& staged) {
+    for (PickKind kind : kNamedKinds) MakeRoomForPickNames(state, kind, StagedNames(staged, kind));
     state.Meshes.reserve(state.Meshes.size() + staged.Meshes.size());
     state.MeshNames.reserve(state.MeshNames.size() + staged.Meshes.size());
     state.Textures.reserve(state.Textures.size() + staged.Textures.size());
@@ -27,6 +45,21 @@ AppendedRange AppendStagedModel(State& state, StagedModel&& staged) {
     // row. Everything that can fail comes before the first change.
     staged.MeshNames.resize(staged.Meshes.size());
     ReserveForStagedModel(state, staged);
+    // The staged names from the reset values on become the names from the
+    // model's counters on.
+    const int32_t lodShift = state.LODPickCounter - kLODPickBase;
+    const int32_t faceShift = state.FacePickCounter - kFacePickBase;
+    const int32_t cornerShift = state.VertexPickCounter - kVertexPickBase;
+    for (Mesh& mesh : staged.Meshes)
+        for (MeshLOD& lod : mesh.LODs) {
+            lod.PickName += lodShift;
+            for (Face& face : lod.Faces) {
+                face.PickName += faceShift;
+                for (FaceVertex& corner : face.Vertices) corner.PickName += cornerShift;
+            }
+        }
+    for (PickKind kind : kNamedKinds)
+        PickCounterOf(state, kind) += static_cast<int32_t>(StagedNames(staged, kind));
     AppendedRange range;
     range.FirstMesh = state.MeshCount();
     range.MeshCount = static_cast<int32_t>(staged.Meshes.size());
@@ -38,7 +71,6 @@ AppendedRange AppendStagedModel(State& state, StagedModel&& staged) {
                            std::make_move_iterator(staged.MeshNames.end()));
     state.Textures.insert(state.Textures.end(), std::make_move_iterator(staged.Textures.begin()),
                           std::make_move_iterator(staged.Textures.end()));
-    staged.Counters.SetIn(state);
     staged = StagedModel{};
     return range;
 }

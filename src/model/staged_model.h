@@ -20,7 +20,10 @@ struct StagedModel {
     std::vector<Mesh> Meshes;
     std::vector<std::string> MeshNames;  // one per mesh, its meshlist row
     std::vector<Texture> Textures;       // FileName and Picture set; bitmaps in the project folder
-    PickCounters Counters;               // the counters after numbering the staged records
+    // The counters after numbering the staged records. A staged model is
+    // numbered from the counters' reset values (PickCounters{}); the append
+    // numbers its records on from the model's counters.
+    PickCounters Counters;
 };
 
 // Where the appended records stand in the model.
@@ -54,15 +57,19 @@ struct StagedCounts {
 // pictures hold apart and the allocator's share of each piece.
 uint64_t StagedModelBytes(const StagedCounts& counts);
 
-// Makes room in the model's lists for the staged records. Throws
-// std::bad_alloc, before anything changes, when there is no memory for
-// them; once it has returned, AppendStagedModel cannot fail.
+// Makes room in the model's lists for the staged records, and for their
+// selection names past the model's counters (MakeRoomForPickNames, which
+// may number the model's names again). Throws std::bad_alloc, before
+// anything else changes, when there is no memory for them; once it has
+// returned, AppendStagedModel cannot fail.
 void ReserveForStagedModel(State& state, const StagedModel& staged);
 
 // Appends the staged meshes with their names behind the model's own, then
-// the staged textures behind the model's own, and takes over the staged
-// counters. Makes the room first (ReserveForStagedModel), so it changes the
-// model whole or not at all. staged is left empty.
+// the staged textures behind the model's own. The staged records' selection
+// names are numbered on from the model's counters, in their order, as if
+// the reader had started there, and the counters raised past them. Makes
+// the room first (ReserveForStagedModel), so it changes the model whole or
+// not at all. staged is left empty.
 AppendedRange AppendStagedModel(State& state, StagedModel&& staged);
 
 // "open .KVZ": the staged meshes, names and textures in place of the

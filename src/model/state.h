@@ -109,6 +109,8 @@ struct State {
     Vector3 ModelCenter;
     Vector3 ModelSize;
 
+    // The next name of a new LOD or face; the caller has made room for it
+    // (MakeRoomForPickNames, model/pick_names.h).
     int32_t NextLODPickName() { return ++LODPickCounter; }
     int32_t NextFacePickName() { return ++FacePickCounter; }
     void ResetPickCounters();

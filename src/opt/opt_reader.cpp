@@ -1092,8 +1092,9 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
         const std::string shortfall =
             MemoryShortfall(StagedModelBytes(CountOptFile(bytes.data(), bytes.size(), prefix)));
         if (!shortfall.empty()) return MemoryRefusal(shortfall);
-        StagedOptImport staged =
-            ReadOptFile(bytes.data(), bytes.size(), prefix, state.MeshCount(), PickCounters::Of(state));
+        // Numbered from the reset values: the append numbers them on from
+        // the model's counters.
+        StagedOptImport staged = ReadOptFile(bytes.data(), bytes.size(), prefix, state.MeshCount(), PickCounters{});
         result.Problems = std::move(staged.Problems);
         if (staged.Meshes.empty()) {
             result.Failure = "No mesh could be read from it.";

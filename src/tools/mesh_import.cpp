@@ -130,7 +130,9 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
         const MeshFileCounts counts = kind == MeshFileKind::Obj ? CountObjFile(text, room) : CountDxfFile(text, room);
         why = MemoryShortfall(MeshImportBytes(counts, room.ModelFaces), room.Room, counts.TooLarge);
         if (!why.empty()) return MeshImportRefusal(fileTitle, {0, why});
-        const PickCounters start = PickCounters::Of(state);
+        // Numbered from the reset values: the append numbers them on from
+        // the model's counters.
+        const PickCounters start;
         const MeshFileError error = kind == MeshFileKind::Obj
                                         ? ReadObjFile(text, state.MeshCount(), start, staged, &counts)
                                         : ReadDxfFile(text, start, staged, &counts);

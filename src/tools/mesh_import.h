@@ -149,11 +149,13 @@ Face* AddImportFace(StagedMeshImport& staged, int32_t whichMesh);
 // The next corner pick name into *name; false when they have run out.
 bool NextImportVertexName(StagedMeshImport& staged, int32_t* name);
 
-// The reason given when a pick counter has reached its end.
+// The reason given when a pick counter has reached its end (a file of more
+// records than there are 32-bit names).
 inline constexpr std::string_view kPickNamesRunOut = "the selection names have run out";
 
-// Reads the file at path with the reader of its kind (meshes named and
-// numbered on from the model's mesh count and pick counters), then stages
+// Reads the file at path with the reader of its kind (meshes named on from
+// the model's mesh count, selection names numbered from the counters' reset
+// values as a staged model is, AppendStagedModel), then stages
 // default.bmp (StageDefaultTexture). Changes nothing. Returns an empty
 // string, or the message the user is shown, which names the file and, for a
 // refused file, the line. A file that gives no face (an empty file, plain

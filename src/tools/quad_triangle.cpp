@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/pick_names.h"
 #include "tools/calculators.h"
 
 namespace mirvak {
@@ -186,6 +187,13 @@ void MergePairsOfLOD(std::vector<Face>& faces) {
 }  // namespace
 
 bool SplitQuads(State& state) {
+    // Every split names a new face: the names are made room for before the
+    // first split.
+    int64_t quads = 0;
+    for (const Mesh& mesh : state.Meshes)
+        for (const MeshLOD& lod : mesh.LODs)
+            for (const Face& face : lod.Faces) quads += face.IsTriangle() ? 0 : 1;
+    MakeRoomForPickNames(state, PickKind::Face, quads);
     for (Mesh& mesh : state.Meshes)
         for (MeshLOD& lod : mesh.LODs) SplitQuadsOfLOD(state, lod.Faces);
     return state.MeshCount() > 0;

@@ -11,8 +11,10 @@ namespace mirvak {
 // Every quad (by the triangle rule) becomes, in place, the triangle
 // (V0, V1, V3) holding the quad's record and right after it a complete copy
 // of that record made the triangle (V1, V2, V3), with the next face pick name
-// (FacePickCounter raised once per split, in walk order). Corner 3 of each
-// triangle is a copy of its corner 0. Returns whether the model has meshes.
+// (FacePickCounter raised once per split, in walk order; when the names
+// would run out, the faces' names are first numbered again,
+// MakeRoomForPickNames). Corner 3 of each triangle is a copy of its corner
+// 0. Returns whether the model has meshes.
 bool SplitQuads(State& state);
 
 // For each triangle a of a LOD in face order, the first later triangle b on

@@ -22,26 +22,26 @@ Face Named(Face face, int32_t name, int32_t firstCorner) {
     return face;
 }
 
-// Mesh 0: LOD 0 (name 1001) with a quad (2001, corners 20001-20004), a
-// triangle (2002, 20005-20008) and a quad without a facelist row (2004);
-// LOD 1 (1101) with a quad (2101). Mesh 1: LOD 0 (1002) with a quad (2003,
-// 20009-20012) and no LOD 1. Selected: mesh 0 at both LODs, its first quad
-// at each, corner 1 of that quad, the triangle's fourth corner slot, and
-// corner 0 of mesh 1's quad (whose mesh is not selected).
+// Mesh 0: LOD 0 (name 1) with a quad (1, corners 1-4), a triangle (2,
+// 5-8) and a quad without a facelist row (4, 13-16); LOD 1 (3) with a quad
+// (5, 17-20). Mesh 1: LOD 0 (2) with a quad (3, 9-12) and no LOD 1.
+// Selected: mesh 0 at both LODs, its first quad at each, corner 1 of that
+// quad, the triangle's fourth corner slot, and corner 0 of mesh 1's quad
+// (whose mesh is not selected). The names of the three kinds share values:
+// the kind of the hit alone says which records a name names.
 State Fixture() {
     State state;
-    MeshLOD high =
-        Level({Named(Quad(0), 2001, 20001), Named(Triangle(1), 2002, 20005), Named(Quad(2), 2004, 20013)}, kTrue);
-    high.PickName = 1001;
+    MeshLOD high = Level({Named(Quad(0), 1, 1), Named(Triangle(1), 2, 5), Named(Quad(2), 4, 13)}, kTrue);
+    high.PickName = 1;
     high.Faces[0].Selected = kTrue;
     high.Faces[0].Vertices[1].Selected = kTrue;
     high.Faces[1].Vertices[3].Selected = kTrue;
-    MeshLOD low = Level({Named(Quad(0), 2101, 20101)}, kTrue);
-    low.PickName = 1101;
+    MeshLOD low = Level({Named(Quad(0), 5, 17)}, kTrue);
+    low.PickName = 3;
     low.Faces[0].Selected = kTrue;
     AddMesh(state, "A", MeshOf({high, low}));
-    MeshLOD other = Level({Named(Quad(5), 2003, 20009)});
-    other.PickName = 1002;
+    MeshLOD other = Level({Named(Quad(5), 3, 9)});
+    other.PickName = 2;
     other.Faces[0].Vertices[0].Selected = kTrue;
     AddMesh(state, "B", MeshOf({other}));
     return state;
@@ -66,6 +66,11 @@ std::vector<std::string> SelectedFlags(const State& state) {
     }
     return flags;
 }
+
+constexpr PickedName MeshHit(int32_t name) { return {PickKind::Mesh, name}; }
+constexpr PickedName FaceHit(int32_t name) { return {PickKind::Face, name}; }
+constexpr PickedName CornerHit(int32_t name) { return {PickKind::Corner, name}; }
+constexpr PickedName kNoUsableName{PickKind::None, 0};
 
 std::vector<int> SelectedRows(const PickedList& list) {
     std::vector<int> rows;
@@ -113,7 +118,7 @@ TEST(PickSelection, TheNameUnderThePointerSetsFlagsListsAndRefreshers) {
         SelectionLevelValue level;
         bool shift;
         int lod;
-        std::optional<int32_t> name;
+        std::optional<PickedName> hit;
         std::vector<std::string> flags;
         ListAfter meshes, faces, corners;
         std::vector<std::string> calls;
@@ -121,67 +126,76 @@ TEST(PickSelection, TheNameUnderThePointerSetsFlagsListsAndRefreshers) {
     // clang-format off
     const Case cases[] = {
         {"a mesh replaces the selection, its faces and corners",
-         "mesh", false, 0, 1001,
+         "mesh", false, 0, MeshHit(1),
          {"0/0", "0/0/1/3", "0/1", "0/1/0"},
          {{0}, 0}, {{0}}, {{1}},
          {"Hardpoint(-1,-1)", "EngineGlow(-1,-1)", "Mesh(0)", "Face(0,-1)", "Corner(0,-1,-1)"}},
         {"with Shift a mesh joins the selection",
-         "mesh", true, 0, 1002,
+         "mesh", true, 0, MeshHit(2),
          {"0/0", "0/0/0", "0/0/0/1", "0/0/1/3", "0/1", "0/1/0", "1/0", "1/0/0/0"},
          {{0, 1}, 1}, {{0}}, {{1}},
          {"Hardpoint(-1,-1)", "EngineGlow(-1,-1)", "Mesh(1)"}},
         {"a mesh name no mesh has clears the level",
-         "mesh", false, 0, 1500,
+         "mesh", false, 0, MeshHit(7),
          {"0/0/1/3", "0/1", "0/1/0"},
          {{}}, {{0}}, {{1}},
          {"Mesh(-1)", "Face(-1,-1)", "Corner(-1,-1,-1)"}},
         {"a face of a selected mesh replaces the face selection",
-         "face", false, 0, 2002,
+         "face", false, 0, FaceHit(2),
          {"0/0", "0/0/1", "0/0/1/3", "0/1", "0/1/0"},
          {{0}, 0}, {{1}, 1}, {{1}},
          {"Face(0,1)", "Corner(0,1,-1)"}},
         {"with Shift a face joins the selection",
-         "face", true, 0, 2002,
+         "face", true, 0, FaceHit(2),
          {"0/0", "0/0/0", "0/0/0/1", "0/0/1", "0/0/1/3", "0/1", "0/1/0", "1/0/0/0"},
          {{0}, 0}, {{0, 1}, 1}, {{1}},
          {"Face(0,1)"}},
         {"a face of an unselected mesh selects nothing and blanks its panel",
-         "face", false, 0, 2003,
+         "face", false, 0, FaceHit(3),
          {"0/0", "0/0/1/3", "0/1", "0/1/0"},
          {{0}}, {{}}, {{1}},
          {"Face(1,-1)", "Face(-1,-1)", "Corner(-1,-1,-1)"}},
         {"a face without a facelist row is selected but not shown",
-         "face", false, 0, 2004,
+         "face", false, 0, FaceHit(4),
          {"0/0", "0/0/1/3", "0/0/2", "0/1", "0/1/0"},
          {{0}, 0}, {{}}, {{1}},
          {"Face(-1,-1)", "Corner(-1,-1,-1)"}},
         {"a corner of a selected face replaces the corner selection",
-         "vertex", false, 0, 20003,
+         "vertex", false, 0, CornerHit(3),
          {"0/0", "0/0/0", "0/0/0/2", "0/0/1/3", "0/1", "0/1/0"},
          {{0}, 0}, {{0}, 0}, {{2}, 2},
          {"Corner(0,0,2)"}},
         {"with Shift a corner joins the selection",
-         "vertex", true, 0, 20003,
+         "vertex", true, 0, CornerHit(3),
          {"0/0", "0/0/0", "0/0/0/1", "0/0/0/2", "0/0/1/3", "0/1", "0/1/0", "1/0/0/0"},
          {{0}, 0}, {{0}, 0}, {{1, 2}, 2},
          {"Corner(0,0,2)"}},
         {"a corner of an unselected face selects nothing",
-         "vertex", false, 0, 20005,
+         "vertex", false, 0, CornerHit(5),
          {"0/0", "0/0/0", "0/0/1/3", "0/1", "0/1/0"},
          {{0}}, {{0}}, {{}},
          {}},
         {"no usable name at the vertex level clears the corners",
-         "vertex", false, 0, 0,
+         "vertex", false, 0, kNoUsableName,
          {"0/0", "0/0/0", "0/0/1/3", "0/1", "0/1/0"},
          {{0}}, {{0}}, {{}},
          {"Corner(-1,-1,-1)"}},
         {"no usable name with Shift changes nothing",
-         "vertex", true, 0, 0, start, {{0}}, {{0}}, {{1}}, {}},
+         "vertex", true, 0, kNoUsableName, start, {{0}}, {{0}}, {{1}}, {}},
         {"no usable name at the face level changes nothing",
-         "face", false, 0, 0, start, {{0}}, {{0}}, {{1}}, {}},
-        {"names 1 to 1000 select nothing", "mesh", false, 0, 1000, start, {{0}}, {{0}}, {{1}}, {}},
-        {"name 2000 selects nothing", "face", false, 0, 2000, start, {{0}}, {{0}}, {{1}}, {}},
-        {"name 20000 selects nothing", "vertex", false, 0, 20000, start, {{0}}, {{0}}, {{1}}, {}},
+         "face", false, 0, kNoUsableName, start, {{0}}, {{0}}, {{1}}, {}},
+        {"no usable name at the mesh level changes nothing",
+         "mesh", false, 0, kNoUsableName, start, {{0}}, {{0}}, {{1}}, {}},
+        {"a face name no face has clears the faces and selects none",
+         "face", false, 0, FaceHit(9),
+         {"0/0", "0/0/1/3", "0/1", "0/1/0"},
+         {{0}}, {{}}, {{1}},
+         {"Face(-1,-1)", "Corner(-1,-1,-1)"}},
+        {"a corner name no corner has clears the corners and selects none",
+         "vertex", false, 0, CornerHit(99),
+         {"0/0", "0/0/0", "0/0/1/3", "0/1", "0/1/0"},
+         {{0}}, {{0}}, {{}},
+         {}},
         {"nothing at the mesh level clears meshes, faces and all four corners, Shift or not",
          "mesh", true, 0, std::nullopt,
          {"0/1", "0/1/0"},
@@ -198,7 +212,7 @@ TEST(PickSelection, TheNameUnderThePointerSetsFlagsListsAndRefreshers) {
          {{0}}, {{0}}, {{}, -1},
          {"Hardpoint(-1,-1)", "EngineGlow(-1,-1)", "Corner(-1,-1,-1)"}},
         {"at the low LOD a mesh without one takes no part",
-         "mesh", false, 1, 1101,
+         "mesh", false, 1, MeshHit(3),
          {"0/0", "0/0/0", "0/0/0/1", "0/0/1/3", "0/1", "1/0/0/0"},
          {{0}, 0}, {{0}}, {{1}},
          {"Hardpoint(-1,-1)", "EngineGlow(-1,-1)", "Mesh(0)", "Face(0,-1)", "Corner(0,-1,-1)"}},
@@ -219,7 +233,7 @@ TEST(PickSelection, TheNameUnderThePointerSetsFlagsListsAndRefreshers) {
         lists.Meshes.Selected = {true, false};
         lists.Faces.Selected = {true, false};
         lists.Corners.Selected = {false, true, false, false};
-        const std::vector<ItemRefresh> refresh = PickSelect(state, c.lod, c.name, lists, faceRows, 0, cornerRows);
+        const std::vector<ItemRefresh> refresh = PickSelect(state, c.lod, c.hit, lists, faceRows, 0, cornerRows);
 
         EXPECT_EQ(SelectedFlags(state), c.flags);
         ExpectList(lists.Meshes, c.meshes, "meshlist");
@@ -248,17 +262,17 @@ TEST(PickSelection, ACornerOfAnotherFaceShowsItsFaceFirst) {
         const char* what;
         bool shift;
         int faceListCurrent;
-        int32_t name;
+        PickedName hit;
         ListAfter faces, corners;
         std::vector<std::string> calls;
     };
     // clang-format off
     const Case cases[] = {
-        {"a corner of the other face", false, 0, 20006, {{0, 1}, 1}, {{5}, 5}, {"Face(0,1)", "Corner(0,1,1)"}},
-        {"with Shift too", true, 0, 20006, {{0, 1}, 1}, {{1, 5}, 5}, {"Face(0,1)", "Corner(0,1,1)"}},
-        {"facelist without a current row", false, -1, 20003, {{0, 1}, 0}, {{2}, 2}, {"Face(0,0)", "Corner(0,0,2)"}},
-        {"a corner of the current face", false, 0, 20003, {{0, 1}, 0}, {{2}, 2}, {"Corner(0,0,2)"}},
-        {"a face without a facelist row keeps facelist's current row", false, 0, 20014, {{0, 1}}, {{}},
+        {"a corner of the other face", false, 0, CornerHit(6), {{0, 1}, 1}, {{5}, 5}, {"Face(0,1)", "Corner(0,1,1)"}},
+        {"with Shift too", true, 0, CornerHit(6), {{0, 1}, 1}, {{1, 5}, 5}, {"Face(0,1)", "Corner(0,1,1)"}},
+        {"facelist without a current row", false, -1, CornerHit(3), {{0, 1}, 0}, {{2}, 2}, {"Face(0,0)", "Corner(0,0,2)"}},
+        {"a corner of the current face", false, 0, CornerHit(3), {{0, 1}, 0}, {{2}, 2}, {"Corner(0,0,2)"}},
+        {"a face without a facelist row keeps facelist's current row", false, 0, CornerHit(14), {{0, 1}}, {{}},
          {"Corner(0,2,1)"}},
     };
     // clang-format on
@@ -274,7 +288,7 @@ TEST(PickSelection, ACornerOfAnotherFaceShowsItsFaceFirst) {
         lists.Faces.Selected = {true, true};
         lists.Corners.Selected = {false, true, false, false, false, false, false};
         const std::vector<ItemRefresh> refresh =
-            PickSelect(state, 0, c.name, lists, faceRows, c.faceListCurrent, cornerRows);
+            PickSelect(state, 0, c.hit, lists, faceRows, c.faceListCurrent, cornerRows);
 
         ExpectList(lists.Meshes, {{0}, 0}, "meshlist");
         ExpectList(lists.Faces, c.faces, "facelist");

@@ -1078,7 +1078,7 @@ TEST_F(RefresherTest, PickingAFaceFillsTheToolWindows) {
     state.CurrentLOD = "high";
     Screens().MeshScreens(0, 0);
 
-    view->Pick({1, 100, 200, 2002});
+    view->Pick({2, 100, 200, static_cast<int32_t>(PickKind::Face), 2002});
 
     EXPECT_EQ(G().facelist->ListIndex(), 1);
     EXPECT_TRUE(G().facelist->Selected(1));

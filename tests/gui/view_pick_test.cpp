@@ -28,6 +28,13 @@ protected:
         };
     }
 
+    // Whether the names of a hit record name a record of the model: a kind
+    // the pick knows, then the record's name.
+    static bool NamesARecord(const std::vector<int32_t>& names) {
+        return names.size() >= 2 && names[0] >= static_cast<int32_t>(PickKind::Mesh) &&
+               names[0] <= static_cast<int32_t>(PickKind::Corner);
+    }
+
     // The names of the hit records, record by record.
     std::vector<std::vector<int32_t>> RecordNames() const {
         std::vector<std::vector<int32_t>> names;
@@ -86,8 +93,8 @@ TEST_F(ViewPickTest, OverlappingFacesSelectTheOneInFront) {
     }
 }
 
-// The second texture pass and the overlays are recorded under -1: a click
-// through them names only what the first pass and the marks drew.
+// The second texture pass and the overlays are recorded under no name: a
+// click through them names only what the first pass and the marks drew.
 TEST_F(ViewPickTest, SecondPassAndOverlaysCarryNoName) {
     CaptureRecords();
     h.state.RenderMode = "texture";
@@ -95,8 +102,9 @@ TEST_F(ViewPickTest, SecondPassAndOverlaysCarryNoName) {
     Mesh b = MeshOf({Square(1, -3, 0, 6, 2002)}, 1002);
     h.Load({a, b});
     h.Click({-4, 0, 0});
+    const int32_t meshKind = static_cast<int32_t>(PickKind::Mesh);
     for (const auto& names : RecordNames())
-        for (int32_t name : names) EXPECT_TRUE(name == 1001 || name == -1) << name;
+        if (NamesARecord(names)) EXPECT_EQ(names, (std::vector<int32_t>{meshKind, 1001}));
     EXPECT_EQ(h.Geometry().meshlist->ListIndex(), 0);
 
     // The hitzone box of the current mesh, away from every face: a click on
@@ -110,8 +118,7 @@ TEST_F(ViewPickTest, SecondPassAndOverlaysCarryNoName) {
     h.refreshers->calls.clear();
     h.Click({0, 6, 0});
     ASSERT_FALSE(RecordNames().empty());
-    for (const auto& names : RecordNames())
-        for (int32_t name : names) EXPECT_EQ(name, -1);
+    for (const auto& names : RecordNames()) EXPECT_FALSE(NamesARecord(names));
     EXPECT_EQ(h.Geometry().meshlist->ListIndex(), 0);
     EXPECT_EQ(h.state.Meshes[0].LODs[0].Selected, -1);
     EXPECT_EQ(h.state.Meshes[1].LODs[0].Selected, 0);
@@ -301,12 +308,16 @@ TEST_F(ViewPickTest, HitRecordsChooseTheSmallestDepth) {
     };
     const int32_t far = 0x60000000, nearer = 0x20000000;
     const int32_t upper = static_cast<int32_t>(0x90000000u);  // 2^31 and more
+    const int32_t mesh = static_cast<int32_t>(PickKind::Mesh), face = static_cast<int32_t>(PickKind::Face);
     const Case cases[] = {
-        {"smallest depth wins", {1, far, far, 1001, 1, nearer, nearer, 1002}, 1},
-        {"a tie keeps the first", {1, far, far, 1002, 1, far, far, 1001}, 1},
-        {"nameless records never win", {1, nearer, nearer, -1, 1, far, far, 1001}, 0},
-        {"first usable name of a record", {3, far, far, -1, 1002, 1001}, 1},
-        {"depths read unsigned", {1, upper, upper, 1001, 1, far, far, 1002}, 1},
+        {"smallest depth wins", {2, far, far, mesh, 1001, 2, nearer, nearer, mesh, 1002}, 1},
+        {"a tie keeps the first", {2, far, far, mesh, 1002, 2, far, far, mesh, 1001}, 1},
+        {"nameless records never win",
+         {1, nearer, nearer, -1, 2, nearer, nearer, 0, -1, 2, far, far, mesh, 1001},
+         0},
+        // A face named as mesh 2's LOD is: no face has that name.
+        {"the kind says what a name names", {2, nearer, nearer, face, 1002, 2, far, far, mesh, 1001}, -1},
+        {"depths read unsigned", {2, upper, upper, mesh, 1001, 2, far, far, mesh, 1002}, 1},
     };
     h.Load({MeshOf({Square(-7, -3, 0, 6, 2001)}, 1001), MeshOf({Square(1, -3, 0, 6, 2002)}, 1002)});
     for (const Case& c : cases) {
@@ -316,14 +327,15 @@ TEST_F(ViewPickTest, HitRecordsChooseTheSmallestDepth) {
         EXPECT_EQ(h.Geometry().meshlist->ListIndex(), c.current);
     }
 
-    // Names 1 to 1000, 2000 and 20000 select nothing, but the scene is built.
+    // Records of a kind the scene does not load select nothing, but the
+    // scene is built.
     h.window->transformationWindow->rotanimaxis->SetValue(1);
-    for (int32_t name : {1, 1000, 2000, 20000}) {
-        SCOPED_TRACE(name);
+    for (int32_t kind : {0, 4, -1}) {
+        SCOPED_TRACE(kind);
         h.Geometry().meshlist->SetListIndex(-1);
         h.refreshers->calls.clear();
         const int16_t angle = h.state.PreviewAngle;
-        h.controller->Pick({1, far, far, name});
+        h.controller->Pick({2, far, far, kind, 1001});
         EXPECT_EQ(h.Geometry().meshlist->ListIndex(), -1);
         EXPECT_TRUE(h.refreshers->calls.empty());
         EXPECT_EQ(h.state.PreviewAngle, (angle + 5) % 360);

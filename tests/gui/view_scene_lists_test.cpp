@@ -382,14 +382,14 @@ TEST_F(ViewSceneListsTest, APickCompilesThePickListsOfTheMeshesItCanHit) {
     struct Click {
         const char* where;
         Vector3 at;
-        int32_t name;
+        PickedName name;
         int64_t pickLists;  // compiled by the click
     };
     const Click clicks[] = {
-        {"the second square", {7.5f, 7.5f, 0}, 1002, 1},
-        {"the second square again", {7.5f, 7.5f, 0}, 1002, 0},
-        {"the first square", {-7.5f, -7.5f, 0}, 1001, 1},
-        {"between the squares", {0, 0, 0}, 0, 0},
+        {"the second square", {7.5f, 7.5f, 0}, {PickKind::Mesh, 1002}, 1},
+        {"the second square again", {7.5f, 7.5f, 0}, {PickKind::Mesh, 1002}, 0},
+        {"the first square", {-7.5f, -7.5f, 0}, {PickKind::Mesh, 1001}, 1},
+        {"between the squares", {0, 0, 0}, {}, 0},
     };
     for (const Click& click : clicks) {
         SCOPED_TRACE(click.where);

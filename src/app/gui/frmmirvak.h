@@ -183,7 +183,7 @@ public:
     PreviewSwitches Preview() const override;
     ViewFrame Frame() const override;
     // SelectPicked (geometry/gui/selection_lists.h).
-    void Picked(std::optional<int32_t> name) override;
+    void Picked(std::optional<PickedName> hit) override;
     void ControllerMade(CXXX& controller) override;
     void ControllerGone(CXXX& controller) override;
 

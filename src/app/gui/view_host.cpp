@@ -102,7 +102,7 @@ ViewFrame frmmirvak::Frame() const {
     return {static_cast<double>(mdi->ScaleWidth()), static_cast<double>(ui::TopTwips(dispbar) + buttonHeight)};
 }
 
-void frmmirvak::Picked(std::optional<int32_t> name) { SelectPicked(*this, name); }
+void frmmirvak::Picked(std::optional<PickedName> hit) { SelectPicked(*this, hit); }
 
 void frmmirvak::ControllerMade(CXXX& controller) {
     CreateCallHook = [&controller] { controller.CreateCall(); };

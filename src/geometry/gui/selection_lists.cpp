@@ -136,14 +136,14 @@ void facelist_MouseUp(frmmirvak& main, int shift) { FaceListRelease(main, shift,
 void vertexlist_KeyUp(frmmirvak& main, ui::ListBox& source) { VertexListRelease(main, source); }
 void vertexlist_MouseUp(frmmirvak& main, ui::ListBox& source) { VertexListRelease(main, source); }
 
-void SelectPicked(frmmirvak& main, std::optional<int32_t> name) {
+void SelectPicked(frmmirvak& main, std::optional<PickedName> hit) {
     frmgeometry& g = *main.geometryWindow;
     PickedLists lists;
     lists.Meshes.Selected = RowsOf(main, ItemList::Mesh).Selected;
     const ListSelection faces = RowsOf(main, ItemList::Face);
     lists.Faces.Selected = faces.Selected;
     lists.Corners.Selected = RowsOf(main, ItemList::Corner).Selected;
-    std::vector<ItemRefresh> refresh = PickSelect(main.state, CurrentLODIndex(main.state), name, lists,
+    std::vector<ItemRefresh> refresh = PickSelect(main.state, CurrentLODIndex(main.state), hit, lists,
                                                   g.facelist->Rows(), faces.Current, g.Xvertexlist->Rows());
     EndSelection(
         main,

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/pick_names.h"
+
 namespace mirvak {
 
 class frmmirvak;
@@ -55,10 +57,11 @@ void vertexlist_KeyUp(frmmirvak& main, ui::ListBox& source);
 void vertexlist_MouseUp(frmmirvak& main, ui::ListBox& source);
 
 // A click in the view, once the view controller has read the name under the
-// pointer (nullopt: nothing there; 0: no usable name): the selection change
-// of PickSelect (geometry/pick_selection.h) on the flags and on meshlist,
-// facelist and the eight vertex lists, then its refreshers and the scene.
-void SelectPicked(frmmirvak& main, std::optional<int32_t> name);
+// pointer (nullopt: nothing there; kind None: no usable name): the
+// selection change of PickSelect (geometry/pick_selection.h) on the flags
+// and on meshlist, facelist and the eight vertex lists, then its
+// refreshers and the scene.
+void SelectPicked(frmmirvak& main, std::optional<PickedName> hit);
 
 // The LOD buttons, once CurrentLOD is the LOD chosen: the selection change
 // of LODSwitchSelect (geometry/lod_switch.h) on meshlist, then, for meshlist,

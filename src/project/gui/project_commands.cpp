@@ -182,7 +182,9 @@ namespace {
 StagedImport StageMerge(frmmirvak& window, const std::string& path, const std::string&) {
     State& state = window.state;
     PreparedMerge merge;
-    std::string why = PrepareMerge(path, PickCounters::Of(state), state.ProjectFolder, state.Textures, merge);
+    // Numbered from the reset values: the append numbers them on from the
+    // model's counters.
+    std::string why = PrepareMerge(path, PickCounters{}, state.ProjectFolder, state.Textures, merge);
     StagedImport staged;
     if (why.empty()) why = CommitPreparedMerge(merge, state, staged.Model, staged.Warning);
     if (!why.empty()) return StagedImport::Refused(why);

@@ -5,10 +5,14 @@
 #include <QSurfaceFormat>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <new>
+#include <optional>
 
 #include "model/colour_value.h"
 #include "ui/form.h"
 #include "ui/units.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 
@@ -18,7 +22,18 @@ constexpr double kPi = 3.14159265358979323846;
 // Names the selection replay starts with: the scene replaces it.
 constexpr GLuint kNoName = 0xFFFFFFFFu;
 constexpr size_t kFirstSelectBuffer = 1u << 16;
-constexpr size_t kLargestSelectBuffer = 1u << 26;
+// The most OpenGL takes: its size is a GLsizei.
+constexpr size_t kLargestSelectBuffer = static_cast<size_t>(std::numeric_limits<GLsizei>::max());
+
+// The select buffer after one of size words overflowed: four times as large,
+// as far as OpenGL takes and the memory there is allows (the larger one is
+// made before the smaller goes); size when it cannot grow.
+size_t LargerSelectBuffer(size_t size) {
+    const size_t larger = size > kLargestSelectBuffer / 4 ? kLargestSelectBuffer : size * 4;
+    const std::optional<uint64_t> room = AvailableMemory();
+    if (room && uint64_t{larger} * sizeof(GLuint) > *room) return size;
+    return larger;
+}
 
 int16_t ButtonsHeld(Qt::MouseButtons buttons) {
     int mask = 0;
@@ -398,11 +413,13 @@ bool ViewControl::SelectAt(float x, float y, std::vector<int32_t>& items) {
     Matrix4 pick = Multiply(TranslationMatrix((vw - 2 * wx) / region, (vh - 2 * wy) / region, 0),
                             Matrix4{vw / region, 0, 0, 0, 0, vh / region, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
 
+    // While the records do not fit, the scene is replayed with more room, as
+    // long as the buffer can grow. The buffer keeps its size for the next
+    // pick.
+    if (selectBuffer_.size() < kFirstSelectBuffer) selectBuffer_.assign(kFirstSelectBuffer, 0);
     GLint hits = -1;
-    size_t size = std::max(selectBuffer_.size(), kFirstSelectBuffer);
     for (;;) {
-        selectBuffer_.assign(size, 0);
-        glSelectBuffer(static_cast<GLsizei>(size), selectBuffer_.data());
+        glSelectBuffer(static_cast<GLsizei>(selectBuffer_.size()), selectBuffer_.data());
         glRenderMode(GL_SELECT);
         glInitNames();
         glPushName(kNoName);
@@ -411,17 +428,24 @@ bool ViewControl::SelectAt(float x, float y, std::vector<int32_t>& items) {
         if (Draw) Draw();
         selecting_ = false;
         hits = glRenderMode(GL_RENDER);
-        if (hits >= 0 || size >= kLargestSelectBuffer) break;
-        size *= 4;  // the records did not fit: replay with more room
+        if (hits >= 0) break;
+        const size_t larger = LargerSelectBuffer(selectBuffer_.size());
+        if (larger == selectBuffer_.size()) break;
+        try {
+            std::vector<uint32_t> buffer(larger);
+            selectBuffer_.swap(buffer);
+        } catch (const std::bad_alloc&) {
+            break;
+        }
     }
-    // Records that did not fit even the largest buffer: none at all. Those
-    // that fit are copied whole.
-    if (hits < 0) hits = 0;
 
+    // The records, each whole. After an overflow the buffer holds those that
+    // fitted, the last perhaps cut short: the whole ones still tell what lies
+    // under the pointer.
     size_t at = 0;
-    for (GLint h = 0; h < hits && at < selectBuffer_.size(); ++h) {
-        const size_t count = selectBuffer_[at];
-        const size_t end = std::min(selectBuffer_.size(), at + 3 + count);
+    for (GLint h = 0; (hits < 0 || h < hits) && at + 3 <= selectBuffer_.size(); ++h) {
+        const size_t end = at + 3 + selectBuffer_[at];
+        if (end > selectBuffer_.size()) break;
         for (size_t k = at; k < end; ++k) items.push_back(static_cast<int32_t>(selectBuffer_[k]));
         at = end;
     }

@@ -22,7 +22,10 @@
 // Picking: while ViewSwitchC is on, a press of the mouse button ViewNumberA
 // (1 left, the start value) replays the scene in selection mode over a square
 // of kPickRegion x kPickRegion pixels centred on the pointer, with -1 as the
-// one name on the name stack, then raises Pick, then repaints. The press also
+// one name on the name stack, then raises Pick, then repaints. When the hit
+// records do not fit the select buffer, the replay runs again with a buffer
+// four times as large, as long as the memory there is allows; when it can
+// grow no further, Pick gets the records that fitted. The press also
 // raises MouseDown first. ViewNumberB 2 makes a double click the pick
 // instead of a single press.
 //

@@ -278,16 +278,19 @@ PickHit NearestPickHit(const std::vector<int32_t>& items) {
     // 0 at the far plane the surface the user sees has the smallest value,
     // and a signed reading would put every depth from the middle of the
     // range onwards before it.
+    // A record names a record of the model when its first name is one of
+    // the kinds; its second name is then the record's name. Of equal depths
+    // the first record wins.
     float zBest = 1e10f;
     size_t at = 0;
     while (at + 3 <= items.size()) {
         const size_t names = static_cast<uint32_t>(items[at]);
         const float zMin = static_cast<float>(static_cast<uint32_t>(items[at + 1]));
-        for (size_t k = 0; k < names && at + 3 + k < items.size(); ++k) {
-            const int32_t name = items[at + 3 + k];
-            if (name != -1 && zBest > zMin) {
+        if (names >= 2 && at + 4 < items.size() && zBest > zMin) {
+            const auto kind = static_cast<PickKind>(static_cast<uint32_t>(items[at + 3]));
+            if (kind == PickKind::Mesh || kind == PickKind::Face || kind == PickKind::Corner) {
                 zBest = zMin;
-                hit.Name = name;
+                hit.Name = {kind, items[at + 4]};
             }
         }
         at += 3 + names;
@@ -303,7 +306,7 @@ PickHit CXXX::HitAt(float x, float y) {
 
 void CXXX::Pick(const std::vector<int32_t>& items) {
     // Nothing under the pointer: the selection of the current level goes.
-    std::optional<int32_t> nearest;
+    std::optional<PickedName> nearest;
     if (!items.empty()) nearest = NearestPickHit(items).Name;
     host_.Picked(nearest);
 }

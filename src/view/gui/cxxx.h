@@ -25,11 +25,12 @@ class ViewCamera;
 class SceneLists;
 
 // What the records of a selection replay hit: Hit is whether there was any
-// record; Name the name of the record of the smallest depth among the names
-// other than -1 (the name under which nothing is selected), 0 for none.
+// record; Name the kind and name of the record of the smallest depth among
+// the records that name a record (its first name a kind other than None,
+// its second the record's name; pick_names.h), kind None for none.
 struct PickHit {
     bool Hit = false;
-    int32_t Name = 0;
+    PickedName Name;
 };
 PickHit NearestPickHit(const std::vector<int32_t>& items);
 
@@ -71,8 +72,8 @@ public:
     void MouseDown(int16_t Button, int16_t Shift, float X, float Y);
 
     // 10. The hit records of a selection replay: name count, zMin, zMax,
-    // names, record after record. The nearest hit (NearestPickHit) goes to
-    // the host, which changes the selection.
+    // names (a kind and a name), record after record. The nearest hit
+    // (NearestPickHit) goes to the host, which changes the selection.
     void Pick(const std::vector<int32_t>& items);
     // The selection replay at (x, y) pixels of the view and its nearest hit,
     // the selection left as it is; no hit while the view cannot pick.

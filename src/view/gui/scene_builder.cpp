@@ -23,9 +23,11 @@
 // drawing lists under the same keys (ReplayPickScene).
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "model/colour_value.h"
+#include "model/pick_names.h"
 #include "model/rounding.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
@@ -37,7 +39,8 @@ namespace mirvak {
 
 namespace {
 
-// The name that stands for nothing: hits under it are passed over by Pick.
+// The name loaded with the kind None, under which nothing is drawn that a
+// click could select: Pick passes its hits over.
 constexpr GLuint kNoName = 0xFFFFFFFFu;
 
 // Emits into the list being compiled and leaves out a command that sets a
@@ -117,14 +120,21 @@ public:
     void Forget() {
         colourKnown_ = false;
         set_ = {};
+        stackKind_.reset();
     }
-    // Always recorded by a writer with names: a name also parts the
-    // primitives before it from those after it, and Mesa's selection mode
-    // loses points that follow a polygon in the same run of primitives of a
-    // display list.
-    void LoadName(GLuint name) {
-        if (names_) glLoadName(name);
+    // The selection name of a mesh at its LOD, a face or a corner, and no
+    // name (what follows selects nothing). Each record is drawn under two
+    // names, its kind and then its PickName (model/pick_names.h), so that
+    // every hit record tells the pick what it names. Always recorded by a
+    // writer with names: a name also parts the primitives before it from
+    // those after it, and Mesa's selection mode loses points that follow a
+    // polygon in the same run of primitives of a display list.
+    void LoadName(const MeshLOD& level) { LoadKindAndName(PickKind::Mesh, static_cast<GLuint>(level.PickName)); }
+    void LoadName(const Face& face) { LoadKindAndName(PickKind::Face, static_cast<GLuint>(face.PickName)); }
+    void LoadName(const FaceVertex& corner) {
+        LoadKindAndName(PickKind::Corner, static_cast<GLuint>(corner.PickName));
     }
+    void LoadNoName() { LoadKindAndName(PickKind::None, kNoName); }
     void Vertex(const Vector3& p) { glVertex3f(p.X, p.Y, p.Z); }
     void Vertex(double x, double y, double z) {
         glVertex3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
@@ -186,6 +196,21 @@ public:
     const SceneBox& Box() const { return box_; }
 
 private:
+    // A name of the kind on the name stack replaces the name alone; another
+    // kind sets the stack afresh, whatever the stack held (the selection
+    // replay's own name, or a called list's).
+    void LoadKindAndName(PickKind kind, GLuint name) {
+        if (!names_) return;
+        if (stackKind_ == kind) {
+            glLoadName(name);
+            return;
+        }
+        glInitNames();
+        glPushName(static_cast<GLuint>(kind));
+        glPushName(name);
+        stackKind_ = kind;
+    }
+
     // The states the writer tracks; -1 and 0 stand for unknown.
     struct States {
         float lineWidth = -1;
@@ -287,6 +312,9 @@ private:
     bool edgeFlags_ = false;
     bool run_ = false;
     int edge_ = -1;  // the edge flag set: 1 true, 0 false, -1 unknown
+    // The kind on the name stack: unknown at the start of a list and after
+    // a called list.
+    std::optional<PickKind> stackKind_;
     SceneBox box_;
 };
 
@@ -488,7 +516,7 @@ void DrawFace(SceneWriter& w, const SceneInputs& in, const Face& face) {
 // mesh m before its faces.
 void MeshHead(SceneWriter& w, const SceneInputs& in, size_t m) {
     const MeshLOD& level = *LodOf(in, m);
-    w.LoadName(static_cast<GLuint>(level.PickName));
+    w.LoadName(level);
     if (level.Selected == -1) {
         w.SetColor(static_cast<int>(m) == in.currentMesh ? in.primary : in.secondary);
         w.LineWidth(1.5f);
@@ -521,7 +549,7 @@ void MeshFaces(SceneWriter& w, const SceneInputs& in, size_t m, int pass, int32_
 
         if (pass == 1) {
             if (in.faceLevel) {
-                w.LoadName(static_cast<GLuint>(face.PickName));
+                w.LoadName(face);
                 if (face.Selected == -1) {
                     const bool current =
                         in.currentFace.Mesh == static_cast<int>(m) && in.currentFace.Item == static_cast<int>(f);
@@ -563,7 +591,7 @@ void SecondPassFaces(SceneWriter& w, const SceneInputs& in, size_t m, int32_t ca
 // selection.
 void MeshMark(SceneWriter& w, const SceneInputs& in, size_t m) {
     const MeshLOD& level = *LodOf(in, m);
-    w.LoadName(static_cast<GLuint>(level.PickName));
+    w.LoadName(level);
     glBegin(GL_POINTS);
     if (level.Selected != -1)
         w.White();
@@ -582,7 +610,7 @@ void FaceMarks(SceneWriter& w, const SceneInputs& in, size_t m) {
     for (size_t f = 0; f < faces.size(); ++f) {
         const Face& face = faces[f];
         const bool current = in.currentFace.Mesh == static_cast<int>(m) && in.currentFace.Item == static_cast<int>(f);
-        w.LoadName(static_cast<GLuint>(face.PickName));
+        w.LoadName(face);
         if (!in.textured) {
             glBegin(GL_POINTS);
             if (face.Selected != -1)
@@ -620,7 +648,7 @@ void VertexMarks(SceneWriter& w, const SceneInputs& in, size_t m) {
         const int last = face.IsTriangle() ? 2 : 3;
         for (int k = 0; k <= last; ++k) {
             const FaceVertex& corner = face.Vertices[static_cast<size_t>(k)];
-            w.LoadName(static_cast<GLuint>(corner.PickName));
+            w.LoadName(corner);
             if (corner.Selected != -1) {
                 w.White();
             } else if (in.currentVertex.Mesh == static_cast<int>(m) && in.currentVertex.Item == static_cast<int>(f) &&
@@ -786,7 +814,7 @@ void EngineGlowOverlay(SceneWriter& w, const SceneInputs& in, ViewQuadric& quadr
 // The overlay of the tool window in front, under no name: a click on it
 // selects nothing.
 void Overlay(SceneWriter& w, const SceneInputs& in, ViewQuadric& quadric) {
-    w.LoadName(kNoName);
+    w.LoadNoName();
     if (in.tool == kHitzoneTool)
         HitzoneOverlay(w, in);
     else if (in.tool == kRotationTool)
@@ -820,7 +848,7 @@ void CompileWholeScene(SceneWriter& w, const SceneInputs& in, ViewQuadric& quadr
     int32_t remembered = 0;
     for (int pass = 1; pass <= in.passes; ++pass) {
         // The second pass draws under no name, so a hit on it selects nothing.
-        if (pass == 2) w.LoadName(kNoName);
+        if (pass == 2) w.LoadNoName();
         for (size_t m = 0; m < meshes; ++m) {
             if (!LodOf(in, m)) continue;
             if (pass == 1 && in.meshLevel) MeshHead(w, in, m);
@@ -987,7 +1015,7 @@ void CompileKeptScene(GLuint list, SceneWriter& w, const SceneInputs& in, const 
     glNewList(list, GL_COMPILE);
     SceneStart(w, in);
     for (int pass = 1; pass <= in.passes; ++pass) {
-        if (pass == 2) w.LoadName(kNoName);
+        if (pass == 2) w.LoadNoName();
         for (size_t m = 0; m < meshes; ++m) {
             if (!LodOf(in, m)) continue;
             if (pass == 1 && in.meshLevel) MeshHead(w, in, m);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/pick_names.h"
+
 namespace mirvak {
 
 class CXXX;
@@ -37,8 +39,8 @@ public:
     virtual PreviewSwitches Preview() const = 0;
     virtual ViewFrame Frame() const = 0;
     // A click in the view, once the name under the pointer is read: nullopt
-    // when nothing is there, 0 for no usable name.
-    virtual void Picked(std::optional<int32_t> name) = 0;
+    // when nothing is there, kind None for no usable name.
+    virtual void Picked(std::optional<PickedName> hit) = 0;
     // The controller made and about to go: the host sends its scene rebuilds
     // to it while it is there.
     virtual void ControllerMade(CXXX& controller) = 0;
