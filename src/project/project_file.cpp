@@ -513,6 +513,8 @@ std::string FormatProjectFile(const State& state, std::string& text) {
 std::string WriteProjectFile(const State& state, const std::string& folder, const std::string& name) {
     try {
         if (std::string why = CheckStorable(state); !why.empty()) return why;
+        // What saves killed before their rename left in the folder.
+        RemoveLeftoverTemporaries(folder);
         return WriteFileAtomically(folder, name, [&state](const WritePiece& write) {
             std::string piece;
             WriteProject(state, piece, &write);

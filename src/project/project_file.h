@@ -56,7 +56,8 @@ std::string FormatProjectFile(const State& state, std::string& text);
 // file, the text going to it in pieces as it is made (it is never whole in
 // memory); returns an empty string or the reason, leaving an existing file
 // whole. What FormatProjectFile refuses is refused before anything is
-// written, and a want of memory is a reason too.
+// written, and a want of memory is a reason too. The temporary files that
+// killed saves left in the folder go first (RemoveLeftoverTemporaries).
 std::string WriteProjectFile(const State& state, const std::string& folder, const std::string& name);
 
 // Reads a "v1.1" project file's text (line 1 is passed over) into content,

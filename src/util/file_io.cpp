@@ -1,6 +1,8 @@
 #include "util/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -117,12 +120,18 @@ std::string FindTarget(const std::string& root, const std::string& folder, const
     }
 }
 
+// The temporary files' names: kTemporaryStart, the process id, "-", a serial
+// number, kTemporaryEnd (RemoveLeftoverTemporaries knows them by it).
+constexpr std::string_view kTemporaryStart = ".mirvak-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
 // A new temporary file in the folder: a short name of its own, so that it
 // fits wherever the target's name fits, made only if no file has it.
 int CreateTemporary(const std::string& folder, mode_t mode, std::string& temp) {
     static std::atomic<uint32_t> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = InFolder(folder, ".mirvak-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp");
+        temp = InFolder(folder, std::string(kTemporaryStart) + std::to_string(::getpid()) + "-" +
+                                    std::to_string(serial++) + std::string(kTemporaryEnd));
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -436,6 +445,62 @@ void StagedFiles::Discard() {
         ::unlink(file.Temp.c_str());
     }
     staged_.clear();
+}
+
+namespace {
+
+// A whole number as std::to_string spells it: digits, no sign, no leading
+// zero.
+bool IsWholeNumberText(std::string_view text) {
+    if (text.empty() || text.size() > 19 || (text[0] == '0' && text.size() > 1)) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process that made a temporary file of the name CreateTemporary gives,
+// nullopt for any other name.
+std::optional<pid_t> TemporaryOwner(std::string_view name) {
+    if (!name.starts_with(kTemporaryStart) || !name.ends_with(kTemporaryEnd)) return std::nullopt;
+    name.remove_prefix(kTemporaryStart.size());
+    name.remove_suffix(kTemporaryEnd.size());
+    const size_t dash = name.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const std::string_view pid = name.substr(0, dash), serial = name.substr(dash + 1);
+    if (!IsWholeNumberText(pid) || !IsWholeNumberText(serial)) return std::nullopt;
+    pid_t owner = 0;
+    const auto [end, ec] = std::from_chars(pid.data(), pid.data() + pid.size(), owner);
+    if (ec != std::errc() || end != pid.data() + pid.size() || owner <= 0) return std::nullopt;
+    return owner;
+}
+
+// Whether a process runs: one that exists, whether or not it could be
+// signalled.
+bool ProcessRuns(pid_t pid) {
+    if (pid == ::getpid()) return true;
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+}  // namespace
+
+size_t RemoveLeftoverTemporaries(const std::string& folder) noexcept {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    DIR* listing = ::fdopendir(fd);
+    if (!listing) {
+        ::close(fd);
+        return 0;
+    }
+    size_t removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::optional<pid_t> owner = TemporaryOwner(entry->d_name);
+        if (!owner || ProcessRuns(*owner)) continue;
+        // The entry itself, relative to the folder: never a file a link
+        // leads to, never one elsewhere.
+        struct stat st {};
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlinkat(fd, entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 bool IsPlainFileName(std::string_view name) {

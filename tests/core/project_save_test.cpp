@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/file_test_util.h"
 #include "core/project_test_util.h"
@@ -66,6 +67,22 @@ TEST_F(ProjectSave, TheFileWrittenInPiecesIsTheWholeText) {
         EXPECT_TRUE(ReadText(path) == whole) << ReadText(path).size() << " bytes against " << whole.size();
         EXPECT_EQ(FolderSnapshot(folder).size(), 1u);
     }
+}
+
+// A save removes the temporary files that saves killed before their rename
+// left in the folder, and those alone: a running process's stays.
+TEST_F(ProjectSave, ASaveRemovesWhatKilledSavesLeft) {
+    const pid_t ended = file_test::EndedProcessId();
+    ASSERT_GT(ended, 0);
+    const std::string killed = file_test::TemporaryName(ended, 0), running = file_test::TemporaryName(1, 2);
+    for (const std::string& name : {killed, file_test::TemporaryName(ended, 9), running})
+        WriteText(folder + "/" + name, "half a project");
+    State state;
+    FillSampleModel(state);
+    ASSERT_EQ(WriteProjectFile(state, folder, "ship.kvz"), "");
+    std::vector<std::string> names;
+    for (const auto& [name, content] : FolderSnapshot(folder)) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{running, "ship.kvz"}));
 }
 
 // With 64 MB of memory to spare, a model of 300,000 faces (a file of some

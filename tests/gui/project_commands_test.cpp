@@ -603,6 +603,26 @@ TEST_F(ProjectCommandsTest, OpenLoadsTheModelAndTheWorkingState) {
 
 // A name holding what the toolkit reads as its unsaved-changes mark shows
 // as it is in the caption, after new and after open.
+// Opening a project removes from its folder the temporary files that saves
+// killed before their rename left there, and those alone.
+TEST_F(ProjectCommandsTest, OpenRemovesWhatKilledSavesLeft) {
+    State sample;
+    FillSampleModel(sample);
+    const std::string folder = start + "/ship";
+    const std::string path = WriteProject(folder, sample);
+    const pid_t ended = file_test::EndedProcessId();
+    ASSERT_GT(ended, 0);
+    const std::string killed = file_test::TemporaryName(ended, 4), running = file_test::TemporaryName(1, 4);
+    WriteText(folder + "/" + killed, "half a project");
+    WriteText(folder + "/" + running, "half a project");
+    std::map<std::string, std::string> expected = FolderSnapshot(folder);
+    expected.erase(killed);
+
+    Open(path);
+    EXPECT_EQ(S().ProjectFolder, folder);
+    EXPECT_EQ(FolderSnapshot(folder), expected);
+}
+
 TEST_F(ProjectCommandsTest, TheCaptionShowsTheProjectNameAsItIs) {
     New("x[*]y");
     EXPECT_EQ(Caption(), "Mirvak v1.1 <x[*]y.kvz>");

@@ -15,6 +15,7 @@
 #include "ui/dialogs.h"
 #include "ui/form.h"
 #include "ui/hourglass.h"
+#include "util/file_io.h"
 #include "util/message_text.h"
 #include "util/paths.h"
 
@@ -131,6 +132,8 @@ void kvzopenmenu_Click(frmmirvak& window) {
         return;
     }
     const std::string lostTextures = BlankUnknownTextures(staged.Content);
+    // What saves killed before their rename left in the project's folder.
+    RemoveLeftoverTemporaries(folder);
 
     // Everything is read: from here on nothing can fail.
     const PostEditSteps steps = FixedSteps(EditKind::ProjectOpen);
