@@ -412,6 +412,11 @@ std::string StagedFiles::Add(const std::string& name, const std::vector<uint8_t>
 
 FilesWritten StagedFiles::Commit() {
     FilesWritten result;
+    // The folders to flush, found before the first rename: once a file is in
+    // place, nothing may take memory (a want of it would leave through here
+    // as if nothing had been written).
+    std::set<std::string> folders;
+    for (const Staged& file : staged_) folders.insert(FolderOf(file.Target));
     size_t ready = 0;
     for (; ready < staged_.size(); ++ready) {
         Staged& file = staged_[ready];
@@ -423,17 +428,16 @@ FilesWritten StagedFiles::Commit() {
             break;
         }
     }
-    std::set<std::string> folders;
     for (size_t i = 0; i < ready; ++i) {
         const Staged& file = staged_[i];
         if (::rename(file.Temp.c_str(), file.Target.c_str()) != 0) {
             result.Error = SystemReason("Cannot replace", file.Path);
             break;
         }
-        folders.insert(FolderOf(file.Target));
         ++result.Count;
     }
-    for (const std::string& folder : folders) FlushFolder(folder);
+    if (result.Count > 0)
+        for (const std::string& folder : folders) FlushFolder(folder);
     staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(result.Count));
     Discard();
     return result;

@@ -14,6 +14,7 @@
 #include "core/project_test_util.h"
 #include "model_generator.h"
 #include "project/project_file.h"
+#include "support/allocation_failure.h"
 
 namespace mirvak {
 namespace {
@@ -83,6 +84,45 @@ TEST_F(ProjectSave, ASaveRemovesWhatKilledSavesLeft) {
     std::vector<std::string> names;
     for (const auto& [name, content] : FolderSnapshot(folder)) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{running, "ship.kvz"}));
+}
+
+// At every allocation of the save failing, with the heap full from there on
+// (no memory even for a message) or the failure passing: the file is
+// written whole, or the save refuses for want of memory in its own words
+// and the old file stays, with nothing beside it; no std::bad_alloc leaves.
+TEST_F(ProjectSave, AtEveryAllocationTheFileIsWrittenOrTheSaveSaysThereIsNoMemory) {
+    State state;
+    FillSampleModel(state);
+    std::string whole;
+    ASSERT_EQ(FormatProjectFile(state, whole), "");
+    const std::string path = folder + "/ship.kvz";
+    for (const bool heapStaysFull : {true, false}) {
+        SCOPED_TRACE(heapStaysFull ? "the heap stays full" : "one allocation fails");
+        ProjectFileRefusal refusal;
+        int written = 0, refused = 0;
+        testalloc::AtEveryAllocation(
+            [&] {
+                WriteText(path, "old file");
+                refusal = {};
+            },
+            [&] { refusal = WriteProjectFile(state, folder, "ship.kvz"); },
+            [&](bool completed) {
+                EXPECT_TRUE(completed);
+                if (refusal.empty()) {
+                    ++written;
+                    EXPECT_TRUE(ReadText(path) == whole);
+                } else {
+                    ++refused;
+                    EXPECT_EQ(refusal, "There is not enough memory to write the project file.  Close other programs, "
+                                       "then save again.");
+                    EXPECT_EQ(ReadText(path), "old file");
+                }
+                EXPECT_EQ(FolderSnapshot(folder).size(), 1u);
+            },
+            100000, heapStaysFull);
+        EXPECT_GT(refused, 10);
+        EXPECT_EQ(written, 1);
+    }
 }
 
 // With 64 MB of memory to spare, a model of 300,000 faces (a file of some

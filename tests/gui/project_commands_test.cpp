@@ -30,6 +30,7 @@
 #include "project/gui/project_commands.h"
 #include "project/project_file.h"
 #include "project/project_load.h"
+#include "support/allocation_failure.h"
 #include "texture/gui/frmtexture.h"
 #include "util/memory_room.h"
 #include "util/paths.h"
@@ -534,6 +535,50 @@ TEST_F(ProjectCommandsTest, SaveWithLittleMemoryWritesTheFileOrSaysSo) {
             },
             ::testing::ExitedWithCode(0), c.told);
     }
+}
+
+// Save with each of its allocations failing in turn, the message's and the
+// window's included: the file is written and marked saved, or the old file
+// stays with the unsaved mark, and the save says in its own words that
+// memory is wanting; no std::bad_alloc leaves the command.
+TEST_F(ProjectCommandsTest, SaveAtEveryFailedAllocationWritesOrRefusesInItsOwnWords) {
+    New("ship");
+    const std::string folder = start + "/ship", path = folder + "/ship.kvz";
+    const State model = SmallModel(3, 2);
+    S().Meshes = model.Meshes;
+    S().MeshNames = model.MeshNames;
+    S().Textures = model.Textures;
+    std::string whole;
+    ASSERT_EQ(FormatProjectFile(S(), whole), "");
+    int written = 0, refused = 0;
+    testalloc::AtEveryAllocation(
+        [&] {
+            WriteText(path, "old file");
+            S().ModelChanged = kUnsavedChanges;
+            Dialogs().ClearHistory();
+        },
+        [&] { savekvzmenu_Click(Window()); },
+        [&](bool completed) {
+            EXPECT_TRUE(completed);
+            const std::vector<std::string> prompts = Dialogs().MsgBoxPrompts();
+            if (ReadText(path) == whole) {
+                ++written;
+                EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
+                EXPECT_TRUE(prompts.empty());
+            } else {
+                ++refused;
+                EXPECT_EQ(ReadText(path), "old file");
+                EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
+                ASSERT_EQ(prompts.size(), 1u);
+                EXPECT_NE(prompts[0].find("There is not enough memory to write the project file.  Close other "
+                                          "programs, then save again."),
+                          std::string::npos)
+                    << prompts[0];
+            }
+            EXPECT_EQ(FolderSnapshot(folder).size(), 1u);
+        });
+    EXPECT_EQ(written, 1);
+    EXPECT_GT(refused, 10);
 }
 
 // ------------------------------------------------------------------ open
