@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <optional>
 #include <set>
@@ -30,13 +31,16 @@ std::string SystemReason(const std::string& what, const std::string& path) {
     return what + " " + QuotedPath(path) + ": " + std::strerror(errno);
 }
 
+// A path realpath gave, freed however the caller ends (a want of memory
+// while it is copied included).
+using RealPath = std::unique_ptr<char, decltype([](char* p) { std::free(p); })>;
+
 // The real path of a folder (every symbolic link of it resolved), or the
 // reason it has none, for the file path of a write into it.
 std::string RealFolder(const std::string& folder, const std::string& path, std::string& root) {
-    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    const RealPath real(::realpath(folder.empty() ? "." : folder.c_str(), nullptr));
     if (!real) return SystemReason("Cannot create a file beside", path);
-    root = real;
-    std::free(real);
+    root = real.get();
     return {};
 }
 
@@ -93,10 +97,9 @@ std::string FindTarget(const std::string& root, const std::string& folder, const
         }
         if (!S_ISLNK(st.st_mode)) {
             if (linked) {
-                char* real = ::realpath(at.c_str(), nullptr);
+                const RealPath real(::realpath(at.c_str(), nullptr));
                 if (!real) return SystemReason("Cannot follow the link", path);
-                at = real;
-                std::free(real);
+                at = real.get();
                 if (!InsideFolder(root, at)) return LinkRefusal(path, at, "outside the folder " + QuotedPath(folder));
             }
             if (S_ISDIR(st.st_mode)) return "Cannot replace " + QuotedPath(path) + ": a folder has its name";
