@@ -1,5 +1,6 @@
 #include "model/bounds.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mirvak {
@@ -54,9 +55,42 @@ Vector3 CentreOf(const Vector3& lo, const Vector3& hi) {
     return {MiddleOf(lo.X, hi.X), MiddleOf(lo.Y, hi.Y), MiddleOf(lo.Z, hi.Z)};
 }
 
-}  // namespace
+// The origin when the model's box holds it (or has no centre a camera can
+// turn about), else the box's centre.
+Vector3 FitCentre(const State& state) {
+    const Vector3& lo = state.ModelBoundsMin;
+    const Vector3& hi = state.ModelBoundsMax;
+    const Vector3& centre = state.ModelCenter;
+    const bool holdsOrigin = lo.X <= 0 && hi.X >= 0 && lo.Y <= 0 && hi.Y >= 0 && lo.Z <= 0 && hi.Z >= 0;
+    const bool finite = std::isfinite(centre.X) && std::isfinite(centre.Y) && std::isfinite(centre.Z);
+    return holdsOrigin || !finite ? Vector3{0, 0, 0} : centre;
+}
 
-BoundsFit UpdateModelBounds(State& state) {
+// The camera about centre: the window from ViewHalfExtent, the planes 2 L
+// away or as far as the farthest corner of the box.
+BoundsFit FitAbout(const State& state, const Vector3& centre) {
+    const double largest = state.ViewHalfExtent;
+    const Vector3& lo = state.ModelBoundsMin;
+    const Vector3& hi = state.ModelBoundsMax;
+    const double l[3] = {lo.X, lo.Y, lo.Z}, h[3] = {hi.X, hi.Y, hi.Z}, c[3] = {centre.X, centre.Y, centre.Z};
+    double squares = 0;
+    for (int a = 0; a < 3; ++a) {
+        const double along = std::max(std::abs(l[a] - c[a]), std::abs(h[a] - c[a]));
+        squares += along * along;
+    }
+    double reach = 2.0 * largest;
+    const double corner = std::sqrt(squares);
+    if (corner > reach) reach = corner;
+
+    BoundsFit fit;
+    fit.Near = -reach;
+    fit.Far = reach;
+    fit.HalfExtent = largest;
+    fit.Centre = centre;
+    return fit;
+}
+
+void MeasureModel(State& state) {
     Trackers model;
     for (Mesh& mesh : state.Meshes) {
         for (MeshLOD& lod : mesh.LODs) {
@@ -100,12 +134,18 @@ BoundsFit UpdateModelBounds(State& state) {
 
     state.NormalLength = static_cast<double>(largest) / 16.0;
     state.ViewHalfExtent = static_cast<double>(largest);
+}
 
-    BoundsFit fit;
-    fit.Near = -2.0 * static_cast<double>(largest);
-    fit.Far = 2.0 * static_cast<double>(largest);
-    fit.HalfExtent = state.ViewHalfExtent;
-    return fit;
+}  // namespace
+
+BoundsFit UpdateModelBounds(State& state) {
+    MeasureModel(state);
+    return FitAbout(state, FitCentre(state));
+}
+
+BoundsFit UpdateModelBounds(State& state, const Vector3& keptCentre) {
+    MeasureModel(state);
+    return FitAbout(state, keptCentre);
 }
 
 }  // namespace mirvak

@@ -9,13 +9,22 @@
 
 namespace mirvak {
 
-// What the pass fits the camera to: near -2 L, far 2 L and the square window
-// (-HalfExtent, HalfExtent, -HalfExtent, HalfExtent), L being the largest
-// component of ModelSize.
+// What the pass fits the camera to: the point the camera turns about and
+// centres its window on (Centre), near and far planes about it, and the
+// square window (-HalfExtent, HalfExtent, -HalfExtent, HalfExtent) about it.
+//
+// A model whose box holds the origin is fitted about the origin, a model
+// away from it about its box's centre, as a pan to it would show it: either
+// way the window is -L..L, L being the largest component of ModelSize, so
+// the model spans at least a quarter of the view and is seen whole from the
+// start orientation (turned about its centre, from every side). Near and far
+// are -2 L and 2 L, further only where a corner of the box lies further than
+// 2 L from the centre (a centre the view kept while the model moved away).
 struct BoundsFit {
     double Near = 0;
     double Far = 0;
     double HalfExtent = 0;
+    Vector3 Centre;
 };
 
 // Recomputes Face.BoundsMin/BoundsMax/Center of every face, the same of every
@@ -25,5 +34,9 @@ struct BoundsFit {
 // and a tracker still holding its start value takes the next candidate
 // whatever it is; a tracker that takes nothing leaves its field as it was.
 BoundsFit UpdateModelBounds(State& state);
+// The same pass with the camera fitted about a centre the view keeps (an
+// edit that keeps the user's view): the planes reach every corner of the box
+// from there.
+BoundsFit UpdateModelBounds(State& state, const Vector3& keptCentre);
 
 }  // namespace mirvak

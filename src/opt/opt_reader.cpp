@@ -1120,6 +1120,7 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
         if (std::string clash = BitmapClash(state, staged.Textures, lastOfName); !clash.empty()) {
             result = OptImportResult{};
             result.Failure = std::move(clash);
+            result.TitleClash = true;
             return result;
         }
 
@@ -1195,10 +1196,11 @@ OptImportResult StageOptImportFile(State& state, const std::string& path, const 
     return StageOptImport(state, *bytes, fileTitle);
 }
 
-std::string OptImportMessage(const OptImportResult& result, const std::string& fileTitle) {
+std::string OptImportMessage(const OptImportResult& result, const std::string& fileTitle, const std::string& path) {
     std::string text;
     if (!result.Imported) {
-        text = "Nothing was imported from " + QuotedPath(fileTitle) + ". " + result.Failure;
+        const std::string& named = result.TitleClash && !path.empty() ? path : fileTitle;
+        text = "Nothing was imported from " + QuotedPath(named) + ". " + result.Failure;
     } else if (!result.Problems.empty()) {
         text = QuotedPath(fileTitle) + " was imported, but not all of it could be read.";
     } else {

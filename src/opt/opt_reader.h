@@ -102,6 +102,9 @@ StagedCounts CountOptFile(const uint8_t* data, size_t size, const std::string& i
 struct OptImportResult {
     bool Imported = false;              // false: model, lists and files as they were
     std::string Failure;                // why nothing was imported
+    // Refused because its bitmaps would replace those of another file of the
+    // same title: the title alone does not tell the user which file it was.
+    bool TitleClash = false;
     std::vector<std::string> Problems;  // what could not be read or written
     // What StageOptImport staged for the model (Imported only): the meshes
     // with their names, the texture records of the bitmaps written, the
@@ -128,7 +131,9 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
 OptImportResult StageOptImportFile(State& state, const std::string& path, const std::string& fileTitle);
 
 // What the user is told: why nothing was imported, or what of the file could
-// not be read; empty when everything was read.
-std::string OptImportMessage(const OptImportResult& result, const std::string& fileTitle);
+// not be read; empty when everything was read. The file is named by its
+// title, by its path (when given) in the refusal of a title clash.
+std::string OptImportMessage(const OptImportResult& result, const std::string& fileTitle,
+                             const std::string& path = {});
 
 }  // namespace mirvak

@@ -510,15 +510,18 @@ std::string FormatProjectFile(const State& state, std::string& text) {
     return {};
 }
 
-std::string WriteProjectFile(const State& state, const std::string& folder, const std::string& name) {
+ProjectFileRefusal WriteProjectFile(const State& state, const std::string& folder, const std::string& name) {
     try {
         if (std::string why = CheckStorable(state); !why.empty()) return why;
+        // What saves killed before their rename left in the folder.
+        RemoveLeftoverTemporaries(folder);
         return WriteFileAtomically(folder, name, [&state](const WritePiece& write) {
             std::string piece;
             WriteProject(state, piece, &write);
         });
     } catch (const std::bad_alloc&) {
-        return "There is not enough memory to write the project file.  Close other programs, then save again.";
+        // Words that need no memory: there may be none left to build any.
+        return ProjectFileRefusal::WantOfMemory();
     }
 }
 

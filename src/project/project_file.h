@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/pick_counters.h"
@@ -52,12 +53,43 @@ struct ProjectFileError {
 // is then left empty.
 std::string FormatProjectFile(const State& state, std::string& text);
 
+// The save's refusal for a want of memory.
+inline constexpr const char* kProjectFileNoMemory =
+    "There is not enough memory to write the project file.  Close other programs, then save again.";
+
+// Why a save did not write the project file: empty when it did. A want of
+// memory is told in the words of kProjectFileNoMemory, which are held
+// without taking any memory, so that the refusal can be handed over
+// however little is left. Compares with a text and turns into a string.
+class ProjectFileRefusal {
+public:
+    ProjectFileRefusal() = default;
+    ProjectFileRefusal(std::string reason) : reason_(std::move(reason)) {}
+    static ProjectFileRefusal WantOfMemory() noexcept {
+        ProjectFileRefusal refusal;
+        refusal.wantOfMemory_ = true;
+        return refusal;
+    }
+
+    bool empty() const noexcept { return !wantOfMemory_ && reason_.empty(); }
+    bool IsWantOfMemory() const noexcept { return wantOfMemory_; }
+    std::string_view Text() const noexcept { return wantOfMemory_ ? std::string_view(kProjectFileNoMemory) : reason_; }
+    operator std::string() const { return std::string(Text()); }
+    friend bool operator==(const ProjectFileRefusal& refusal, std::string_view text) { return refusal.Text() == text; }
+
+private:
+    std::string reason_;
+    bool wantOfMemory_ = false;
+};
+
 // Writes the project file `name` of the project folder through a temporary
 // file, the text going to it in pieces as it is made (it is never whole in
-// memory); returns an empty string or the reason, leaving an existing file
-// whole. What FormatProjectFile refuses is refused before anything is
-// written, and a want of memory is a reason too.
-std::string WriteProjectFile(const State& state, const std::string& folder, const std::string& name);
+// memory); returns nothing or the reason, leaving an existing file whole.
+// What FormatProjectFile refuses is refused before anything is written; a
+// want of memory at any point is ProjectFileRefusal::WantOfMemory: no
+// std::bad_alloc leaves. The temporary files that killed saves left in the
+// folder go first (RemoveLeftoverTemporaries).
+ProjectFileRefusal WriteProjectFile(const State& state, const std::string& folder, const std::string& name);
 
 // Reads a "v1.1" project file's text (line 1 is passed over) into content,
 // numbering its LODs, faces and corners on from start. On failure content is

@@ -20,6 +20,7 @@
 #include "model/lost_textures.h"
 #include "model/value_text.h"
 #include "project/project_convert.h"
+#include "util/byte_order_mark.h"
 #include "util/file_clash.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
@@ -66,7 +67,9 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
         if (!why.empty()) return DescribeProjectError(kCannotOpen, path, {0, why});
         const auto bytes = ReadFileBytes(path, &why);
         if (!bytes) return DescribeProjectError(kCannotOpen, path, {0, why});
-        const std::string_view text = AsText(*bytes);
+        // A file another program saved may begin with a byte-order mark:
+        // its version is the first line after it.
+        const std::string_view text = WithoutByteOrderMark(AsText(*bytes));
         if (FirstLine(text) != kProjectVersion) {
             // The converted text, about as long, and the line of the older
             // file each of its lines came from.

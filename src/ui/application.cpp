@@ -1,10 +1,7 @@
 #include "ui/application.h"
 
-#include <unistd.h>
-
 #include <QScopedValueRollback>
 
-#include <cstring>
 #include <new>
 
 #include "ui/dialogs.h"
@@ -20,15 +17,10 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         // standard error instead of a box opened inside the box, without end.
         if (!warning_) {
             const QScopedValueRollback hold(warning_, true);
-            try {
-                Warn(kWantOfMemoryMessage);
-                return false;
-            } catch (const std::bad_alloc&) {
-                // Not even the message box: the message goes where it can.
-            }
+            WarnWhateverMemory({}, kWantOfMemoryMessage);
+        } else {
+            TellStandardError(kWantOfMemoryMessage);
         }
-        [[maybe_unused]] ssize_t n = ::write(2, kWantOfMemoryMessage, std::strlen(kWantOfMemoryMessage));
-        n = ::write(2, "\n", 1);
         return false;
     }
 }

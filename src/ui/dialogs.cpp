@@ -1,5 +1,7 @@
 #include "ui/dialogs.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -15,6 +17,8 @@
 #include <QSpacerItem>
 #include <QUrl>
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 #include "ui/units.h"
 
@@ -313,6 +317,29 @@ void SetDialogs(Dialogs* dialogs) { g_current = dialogs; }
 
 void Warn(const std::string& message, const std::string& title) {
     CurrentDialogs().MsgBox(message, vbOKOnly + vbExclamation, title);
+}
+
+void WarnWhateverMemory(const std::function<std::string()>& compose, const char* plain, const char* title) noexcept {
+    if (compose) {
+        try {
+            Warn(compose(), title);
+            return;
+        } catch (const std::bad_alloc&) {
+            // The fewer words below.
+        }
+    }
+    try {
+        Warn(plain, title);
+        return;
+    } catch (const std::bad_alloc&) {
+        // Not even the message box: the message goes where it can.
+    }
+    TellStandardError(plain);
+}
+
+void TellStandardError(const char* plain) noexcept {
+    [[maybe_unused]] ssize_t n = ::write(2, plain, std::strlen(plain));
+    n = ::write(2, "\n", 1);
 }
 
 }  // namespace mirvak::ui

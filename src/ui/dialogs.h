@@ -6,6 +6,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -140,6 +141,15 @@ void SetDialogs(Dialogs* dialogs);
 // A message with the exclamation icon and an OK button through the dialogs
 // in use: how a command tells why it refused or what went wrong.
 void Warn(const std::string& message, const std::string& title = "Mirvak");
+
+// A message that must reach the user however little memory is left (a want
+// of memory): Warn with the text compose makes (none: plain alone); when
+// memory runs out for it, Warn with plain, words that take no memory to
+// hold; when not even that box can be had, plain on the standard error.
+void WarnWhateverMemory(const std::function<std::string()>& compose, const char* plain,
+                        const char* title = "Mirvak") noexcept;
+// plain on the standard error, without taking memory.
+void TellStandardError(const char* plain) noexcept;
 
 // The width a top-level window needs to show its whole title in a window
 // manager's title bar (the text and the icon and buttons beside it), at most

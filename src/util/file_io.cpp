@@ -1,6 +1,8 @@
 #include "util/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -11,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <new>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -27,13 +31,16 @@ std::string SystemReason(const std::string& what, const std::string& path) {
     return what + " " + QuotedPath(path) + ": " + std::strerror(errno);
 }
 
+// A path realpath gave, freed however the caller ends (a want of memory
+// while it is copied included).
+using RealPath = std::unique_ptr<char, decltype([](char* p) { std::free(p); })>;
+
 // The real path of a folder (every symbolic link of it resolved), or the
 // reason it has none, for the file path of a write into it.
 std::string RealFolder(const std::string& folder, const std::string& path, std::string& root) {
-    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    const RealPath real(::realpath(folder.empty() ? "." : folder.c_str(), nullptr));
     if (!real) return SystemReason("Cannot create a file beside", path);
-    root = real;
-    std::free(real);
+    root = real.get();
     return {};
 }
 
@@ -90,10 +97,9 @@ std::string FindTarget(const std::string& root, const std::string& folder, const
         }
         if (!S_ISLNK(st.st_mode)) {
             if (linked) {
-                char* real = ::realpath(at.c_str(), nullptr);
+                const RealPath real(::realpath(at.c_str(), nullptr));
                 if (!real) return SystemReason("Cannot follow the link", path);
-                at = real;
-                std::free(real);
+                at = real.get();
                 if (!InsideFolder(root, at)) return LinkRefusal(path, at, "outside the folder " + QuotedPath(folder));
             }
             if (S_ISDIR(st.st_mode)) return "Cannot replace " + QuotedPath(path) + ": a folder has its name";
@@ -117,12 +123,18 @@ std::string FindTarget(const std::string& root, const std::string& folder, const
     }
 }
 
+// The temporary files' names: kTemporaryStart, the process id, "-", a serial
+// number, kTemporaryEnd (RemoveLeftoverTemporaries knows them by it).
+constexpr std::string_view kTemporaryStart = ".mirvak-";
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
 // A new temporary file in the folder: a short name of its own, so that it
 // fits wherever the target's name fits, made only if no file has it.
 int CreateTemporary(const std::string& folder, mode_t mode, std::string& temp) {
     static std::atomic<uint32_t> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = InFolder(folder, ".mirvak-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".tmp");
+        temp = InFolder(folder, std::string(kTemporaryStart) + std::to_string(::getpid()) + "-" +
+                                    std::to_string(serial++) + std::string(kTemporaryEnd));
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -403,6 +415,11 @@ std::string StagedFiles::Add(const std::string& name, const std::vector<uint8_t>
 
 FilesWritten StagedFiles::Commit() {
     FilesWritten result;
+    // The folders to flush, found before the first rename: once a file is in
+    // place, nothing may take memory (a want of it would leave through here
+    // as if nothing had been written).
+    std::set<std::string> folders;
+    for (const Staged& file : staged_) folders.insert(FolderOf(file.Target));
     size_t ready = 0;
     for (; ready < staged_.size(); ++ready) {
         Staged& file = staged_[ready];
@@ -414,17 +431,16 @@ FilesWritten StagedFiles::Commit() {
             break;
         }
     }
-    std::set<std::string> folders;
     for (size_t i = 0; i < ready; ++i) {
         const Staged& file = staged_[i];
         if (::rename(file.Temp.c_str(), file.Target.c_str()) != 0) {
             result.Error = SystemReason("Cannot replace", file.Path);
             break;
         }
-        folders.insert(FolderOf(file.Target));
         ++result.Count;
     }
-    for (const std::string& folder : folders) FlushFolder(folder);
+    if (result.Count > 0)
+        for (const std::string& folder : folders) FlushFolder(folder);
     staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(result.Count));
     Discard();
     return result;
@@ -436,6 +452,62 @@ void StagedFiles::Discard() {
         ::unlink(file.Temp.c_str());
     }
     staged_.clear();
+}
+
+namespace {
+
+// A whole number as std::to_string spells it: digits, no sign, no leading
+// zero.
+bool IsWholeNumberText(std::string_view text) {
+    if (text.empty() || text.size() > 19 || (text[0] == '0' && text.size() > 1)) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process that made a temporary file of the name CreateTemporary gives,
+// nullopt for any other name.
+std::optional<pid_t> TemporaryOwner(std::string_view name) {
+    if (!name.starts_with(kTemporaryStart) || !name.ends_with(kTemporaryEnd)) return std::nullopt;
+    name.remove_prefix(kTemporaryStart.size());
+    name.remove_suffix(kTemporaryEnd.size());
+    const size_t dash = name.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const std::string_view pid = name.substr(0, dash), serial = name.substr(dash + 1);
+    if (!IsWholeNumberText(pid) || !IsWholeNumberText(serial)) return std::nullopt;
+    pid_t owner = 0;
+    const auto [end, ec] = std::from_chars(pid.data(), pid.data() + pid.size(), owner);
+    if (ec != std::errc() || end != pid.data() + pid.size() || owner <= 0) return std::nullopt;
+    return owner;
+}
+
+// Whether a process runs: one that exists, whether or not it could be
+// signalled.
+bool ProcessRuns(pid_t pid) {
+    if (pid == ::getpid()) return true;
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+}  // namespace
+
+size_t RemoveLeftoverTemporaries(const std::string& folder) noexcept {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    DIR* listing = ::fdopendir(fd);
+    if (!listing) {
+        ::close(fd);
+        return 0;
+    }
+    size_t removed = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::optional<pid_t> owner = TemporaryOwner(entry->d_name);
+        if (!owner || ProcessRuns(*owner)) continue;
+        // The entry itself, relative to the folder: never a file a link
+        // leads to, never one elsewhere.
+        struct stat st {};
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (::unlinkat(fd, entry->d_name, 0) == 0) ++removed;
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 bool IsPlainFileName(std::string_view name) {

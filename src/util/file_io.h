@@ -153,6 +153,17 @@ private:
     std::vector<Staged> staged_;
 };
 
+// Removes from folder the temporary files that writes left behind when their
+// process ended before putting them in place (a save that was killed): the
+// entries named as this program names them, ".mirvak-PID-N.tmp" (PID and N
+// whole numbers as the writes spell them), that are plain files and whose
+// process no longer runs. Nothing else goes: not the files of a process
+// that runs (this one's included), not a link, folder or other entry of
+// such a name, not an entry of a sub-folder, not a name that only looks
+// like one. A tidying step: what cannot be listed or removed is passed
+// over; the count of files removed.
+size_t RemoveLeftoverTemporaries(const std::string& folder) noexcept;
+
 // A name from a project or model file that may name a file in the project
 // folder: not empty, not "." or "..", no "/" or "\\", no control bytes.
 bool IsPlainFileName(std::string_view name);

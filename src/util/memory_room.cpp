@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -136,8 +137,9 @@ std::vector<GroupFolder> MemoryGroups(const SystemFileReader& read) {
     return groups;
 }
 
-// What a group and those above it leave: limit less use, use less the
-// inactive file cache; nothing for a group without a limit.
+// What a group and those above it leave: limit less use, use less the file
+// cache, active and inactive, which the kernel reclaims before it lets the
+// group run out; nothing for a group without a limit.
 std::optional<uint64_t> GroupRoom(const SystemFileReader& read, const GroupFolder& group) {
     std::optional<uint64_t> least;
     std::string folder = group.Folder;
@@ -151,8 +153,13 @@ std::optional<uint64_t> GroupRoom(const SystemFileReader& read, const GroupFolde
         const std::optional<uint64_t> used = usedText ? Number(*usedText) : std::nullopt;
         if (limit < kNone && used) {
             const auto stat = read(folder + "/memory.stat");
-            const uint64_t cache =
-                stat ? Field(*stat, group.V2 ? "inactive_file" : "total_inactive_file").value_or(0) : 0;
+            uint64_t cache = 0;
+            if (stat) {
+                constexpr uint64_t kMost = std::numeric_limits<uint64_t>::max();
+                const uint64_t inactive = Field(*stat, group.V2 ? "inactive_file" : "total_inactive_file").value_or(0);
+                const uint64_t active = Field(*stat, group.V2 ? "active_file" : "total_active_file").value_or(0);
+                cache = active > kMost - inactive ? kMost : inactive + active;
+            }
             const uint64_t held = *used > cache ? *used - cache : 0;
             Lower(least, limit > held ? limit - held : 0);
         }

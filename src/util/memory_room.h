@@ -27,8 +27,9 @@ inline constexpr uint64_t kMemoryReserve = uint64_t{64} << 20;
 //  - for the process's memory control group and every group above it, its
 //    limit less what it holds that cannot be reclaimed: cgroup v2
 //    memory.max ("max": no limit) less memory.current, cgroup v1
-//    memory.limit_in_bytes less memory.usage_in_bytes, each plus the
-//    inactive file cache of its memory.stat, which the system drops first;
+//    memory.limit_in_bytes less memory.usage_in_bytes, each plus the file
+//    cache of its memory.stat, inactive and active, which the kernel
+//    reclaims before the group runs out;
 //    the groups found through /proc/self/cgroup, their folders through the
 //    mounts of /proc/self/mountinfo;
 //  - the address-space limit (RLIMIT_AS), when there is one, less the

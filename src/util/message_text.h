@@ -20,7 +20,9 @@ std::string SentenceStart(std::string_view text);
 
 // A text from a file (a line, a word, a name) in double quotes. One longer
 // than 60 bytes keeps its first 60, less the first bytes of a UTF-8 letter
-// that the cut would split, followed by "...".
+// that the cut would split, followed by "...". What cannot be read as text
+// (a control byte, a byte that is no part of a well-formed UTF-8 letter: a
+// binary file's) shows as \x and its two hexadecimal digits.
 std::string Quoted(std::string_view text);
 
 }  // namespace mirvak

@@ -23,6 +23,22 @@ TEST(AllocationFailure, TheArmedAllocationFailsOnceAndTheOthersSucceed) {
     EXPECT_EQ(made.size(), 2u);
 }
 
+// A heap that stays full: every allocation from the armed one on fails, the
+// handlers' too, until the failure is disarmed.
+TEST(AllocationFailure, AFullHeapFailsEveryAllocationUntilDisarmed) {
+    std::vector<std::unique_ptr<int>> made;
+    made.reserve(4);
+    {
+        testalloc::ScopedFailure failure(1, true);
+        made.push_back(std::make_unique<int>(1));
+        EXPECT_THROW(made.push_back(std::make_unique<int>(2)), std::bad_alloc);
+        EXPECT_THROW(made.push_back(std::make_unique<int>(3)), std::bad_alloc);
+        EXPECT_TRUE(testalloc::FailureMet());
+    }
+    EXPECT_NO_THROW(made.push_back(std::make_unique<int>(4)));
+    EXPECT_EQ(made.size(), 2u);
+}
+
 TEST(AllocationFailure, EveryAllocationOfACommandFailsInTurnUntilItRunsWhole) {
     std::vector<std::string> list;
     std::vector<bool> completedRuns;

@@ -2,6 +2,7 @@
 // the view values fitted to it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "model/bounds.h"
@@ -48,6 +49,51 @@ TEST(BoundsPass, LargestSizeAndNormalLength) {
         EXPECT_EQ(fit.Near, -2 * c.largest);
         EXPECT_EQ(fit.Far, 2 * c.largest);
     }
+}
+
+// The point the view is fitted about: the origin while the model's box holds
+// it (its edges included), the box's centre otherwise; the planes 2 L from
+// it either way. About a centre the view kept, the planes reach the box's
+// farthest corner when it lies further than 2 L.
+TEST(BoundsPass, FitCentreAndPlanes) {
+    struct Case {
+        const char* what;
+        Vector3 lo, hi;
+        Vector3 centre;
+        double reach;
+    };
+    const Case cases[] = {
+        {"about the origin", {-4, -2, -1}, {4, 6, 3}, {0, 0, 0}, 16},
+        {"a corner on the origin", {0, 0, 0}, {585, 585, 1}, {0, 0, 0}, 1170},
+        {"a face on the origin", {-5, 0, -5}, {5, 10, 5}, {0, 0, 0}, 20},
+        {"far from the origin", {1000, 1000, 0}, {1020, 1020, 20}, {1010, 1010, 10}, 40},
+        {"beside it on X", {50, -20, -20}, {100, 20, 20}, {75, 0, 0}, 100},
+        {"behind it on Z", {-2, 0, 1}, {2, 7, 8}, {0, 3.5f, 4.5f}, 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        State state;
+        state.Meshes.push_back(MakeMesh({{MakeFace({c.lo, {c.hi.X, c.lo.Y, c.lo.Z}, c.hi, {c.lo.X, c.hi.Y, c.hi.Z}})}}));
+        const BoundsFit fit = UpdateModelBounds(state);
+        ExpectVector(fit.Centre, c.centre.X, c.centre.Y, c.centre.Z);
+        EXPECT_EQ(fit.Near, -c.reach);
+        EXPECT_EQ(fit.Far, c.reach);
+        EXPECT_EQ(fit.HalfExtent, c.reach / 2);
+    }
+
+    // Kept centres: the model moved away from where the view looks.
+    State state;
+    state.Meshes.push_back(MakeMesh({{MakeFace({{0, 0, 0}, {3, 0, 0}, {3, 4, 0}, {0, 4, 12}})}}));
+    const BoundsFit near = UpdateModelBounds(state, {1, 1, 1});  // the box holds it: 2 L
+    ExpectVector(near.Centre, 1, 1, 1);
+    EXPECT_EQ(near.Near, -24);
+    EXPECT_EQ(near.Far, 24);
+    const BoundsFit away = UpdateModelBounds(state, {-100, 4, 0});  // the corner (3, 0, 12): 103, 4, 12
+    ExpectVector(away.Centre, -100, 4, 0);
+    EXPECT_DOUBLE_EQ(away.Far, std::sqrt(103.0 * 103.0 + 4.0 * 4.0 + 12.0 * 12.0));
+    EXPECT_EQ(away.Near, -away.Far);
+    EXPECT_EQ(away.HalfExtent, 12);
+    EXPECT_EQ(state.ViewHalfExtent, 12);
 }
 
 TEST(BoundsPass, TriangleUsesThreeCornersQuadUsesFour) {

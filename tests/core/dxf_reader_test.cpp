@@ -202,6 +202,8 @@ TEST(DxfReader, RefusalsNameTheLine) {
     ExpectRefusals(
         {
             {"AutoCAD Binary DXF\r\n\x1a", 0, "it is a binary DXF file"},
+            {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), 1, "\"\\x89PNG\" is not a group code"},
+            {"\x01\x02\xFF\xFE\n", 1, "\"\\x01\\x02\\xFF\\xFE\" is not a group code"},
             {"  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n  0\nEOF\n", 0, "the file has no ENTITIES section"},
             {"", 0, "the file has no ENTITIES section"},
             {start + face, 26, "the file ends inside the ENTITIES section"},

@@ -300,6 +300,59 @@ TEST_F(FileWrite, BatchChangesNothingUntilCommitted) {
               (std::map<std::string, std::string>{{"a.bmp", "newer a"}, {"b.bmp", "old b"}, {"c.bmp", "new c"}}));
 }
 
+// What a killed save leaves (its temporary file) goes with the next tidying
+// of the folder; what a running process writes, entries of another kind or
+// another folder, and names that only look like the temporary files stay.
+TEST_F(FileWrite, TemporaryFilesOfEndedProcessesGoAndNothingElse) {
+    using file_test::TemporaryName;
+    const pid_t ended = file_test::EndedProcessId();
+    ASSERT_GT(ended, 0);
+    const std::string dead = std::to_string(ended);
+    const std::vector<std::string> leftovers = {TemporaryName(ended, 0), TemporaryName(ended, 17)};
+    const std::vector<std::string> kept = {
+        TemporaryName(::getpid(), 3),  // this process's own, being written
+        TemporaryName(1, 0),           // a running process's
+        ".mirvak-" + dead + "-0.tmp.bak",
+        "mirvak-" + dead + "-0.tmp",
+        ".mirvak-" + dead + "-0.TMP",
+        ".mirvak-" + dead + ".tmp",
+        ".mirvak--0.tmp",
+        ".mirvak-" + dead + "-.tmp",
+        ".mirvak-" + dead + "-x.tmp",
+        ".mirvak-0" + dead + "-0.tmp",
+        ".mirvak-" + dead + "-01.tmp",
+        ".mirvak-+" + dead + "-0.tmp",
+        ".mirvak-" + dead + "-0-1.tmp",
+        ".mirvak-99999999999999999999-0.tmp",
+        "ship.kvz",
+    };
+    for (const std::string& name : leftovers) Put(name, "half a project");
+    for (const std::string& name : kept) Put(name, "keep");
+    // A link of such a name, to a file outside the folder and to one inside;
+    // a folder of such a name; such a file in a sub-folder.
+    const std::string outside = MakeTempFolder("mirvak_file_io_outside_");
+    ASSERT_EQ(WriteFileAtomically(outside, "theirs.tmp", "theirs"), "");
+    ASSERT_EQ(::symlink((outside + "/theirs.tmp").c_str(), (folder + "/" + TemporaryName(ended, 1)).c_str()), 0);
+    ASSERT_EQ(::symlink("ship.kvz", (folder + "/" + TemporaryName(ended, 2)).c_str()), 0);
+    fs::create_directory(folder + "/" + TemporaryName(ended, 4));
+    fs::create_directory(folder + "/sub");
+    ASSERT_EQ(WriteFileAtomically(folder + "/sub", TemporaryName(ended, 5), "in a sub-folder"), "");
+
+    std::set<std::string> expected;
+    for (const auto& [name, size] : FolderSnapshot(folder)) expected.insert(name);
+    for (const std::string& name : leftovers) expected.erase(name);
+
+    EXPECT_EQ(RemoveLeftoverTemporaries(folder), leftovers.size());
+    std::set<std::string> left;
+    for (const auto& [name, size] : FolderSnapshot(folder)) left.insert(name);
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(ReadText(outside + "/theirs.tmp"), "theirs");
+    EXPECT_EQ(ReadText(folder + "/ship.kvz"), "keep");
+    EXPECT_EQ(RemoveLeftoverTemporaries(folder), 0u);  // nothing more to tidy
+    EXPECT_EQ(RemoveLeftoverTemporaries(folder + "/none"), 0u);
+    fs::remove_all(outside);
+}
+
 class FileRead : public FileWrite {
 protected:
     // A file of `bytes` zero bytes that takes no room on the disk.

@@ -57,6 +57,23 @@ private:
 
 inline bool RunningAsRoot() { return ::geteuid() == 0; }
 
+// The id of a process that ran and has ended (a child that exited at once,
+// its exit collected): no process has it until the system gives it out
+// again, which takes a full turn of the ids.
+inline pid_t EndedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    if (child > 0) ::waitpid(child, &status, 0);
+    return child;
+}
+
+// The name a write gives its temporary file in a process: as a killed save
+// leaves it behind.
+inline std::string TemporaryName(pid_t pid, int serial) {
+    return ".mirvak-" + std::to_string(pid) + "-" + std::to_string(serial) + ".tmp";
+}
+
 // Runs fn as an ordinary user and hands back what it returns: in a child
 // process that gives up the rights of root when the tests run as root, in
 // this process otherwise. nullopt when the child could not run it.

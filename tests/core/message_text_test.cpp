@@ -75,6 +75,30 @@ TEST(QuotedText, ALongTextKeepsItsStart) {
     }
 }
 
+// What cannot be read as text shows escaped, byte by byte: control bytes and
+// bytes that are no part of a well-formed UTF-8 letter (a binary file's);
+// letters of every length stay as they are.
+TEST(QuotedText, WhatIsNotTextShowsEscaped) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string quoted;
+    } cases[] = {
+        {"a PNG file's start", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "\"\\x89PNG\\x0D\\x0A\\x1A\\x0A\\x00\\x00\""},
+        {"tab and delete", "a\tb\x7f", "\"a\\x09b\\x7F\""},
+        {"letters of two, three and four bytes", "\u00e9\u20ac\U0001F680", "\"\u00e9\u20ac\U0001F680\""},
+        {"a letter cut short", "a\xE2\x82", "\"a\\xE2\\x82\""},
+        {"a lone continuation byte", "\x80z", "\"\\x80z\""},
+        {"overlong, surrogate and beyond U+10FFFF", "\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80",
+         "\"\\xC0\\xAF\\xED\\xA0\\x80\\xF4\\x90\\x80\\x80\""},
+        {"a long binary text: its first 60 bytes", std::string(70, '\xFF'), "\"" + Times("\\xFF", 60) + "...\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Quoted(c.text), c.quoted);
+    }
+}
+
 // What the reads and writes say of a path of 4000 bytes.
 // A reason written to follow a colon starts a sentence of its own with a
 // capital; anything else stays as it is.

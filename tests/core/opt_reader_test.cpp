@@ -833,7 +833,14 @@ TEST(OptImport, AnotherFileOfTheSameTitleKeepsTheBitmapsTheModelUses) {
         EXPECT_EQ(after, bitmaps);
         if (!c.failure.empty()) {
             EXPECT_FALSE(result.Imported);
-            EXPECT_EQ(OptImportMessage(result, "small.opt"), "Nothing was imported from \"small.opt\". " + c.failure);
+            // Both files are small.opt: the refusal names this one by its
+            // path, a long one shortened in the middle.
+            const std::string path = "/ships/" + std::string(150, 'd') + "/second/small.opt";
+            EXPECT_EQ(OptImportMessage(result, "small.opt", path),
+                      "Nothing was imported from \"" + path.substr(0, 60) + "..." + path.substr(path.size() - 97) +
+                          "\". " + c.failure);
+            EXPECT_EQ(OptImportMessage(result, "small.opt", "/ships/second/small.opt"),
+                      "Nothing was imported from \"/ships/second/small.opt\". " + c.failure);
             EXPECT_EQ(p.state.Meshes, meshes);
             EXPECT_EQ(p.state.Textures, textures);
             EXPECT_EQ(p.state.ModelChanged, kNoUnsavedChanges);

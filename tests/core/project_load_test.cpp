@@ -101,6 +101,42 @@ TEST_F(ProjectLoad, OlderFileIsConvertedInMemoryOnly) {
     EXPECT_NE(why.find("line 50: the bitmap \"B.bmp\""), std::string::npos) << why;
 }
 
+// A file that begins with a UTF-8 byte-order mark (another program saved
+// it) is read as the version its first line names after the mark: a
+// version 1.1 file as it is, with the lines of its messages counted as
+// without the mark; an older one converted.
+TEST_F(ProjectLoad, AByteOrderMarkBeforeTheVersionIsPassedOver) {
+    const std::string bom = "\xEF\xBB\xBF";
+    WriteBitmap(folder + "/default.bmp", 1);
+    StagedProject plain;
+    WriteText(folder + "/plain.kvz", SampleText());
+    ASSERT_EQ(StageProjectFile(folder + "/plain.kvz", {}, InFolder(folder), plain), "");
+
+    WriteText(folder + "/marked.kvz", bom + SampleText());
+    StagedProject marked;
+    ASSERT_EQ(StageProjectFile(folder + "/marked.kvz", {}, InFolder(folder), marked), "");
+    EXPECT_FALSE(marked.Converted);
+    EXPECT_EQ(marked.Content.Meshes, plain.Content.Meshes);
+    EXPECT_EQ(marked.Content.MeshNames, plain.Content.MeshNames);
+    EXPECT_EQ(marked.Content.Textures.size(), plain.Content.Textures.size());
+    EXPECT_EQ(ReadText(folder + "/marked.kvz"), bom + SampleText());  // left as it is
+
+    auto lines = Lines(SampleText());
+    lines[2] = "two";
+    WriteText(folder + "/bad.kvz", bom + JoinCrlf(lines));
+    StagedProject bad;
+    const std::string why = StageProjectFile(folder + "/bad.kvz", {}, InFolder(folder), bad);
+    EXPECT_NE(why.find("Cannot open the project file \"" + folder + "/bad.kvz\": line 3:"), std::string::npos) << why;
+
+    lines = Lines(SampleText());
+    lines[0] = "v1.00";
+    WriteText(folder + "/older.kvz", bom + JoinCrlf(lines));
+    StagedProject older;
+    ASSERT_EQ(StageProjectFile(folder + "/older.kvz", {}, InFolder(folder), older), "");
+    EXPECT_TRUE(older.Converted);
+    EXPECT_EQ(older.ConvertedText, SampleText());
+}
+
 // An older file must be rewritten to be read: in a folder the user may not
 // write, the message says so, and nothing changes.
 TEST_F(ProjectLoad, OlderFileInAReadOnlyFolder) {

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/file_test_util.h"
 #include "core/project_test_util.h"
 #include "model_generator.h"
 #include "project/project_file.h"
+#include "support/allocation_failure.h"
 
 namespace mirvak {
 namespace {
@@ -65,6 +67,61 @@ TEST_F(ProjectSave, TheFileWrittenInPiecesIsTheWholeText) {
         ASSERT_EQ(WriteProjectFile(state, folder, "ship.kvz"), "");
         EXPECT_TRUE(ReadText(path) == whole) << ReadText(path).size() << " bytes against " << whole.size();
         EXPECT_EQ(FolderSnapshot(folder).size(), 1u);
+    }
+}
+
+// A save removes the temporary files that saves killed before their rename
+// left in the folder, and those alone: a running process's stays.
+TEST_F(ProjectSave, ASaveRemovesWhatKilledSavesLeft) {
+    const pid_t ended = file_test::EndedProcessId();
+    ASSERT_GT(ended, 0);
+    const std::string killed = file_test::TemporaryName(ended, 0), running = file_test::TemporaryName(1, 2);
+    for (const std::string& name : {killed, file_test::TemporaryName(ended, 9), running})
+        WriteText(folder + "/" + name, "half a project");
+    State state;
+    FillSampleModel(state);
+    ASSERT_EQ(WriteProjectFile(state, folder, "ship.kvz"), "");
+    std::vector<std::string> names;
+    for (const auto& [name, content] : FolderSnapshot(folder)) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{running, "ship.kvz"}));
+}
+
+// At every allocation of the save failing, with the heap full from there on
+// (no memory even for a message) or the failure passing: the file is
+// written whole, or the save refuses for want of memory in its own words
+// and the old file stays, with nothing beside it; no std::bad_alloc leaves.
+TEST_F(ProjectSave, AtEveryAllocationTheFileIsWrittenOrTheSaveSaysThereIsNoMemory) {
+    State state;
+    FillSampleModel(state);
+    std::string whole;
+    ASSERT_EQ(FormatProjectFile(state, whole), "");
+    const std::string path = folder + "/ship.kvz";
+    for (const bool heapStaysFull : {true, false}) {
+        SCOPED_TRACE(heapStaysFull ? "the heap stays full" : "one allocation fails");
+        ProjectFileRefusal refusal;
+        int written = 0, refused = 0;
+        testalloc::AtEveryAllocation(
+            [&] {
+                WriteText(path, "old file");
+                refusal = {};
+            },
+            [&] { refusal = WriteProjectFile(state, folder, "ship.kvz"); },
+            [&](bool completed) {
+                EXPECT_TRUE(completed);
+                if (refusal.empty()) {
+                    ++written;
+                    EXPECT_TRUE(ReadText(path) == whole);
+                } else {
+                    ++refused;
+                    EXPECT_EQ(refusal, "There is not enough memory to write the project file.  Close other programs, "
+                                       "then save again.");
+                    EXPECT_EQ(ReadText(path), "old file");
+                }
+                EXPECT_EQ(FolderSnapshot(folder).size(), 1u);
+            },
+            100000, heapStaysFull);
+        EXPECT_GT(refused, 10);
+        EXPECT_EQ(written, 1);
     }
 }
 

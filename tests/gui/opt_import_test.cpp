@@ -206,8 +206,9 @@ TEST_F(OptImportTest, AFileLargerThanTheMemoryLeavesEverythingAsItWas) {
 
 // Two different ship.opt files from two folders: the second would write its
 // bitmaps over the first one's, which the model's textures use, so nothing
-// is imported and the files, model, rows and unsaved mark stay as they were;
-// the first file again holds the same bitmaps and comes in.
+// is imported (the refusal names the second by its path, the title being
+// both files') and the files, model, rows and unsaved mark stay as they
+// were; the first file again holds the same bitmaps and comes in.
 TEST_F(OptImportTest, ASecondFileOfTheSameTitleLeavesTheFirstOnesBitmaps) {
     const auto ship = [this](const std::string& folder, uint8_t pixel) {
         const std::string path = start + "/" + folder + "/ship.opt";
@@ -229,7 +230,8 @@ TEST_F(OptImportTest, ASecondFileOfTheSameTitleLeavesTheFirstOnesBitmaps) {
     EXPECT_EQ(ReadFileBytes(project + "/ship_TEX00000.BMP"), bitmap);
     EXPECT_EQ(Dialogs().MsgBoxPrompts(),
               std::vector<std::string>{
-                  "Nothing was imported from \"ship.opt\". Its textures would be written to \"ship_TEX00000.BMP\" and "
+                  "Nothing was imported from \"" + second +
+                  "\". Its textures would be written to \"ship_TEX00000.BMP\" and "
                   "\"ship_TEX00001.BMP\", which textures of the model use, and the project folder holds other pictures "
                   "under those names. Rename the OPT file (its name begins the names of its bitmaps) and import it "
                   "again."});

@@ -30,6 +30,7 @@
 #include "project/gui/project_commands.h"
 #include "project/project_file.h"
 #include "project/project_load.h"
+#include "support/allocation_failure.h"
 #include "texture/gui/frmtexture.h"
 #include "util/memory_room.h"
 #include "util/paths.h"
@@ -536,6 +537,50 @@ TEST_F(ProjectCommandsTest, SaveWithLittleMemoryWritesTheFileOrSaysSo) {
     }
 }
 
+// Save with each of its allocations failing in turn, the message's and the
+// window's included: the file is written and marked saved, or the old file
+// stays with the unsaved mark, and the save says in its own words that
+// memory is wanting; no std::bad_alloc leaves the command.
+TEST_F(ProjectCommandsTest, SaveAtEveryFailedAllocationWritesOrRefusesInItsOwnWords) {
+    New("ship");
+    const std::string folder = start + "/ship", path = folder + "/ship.kvz";
+    const State model = SmallModel(3, 2);
+    S().Meshes = model.Meshes;
+    S().MeshNames = model.MeshNames;
+    S().Textures = model.Textures;
+    std::string whole;
+    ASSERT_EQ(FormatProjectFile(S(), whole), "");
+    int written = 0, refused = 0;
+    testalloc::AtEveryAllocation(
+        [&] {
+            WriteText(path, "old file");
+            S().ModelChanged = kUnsavedChanges;
+            Dialogs().ClearHistory();
+        },
+        [&] { savekvzmenu_Click(Window()); },
+        [&](bool completed) {
+            EXPECT_TRUE(completed);
+            const std::vector<std::string> prompts = Dialogs().MsgBoxPrompts();
+            if (ReadText(path) == whole) {
+                ++written;
+                EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
+                EXPECT_TRUE(prompts.empty());
+            } else {
+                ++refused;
+                EXPECT_EQ(ReadText(path), "old file");
+                EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
+                ASSERT_EQ(prompts.size(), 1u);
+                EXPECT_NE(prompts[0].find("There is not enough memory to write the project file.  Close other "
+                                          "programs, then save again."),
+                          std::string::npos)
+                    << prompts[0];
+            }
+            EXPECT_EQ(FolderSnapshot(folder).size(), 1u);
+        });
+    EXPECT_EQ(written, 1);
+    EXPECT_GT(refused, 10);
+}
+
 // ------------------------------------------------------------------ open
 
 TEST_F(ProjectCommandsTest, OpenLoadsTheModelAndTheWorkingState) {
@@ -603,6 +648,26 @@ TEST_F(ProjectCommandsTest, OpenLoadsTheModelAndTheWorkingState) {
 
 // A name holding what the toolkit reads as its unsaved-changes mark shows
 // as it is in the caption, after new and after open.
+// Opening a project removes from its folder the temporary files that saves
+// killed before their rename left there, and those alone.
+TEST_F(ProjectCommandsTest, OpenRemovesWhatKilledSavesLeft) {
+    State sample;
+    FillSampleModel(sample);
+    const std::string folder = start + "/ship";
+    const std::string path = WriteProject(folder, sample);
+    const pid_t ended = file_test::EndedProcessId();
+    ASSERT_GT(ended, 0);
+    const std::string killed = file_test::TemporaryName(ended, 4), running = file_test::TemporaryName(1, 4);
+    WriteText(folder + "/" + killed, "half a project");
+    WriteText(folder + "/" + running, "half a project");
+    std::map<std::string, std::string> expected = FolderSnapshot(folder);
+    expected.erase(killed);
+
+    Open(path);
+    EXPECT_EQ(S().ProjectFolder, folder);
+    EXPECT_EQ(FolderSnapshot(folder), expected);
+}
+
 TEST_F(ProjectCommandsTest, TheCaptionShowsTheProjectNameAsItIs) {
     New("x[*]y");
     EXPECT_EQ(Caption(), "Mirvak v1.1 <x[*]y.kvz>");

@@ -355,15 +355,16 @@ TEST(ViewCameraStart, InitGLSetsTheViewUp) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-// The bounds pass hands the camera near, far and the window, in this order,
-// and then rebuilds the scene.
+// The bounds pass hands the camera its centre when it moves (the model's
+// box does not hold the origin here: Z 1..8), near, far and the window, in
+// this order, and then rebuilds the scene.
 TEST_F(ViewCameraTest, BoundsPassFitsTheCamera) {
     CountBuilds();
     h.state.Meshes = {MeshOf({MakeFace({{-2, 0, 1}, {2, 7, 1}, {0, 3, 8}}, 2001)}, 1001)};
     camera.calls.clear();
     const int16_t before = h.state.PreviewAngle;
     h.controller->UpdateBounds();
-    EXPECT_EQ(camera.calls, (Calls{"SetNear(-14)", "SetFar(14)", "SetOrtho(-7,7,-7,7)"}));
+    EXPECT_EQ(camera.calls, (Calls{"SetOrigin(0,3.5,4.5)", "SetNear(-14)", "SetFar(14)", "SetOrtho(-7,7,-7,7)"}));
     EXPECT_EQ(h.state.ViewHalfExtent, 7);
     EXPECT_EQ(h.state.NormalLength, 0.4375);
     EXPECT_EQ(Builds(before), 1);
@@ -374,7 +375,7 @@ TEST_F(ViewCameraTest, BoundsPassFitsTheCamera) {
     h.state.ModelBoundsMax = {};
     camera.calls.clear();
     h.controller->UpdateBounds();
-    EXPECT_EQ(camera.calls, (Calls{"SetNear(0)", "SetFar(0)", "SetOrtho(0,0,0,0)"}));
+    EXPECT_EQ(camera.calls, (Calls{"SetOrigin(0,0,0)", "SetNear(0)", "SetFar(0)", "SetOrtho(0,0,0,0)"}));
     EXPECT_FALSE(ViewControlProbe::OwnCamera(h.View()).Sound());
     h.Grab();
     EXPECT_TRUE(h.ClearGLErrors().empty());

@@ -12,6 +12,7 @@ namespace {
 
 // Per thread: the view's and the toolkit's own threads never fail.
 thread_local bool armed = false;
+thread_local bool full = false;  // every allocation fails once the first has
 thread_local bool met = false;
 thread_local std::size_t left = 0;
 thread_local std::size_t count = 0;
@@ -20,7 +21,7 @@ void* Allocate(std::size_t size, std::size_t alignment) {
     ++count;
     if (armed) {
         if (left == 0) {
-            armed = false;  // one failure per arming: the handlers of it may allocate
+            armed = full;  // one failure per arming, unless the heap stays full: the handlers of it may allocate
             met = true;
             throw std::bad_alloc();
         }
@@ -40,8 +41,9 @@ void* Allocate(std::size_t size, std::size_t alignment) {
 
 }  // namespace
 
-void FailAfter(std::size_t succeeding) {
+void FailAfter(std::size_t succeeding, bool heapStaysFull) {
     armed = true;
+    full = heapStaysFull;
     met = false;
     left = succeeding;
     count = 0;
@@ -56,12 +58,13 @@ std::size_t AllocationCount() { return count; }
 void ResetCount() { count = 0; }
 
 std::size_t AtEveryAllocation(const std::function<void()>& setup, const std::function<void()>& command,
-                              const std::function<void(bool completed)>& check, std::size_t limit) {
+                              const std::function<void(bool completed)>& check, std::size_t limit,
+                              bool heapStaysFull) {
     for (std::size_t k = 0; k < limit; ++k) {
         setup();
         bool completed = true;
         {
-            ScopedFailure failure(k);
+            ScopedFailure failure(k, heapStaysFull);
             try {
                 command();
             } catch (const std::bad_alloc&) {

@@ -19,8 +19,11 @@
 namespace testalloc {
 
 // From now on, on this thread, the allocation after `succeeding` more fails
-// (0: the next one). Every allocation counts, whatever its size.
-void FailAfter(std::size_t succeeding);
+// (0: the next one). Every allocation counts, whatever its size. With
+// heapStaysFull every allocation after it fails too, until Disarm: a heap
+// that is full and stays so, where even the handlers of the failure find no
+// memory.
+void FailAfter(std::size_t succeeding, bool heapStaysFull = false);
 // No failure armed any more.
 void Disarm();
 // Whether the armed failure was met since it was armed.
@@ -32,7 +35,7 @@ void ResetCount();
 // Disarms when it goes out of scope, whatever happened in between.
 class ScopedFailure {
 public:
-    explicit ScopedFailure(std::size_t succeeding) { FailAfter(succeeding); }
+    explicit ScopedFailure(std::size_t succeeding, bool heapStaysFull = false) { FailAfter(succeeding, heapStaysFull); }
     ~ScopedFailure() { Disarm(); }
     ScopedFailure(const ScopedFailure&) = delete;
     ScopedFailure& operator=(const ScopedFailure&) = delete;
@@ -45,8 +48,10 @@ public:
 // as not completed; `check` then finds the model as it was or wholly
 // changed. Stops after the first run that meets no failure, or after
 // `limit` runs (which the test then fails: the command allocates more than
-// the test expected). Returns the number of runs.
+// the test expected); heapStaysFull as FailAfter takes it. Returns the
+// number of runs.
 std::size_t AtEveryAllocation(const std::function<void()>& setup, const std::function<void()>& command,
-                              const std::function<void(bool completed)>& check, std::size_t limit = 100000);
+                              const std::function<void(bool completed)>& check, std::size_t limit = 100000,
+                              bool heapStaysFull = false);
 
 }  // namespace testalloc

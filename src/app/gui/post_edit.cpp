@@ -50,21 +50,19 @@ public:
 
     void Bounds(BoundsStep step) override {
         const double e = state_.ViewHalfExtent;
+        const bool zoomKept = step == BoundsStep::ZoomKept;
         CXXX* view = window_.ViewController;
-        if (view && !sceneFollows_) {
-            view->UpdateBounds();
+        if (view) {
+            // An edit that keeps the zoom keeps the view's centre too, so
+            // that what the user works on stays where it was on the screen.
+            view->FitToModel(zoomKept);
+            // Otherwise the scene is rebuilt once, in step 6, from the same
+            // model.
+            if (!sceneFollows_) view->CreateCall();
         } else {
-            // The bounds pass with the camera fitted as UpdateBounds fits it;
-            // the scene is rebuilt once, in step 6, from the same model.
-            const BoundsFit fit = UpdateModelBounds(state_);
-            if (view) {
-                view->Camera().SetNear(fit.Near);
-                view->Camera().SetFar(fit.Far);
-                const double fitted = state_.ViewHalfExtent;
-                view->Camera().SetOrtho(-fitted, fitted, -fitted, fitted);
-            }
+            UpdateModelBounds(state_);
         }
-        if (step != BoundsStep::ZoomKept) return;
+        if (!zoomKept) return;
         state_.ViewHalfExtent = e;
         if (view) view->Camera().SetOrtho(-e, e, -e, e);
     }

@@ -71,7 +71,8 @@ struct EditOutcome {
 // carry out the steps that are theirs:
 //  - bounds: the bounds pass with the camera's near and far planes and
 //    window fitted to the model, then ViewHalfExtent and the camera's window
-//    put back to what they were when the zoom is kept; the scene is rebuilt
+//    put back to what they were when the zoom is kept (the camera's centre
+//    then stays where it was, CXXX::FitToModel); the scene is rebuilt
 //    here only when the scene step does not follow (it would be built twice
 //    from the same model);
 //  - refresh: the refreshers through ShowItem (app/gui/current_items.h), for

@@ -10,7 +10,7 @@ namespace {
 
 StagedImport StageOptFile(frmmirvak& main, const std::string& path, const std::string& fileTitle) {
     OptImportResult result = StageOptImportFile(main.state, path, fileTitle);
-    const std::string message = OptImportMessage(result, fileTitle);
+    const std::string message = OptImportMessage(result, fileTitle, path);
     if (!result.Imported) return StagedImport::Refused(message);
     StagedImport staged;
     staged.Model = std::move(result.Model);

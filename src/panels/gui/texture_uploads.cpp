@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <algorithm>
+#include <climits>
 #include <unordered_set>
 
 #include "model/colour_value.h"
@@ -26,8 +27,15 @@ constexpr const char* kHolderName = "mirvak_texture_uploads";
 
 }  // namespace
 
-QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap) {
-    if (!bitmap || bitmap->Width <= 0 || bitmap->Height <= 0) return {};
+QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap, std::string* why) {
+    const auto fail = [why](const char* reason) {
+        if (why) *why = reason;
+        return QImage();
+    };
+    if (!bitmap || bitmap->Width <= 0 || bitmap->Height <= 0) return fail("the bitmap has no pixels");
+    // The widest picture of 32-bit pixels the toolkit makes: wider ones are
+    // refused whatever the memory.
+    if (bitmap->Width > (INT_MAX - 31) / 32) return fail("the bitmap is too large to show");
     struct Made {
         std::weak_ptr<const Bitmap> source;
         QImage picture;
@@ -37,9 +45,11 @@ QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap) {
     if (it != made.end() && it->second.source.lock() == bitmap) return it->second.picture;
 
     const size_t expected = static_cast<size_t>(bitmap->Width) * static_cast<size_t>(bitmap->Height);
-    if (bitmap->Pixels.size() < expected) return {};
+    if (bitmap->Pixels.size() < expected) return fail("the bitmap lacks pixels");
     QImage picture(bitmap->Width, bitmap->Height, QImage::Format_RGB32);
-    if (picture.isNull()) return {};
+    // Within the toolkit's bounds, a picture that could not be made is one
+    // its memory could not be had for.
+    if (picture.isNull()) return fail("there is not enough memory to show it");
     std::array<QRgb, 256> colours{};
     for (size_t i = 0; i < colours.size(); ++i)
         colours[i] = qRgb(bitmap->Palette[4 * i + 2], bitmap->Palette[4 * i + 1], bitmap->Palette[4 * i]);
@@ -75,13 +85,12 @@ TextureUploads::Loaded TextureUploads::Load(const std::string& folder, const std
     } else {
         BitmapResult result = cache_.Load(path);
         if (result.bitmap) {
-            loaded.picture = PictureOf(result.bitmap);
+            loaded.picture = PictureOf(result.bitmap, &loaded.error);
             if (!loaded.picture.isNull()) {
                 loaded.bitmap = std::move(result.bitmap);
                 told_.erase(path);
                 return loaded;
             }
-            loaded.error = "the bitmap is too large to show";
         } else {
             loaded.error = result.error;
         }

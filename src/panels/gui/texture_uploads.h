@@ -29,8 +29,10 @@ namespace mirvak {
 class ViewControl;
 
 // The picture of a decoded bitmap (top row first, 32-bit RGB), made once for
-// each bitmap and shared after that.
-QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap);
+// each bitmap and shared after that. A null picture when there is none, and
+// then in *why (when given) whether the bitmap is larger than a picture can
+// be or the memory for its picture is wanting.
+QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap, std::string* why = nullptr);
 
 // What stands in for a bitmap that cannot be used: plain grey, 64 x 64, of
 // colour value kPlaceholderColour.

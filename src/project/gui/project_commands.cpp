@@ -1,6 +1,7 @@
 #include "project/gui/project_commands.h"
 
 #include <QAction>
+#include <new>
 #include <optional>
 
 #include "app/gui/frmmirvak.h"
@@ -15,6 +16,7 @@
 #include "ui/dialogs.h"
 #include "ui/form.h"
 #include "ui/hourglass.h"
+#include "util/file_io.h"
 #include "util/message_text.h"
 #include "util/paths.h"
 
@@ -131,6 +133,8 @@ void kvzopenmenu_Click(frmmirvak& window) {
         return;
     }
     const std::string lostTextures = BlankUnknownTextures(staged.Content);
+    // What saves killed before their rename left in the project's folder.
+    RemoveLeftoverTemporaries(folder);
 
     // Everything is read: from here on nothing can fail.
     const PostEditSteps steps = FixedSteps(EditKind::ProjectOpen);
@@ -157,24 +161,39 @@ void kvzopenmenu_Click(frmmirvak& window) {
 void savekvzmenu_Click(frmmirvak& window) {
     State& state = window.state;
     if (state.ProjectFolder.empty()) return;
-    const std::string name = state.ProjectFolderName();
-    if (name.empty() || name == "/") {
-        ui::Warn("The project folder " + QuotedPath(state.ProjectFolder) + " has no name to give the project file.",
-                 kSaveTitle);
-        return;
-    }
-    const std::string path = InFolder(state.ProjectFolder, ProjectFileName(name));
-    std::string why;
-    {
+    // Every step that takes memory, the message included, may find none:
+    // the save then says so in its own words, and the file and the mark
+    // stay as they were.
+    ProjectFileRefusal refusal = ProjectFileRefusal::WantOfMemory();
+    std::string path;
+    try {
+        const std::string name = state.ProjectFolderName();
+        if (name.empty() || name == "/") {
+            ui::Warn("The project folder " + QuotedPath(state.ProjectFolder) + " has no name to give the project file.",
+                     kSaveTitle);
+            return;
+        }
+        path = InFolder(state.ProjectFolder, ProjectFileName(name));
         ui::Hourglass wait;
-        why = WriteProjectFile(state, state.ProjectFolder, ProjectFileName(name));
+        refusal = WriteProjectFile(state, state.ProjectFolder, ProjectFileName(name));
+    } catch (const std::bad_alloc&) {
+        // refusal still says so.
     }
-    if (!why.empty()) {
-        ui::Warn("The project was not saved to " + QuotedPath(path) + ".\n\n" + why, kSaveTitle);
+    if (!refusal.empty()) {
+        ui::WarnWhateverMemory(
+            [&] {
+                return "The project was not saved" + (path.empty() ? std::string() : " to " + QuotedPath(path)) +
+                       ".\n\n" + std::string(refusal.Text());
+            },
+            refusal.IsWantOfMemory() ? kProjectFileNoMemory : "The project was not saved.", kSaveTitle);
         return;
     }
     state.ModelChanged = kNoUnsavedChanges;
-    ui::CurrentDialogs().Beep();
+    try {
+        ui::CurrentDialogs().Beep();
+    } catch (const std::bad_alloc&) {
+        // Saved all the same; the beep only tells so.
+    }
 }
 
 namespace {

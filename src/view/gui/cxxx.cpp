@@ -92,6 +92,7 @@ void CXXX::InitGL() {
     camera.SetNear(-6000);
     camera.SetFar(6000);
     camera.SetOrigin(0, 0, 0);
+    viewCentre_ = {0, 0, 0};
     camera.SetProjection(1);
     camera.SetOrtho(-e, e, -e, e);
     camera.RotateX(180);
@@ -260,12 +261,21 @@ void CXXX::MouseMove(int16_t Button, int16_t, float X, float Y) {
 // ---------------------------------------------------------------- bounds
 
 void CXXX::UpdateBounds() {
-    const BoundsFit fit = UpdateModelBounds(state_);
-    Camera().SetNear(fit.Near);
-    Camera().SetFar(fit.Far);
-    const double e = state_.ViewHalfExtent;
-    Camera().SetOrtho(-e, e, -e, e);
+    FitToModel();
     CreateCall();
+}
+
+void CXXX::FitToModel(bool keepCentre) {
+    const BoundsFit fit = keepCentre ? UpdateModelBounds(state_, viewCentre_) : UpdateModelBounds(state_);
+    ViewCamera& camera = Camera();
+    const Vector3& c = fit.Centre;
+    if (c.X != viewCentre_.X || c.Y != viewCentre_.Y || c.Z != viewCentre_.Z) {
+        viewCentre_ = c;
+        camera.SetOrigin(c.X, c.Y, c.Z);
+    }
+    camera.SetNear(fit.Near);
+    camera.SetFar(fit.Far);
+    camera.SetOrtho(-fit.HalfExtent, fit.HalfExtent, -fit.HalfExtent, fit.HalfExtent);
 }
 
 // ---------------------------------------------------------------- picking

@@ -80,9 +80,15 @@ public:
     PickHit HitAt(float x, float y);
 
     // The bounds pass: recomputes every face, LOD and model box and centre,
-    // ModelSize, ViewHalfExtent and NormalLength, gives the camera near
-    // -2 L, far 2 L and the window (-e, e, -e, e), then rebuilds the scene.
+    // ModelSize, ViewHalfExtent and NormalLength, fits the camera to the
+    // model (FitToModel), then rebuilds the scene.
     void UpdateBounds();
+    // The bounds pass and the camera fit without the scene rebuild: the
+    // camera's origin (only when it moves), near, far and the window
+    // (-e, e, -e, e) of the BoundsFit (model/bounds.h). keepCentre: the
+    // camera stays centred where it was, as an edit that keeps the user's
+    // view wants; otherwise it is centred as the model's fit says.
+    void FitToModel(bool keepCentre = false);
 
     // Zooms by factor (direction "in" below 1, "out" otherwise): e := e x
     // factor, LODCrossingCheck, then the camera window. A factor that is not
@@ -153,6 +159,10 @@ private:
     // first needed) of the meshes whose faces can meet the pick volume, the
     // marks and list 3's own commands.
     void ReplayPickScene();
+
+    // The camera's origin as last given: the point it turns about and
+    // centres the window on.
+    Vector3 viewCentre_;
 
     std::unique_ptr<SceneLists> lists_;
     // The last build compiled the whole scene into list 3, names and all.
