@@ -59,6 +59,11 @@ struct FaceLevelBench : SceneBench {
         window->dispbar->Press("norm");
         refreshers->MeshScreens(0, 0);
         Press(level);
+        const auto draw = View().Draw;
+        View().Draw = [this, draw] {
+            ++paints;
+            draw();
+        };
     }
 
     // A display toolbar button pressed and the view repainted.
@@ -84,14 +89,19 @@ struct FaceLevelBench : SceneBench {
 
     std::vector<Mesh> kept;
     PickCounters counters;
+    int64_t paints = 0;  // the view's paints
 };
 
 // Times input() and the first repaint after it; reports both apart.
+// paints: the view's paints of the handler counted.
 template <class Input>
-void TimeToRepaint(benchmark::State& bs, SceneBench& bench, Input&& input, double& handler, double& repaint) {
+void TimeToRepaint(benchmark::State& bs, FaceLevelBench& bench, Input&& input, double& handler, double& repaint,
+                   int64_t& paints) {
+    const int64_t before = bench.paints;
     const Clock::time_point start = Clock::now();
     input();
     const Clock::time_point done = Clock::now();
+    paints += bench.paints - before;
     bench.Repaint();
     const Clock::time_point shown = Clock::now();
     handler += Seconds(start, done);
@@ -186,8 +196,9 @@ double SceneWork(int64_t mode) {
 
 // The counters of a benchmark of an input: its parts, its own work and the
 // ratio of its time to the work it must do.
-void ReportWork(benchmark::State& bs, int64_t mode, double ownMs, double handler, double repaint) {
+void ReportWork(benchmark::State& bs, int64_t mode, double ownMs, double handler, double repaint, int64_t paints) {
     const double n = static_cast<double>(bs.iterations());
+    bs.counters["handler_paints"] = static_cast<double>(paints) / n;
     const double total = (handler + repaint) * 1000 / n;
     const double work = SceneWork(mode) + ownMs;
     bs.counters["handler_ms"] = handler * 1000 / n;
@@ -215,11 +226,12 @@ void BM_FaceLevelCommand(benchmark::State& bs, const std::string& name) {
         own.push_back(Seconds(start, Clock::now()) * 1000);
     }
     double handler = 0, repaint = 0;
+    int64_t paints = 0;
     for (auto _ : bs) {
         bench.Restore();
-        TimeToRepaint(bs, bench, [&] { item->trigger(); }, handler, repaint);
+        TimeToRepaint(bs, bench, [&] { item->trigger(); }, handler, repaint, paints);
     }
-    ReportWork(bs, mode, Median(own), handler, repaint);
+    ReportWork(bs, mode, Median(own), handler, repaint, paints);
 }
 
 void Modes(benchmark::internal::Benchmark* b) {
@@ -251,11 +263,12 @@ void BM_FaceLevelButton(benchmark::State& bs, const char* from, const char* to) 
         own.push_back(Seconds(start, Clock::now()) * 1000);
     }
     double handler = 0, repaint = 0;
+    int64_t paints = 0;
     for (auto _ : bs) {
         bench.Press(from);
-        TimeToRepaint(bs, bench, [&] { bench.window->dispbar->Press(to); }, handler, repaint);
+        TimeToRepaint(bs, bench, [&] { bench.window->dispbar->Press(to); }, handler, repaint, paints);
     }
-    ReportWork(bs, mode, Median(own), handler, repaint);
+    ReportWork(bs, mode, Median(own), handler, repaint, paints);
 }
 BENCHMARK_CAPTURE(BM_FaceLevelButton, face_from_mesh, "mesh", "face")->Apply(Modes);
 BENCHMARK_CAPTURE(BM_FaceLevelButton, mesh_from_face, "face", "mesh")->Apply(Modes);
@@ -292,8 +305,9 @@ void BM_FaceLevelRowClick(benchmark::State& bs) {
     bench.controller->CreateCall();
     bench.Repaint();
     double handler = 0, repaint = 0;
-    for (auto _ : bs) TimeToRepaint(bs, bench, click, handler, repaint);
-    ReportWork(bs, mode, Median(own), handler, repaint);
+    int64_t paints = 0;
+    for (auto _ : bs) TimeToRepaint(bs, bench, click, handler, repaint, paints);
+    ReportWork(bs, mode, Median(own), handler, repaint, paints);
 }
 BENCHMARK(BM_FaceLevelRowClick)->Apply(Modes);
 
@@ -314,11 +328,12 @@ void BM_FaceLevelRenderToggle(benchmark::State& bs) {
         own.push_back(Seconds(start, Clock::now()) * 1000);
     }
     double handler = 0, repaint = 0;
+    int64_t paints = 0;
     for (auto _ : bs) {
         bench.Press(from);
-        TimeToRepaint(bs, bench, [&] { bench.window->dispbar->Press(to); }, handler, repaint);
+        TimeToRepaint(bs, bench, [&] { bench.window->dispbar->Press(to); }, handler, repaint, paints);
     }
-    ReportWork(bs, mode, Median(own), handler, repaint);
+    ReportWork(bs, mode, Median(own), handler, repaint, paints);
 }
 BENCHMARK(BM_FaceLevelRenderToggle)->Apply(Modes);
 
