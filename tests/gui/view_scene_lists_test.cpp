@@ -350,6 +350,73 @@ TEST_F(ViewSceneListsTest, OnlyTheChangedMeshsListsAreCompiledAgain) {
     EXPECT_TRUE(h.ClearGLErrors().empty());
 }
 
+// A list is compiled again only when what it draws changed, through the
+// calculators of the Calculate menu at the face level: the faces' normals
+// and texture coordinates, which a face drawn as lines without texturing
+// does not show, compile no wire-mode list, and the marks follow the normals
+// only while they are shown. A toggle of the render mode and back finds the
+// lists it left and compiles none.
+TEST_F(ViewSceneListsTest, AListIsCompiledAgainOnlyForWhatItDraws) {
+    h.state.SelectionLevel = kFaceLevel;  // meshes 0 and 1 selected, of 3
+    SelectFaces(0, {0, 2}, 0);
+    auto run = [&](const char* item) { ui::MenuItemNamed(*h.window, item)->trigger(); };
+    // Every command once, so that the rounding pass they end with has
+    // nothing left to change.
+    for (const char* item : {"facenormalmenu", "texturecoordinatemenu"}) run(item);
+    auto spoilNormals = [&] {
+        for (Mesh& mesh : h.state.Meshes)
+            for (Face& face : mesh.LODs[0].Faces) face.Normal = {0.25f, 0.5f, 0.75f};
+    };
+    auto spoilCoordinates = [&] {
+        for (Mesh& mesh : h.state.Meshes)
+            for (Face& face : mesh.LODs[0].Faces)
+                for (FaceVertex& corner : face.Vertices) corner.U = 0.125f, corner.V = 0.375f;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // not counted
+        std::function<void()> change;
+        int64_t compiled;
+    };
+    const Case cases[] = {
+        {"face normals in wire mode: the two meshes' marks", spoilNormals, [&] { run("facenormalmenu"); }, 2},
+        {"face normals in wire mode, normals hidden",
+         [&] {
+             h.window->dispbar->Press("no norm");
+             spoilNormals();
+         },
+         [&] { run("facenormalmenu"); }, 0},
+        {"texture coordinates in wire mode", spoilCoordinates, [&] { run("texturecoordinatemenu"); }, 0},
+        {"face normals in texture mode: both passes of the three meshes",
+         [&] {
+             h.window->dispbar->Press("texture");
+             spoilNormals();
+         },
+         [&] { run("facenormalmenu"); }, 6},
+        {"texture coordinates in texture mode, normals shown: both passes of the three meshes",
+         [&] {
+             h.window->dispbar->Press("norm");
+             spoilCoordinates();
+         },
+         [&] { run("texturecoordinatemenu"); }, 6},
+        {"wire mode again, then texture mode", [&] { h.window->dispbar->Press("wireframe"); },
+         [&] { h.window->dispbar->Press("texture"); }, 0},
+        {"and wire mode", [] {}, [&] { h.window->dispbar->Press("wireframe"); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        h.controller->CreateCall();
+        const int64_t before = h.controller->SceneListsMade();
+        c.change();
+        EXPECT_EQ(h.controller->SceneListsMade() - before, c.compiled);
+    }
+    // The lists kept still show the scene as the whole build does.
+    ExpectSameAsWholeBuild();
+    h.state.RenderMode = kTextureRender;
+    ExpectSameAsWholeBuild();
+}
+
 // At the face level each selected mesh's marks are drawn as one run of
 // centre points in their selection colours, then one run of normal lines in
 // the normal colour (read back in feedback mode).

@@ -950,20 +950,27 @@ void AddColour(Fingerprinter& key, const ColorTriple& c) {
     key.Add(static_cast<uint32_t>(c.R) | static_cast<uint32_t>(c.G) << 16, static_cast<uint32_t>(c.B));
 }
 
-// What the keys of one mesh's lists share: which list, the LOD, the modes
-// and the faces' shape.
+// What the keys of one mesh's lists share: which list (1 and 2 the passes,
+// 3 the marks), the LOD, the modes and the corners' places; for the faces
+// in texture mode also their texture coordinates, texture names and normals
+// (the orientation test), which a face drawn as lines without texturing
+// does not show.
 Fingerprinter KeyStart(const SceneInputs& in, uint32_t list, const KnownFaces& faces) {
     Fingerprinter key;
     key.Add(list, static_cast<uint32_t>(in.lod));
     const uint32_t level = in.meshLevel ? 1 : in.faceLevel ? 2 : in.vertexLevel ? 3 : 0;
     key.Add(level, in.textured ? 1u : 0u);
     key.Add(faces.Prints.Shape);
+    if (in.textured && list != 3) {
+        key.Add(faces.Prints.Texturing);
+        key.Add(faces.Prints.Normals);
+    }
     return key;
 }
 
 // The key of a first-pass list: the faces' selection names and flags, the
 // current face and the selection colours at the face level; whether the mesh
-// is drawn; the keyed view texture of each texture name.
+// is drawn; in texture mode the keyed view texture of each texture name.
 uint64_t FirstPassKey(const SceneInputs& in, size_t m, const KnownFaces& faces, bool drawn,
                       const std::vector<int32_t>& records) {
     Fingerprinter key = KeyStart(in, 1, faces);
@@ -974,7 +981,8 @@ uint64_t FirstPassKey(const SceneInputs& in, size_t m, const KnownFaces& faces, 
         AddColour(key, in.primary);
         AddColour(key, in.secondary);
     }
-    for (int32_t t : records) key.Add(static_cast<uint32_t>(TextureGLName(in, t, 1)), 0u);
+    if (in.textured)
+        for (int32_t t : records) key.Add(static_cast<uint32_t>(TextureGLName(in, t, 1)), 0u);
     return key.Value();
 }
 
@@ -995,14 +1003,20 @@ uint64_t SecondPassKey(const SceneInputs& in, const KnownFaces& faces, bool draw
 }
 
 // The key of the selection marks of a selected mesh: the faces' selection
-// names, flags, centres, software vectors and corners, the current face or
-// corner, the normals and software-vector switches and lengths, and the
-// colours of the marks.
+// names and flags; at the face level their centres and software vectors,
+// and their normals when shown; at the vertex level the corners' names,
+// flags and normals; the current face or corner, the normals and
+// software-vector switches and lengths, and the colours of the marks.
 uint64_t MarksKey(const SceneInputs& in, size_t m, const KnownFaces& faces) {
     const State& s = in.s;
     Fingerprinter key = KeyStart(in, 3, faces);
     key.Add(faces.Prints.Names);
-    key.Add(faces.Prints.Marks);
+    if (in.faceLevel) {
+        key.Add(faces.Prints.Centres);
+        if (in.showNormals) key.Add(faces.Prints.Normals);
+    } else {
+        key.Add(faces.Prints.Corners);
+    }
     const bool currentFace = in.faceLevel && in.currentFace.Mesh == static_cast<int>(m);
     const bool currentCorner = in.vertexLevel && in.currentVertex.Mesh == static_cast<int>(m);
     key.Add(static_cast<uint32_t>(currentFace ? in.currentFace.Item : -1),
@@ -1222,7 +1236,7 @@ void CXXX::BuildScene(bool checkFaces) {
     SceneWriter w(view.Painter(), false);
     CompileKeptScene(kSceneList, w, in, DrawingLists(*lists_, keys), view.Quadric());
     lists_->SetScene(std::move(keys));
-    lists_->FreeUnused();
+    lists_->FreeUnused(in.textured);
 }
 
 void CXXX::ReplayPickScene() {
