@@ -19,14 +19,17 @@
 // Needs a GL context: run under xvfb-run.
 #include <benchmark/benchmark.h>
 #include <QAction>
+#include <QProgressBar>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "app/gui/frmstatusbar.h"
 #include "geometry/gui/frmgeometry.h"
 #include "handler_bench.h"
 #include "model/list_rows.h"
@@ -64,6 +67,7 @@ struct FaceLevelBench : SceneBench {
             ++paints;
             draw();
         };
+        QObject::connect(window->statusbarWindow->progressbar, &QProgressBar::valueChanged, [this] { ++steps; });
     }
 
     // A display toolbar button pressed and the view repainted.
@@ -90,18 +94,21 @@ struct FaceLevelBench : SceneBench {
     std::vector<Mesh> kept;
     PickCounters counters;
     int64_t paints = 0;  // the view's paints
+    int64_t steps = 0;   // the "Processing" window's steps shown
 };
 
 // Times input() and the first repaint after it; reports both apart.
-// paints: the view's paints of the handler counted.
+// paints: the view's paints and the "Processing" window's steps of the
+// handler counted.
 template <class Input>
 void TimeToRepaint(benchmark::State& bs, FaceLevelBench& bench, Input&& input, double& handler, double& repaint,
-                   int64_t& paints) {
-    const int64_t before = bench.paints;
+                   std::array<int64_t, 2>& paints) {
+    const int64_t before = bench.paints, steps = bench.steps;
     const Clock::time_point start = Clock::now();
     input();
     const Clock::time_point done = Clock::now();
-    paints += bench.paints - before;
+    paints[0] += bench.paints - before;
+    paints[1] += bench.steps - steps;
     bench.Repaint();
     const Clock::time_point shown = Clock::now();
     handler += Seconds(start, done);
@@ -196,9 +203,11 @@ double SceneWork(int64_t mode) {
 
 // The counters of a benchmark of an input: its parts, its own work and the
 // ratio of its time to the work it must do.
-void ReportWork(benchmark::State& bs, int64_t mode, double ownMs, double handler, double repaint, int64_t paints) {
+void ReportWork(benchmark::State& bs, int64_t mode, double ownMs, double handler, double repaint,
+                const std::array<int64_t, 2>& paints) {
     const double n = static_cast<double>(bs.iterations());
-    bs.counters["handler_paints"] = static_cast<double>(paints) / n;
+    bs.counters["handler_paints"] = static_cast<double>(paints[0]) / n;
+    if (paints[1] > 0) bs.counters["progress_steps"] = static_cast<double>(paints[1]) / n;
     const double total = (handler + repaint) * 1000 / n;
     const double work = SceneWork(mode) + ownMs;
     bs.counters["handler_ms"] = handler * 1000 / n;
@@ -226,7 +235,7 @@ void BM_FaceLevelCommand(benchmark::State& bs, const std::string& name) {
         own.push_back(Seconds(start, Clock::now()) * 1000);
     }
     double handler = 0, repaint = 0;
-    int64_t paints = 0;
+    std::array<int64_t, 2> paints{};
     for (auto _ : bs) {
         bench.Restore();
         TimeToRepaint(bs, bench, [&] { item->trigger(); }, handler, repaint, paints);
@@ -263,7 +272,7 @@ void BM_FaceLevelButton(benchmark::State& bs, const char* from, const char* to) 
         own.push_back(Seconds(start, Clock::now()) * 1000);
     }
     double handler = 0, repaint = 0;
-    int64_t paints = 0;
+    std::array<int64_t, 2> paints{};
     for (auto _ : bs) {
         bench.Press(from);
         TimeToRepaint(bs, bench, [&] { bench.window->dispbar->Press(to); }, handler, repaint, paints);
@@ -305,7 +314,7 @@ void BM_FaceLevelRowClick(benchmark::State& bs) {
     bench.controller->CreateCall();
     bench.Repaint();
     double handler = 0, repaint = 0;
-    int64_t paints = 0;
+    std::array<int64_t, 2> paints{};
     for (auto _ : bs) TimeToRepaint(bs, bench, click, handler, repaint, paints);
     ReportWork(bs, mode, Median(own), handler, repaint, paints);
 }
@@ -328,7 +337,7 @@ void BM_FaceLevelRenderToggle(benchmark::State& bs) {
         own.push_back(Seconds(start, Clock::now()) * 1000);
     }
     double handler = 0, repaint = 0;
-    int64_t paints = 0;
+    std::array<int64_t, 2> paints{};
     for (auto _ : bs) {
         bench.Press(from);
         TimeToRepaint(bs, bench, [&] { bench.window->dispbar->Press(to); }, handler, repaint, paints);
