@@ -4,14 +4,16 @@
 // whole-model command of the Calculate and Fix menus through its menu item,
 // the level buttons, a click on a facelist row and the wire/texture toggle,
 // each from the input to the view's first repaint after it (handler_ms and
-// repaint_ms of the time).
+// repaint_ms of the time; handler_paints the view's paints within the
+// handler, progress_steps the "Processing" window's steps shown).
 //
 // Each is held against the work it must do (work_ms): a whole scene rebuild
 // and repaint at the mesh level (every list compiled), the face level's
 // marks drawn from plain arrays (the centre points and normal lines of every
 // face in one draw each), and the handler's own steps with their refreshers
 // but without the scene rebuild (own_ms). Targets: x_work at most 2 and
-// about 0.5 s in all. BM_FaceLevelMemory reports the process's resident
+// about 0.5 s in all (in texture mode the mesh level's work alone takes
+// longer: the generated faces change texture from one to the next). BM_FaceLevelMemory reports the process's resident
 // memory at the mesh level, at the face level and after a few commands
 // there; target: x_mesh (the larger of the two against the first) at most
 // 1.5. Resident memory counts what earlier benchmarks of the process left
