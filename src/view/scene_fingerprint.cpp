@@ -31,31 +31,32 @@ const std::string& DrawingTextureName(const Face& face, int slot) {
 }
 
 FaceFingerprints FingerprintFaces(const std::vector<Face>& faces, int slot) {
-    Fingerprinter shape, names, marks;
+    Fingerprinter shape, texturing, normals, names, centres, corners;
     for (const Face& face : faces) {
         const auto& v = face.Vertices;
         for (const FaceVertex& corner : v) {
             shape.Add(corner.Position.X, corner.Position.Y);
-            shape.Add(corner.Position.Z, corner.U);
-            marks.Add(static_cast<uint32_t>(corner.PickName), static_cast<uint32_t>(corner.Selected));
-            marks.Add(corner.Normal.X, corner.Normal.Y);
+            shape.Add(corner.Position.Z, 0.0f);
+            texturing.Add(corner.U, corner.V);
+            corners.Add(static_cast<uint32_t>(corner.PickName), static_cast<uint32_t>(corner.Selected));
+            corners.Add(corner.Normal, 0.0f);
         }
-        shape.Add(v[0].V, v[1].V);
-        shape.Add(v[2].V, v[3].V);
-        shape.Add(face.Normal, 0.0f);
-        shape.Add(DrawingTextureName(face, slot));
+        texturing.Add(DrawingTextureName(face, slot));
+        normals.Add(face.Normal, 0.0f);
         names.Add(static_cast<uint32_t>(face.PickName), static_cast<uint32_t>(face.Selected));
-        marks.Add(v[0].Normal.Z, v[1].Normal.Z);
-        marks.Add(v[2].Normal.Z, v[3].Normal.Z);
-        marks.Add(face.Center, face.SoftwareVector1.X);
-        marks.Add(face.SoftwareVector1.Y, face.SoftwareVector1.Z);
-        marks.Add(face.SoftwareVector2, 0.0f);
+        centres.Add(face.Center, face.SoftwareVector1.X);
+        centres.Add(face.SoftwareVector1.Y, face.SoftwareVector1.Z);
+        centres.Add(face.SoftwareVector2, 0.0f);
     }
     const uint64_t count = faces.size();
-    shape.Add(count);
-    names.Add(count);
-    marks.Add(count);
-    return {shape.Value(), names.Value(), marks.Value()};
+    FaceFingerprints prints;
+    for (auto [print, into] : {std::pair{&shape, &prints.Shape}, {&texturing, &prints.Texturing},
+                               {&normals, &prints.Normals}, {&names, &prints.Names}, {&centres, &prints.Centres},
+                               {&corners, &prints.Corners}}) {
+        print->Add(count);
+        *into = print->Value();
+    }
+    return prints;
 }
 
 TextureUse TextureUseOf(const std::vector<Face>& faces, int slot) {

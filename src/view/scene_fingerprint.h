@@ -72,14 +72,22 @@ private:
 const std::string& DrawingTextureName(const Face& face, int slot);
 
 struct FaceFingerprints {
-    // Per face: every corner's position and texture coordinates, the face
-    // normal (the textured orientation test) and the drawing texture name.
+    // Per face: every corner's position (all a wire-mode face draws).
     uint64_t Shape = 0;
+    // Per face: every corner's texture coordinates and the drawing texture
+    // name (texture mode).
+    uint64_t Texturing = 0;
+    // Per face: the face normal (the textured orientation test, the face
+    // level's normal lines).
+    uint64_t Normals = 0;
     // Per face: the selection name and flag.
     uint64_t Names = 0;
-    // Per face: the centre, both software vectors, and every corner's
-    // selection name, flag and normal.
-    uint64_t Marks = 0;
+    // Per face: the centre and both software vectors (the face level's
+    // marks).
+    uint64_t Centres = 0;
+    // Per face: every corner's selection name, flag and normal (the vertex
+    // level's marks).
+    uint64_t Corners = 0;
 
     friend bool operator==(const FaceFingerprints&, const FaceFingerprints&) = default;
 };

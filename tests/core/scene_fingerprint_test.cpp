@@ -25,7 +25,8 @@ std::vector<Face> TwoFaces() {
 }
 
 TEST(SceneFingerprint, EachDrawnFieldChangesItsKindAndNoOther) {
-    enum Kind { kNone = 0, kShape = 1, kNames = 2, kMarks = 4 };
+    enum Kind { kNone = 0, kShape = 1, kTexturing = 2, kNormals = 4, kNames = 8, kCentres = 16, kCorners = 32 };
+    const int kAll = kShape | kTexturing | kNormals | kNames | kCentres | kCorners;
     struct Case {
         const char* field;
         int slot;
@@ -34,27 +35,27 @@ TEST(SceneFingerprint, EachDrawnFieldChangesItsKindAndNoOther) {
     };
     const Case cases[] = {
         {"corner position", 0, [](auto& f) { f[1].Vertices[2].Position.X = 4; }, kShape},
-        {"corner U", 0, [](auto& f) { f[0].Vertices[3].U = 0.5f; }, kShape},
-        {"corner V", 0, [](auto& f) { f[0].Vertices[1].V = 0.5f; }, kShape},
-        {"face normal", 0, [](auto& f) { f[0].Normal.Y = 1; }, kShape},
-        {"slot 0 name", 0, [](auto& f) { f[1].TextureNames[0] = "b.bmp"; }, kShape},
+        {"corner U", 0, [](auto& f) { f[0].Vertices[3].U = 0.5f; }, kTexturing},
+        {"corner V", 0, [](auto& f) { f[0].Vertices[1].V = 0.5f; }, kTexturing},
+        {"face normal", 0, [](auto& f) { f[0].Normal.Y = 1; }, kNormals},
+        {"slot 0 name", 0, [](auto& f) { f[1].TextureNames[0] = "b.bmp"; }, kTexturing},
         {"slot 2 name, slots not all filled", 2, [](auto& f) { f[0].TextureNames[2] = "b.bmp"; }, kNone},
         {"slot 2 name drawn with slot 2", 2,
          [](auto& f) {
              f[0].TextureNames = {"a.bmp", "b.bmp", "c.bmp", "d.bmp"};
          },
-         kShape},
+         kTexturing},
         {"-0 for 0", 0, [](auto& f) { f[0].Vertices[0].Position.X = -0.0f; }, kShape},
         {"face selection name", 0, [](auto& f) { f[0].PickName = 2001; }, kNames},
         {"face selected", 0, [](auto& f) { f[1].Selected = -1; }, kNames},
-        {"corner selection name", 0, [](auto& f) { f[0].Vertices[3].PickName = 20004; }, kMarks},
-        {"corner selected", 0, [](auto& f) { f[1].Vertices[0].Selected = -1; }, kMarks},
-        {"corner normal", 0, [](auto& f) { f[0].Vertices[2].Normal.Z = 0.5f; }, kMarks},
-        {"face centre", 0, [](auto& f) { f[1].Center.Y = 0.5f; }, kMarks},
-        {"software vector 1", 0, [](auto& f) { f[0].SoftwareVector1.Z = 1; }, kMarks},
-        {"software vector 2", 0, [](auto& f) { f[1].SoftwareVector2.X = 1; }, kMarks},
+        {"corner selection name", 0, [](auto& f) { f[0].Vertices[3].PickName = 20004; }, kCorners},
+        {"corner selected", 0, [](auto& f) { f[1].Vertices[0].Selected = -1; }, kCorners},
+        {"corner normal", 0, [](auto& f) { f[0].Vertices[2].Normal.Z = 0.5f; }, kCorners},
+        {"face centre", 0, [](auto& f) { f[1].Center.Y = 0.5f; }, kCentres},
+        {"software vector 1", 0, [](auto& f) { f[0].SoftwareVector1.Z = 1; }, kCentres},
+        {"software vector 2", 0, [](auto& f) { f[1].SoftwareVector2.X = 1; }, kCentres},
         {"bounds", 0, [](auto& f) { f[0].BoundsMin.X = -1, f[1].BoundsMax.Z = 9; }, kNone},
-        {"a face more", 0, [](auto& f) { f.push_back(f[0]); }, kShape | kNames | kMarks},
+        {"a face more", 0, [](auto& f) { f.push_back(f[0]); }, kAll},
         {"the faces swapped", 0, [](auto& f) { std::swap(f[0], f[1]); }, kShape},
     };
     for (const Case& c : cases) {
@@ -65,8 +66,11 @@ TEST(SceneFingerprint, EachDrawnFieldChangesItsKindAndNoOther) {
         c.change(faces);
         const FaceFingerprints after = FingerprintFaces(faces, c.slot);
         EXPECT_EQ(after.Shape != before.Shape, (c.changes & kShape) != 0);
+        EXPECT_EQ(after.Texturing != before.Texturing, (c.changes & kTexturing) != 0);
+        EXPECT_EQ(after.Normals != before.Normals, (c.changes & kNormals) != 0);
         EXPECT_EQ(after.Names != before.Names, (c.changes & kNames) != 0);
-        EXPECT_EQ(after.Marks != before.Marks, (c.changes & kMarks) != 0);
+        EXPECT_EQ(after.Centres != before.Centres, (c.changes & kCentres) != 0);
+        EXPECT_EQ(after.Corners != before.Corners, (c.changes & kCorners) != 0);
     }
 }
 

@@ -11,11 +11,13 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "hardpoint/gui/frmengineglow.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "model/list_rows.h"
+#include "ui/controls.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -348,6 +350,132 @@ TEST_F(ViewSceneListsTest, OnlyTheChangedMeshsListsAreCompiledAgain) {
     EXPECT_TRUE(h.ClearGLErrors().empty());
 }
 
+// A list is compiled again only when what it draws changed, through the
+// calculators of the Calculate menu at the face level: the faces' normals
+// and texture coordinates, which a face drawn as lines without texturing
+// does not show, compile no wire-mode list, and the marks follow the normals
+// only while they are shown. A toggle of the render mode and back finds the
+// lists it left and compiles none.
+TEST_F(ViewSceneListsTest, AListIsCompiledAgainOnlyForWhatItDraws) {
+    h.state.SelectionLevel = kFaceLevel;  // meshes 0 and 1 selected, of 3
+    SelectFaces(0, {0, 2}, 0);
+    auto run = [&](const char* item) { ui::MenuItemNamed(*h.window, item)->trigger(); };
+    // Every command once, so that the rounding pass they end with has
+    // nothing left to change.
+    for (const char* item : {"facenormalmenu", "texturecoordinatemenu"}) run(item);
+    auto spoilNormals = [&] {
+        for (Mesh& mesh : h.state.Meshes)
+            for (Face& face : mesh.LODs[0].Faces) face.Normal = {0.25f, 0.5f, 0.75f};
+    };
+    auto spoilCoordinates = [&] {
+        for (Mesh& mesh : h.state.Meshes)
+            for (Face& face : mesh.LODs[0].Faces)
+                for (FaceVertex& corner : face.Vertices) corner.U = 0.125f, corner.V = 0.375f;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // not counted
+        std::function<void()> change;
+        int64_t compiled;
+    };
+    const Case cases[] = {
+        {"face normals in wire mode: the two meshes' marks", spoilNormals, [&] { run("facenormalmenu"); }, 2},
+        {"face normals in wire mode, normals hidden",
+         [&] {
+             h.window->dispbar->Press("no norm");
+             spoilNormals();
+         },
+         [&] { run("facenormalmenu"); }, 0},
+        {"texture coordinates in wire mode", spoilCoordinates, [&] { run("texturecoordinatemenu"); }, 0},
+        {"face normals in texture mode: both passes of the three meshes",
+         [&] {
+             h.window->dispbar->Press("texture");
+             spoilNormals();
+         },
+         [&] { run("facenormalmenu"); }, 6},
+        {"texture coordinates in texture mode, normals shown: both passes of the three meshes",
+         [&] {
+             h.window->dispbar->Press("norm");
+             spoilCoordinates();
+         },
+         [&] { run("texturecoordinatemenu"); }, 6},
+        {"wire mode again, then texture mode", [&] { h.window->dispbar->Press("wireframe"); },
+         [&] { h.window->dispbar->Press("texture"); }, 0},
+        {"and wire mode", [] {}, [&] { h.window->dispbar->Press("wireframe"); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        h.controller->CreateCall();
+        const int64_t before = h.controller->SceneListsMade();
+        c.change();
+        EXPECT_EQ(h.controller->SceneListsMade() - before, c.compiled);
+    }
+    // The lists kept still show the scene as the whole build does.
+    ExpectSameAsWholeBuild();
+    h.state.RenderMode = kTextureRender;
+    ExpectSameAsWholeBuild();
+}
+
+// At the face level each selected mesh's marks are drawn as one run of
+// centre points in their selection colours, then one run of normal lines in
+// the normal colour (read back in feedback mode).
+TEST_F(ViewSceneListsTest, AMeshsMarksAreARunOfPointsThenARunOfLines) {
+    h.state.SelectionLevel = kFaceLevel;
+    SelectMeshes({0}, 0);
+    SelectFaces(0, {2, 5}, 5);
+    h.controller->CreateCall();
+    ViewControl::CurrentScope scope(h.View());
+    // A camera that sees the whole ship (the view sets its own at each
+    // paint).
+    glViewport(0, 0, 100, 100);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-40, 40, -40, 40, -40, 40);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    std::vector<GLfloat> buffer(1 << 16);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_3D_COLOR, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    glCallList(CXXX::kSceneList);
+    const GLint used = glRenderMode(GL_RENDER);
+    ASSERT_GT(used, 0);
+    // The primitives in the order drawn: 'p' a point, 'n' a line in the
+    // normal colour; the points' colours.
+    const ColorTriple normal = h.state.Colors[NormalColor];
+    auto is = [](const GLfloat* colour, const ColorTriple& c) {
+        return std::lround(colour[0] * 255) == c.R && std::lround(colour[1] * 255) == c.G &&
+               std::lround(colour[2] * 255) == c.B;
+    };
+    std::string order;
+    std::vector<const GLfloat*> points;
+    for (GLint at = 0; at < used;) {
+        const GLint token = static_cast<GLint>(buffer[static_cast<size_t>(at)]);
+        const GLfloat* vertex = &buffer[static_cast<size_t>(at) + 1];
+        if (token == GL_POINT_TOKEN) {
+            order += 'p';
+            points.push_back(vertex + 3);
+            at += 1 + 7;
+        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            if (is(vertex + 3, normal)) order += 'n';
+            at += 1 + 2 * 7;
+        } else if (token == GL_POLYGON_TOKEN) {
+            at += 2 + static_cast<GLint>(vertex[0]) * 7;
+        } else {
+            at += 1;  // a pass-through or bitmap token: none are drawn
+        }
+    }
+    const size_t faces = h.state.Meshes[0].LODs[0].Faces.size();
+    EXPECT_EQ(order, std::string(faces, 'p') + std::string(faces, 'n'));
+    ASSERT_EQ(points.size(), faces);
+    for (size_t f = 0; f < faces; ++f)
+        EXPECT_TRUE(is(points[f], f == 5   ? h.state.Colors[PrimarySelectWireColor]
+                                  : f == 2 ? h.state.Colors[SecondarySelectWireColor]
+                                           : ColorTriple{255, 255, 255}))
+            << "face " << f;
+    EXPECT_TRUE(h.ClearGLErrors().empty());
+}
+
 // The drawing lists carry no selection names: a pick replays pick lists of
 // their own, compiled beside the drawing lists of the meshes whose faces can
 // meet the pick volume when a pick first needs them, and hits as the whole
@@ -401,6 +529,40 @@ TEST_F(ViewSceneListsTest, APickCompilesThePickListsOfTheMeshesItCanHit) {
     }
     EXPECT_EQ(h.controller->SceneListsMade(), drawing);
     EXPECT_TRUE(h.ClearGLErrors().empty());
+}
+
+// At the face level a pick compiles the pick lists of the faces and marks
+// of the meshes it can hit alone, every mesh being selected, and hits what
+// the whole build hits.
+TEST_F(ViewSceneListsTest, AtTheFaceLevelAPickCompilesTheMarksOfTheMeshesItCanHit) {
+    h.window->renderWindow->viewbar->Press("top");
+    h.Load({MeshOf({Square(-9, -9, 0, 3, 2001)}, 1001), MeshOf({Square(6, 6, 0, 3, 2002)}, 1002),
+            MeshOf({Square(6, -9, 0, 3, 2003)}, 1003)});
+    h.state.SelectionLevel = kFaceLevel;
+    SelectMeshes({0, 1, 2}, 0);
+    h.controller->CreateCall();
+    h.Grab();
+    struct Click {
+        const char* where;
+        Vector3 at;
+        PickedName name;
+        int64_t pickLists;  // compiled by the click
+    };
+    const Click clicks[] = {
+        {"the second square's centre", {7.5f, 7.5f, 0}, {PickKind::Face, 2002}, 2},
+        {"the first square's centre", {-7.5f, -7.5f, 0}, {PickKind::Face, 2001}, 2},
+        {"between the squares", {0, 0, 0}, {}, 0},
+        {"the first square's centre again", {-7.5f, -7.5f, 0}, {PickKind::Face, 2001}, 0},
+    };
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.where);
+        const int64_t before = h.controller->PickListsMade();
+        const QPointF at = h.Project(click.at);
+        const PickHit hit = h.controller->HitAt(static_cast<float>(at.x()), static_cast<float>(at.y()));
+        EXPECT_EQ(hit.Name, click.name);
+        EXPECT_EQ(h.controller->PickListsMade() - before, click.pickLists);
+    }
+    ExpectSameAsWholeBuild();
 }
 
 // A view context made anew (the view moved to another window and back)

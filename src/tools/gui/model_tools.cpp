@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QMenu>
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <optional>
 
@@ -16,6 +15,7 @@
 #include "panels/gui/texture_uploads.h"
 #include "tools/calculators.h"
 #include "tools/error_check.h"
+#include "tools/progress_pacing.h"
 #include "tools/quad_triangle.h"
 #include "tools/software_vectors.h"
 #include "tools/vertex_order.h"
@@ -29,33 +29,33 @@ namespace mirvak {
 namespace {
 
 // The vertex normals' progress in the "Processing" window: the bar and the
-// caption follow the corners about 30 times a second, and the last corner
-// always shows.
+// caption follow the corners as often as ProgressPacing lets them, and the
+// last corner always shows.
 class ProcessingWindowProgress : public VertexNormalProgress {
 public:
     explicit ProcessingWindowProgress(frmmirvak& main) : main_(main), window_(*main.statusbarWindow) {}
 
     void Start(int64_t max) override {
         max_ = max;
+        const Clock::time_point start = Clock::now();
         window_.Begin(static_cast<int>(std::min<int64_t>(max, INT_MAX)), "");
-        shown_ = Clock::now();
+        pacing_.Shown(start, Clock::now());
     }
 
     void Corner(int64_t value, int32_t mesh, int32_t lod, int32_t face, int32_t corner) override {
-        const Clock::time_point now = Clock::now();
-        if (value != max_ - 1 && now - shown_ < kInterval) return;
-        shown_ = now;
+        const Clock::time_point start = Clock::now();
+        if (!pacing_.Due(start, value == max_ - 1)) return;
         window_.SetText(VertexNormalCaption(main_.state, mesh, lod, face, corner));
         window_.Progress(static_cast<int>(std::min<int64_t>(value, INT_MAX)));
+        pacing_.Shown(start, Clock::now());
     }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::milliseconds kInterval{33};
+    using Clock = ProgressPacing::Clock;
     frmmirvak& main_;
     frmstatusbar& window_;
     int64_t max_ = 0;
-    Clock::time_point shown_;
+    ProgressPacing pacing_;
 };
 
 // The width and height of texture t's decoded bitmap, from the bitmaps the

@@ -18,8 +18,9 @@
 // The drawing lists (list 3 and the kept lists it calls) hold no selection
 // names, and the faces of a kept list go into runs of triangles, a run
 // ending only where a texture or another state changes, so the driver draws
-// a run at once. The selection replay draws the same scene with the names
-// and each face as a polygon of its own, from pick lists kept beside the
+// a run at once; the marks of a mesh go into a run of points and a run of
+// lines. The selection replay draws the same scene with the names and each
+// face and mark as a primitive of its own, from pick lists kept beside the
 // drawing lists under the same keys (ReplayPickScene).
 #include <array>
 #include <cmath>
@@ -52,13 +53,15 @@ constexpr GLuint kNoName = 0xFFFFFFFFu;
 // BatchFaces and EndFaces the faces go into runs of triangles that the
 // driver can draw at once: the states the faces are drawn in are set just
 // before a face that needs them (so a setting that no face follows is left
-// out), and a run ends only where one of them changes.
+// out), and a run ends only where one of them changes. Between BatchMarks
+// and EndMarks the points and lines of the selection marks are gathered and
+// drawn at the end in a few runs (EndMarks).
 class SceneWriter {
 public:
     SceneWriter(ViewPainter& painter, bool names) : painter_(painter), names_(names) {}
 
     void Color4(float r, float g, float b, float a) {
-        if (batching_) {
+        if (Deferring()) {
             Want(r, g, b, a);
             return;
         }
@@ -69,7 +72,7 @@ public:
     void SetColor(int r, int g, int b) {
         const float fr = static_cast<float>(r) / 255.0f, fg = static_cast<float>(g) / 255.0f,
                     fb = static_cast<float>(b) / 255.0f;
-        if (batching_) {
+        if (Deferring()) {
             Want(fr, fg, fb, 1.0f);
             return;
         }
@@ -91,7 +94,7 @@ public:
     void PolygonMode(GLenum face, GLenum mode) {
         const bool front = face == GL_FRONT || face == GL_FRONT_AND_BACK;
         const bool back = face == GL_BACK || face == GL_FRONT_AND_BACK;
-        if (batching_) {
+        if (Deferring()) {
             if (front) wanted_.frontMode = mode;
             if (back) wanted_.backMode = mode;
             return;
@@ -102,8 +105,9 @@ public:
         if (back) set_.backMode = mode;
     }
     void BindTexture(GLuint name) {
-        if (batching_) {
-            // Without texturing the bound texture changes no pixel.
+        if (Deferring()) {
+            // Without texturing the bound texture changes no pixel (the
+            // marks are drawn without it).
             if (texturing_) {
                 wanted_.texture = name;
                 wanted_.textureKnown = true;
@@ -135,9 +139,28 @@ public:
         LoadKindAndName(PickKind::Corner, static_cast<GLuint>(corner.PickName));
     }
     void LoadNoName() { LoadKindAndName(PickKind::None, kNoName); }
-    void Vertex(const Vector3& p) { glVertex3f(p.X, p.Y, p.Z); }
+    // A primitive of points or lines (glBegin, glEnd), gathered between
+    // BatchMarks and EndMarks.
+    void Begin(GLenum mode) {
+        if (!marking_) {
+            glBegin(mode);
+            return;
+        }
+        markMode_ = mode;
+        lineStart_.reset();
+    }
+    void End() {
+        if (!marking_) glEnd();
+    }
+    void Vertex(const Vector3& p) {
+        box_.Add(p);
+        if (marking_)
+            Mark(p);
+        else
+            glVertex3f(p.X, p.Y, p.Z);
+    }
     void Vertex(double x, double y, double z) {
-        glVertex3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+        Vertex(Vector3{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
     }
 
     // The faces from here to EndFaces go into runs of triangles. texturing:
@@ -159,6 +182,30 @@ public:
         batching_ = false;
         texturing_ = false;
         edgeFlags_ = false;
+        if (colourWanted_) Color4(wantedColour_[0], wantedColour_[1], wantedColour_[2], wantedColour_[3]);
+    }
+
+    // The points and lines from here to EndMarks are gathered; each names
+    // its colour before its first corner.
+    void BatchMarks() {
+        marking_ = true;
+        colourWanted_ = colourKnown_;
+        wantedColour_ = colour_;
+        wanted_ = set_;
+    }
+    // Draws the points gathered, then the lines, each in the order they came
+    // and in as few runs as their sizes and widths allow (a run ends only
+    // where the size or width changes), and sets what the marks left set.
+    // A mark drawn at the size or width in force before any was set here is
+    // drawn before the list sets one, as it was. Only where a point and a
+    // line of different items overlap on the screen can the order show.
+    void EndMarks() {
+        marking_ = false;
+        DrawMarks(GL_POINTS, points_, 1, &States::pointSize, glPointSize);
+        DrawMarks(GL_LINES, lines_, 2, &States::lineWidth, glLineWidth);
+        points_.clear();
+        lines_.clear();
+        ApplyWanted();
         if (colourWanted_) Color4(wantedColour_[0], wantedColour_[1], wantedColour_[2], wantedColour_[3]);
     }
 
@@ -192,7 +239,7 @@ public:
         }
     }
 
-    // The box of the face corners written so far.
+    // The box of the face corners and mark vertices written so far.
     const SceneBox& Box() const { return box_; }
 
 private:
@@ -229,6 +276,63 @@ private:
     void Want(float r, float g, float b, float a) {
         wantedColour_ = {r, g, b, a};
         colourWanted_ = true;
+    }
+
+    // The states are wanted rather than set: faces or marks are batched.
+    bool Deferring() const { return batching_ || marking_; }
+
+    // A gathered point or line end: its place, colour and the point size or
+    // line width wanted (-1: the one in force).
+    struct MarkVertex {
+        Vector3 p;
+        std::array<float, 4> colour;
+        float state;
+    };
+
+    void Mark(const Vector3& p) {
+        if (markMode_ == GL_POINTS) {
+            points_.push_back({p, wantedColour_, wanted_.pointSize});
+        } else if (markMode_ == GL_LINES) {
+            // A line whose second end never comes is not drawn.
+            const MarkVertex end{p, wantedColour_, wanted_.lineWidth};
+            if (lineStart_) {
+                lines_.push_back(*lineStart_);
+                lines_.push_back(end);
+                lineStart_.reset();
+            } else {
+                lineStart_ = end;
+            }
+        }
+    }
+
+    // The gathered primitives of one kind (perPrimitive vertices each) in
+    // runs of one size or width, each run naming its first colour (Mesa
+    // gives the corners of a run before an attribute's first naming the
+    // value named then).
+    template <class Setter>
+    void DrawMarks(GLenum mode, const std::vector<MarkVertex>& marks, size_t perPrimitive, float States::*field,
+                   Setter glSet) {
+        size_t at = 0;
+        while (at < marks.size()) {
+            const float state = marks[at].state;
+            if (state >= 0 && set_.*field != state) {
+                glSet(state);
+                set_.*field = state;
+            }
+            glBegin(mode);
+            colourKnown_ = false;
+            for (; at < marks.size() && marks[at].state == state; at += perPrimitive)
+                for (size_t k = at; k < at + perPrimitive; ++k) {
+                    const MarkVertex& v = marks[k];
+                    if (!colourKnown_ || v.colour != colour_) {
+                        glColor4f(v.colour[0], v.colour[1], v.colour[2], v.colour[3]);
+                        colour_ = v.colour;
+                        colourKnown_ = true;
+                    }
+                    glVertex3f(v.p.X, v.p.Y, v.p.Z);
+                }
+            glEnd();
+        }
     }
 
     // The wanted colour, inside a run of triangles before a face's first
@@ -290,7 +394,7 @@ private:
     // unless it holds that value already.
     template <class T, class Setter>
     void SetState(T States::*field, T value, Setter glSet) {
-        if (batching_) {
+        if (Deferring()) {
             wanted_.*field = value;
             return;
         }
@@ -315,6 +419,11 @@ private:
     // The kind on the name stack: unknown at the start of a list and after
     // a called list.
     std::optional<PickKind> stackKind_;
+    bool marking_ = false;
+    GLenum markMode_ = GL_POINTS;
+    std::optional<MarkVertex> lineStart_;
+    std::vector<MarkVertex> points_;
+    std::vector<MarkVertex> lines_;
     SceneBox box_;
 };
 
@@ -391,10 +500,10 @@ void NormalLine(SceneWriter& w, const Vector3& p, const Vector3& n, double norma
 // colour (the begin and end recorded even when no line can be formed).
 void NormalMark(SceneWriter& w, const State& s, const Vector3& p, const Vector3& n) {
     w.LineWidth(1.05f);
-    glBegin(GL_LINES);
+    w.Begin(GL_LINES);
     w.SetColor(s.Colors[NormalColor]);
     NormalLine(w, p, n, s.NormalLength);
-    glEnd();
+    w.End();
 }
 
 // ---------------------------------------------------------------- passes
@@ -612,25 +721,25 @@ void FaceMarks(SceneWriter& w, const SceneInputs& in, size_t m) {
         const bool current = in.currentFace.Mesh == static_cast<int>(m) && in.currentFace.Item == static_cast<int>(f);
         w.LoadName(face);
         if (!in.textured) {
-            glBegin(GL_POINTS);
+            w.Begin(GL_POINTS);
             if (face.Selected != -1)
                 w.White();
             else
                 w.SetColor(current ? in.primaryWire : in.secondaryWire);
             w.Vertex(face.Center);
-            glEnd();
+            w.End();
         }
         if (in.showNormals) NormalMark(w, s, face.Vertices[0].Position, face.Normal);
         if (in.softwareVectors && face.Selected == -1 && current) {
             w.LineWidth(3);
-            glBegin(GL_LINES);
+            w.Begin(GL_LINES);
             w.SetColor(s.Colors[SoftVector1Color]);
             LineAlong(w, face.Vertices[0].Position, face.SoftwareVector1, 1);
-            glEnd();
-            glBegin(GL_LINES);
+            w.End();
+            w.Begin(GL_LINES);
             w.SetColor(s.Colors[SoftVector2Color]);
             LineAlong(w, face.Vertices[0].Position, face.SoftwareVector2, 1);
-            glEnd();
+            w.End();
         }
         w.White();
         w.LineWidth(1);
@@ -659,9 +768,9 @@ void VertexMarks(SceneWriter& w, const SceneInputs& in, size_t m) {
                 w.SetColor(in.secondaryWire);
                 w.PointSize(7);
             }
-            glBegin(GL_POINTS);
+            w.Begin(GL_POINTS);
             w.Vertex(corner.Position);
-            glEnd();
+            w.End();
             if (in.showNormals) NormalMark(w, s, corner.Position, corner.Normal);
             w.White();
             w.LineWidth(1);
@@ -868,20 +977,27 @@ void AddColour(Fingerprinter& key, const ColorTriple& c) {
     key.Add(static_cast<uint32_t>(c.R) | static_cast<uint32_t>(c.G) << 16, static_cast<uint32_t>(c.B));
 }
 
-// What the keys of one mesh's lists share: which list, the LOD, the modes
-// and the faces' shape.
+// What the keys of one mesh's lists share: which list (1 and 2 the passes,
+// 3 the marks), the LOD, the modes and the corners' places; for the faces
+// in texture mode also their texture coordinates, texture names and normals
+// (the orientation test), which a face drawn as lines without texturing
+// does not show.
 Fingerprinter KeyStart(const SceneInputs& in, uint32_t list, const KnownFaces& faces) {
     Fingerprinter key;
     key.Add(list, static_cast<uint32_t>(in.lod));
     const uint32_t level = in.meshLevel ? 1 : in.faceLevel ? 2 : in.vertexLevel ? 3 : 0;
     key.Add(level, in.textured ? 1u : 0u);
     key.Add(faces.Prints.Shape);
+    if (in.textured && list != 3) {
+        key.Add(faces.Prints.Texturing);
+        key.Add(faces.Prints.Normals);
+    }
     return key;
 }
 
 // The key of a first-pass list: the faces' selection names and flags, the
 // current face and the selection colours at the face level; whether the mesh
-// is drawn; the keyed view texture of each texture name.
+// is drawn; in texture mode the keyed view texture of each texture name.
 uint64_t FirstPassKey(const SceneInputs& in, size_t m, const KnownFaces& faces, bool drawn,
                       const std::vector<int32_t>& records) {
     Fingerprinter key = KeyStart(in, 1, faces);
@@ -892,7 +1008,8 @@ uint64_t FirstPassKey(const SceneInputs& in, size_t m, const KnownFaces& faces, 
         AddColour(key, in.primary);
         AddColour(key, in.secondary);
     }
-    for (int32_t t : records) key.Add(static_cast<uint32_t>(TextureGLName(in, t, 1)), 0u);
+    if (in.textured)
+        for (int32_t t : records) key.Add(static_cast<uint32_t>(TextureGLName(in, t, 1)), 0u);
     return key.Value();
 }
 
@@ -913,14 +1030,20 @@ uint64_t SecondPassKey(const SceneInputs& in, const KnownFaces& faces, bool draw
 }
 
 // The key of the selection marks of a selected mesh: the faces' selection
-// names, flags, centres, software vectors and corners, the current face or
-// corner, the normals and software-vector switches and lengths, and the
-// colours of the marks.
+// names and flags; at the face level their centres and software vectors,
+// and their normals when shown; at the vertex level the corners' names,
+// flags and normals; the current face or corner, the normals and
+// software-vector switches and lengths, and the colours of the marks.
 uint64_t MarksKey(const SceneInputs& in, size_t m, const KnownFaces& faces) {
     const State& s = in.s;
     Fingerprinter key = KeyStart(in, 3, faces);
     key.Add(faces.Prints.Names);
-    key.Add(faces.Prints.Marks);
+    if (in.faceLevel) {
+        key.Add(faces.Prints.Centres);
+        if (in.showNormals) key.Add(faces.Prints.Normals);
+    } else {
+        key.Add(faces.Prints.Corners);
+    }
     const bool currentFace = in.faceLevel && in.currentFace.Mesh == static_cast<int>(m);
     const bool currentCorner = in.vertexLevel && in.currentVertex.Mesh == static_cast<int>(m);
     key.Add(static_cast<uint32_t>(currentFace ? in.currentFace.Item : -1),
@@ -948,6 +1071,8 @@ std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs&
         glNewList(CXXX::kSceneList, GL_COMPILE);
         glEndList();
     }
+    // faces: the list draws faces (batched into runs of triangles), else
+    // marks (gathered into runs of points and lines).
     auto listFor = [&](std::optional<uint64_t>& slot, uint64_t key, bool faces, auto&& compile) {
         if (cache.Find(key)) {
             slot = key;
@@ -959,9 +1084,15 @@ std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs&
         // on itself.
         SceneWriter w(painter, false);
         glNewList(kept->Draw, GL_COMPILE);
-        if (faces) w.BatchFaces(in.textured, in.wire);
+        if (faces)
+            w.BatchFaces(in.textured, in.wire);
+        else
+            w.BatchMarks();
         compile(w);
-        if (faces) w.EndFaces();
+        if (faces)
+            w.EndFaces();
+        else
+            w.EndMarks();
         glEndList();
         kept->Box = w.Box();
         slot = key;
@@ -1132,7 +1263,7 @@ void CXXX::BuildScene(bool checkFaces) {
     SceneWriter w(view.Painter(), false);
     CompileKeptScene(kSceneList, w, in, DrawingLists(*lists_, keys), view.Quadric());
     lists_->SetScene(std::move(keys));
-    lists_->FreeUnused();
+    lists_->FreeUnused(in.textured);
 }
 
 void CXXX::ReplayPickScene() {
@@ -1146,8 +1277,9 @@ void CXXX::ReplayPickScene() {
     const Matrix4 clip = Multiply(projection, modelview);
 
     // The pick list beside a kept list, compiled now when missing; none for
-    // faces wholly outside the pick volume, which can give no hit (always:
-    // a list of points and lines, or moved by the preview).
+    // faces or marks wholly outside the pick volume, which can give no hit
+    // (a point is hit by its place whatever its size; always: moved by the
+    // preview).
     auto pickList = [&](const std::optional<uint64_t>& key, bool always, auto&& compile) -> GLuint {
         KeptList* kept = key ? lists_->Kept(*key) : nullptr;
         if (!kept || (!always && !MeetsPickVolume(kept->Box, clip))) return 0;
@@ -1169,7 +1301,8 @@ void CXXX::ReplayPickScene() {
         lists[m].Pass[0] = pickList(mesh.Pass[0], moved, [&](SceneWriter& w) { FirstPassFaces(w, in, m); });
         lists[m].Pass[1] =
             pickList(mesh.Pass[1], moved, [&](SceneWriter& w) { SecondPassFaces(w, in, m, mesh.Carried); });
-        lists[m].Marks = pickList(mesh.Marks, true, [&](SceneWriter& w) { SelectedMeshMarks(w, in, m); });
+        // The preview does not move the marks.
+        lists[m].Marks = pickList(mesh.Marks, false, [&](SceneWriter& w) { SelectedMeshMarks(w, in, m); });
     }
     const GLuint scene = lists_->PickSceneList();
     if (scene == 0) return;

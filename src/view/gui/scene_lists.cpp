@@ -9,7 +9,7 @@ const KnownFaces& SceneLists::Faces(size_t m, const std::vector<Face>& faces, in
         known.Data == faces.data() && known.Count == faces.size() && known.LOD == lod && known.Slot == slot;
     if (same && !check) return known;
     const FaceFingerprints prints = FingerprintFaces(faces, slot);
-    if (!same || prints.Shape != known.Prints.Shape) known.Textures = TextureUseOf(faces, slot);
+    if (!same || prints.Texturing != known.Prints.Texturing) known.Textures = TextureUseOf(faces, slot);
     known.Data = faces.data();
     known.Count = faces.size();
     known.LOD = lod;
@@ -62,13 +62,17 @@ void SceneLists::Delete(const KeptList& kept) {
     if (kept.Pick != 0) glDeleteLists(kept.Pick, 1);
 }
 
-void SceneLists::FreeUnused() {
+void SceneLists::FreeUnused(bool textured) {
     for (auto it = lists_.begin(); it != lists_.end();) {
-        if (!it->second.Used) {
-            Delete(it->second);
+        KeptList& kept = it->second;
+        if (kept.Used) {
+            kept.Used = false;
+            kept.Textured = textured;
+            ++it;
+        } else if (kept.Textured == textured) {
+            Delete(kept);
             it = lists_.erase(it);
         } else {
-            it->second.Used = false;
             ++it;
         }
     }

@@ -46,6 +46,7 @@ struct KeptList {
     GLuint Pick = 0;
     SceneBox Box;
     bool Used = false;
+    bool Textured = false;  // called by builds in texture mode
 };
 
 // The keys of the lists the last build called for one mesh (none for a list
@@ -72,7 +73,7 @@ public:
     // drawn with flight-group slot slot). check: fingerprint the faces
     // afresh; otherwise only when they moved, changed in number, LOD or slot
     // since they were last fingerprinted. The texture names are worked out
-    // again only when the shape fingerprint changed.
+    // again only when the texturing fingerprint changed.
     const KnownFaces& Faces(size_t m, const std::vector<Face>& faces, int lod, int slot, bool check);
     // Forgets the faces of the meshes from count on.
     void KeepMeshes(size_t count);
@@ -88,8 +89,10 @@ public:
     // 0 when OpenGL has no name left.
     GLuint MakePick(KeptList& kept);
     // Deletes every list that no build named since the last call (context
-    // current).
-    void FreeUnused();
+    // current), but for those of the other render mode than textured's:
+    // they stay until the next build in their mode, so that a toggle back
+    // finds the lists it left.
+    void FreeUnused(bool textured);
 
     // The lists the last build called, mesh by mesh.
     void SetScene(std::vector<MeshListKeys> scene) { scene_ = std::move(scene); }
