@@ -1,5 +1,6 @@
 #include "project/project_load.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -192,15 +193,55 @@ bool IsBitmapFileName(const std::string& name) {
     return ext == ".bmp";
 }
 
-std::vector<std::string> ListBitmapFiles(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        std::string name = it->path().filename().string();
-        if (IsBitmapFileName(name)) names.push_back(std::move(name));
+namespace {
+
+// An entry of a folder: its name, what it is with links followed, and
+// whether it is a link itself.
+struct FolderEntry {
+    std::string Name;
+    bool PlainFile = false;
+    bool Folder = false;
+    bool Link = false;
+};
+
+// The entries of a folder (not "." and ".."), read through the system's
+// own calls: the standard library's walk of a folder ends the program when
+// an allocation inside it fails. An entry that cannot be looked at is
+// neither a plain file nor a folder. An empty string, or why the folder
+// cannot be listed.
+std::string ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
+    entries.clear();
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return std::strerror(errno);
+    struct Closer {
+        DIR* dir;
+        ~Closer() { ::closedir(dir); }
+    } closer{dir};
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) return errno == 0 ? std::string() : std::strerror(errno);
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        FolderEntry& e = entries.emplace_back();
+        e.Name = name;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0) {
+            e.PlainFile = S_ISREG(st.st_mode);
+            e.Folder = S_ISDIR(st.st_mode);
+        }
+        e.Link = ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
     }
+}
+
+}  // namespace
+
+std::vector<std::string> ListBitmapFiles(const std::string& folder) {
+    std::vector<FolderEntry> entries;
+    ListFolder(folder, entries);
+    std::vector<std::string> names;
+    for (FolderEntry& entry : entries)
+        if (entry.PlainFile && IsBitmapFileName(entry.Name)) names.push_back(std::move(entry.Name));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -411,16 +452,13 @@ std::string CreateProjectFolder(const std::string& folder) {
 
 std::string EmptyProjectFolder(const std::string& folder) {
     if (std::string why = WriteFileAtomically(folder, "temp.txt", std::string_view()); !why.empty()) return why;
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_directory(typeError) || it->is_symlink(typeError)) files.push_back(it->path());
-    }
-    if (ec) return "Cannot list the folder " + QuotedPath(folder) + ": " + ec.message();
-    for (const fs::path& file : files) {
-        if (::unlink(file.c_str()) != 0)
-            return "Cannot delete " + QuotedPath(file.string()) + ": " + std::strerror(errno);
+    std::vector<FolderEntry> entries;
+    if (std::string why = ListFolder(folder, entries); !why.empty())
+        return "Cannot list the folder " + QuotedPath(folder) + ": " + why;
+    for (const FolderEntry& entry : entries) {
+        if (entry.Folder && !entry.Link) continue;
+        const std::string file = InFolder(folder, entry.Name);
+        if (::unlink(file.c_str()) != 0) return "Cannot delete " + QuotedPath(file) + ": " + std::strerror(errno);
     }
     return {};
 }

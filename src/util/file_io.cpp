@@ -402,6 +402,11 @@ std::string StagedFiles::Add(const std::string& name, const std::vector<uint8_t>
 }
 
 FilesWritten StagedFiles::Commit() {
+    // The folders to flush, known before anything is flushed or moved: once
+    // the first file is in place nothing may take memory, or a want of it
+    // would leave part of the batch in place.
+    std::set<std::string> folders;
+    for (const Staged& file : staged_) folders.insert(FolderOf(file.Target));
     FilesWritten result;
     size_t ready = 0;
     for (; ready < staged_.size(); ++ready) {
@@ -414,14 +419,12 @@ FilesWritten StagedFiles::Commit() {
             break;
         }
     }
-    std::set<std::string> folders;
     for (size_t i = 0; i < ready; ++i) {
         const Staged& file = staged_[i];
         if (::rename(file.Temp.c_str(), file.Target.c_str()) != 0) {
             result.Error = SystemReason("Cannot replace", file.Path);
             break;
         }
-        folders.insert(FolderOf(file.Target));
         ++result.Count;
     }
     for (const std::string& folder : folders) FlushFolder(folder);

@@ -135,6 +135,8 @@ public:
     // Puts the staged files in place, in order. Stops at the first that
     // cannot be flushed or renamed: the files before it are in place, it and
     // the files after it are left as they were. The batch is empty afterwards.
+    // Its memory is taken before the first file is flushed: a want of it
+    // (std::bad_alloc) leaves every target as it was and the batch staged.
     FilesWritten Commit();
 
     // Removes every temporary file; no target changes.
