@@ -248,9 +248,9 @@ private:
             if (mesh_ > 0) where = " at mesh " + Number(mesh_);
             if (mesh_ > 0 && lod_ > 0) where += ", LOD " + Number(lod_);
             NoteStop(what, " stopped" + where + ": " + stop.Reason + ".");
-        } catch (const std::bad_alloc&) {
-            NoteStop(what, " stopped: there is not enough memory.");
         }
+        // A want of memory is no fault of the file: it leaves the read, and
+        // the import refuses the whole file (StageOptImport).
     }
 
     // Passes that stop at the same place for the same reason are reported
@@ -1122,20 +1122,23 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
             return result;
         }
 
-        // Room first, in the staged model and in the model's lists, so that
-        // once the bitmaps are written nothing can fail.
+        // The records and room for them in the model's lists first, so that
+        // once a bitmap is in place nothing takes memory but the message of
+        // a bitmap that could not be put in place.
         StagedModel& model = result.Model;
-        model.Textures.reserve(staged.Textures.size());
         model.Meshes = std::move(staged.Meshes);
         model.MeshNames = std::move(staged.MeshNames);
         model.Counters = staged.Counters;
         model.MeshNames.resize(model.Meshes.size());
+        model.Textures.reserve(staged.Textures.size());
+        for (const OptImportTexture& node : staged.Textures) {
+            Texture& texture = model.Textures.emplace_back();
+            texture.FileName = node.FileName;
+            texture.Picture = staged.Textures[lastOfName[nameIndex.at(node.FileName)]].Picture;
+        }
         ReserveForStagedModel(state, model);
-        state.Textures.reserve(state.Textures.size() + staged.Textures.size());
-
         std::unordered_set<std::string> known;  // the records' names once the bitmaps are written
         for (const Texture& texture : state.Textures) known.insert(texture.FileName);
-        for (const OptImportTexture& texture : staged.Textures) known.insert(texture.FileName);
 
         StagedFiles files(state.ProjectFolder);
         std::string stageError;
@@ -1145,33 +1148,30 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
         }
         FilesWritten written = files.Commit();
         if (written.Error.empty()) written.Error = stageError;
-        const auto isWritten = [&](const OptImportTexture& texture) {
-            return nameIndex.at(texture.FileName) < written.Count;
-        };
         if (written.Count < lastOfName.size()) {
-            const auto left = std::count_if(staged.Textures.begin(), staged.Textures.end(),
-                                            [&](const OptImportTexture& t) { return !isWritten(t); });
-            for (const OptImportTexture& texture : staged.Textures)
-                if (!isWritten(texture)) known.erase(texture.FileName);
-            // Faces of the textures left out show none, unless a record the
-            // model had already names the same file.
-            for (const Texture& texture : state.Textures) known.insert(texture.FileName);
-            const int64_t faces = BlankTexturesMissingFrom(model.Meshes, known).Faces;
-            std::string text = "The bitmap " + QuotedPath(staged.Textures[lastOfName[written.Count]].FileName) +
-                               " could not be written (" + written.Error + "); " +
-                               (left == 1 ? std::string("its texture was")
-                                          : "it and the " + Number(left - 1) + " textures after it were") +
-                               " left out";
-            if (faces > 0) text += ", and " + FacesLostTheirTexture(faces);
-            result.Problems.push_back(text + ".");
-        }
-
-        for (const OptImportTexture& node : staged.Textures) {
-            if (!isWritten(node)) continue;
-            Texture texture;
-            texture.FileName = node.FileName;
-            texture.Picture = staged.Textures[lastOfName[nameIndex.at(node.FileName)]].Picture;
-            model.Textures.push_back(std::move(texture));
+            // The textures from the first bitmap not written on get no record.
+            const auto isWritten = [&](const Texture& texture) {
+                return nameIndex.find(texture.FileName)->second < written.Count;
+            };
+            const auto left = std::count_if(model.Textures.begin(), model.Textures.end(),
+                                            [&](const Texture& t) { return !isWritten(t); });
+            std::erase_if(model.Textures, [&](const Texture& t) { return !isWritten(t); });
+            try {
+                // Faces of the textures left out show none, unless a record
+                // the model had already names the same file.
+                for (const Texture& texture : model.Textures) known.insert(texture.FileName);
+                const int64_t faces = BlankTexturesMissingFrom(model.Meshes, known).Faces;
+                std::string text = "The bitmap " + QuotedPath(staged.Textures[lastOfName[written.Count]].FileName) +
+                                   " could not be written (" + written.Error + "); " +
+                                   (left == 1 ? std::string("its texture was")
+                                              : "it and the " + Number(left - 1) + " textures after it were") +
+                                   " left out";
+                if (faces > 0) text += ", and " + FacesLostTheirTexture(faces);
+                result.Problems.push_back(text + ".");
+            } catch (const std::bad_alloc&) {
+                // The bitmaps written are in place: the import goes on with
+                // them, without the message.
+            }
         }
         result.Imported = true;
     } catch (const std::bad_alloc&) {

@@ -89,8 +89,9 @@ struct StagedOptImport {
 
 // Reads an OPT file held in memory. firstMesh is the model's mesh count (the
 // first new mesh is named "MESH " & firstMesh + 1); start the pick counters
-// the new records are numbered on from. Never fails as a whole: what could
-// not be read is in Problems.
+// the new records are numbered on from. Never fails as a whole for what the
+// file holds: what could not be read is in Problems. A want of memory
+// leaves it (std::bad_alloc).
 StagedOptImport ReadOptFile(const uint8_t* data, size_t size, const std::string& importPrefix, int32_t firstMesh,
                             PickCounters start);
 

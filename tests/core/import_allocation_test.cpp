@@ -1,7 +1,8 @@
-// The merge when memory runs out at any of its allocations: the model
-// (records, names, textures with their pictures, counters) and the project
-// folder are left as they were, or wholly changed, never between; no file
-// is left copied into the folder by a merge that did not complete.
+// The merge and the OPT import when memory runs out at any of their
+// allocations: the model (records, names, textures with their pictures,
+// counters) and the project folder are left as they were, or wholly
+// changed, never between; no file is left copied into the folder by a
+// command that did not complete.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,8 +12,11 @@
 #include "core/model_snapshot.h"
 #include "core/project_test_util.h"
 #include "core/texture_test_util.h"
+#include "model/bounds.h"
 #include "model/staged_model.h"
 #include "model_generator.h"
+#include "opt/opt_reader.h"
+#include "opt/opt_writer.h"
 #include "project/project_load.h"
 #include "support/allocation_failure.h"
 #include "util/file_io.h"
@@ -125,6 +129,40 @@ TEST(ImportsAtEveryAllocation, TheMergeCopiesEveryBitmapAndAppendsItsModelOrNoth
             std::string warning;
             if (!CommitPreparedMerge(merge, state, model, warning).empty()) return;
             AppendStagedModel(state, std::move(model));
+        });
+}
+
+// An OPT import of two textures with long names ("small_TEX00000.BMP"):
+// their records were made once the bitmaps were in place, and a want of
+// memory there refused the import with the bitmaps left in the folder.
+TEST(ImportsAtEveryAllocation, TheOptImportWritesItsBitmapsAndAppendsItsModelOrNothing) {
+    AllocationProject p;
+    ASSERT_EQ(WriteFileAtomically(p.folder, "default.bmp", SmallBitmap(4)), "");
+    ASSERT_EQ(WriteFileAtomically(p.folder, "c.bmp", SmallBitmap(3)), "");
+    State model;
+    ApplyStartValues(model, p.other);
+    model.ProjectFolder = p.other;
+    GeneratorOptions options;
+    options.meshCount = 2;
+    options.faceCount = 8;
+    options.textureCount = 2;
+    options.textureSize = 4;
+    ASSERT_EQ(GenerateModel(model, options, p.other), "");
+    UpdateModelBounds(model);
+    ASSERT_EQ(ExportOpt(model, OptGame::XWA), "");
+    const auto bytes = ReadFileBytes(OptFilePath(model, OptGame::XWA));
+    ASSERT_TRUE(bytes);
+    p.PutModel();
+    const Outcome start = p.Now();
+    ExpectWholeOrNothing(
+        p,
+        [&] {
+            RestoreFolder(p.root, start.Files);
+            p.PutModel();
+        },
+        [&] {
+            OptImportResult result = StageOptImport(p.state, *bytes, "small.opt");
+            if (result.Imported) AppendStagedModel(p.state, std::move(result.Model));
         });
 }
 
