@@ -129,6 +129,26 @@ std::string StageProjectFile(const std::string& path, PickCounters start, const 
     }
 }
 
+std::string StageProjectToOpen(const std::string& path, StagedProject& staged, std::string& lostTextures) {
+    lostTextures.clear();
+    std::string why = StageProjectFile(path, PickCounters{}, BitmapsIn(FolderOf(path)), staged);
+    if (why.empty()) {
+        try {
+            lostTextures = BlankUnknownTextures(staged.Content);
+        } catch (const std::bad_alloc&) {
+            staged = StagedProject{};
+            lostTextures.clear();
+            return DescribeProjectError(kCannotOpen, path, {0, "there is not enough memory to read it"});
+        }
+        why = WriteConvertedFile(path, staged);
+    }
+    if (!why.empty()) {
+        staged = StagedProject{};
+        lostTextures.clear();
+    }
+    return why;
+}
+
 StagedModel StagedModelOf(ProjectContent&& content) {
     StagedModel model;
     model.Meshes = std::move(content.Meshes);

@@ -37,6 +37,14 @@ using BitmapLocator = std::function<std::string(const std::string& fileName)>;
 std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
                              StagedProject& staged);
 
+// What "open .KVZ" reads before it changes anything: the project file at
+// path staged with the bitmaps of its folder (StageProjectFile), its face
+// texture slots that name no record blanked (lostTextures gets
+// BlankUnknownTextures' message), then an older file's converted text
+// written over it. Returns an empty string, or the message; staged is then
+// empty and the file as it was.
+std::string StageProjectToOpen(const std::string& path, StagedProject& staged, std::string& lostTextures);
+
 // The model a project file brought, as open puts it in place and the merge
 // appends it.
 StagedModel StagedModelOf(ProjectContent&& content);

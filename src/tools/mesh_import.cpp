@@ -96,16 +96,28 @@ bool NextImportVertexName(StagedMeshImport& staged, int32_t* name) { return Next
 
 StagedModel ToStagedModel(StagedMeshImport&& staged) {
     StagedModel model;
+    model.Textures.reserve(staged.Textures.size());
+    for (const ImportTexture& bitmap : staged.Textures) {
+        Texture& texture = model.Textures.emplace_back();
+        texture.FileName = bitmap.FileName;
+        texture.Picture = bitmap.Picture;
+    }
     model.Meshes = std::move(staged.Meshes);
     model.MeshNames = std::move(staged.MeshNames);
+    model.MeshNames.resize(model.Meshes.size());
     model.Counters = staged.Counters;
-    for (ImportTexture& bitmap : staged.Textures) {
-        Texture& texture = model.Textures.emplace_back();
-        texture.FileName = std::move(bitmap.FileName);
-        texture.Picture = std::move(bitmap.Picture);
-    }
-    staged = StagedMeshImport{};
+    staged.Meshes.clear();
+    staged.MeshNames.clear();
     return model;
+}
+
+std::string PlaceStagedMeshImport(State& state, StagedMeshImport&& staged, StagedModel& model) {
+    model = ToStagedModel(std::move(staged));
+    ReserveForStagedModel(state, model);
+    std::string why = PlaceImportTextures(state, staged.Textures);
+    if (!why.empty()) model = StagedModel{};
+    staged = StagedMeshImport{};
+    return why;
 }
 
 std::string MeshImportRefusal(const std::string& fileTitle, const MeshFileError& error) {

@@ -168,8 +168,18 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
 // What the import tail appends, once the staged bitmaps are in the project
 // folder (PlaceImportTextures): the meshes with their names, the raised pick
 // counters, and per staged bitmap a texture record of its file name with its
-// picture and no colour entries. staged is left empty.
+// picture and no colour entries. staged keeps its bitmaps and loses its
+// meshes and names; a want of memory leaves it as it was.
 StagedModel ToStagedModel(StagedMeshImport&& staged);
+
+// A staged mesh file made ready for the import tail: the model it appends
+// (ToStagedModel) with room for it made in the model's lists, and only then
+// the staged bitmaps put into the project folder (PlaceImportTextures), so
+// that once a file is in place nothing can fail. Returns an empty string,
+// or the message of the bitmap that could not be put in place (model then
+// empty); a want of memory (std::bad_alloc) leaves the folder as it was.
+// staged is left empty.
+std::string PlaceStagedMeshImport(State& state, StagedMeshImport&& staged, StagedModel& model);
 
 // "Nothing was imported from "title". Line n: reason." and the variant for
 // a reason without a line, its first letter a capital: every refusal of

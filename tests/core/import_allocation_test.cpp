@@ -1,4 +1,4 @@
-// The merge and the OPT import when memory runs out at any of their
+// Open, the merge and the imports when memory runs out at any of their
 // allocations: the model (records, names, textures with their pictures,
 // counters) and the project folder are left as they were, or wholly
 // changed, never between; no file is left copied into the folder by a
@@ -19,6 +19,7 @@
 #include "opt/opt_writer.h"
 #include "project/project_load.h"
 #include "support/allocation_failure.h"
+#include "tools/mesh_import.h"
 #include "util/file_io.h"
 
 namespace mirvak {
@@ -163,6 +164,63 @@ TEST(ImportsAtEveryAllocation, TheOptImportWritesItsBitmapsAndAppendsItsModelOrN
         [&] {
             OptImportResult result = StageOptImport(p.state, *bytes, "small.opt");
             if (result.Imported) AppendStagedModel(p.state, std::move(result.Model));
+        });
+}
+
+// An OBJ import bringing default.bmp from the start folder into the
+// project folder, which has none.
+TEST(ImportsAtEveryAllocation, TheObjImportPlacesItsBitmapAndAppendsItsModelOrNothing) {
+    AllocationProject p;
+    ASSERT_EQ(WriteFileAtomically(p.root, "default.bmp", SmallBitmap(4)), "");
+    ASSERT_EQ(WriteFileAtomically(p.folder, "c.bmp", SmallBitmap(3)), "");
+    ASSERT_EQ(WriteFileAtomically(p.other, "m.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nf 1 2 3\ng b\nf 3 2 1\n"), "");
+    const auto putModel = [&] {
+        p.PutModel();
+        p.state.Textures.erase(p.state.Textures.begin());  // no record of default.bmp
+    };
+    putModel();
+    const Outcome start = p.Now();
+    ExpectWholeOrNothing(
+        p,
+        [&] {
+            RestoreFolder(p.root, start.Files);
+            putModel();
+        },
+        [&] {
+            StagedMeshImport staged;
+            if (!StageMeshImport(p.state, p.other + "/m.obj", "m.obj", MeshFileKind::Obj, staged).empty()) return;
+            StagedModel model;
+            if (!PlaceStagedMeshImport(p.state, std::move(staged), model).empty()) return;
+            AppendStagedModel(p.state, std::move(model));
+        });
+}
+
+// Open of an older project file, which is converted and written anew once
+// everything else is read: the model in the staged one's place, or the
+// model and the file as they were.
+TEST(ImportsAtEveryAllocation, OpenReplacesTheModelOrNothing) {
+    AllocationProject p;
+    auto lines = Lines(SampleText());
+    lines[0] = "v1.00";
+    lines[38] = lines[50] = "a.bmp";
+    WriteText(p.other + "/older.kvz", JoinCrlf(lines));
+    ASSERT_EQ(WriteFileAtomically(p.other, "a.bmp", SmallBitmap(1)), "");
+    ASSERT_EQ(WriteFileAtomically(p.folder, "default.bmp", SmallBitmap(4)), "");
+    ASSERT_EQ(WriteFileAtomically(p.folder, "c.bmp", SmallBitmap(3)), "");
+    p.PutModel();
+    const Outcome start = p.Now();
+    ExpectWholeOrNothing(
+        p,
+        [&] {
+            RestoreFolder(p.root, start.Files);
+            p.PutModel();
+        },
+        [&] {
+            StagedProject staged;
+            std::string lost;
+            if (!StageProjectToOpen(p.other + "/older.kvz", staged, lost).empty()) return;
+            p.state.ModelChanged = kNoUnsavedChanges;
+            ReplaceByStagedModel(p.state, StagedModelOf(std::move(staged.Content)));
         });
 }
 
