@@ -53,6 +53,11 @@ std::string Number(int64_t value) {
     return FormatValue(static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)));
 }
 
+// Per texture of the file, what the import holds beside its record while
+// it stages it: its staged entry (name, bitmap, picture) and its entries in
+// the lists by name of the bitmaps written and known.
+constexpr int64_t kTextureListBytes = 320;
+
 struct Node {
     int64_t At = 0;  // offset of the NodeHeader
     int32_t Type = 0;
@@ -172,6 +177,13 @@ public:
         RunPass("textures", &OptReader::ReadTextures);
         RunPass("meshes", &OptReader::CountFaces);
         counting_ = nullptr;
+        // The passes hold the corner list of the mesh they read, each as
+        // long as the longest they met: the positions through every pass, a
+        // texture-coordinate or normal list through its own, whose room the
+        // allocator keeps for the next. The mesh list grows as the meshes
+        // are met and is moved once more when the read meshes are kept.
+        const auto [positions, texCoords, normals] = longestLists_;
+        counts.OtherBytes += 12 * positions + 8 * texCoords + 12 * normals + 2 * int64_t{sizeof(Mesh)} * counts.Meshes;
         return counts;
     }
 
@@ -508,10 +520,14 @@ private:
 
         if (counting_) {
             // The picture with its pixels, and the bitmap's rows padded to
-            // 4 bytes behind its header and palette.
+            // 4 bytes behind its header and palette; what the windows hold
+            // of it once shown (the first previewed); the import's lists of
+            // the textures by name beside the records.
             ++counting_->Textures;
             counting_->PictureBytes +=
                 int64_t{sizeof(Bitmap)} + 64 + 2 * int64_t{levelSize} + 3 * int64_t{height} + 1078;
+            CountShownPicture(*counting_, width, height, counting_->ShownTextures == 0);
+            counting_->OtherBytes += kTextureListBytes;
             return;
         }
         OptImportTexture texture;
@@ -572,6 +588,7 @@ private:
         };
         ForEachMesh([&](int32_t, const Node& top) {
             ++counting_->Meshes;
+            CountCornerLists(top);
             ForEachFaceGroup(top, [&](int32_t, const Node& faceGroup) {
                 const int64_t reserved = FaceCountOf(faceGroup);
                 add(reserved);
@@ -586,6 +603,45 @@ private:
                 });
             });
         });
+    }
+
+    // The longest corner lists of a mesh top node's children (XWA) or of its
+    // geometry group of four (XvT), by the entries the file holds of each.
+    // Counting only: a list the passes cannot reach counts nothing and ends
+    // nothing here, and what is looked at spends none of the pass's budget.
+    void CountCornerLists(const Node& top) {
+        int64_t& positions = longestLists_[0];
+        int64_t& texCoords = longestLists_[1];
+        int64_t& normals = longestLists_[2];
+        const int64_t budget = budget_;
+        const auto entries = [&](const Node& list, int64_t bytes) {
+            const int64_t room = std::max<int64_t>(file_.Size() - (list.At + kNodeHeaderSize), 0);
+            return std::clamp<int64_t>(list.DataCount, 0, room / bytes);
+        };
+        const auto take = [&](const Node& list) {
+            if (list.Type == VertexListNode) positions = std::max(positions, entries(list, 12));
+            if (list.Type == TexCoordListNode) texCoords = std::max(texCoords, entries(list, 8));
+            if (list.Type == VertexNormalListNode) normals = std::max(normals, entries(list, 12));
+        };
+        try {
+            ForEachChild(top, [&](const Node& child) {
+                if (child.Type != GroupNode) return take(child);
+                const auto inGroup = [&](int64_t entry, int32_t type) {
+                    try {
+                        ForListInGroup(child, entry, [&](Node list) {
+                            list.Type = type;
+                            take(list);
+                        });
+                    } catch (const PassStop&) {
+                    }
+                };
+                inGroup(kNodeHeaderSize, VertexListNode);
+                inGroup(kNodeHeaderSize + 4, TexCoordListNode);
+                inGroup(kNodeHeaderSize + 8, VertexNormalListNode);
+            });
+        } catch (const PassStop&) {
+        }
+        budget_ = budget;
     }
 
     void ReadVertexList(const Node& node) {
@@ -947,6 +1003,7 @@ private:
     const int32_t firstMesh_;
     StagedOptImport out_;
     StagedCounts* counting_ = nullptr;  // counting only (Count)
+    std::array<int64_t, 3> longestLists_{};  // counting: positions, texture coordinates, normals
     struct ProblemNote {
         std::vector<const char*> Passes;  // empty: a sentence of its own
         std::string Text;
@@ -1089,8 +1146,9 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
     }
     try {
         const std::string prefix = ImportPrefix(fileTitle);
-        const std::string shortfall =
-            MemoryShortfall(StagedModelBytes(CountOptFile(bytes.data(), bytes.size(), prefix)));
+        StagedCounts counts = CountOptFile(bytes.data(), bytes.size(), prefix);
+        if (!state.Textures.empty()) counts.PreviewPixels = 0;  // the model's texture 0 stays in the preview
+        const std::string shortfall = MemoryShortfall(StagedModelBytes(counts));
         if (!shortfall.empty()) return MemoryRefusal(shortfall);
         StagedOptImport staged =
             ReadOptFile(bytes.data(), bytes.size(), prefix, state.MeshCount(), PickCounters::Of(state));

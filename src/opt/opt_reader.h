@@ -97,7 +97,9 @@ StagedOptImport ReadOptFile(const uint8_t* data, size_t size, const std::string&
 
 // What ReadOptFile will stage from the file, counted without making a
 // record (StagedModelBytes gives the memory it takes): its meshes, the faces
-// of their LODs as the file announces them, the textures with their pixels.
+// of their LODs as the file announces them, the textures with their pixels
+// and what the windows hold of them once shown (the first previewed), the
+// longest corner lists the read holds while it reads.
 StagedCounts CountOptFile(const uint8_t* data, size_t size, const std::string& importPrefix);
 
 struct OptImportResult {

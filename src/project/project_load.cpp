@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -42,25 +43,33 @@ constexpr const char* kCannotConvert = "Cannot convert the older project file";
 
 // What decoding the textures' bitmaps takes, told by their headers alone
 // (ReadBitmapSize, the first 26 bytes of each file, each file once): every
-// picture, and the bytes the largest one's decode reads. A file whose
+// picture and the bytes the largest one's decode reads; and what the windows
+// hold of each record's picture once they show it, texture 0's previewed
+// unless the model shows one of its own (modelShowsTexture). A file whose
 // header cannot be read counts nothing; its decode says why.
-int64_t PictureBytesOf(const std::vector<Texture>& textures, const BitmapLocator& locate) {
-    std::unordered_set<std::string> seen;
-    int64_t pictures = 0, largestRead = 0;
-    for (const Texture& texture : textures) {
-        if (!seen.insert(texture.FileName).second) continue;
-        const auto size = ReadBitmapSize(locate(texture.FileName));
-        if (!size) continue;
-        const int64_t width = size->first, height = size->second;
-        pictures += int64_t{sizeof(Bitmap)} + 64 + width * height;
-        largestRead = std::max(largestRead, kBitmapPixelOffset + ((width + 3) & ~int64_t{3}) * height);
+StagedCounts PictureCountsOf(const std::vector<Texture>& textures, const BitmapLocator& locate,
+                             bool modelShowsTexture) {
+    std::unordered_map<std::string, std::optional<std::pair<int32_t, int32_t>>> sizes;
+    StagedCounts counts;
+    int64_t largestRead = 0;
+    for (size_t t = 0; t < textures.size(); ++t) {
+        const auto [at, fresh] = sizes.try_emplace(textures[t].FileName);
+        if (fresh) {
+            at->second = ReadBitmapSize(locate(textures[t].FileName));
+            if (!at->second) continue;
+            const int64_t width = at->second->first, height = at->second->second;
+            counts.PictureBytes += int64_t{sizeof(Bitmap)} + 64 + width * height;
+            largestRead = std::max(largestRead, kBitmapPixelOffset + ((width + 3) & ~int64_t{3}) * height);
+        }
+        if (at->second) CountShownPicture(counts, at->second->first, at->second->second, t == 0 && !modelShowsTexture);
     }
-    return pictures + largestRead;
+    counts.PictureBytes += largestRead;
+    return counts;
 }
 
 // StageProjectFile, leaving a failure to allocate to its caller.
 std::string StageProjectFileOrThrow(const std::string& path, PickCounters start, const BitmapLocator& locate,
-                                    StagedProject& staged) {
+                                    bool modelShowsTexture, StagedProject& staged) {
     ConvertedProject converted;
     {
         std::string why = MemoryShortfallToRead(path);
@@ -86,7 +95,7 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
             return DescribeProjectError(kCannotOpen, path, error);
         }
         // The records with the pictures they will show, before any is decoded.
-        need += StagedModelBytes({.PictureBytes = PictureBytesOf(staged.Content.Textures, locate)});
+        need += StagedModelBytes(PictureCountsOf(staged.Content.Textures, locate, modelShowsTexture));
         why = MemoryShortfall(need, room, false);
         if (!why.empty()) return DescribeProjectError(kCannotOpen, path, {0, why});
     }
@@ -117,10 +126,10 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
 }  // namespace
 
 std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
-                             StagedProject& staged) {
+                             StagedProject& staged, bool modelShowsTexture) {
     staged = StagedProject{};
     try {
-        std::string why = StageProjectFileOrThrow(path, start, locate, staged);
+        std::string why = StageProjectFileOrThrow(path, start, locate, modelShowsTexture, staged);
         if (!why.empty()) staged = StagedProject{};
         return why;
     } catch (const std::bad_alloc&) {
@@ -341,7 +350,8 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
     const std::string otherFolder = FolderOf(path);
     merge.Path = path;
     merge.OtherFolder = otherFolder;
-    std::string why = StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project);
+    std::string why =
+        StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project, !modelTextures.empty());
     if (why.empty()) {
         try {
             merge.Bitmaps = StagedFiles(projectFolder);

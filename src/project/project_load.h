@@ -29,13 +29,15 @@ using BitmapLocator = std::function<std::string(const std::string& fileName)>;
 
 // Reads the project file at path into staged, numbering its records on from
 // start, and loads each texture's bitmap from locate(FileName) (a file named
-// twice is read once). What the records and the pictures will take is
-// counted before they are made (the pictures from the bitmaps' headers), and
-// a project that needs more memory than the process can get is refused.
-// Returns an empty string, or a message that names the file and the line
-// (staged is then empty).
+// twice is read once). What the records and the pictures will take, with
+// what the windows hold of the pictures once they show them (texture 0's
+// preview too, unless modelShowsTexture: the model it joins keeps its own
+// texture 0), is counted before they are made (the pictures from the
+// bitmaps' headers), and a project that needs more memory than the process
+// can get is refused. Returns an empty string, or a message that names the
+// file and the line (staged is then empty).
 std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
-                             StagedProject& staged);
+                             StagedProject& staged, bool modelShowsTexture = false);
 
 // What "open .KVZ" reads before it changes anything: the project file at
 // path staged with the bitmaps of its folder (StageProjectFile), its face
