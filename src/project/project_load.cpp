@@ -448,11 +448,7 @@ std::string CheckProjectNameFits(const std::string& name, const std::string& sta
     // Paths: the limit counts the end mark, so a path holds one byte less.
     const int64_t pathMax = FileSystemLimit(start, _PC_PATH_MAX, PATH_MAX);
     if (pathMax <= 0) return {};
-    std::string root = start;
-    if (char* real = ::realpath(start.c_str(), nullptr)) {
-        root = real;
-        std::free(real);
-    }
+    const std::string root = RealPath(start).value_or(start);
     const std::string path = InFolder(InFolder(root, name), longest);
     const int64_t longestPath = pathMax - 1;
     if (static_cast<int64_t>(path.size()) <= longestPath) return {};

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <new>
 #include <set>
 #include <utility>
@@ -30,10 +31,9 @@ std::string SystemReason(const std::string& what, const std::string& path) {
 // The real path of a folder (every symbolic link of it resolved), or the
 // reason it has none, for the file path of a write into it.
 std::string RealFolder(const std::string& folder, const std::string& path, std::string& root) {
-    char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+    std::optional<std::string> real = RealPath(folder.empty() ? "." : folder);
     if (!real) return SystemReason("Cannot create a file beside", path);
-    root = real;
-    std::free(real);
+    root = std::move(*real);
     return {};
 }
 
@@ -90,10 +90,9 @@ std::string FindTarget(const std::string& root, const std::string& folder, const
         }
         if (!S_ISLNK(st.st_mode)) {
             if (linked) {
-                char* real = ::realpath(at.c_str(), nullptr);
+                std::optional<std::string> real = RealPath(at);
                 if (!real) return SystemReason("Cannot follow the link", path);
-                at = real;
-                std::free(real);
+                at = std::move(*real);
                 if (!InsideFolder(root, at)) return LinkRefusal(path, at, "outside the folder " + QuotedPath(folder));
             }
             if (S_ISDIR(st.st_mode)) return "Cannot replace " + QuotedPath(path) + ": a folder has its name";
@@ -439,6 +438,12 @@ void StagedFiles::Discard() {
         ::unlink(file.Temp.c_str());
     }
     staged_.clear();
+}
+
+std::optional<std::string> RealPath(const std::string& path) {
+    const std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr), &std::free);
+    if (!real) return std::nullopt;
+    return std::string(real.get());
 }
 
 bool IsPlainFileName(std::string_view name) {

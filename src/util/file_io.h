@@ -159,4 +159,9 @@ private:
 // folder: not empty, not "." or "..", no "/" or "\\", no control bytes.
 bool IsPlainFileName(std::string_view name);
 
+// The real path of what path names, every symbolic link of it resolved;
+// nullopt when it has none (errno says why). A want of memory leaves
+// through std::bad_alloc with nothing held.
+std::optional<std::string> RealPath(const std::string& path);
+
 }  // namespace mirvak
