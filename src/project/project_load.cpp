@@ -338,6 +338,27 @@ std::string BitmapClash(const std::string& path, const std::vector<std::string>&
            " in one of the two projects (the bitmap files and the textures naming them), and merge again.";
 }
 
+// Once the merged pictures and the copies are staged, what the windows
+// still take to show them: the merged records, and the model's records
+// whose bitmap a copy replaces, which are shown anew from it. Empty, or the
+// refusal.
+std::string ShownAnew(const std::string& path, const std::vector<Texture>& modelTextures,
+                      const PreparedMerge& merge) {
+    StagedCounts shown;
+    for (const Texture& texture : merge.Project.Content.Textures)
+        if (texture.Picture)
+            CountShownPicture(shown, texture.Picture->Width, texture.Picture->Height,
+                              modelTextures.empty() && shown.ShownTextures == 0);
+    for (const Texture& texture : modelTextures) {
+        const auto found = std::lower_bound(merge.BitmapNames.begin(), merge.BitmapNames.end(), texture.FileName);
+        if (found == merge.BitmapNames.end() || *found != texture.FileName) continue;
+        const auto& picture = merge.Pictures[static_cast<size_t>(found - merge.BitmapNames.begin())];
+        if (picture) CountShownPicture(shown, picture->Width, picture->Height, false);
+    }
+    const std::string why = MemoryShortfall(StagedModelBytes(shown));
+    return why.empty() ? why : DescribeProjectError(kCannotOpen, path, {0, why});
+}
+
 std::string CannotCopy(const std::string& otherFolder, const std::string& why) {
     return "Cannot copy the bitmaps of " + QuotedPath(otherFolder) + " into the project folder: " + why + ".";
 }
@@ -362,6 +383,8 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
                 why = CannotCopy(otherFolder, why);
             else if (!clashes.empty())
                 why = BitmapClash(path, clashes);
+            else
+                why = ShownAnew(path, modelTextures, merge);
         } catch (const std::bad_alloc&) {
             why = CannotCopy(otherFolder, "there is not enough memory");
         }

@@ -102,7 +102,10 @@ struct PreparedMerge {
 // refuses, naming them, bitmaps of the other folder that would replace a
 // bitmap of the project folder that one of modelTextures names with other
 // bytes; stages the bitmap copy (none when both folders are one, never a
-// file onto itself); then writes an older file's converted text over it.
+// file onto itself); refuses what the windows cannot show of the merged
+// textures and of those of modelTextures whose bitmap a copy replaces,
+// counted again now that it is all staged; then writes an older file's
+// converted text over it.
 // Returns an empty string, or the message; the project folder is then as it
 // was.
 std::string PrepareMerge(const std::string& path, PickCounters start, const std::string& projectFolder,

@@ -321,5 +321,51 @@ TEST(MemoryEstimate, TexturesAreCountedAsTheWindowsHoldThem) {
     EXPECT_EQ(StageMeshImport(state, other + "/big.obj", "big.obj", MeshFileKind::Obj, staged), "");
 }
 
+// A merge whose folder holds the project's own bitmap (the same picture, so
+// no clash) copies it over the project's, and the windows show the model's
+// records of it anew from the copy: four records of a bitmap of 1024 x 1024
+// here, some 80 MB once shown, where the merged model brings one small
+// texture. They count too, checked once the copies are staged, before any
+// is put in place.
+TEST(MemoryEstimate, TheMergeCountsTheModelsTexturesItsCopiesShowAnew) {
+    ImportProject project;
+    State& state = project.state;
+    const std::string other = project.root + "/other";
+    fs::create_directory(other);
+    State model;
+    ApplyStartValues(model, other);
+    GeneratorOptions options;
+    options.meshCount = 1;
+    options.faceCount = 10;
+    options.textureCount = 1;
+    options.textureSize = 4;
+    ASSERT_EQ(GenerateModel(model, options, other), "");
+    ASSERT_EQ(WriteProjectFile(model, other, "small.kvz"), "");
+    const std::vector<uint8_t> big = EncodeTextureBitmap(1024, 1024, {}, std::vector<uint8_t>(size_t{1} << 20));
+    ASSERT_EQ(WriteFileAtomically(other, "a.bmp", big), "");
+    ASSERT_EQ(WriteFileAtomically(project.folder, "a.bmp", big), "");
+    for (int k = 0; k < 4; ++k) {
+        Texture& texture = state.Textures.emplace_back();
+        texture.FileName = "a.bmp";
+        texture.Picture = ReadTextureBitmap(project.folder + "/a.bmp").bitmap;
+    }
+    const auto before = FileList(project.root);
+    {
+        ScopedAvailableMemory available(24 * kEstimateMiB);
+        PreparedMerge merge;
+        const std::string why =
+            PrepareMerge(other + "/small.kvz", PickCounters::Of(state), project.folder, state.Textures, merge);
+        EXPECT_TRUE(why.starts_with("Cannot open the project file \"" + other + "/small.kvz\": it needs about ") &&
+                    why.ends_with(" MB of memory, and 24 MB are available."))
+            << why;
+        EXPECT_EQ(merge.Bitmaps.Count(), 0u);
+    }
+    EXPECT_EQ(FileList(project.root), before);
+    ScopedAvailableMemory available(192 * kEstimateMiB);
+    PreparedMerge merge;
+    EXPECT_EQ(PrepareMerge(other + "/small.kvz", PickCounters::Of(state), project.folder, state.Textures, merge), "");
+    EXPECT_EQ(merge.BitmapNames, (std::vector<std::string>{"a.bmp", model.Textures[0].FileName}));
+}
+
 }  // namespace
 }  // namespace mirvak
