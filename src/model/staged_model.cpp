@@ -15,8 +15,19 @@ uint64_t StagedModelBytes(const StagedCounts& counts) {
     constexpr uint64_t kMesh = sizeof(Mesh) + sizeof(std::string) + 2 * sizeof(MeshLOD) + 3 * kApart + kLongName;
     constexpr uint64_t kTexture = sizeof(Texture) + kLongName;
     const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
-    return count(counts.Meshes) * kMesh + count(counts.Faces) * sizeof(Face) + count(counts.LongNames) * kLongName +
-           count(counts.Textures) * kTexture + count(counts.PictureBytes) + count(counts.OtherBytes);
+    const uint64_t bytes =
+        count(counts.Meshes) * kMesh + count(counts.Faces) * sizeof(Face) + count(counts.LongNames) * kLongName +
+        count(counts.Textures) * kTexture + count(counts.PictureBytes) +
+        count(counts.ShownTextures) * kShownBytesPerTexture + count(counts.ShownPixels) * kShownBytesPerPixel +
+        count(counts.PreviewPixels) * kPreviewBytesPerPixel + count(counts.OtherBytes);
+    return bytes + bytes / 8;
+}
+
+void CountShownPicture(StagedCounts& counts, int64_t width, int64_t height, bool preview) {
+    const int64_t pixels = std::max<int64_t>(width, 0) * std::max<int64_t>(height, 0);
+    ++counts.ShownTextures;
+    counts.ShownPixels += pixels;
+    if (preview) counts.PreviewPixels = std::max(counts.PreviewPixels, pixels);
 }
 
 namespace {

@@ -37,6 +37,13 @@ struct AppendedRange {
 // The longest text a string holds in itself; a longer name is held apart.
 inline constexpr size_t kNameHeldInString = 15;
 
+// What a string of `length` bytes takes beside itself: nothing when it
+// holds them in itself, otherwise a piece holding them and the end mark,
+// with the allocator's share of it.
+constexpr int64_t HeldApartBytes(size_t length) {
+    return length <= kNameHeldInString ? 0 : static_cast<int64_t>((length + 1 + 15) / 16 * 16 + 16);
+}
+
 // What a reader counts before it stages a model, so that a model larger
 // than the memory the process can get is refused before it is built.
 struct StagedCounts {
@@ -47,14 +54,47 @@ struct StagedCounts {
     int64_t LongNames = 0;
     int64_t Textures = 0;      // records, with their file names
     int64_t PictureBytes = 0;  // the decoded pictures, and bitmap bytes staged with them
+    // What the windows will hold of the new textures once they show them
+    // (CountShownPicture): the records whose pictures the view uploads, the
+    // pixels of those pictures (each record's), and the pixels of the one
+    // the texture window will preview when it is a new one.
+    int64_t ShownTextures = 0;
+    int64_t ShownPixels = 0;
+    int64_t PreviewPixels = 0;
     // What the records hold besides (hardpoints, engine glows) and what the
     // reader holds beside them while it reads.
     int64_t OtherBytes = 0;
 };
 
-// The bytes a model of those counts takes while it is staged: every record
-// at its size in lists reserved to their counts, with what its names and
-// pictures hold apart and the allocator's share of each piece.
+// What the windows hold of a texture once they show it, per pixel of its
+// picture, beside the staged picture itself: the view's own decode of the
+// bitmap (1 byte), its 32-bit picture (4), the 32-bit pixels its two view
+// textures are made from (4, shared while no colour key is on), and the
+// graphics driver's copy of each of the two textures (8: the software
+// rasteriser keeps them in the process, as a hardware driver keeps a copy
+// in system memory beside the card's); one more for what the allocator and
+// the driver keep beside them. Measured on the software rasteriser: 18.1
+// bytes a pixel with the staged picture.
+inline constexpr int64_t kShownBytesPerPixel = 18;
+// Per texture shown besides its pixels: the driver's texture objects and
+// their smallest allocations, the view's records of them (some 23 KB
+// measured).
+inline constexpr int64_t kShownBytesPerTexture = int64_t{32} << 10;
+// The texture window's preview of the texture it shows: its picture and
+// the copy scaled to the preview's size, per pixel.
+inline constexpr int64_t kPreviewBytesPerPixel = 8;
+
+// Counts a picture of width x height pixels that the windows will show as
+// a new texture record; preview: the texture window will preview it.
+void CountShownPicture(StagedCounts& counts, int64_t width, int64_t height, bool preview);
+
+// The bytes a model of those counts takes while it is staged and once the
+// windows show it: every record at its size in lists reserved to their
+// counts, with what its names and pictures hold apart and the allocator's
+// share of each piece, and what the windows hold of its textures; an eighth
+// more for what the allocator keeps of the room the work frees as it goes
+// (a long-running process reaches up to a sixth more than a fresh one for
+// the same work) and the small pieces around it.
 uint64_t StagedModelBytes(const StagedCounts& counts);
 
 // Makes room in the model's lists for the staged records, and for their

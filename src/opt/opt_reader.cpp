@@ -53,6 +53,11 @@ std::string Number(int64_t value) {
     return FormatValue(static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)));
 }
 
+// Per texture of the file, what the import holds beside its record while
+// it stages it: its staged entry (name, bitmap, picture) and its entries in
+// the lists by name of the bitmaps written and known.
+constexpr int64_t kTextureListBytes = 320;
+
 struct Node {
     int64_t At = 0;  // offset of the NodeHeader
     int32_t Type = 0;
@@ -172,6 +177,13 @@ public:
         RunPass("textures", &OptReader::ReadTextures);
         RunPass("meshes", &OptReader::CountFaces);
         counting_ = nullptr;
+        // The passes hold the corner list of the mesh they read, each as
+        // long as the longest they met: the positions through every pass, a
+        // texture-coordinate or normal list through its own, whose room the
+        // allocator keeps for the next. The mesh list grows as the meshes
+        // are met and is moved once more when the read meshes are kept.
+        const auto [positions, texCoords, normals] = longestLists_;
+        counts.OtherBytes += 12 * positions + 8 * texCoords + 12 * normals + 2 * int64_t{sizeof(Mesh)} * counts.Meshes;
         return counts;
     }
 
@@ -248,9 +260,9 @@ private:
             if (mesh_ > 0) where = " at mesh " + Number(mesh_);
             if (mesh_ > 0 && lod_ > 0) where += ", LOD " + Number(lod_);
             NoteStop(what, " stopped" + where + ": " + stop.Reason + ".");
-        } catch (const std::bad_alloc&) {
-            NoteStop(what, " stopped: there is not enough memory.");
         }
+        // A want of memory is no fault of the file: it leaves the read, and
+        // the import refuses the whole file (StageOptImport).
     }
 
     // Passes that stop at the same place for the same reason are reported
@@ -508,10 +520,14 @@ private:
 
         if (counting_) {
             // The picture with its pixels, and the bitmap's rows padded to
-            // 4 bytes behind its header and palette.
+            // 4 bytes behind its header and palette; what the windows hold
+            // of it once shown (the first previewed); the import's lists of
+            // the textures by name beside the records.
             ++counting_->Textures;
             counting_->PictureBytes +=
                 int64_t{sizeof(Bitmap)} + 64 + 2 * int64_t{levelSize} + 3 * int64_t{height} + 1078;
+            CountShownPicture(*counting_, width, height, counting_->ShownTextures == 0);
+            counting_->OtherBytes += kTextureListBytes;
             return;
         }
         OptImportTexture texture;
@@ -572,6 +588,7 @@ private:
         };
         ForEachMesh([&](int32_t, const Node& top) {
             ++counting_->Meshes;
+            CountCornerLists(top);
             ForEachFaceGroup(top, [&](int32_t, const Node& faceGroup) {
                 const int64_t reserved = FaceCountOf(faceGroup);
                 add(reserved);
@@ -586,6 +603,45 @@ private:
                 });
             });
         });
+    }
+
+    // The longest corner lists of a mesh top node's children (XWA) or of its
+    // geometry group of four (XvT), by the entries the file holds of each.
+    // Counting only: a list the passes cannot reach counts nothing and ends
+    // nothing here, and what is looked at spends none of the pass's budget.
+    void CountCornerLists(const Node& top) {
+        int64_t& positions = longestLists_[0];
+        int64_t& texCoords = longestLists_[1];
+        int64_t& normals = longestLists_[2];
+        const int64_t budget = budget_;
+        const auto entries = [&](const Node& list, int64_t bytes) {
+            const int64_t room = std::max<int64_t>(file_.Size() - (list.At + kNodeHeaderSize), 0);
+            return std::clamp<int64_t>(list.DataCount, 0, room / bytes);
+        };
+        const auto take = [&](const Node& list) {
+            if (list.Type == VertexListNode) positions = std::max(positions, entries(list, 12));
+            if (list.Type == TexCoordListNode) texCoords = std::max(texCoords, entries(list, 8));
+            if (list.Type == VertexNormalListNode) normals = std::max(normals, entries(list, 12));
+        };
+        try {
+            ForEachChild(top, [&](const Node& child) {
+                if (child.Type != GroupNode) return take(child);
+                const auto inGroup = [&](int64_t entry, int32_t type) {
+                    try {
+                        ForListInGroup(child, entry, [&](Node list) {
+                            list.Type = type;
+                            take(list);
+                        });
+                    } catch (const PassStop&) {
+                    }
+                };
+                inGroup(kNodeHeaderSize, VertexListNode);
+                inGroup(kNodeHeaderSize + 4, TexCoordListNode);
+                inGroup(kNodeHeaderSize + 8, VertexNormalListNode);
+            });
+        } catch (const PassStop&) {
+        }
+        budget_ = budget;
     }
 
     void ReadVertexList(const Node& node) {
@@ -947,6 +1003,7 @@ private:
     const int32_t firstMesh_;
     StagedOptImport out_;
     StagedCounts* counting_ = nullptr;  // counting only (Count)
+    std::array<int64_t, 3> longestLists_{};  // counting: positions, texture coordinates, normals
     struct ProblemNote {
         std::vector<const char*> Passes;  // empty: a sentence of its own
         std::string Text;
@@ -1089,8 +1146,9 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
     }
     try {
         const std::string prefix = ImportPrefix(fileTitle);
-        const std::string shortfall =
-            MemoryShortfall(StagedModelBytes(CountOptFile(bytes.data(), bytes.size(), prefix)));
+        StagedCounts counts = CountOptFile(bytes.data(), bytes.size(), prefix);
+        if (!state.Textures.empty()) counts.PreviewPixels = 0;  // the model's texture 0 stays in the preview
+        const std::string shortfall = MemoryShortfall(StagedModelBytes(counts));
         if (!shortfall.empty()) return MemoryRefusal(shortfall);
         // Numbered from the reset values: the append numbers them on from
         // the model's counters.
@@ -1124,20 +1182,23 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
             return result;
         }
 
-        // Room first, in the staged model and in the model's lists, so that
-        // once the bitmaps are written nothing can fail.
+        // The records and room for them in the model's lists first, so that
+        // once a bitmap is in place nothing takes memory but the message of
+        // a bitmap that could not be put in place.
         StagedModel& model = result.Model;
-        model.Textures.reserve(staged.Textures.size());
         model.Meshes = std::move(staged.Meshes);
         model.MeshNames = std::move(staged.MeshNames);
         model.Counters = staged.Counters;
         model.MeshNames.resize(model.Meshes.size());
+        model.Textures.reserve(staged.Textures.size());
+        for (const OptImportTexture& node : staged.Textures) {
+            Texture& texture = model.Textures.emplace_back();
+            texture.FileName = node.FileName;
+            texture.Picture = staged.Textures[lastOfName[nameIndex.at(node.FileName)]].Picture;
+        }
         ReserveForStagedModel(state, model);
-        state.Textures.reserve(state.Textures.size() + staged.Textures.size());
-
         std::unordered_set<std::string> known;  // the records' names once the bitmaps are written
         for (const Texture& texture : state.Textures) known.insert(texture.FileName);
-        for (const OptImportTexture& texture : staged.Textures) known.insert(texture.FileName);
 
         StagedFiles files(state.ProjectFolder);
         std::string stageError;
@@ -1147,33 +1208,30 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
         }
         FilesWritten written = files.Commit();
         if (written.Error.empty()) written.Error = stageError;
-        const auto isWritten = [&](const OptImportTexture& texture) {
-            return nameIndex.at(texture.FileName) < written.Count;
-        };
         if (written.Count < lastOfName.size()) {
-            const auto left = std::count_if(staged.Textures.begin(), staged.Textures.end(),
-                                            [&](const OptImportTexture& t) { return !isWritten(t); });
-            for (const OptImportTexture& texture : staged.Textures)
-                if (!isWritten(texture)) known.erase(texture.FileName);
-            // Faces of the textures left out show none, unless a record the
-            // model had already names the same file.
-            for (const Texture& texture : state.Textures) known.insert(texture.FileName);
-            const int64_t faces = BlankTexturesMissingFrom(model.Meshes, known).Faces;
-            std::string text = "The bitmap " + QuotedPath(staged.Textures[lastOfName[written.Count]].FileName) +
-                               " could not be written (" + written.Error + "); " +
-                               (left == 1 ? std::string("its texture was")
-                                          : "it and the " + Number(left - 1) + " textures after it were") +
-                               " left out";
-            if (faces > 0) text += ", and " + FacesLostTheirTexture(faces);
-            result.Problems.push_back(text + ".");
-        }
-
-        for (const OptImportTexture& node : staged.Textures) {
-            if (!isWritten(node)) continue;
-            Texture texture;
-            texture.FileName = node.FileName;
-            texture.Picture = staged.Textures[lastOfName[nameIndex.at(node.FileName)]].Picture;
-            model.Textures.push_back(std::move(texture));
+            // The textures from the first bitmap not written on get no record.
+            const auto isWritten = [&](const Texture& texture) {
+                return nameIndex.find(texture.FileName)->second < written.Count;
+            };
+            const auto left = std::count_if(model.Textures.begin(), model.Textures.end(),
+                                            [&](const Texture& t) { return !isWritten(t); });
+            std::erase_if(model.Textures, [&](const Texture& t) { return !isWritten(t); });
+            try {
+                // Faces of the textures left out show none, unless a record
+                // the model had already names the same file.
+                for (const Texture& texture : model.Textures) known.insert(texture.FileName);
+                const int64_t faces = BlankTexturesMissingFrom(model.Meshes, known).Faces;
+                std::string text = "The bitmap " + QuotedPath(staged.Textures[lastOfName[written.Count]].FileName) +
+                                   " could not be written (" + written.Error + "); " +
+                                   (left == 1 ? std::string("its texture was")
+                                              : "it and the " + Number(left - 1) + " textures after it were") +
+                                   " left out";
+                if (faces > 0) text += ", and " + FacesLostTheirTexture(faces);
+                result.Problems.push_back(text + ".");
+            } catch (const std::bad_alloc&) {
+                // The bitmaps written are in place: the import goes on with
+                // them, without the message.
+            }
         }
         result.Imported = true;
     } catch (const std::bad_alloc&) {

@@ -89,14 +89,17 @@ struct StagedOptImport {
 
 // Reads an OPT file held in memory. firstMesh is the model's mesh count (the
 // first new mesh is named "MESH " & firstMesh + 1); start the pick counters
-// the new records are numbered on from. Never fails as a whole: what could
-// not be read is in Problems.
+// the new records are numbered on from. Never fails as a whole for what the
+// file holds: what could not be read is in Problems. A want of memory
+// leaves it (std::bad_alloc).
 StagedOptImport ReadOptFile(const uint8_t* data, size_t size, const std::string& importPrefix, int32_t firstMesh,
                             PickCounters start);
 
 // What ReadOptFile will stage from the file, counted without making a
 // record (StagedModelBytes gives the memory it takes): its meshes, the faces
-// of their LODs as the file announces them, the textures with their pixels.
+// of their LODs as the file announces them, the textures with their pixels
+// and what the windows hold of them once shown (the first previewed), the
+// longest corner lists the read holds while it reads.
 StagedCounts CountOptFile(const uint8_t* data, size_t size, const std::string& importPrefix);
 
 struct OptImportResult {

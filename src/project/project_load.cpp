@@ -1,5 +1,6 @@
 #include "project/project_load.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -42,25 +44,33 @@ constexpr const char* kCannotConvert = "Cannot convert the older project file";
 
 // What decoding the textures' bitmaps takes, told by their headers alone
 // (ReadBitmapSize, the first 26 bytes of each file, each file once): every
-// picture, and the bytes the largest one's decode reads. A file whose
+// picture and the bytes the largest one's decode reads; and what the windows
+// hold of each record's picture once they show it, texture 0's previewed
+// unless the model shows one of its own (modelShowsTexture). A file whose
 // header cannot be read counts nothing; its decode says why.
-int64_t PictureBytesOf(const std::vector<Texture>& textures, const BitmapLocator& locate) {
-    std::unordered_set<std::string> seen;
-    int64_t pictures = 0, largestRead = 0;
-    for (const Texture& texture : textures) {
-        if (!seen.insert(texture.FileName).second) continue;
-        const auto size = ReadBitmapSize(locate(texture.FileName));
-        if (!size) continue;
-        const int64_t width = size->first, height = size->second;
-        pictures += int64_t{sizeof(Bitmap)} + 64 + width * height;
-        largestRead = std::max(largestRead, kBitmapPixelOffset + ((width + 3) & ~int64_t{3}) * height);
+StagedCounts PictureCountsOf(const std::vector<Texture>& textures, const BitmapLocator& locate,
+                             bool modelShowsTexture) {
+    std::unordered_map<std::string, std::optional<std::pair<int32_t, int32_t>>> sizes;
+    StagedCounts counts;
+    int64_t largestRead = 0;
+    for (size_t t = 0; t < textures.size(); ++t) {
+        const auto [at, fresh] = sizes.try_emplace(textures[t].FileName);
+        if (fresh) {
+            at->second = ReadBitmapSize(locate(textures[t].FileName));
+            if (!at->second) continue;
+            const int64_t width = at->second->first, height = at->second->second;
+            counts.PictureBytes += int64_t{sizeof(Bitmap)} + 64 + width * height;
+            largestRead = std::max(largestRead, kBitmapPixelOffset + ((width + 3) & ~int64_t{3}) * height);
+        }
+        if (at->second) CountShownPicture(counts, at->second->first, at->second->second, t == 0 && !modelShowsTexture);
     }
-    return pictures + largestRead;
+    counts.PictureBytes += largestRead;
+    return counts;
 }
 
 // StageProjectFile, leaving a failure to allocate to its caller.
 std::string StageProjectFileOrThrow(const std::string& path, PickCounters start, const BitmapLocator& locate,
-                                    StagedProject& staged) {
+                                    bool modelShowsTexture, StagedProject& staged) {
     ConvertedProject converted;
     {
         std::string why = MemoryShortfallToRead(path);
@@ -88,7 +98,7 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
             return DescribeProjectError(kCannotOpen, path, error);
         }
         // The records with the pictures they will show, before any is decoded.
-        need += StagedModelBytes({.PictureBytes = PictureBytesOf(staged.Content.Textures, locate)});
+        need += StagedModelBytes(PictureCountsOf(staged.Content.Textures, locate, modelShowsTexture));
         why = MemoryShortfall(need, room, false);
         if (!why.empty()) return DescribeProjectError(kCannotOpen, path, {0, why});
     }
@@ -119,16 +129,36 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
 }  // namespace
 
 std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
-                             StagedProject& staged) {
+                             StagedProject& staged, bool modelShowsTexture) {
     staged = StagedProject{};
     try {
-        std::string why = StageProjectFileOrThrow(path, start, locate, staged);
+        std::string why = StageProjectFileOrThrow(path, start, locate, modelShowsTexture, staged);
         if (!why.empty()) staged = StagedProject{};
         return why;
     } catch (const std::bad_alloc&) {
         staged = StagedProject{};
         return DescribeProjectError(kCannotOpen, path, {0, "there is not enough memory to read it"});
     }
+}
+
+std::string StageProjectToOpen(const std::string& path, StagedProject& staged, std::string& lostTextures) {
+    lostTextures.clear();
+    std::string why = StageProjectFile(path, PickCounters{}, BitmapsIn(FolderOf(path)), staged);
+    if (why.empty()) {
+        try {
+            lostTextures = BlankUnknownTextures(staged.Content);
+        } catch (const std::bad_alloc&) {
+            staged = StagedProject{};
+            lostTextures.clear();
+            return DescribeProjectError(kCannotOpen, path, {0, "there is not enough memory to read it"});
+        }
+        why = WriteConvertedFile(path, staged);
+    }
+    if (!why.empty()) {
+        staged = StagedProject{};
+        lostTextures.clear();
+    }
+    return why;
 }
 
 StagedModel StagedModelOf(ProjectContent&& content) {
@@ -195,15 +225,55 @@ bool IsBitmapFileName(const std::string& name) {
     return ext == ".bmp";
 }
 
-std::vector<std::string> ListBitmapFiles(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        std::string name = it->path().filename().string();
-        if (IsBitmapFileName(name)) names.push_back(std::move(name));
+namespace {
+
+// An entry of a folder: its name, what it is with links followed, and
+// whether it is a link itself.
+struct FolderEntry {
+    std::string Name;
+    bool PlainFile = false;
+    bool Folder = false;
+    bool Link = false;
+};
+
+// The entries of a folder (not "." and ".."), read through the system's
+// own calls: the standard library's walk of a folder ends the program when
+// an allocation inside it fails. An entry that cannot be looked at is
+// neither a plain file nor a folder. An empty string, or why the folder
+// cannot be listed.
+std::string ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
+    entries.clear();
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return std::strerror(errno);
+    struct Closer {
+        DIR* dir;
+        ~Closer() { ::closedir(dir); }
+    } closer{dir};
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) return errno == 0 ? std::string() : std::strerror(errno);
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        FolderEntry& e = entries.emplace_back();
+        e.Name = name;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0) {
+            e.PlainFile = S_ISREG(st.st_mode);
+            e.Folder = S_ISDIR(st.st_mode);
+        }
+        e.Link = ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
     }
+}
+
+}  // namespace
+
+std::vector<std::string> ListBitmapFiles(const std::string& folder) {
+    std::vector<FolderEntry> entries;
+    ListFolder(folder, entries);
+    std::vector<std::string> names;
+    for (FolderEntry& entry : entries)
+        if (entry.PlainFile && IsBitmapFileName(entry.Name)) names.push_back(std::move(entry.Name));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -271,6 +341,27 @@ std::string BitmapClash(const std::string& path, const std::vector<std::string>&
            " in one of the two projects (the bitmap files and the textures naming them), and merge again.";
 }
 
+// Once the merged pictures and the copies are staged, what the windows
+// still take to show them: the merged records, and the model's records
+// whose bitmap a copy replaces, which are shown anew from it. Empty, or the
+// refusal.
+std::string ShownAnew(const std::string& path, const std::vector<Texture>& modelTextures,
+                      const PreparedMerge& merge) {
+    StagedCounts shown;
+    for (const Texture& texture : merge.Project.Content.Textures)
+        if (texture.Picture)
+            CountShownPicture(shown, texture.Picture->Width, texture.Picture->Height,
+                              modelTextures.empty() && shown.ShownTextures == 0);
+    for (const Texture& texture : modelTextures) {
+        const auto found = std::lower_bound(merge.BitmapNames.begin(), merge.BitmapNames.end(), texture.FileName);
+        if (found == merge.BitmapNames.end() || *found != texture.FileName) continue;
+        const auto& picture = merge.Pictures[static_cast<size_t>(found - merge.BitmapNames.begin())];
+        if (picture) CountShownPicture(shown, picture->Width, picture->Height, false);
+    }
+    const std::string why = MemoryShortfall(StagedModelBytes(shown));
+    return why.empty() ? why : DescribeProjectError(kCannotOpen, path, {0, why});
+}
+
 std::string CannotCopy(const std::string& otherFolder, const std::string& why) {
     return "Cannot copy the bitmaps of " + QuotedPath(otherFolder) + " into the project folder: " + why + ".";
 }
@@ -283,7 +374,8 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
     const std::string otherFolder = FolderOf(path);
     merge.Path = path;
     merge.OtherFolder = otherFolder;
-    std::string why = StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project);
+    std::string why =
+        StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project, !modelTextures.empty());
     if (why.empty()) {
         try {
             merge.Bitmaps = StagedFiles(projectFolder);
@@ -294,6 +386,8 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
                 why = CannotCopy(otherFolder, why);
             else if (!clashes.empty())
                 why = BitmapClash(path, clashes);
+            else
+                why = ShownAnew(path, modelTextures, merge);
         } catch (const std::bad_alloc&) {
             why = CannotCopy(otherFolder, "there is not enough memory");
         }
@@ -380,11 +474,7 @@ std::string CheckProjectNameFits(const std::string& name, const std::string& sta
     // Paths: the limit counts the end mark, so a path holds one byte less.
     const int64_t pathMax = FileSystemLimit(start, _PC_PATH_MAX, PATH_MAX);
     if (pathMax <= 0) return {};
-    std::string root = start;
-    if (char* real = ::realpath(start.c_str(), nullptr)) {
-        root = real;
-        std::free(real);
-    }
+    const std::string root = RealPath(start).value_or(start);
     const std::string path = InFolder(InFolder(root, name), longest);
     const int64_t longestPath = pathMax - 1;
     if (static_cast<int64_t>(path.size()) <= longestPath) return {};
@@ -414,16 +504,13 @@ std::string CreateProjectFolder(const std::string& folder) {
 
 std::string EmptyProjectFolder(const std::string& folder) {
     if (std::string why = WriteFileAtomically(folder, "temp.txt", std::string_view()); !why.empty()) return why;
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_directory(typeError) || it->is_symlink(typeError)) files.push_back(it->path());
-    }
-    if (ec) return "Cannot list the folder " + QuotedPath(folder) + ": " + ec.message();
-    for (const fs::path& file : files) {
-        if (::unlink(file.c_str()) != 0)
-            return "Cannot delete " + QuotedPath(file.string()) + ": " + std::strerror(errno);
+    std::vector<FolderEntry> entries;
+    if (std::string why = ListFolder(folder, entries); !why.empty())
+        return "Cannot list the folder " + QuotedPath(folder) + ": " + why;
+    for (const FolderEntry& entry : entries) {
+        if (entry.Folder && !entry.Link) continue;
+        const std::string file = InFolder(folder, entry.Name);
+        if (::unlink(file.c_str()) != 0) return "Cannot delete " + QuotedPath(file) + ": " + std::strerror(errno);
     }
     return {};
 }

@@ -9,15 +9,53 @@
 
 namespace mirvak {
 
-std::string StageDefaultTexture(const State& state, std::vector<ImportTexture>& textures) {
-    for (const Texture& texture : state.Textures)
-        if (texture.FileName == kDefaultTextureName) return {};
+namespace {
 
+// The default.bmp an import takes: none when the model has a record of
+// that name, else the project folder's when there is one, else the start
+// folder's. Error: the project folder's could not be looked for.
+struct DefaultSource {
+    bool Wanted = false;
+    bool InProjectFolder = false;
+    std::string Path;
+    std::string Error;
+};
+
+DefaultSource DefaultSourceOf(const State& state) {
+    DefaultSource source;
+    for (const Texture& texture : state.Textures)
+        if (texture.FileName == kDefaultTextureName) return source;
+    source.Wanted = true;
     const std::string inProject = InFolder(state.ProjectFolder, kDefaultTextureName);
     std::error_code ec;
-    const bool projectHasOne = std::filesystem::exists(inProject, ec);
-    if (ec) return "Cannot examine \"" + inProject + "\": " + ec.message() + ".";
-    const std::string path = projectHasOne ? inProject : InFolder(state.StartFolder, kDefaultTextureName);
+    source.InProjectFolder = std::filesystem::exists(inProject, ec);
+    if (ec) source.Error = "Cannot examine \"" + inProject + "\": " + ec.message() + ".";
+    source.Path = source.InProjectFolder ? inProject : InFolder(state.StartFolder, kDefaultTextureName);
+    return source;
+}
+
+}  // namespace
+
+StagedCounts DefaultTextureCounts(const State& state) {
+    StagedCounts counts;
+    const DefaultSource source = DefaultSourceOf(state);
+    if (!source.Wanted || !source.Error.empty()) return counts;
+    const auto size = ReadBitmapSize(source.Path);
+    if (!size) return counts;
+    const int64_t width = size->first, height = size->second;
+    counts.Textures = 1;
+    // The file's bytes as far as its header declares, and its picture.
+    counts.PictureBytes = kBitmapPixelOffset + ((width + 3) & ~int64_t{3}) * height + int64_t{sizeof(Bitmap)} + 64 +
+                          width * height;
+    CountShownPicture(counts, width, height, state.Textures.empty());
+    return counts;
+}
+
+std::string StageDefaultTexture(const State& state, std::vector<ImportTexture>& textures) {
+    const DefaultSource source = DefaultSourceOf(state);
+    if (!source.Wanted) return {};
+    if (!source.Error.empty()) return source.Error;
+    const std::string& path = source.Path;
 
     std::string why;
     auto bytes = ReadBitmapFileBytes(path, &why);
@@ -29,7 +67,7 @@ std::string StageDefaultTexture(const State& state, std::vector<ImportTexture>& 
     texture.FileName = std::string(kDefaultTextureName);
     texture.BitmapBytes = std::move(*bytes);
     texture.Picture = std::move(decoded.bitmap);
-    texture.InProjectFolder = projectHasOne;
+    texture.InProjectFolder = source.InProjectFolder;
     textures.push_back(std::move(texture));
     return {};
 }

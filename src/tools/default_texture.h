@@ -19,6 +19,13 @@ namespace mirvak {
 // be read or decoded (textures then unchanged).
 std::string StageDefaultTexture(const State& state, std::vector<ImportTexture>& textures);
 
+// What staging default.bmp takes, told by the header of the file
+// StageDefaultTexture would read (its first 26 bytes): its record, its
+// bytes and picture, and what the windows hold of it once they show it
+// (previewed when the model has no texture). Nothing when the model has the
+// record already or the header cannot be read (the stage then says why).
+StagedCounts DefaultTextureCounts(const State& state);
+
 // Writes each staged bitmap that is not in the project folder yet, through a
 // temporary file, so a failed write leaves the folder as it was. Returns an
 // empty string or the message naming the file; stops at the first failure.

@@ -108,7 +108,14 @@ constexpr const char* kCountStopped = "beyond the room";
 class DxfReader {
 public:
     DxfReader(std::string_view text, StagedMeshImport& out, const MeshFileCounts* counts)
-        : groups_(text), out_(out), counts_(counts) {}
+        : groups_(text), out_(out), counts_(counts) {
+        // The tables and the list of types as large as counted, so that
+        // none grows (holding its old room while it moves) as it fills.
+        if (!counts) return;
+        meshOfLayer_.reserve(counts->FacesPerMesh.size());
+        passedOver_.reserve(static_cast<size_t>(counts->PassedOverKinds));
+        out_.PassedOver.reserve(static_cast<size_t>(counts->PassedOverKinds));
+    }
     DxfReader(std::string_view text, StagedMeshImport& unused, MeshFileCounts& counting, const MeshCountRoom& room)
         : groups_(text), out_(unused), counting_(&counting), room_(&room) {}
 
@@ -157,7 +164,7 @@ private:
         if (counting_) {
             if (added) {
                 ++counting_->PassedOverKinds;
-                counting_->NameBytes += static_cast<int64_t>(kind.size());
+                counting_->NameBytes += HeldApartBytes(kind.size());
                 if (room_->Exceeded(*counting_)) RefuseMeshFile(group.ValueLine, kCountStopped);
             }
         } else {
@@ -232,7 +239,7 @@ private:
             if (counting_) {
                 mesh = static_cast<int32_t>(counting_->FacesPerMesh.size());
                 counting_->FacesPerMesh.push_back(0);
-                counting_->NameBytes += static_cast<int64_t>(name.size());
+                counting_->NameBytes += HeldApartBytes(name.size());
                 if (room_->Exceeded(*counting_)) RefuseMeshFile(line, kCountStopped);
             } else {
                 if (!AddImportMesh(out_, name, mesh, counts_)) RefuseMeshFile(line, std::string(kPickNamesRunOut));

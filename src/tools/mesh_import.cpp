@@ -37,21 +37,25 @@ constexpr int64_t kVertexNormalsPerFace = 12 + 4 * 16 + 4 * 12;
 // point in the plane, its edges and a tree of them: at most 512 bytes a
 // corner with the room they grow into.
 constexpr int64_t kSplitBytesPerCorner = 512;
-// A DXF's layer of each mesh, found by its name.
+// A DXF's layer of each mesh, found by its name (a node and its bucket in
+// a table reserved to the count).
 constexpr int64_t kLayerBytes = 96;
-// A DXF's type passed over: found by its name, its name and count listed
-// (a list that grows, holding its old room while it moves), and its part of
-// the message.
-constexpr int64_t kPassedOverBytes = 96 + 3 * 40 + 32;
-// A DXF's names of layers and types are held twice while it reads, and a
-// type's once more in the message, which grows into twice its room.
+// A DXF's type passed over: found by its name (a node of 64 bytes and its
+// bucket, in a table reserved to the count, beside the room of the count's
+// own table, which the allocator keeps), its name and count listed (40
+// bytes, the list reserved to the count); its part of the message comes
+// once the tables are gone.
+constexpr int64_t kPassedOverBytes = 64 + 8 + 16 + 40;
+// A DXF's long names of layers and types are held twice while it reads,
+// and a type's once more in the message, which grows into twice its room
+// (the message of short names comes once the read's tables are gone, and
+// takes less than they took).
 constexpr int64_t kNameCopies = 4;
 
-uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces) {
-    StagedCounts staged;
+uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces, const StagedCounts& texture) {
+    StagedCounts staged = texture;
     staged.Meshes = static_cast<int64_t>(counts.FacesPerMesh.size());
     staged.Faces = counts.Faces;
-    staged.Textures = 1;  // default.bmp
     staged.OtherBytes = 12 * counts.Vertices + 8 * counts.TexCoords + 12 * counts.Normals +
                         kLayerBytes * staged.Meshes + kPassedOverBytes * counts.PassedOverKinds +
                         kNameCopies * counts.NameBytes;
@@ -61,7 +65,7 @@ uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces) {
 }
 
 bool MeshCountRoom::Exceeded(MeshFileCounts& counts) const {
-    counts.TooLarge = Room && MeshImportBytes(counts, ModelFaces) > *Room;
+    counts.TooLarge = Room && MeshImportBytes(counts, ModelFaces, Texture) > *Room;
     return counts.TooLarge;
 }
 
@@ -96,16 +100,28 @@ bool NextImportVertexName(StagedMeshImport& staged, int32_t* name) { return Next
 
 StagedModel ToStagedModel(StagedMeshImport&& staged) {
     StagedModel model;
+    model.Textures.reserve(staged.Textures.size());
+    for (const ImportTexture& bitmap : staged.Textures) {
+        Texture& texture = model.Textures.emplace_back();
+        texture.FileName = bitmap.FileName;
+        texture.Picture = bitmap.Picture;
+    }
     model.Meshes = std::move(staged.Meshes);
     model.MeshNames = std::move(staged.MeshNames);
+    model.MeshNames.resize(model.Meshes.size());
     model.Counters = staged.Counters;
-    for (ImportTexture& bitmap : staged.Textures) {
-        Texture& texture = model.Textures.emplace_back();
-        texture.FileName = std::move(bitmap.FileName);
-        texture.Picture = std::move(bitmap.Picture);
-    }
-    staged = StagedMeshImport{};
+    staged.Meshes.clear();
+    staged.MeshNames.clear();
     return model;
+}
+
+std::string PlaceStagedMeshImport(State& state, StagedMeshImport&& staged, StagedModel& model) {
+    model = ToStagedModel(std::move(staged));
+    ReserveForStagedModel(state, model);
+    std::string why = PlaceImportTextures(state, staged.Textures);
+    if (!why.empty()) model = StagedModel{};
+    staged = StagedMeshImport{};
+    return why;
 }
 
 std::string MeshImportRefusal(const std::string& fileTitle, const MeshFileError& error) {
@@ -124,11 +140,13 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
         const auto bytes = ReadFileBytes(path, &why);
         if (!bytes) return MeshImportRefusal(fileTitle, {0, why});
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-        MeshCountRoom room{AvailableMemory()};
+        MeshCountRoom room;
+        room.Room = AvailableMemory();
         for (const Mesh& mesh : state.Meshes)
             if (!mesh.LODs.empty()) room.ModelFaces += mesh.LODs[0].FaceCount();
+        room.Texture = DefaultTextureCounts(state);
         const MeshFileCounts counts = kind == MeshFileKind::Obj ? CountObjFile(text, room) : CountDxfFile(text, room);
-        why = MemoryShortfall(MeshImportBytes(counts, room.ModelFaces), room.Room, counts.TooLarge);
+        why = MemoryShortfall(MeshImportBytes(counts, room.ModelFaces, room.Texture), room.Room, counts.TooLarge);
         if (!why.empty()) return MeshImportRefusal(fileTitle, {0, why});
         // Numbered from the reset values: the append numbers them on from
         // the model's counters.

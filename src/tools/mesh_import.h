@@ -77,8 +77,9 @@ struct MeshFileCounts {
     int64_t Normals = 0;
     int64_t LargestPolygon = 0;  // corners of the largest face statement
     // DXF: the entity types passed over, each once, which the read keeps
-    // with their counts for its message; and the bytes of their names and
-    // of the layer names, which it keeps beside the meshes.
+    // with their counts for its message; and what their names and the
+    // layer names too long for a string to hold in itself take apart
+    // (HeldApartBytes), which it keeps beside the meshes.
     int64_t PassedOverKinds = 0;
     int64_t NameBytes = 0;
     // The count stopped part of the way (MeshCountRoom): what it counted
@@ -87,11 +88,12 @@ struct MeshFileCounts {
 };
 
 // The bytes importing a file of these counts takes: its staged meshes and
-// faces with default.bmp, the reader's lists, names and passed-over types
-// and the split of its largest polygon beside them, and the work of the
-// calculators the import ends with over LOD 0 of the model's faces
+// faces with the texture it brings (default.bmp, DefaultTextureCounts:
+// none when the model has it), the reader's lists, names and passed-over
+// types and the split of its largest polygon beside them, and the work of
+// the calculators the import ends with over LOD 0 of the model's faces
 // (modelFaces) and the new ones.
-uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces);
+uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces, const StagedCounts& texture = {});
 
 // The memory a count may find its file needs. A count keeps an entry for
 // each mesh the file makes (a line each can make one) and each type a DXF
@@ -103,6 +105,7 @@ uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces);
 struct MeshCountRoom {
     std::optional<uint64_t> Room;
     int64_t ModelFaces = 0;
+    StagedCounts Texture;  // the texture the import brings
 
     // After a count added a mesh or a type: whether the counts now need more than the
     // room, marking them TooLarge.
@@ -170,8 +173,18 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
 // What the import tail appends, once the staged bitmaps are in the project
 // folder (PlaceImportTextures): the meshes with their names, the raised pick
 // counters, and per staged bitmap a texture record of its file name with its
-// picture and no colour entries. staged is left empty.
+// picture and no colour entries. staged keeps its bitmaps and loses its
+// meshes and names; a want of memory leaves it as it was.
 StagedModel ToStagedModel(StagedMeshImport&& staged);
+
+// A staged mesh file made ready for the import tail: the model it appends
+// (ToStagedModel) with room for it made in the model's lists, and only then
+// the staged bitmaps put into the project folder (PlaceImportTextures), so
+// that once a file is in place nothing can fail. Returns an empty string,
+// or the message of the bitmap that could not be put in place (model then
+// empty); a want of memory (std::bad_alloc) leaves the folder as it was.
+// staged is left empty.
+std::string PlaceStagedMeshImport(State& state, StagedMeshImport&& staged, StagedModel& model);
 
 // "Nothing was imported from "title". Line n: reason." and the variant for
 // a reason without a line, its first letter a capital: every refusal of

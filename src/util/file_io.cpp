@@ -31,16 +31,12 @@ std::string SystemReason(const std::string& what, const std::string& path) {
     return what + " " + QuotedPath(path) + ": " + std::strerror(errno);
 }
 
-// A path realpath gave, freed however the caller ends (a want of memory
-// while it is copied included).
-using RealPath = std::unique_ptr<char, decltype([](char* p) { std::free(p); })>;
-
 // The real path of a folder (every symbolic link of it resolved), or the
 // reason it has none, for the file path of a write into it.
 std::string RealFolder(const std::string& folder, const std::string& path, std::string& root) {
-    const RealPath real(::realpath(folder.empty() ? "." : folder.c_str(), nullptr));
+    std::optional<std::string> real = RealPath(folder.empty() ? "." : folder);
     if (!real) return SystemReason("Cannot create a file beside", path);
-    root = real.get();
+    root = std::move(*real);
     return {};
 }
 
@@ -97,9 +93,9 @@ std::string FindTarget(const std::string& root, const std::string& folder, const
         }
         if (!S_ISLNK(st.st_mode)) {
             if (linked) {
-                const RealPath real(::realpath(at.c_str(), nullptr));
+                std::optional<std::string> real = RealPath(at);
                 if (!real) return SystemReason("Cannot follow the link", path);
-                at = real.get();
+                at = std::move(*real);
                 if (!InsideFolder(root, at)) return LinkRefusal(path, at, "outside the folder " + QuotedPath(folder));
             }
             if (S_ISDIR(st.st_mode)) return "Cannot replace " + QuotedPath(path) + ": a folder has its name";
@@ -414,12 +410,12 @@ std::string StagedFiles::Add(const std::string& name, const std::vector<uint8_t>
 }
 
 FilesWritten StagedFiles::Commit() {
-    FilesWritten result;
-    // The folders to flush, found before the first rename: once a file is in
-    // place, nothing may take memory (a want of it would leave through here
-    // as if nothing had been written).
+    // The folders to flush, known before anything is flushed or moved: once
+    // the first file is in place nothing may take memory, or a want of it
+    // would leave part of the batch in place.
     std::set<std::string> folders;
     for (const Staged& file : staged_) folders.insert(FolderOf(file.Target));
+    FilesWritten result;
     size_t ready = 0;
     for (; ready < staged_.size(); ++ready) {
         Staged& file = staged_[ready];
@@ -508,6 +504,12 @@ size_t RemoveLeftoverTemporaries(const std::string& folder) noexcept {
     }
     ::closedir(listing);
     return removed;
+}
+
+std::optional<std::string> RealPath(const std::string& path) {
+    const std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr), &std::free);
+    if (!real) return std::nullopt;
+    return std::string(real.get());
 }
 
 bool IsPlainFileName(std::string_view name) {

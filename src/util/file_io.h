@@ -135,6 +135,8 @@ public:
     // Puts the staged files in place, in order. Stops at the first that
     // cannot be flushed or renamed: the files before it are in place, it and
     // the files after it are left as they were. The batch is empty afterwards.
+    // Its memory is taken before the first file is flushed: a want of it
+    // (std::bad_alloc) leaves every target as it was and the batch staged.
     FilesWritten Commit();
 
     // Removes every temporary file; no target changes.
@@ -167,5 +169,10 @@ size_t RemoveLeftoverTemporaries(const std::string& folder) noexcept;
 // A name from a project or model file that may name a file in the project
 // folder: not empty, not "." or "..", no "/" or "\\", no control bytes.
 bool IsPlainFileName(std::string_view name);
+
+// The real path of what path names, every symbolic link of it resolved;
+// nullopt when it has none (errno says why). A want of memory leaves
+// through std::bad_alloc with nothing held.
+std::optional<std::string> RealPath(const std::string& path);
 
 }  // namespace mirvak

@@ -111,8 +111,9 @@ TEST(DxfReader, FacesAndLayersOfSmallFiles) {
 
 // What the count before the read gives: the 3DFACE entities of each layer
 // in order of first appearance, their coordinates unread, the types passed
-// over, each once, and the bytes of the layers' and types' names; a file
-// the read refuses is counted as far as its groups go.
+// over, each once, and what the layers' and types' names too long for a
+// string to hold in itself take apart (48 bytes for the two of 22 here);
+// a file the read refuses is counted as far as its groups go.
 TEST(DxfReader, CountedBeforeTheRead) {
     const struct {
         const char* what;
@@ -120,24 +121,25 @@ TEST(DxfReader, CountedBeforeTheRead) {
         std::vector<int64_t> faces;
         int64_t passedOverKinds, nameBytes;
     } cases[] = {
-        {"layers", Entities(R12Face("A", 1, 3) + R12Face("BB", 5, 4) + R12Face("A", 11, 4)), {2, 1}, 0, 3},
+        {"layers", Entities(R12Face("A", 1, 3) + R12Face("BB", 5, 4) + R12Face("A", 11, 4)), {2, 1}, 0, 0},
         {"faces of blocks are not counted",
          "  0\nSECTION\n  2\nBLOCKS\n" + R12Face("X", 1, 3) + "  0\nENDSEC\n" + Entities(R12Face("A", 1, 3)),
          {1},
          0,
-         1},
-        {"coordinates not read", Entities("  0\n3DFACE\n  8\nL\n 10\nnot a number\n"), {1}, 0, 1},
+         0},
+        {"coordinates not read", Entities("  0\n3DFACE\n  8\nL\n 10\nnot a number\n"), {1}, 0, 0},
         {"types passed over",
-         Entities("  0\nLINE\n  0\nCIRCLE\n  8\nA\n  0\nLINE\n" + R12Face("layer 1", 1, 3) + "  0\n 3DSOLID \n"),
+         Entities("  0\nLINE\n  0\nCIRCLE\n  8\nA\n  0\nLINE\n" + R12Face("a layer of a long name", 1, 3) +
+                  "  0\n A_SOLID_OF_A_LONG_NAME \n"),
          {1},
          3,
-         4 + 6 + 7 + 7},
+         48 + 48},
         {"no ENTITIES section", "  0\nEOF\n", {}, 0, 0},
         {"a code that is no number ends the count",
          Entities(R12Face("A", 1, 3) + "  0\nLINE\nx\ny\n" + R12Face("B", 1, 3)),
          {1},
          1,
-         1 + 4},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -314,9 +314,11 @@ TEST(MeshImportStaging, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
         ASSERT_EQ(WriteFileAtomically(project.root, "m.x", text), "");
         const auto filesBefore = FileList(project.root);
         const MeshFileCounts counts = kind == MeshFileKind::Obj ? CountObjFile(text) : CountDxfFile(text);
-        const uint64_t need = MeshImportBytes(counts, 1000);
+        const StagedCounts texture = DefaultTextureCounts(project.state);
+        EXPECT_EQ(texture.Textures, 1);
+        const uint64_t need = MeshImportBytes(counts, 1000, texture);
         EXPECT_GT(need, 20000 * sizeof(Face));
-        EXPECT_GT(MeshImportBytes(counts, 100000), need);  // the model's own faces count too
+        EXPECT_GT(MeshImportBytes(counts, 100000, texture), need);  // the model's own faces count too
 
         const std::string needs = "Nothing was imported from \"m.x\". It needs about ";
         const struct {
@@ -341,7 +343,7 @@ TEST(MeshImportStaging, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
 }
 
 // Under a real limit of the address space, 256 MiB above what the process
-// holds: a file of a million triangles (8 MB) would need some 470 MB, and
+// holds: a file of a million triangles (8 MB) would need some 510 MB, and
 // is refused, naming both, before its model is built.
 TEST(MeshImportStaging, UnderAnAddressSpaceLimitAHugeFileIsRefusedFirst) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes the address space";
@@ -357,7 +359,7 @@ TEST(MeshImportStaging, UnderAnAddressSpaceLimitAHugeFileIsRefusedFirst) {
                 StageMeshImport(project.state, project.root + "/huge.obj", "huge.obj", MeshFileKind::Obj, staged));
         },
         ::testing::ExitedWithCode(0),
-        "Nothing was imported from \"huge\\.obj\"\\. It needs about 4[0-9][0-9] MB of memory, and 1[0-9][0-9] MB "
+        "Nothing was imported from \"huge\\.obj\"\\. It needs about 5[0-9][0-9] MB of memory, and 1[0-9][0-9] MB "
         "are available\\.");
 }
 
@@ -392,7 +394,7 @@ TEST(MeshImportStaging, AFileOfManyMeshesIsCountedOnlyAsFarAsTheMemoryGoes) {
         const std::string text = ManyMeshes(kind, kMeshes);
         ASSERT_LT(text.size(), kRoom);
 
-        MeshFileCounts counts = CountMeshFile(kind, text, {kRoom, 1000});
+        MeshFileCounts counts = CountMeshFile(kind, text, {kRoom, 1000, {}});
         EXPECT_TRUE(counts.TooLarge);
         const uint64_t need = MeshImportBytes(counts, 1000);
         EXPECT_GT(need, kRoom);
@@ -404,7 +406,7 @@ TEST(MeshImportStaging, AFileOfManyMeshesIsCountedOnlyAsFarAsTheMemoryGoes) {
         const MeshFileCounts whole = CountMeshFile(kind, text, {});
         EXPECT_FALSE(whole.TooLarge);
         EXPECT_EQ(whole.FacesPerMesh.size(), size_t{kMeshes});
-        const MeshFileCounts fitting = CountMeshFile(kind, text, {MeshImportBytes(whole, 0), 0});
+        const MeshFileCounts fitting = CountMeshFile(kind, text, {MeshImportBytes(whole, 0), 0, {}});
         EXPECT_FALSE(fitting.TooLarge);
         EXPECT_EQ(fitting.FacesPerMesh, whole.FacesPerMesh);
 

@@ -22,6 +22,9 @@ namespace mirvak {
 namespace {
 
 using namespace geometry_test;
+// Named here: a test file compiled before this one in a batch may name
+// another Quad in this namespace.
+using geometry_test::Quad;
 
 // Every name of a kind in the model, in model order (corners 0 to 3 of
 // each face).

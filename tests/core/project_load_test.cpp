@@ -295,7 +295,9 @@ TEST_F(ProjectLoad, PicturesLargerThanTheMemoryAreRefusedBeforeTheyAreDecoded) {
         EXPECT_EQ(PrepareMerge(path, {}, mine, {}, merge), why);
         EXPECT_EQ(FolderSnapshot(folder), before);
     }
-    ScopedAvailableMemory room(64 * kMiB);
+    // The four records shown (the windows hold some 19 bytes a pixel of
+    // each) with the one previewed: some 360 MB.
+    ScopedAvailableMemory room(400 * kMiB);
     StagedProject staged;
     ASSERT_EQ(StageProjectFile(path, {}, InFolder(other), staged), "");
     ASSERT_EQ(staged.Content.Textures.size(), 4u);

@@ -364,3 +364,74 @@ TEST_F(MeshImportTest, RefusalsChangeNothing) {
 
 }  // namespace
 }  // namespace mirvak
+#include "app/gui/import_runner.h"
+#include "core/model_snapshot.h"
+#include "support/allocation_failure.h"
+
+namespace mirvak {
+namespace {
+
+// The import through its runner with each of its allocations failing in
+// turn, the failure armed around the call of the runner alone (never
+// around the delivery of an event: the toolkit does not carry an exception
+// through its own frames): the model (records, names, textures, counters,
+// the unsaved mark) and the project folder as they were, or the import
+// whole, never between. default.bmp was put into the folder first, and a
+// want of memory after it (making the records, room in the model's lists)
+// left it there with nothing imported.
+TEST_F(MeshImportTest, AtEveryAllocationTheImportIsWholeOrNothing) {
+    const std::string path = Write("two.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nf 1 2 3\ng b\nf 3 2 1\n");
+    const State before = S();
+    const auto setup = [&] {
+        fs::remove(project + "/default.bmp");
+        S().Meshes = before.Meshes;
+        S().MeshNames = before.MeshNames;
+        S().Textures = before.Textures;
+        PickCounters::Of(before).SetIn(S());
+        S().ModelChanged = before.ModelChanged;
+        Geometry().meshlist->SetRows(before.MeshNames);
+        Geometry().meshlist->SetListIndex(1);
+        for (ui::ListBox* list : {TextureWindow().trans.texturelist, TextureWindow().illum.texturelist}) list->Clear();
+        AppendTextureRows(TextureWindow(), S().Textures, 0);
+        Dialogs().QueueOpenFile(ui::FileChoice{path, "two.obj"});
+    };
+    const auto outcome = [&] {
+        return model_snapshot::Outcome{model_snapshot::SnapshotOf(S()), project_test::FolderSnapshot(project)};
+    };
+    setup();
+    const model_snapshot::Outcome unchanged = outcome();
+    RunImport(W(), kObjImport);
+    const model_snapshot::Outcome imported = outcome();
+    ASSERT_EQ(S().MeshCount(), 4);
+    ASSERT_NE(unchanged.Files, imported.Files);
+    // The records by their names and the textures they show: the steps
+    // that end the import (bounds, the calculators, rounding) follow the
+    // append, each whole on its own.
+    const auto records = [](const model_snapshot::Outcome& o) {
+        std::vector<std::vector<std::string>> faces;
+        for (const Mesh& mesh : o.Model.Meshes)
+            for (const MeshLOD& lod : mesh.LODs) {
+                std::vector<std::string>& names = faces.emplace_back(1, std::to_string(lod.PickName));
+                for (const Face& face : lod.Faces) {
+                    names.push_back(std::to_string(face.PickName));
+                    for (const FaceVertex& corner : face.Vertices) names.push_back(std::to_string(corner.PickName));
+                    names.insert(names.end(), face.TextureNames.begin(), face.TextureNames.end());
+                }
+            }
+        return std::tuple(faces, o.Model.MeshNames, o.Model.Textures, o.Model.Counters, o.Model.Changed, o.Files);
+    };
+    size_t run = 0;
+    const size_t runs = testalloc::AtEveryAllocation(
+        setup, [&] { RunImport(W(), kObjImport); },
+        [&](bool completed) {
+            const model_snapshot::Outcome now = outcome();
+            EXPECT_TRUE(now == unchanged || records(now) == records(imported))
+                << "allocation " << run << (completed ? ", completed" : ", failed") << ": model as before "
+                << (now.Model == unchanged.Model) << ", files as before " << (now.Files == unchanged.Files);
+            ++run;
+        });
+    EXPECT_GT(runs, 100u);
+}
+
+}  // namespace
+}  // namespace mirvak

@@ -49,7 +49,8 @@ void RunImport(frmmirvak& main, const Importer& importer) {
     {
         ui::Hourglass wait;
         staged = importer.Stage(main, choice->FileName, title);
-        if (staged.Refusal.empty()) EndImport(main, std::move(staged.Model), staged.Calculators, importer.Textures);
+        if (staged.Refusal.empty())
+            EndImport(main, std::move(staged.Model), std::move(staged.Calculators), importer.Textures);
     }
     if (!staged.Refusal.empty()) ui::Warn(staged.Refusal, importer.Title);
     if (!staged.Warning.empty()) ui::Warn(staged.Warning, importer.Title);

@@ -9,26 +9,36 @@
 
 namespace mirvak {
 
-void EndImport(frmmirvak& window, StagedModel&& staged, const std::vector<EditCalculator>& calculators,
+void EndImport(frmmirvak& window, StagedModel&& staged, std::vector<EditCalculator>&& calculators,
                TextureShown textures) {
     State& state = window.state;
     const PostEditSteps steps = FixedSteps(EditKind::Import);
-    BeginEdit(state, steps);
-    window.EnableModelCommands();
 
-    const AppendedRange range = AppendStagedModel(state, std::move(staged));
+    // The staged files are in place: from here to the append nothing takes
+    // memory. The room in the model's lists was made by the stage before it
+    // put a file in place (here it is only checked), the calculators move,
+    // and each step's function holds its two references in itself.
+    staged.MeshNames.resize(staged.Meshes.size());
+    ReserveForStagedModel(state, staged);
+    AppendedRange range;  // where the append puts the records, for the rows step
     EditOutcome outcome;
-    outcome.Rows = [&window, &state, range] {
+    outcome.Rows = [&window, &range] {
+        const State& model = window.state;
         for (int32_t m = range.FirstMesh; m < range.FirstMesh + range.MeshCount; ++m)
-            window.geometryWindow->meshlist->AddItem(state.MeshNames[static_cast<size_t>(m)]);
-        AppendTextureRows(*window.textureWindow, state.Textures, range.FirstTexture);
+            window.geometryWindow->meshlist->AddItem(model.MeshNames[static_cast<size_t>(m)]);
+        AppendTextureRows(*window.textureWindow, model.Textures, range.FirstTexture);
     };
-    outcome.Calculators = calculators;
+    outcome.Calculators = std::move(calculators);
     outcome.RefreshBeforeCalculators = textures == TextureShown::BeforeCalculators;
     outcome.Refresh = [&window] {
         ShowFirstTexture(window);
         window.geometryWindow->texturelist->SetPath(window.state.ProjectFolder);
     };
+
+    // The model changes whole.
+    BeginEdit(state, steps);
+    range = AppendStagedModel(state, std::move(staged));
+    window.EnableModelCommands();
     EndEdit(window, steps, outcome);
 }
 

@@ -27,10 +27,14 @@ class frmtexture;
 enum class TextureShown { AfterRounding, BeforeCalculators };
 
 // In this order:
-//  1. the model marked changed (BeginEdit of EditKind::Import);
-//  2. propbar, dispbar, "save .KVZ" and the two OPT writers enabled (the
+//  1. what ends the edit made, taking no memory: the stage functions put
+//     their files in place last, once they have made room in the model's
+//     lists for the staged records, so that from there to the append
+//     nothing can fail;
+//  2. the model marked changed (BeginEdit of EditKind::Import) and the
+//     staged model appended to it, which can no longer fail;
+//  3. propbar, dispbar, "save .KVZ" and the two OPT writers enabled (the
 //     four imports keep their state);
-//  3. the staged model appended to the model;
 //  4. the post-edit steps of an import, ended through EndEdit: in the rows
 //     step one meshlist row per new mesh, one row per new texture in both
 //     texture lists (ticked when the texture has entries of that list's
@@ -44,7 +48,7 @@ enum class TextureShown { AfterRounding, BeforeCalculators };
 // The staged model may hold no mesh. The tail writes no file: the staged
 // bitmaps are in the project folder already. The caller shows its own
 // messages afterwards.
-void EndImport(frmmirvak& window, StagedModel&& staged, const std::vector<EditCalculator>& calculators,
+void EndImport(frmmirvak& window, StagedModel&& staged, std::vector<EditCalculator>&& calculators,
                TextureShown textures);
 
 // One row per texture from index `from` on in both texture lists, ticked

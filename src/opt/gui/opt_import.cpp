@@ -1,5 +1,7 @@
 #include "opt/gui/opt_import.h"
 
+#include <new>
+
 #include "app/gui/frmmirvak.h"
 #include "app/gui/import_runner.h"
 #include "opt/opt_reader.h"
@@ -10,11 +12,15 @@ namespace {
 
 StagedImport StageOptFile(frmmirvak& main, const std::string& path, const std::string& fileTitle) {
     OptImportResult result = StageOptImportFile(main.state, path, fileTitle);
-    const std::string message = OptImportMessage(result, fileTitle, path);
-    if (!result.Imported) return StagedImport::Refused(message);
+    if (!result.Imported) return StagedImport::Refused(OptImportMessage(result, fileTitle, path));
+    // The bitmaps are in place: the import goes on whatever memory is left,
+    // without what could not be read when its message cannot be made.
     StagedImport staged;
     staged.Model = std::move(result.Model);
-    staged.Warning = message;
+    try {
+        staged.Warning = OptImportMessage(result, fileTitle, path);
+    } catch (const std::bad_alloc&) {
+    }
     return staged;
 }
 

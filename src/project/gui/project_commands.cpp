@@ -125,32 +125,31 @@ void kvzopenmenu_Click(frmmirvak& window) {
 
     ui::Hourglass wait;
     StagedProject staged;
-    std::string why = StageProjectFile(path, PickCounters{}, BitmapsIn(folder), staged);
-    if (why.empty()) why = WriteConvertedFile(path, staged);
+    std::string lostTextures;
+    const std::string why = StageProjectToOpen(path, staged, lostTextures);
     if (!why.empty()) {
         wait.Release();
         ui::Warn(why, kOpenTitle);
         return;
     }
-    const std::string lostTextures = BlankUnknownTextures(staged.Content);
     // What saves killed before their rename left in the project's folder.
     RemoveLeftoverTemporaries(folder);
 
-    // Everything is read: from here on nothing can fail.
+    // Everything is read. After the reset, the new rows in the rows step;
+    // open shows the first texture from them there, before the bounds and
+    // the rounding, and gives no refresh of its own: the rest are the
+    // post-edit steps of its kind. The mark is cleared as the staged model
+    // takes the model's place, which cannot fail.
     const PostEditSteps steps = FixedSteps(EditKind::ProjectOpen);
-    BeginEdit(state, steps);
-    PutProjectInPlace(window, choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle, folder, true);
-    ReplaceByStagedModel(state, StagedModelOf(std::move(staged.Content)));
-
-    // After the reset, the new rows in the rows step; open shows the first
-    // texture from them there, before the bounds and the rounding, and gives
-    // no refresh of its own: the rest are the post-edit steps of its kind.
     EditOutcome outcome;
     outcome.Rows = [&window, &state] {
         window.geometryWindow->meshlist->SetRows(state.MeshNames);
         AppendTextureRows(*window.textureWindow, state.Textures, 0);
         ShowFirstTexture(window);
     };
+    PutProjectInPlace(window, choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle, folder, true);
+    BeginEdit(state, steps);
+    ReplaceByStagedModel(state, StagedModelOf(std::move(staged.Content)));
     EndEdit(window, steps, outcome);
     if (!lostTextures.empty()) {
         wait.Release();

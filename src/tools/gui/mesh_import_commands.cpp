@@ -15,7 +15,6 @@ StagedImport StageMeshFile(frmmirvak& main, const std::string& path, const std::
     State& state = main.state;
     StagedMeshImport staged;
     std::string why = StageMeshImport(state, path, fileTitle, kind, staged);
-    if (why.empty()) why = PlaceImportTextures(state, staged.Textures);
     if (!why.empty()) return StagedImport::Refused(why);
 
     StagedImport result;
@@ -26,7 +25,9 @@ StagedImport StageMeshFile(frmmirvak& main, const std::string& path, const std::
     for (Calculator which : calculators)
         result.Calculators.push_back([&main, which, startMesh] { return Calculate(main, which, startMesh); });
     result.Notice = ImportNotice(staged);
-    result.Model = ToStagedModel(std::move(staged));
+    // The bitmap goes into the project folder last, once nothing else can fail.
+    why = PlaceStagedMeshImport(state, std::move(staged), result.Model);
+    if (!why.empty()) return StagedImport::Refused(why);
     return result;
 }
 

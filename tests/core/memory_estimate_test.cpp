@@ -1,0 +1,371 @@
+// What open, the merge and the imports ask for before they take memory,
+// against what they take: never less than the measured peak, never more
+// than half as much again; and the textures counted as the windows hold
+// them once shown, so that what cannot be shown is refused before anything
+// is read or copied.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/file_test_util.h"
+#include "mesh_file_text.h"
+#include "model/bounds.h"
+#include "model_generator.h"
+#include "opt/opt_reader.h"
+#include "opt/opt_writer.h"
+#include "opt_import_fixture.h"
+#include "project/project_file.h"
+#include "project/project_load.h"
+#include "support/peak_memory.h"
+#include "texture_test_util.h"
+#include "tools/calculators.h"
+#include "tools/default_texture.h"
+#include "tools/dxf_reader.h"
+#include "tools/mesh_import.h"
+#include "tools/obj_reader.h"
+#include "util/memory_room.h"
+
+namespace mirvak {
+namespace {
+
+using opt_import_test::FileList;
+using opt_import_test::ImportProject;
+namespace fs = std::filesystem;
+
+constexpr uint64_t kEstimateMiB = uint64_t{1} << 20;
+
+// The least room (to 256 KiB) that accepts() takes: what the command asks
+// for, the file's size or its model's need, whichever is more.
+uint64_t LeastRoom(const std::function<bool()>& accepts) {
+    uint64_t low = 0, high = uint64_t{1} << 30;
+    while (high - low > (uint64_t{256} << 10)) {
+        const uint64_t mid = low + (high - low) / 2;
+        ScopedAvailableMemory room(mid);
+        (accepts() ? high : low) = mid;
+    }
+    return high;
+}
+
+// The calculators an OBJ or DXF import ends with, on the new meshes.
+void RunImportCalculators(State& state, int32_t firstMesh) {
+    UpdateModelBounds(state);
+    CalculateFaceNormals(state, firstMesh);
+    CalculateVertexNormals(state, firstMesh, nullptr);
+    CalculateHitzones(state, firstMesh);
+    CalculateTransformations(state, firstMesh);
+    CalculateTextureCoords(state, firstMesh);
+}
+
+std::string ObjOfGroups(int groups) {
+    std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int k = 0; k < groups; ++k) text += "g\nf 1 2 3\n";
+    return text;
+}
+
+std::string ObjOfTriangles(int triangles) {
+    std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int k = 0; k < triangles; ++k) text += "f 1 2 3\n";
+    return text;
+}
+
+std::string DxfOfTypes(int types) {
+    std::string text = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int k = 0; k < types; ++k) text += "  0\nK" + std::to_string(k) + "\n";
+    return text +
+           "  0\n3DFACE\n  8\nL\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n 12\n0\n 22\n1\n 32\n0\n"
+           "  0\nENDSEC\n  0\nEOF\n";
+}
+
+std::string DxfOfLayers(int layers) {
+    std::string text = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int k = 0; k < layers; ++k)
+        text += "  0\n3DFACE\n  8\nLAYER" + std::to_string(k) +
+                "\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n 12\n0\n 22\n1\n 32\n0\n";
+    return text + "  0\nENDSEC\n  0\nEOF\n";
+}
+
+// A generated model of meshes x faces with one small texture, written into
+// folder as a project file and as an XWA OPT file; their paths.
+struct GeneratedFiles {
+    std::string Project, Opt, Obj, Dxf;
+};
+GeneratedFiles WriteGenerated(const std::string& folder, int32_t meshes, int32_t faces) {
+    fs::create_directories(folder);
+    State state;
+    ApplyStartValues(state, folder);
+    state.ProjectFolder = folder;
+    GeneratorOptions options;
+    options.meshCount = meshes;
+    options.faceCount = faces;
+    options.textureCount = 1;
+    options.textureSize = 8;
+    GeneratedFiles files;
+    EXPECT_EQ(GenerateModel(state, options, folder), "");
+    EXPECT_EQ(WriteProjectFile(state, folder, "generated.kvz"), "");
+    files.Project = folder + "/generated.kvz";
+    UpdateModelBounds(state);
+    OptWriteHooks hooks;
+    hooks.NextRandom = SeededRandom(1);
+    EXPECT_EQ(ExportOpt(state, OptGame::XWA, hooks), "");
+    files.Opt = OptFilePath(state, OptGame::XWA);
+    EXPECT_EQ(WriteFileAtomically(folder, "generated.obj", ModelObjText(state, "\n")), "");
+    EXPECT_EQ(WriteFileAtomically(folder, "generated.dxf", ModelDxfText(state, DxfLayout::R2000, "\r\n")), "");
+    files.Obj = folder + "/generated.obj";
+    files.Dxf = folder + "/generated.dxf";
+    return files;
+}
+
+// Each command's estimate against the peak it reaches, from the read of
+// its file to the model appended (an OBJ or DXF import with the
+// calculators it ends with): the room is asked for once the file's bytes
+// are read, so the estimate covers the peak beyond them. OBJ files of many
+// groups and DXF files of many entity types asked for twice what they took
+// (a DXF of 1,000,000 types 276 MB for a peak of 135 MB); an OPT file of
+// one large mesh asked for less than it took (147 MB for 182 MB), its
+// corner lists not counted.
+TEST(MemoryEstimate, EveryCommandAsksForNoLessThanItTakesAndAtMostHalfAsMuchAgain) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed";
+    ImportProject project;
+    ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", texture_test::SmallBitmap(5)), "");
+    const std::string source = project.root + "/source";
+    fs::create_directory(source);
+    const GeneratedFiles oneMesh = WriteGenerated(source + "/one", 1, 50000);
+    const GeneratedFiles manyMeshes = WriteGenerated(source + "/many", 2000, 40000);
+    ASSERT_EQ(WriteFileAtomically(source, "groups.obj", ObjOfGroups(20000)), "");
+    ASSERT_EQ(WriteFileAtomically(source, "triangles.obj", ObjOfTriangles(80000)), "");
+    ASSERT_EQ(WriteFileAtomically(source, "types.dxf", DxfOfTypes(150000)), "");
+    ASSERT_EQ(WriteFileAtomically(source, "layers.dxf", DxfOfLayers(20000)), "");
+
+    enum class Command { Obj, Dxf, Opt, Open, Merge };
+    const struct {
+        const char* name;
+        Command command;
+        std::string path;
+    } cases[] = {
+        {"OBJ of 20,000 groups", Command::Obj, source + "/groups.obj"},
+        {"OBJ of 80,000 triangles", Command::Obj, source + "/triangles.obj"},
+        {"OBJ of a generated model", Command::Obj, oneMesh.Obj},
+        {"DXF of 150,000 entity types", Command::Dxf, source + "/types.dxf"},
+        {"DXF of 20,000 layers", Command::Dxf, source + "/layers.dxf"},
+        {"DXF of a generated model", Command::Dxf, manyMeshes.Dxf},
+        {"OPT of one mesh of 50,000 faces", Command::Opt, oneMesh.Opt},
+        {"OPT of 2000 meshes", Command::Opt, manyMeshes.Opt},
+        {"open of one mesh of 50,000 faces", Command::Open, oneMesh.Project},
+        {"merge of 2000 meshes", Command::Merge, manyMeshes.Project},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string title = fs::path(c.path).filename().string();
+        const auto kind = c.command == Command::Obj ? MeshFileKind::Obj : MeshFileKind::Dxf;
+        const auto run = [&](State& state) {
+            switch (c.command) {
+            case Command::Obj:
+            case Command::Dxf: {
+                StagedMeshImport staged;
+                if (!StageMeshImport(state, c.path, title, kind, staged).empty()) return false;
+                StagedModel model;
+                const int32_t first = state.MeshCount();
+                if (!PlaceStagedMeshImport(state, std::move(staged), model).empty()) return false;
+                AppendStagedModel(state, std::move(model));
+                RunImportCalculators(state, first);
+                return true;
+            }
+            case Command::Opt: {
+                OptImportResult result = StageOptImportFile(state, c.path, title);
+                if (!result.Imported) return false;
+                AppendStagedModel(state, std::move(result.Model));
+                return true;
+            }
+            case Command::Open: {
+                StagedProject staged;
+                std::string lost;
+                if (!StageProjectToOpen(c.path, staged, lost).empty()) return false;
+                ReplaceByStagedModel(state, StagedModelOf(std::move(staged.Content)));
+                return true;
+            }
+            case Command::Merge: {
+                PreparedMerge merge;
+                if (!PrepareMerge(c.path, PickCounters::Of(state), state.ProjectFolder, state.Textures, merge).empty())
+                    return false;
+                StagedModel model;
+                std::string warning;
+                if (!CommitPreparedMerge(merge, state, model, warning).empty()) return false;
+                AppendStagedModel(state, std::move(model));
+                return true;
+            }
+            }
+            return false;
+        };
+        // Each run into a fresh project folder of its own.
+        const auto fresh = [&](State& state) {
+            fs::remove_all(project.folder);
+            fs::create_directory(project.folder);
+            state = State{};
+            ApplyStartValues(state, project.root);
+            state.ProjectFolder = project.folder;
+        };
+        State state;
+        fresh(state);
+        // The imports' counts, which their stages refuse by (their tests
+        // show a room of exactly that much is taken); open and the merge
+        // count as they read, so theirs is the least room they take.
+        uint64_t need = 0;
+        if (c.command == Command::Obj || c.command == Command::Dxf) {
+            const auto bytes = ReadFileBytes(c.path);
+            ASSERT_TRUE(bytes);
+            const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+            need = MeshImportBytes(kind == MeshFileKind::Obj ? CountObjFile(text) : CountDxfFile(text), 0,
+                                   DefaultTextureCounts(state));
+        } else if (c.command == Command::Opt) {
+            const auto bytes = ReadFileBytes(c.path);
+            ASSERT_TRUE(bytes);
+            need = StagedModelBytes(CountOptFile(bytes->data(), bytes->size(), ImportPrefix(title)));
+        } else {
+            need = LeastRoom([&] {
+                fresh(state);
+                return run(state);
+            });
+        }
+        fresh(state);
+        bool ran = false;
+        const std::optional<uint64_t> peak = testmemory::PeakBytesOf([&] { ran = run(state); });
+        if (!peak) GTEST_SKIP() << "the system does not tell the process's peak memory";
+        ASSERT_TRUE(ran);
+        const uint64_t file = fs::file_size(c.path);
+        ASSERT_GT(*peak, file);
+        const uint64_t taken = *peak - file;
+        EXPECT_GE(need, taken) << "asks for " << need / kEstimateMiB << " MiB, takes " << taken / kEstimateMiB
+                               << " MiB beyond its file";
+        EXPECT_LE(need, taken + taken / 2) << "asks for " << need / kEstimateMiB << " MiB, takes "
+                                           << taken / kEstimateMiB << " MiB beyond its file";
+        state = State{};
+    }
+}
+
+// The windows hold some 19 bytes a pixel of every texture they show (the
+// view's decode and 32-bit picture, the pixels of its two textures and the
+// driver's copies), not the one of the 8-bit picture alone: open, the merge
+// and the imports count that too, and refuse textures that cannot be shown
+// before they read a picture, copy a bitmap or change the model. Here two
+// textures of 1024 x 1024 pixels, which need about 50 MB once shown; the
+// 24 MB available held their 8-bit pictures, and the commands went on.
+TEST(MemoryEstimate, TexturesAreCountedAsTheWindowsHoldThem) {
+    constexpr uint64_t kRoom = 24 * kEstimateMiB;
+    ImportProject project;
+    State& state = project.state;
+    const std::string other = project.root + "/other";
+    fs::create_directory(other);
+    State model;
+    ApplyStartValues(model, other);
+    model.ProjectFolder = other;
+    GeneratorOptions options;
+    options.meshCount = 2;
+    options.faceCount = 200;
+    options.textureCount = 2;
+    options.textureSize = 1024;
+    ASSERT_EQ(GenerateModel(model, options, other), "");
+    ASSERT_EQ(WriteProjectFile(model, other, "big.kvz"), "");
+    UpdateModelBounds(model);
+    ASSERT_EQ(ExportOpt(model, OptGame::XWA), "");
+    const std::string opt = OptFilePath(model, OptGame::XWA);
+    ASSERT_EQ(WriteFileAtomically(other, "big.obj", ObjOfTriangles(1)), "");
+    ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp",
+                                  EncodeTextureBitmap(1024, 1024, {}, std::vector<uint8_t>(size_t{1} << 20))),
+              "");
+    const auto before = FileList(project.root);
+
+    const auto needs = [](const std::string& message) {
+        return message.find(" needs ") != std::string::npos &&
+               message.ends_with(" MB of memory, and 24 MB are available.");
+    };
+    for (const uint64_t room : {kRoom, 8 * kRoom}) {
+        SCOPED_TRACE(room / kEstimateMiB);
+        const bool refused = room == kRoom;
+        ScopedAvailableMemory available(room);
+        {
+            StagedProject staged;
+            std::string lost;
+            const std::string why = StageProjectToOpen(other + "/big.kvz", staged, lost);
+            EXPECT_EQ(needs(why), refused) << why;
+            EXPECT_EQ(staged.Content.Textures.size(), refused ? 0u : 2u);
+        }
+        {
+            PreparedMerge merge;
+            const std::string why = PrepareMerge(other + "/big.kvz", PickCounters::Of(state), state.ProjectFolder,
+                                                 state.Textures, merge);
+            EXPECT_EQ(needs(why), refused) << why;
+            EXPECT_EQ(merge.Bitmaps.Count(), refused ? 0u : 2u);
+        }
+        {
+            OptImportResult result = StageOptImportFile(state, opt, "big.opt");
+            EXPECT_EQ(needs(OptImportMessage(result, "big.opt")), refused) << OptImportMessage(result, "big.opt");
+            EXPECT_EQ(result.Imported, !refused);
+        }
+        {
+            StagedMeshImport staged;
+            const std::string why = StageMeshImport(state, other + "/big.obj", "big.obj", MeshFileKind::Obj, staged);
+            EXPECT_EQ(needs(why), refused) << why;
+            EXPECT_EQ(staged.Textures.size(), refused ? 0u : 1u);
+        }
+        if (refused) {
+            EXPECT_EQ(FileList(project.root), before);
+        }
+    }
+    // A model that has default.bmp shows it already: the OBJ import brings
+    // no texture and fits the room.
+    state.Textures.emplace_back().FileName = "default.bmp";
+    ScopedAvailableMemory available(kRoom);
+    StagedMeshImport staged;
+    EXPECT_EQ(StageMeshImport(state, other + "/big.obj", "big.obj", MeshFileKind::Obj, staged), "");
+}
+
+// A merge whose folder holds the project's own bitmap (the same picture, so
+// no clash) copies it over the project's, and the windows show the model's
+// records of it anew from the copy: four records of a bitmap of 1024 x 1024
+// here, some 80 MB once shown, where the merged model brings one small
+// texture. They count too, checked once the copies are staged, before any
+// is put in place.
+TEST(MemoryEstimate, TheMergeCountsTheModelsTexturesItsCopiesShowAnew) {
+    ImportProject project;
+    State& state = project.state;
+    const std::string other = project.root + "/other";
+    fs::create_directory(other);
+    State model;
+    ApplyStartValues(model, other);
+    GeneratorOptions options;
+    options.meshCount = 1;
+    options.faceCount = 10;
+    options.textureCount = 1;
+    options.textureSize = 4;
+    ASSERT_EQ(GenerateModel(model, options, other), "");
+    ASSERT_EQ(WriteProjectFile(model, other, "small.kvz"), "");
+    const std::vector<uint8_t> big = EncodeTextureBitmap(1024, 1024, {}, std::vector<uint8_t>(size_t{1} << 20));
+    ASSERT_EQ(WriteFileAtomically(other, "a.bmp", big), "");
+    ASSERT_EQ(WriteFileAtomically(project.folder, "a.bmp", big), "");
+    for (int k = 0; k < 4; ++k) {
+        Texture& texture = state.Textures.emplace_back();
+        texture.FileName = "a.bmp";
+        texture.Picture = ReadTextureBitmap(project.folder + "/a.bmp").bitmap;
+    }
+    const auto before = FileList(project.root);
+    {
+        ScopedAvailableMemory available(24 * kEstimateMiB);
+        PreparedMerge merge;
+        const std::string why =
+            PrepareMerge(other + "/small.kvz", PickCounters::Of(state), project.folder, state.Textures, merge);
+        EXPECT_TRUE(why.starts_with("Cannot open the project file \"" + other + "/small.kvz\": it needs about ") &&
+                    why.ends_with(" MB of memory, and 24 MB are available."))
+            << why;
+        EXPECT_EQ(merge.Bitmaps.Count(), 0u);
+    }
+    EXPECT_EQ(FileList(project.root), before);
+    ScopedAvailableMemory available(192 * kEstimateMiB);
+    PreparedMerge merge;
+    EXPECT_EQ(PrepareMerge(other + "/small.kvz", PickCounters::Of(state), project.folder, state.Textures, merge), "");
+    EXPECT_EQ(merge.BitmapNames, (std::vector<std::string>{"a.bmp", model.Textures[0].FileName}));
+}
+
+}  // namespace
+}  // namespace mirvak
