@@ -13,7 +13,6 @@ void EndImport(frmmirvak& window, StagedModel&& staged, const std::vector<EditCa
                TextureShown textures) {
     State& state = window.state;
     const PostEditSteps steps = FixedSteps(EditKind::Import);
-    BeginEdit(state, steps);
     window.EnableModelCommands();
 
     const AppendedRange range = AppendStagedModel(state, std::move(staged));

@@ -27,11 +27,11 @@ class frmtexture;
 enum class TextureShown { AfterRounding, BeforeCalculators };
 
 // In this order:
-//  1. the model marked changed (BeginEdit of EditKind::Import);
-//  2. propbar, dispbar, "save .KVZ" and the two OPT writers enabled (the
+//  1. propbar, dispbar, "save .KVZ" and the two OPT writers enabled (the
 //     four imports keep their state);
-//  3. the staged model appended to the model;
-//  4. the post-edit steps of an import, ended through EndEdit: in the rows
+//  2. the staged model appended to the model;
+//  3. the post-edit steps of an import, ended through EndEdit: the model
+//     marked changed first, once the append has succeeded; in the rows
 //     step one meshlist row per new mesh, one row per new texture in both
 //     texture lists (ticked when the texture has entries of that list's
 //     kind), the current rows and the selection of the lists staying; the

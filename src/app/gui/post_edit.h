@@ -1,8 +1,8 @@
 // EndEdit: the steps with which every handler that may change the model
 // ends, carried out on the editor's windows. The handler picks the steps of
 // its kind of change with FixedSteps (model/post_edit.h; StepsFor for steps
-// read from a row); a kind that marks the model before the change calls
-// BeginEdit first. EndEdit takes what the
+// read from a row); new and open, which clear the unsaved-changes mark
+// before they change the model, call BeginEdit first. EndEdit takes what the
 // edit reports (EditOutcome):
 //
 //   constexpr PostEditSteps steps = FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Mesh);
@@ -32,8 +32,8 @@ using EditCalculator = std::function<std::function<void()>()>;
 // What an edit reports to the steps that end it.
 struct EditOutcome {
     // False: the edit refused (a box text that is no number, after telling
-    // the user) or had nothing to work on; the model is as it was and no
-    // post-edit step runs.
+    // the user) or had nothing to work on; the model and its unsaved-changes
+    // mark are as they were and no post-edit step runs.
     bool Done = true;
     // For MarkStep::IfChanged: whether the edit changed the model.
     bool Changed = true;
@@ -66,9 +66,9 @@ struct EditOutcome {
 
 // The end of every handler that may change the model: nothing when the edit
 // was refused; otherwise the steps in their order (model/post_edit.h), the
-// rows and calculators steps when the outcome has some, the mark of
-// MarkStep::IfChanged when the outcome's Changed says so. How the windows
-// carry out the steps that are theirs:
+// mark first, the rows and calculators steps when the outcome has some, the
+// mark of MarkStep::IfChanged when the outcome's Changed says so. How the
+// windows carry out the steps that are theirs:
 //  - bounds: the bounds pass with the camera's near and far planes and
 //    window fitted to the model, then ViewHalfExtent and the camera's window
 //    put back to what they were when the zoom is kept; the scene is rebuilt

@@ -112,6 +112,7 @@ namespace {
 template <Calculator which>
 EditOutcome Calculates(frmmirvak& main) {
     EditOutcome outcome;
+    outcome.Changed = HasMeshToProcess(main.state, 0);
     outcome.Refresh = Calculate(main, which, 0);
     return outcome;
 }
@@ -201,7 +202,6 @@ const ModelReport kModelReports[] = {
 void RunModelChange(frmmirvak& main, const ModelChange& tool, const PostEditSteps& steps) {
     std::optional<ui::Hourglass> wait;
     if (tool.pointer == Pointer::Hourglass) wait.emplace();
-    if (main.state.MeshCount() > 0) BeginEdit(main.state, steps);
     EndEdit(main, steps, tool.change(main));
 }
 

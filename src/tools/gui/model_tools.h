@@ -5,11 +5,10 @@
 //  - A tool that changes the model (Calculate, Fix) is a core function run
 //    by one runner with what its row (ModelChange) gives: the hourglass
 //    pointer while it runs and until the scene is built, when the row asks
-//    for it; BeginEdit of the row's kind when the model has a mesh (an empty
-//    model keeps its unsaved-changes flag); the tool; EndEdit with
-//    StepsFor(the row's kind, EditTrigger::Other, the row's refresh level)
-//    and what the tool reports (whether it worked on a mesh, and for
-//    RefreshLevel::Own its refreshers).
+//    for it; the tool; EndEdit with StepsFor(the row's kind,
+//    EditTrigger::Other, the row's refresh level) and what the tool reports
+//    (whether it worked on a mesh: an empty model keeps its unsaved-changes
+//    flag; for RefreshLevel::Own its refreshers).
 //  - A tool that reports on the model (Info) shows its report and changes
 //    nothing: no post-edit step runs.
 #pragma once
@@ -48,9 +47,8 @@ inline constexpr Pointer kHourglass = Pointer::Hourglass;
 inline constexpr Pointer kDefault = Pointer::Default;
 
 // What a tool that changes the model reports, from its core function: true
-// when it worked on a mesh (false for an empty model). The kinds that mark
-// the model when the command changed something (CommandIfChanged,
-// GeometryIfChanged) mark it then.
+// when it worked on a mesh (false for an empty model), which every kind of
+// the rows marks the model on.
 EditOutcome ChangeOutcome(frmmirvak& main, bool (*change)(State&));
 template <bool (*change)(State&)>
 EditOutcome Changes(frmmirvak& main) {
