@@ -2,9 +2,19 @@
 // triangle pairs joined into quads, on every LOD of every mesh, whatever the
 // selection, the meshes' visibility and the current LOD. Corners move as
 // whole FaceVertex records; nothing is recomputed and nothing rounded.
+//
+// Each changes the model whole or not at all. What it will take is counted
+// first, and refused (ToolMemoryRefusal, tools/tool_result.h) when it is
+// more than the process can get; then everything that takes memory is made
+// for every LOD (the split's new face lists, the merge's plan of pairs)
+// before the first face changes, and what follows cannot fail. An
+// allocation that fails on the way leaves the model as it was.
 #pragma once
 
+#include <cstdint>
+
 #include "model/state.h"
+#include "tools/tool_result.h"
 
 namespace mirvak {
 
@@ -12,8 +22,13 @@ namespace mirvak {
 // (V0, V1, V3) holding the quad's record and right after it a complete copy
 // of that record made the triangle (V1, V2, V3), with the next face pick name
 // (FacePickCounter raised once per split, in walk order). Corner 3 of each
-// triangle is a copy of its corner 0. Returns whether the model has meshes.
-bool SplitQuads(State& state);
+// triangle is a copy of its corner 0. Changed when the model has meshes.
+ToolResult SplitQuads(State& state);
+
+// The bytes SplitQuads takes beside the model while it works: the new face
+// list of every LOD that has a quad, with the copies of the texture names
+// the second triangles hold apart.
+uint64_t SplitQuadsBytes(const State& state);
 
 // For each triangle a of a LOD in face order, the first later triangle b on
 // the list (as earlier merges left it) that qualifies is merged into a and
@@ -25,7 +40,11 @@ bool SplitQuads(State& state);
 // and held as Singles, both ends inside). a becomes the quad (a's free
 // corner s, a's corner after s, b's free corner t, b's corner after t) and
 // keeps its own record otherwise; it takes part in no further merge. Pick
-// counters do not change. Returns whether the model has meshes.
-bool MergeTrianglePairs(State& state);
+// counters do not change. Changed when the model has meshes.
+ToolResult MergeTrianglePairs(State& state);
+
+// The bytes MergeTrianglePairs takes beside the model while it works: the
+// plan of pairs of every LOD, and the edge lookup of the largest.
+uint64_t MergeTrianglePairsBytes(const State& state);
 
 }  // namespace mirvak

@@ -19,6 +19,11 @@
 #include "hardpoint/item_rows.h"
 #include "model/bounds.h"
 #include "texture/tint_page.h"
+#include "tools/calculators.h"
+#include "tools/quad_triangle.h"
+#include "tools/software_vectors.h"
+#include "tools/vertex_order.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 namespace {
@@ -112,6 +117,18 @@ State LongShip() {
     return state;
 }
 
+// The Processing window's captions, one per corner: each a new string
+// longer than a string holds in itself.
+struct CaptionProgress : VertexNormalProgress {
+    explicit CaptionProgress(const State& model) : state(model) {}
+    void Start(int64_t) override {}
+    void Corner(int64_t, int32_t mesh, int32_t lod, int32_t face, int32_t corner) override {
+        caption = VertexNormalCaption(state, mesh, lod, face, corner);
+    }
+    const State& state;
+    std::string caption;
+};
+
 CurrentItem ItemOf(int32_t mesh, int32_t item) {
     CurrentItem out;
     out.Mesh = mesh;
@@ -126,6 +143,8 @@ struct CommandCase {
 };
 
 void ExpectEachAllOrNothing(const std::vector<CommandCase>& cases) {
+    // Whatever the machine has to spare: the tools count their need first.
+    ScopedAvailableMemory plenty(uint64_t{1} << 40);
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
         State state;
@@ -138,6 +157,32 @@ void ExpectEachAllOrNothing(const std::vector<CommandCase>& cases) {
             },
             [&] { c.run(state); });
     }
+}
+
+TEST(AllOrNothing, TheModelTools) {
+    ExpectEachAllOrNothing({
+        {"Quad2Tri", [](State& s) { SplitQuads(s); }},
+        {"Tri2Quad", [](State& s) { MergeTrianglePairs(s); }},
+        {"Vertex Normals",
+         [](State& s) {
+             CaptionProgress progress(s);
+             CalculateVertexNormals(s, 0, &progress);
+         },
+         [](State& s) {
+             s.Meshes[0].LODs[0].Faces[2].Normal = {1, 0, 0};
+         }},
+        {"Face Normals", [](State& s) { CalculateFaceNormals(s, 0); }},
+        {"Texture Coordinates", [](State& s) { CalculateTextureCoords(s, 0); }},
+        {"Hitzones", [](State& s) { CalculateHitzones(s, 0); }},
+        {"Transformations", [](State& s) { CalculateTransformations(s, 0); }},
+        {"Software Vectors (resolution)", [](State& s) { ClearSoftwareVectors(s); },
+         [](State& s) {
+             s.Meshes[1].LODs[0].Faces[0].SoftwareVector1 = {1, 2, 3};
+         }},
+        {"Software Vectors (compatibility)", [](State& s) { CalculateSoftwareVector1(s); }},
+        {"Vertex Order", [](State& s) { ReverseVertexOrder(s); }},
+        {"Coincident Vertices", [](State& s) { CollapseCoincidentVertices(s); }},
+    });
 }
 
 // Assign to Mesh at a selection level and LOD, with the rows its dialog
@@ -167,8 +212,7 @@ TEST(AllOrNothing, TheGeometryEdits) {
         AssignCase("Assign to Mesh, low LODs merged", AssignPanel::Mesh, kMeshLevel, kLowLOD, 2),
         AssignCase("Assign to Mesh, faces", AssignPanel::Face, kFaceLevel, kHighLOD, 2),
         AssignCase("Assign to Mesh, low LOD faces", AssignPanel::Face, kFaceLevel, kLowLOD, 2),
-        {"texture assignment",
-         [](State& s) { AssignTexture(s, 0, 0, "A_NEW_TEXTURE_0001.BMP", nullptr); }},
+        {"texture assignment", [](State& s) { AssignTexture(s, 0, 0, "A_NEW_TEXTURE_0001.BMP", nullptr); }},
         {"texture assignment, flight-group slot", [](State& s) { AssignTexture(s, 0, 2, kHullTexture, nullptr); }},
         {"FG off", [](State& s) { ClearFlightGroupVariants(s, 0); }},
         {"Rename", [longName](State& s) { RenameMesh(s, 0, longName); }},
@@ -183,7 +227,10 @@ TEST(AllOrNothing, TheHardpointAndEngineGlowEdits) {
         {"hardpoint Delete", [items](State& s) { RemoveItems(s, items, RowKind::HardpointRow); }},
         {"Add glow", [](State& s) { AddEngineGlow(s, 0, 0); }},
         {"engine glow Delete", [items](State& s) { RemoveItems(s, items, RowKind::EngineGlowRow); }},
-        {"engine glow turn", [](State& s) { TurnEngineGlows(s, {ItemOf(0, 1), ItemOf(0, 2)}, TurnAnglesOf(90, 0, 0)); }},
+        {"engine glow turn",
+         [](State& s) {
+             TurnEngineGlows(s, {ItemOf(0, 1), ItemOf(0, 2)}, TurnAnglesOf(90, 0, 0));
+         }},
     });
 }
 
@@ -221,7 +268,10 @@ TEST(AllOrNothing, TheTexturePagesWrites) {
                 page.Offer = OfferAt(nullptr, -1, -1, 0x102030);
                 page.Offer.ToolTip = "48, 32, 16";
             },
-            [&] { c.run(state, page); }, [&] { return PageSnapshot{test::ModelSnapshot::Of(state), page.Lists}; });
+            [&] { c.run(state, page); },
+            [&] {
+                return PageSnapshot{test::ModelSnapshot::Of(state), page.Lists};
+            });
     }
 }
 

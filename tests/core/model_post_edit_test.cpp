@@ -325,7 +325,8 @@ TEST(PostEdit, MarkIfChangedFollowsTheCommand) {
           Case{EditKind::Calculator, MarkStep::IfChanged, true, {"mark", "round", "refresh own", "scene"}},
           Case{EditKind::Calculator, MarkStep::IfChanged, false, {"round", "refresh own", "scene"}},
           Case{EditKind::FaceListFix, MarkStep::IfChanged, false, {"bounds fitted", "refresh own", "scene"}},
-          Case{EditKind::Import, MarkStep::Always, false, {"mark", "bounds fitted", "round", "refresh own", "scene"}}}) {
+          Case{
+              EditKind::Import, MarkStep::Always, false, {"mark", "bounds fitted", "round", "refresh own", "scene"}}}) {
         const PostEditSteps steps = StepsFor(c.kind, kOther, RefreshLevel::Own);
         EXPECT_EQ(steps.Mark, c.mark);
         SpyActions spy;

@@ -13,6 +13,8 @@
 #include <QLoggingCategory>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "model/post_edit.h"
@@ -32,9 +34,14 @@ using EditCalculator = std::function<std::function<void()>()>;
 // What an edit reports to the steps that end it.
 struct EditOutcome {
     // False: the edit refused (a box text that is no number, after telling
-    // the user) or had nothing to work on; the model and its unsaved-changes
-    // mark are as they were and no post-edit step runs.
+    // the user; a model tool for want of memory) or had nothing to work on;
+    // the model and its unsaved-changes mark are as they were and no
+    // post-edit step runs.
     bool Done = true;
+    // With Done false: why, for the user, when the edit has not told it
+    // itself (a model tool's refusal, which the tools' runner shows as the
+    // value boxes show theirs). Empty otherwise.
+    std::string Refusal;
     // For MarkStep::IfChanged: whether the edit changed the model.
     bool Changed = true;
     // The rows step: the list rows and controls the edit changed, written
@@ -57,9 +64,10 @@ struct EditOutcome {
     // and no refresh level of the row's.
     std::optional<EditKind> EndsAs;
 
-    static EditOutcome Refused() {
+    static EditOutcome Refused(std::string why = {}) {
         EditOutcome outcome;
         outcome.Done = false;
+        outcome.Refusal = std::move(why);
         return outcome;
     }
 };
