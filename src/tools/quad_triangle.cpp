@@ -1,7 +1,6 @@
 #include "tools/quad_triangle.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -20,8 +19,6 @@ size_t QuadCount(const std::vector<Face>& faces) {
     for (const Face& face : faces) quads += face.IsTriangle() ? 0 : 1;
     return quads;
 }
-
-using FaceNames = std::array<std::string, 4>;
 
 // The two triangles of a quad: the quad's record made the first, its copy
 // the second, with the next face pick name; and back.
@@ -48,40 +45,31 @@ struct LODSplit {
 
 // A LOD's quads split into a new list that takes the old one's place, each
 // quad followed by its second triangle, a copy of its record with its
-// texture names copied (the memory a split takes, taken as it goes). When
-// memory runs out on the way, the list is as it was and the pick names
-// given are the caller's to take back.
+// texture names (the memory a split takes, taken as it goes). When memory
+// runs out on the way, the list is as it was and the pick names given are
+// the caller's to take back.
 void Split(State& state, LODSplit& lod, size_t quads) {
     std::vector<Face>& faces = *lod.Faces;
     lod.Quad.assign(faces.size(), false);
     std::vector<Face> split;
     split.reserve(faces.size() + quads);
-    size_t i = 0;
     try {
-        for (; i < faces.size(); ++i) {
+        for (size_t i = 0; i < faces.size(); ++i) {
             Face& face = faces[i];
-            if (face.IsTriangle()) {
-                split.push_back(std::move(face));
-                continue;
-            }
-            // Each copy made to its length, as a copied record's would be.
-            FaceNames copies;
-            for (size_t s = 0; s < copies.size(); ++s) copies[s] = std::string(face.TextureNames[s]);
-            // From here nothing allocates: the record is copied while it
-            // holds no names, then each triangle takes its names.
-            lod.Quad[i] = true;
-            FaceNames names = std::move(face.TextureNames);
-            for (std::string& name : face.TextureNames) name.clear();
+            const bool quad = !face.IsTriangle();
             split.push_back(std::move(face));
+            if (!quad) continue;
+            lod.Quad[i] = true;
+            // The second triangle: a copy of the record, its texture names
+            // with it, each made to its length.
             split.push_back(split.back());
-            Face& first = split[split.size() - 2];
-            first.TextureNames = std::move(names);
-            split.back().TextureNames = std::move(copies);
-            SplitInTwo(state, first, split.back());
+            SplitInTwo(state, split[split.size() - 2], split.back());
         }
     } catch (...) {
-        for (size_t k = 0, j = 0; k < i; ++k) {
-            if (lod.Quad[k]) JoinFromTwo(split[j], split[j + 1]);
+        // Every face moved so far back in its place; a quad whose copy
+        // failed has no second triangle and is still as it was.
+        for (size_t k = 0, j = 0; j < split.size(); ++k) {
+            if (lod.Quad[k] && j + 1 < split.size()) JoinFromTwo(split[j], split[j + 1]);
             faces[k] = std::move(split[j]);
             j += lod.Quad[k] ? 2 : 1;
         }
