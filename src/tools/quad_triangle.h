@@ -5,10 +5,11 @@
 //
 // Each changes the model whole or not at all. What it will take is counted
 // first, and refused (ToolMemoryRefusal, tools/tool_result.h) when it is
-// more than the process can get; then everything that takes memory is made
-// for every LOD (the split's new face lists, the merge's plan of pairs)
-// before the first face changes, and what follows cannot fail. An
-// allocation that fails on the way leaves the model as it was.
+// more than the process can get. The split makes each LOD's new list as it
+// goes and, when an allocation fails on the way, takes the LODs split so
+// far back; the merge makes its lookup lists once, for the largest LOD,
+// before it merges any, and then takes no memory. Either way a failure
+// leaves the model as it was.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +26,10 @@ namespace mirvak {
 // triangle is a copy of its corner 0. Changed when the model has meshes.
 ToolResult SplitQuads(State& state);
 
-// The bytes SplitQuads takes beside the model while it works: the new face
-// list of every LOD that has a quad, with the copies of the texture names
-// the second triangles hold apart.
+// The bytes SplitQuads takes beside the model at its peak: the new face
+// lists of the LODs with quads, each while the old one it replaces is still
+// held, with the copies of the texture names the second triangles hold
+// apart.
 uint64_t SplitQuadsBytes(const State& state);
 
 // For each triangle a of a LOD in face order, the first later triangle b on
@@ -44,7 +46,7 @@ uint64_t SplitQuadsBytes(const State& state);
 ToolResult MergeTrianglePairs(State& state);
 
 // The bytes MergeTrianglePairs takes beside the model while it works: the
-// plan of pairs of every LOD, and the edge lookup of the largest.
+// edge lookup lists, made for the largest LOD.
 uint64_t MergeTrianglePairsBytes(const State& state);
 
 }  // namespace mirvak
