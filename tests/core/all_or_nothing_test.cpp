@@ -14,9 +14,13 @@
 #include "geometry/panel_edits.h"
 #include "geometry/removal.h"
 #include "geometry/texture_assignment.h"
+#include "geometry/texture_mapping.h"
+#include "geometry/transform.h"
 #include "hardpoint/engine_glow_edit.h"
 #include "hardpoint/hardpoint_edit.h"
 #include "hardpoint/item_rows.h"
+#include "hitzone/hitzone_axis.h"
+#include "hitzone/mesh_values.h"
 #include "model/bounds.h"
 #include "texture/tint_page.h"
 #include "tools/calculators.h"
@@ -199,7 +203,7 @@ CommandCase AssignCase(const char* name, AssignPanel panel, SelectionLevelValue 
             }};
 }
 
-TEST(AllOrNothing, TheGeometryEdits) {
+TEST(AllOrNothing, TheGeometryAndHitzoneEdits) {
     const std::string longName = "A NEW NAME FOR THE LONG HULL";
     ExpectEachAllOrNothing({
         {"mesh Delete, high LOD", [](State& s) { DeleteSelectedMeshes(s, 0); }},
@@ -217,6 +221,26 @@ TEST(AllOrNothing, TheGeometryEdits) {
         {"FG off", [](State& s) { ClearFlightGroupVariants(s, 0); }},
         {"Rename", [longName](State& s) { RenameMesh(s, 0, longName); }},
         {"Flip Normal", [](State& s) { FlipSelectedNormals(s, 0); }},
+        // The value boxes and texture tools check every value before they
+        // write one, and take the selection's list before either.
+        {"face position box",
+         [](State& s) {
+             MoveSelection(s, {EditLevel::Face, 0, 0, 0, -1}, Axis::X, 12.5);
+         }},
+        {"mesh rotation box",
+         [](State& s) {
+             TurnSelection(s, {EditLevel::Mesh, 0, 0, -1, -1}, Axis::Z, 90);
+         }},
+        {"texture Multiply", [](State& s) { ApplyCoordinateTool(SelectedFaceList(s, 0), CoordinateTool::Multiply); }},
+        {"texture stitch", [](State& s) { Stitch(SelectedFaceList(s, 0), StitchPlane::TopBottom); }},
+        {"target point box", [](State& s) { ApplyMeshVectorBox(s, 0, MeshVector::TargetPoint, Axis::X, "12.5"); }},
+        {"hitzone box",
+         [](State& s) {
+             EditHitzoneAxis(s, 0, Axis::Y, MeshVector::HitzoneCenter,
+                             {"12.5", "3.25", "MINIMUM TEXT THAT IS LONG", "7"});
+         }},
+        {"target id", [](State& s) { ApplyTargetId(s, 0, "7"); }},
+        {"explosion type", [](State& s) { ApplyMeshCodeRow(s, 0, MeshCode::ExplosionType, 3); }},
     });
 }
 
