@@ -46,25 +46,32 @@ AssignOutcome Refusal(std::string message) {
     return outcome;
 }
 
-// The target's low LOD, made just before the first face arrives.
-MeshLOD& LowLevelOf(State& state, int32_t target) {
-    Mesh& mesh = state.Meshes[static_cast<size_t>(target)];
-    if (mesh.LODCount() < 2) {
-        MeshLOD low;
-        low.PickName = state.NextLODPickName();
-        low.Selected = kFalse;
-        low.LODDistance = 1000.0f;
-        mesh.LODs.push_back(std::move(low));
+// Where the faces go: the target, and its low LOD made from Low (its face
+// list given room for every face that arrives, and the target room for
+// it, before anything changes) just before the first face arrives.
+struct Destination {
+    int32_t Target = 0;
+    MeshLOD Low;
+
+    MeshLOD& Level(State& state, int32_t lod) {
+        Mesh& mesh = state.Meshes[static_cast<size_t>(Target)];
+        if (lod == 0) return mesh.LODs[0];
+        if (mesh.LODCount() < 2) {
+            Low.PickName = state.NextLODPickName();
+            Low.Selected = kFalse;
+            Low.LODDistance = 1000.0f;
+            mesh.LODs.push_back(std::move(Low));
+        }
+        return mesh.LODs[1];
     }
-    return mesh.LODs[1];
-}
+};
 
 // Every face of from goes, in order, to the end of the target's LOD lod;
 // returns whether any went.
-bool MoveAllFaces(State& state, std::vector<Face>& from, int32_t target, int32_t lod) {
+bool MoveAllFaces(State& state, std::vector<Face>& from, Destination& to, int32_t lod) {
     if (from.empty()) return false;
-    MeshLOD& to = lod == 0 ? state.Meshes[static_cast<size_t>(target)].LODs[0] : LowLevelOf(state, target);
-    to.Faces.insert(to.Faces.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    std::vector<Face>& faces = to.Level(state, lod).Faces;
+    faces.insert(faces.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
     from.clear();
     return true;
 }
@@ -156,61 +163,89 @@ AssignOutcome AssignToMesh(State& state, const MeshChoiceFill& fill, int32_t cho
 
     outcome.Result = AssignResult::Done;
     outcome.MeshLevel = meshLevel;
-    std::optional<TextureReleases> releases;
-    bool changed = false;
 
+    // Everything that takes memory, before anything changes: the textures
+    // the deleted low LOD faces give up, room for every face that arrives
+    // (and for a new low LOD), for the copied hardpoints and engine glows,
+    // and for the clean-up's list.
+    if (kind == Assignment::BecomeLow) {
+        std::optional<TextureReleases> releases;
+        for (int32_t m : sources) {
+            const Mesh& source = state.Meshes[static_cast<size_t>(m)];
+            if (source.LODCount() < 2) continue;
+            for (const Face& face : source.LODs[1].Faces) {
+                if (!releases) releases.emplace(state);
+                releases->ReleaseFace(face);
+            }
+        }
+        if (releases) outcome.RemovedTextures = releases->TakeRemovedTextures();
+    }
+    Destination to{target, {}};
+    {
+        Mesh& into = state.Meshes[static_cast<size_t>(target)];
+        into.LODs[0].Faces.reserve(into.LODs[0].Faces.size() + static_cast<size_t>(arrivals.High));
+        if (arrivals.Low > 0) {
+            if (into.LODCount() < 2) {
+                into.LODs.reserve(2);
+                to.Low.Faces.reserve(static_cast<size_t>(arrivals.Low));
+            } else {
+                into.LODs[1].Faces.reserve(into.LODs[1].Faces.size() + static_cast<size_t>(arrivals.Low));
+            }
+        }
+        if (kind == Assignment::Merge) {
+            size_t hardpoints = into.Hardpoints.size(), glows = into.EngineGlows.size();
+            for (int32_t m : sources) {
+                hardpoints += state.Meshes[static_cast<size_t>(m)].Hardpoints.size();
+                glows += state.Meshes[static_cast<size_t>(m)].EngineGlows.size();
+            }
+            into.Hardpoints.reserve(hardpoints);
+            into.EngineGlows.reserve(glows);
+        }
+    }
+    outcome.RemovedMeshes.reserve(state.Meshes.size());
+
+    // The changes, which take no memory.
+    bool changed = false;
     switch (kind) {
     case Assignment::Merge:
         for (int32_t m : sources) {
             Mesh& source = state.Meshes[static_cast<size_t>(m)];
-            if (source.LODCount() > 1) changed = MoveAllFaces(state, source.LODs[1].Faces, target, 1) || changed;
+            if (source.LODCount() > 1) changed = MoveAllFaces(state, source.LODs[1].Faces, to, 1) || changed;
             Mesh& into = state.Meshes[static_cast<size_t>(target)];
             into.Hardpoints.insert(into.Hardpoints.end(), source.Hardpoints.begin(), source.Hardpoints.end());
             into.EngineGlows.insert(into.EngineGlows.end(), source.EngineGlows.begin(), source.EngineGlows.end());
         }
         for (int32_t m : sources)
-            changed = MoveAllFaces(state, state.Meshes[static_cast<size_t>(m)].LODs[0].Faces, target, 0) || changed;
+            changed = MoveAllFaces(state, state.Meshes[static_cast<size_t>(m)].LODs[0].Faces, to, 0) || changed;
         break;
     case Assignment::BecomeLow:
+        RemoveTextures(state.Textures, outcome.RemovedTextures);
         for (int32_t m : sources) {
             Mesh& source = state.Meshes[static_cast<size_t>(m)];
             if (source.LODCount() < 2 || source.LODs[1].Faces.empty()) continue;
-            if (!releases) releases.emplace(state);
-            for (const Face& face : source.LODs[1].Faces) releases->ReleaseFace(face);
             source.LODs[1].Faces.clear();
             changed = true;
         }
         for (int32_t m : sources)
-            changed = MoveAllFaces(state, state.Meshes[static_cast<size_t>(m)].LODs[0].Faces, target, 1) || changed;
+            changed = MoveAllFaces(state, state.Meshes[static_cast<size_t>(m)].LODs[0].Faces, to, 1) || changed;
         break;
     case Assignment::LowMerge:
         for (int32_t m : sources)
-            changed = MoveAllFaces(state, state.Meshes[static_cast<size_t>(m)].LODs[1].Faces, target, 1) || changed;
+            changed = MoveAllFaces(state, state.Meshes[static_cast<size_t>(m)].LODs[1].Faces, to, 1) || changed;
         break;
-    case Assignment::Faces: {
-        MeshLOD* into = lod == 0 ? &state.Meshes[static_cast<size_t>(target)].LODs[0] : nullptr;
-        if (into) into->Faces.reserve(into->Faces.size() + static_cast<size_t>(arrivals.High));
+    case Assignment::Faces:
         for (int32_t m : sources) {
             std::vector<Face>& from = state.Meshes[static_cast<size_t>(m)].LODs[static_cast<size_t>(lod)].Faces;
             const int32_t moved = ExtractFaces(
                 from, [](const Face& face) { return face.Selected == kTrue; },
-                [&](Face&& face) {
-                    if (!into) {
-                        into = &LowLevelOf(state, target);
-                        into->Faces.reserve(into->Faces.size() + static_cast<size_t>(arrivals.Low));
-                    }
-                    into->Faces.push_back(std::move(face));
-                });
+                [&](Face&& face) { to.Level(state, lod).Faces.push_back(std::move(face)); });
             if (moved > 0) changed = true;
         }
         break;
     }
-    }
 
-    RemovalOutcome cleanUp = CleanUpEmptyLevels(state);
-    outcome.Changed = changed || cleanUp.Changed;
-    outcome.RemovedMeshes = std::move(cleanUp.RemovedMeshes);
-    if (releases) outcome.RemovedTextures = releases->RemovedTextures();
+    const bool cleanedUp = CleanUpEmptyLevels(state, outcome.RemovedMeshes);
+    outcome.Changed = changed || cleanedUp;
     return outcome;
 }
 

@@ -26,16 +26,14 @@ void RemoveMeshes(State& state, const std::vector<int32_t>& meshes) {
     if (state.MeshNames.size() > kept) state.MeshNames.resize(kept);
 }
 
-RemovalOutcome CleanUpEmptyLevels(State& state) {
-    RemovalOutcome outcome;
+bool CleanUpEmptyLevels(State& state, std::vector<int32_t>& removedMeshes) {
     for (int32_t m = 0; m < state.MeshCount(); ++m) {
         Mesh& mesh = state.Meshes[static_cast<size_t>(m)];
         if (mesh.LODCount() == 2 && mesh.LODs[1].Faces.empty()) mesh.LODs.pop_back();
-        if (mesh.LODs.empty() || mesh.LODs[0].Faces.empty()) outcome.RemovedMeshes.push_back(m);
+        if (mesh.LODs.empty() || mesh.LODs[0].Faces.empty()) removedMeshes.push_back(m);
     }
-    RemoveMeshes(state, outcome.RemovedMeshes);
-    outcome.Changed = !outcome.RemovedMeshes.empty();
-    return outcome;
+    RemoveMeshes(state, removedMeshes);
+    return !removedMeshes.empty();
 }
 
 RemovalOutcome DeleteSelectedMeshes(State& state, int32_t lod) {
@@ -44,46 +42,50 @@ RemovalOutcome DeleteSelectedMeshes(State& state, int32_t lod) {
     ForEachSelectedMesh(state.Meshes, lod, [&](int32_t m, Mesh&, MeshLOD&) { meshes.push_back(m); });
     if (meshes.empty()) return outcome;
 
+    // The textures that go, before anything does.
     TextureReleases releases(state);
     for (int32_t m : meshes) {
-        Mesh& mesh = state.Meshes[static_cast<size_t>(m)];
+        const Mesh& mesh = state.Meshes[static_cast<size_t>(m)];
         if (lod == 0) {
             for (const MeshLOD& level : mesh.LODs)
                 for (const Face& face : level.Faces) releases.ReleaseFace(face);
         } else {
             for (const Face& face : mesh.LODs[static_cast<size_t>(lod)].Faces) releases.ReleaseFace(face);
-            mesh.LODs.resize(static_cast<size_t>(lod));
         }
     }
+    outcome.RemovedTextures = releases.TakeRemovedTextures();
+
+    RemoveTextures(state.Textures, outcome.RemovedTextures);
     if (lod == 0) {
         RemoveMeshes(state, meshes);
         outcome.RemovedMeshes = std::move(meshes);
+    } else {
+        for (int32_t m : meshes) state.Meshes[static_cast<size_t>(m)].LODs.resize(static_cast<size_t>(lod));
     }
     outcome.Changed = true;
-    outcome.RemovedTextures = releases.RemovedTextures();
     return outcome;
 }
 
 RemovalOutcome DeleteSelectedFaces(State& state, int32_t lod) {
     RemovalOutcome outcome;
-    // Counted when the first selected face is met, before anything went.
+    // Counted when the first selected face is met, so that a delete with
+    // nothing selected costs no walk of the model; every face that goes is
+    // released before any goes.
     std::optional<TextureReleases> releases;
+    ForEachSelectedFace(state.Meshes, lod, [&](int32_t, int32_t, Mesh&, MeshLOD&, Face& face) {
+        if (!releases) releases.emplace(state);
+        releases->ReleaseFace(face);
+    });
+    if (releases) outcome.RemovedTextures = releases->TakeRemovedTextures();
+    outcome.RemovedMeshes.reserve(state.Meshes.size());
+
+    RemoveTextures(state.Textures, outcome.RemovedTextures);
     ForEachSelectedMesh(state.Meshes, lod, [&](int32_t, Mesh&, MeshLOD& level) {
         const int32_t removed = ExtractFaces(
-            level.Faces,
-            [&](const Face& face) {
-                if (face.Selected != kTrue) return false;
-                if (!releases) releases.emplace(state);
-                return true;
-            },
-            [&](Face&& face) { releases->ReleaseFace(face); });
+            level.Faces, [](const Face& face) { return face.Selected == kTrue; }, [](Face&&) {});
         if (removed > 0) outcome.Changed = true;
     });
-    if (releases) outcome.RemovedTextures = releases->RemovedTextures();
-
-    RemovalOutcome cleanUp = CleanUpEmptyLevels(state);
-    outcome.Changed = outcome.Changed || cleanUp.Changed;
-    outcome.RemovedMeshes = std::move(cleanUp.RemovedMeshes);
+    if (CleanUpEmptyLevels(state, outcome.RemovedMeshes)) outcome.Changed = true;
     return outcome;
 }
 

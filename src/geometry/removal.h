@@ -1,7 +1,10 @@
 // Taking geometry out of the model: the clean-up pass that drops emptied
 // low LODs and meshes, the mesh panel's Delete and the face panel's Delete.
 // Faces leave a LOD in one stable pass; texture uses are given up through
-// TextureReleases, counted once for the whole operation.
+// TextureReleases, counted once for the whole operation. Each operation
+// changes the model whole or not at all: what takes memory (the texture
+// counts, the lists of what goes) is done before the first change, and the
+// changes themselves only move and drop records.
 #pragma once
 
 #include <cstdint>
@@ -48,9 +51,11 @@ int32_t ExtractFaces(std::vector<Face>& faces, Take&& take, Taken&& taken) {
 // without faces is dropped (that alone changes nothing worth saving), then
 // a mesh whose high LOD has no faces is removed with everything it holds.
 // No texture is released: a texture named only by the low LOD of a removed
-// mesh stays in Textures. Returns the removed meshes' former indices;
-// Changed when a mesh went.
-RemovalOutcome CleanUpEmptyLevels(State& state);
+// mesh stays in Textures. The removed meshes' former indices go into
+// removedMeshes, empty and with room for every mesh (its capacity, made
+// before the change the clean-up follows: it allocates nothing); returns
+// whether a mesh went.
+bool CleanUpEmptyLevels(State& state, std::vector<int32_t>& removedMeshes);
 
 // The mesh panel's Delete at LOD lod. At 0: every mesh selected at its high
 // LOD goes, with all its LODs, hardpoints and engine glows; at 1: every

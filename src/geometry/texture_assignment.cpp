@@ -27,29 +27,45 @@ TextureAssignment AssignTexture(State& state, int32_t lod, int32_t slot, const s
                                 const std::shared_ptr<const Bitmap>& picture) {
     TextureAssignment result;
     if (slot < 0 || slot >= kFlightGroupSlotCount) return result;
-    bool recorded = std::any_of(state.Textures.begin(), state.Textures.end(),
-                                [&](const Texture& texture) { return texture.FileName == name; });
-    // Counted when the first slot changes, so an assignment that changes no
-    // slot costs no walk of the model.
-    std::optional<TextureReleases> releases;
+    const size_t s = static_cast<size_t>(slot);
 
+    // Everything that takes memory, before any slot changes: the old names'
+    // releases (counted when the first slot changes, so an assignment that
+    // changes no slot costs no walk of the model), a copy of the name for
+    // every slot that takes it, and the record for the name when none
+    // carries it yet, with room for it in Textures.
+    std::optional<TextureReleases> releases;
+    std::vector<std::string> copies;
     ForEachSelectedFace(state.Meshes, lod, [&](int32_t, int32_t, Mesh&, MeshLOD&, Face& face) {
-        std::string& held = face.TextureNames[static_cast<size_t>(slot)];
+        const std::string& held = face.TextureNames[s];
         if (held == name) return;
         if (!releases) releases.emplace(state);
         releases->Release(held);
-        held = name;
         releases->AddUse(name);
-        if (recorded) return;
-        Texture texture;
-        texture.FileName = name;
-        texture.Picture = picture;
-        state.Textures.push_back(std::move(texture));
-        releases->TextureAppended();
-        recorded = true;
-        result.Appended = true;
+        copies.push_back(name);
     });
-    if (releases) result.RemovedTextures = releases->RemovedTextures();
+    if (!releases) return result;
+    result.RemovedTextures = releases->TakeRemovedTextures();
+    const bool recorded = std::any_of(state.Textures.begin(), state.Textures.end(),
+                                      [&](const Texture& texture) { return texture.FileName == name; });
+    Texture record;
+    if (!recorded) {
+        record.FileName = name;
+        record.Picture = picture;
+        state.Textures.reserve(state.Textures.size() + 1);
+    }
+
+    // The changes, which take no memory.
+    RemoveTextures(state.Textures, result.RemovedTextures);
+    auto copy = copies.begin();
+    ForEachSelectedFace(state.Meshes, lod, [&](int32_t, int32_t, Mesh&, MeshLOD&, Face& face) {
+        std::string& held = face.TextureNames[s];
+        if (held != name) held = std::move(*copy++);
+    });
+    if (!recorded) {
+        state.Textures.push_back(std::move(record));
+        result.Appended = true;
+    }
     return result;
 }
 

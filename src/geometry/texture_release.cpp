@@ -4,7 +4,7 @@
 
 namespace mirvak {
 
-TextureReleases::TextureReleases(State& state) : state_(state) {
+TextureReleases::TextureReleases(const State& state) {
     // Consecutive slots mostly repeat a name ("BLANK" above all), so the
     // count found last is tried before the map.
     std::string_view lastName;
@@ -21,15 +21,10 @@ TextureReleases::TextureReleases(State& state) : state_(state) {
                     }
                     ++*lastCount;
                 }
-    originalIndex_.resize(state.Textures.size());
-    for (size_t i = 0; i < originalIndex_.size(); ++i) originalIndex_[i] = static_cast<int32_t>(i);
-    IndexTextures();
-}
-
-void TextureReleases::IndexTextures() {
-    firstTexture_.clear();
-    for (int32_t i = 0; i < state_.TextureCount(); ++i)
-        firstTexture_.emplace(state_.Textures[static_cast<size_t>(i)].FileName, i);
+    for (int32_t i = 0; i < state.TextureCount(); ++i)
+        firstTexture_.emplace(state.Textures[static_cast<size_t>(i)].FileName, i);
+    // Each texture goes at most once.
+    removed_.reserve(firstTexture_.size());
 }
 
 bool TextureReleases::Release(std::string_view name) {
@@ -39,12 +34,7 @@ bool TextureReleases::Release(std::string_view name) {
     if (uses > 0) --count->second;
     const auto texture = firstTexture_.find(name);
     if (texture == firstTexture_.end() || uses != 1) return false;
-
-    const auto index = static_cast<size_t>(texture->second);
-    if (originalIndex_[index] >= 0) removedOriginal_.push_back(originalIndex_[index]);
-    state_.Textures.erase(state_.Textures.begin() + static_cast<std::ptrdiff_t>(index));
-    originalIndex_.erase(originalIndex_.begin() + static_cast<std::ptrdiff_t>(index));
-    IndexTextures();
+    removed_.push_back(texture->second);
     return true;
 }
 
@@ -58,15 +48,24 @@ void TextureReleases::AddUse(std::string_view name) {
     ++it->second;
 }
 
-void TextureReleases::TextureAppended() {
-    originalIndex_.resize(state_.Textures.size(), -1);
-    IndexTextures();
+std::vector<int32_t> TextureReleases::TakeRemovedTextures() {
+    std::sort(removed_.begin(), removed_.end());
+    return std::move(removed_);
 }
 
-std::vector<int32_t> TextureReleases::RemovedTextures() const {
-    std::vector<int32_t> removed = removedOriginal_;
-    std::sort(removed.begin(), removed.end());
-    return removed;
+void RemoveTextures(std::vector<Texture>& textures, const std::vector<int32_t>& removed) {
+    if (removed.empty()) return;
+    auto next = removed.begin();
+    size_t kept = 0;
+    for (size_t i = 0; i < textures.size(); ++i) {
+        if (next != removed.end() && static_cast<size_t>(*next) == i) {
+            ++next;
+            continue;
+        }
+        if (kept != i) textures[kept] = std::move(textures[i]);
+        ++kept;
+    }
+    textures.erase(textures.begin() + static_cast<std::ptrdiff_t>(kept), textures.end());
 }
 
 }  // namespace mirvak

@@ -21,30 +21,32 @@ namespace mirvak {
 // deleted, a slot that is overwritten): the first texture, in Textures order,
 // whose FileName equals the name exactly goes when that slot was the name's
 // last use in the model; a name no texture carries ("BLANK" among them)
-// changes no texture. The caller writes the slot itself ("BLANK", a new
-// name) or removes the face; either way the slot counts as released.
-// Textures that stay keep their order. When two textures carry one name,
-// only the first can ever go.
+// changes no texture. When two textures carry one name, only the first can
+// ever go.
 //
-// The counts stay right while the operation only moves faces between meshes
-// and removes faces whose slots it released; a caller that writes a new
-// name into a slot tells AddUse, and one that appends a texture record
-// tells TextureAppended.
+// The releases plan and change nothing: an operation releases every slot
+// it will empty or overwrite first, while it may still take memory (the
+// counts, the list of textures that go), and then makes its changes,
+// taking the planned textures out with RemoveTextures, which takes none.
+// So the operation changes the model whole or not at all. The counts stay
+// right while the operation only moves faces between meshes and removes
+// faces whose slots it released; one that writes a new name into a slot
+// tells AddUse (a name that gains uses is never released, so a record the
+// operation appends for it stays).
 class TextureReleases {
 public:
-    explicit TextureReleases(State& state);
+    explicit TextureReleases(const State& state);
 
-    // Releases one slot's name; returns whether a texture went.
+    // Releases one slot's name; returns whether its texture goes.
     bool Release(std::string_view name);
     // Every used slot (0 to 3) of the face.
     void ReleaseFace(const Face& face);
 
     void AddUse(std::string_view name);
-    void TextureAppended();
 
-    // The indices, as they were when the operation started, of the textures
-    // removed so far, ascending.
-    std::vector<int32_t> RemovedTextures() const;
+    // The indices, in Textures as it was, of the textures that go, ascending.
+    // Takes them: a second call finds none. Allocates nothing.
+    std::vector<int32_t> TakeRemovedTextures();
 
 private:
     struct NameHash {
@@ -54,13 +56,13 @@ private:
     using CountMap = std::unordered_map<std::string, int64_t, NameHash, std::equal_to<>>;
     using IndexMap = std::unordered_map<std::string, int32_t, NameHash, std::equal_to<>>;
 
-    void IndexTextures();
-
-    State& state_;
     CountMap uses_;
-    IndexMap firstTexture_;               // name -> first texture index
-    std::vector<int32_t> originalIndex_;  // per texture: its index when the operation started, -1 when appended
-    std::vector<int32_t> removedOriginal_;
+    IndexMap firstTexture_;  // name -> first texture index
+    std::vector<int32_t> removed_;
 };
+
+// Takes the textures at the indices (ascending) out of textures; the others
+// keep their order. Allocates nothing.
+void RemoveTextures(std::vector<Texture>& textures, const std::vector<int32_t>& removed);
 
 }  // namespace mirvak

@@ -20,18 +20,17 @@ int32_t RemoveFrom(State& state, std::vector<CurrentItem>& items, std::vector<T>
         while (end < items.size() && items[end].Mesh == items[first].Mesh) ++end;
         if (Mesh* mesh = MeshAtRow(state, items[first].Mesh)) {
             // Every index is the one its row named: the mesh's list is
-            // compacted once, so no removal shifts an item still to go.
+            // compacted once, so no removal shifts an item still to go. The
+            // items are in index order, so the walk takes no memory.
             std::vector<T>& list = mesh->*listOf;
-            std::vector<bool> gone(list.size(), false);
-            for (size_t k = first; k < end; ++k) {
-                const int32_t index = items[k].Item;
-                if (index < 0 || index >= static_cast<int32_t>(list.size())) continue;
-                gone[static_cast<size_t>(index)] = true;
-                ++removed;
-            }
+            size_t next = first;
             size_t kept = 0;
             for (size_t j = 0; j < list.size(); ++j) {
-                if (gone[j]) continue;
+                while (next < end && items[next].Item < static_cast<int32_t>(j)) ++next;
+                if (next < end && items[next].Item == static_cast<int32_t>(j)) {
+                    ++removed;
+                    continue;
+                }
                 if (kept != j) list[kept] = std::move(list[j]);
                 ++kept;
             }

@@ -7,6 +7,7 @@ namespace mirvak {
 void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions, bool changed) {
     const bool refresh = steps.Refresh != RefreshLevel::None;
     const bool refreshFirst = steps.Calculate && steps.RefreshBeforeCalculators;
+    if (steps.Mark == MarkStep::Always || (steps.Mark == MarkStep::IfChanged && changed)) actions.Mark();
     if (steps.Reset != ResetStep::None) actions.Reset(steps.Reset);
     if (steps.Rows) actions.Rows();
     if (steps.Bounds != BoundsStep::None) actions.Bounds(steps.Bounds);
@@ -17,11 +18,9 @@ void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions, bool
     if (steps.RepaintBox) actions.RepaintBox();
     if (steps.Scene) actions.Scene();
     if (steps.RepaintView) actions.RepaintView();
-    if (steps.Mark == MarkStep::Last || (steps.Mark == MarkStep::IfChanged && changed)) actions.Mark();
 }
 
 void BeginEdit(State& state, const PostEditSteps& steps) {
-    if (steps.Mark == MarkStep::Before) state.ModelChanged = kUnsavedChanges;
     if (steps.Mark == MarkStep::Cleared) state.ModelChanged = kNoUnsavedChanges;
 }
 

@@ -1,25 +1,27 @@
 // The steps with which every change of the model ends, in their fixed order:
-//   0. reset: the model's lists emptied and the panels blanked (new and
+//   0. mark: ModelChanged := kUnsavedChanges, right after the change and
+//      before anything else, so that a later step that runs out of memory
+//      leaves a changed model marked; unless the kind of change does not
+//      touch the flag, or the kind marks the model only when the command
+//      changed something and it did not. An edit that was refused changed
+//      nothing and runs no step at all;
+//   1. reset: the model's lists emptied and the panels blanked (new and
 //      open, which put a whole model in place);
-//   1. rows: the list rows and controls the edit changed, written again
+//   2. rows: the list rows and controls the edit changed, written again
 //      from the model (the rows after a removal or an addition, the texture
 //      pages' write-back, the selection lists' rows), when the command hands
 //      some over;
-//   2. bounds: none, the bounds pass with the user's zoom kept, or the bounds
+//   3. bounds: none, the bounds pass with the user's zoom kept, or the bounds
 //      pass fitting the view to the model;
-//   3. calculators: each calculator the command hands over (the OBJ and DXF
+//   4. calculators: each calculator the command hands over (the OBJ and DXF
 //      imports), in order, followed by the rounding pass and its refresher;
-//   4. rounding pass;
-//   5. refresh of the edited level (the refreshers of the tool windows);
+//   5. rounding pass;
+//   6. refresh of the edited level (the refreshers of the tool windows);
 //      a command with calculators may have it run right after the bounds
 //      step instead (RefreshBeforeCalculators);
-//   6. repaint of the edited box;
-//   7. scene rebuild;
-//   8. repaint of the view;
-//   9. ModelChanged := kUnsavedChanges, unless the command marked the model
-//      before its change, or the kind of change does not touch the flag, or
-//      the kind marks the model only when the command changed something and
-//      it did not.
+//   7. repaint of the edited box;
+//   8. scene rebuild;
+//   9. repaint of the view.
 // Which steps run is decided by the kind of change alone (StepsFor: one row
 // of the table per kind) and, for the rows, the calculators and where the
 // refresh goes among them, by what the command hands over; the window layer
@@ -35,14 +37,14 @@ struct State;
 
 enum class BoundsStep { None, ZoomKept, Fitted };
 
-// Step 0. Both empty meshlist and the two texture lists first.
+// Step 1. Both empty meshlist and the two texture lists first.
 enum class ResetStep {
     None,
     ModelPanels,  // new: the mesh, face and vertex panels blanked at the first LOD
     AllPanels,    // open: those and the hardpoint and engine-glow panels, at the current LOD
 };
 
-// The refreshers of step 5, reading the current rows of the tool windows'
+// The refreshers of step 6, reading the current rows of the tool windows'
 // lists:
 //  - Mesh: MeshScreens(meshlist row, lod), HardpointScreens(-1, -1),
 //    EngineGlowScreens(-1, -1);
@@ -54,12 +56,12 @@ enum class ResetStep {
 enum class RefreshLevel { None, Mesh, Face, Vertex, Hardpoint, EngineGlow, Own };
 
 enum class MarkStep {
-    Last,       // step 9 sets ModelChanged to kUnsavedChanges
-    IfChanged,  // step 9 runs only when the command says it changed something
+    Always,     // step 0 sets ModelChanged to kUnsavedChanges
+    IfChanged,  // step 0 runs only when the command says it changed something
                 // (deletions, normal flips and the vertex order, which may find
-                // nothing to change)
-    Before,     // the command set it before changing the model (BeginEdit)
-    Cleared,    // project new and open: cleared before the change, not set after
+                // nothing to change; the Calculate and Fix tools, which change
+                // nothing in a model without meshes)
+    Cleared,    // project new and open: cleared before the change (BeginEdit), not set after
     Untouched,  // selection, modes and display settings
 };
 
@@ -104,7 +106,7 @@ enum class EditTrigger { SteppingBoxKeyDown, Other };
 
 struct PostEditSteps {
     ResetStep Reset = ResetStep::None;
-    // Steps 1 and 3 run what the command hands over; StepsFor leaves them
+    // Steps 2 and 4 run what the command hands over; StepsFor leaves them
     // off and EndEdit sets them when the edit's outcome has rows or
     // calculators.
     bool Rows = false;
@@ -118,7 +120,7 @@ struct PostEditSteps {
     bool RepaintBox = false;
     bool Scene = true;
     bool RepaintView = false;
-    MarkStep Mark = MarkStep::Last;
+    MarkStep Mark = MarkStep::Always;
 };
 
 // The steps of a kind of change. level names the refreshers where the kind
@@ -154,6 +156,7 @@ consteval PostEditSteps FixedSteps(EditKind kind, EditTrigger trigger = EditTrig
 class PostEditActions {
 public:
     virtual ~PostEditActions() = default;
+    virtual void Mark() = 0;
     virtual void Reset(ResetStep step) = 0;
     virtual void Rows() = 0;
     virtual void Bounds(BoundsStep step) = 0;
@@ -164,16 +167,16 @@ public:
     virtual void RepaintBox() = 0;
     virtual void Scene() = 0;
     virtual void RepaintView() = 0;
-    virtual void Mark() = 0;
 };
 
 // Runs the chosen steps in order. changed is what the command reports for
 // MarkStep::IfChanged (ignored for the other marks).
 void RunPostEditSteps(const PostEditSteps& steps, PostEditActions& actions, bool changed = true);
 
-// Before the change: ModelChanged := kUnsavedChanges for the kinds that mark
-// the model before they change it (Before), kNoUnsavedChanges for project
-// new and open (Cleared); nothing for the others.
+// Before the change: ModelChanged := kNoUnsavedChanges for project new and
+// open (Cleared); nothing for the others, whose mark follows their change
+// (step 0), so that a command refused before it changed anything leaves the
+// flag as it was.
 void BeginEdit(State& state, const PostEditSteps& steps);
 
 constexpr PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLevel level) {
@@ -227,7 +230,7 @@ constexpr PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLeve
         s.Round = true;
         s.Refresh = level;
         takesLevel = true;
-        s.Mark = MarkStep::Before;
+        s.Mark = MarkStep::IfChanged;
         break;
     case EditKind::FaceDeleteOrAssign:
         s.Bounds = BoundsStep::ZoomKept;
@@ -238,7 +241,7 @@ constexpr PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLeve
     case EditKind::FaceListFix:
         s.Bounds = BoundsStep::Fitted;
         s.Refresh = RefreshLevel::Own;
-        s.Mark = MarkStep::Before;
+        s.Mark = MarkStep::IfChanged;
         break;
     case EditKind::ProjectNew:
         s.Reset = ResetStep::ModelPanels;
@@ -252,7 +255,7 @@ constexpr PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLeve
         s.Bounds = BoundsStep::Fitted;
         s.Round = true;
         if (kind == EditKind::Import) s.Refresh = RefreshLevel::Own;
-        s.Mark = kind == EditKind::ProjectOpen ? MarkStep::Cleared : MarkStep::Before;
+        if (kind == EditKind::ProjectOpen) s.Mark = MarkStep::Cleared;
         break;
     case EditKind::OtherCommand:
         s.Refresh = level;

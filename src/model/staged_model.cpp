@@ -7,6 +7,34 @@
 
 namespace mirvak {
 
+namespace {
+
+// A block below the allocator's first threshold for blocks of their own
+// comes from its heap: an 8-byte header, 16-byte steps, 32 bytes at least.
+// A larger one may be a mapping of its own, in whole pages.
+constexpr uint64_t kOwnBlock = uint64_t{128} << 10;
+constexpr uint64_t kPage = 4096;
+
+uint64_t HeapBlock(uint64_t bytes) {
+    const uint64_t block = (bytes + 8 + 15) / 16 * 16;
+    return block < 32 ? 32 : block;
+}
+
+}  // namespace
+
+uint64_t HeapBytes(uint64_t bytes) {
+    // A block cut from a free one may take the rest of it as well, when the
+    // rest is too small for a block of its own (under 32 bytes); a mapping
+    // has its headers and the rounding of its size within 48 bytes.
+    if (bytes == 0) return 0;
+    if (bytes >= kOwnBlock) return (bytes + 48 + kPage - 1) / kPage * kPage;
+    return HeapBlock(bytes) + 16;
+}
+
+uint64_t HeapBytesGivenBack(uint64_t bytes) { return bytes == 0 ? 0 : HeapBlock(bytes); }
+
+uint64_t NameBytesApart(size_t length) { return length <= kNameHeldInString ? 0 : HeapBytes(length + 1); }
+
 uint64_t StagedModelBytes(const StagedCounts& counts) {
     // A piece held apart (a long name, a picture) costs the allocator 16
     // bytes more, and a string's text its end mark.

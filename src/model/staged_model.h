@@ -37,12 +37,19 @@ struct AppendedRange {
 // The longest text a string holds in itself; a longer name is held apart.
 inline constexpr size_t kNameHeldInString = 15;
 
-// What a string of `length` bytes takes beside itself: nothing when it
-// holds them in itself, otherwise a piece holding them and the end mark,
-// with the allocator's share of it.
-constexpr int64_t HeldApartBytes(size_t length) {
-    return length <= kNameHeldInString ? 0 : static_cast<int64_t>((length + 1 + 15) / 16 * 16 + 16);
-}
+// The bytes an allocation of `bytes` takes from the system at most: the
+// allocator's header and rounding, a large block in whole pages; nothing for
+// nothing (an empty list takes no block). What an estimate of a command's
+// need counts for each list it makes.
+uint64_t HeapBytes(uint64_t bytes);
+
+// The bytes a block of `bytes` gives back at least when it is freed: what
+// an estimate takes off for a list that a command replaces on the way.
+uint64_t HeapBytesGivenBack(uint64_t bytes);
+
+// The bytes a copy of a name of `length` characters takes apart from its
+// string: none for a name the string holds in itself.
+uint64_t NameBytesApart(size_t length);
 
 // What a reader counts before it stages a model, so that a model larger
 // than the memory the process can get is refused before it is built.

@@ -281,6 +281,10 @@ TintPageEffects PickColour(State& state, const TintPageDescription& page, TintPa
     std::vector<TintEntry>* entries = PageEntries(state, page, pageState);
     if (!entries || entries->size() >= static_cast<size_t>(std::numeric_limits<int32_t>::max())) return {};
 
+    // Room for the entry and its rows first: the entry and the rows then
+    // come together or not at all.
+    entries->reserve(entries->size() + 1);
+    for (TintList& list : pageState.Lists) list.Selected.reserve(list.Selected.size() + 1);
     const ColourBytes c = BytesOfColourValue(pageState.Offer.Colour);
     entries->push_back(
         TintEntry{.Level = page.NewEntryLevel, .Tolerance = 0, .Red = c.Red, .Green = c.Green, .Blue = c.Blue});

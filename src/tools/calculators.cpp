@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "model/staged_model.h"
 #include "model/value_text.h"
 
 namespace mirvak {
@@ -70,14 +71,20 @@ private:
     double x_ = 0, y_ = 0, z_ = 0;
 };
 
+// The faces of LOD index lod over the whole model.
+size_t FacesAtLOD(const std::vector<Mesh>& meshes, size_t lod) {
+    size_t faces = 0;
+    for (const Mesh& mesh : meshes)
+        if (lod < mesh.LODs.size()) faces += mesh.LODs[lod].Faces.size();
+    return faces;
+}
+
 // The corner normals of every face of LOD index lod, over all meshes, into
 // result: four per face, faces numbered in (mesh, face) order from 0.
 void VertexNormalsOfLOD(const std::vector<Mesh>& meshes, size_t lod, std::vector<Vector3>& result) {
     std::vector<Vector3> faceNormals;
     std::vector<CornerEntry> entries;
-    size_t faces = 0;
-    for (const Mesh& mesh : meshes)
-        if (lod < mesh.LODs.size()) faces += mesh.LODs[lod].Faces.size();
+    const size_t faces = FacesAtLOD(meshes, lod);
     faceNormals.reserve(faces);
     entries.reserve(faces * 4);
     result.assign(faces * 4, Vector3{});
@@ -260,46 +267,94 @@ std::string VertexNormalCaption(const State& state, int32_t mesh, int32_t lod, i
     return caption;
 }
 
-bool CalculateVertexNormals(State& state, int32_t startMesh, VertexNormalProgress* progress) {
-    const bool any = HasMeshToProcess(state, startMesh);
-    const size_t first = any ? static_cast<size_t>(startMesh) : state.Meshes.size();
+namespace {
 
-    int64_t max = 1;
-    size_t lodCount = 0;
-    for (size_t m = first; m < state.Meshes.size(); ++m) {
-        lodCount = std::max(lodCount, state.Meshes[m].LODs.size());
+// The meshes the vertex normals write, and the LOD indices they have.
+struct VertexNormalWalk {
+    size_t First;     // the first mesh written
+    size_t LODCount;  // the most LODs of a mesh from First on
+    int64_t Max;      // the progress bar's Max: 1 + the corners written
+};
+
+VertexNormalWalk WalkOf(const State& state, int32_t startMesh) {
+    VertexNormalWalk walk{HasMeshToProcess(state, startMesh) ? static_cast<size_t>(startMesh) : state.Meshes.size(), 0,
+                          1};
+    for (size_t m = walk.First; m < state.Meshes.size(); ++m) {
+        walk.LODCount = std::max(walk.LODCount, state.Meshes[m].LODs.size());
         for (const MeshLOD& lod : state.Meshes[m].LODs)
-            for (const Face& face : lod.Faces) max += face.CornerCount();
+            for (const Face& face : lod.Faces) walk.Max += face.CornerCount();
     }
-    if (progress) progress->Start(max);
-    if (!any) return false;
+    return walk;
+}
+
+}  // namespace
+
+uint64_t VertexNormalsBytes(const State& state, int32_t startMesh) {
+    if (!HasMeshToProcess(state, startMesh)) return 0;
+    size_t lodCount = 0;
+    for (size_t m = static_cast<size_t>(startMesh); m < state.Meshes.size(); ++m)
+        lodCount = std::max(lodCount, state.Meshes[m].LODs.size());
+    // The normals of every LOD index, held until they are written, the
+    // face numbers, and the search of the largest LOD index beside them.
+    uint64_t need = HeapBytes(lodCount * sizeof(std::vector<Vector3>)) + 2 * HeapBytes(lodCount * sizeof(size_t));
+    uint64_t search = 0;
+    for (size_t l = 0; l < lodCount; ++l) {
+        const size_t faces = FacesAtLOD(state.Meshes, l);
+        need += HeapBytes(faces * 4 * sizeof(Vector3));
+        search = std::max(search, HeapBytes(faces * sizeof(Vector3)) + HeapBytes(faces * 4 * sizeof(CornerEntry)));
+    }
+    return need + search;
+}
+
+bool CalculateVertexNormals(State& state, int32_t startMesh, VertexNormalProgress* progress) {
+    const VertexNormalWalk walk = WalkOf(state, startMesh);
+    if (progress) progress->Start(walk.Max);
+    if (walk.First == state.Meshes.size()) return false;
 
     // Each LOD index numbers its faces over the whole model; the faces of
     // the meshes before startMesh come first.
-    std::vector<std::vector<Vector3>> normals(lodCount);
-    std::vector<size_t> nextNumber(lodCount, 0);
-    for (size_t l = 0; l < lodCount; ++l) {
+    std::vector<std::vector<Vector3>> normals(walk.LODCount);
+    std::vector<size_t> firstNumber(walk.LODCount, 0);
+    std::vector<size_t> number(walk.LODCount, 0);
+    for (size_t l = 0; l < walk.LODCount; ++l) {
         VertexNormalsOfLOD(state.Meshes, l, normals[l]);
-        for (size_t m = 0; m < first; ++m)
-            if (l < state.Meshes[m].LODs.size()) nextNumber[l] += state.Meshes[m].LODs[l].Faces.size();
+        for (size_t m = 0; m < walk.First; ++m)
+            if (l < state.Meshes[m].LODs.size()) firstNumber[l] += state.Meshes[m].LODs[l].Faces.size();
     }
 
-    int64_t value = 0;
-    for (size_t m = first; m < state.Meshes.size(); ++m) {
-        Mesh& mesh = state.Meshes[m];
-        for (size_t l = 0; l < mesh.LODs.size(); ++l) {
-            std::vector<Face>& faces = mesh.LODs[l].Faces;
-            for (size_t f = 0; f < faces.size(); ++f) {
-                const size_t number = nextNumber[l]++;
-                const int corners = faces[f].CornerCount();
-                for (int v = 0; v < corners; ++v) {
-                    faces[f].Vertices[v].Normal = normals[l][number * 4 + static_cast<size_t>(v)];
-                    if (progress)
-                        progress->Corner(++value, static_cast<int32_t>(m), static_cast<int32_t>(l),
-                                         static_cast<int32_t>(f), v);
+    // Each corner in walk order swaps its normal for the new one, so that
+    // normals then holds what the corner had: when a progress report runs
+    // out of memory (its caption), the same walk over the corners written
+    // so far puts each back as it was, and the model is as before. Nothing
+    // else on the way takes memory.
+    int64_t written = 0;
+    const auto swapCorners = [&](int64_t count, VertexNormalProgress* report) {
+        std::copy(firstNumber.begin(), firstNumber.end(), number.begin());
+        int64_t value = 0;
+        for (size_t m = walk.First; m < state.Meshes.size(); ++m) {
+            std::vector<MeshLOD>& lods = state.Meshes[m].LODs;
+            for (size_t l = 0; l < lods.size(); ++l) {
+                std::vector<Face>& faces = lods[l].Faces;
+                for (size_t f = 0; f < faces.size(); ++f) {
+                    const size_t face = number[l]++;
+                    const int corners = faces[f].CornerCount();
+                    for (int v = 0; v < corners; ++v) {
+                        if (value == count) return;
+                        std::swap(faces[f].Vertices[v].Normal, normals[l][face * 4 + static_cast<size_t>(v)]);
+                        written = ++value;
+                        if (report)
+                            report->Corner(value, static_cast<int32_t>(m), static_cast<int32_t>(l),
+                                           static_cast<int32_t>(f), v);
+                    }
                 }
             }
         }
+    };
+    try {
+        swapCorners(walk.Max, progress);
+    } catch (...) {
+        swapCorners(written, nullptr);
+        throw;
     }
     return true;
 }

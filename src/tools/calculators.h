@@ -79,6 +79,14 @@ std::string VertexNormalCaption(const State& state, int32_t mesh, int32_t lod, i
 // in Double of the face normals that are finite numbers, or (0, 0, 1) where
 // that sum is zero or no such face is left: every normal it gives is a
 // finite number. progress may be null.
+// Whole or not at all: every normal is computed before the first is
+// written, and when a progress report throws (runs out of memory), the
+// corners written so far take their normals back before it goes on.
 bool CalculateVertexNormals(State& state, int32_t startMesh, VertexNormalProgress* progress);
+
+// The bytes CalculateVertexNormals takes beside the model while it works:
+// the new normals of every corner of each LOD index, and the search of the
+// largest LOD index.
+uint64_t VertexNormalsBytes(const State& state, int32_t startMesh);
 
 }  // namespace mirvak

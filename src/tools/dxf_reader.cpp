@@ -164,7 +164,7 @@ private:
         if (counting_) {
             if (added) {
                 ++counting_->PassedOverKinds;
-                counting_->NameBytes += HeldApartBytes(kind.size());
+                counting_->NameBytes += NameBytesApart(kind.size());
                 if (room_->Exceeded(*counting_)) RefuseMeshFile(group.ValueLine, kCountStopped);
             }
         } else {
@@ -239,7 +239,7 @@ private:
             if (counting_) {
                 mesh = static_cast<int32_t>(counting_->FacesPerMesh.size());
                 counting_->FacesPerMesh.push_back(0);
-                counting_->NameBytes += HeldApartBytes(name.size());
+                counting_->NameBytes += NameBytesApart(name.size());
                 if (room_->Exceeded(*counting_)) RefuseMeshFile(line, kCountStopped);
             } else {
                 if (!AddImportMesh(out_, name, mesh, counts_)) RefuseMeshFile(line, std::string(kPickNamesRunOut));

@@ -79,7 +79,7 @@ struct MeshFileCounts {
     // DXF: the entity types passed over, each once, which the read keeps
     // with their counts for its message; and what their names and the
     // layer names too long for a string to hold in itself take apart
-    // (HeldApartBytes), which it keeps beside the meshes.
+    // (NameBytesApart), which it keeps beside the meshes.
     int64_t PassedOverKinds = 0;
     int64_t NameBytes = 0;
     // The count stopped part of the way (MeshCountRoom): what it counted

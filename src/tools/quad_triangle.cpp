@@ -3,38 +3,123 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "model/pick_names.h"
+#include "model/staged_model.h"
 #include "tools/calculators.h"
 
 namespace mirvak {
 
 namespace {
 
-void SplitQuadsOfLOD(State& state, std::vector<Face>& faces) {
+size_t QuadCount(const std::vector<Face>& faces) {
     size_t quads = 0;
     for (const Face& face : faces) quads += face.IsTriangle() ? 0 : 1;
-    if (quads == 0) return;
-    std::vector<Face> result;
-    result.reserve(faces.size() + quads);
-    for (Face& face : faces) {
-        if (face.IsTriangle()) {
-            result.push_back(std::move(face));
-            continue;
+    return quads;
+}
+
+// The two triangles of a quad: the quad's record made the first, its copy
+// the second, with the next face pick name; and back.
+void SplitInTwo(State& state, Face& first, Face& second) {
+    second.PickName = state.NextFacePickName();
+    first.Vertices[2] = first.Vertices[3];
+    first.Vertices[3] = first.Vertices[0];
+    second.Vertices[0] = second.Vertices[1];
+    second.Vertices[1] = second.Vertices[2];
+    second.Vertices[2] = second.Vertices[3];
+    second.Vertices[3] = second.Vertices[0];
+}
+void JoinFromTwo(Face& first, const Face& second) {
+    first.Vertices[2] = second.Vertices[1];
+    first.Vertices[3] = second.Vertices[2];
+}
+
+// One LOD with quads split, which Unsplit takes back: its list, and which of
+// its faces were quads.
+struct LODSplit {
+    std::vector<Face>* Faces;
+    std::vector<bool> Quad;
+};
+
+// A LOD's quads split into a new list that takes the old one's place, each
+// quad followed by its second triangle, a copy of its record with its
+// texture names (the memory a split takes, taken as it goes). When memory
+// runs out on the way, the list is as it was and the pick names given are
+// the caller's to take back.
+void Split(State& state, LODSplit& lod, size_t quads) {
+    std::vector<Face>& faces = *lod.Faces;
+    lod.Quad.assign(faces.size(), false);
+    std::vector<Face> split;
+    split.reserve(faces.size() + quads);
+    try {
+        for (size_t i = 0; i < faces.size(); ++i) {
+            Face& face = faces[i];
+            const bool quad = !face.IsTriangle();
+            split.push_back(std::move(face));
+            if (!quad) continue;
+            lod.Quad[i] = true;
+            // The second triangle: a copy of the record, its texture names
+            // with it, each made to its length.
+            split.push_back(split.back());
+            SplitInTwo(state, split[split.size() - 2], split.back());
         }
-        Face second = face;
-        second.PickName = state.NextFacePickName();
-        face.Vertices[2] = face.Vertices[3];
-        face.Vertices[3] = face.Vertices[0];
-        second.Vertices[0] = second.Vertices[1];
-        second.Vertices[1] = second.Vertices[2];
-        second.Vertices[2] = second.Vertices[3];
-        second.Vertices[3] = second.Vertices[0];
-        result.push_back(std::move(face));
-        result.push_back(std::move(second));
+    } catch (...) {
+        // Every face moved so far back in its place; a quad whose copy
+        // failed has no second triangle and is still as it was.
+        for (size_t k = 0, j = 0; j < split.size(); ++k) {
+            if (lod.Quad[k] && j + 1 < split.size()) JoinFromTwo(split[j], split[j + 1]);
+            faces[k] = std::move(split[j]);
+            j += lod.Quad[k] ? 2 : 1;
+        }
+        throw;
     }
-    faces = std::move(result);
+    faces.swap(split);
+}
+
+// A split LOD back as it was, but for the pick names given. Nothing
+// allocates.
+void Unsplit(LODSplit& lod) {
+    std::vector<Face>& faces = *lod.Faces;
+    size_t j = 0;
+    for (size_t k = 0; k < lod.Quad.size(); ++k) {
+        if (lod.Quad[k]) JoinFromTwo(faces[j], faces[j + 1]);
+        if (k != j) faces[k] = std::move(faces[j]);
+        j += lod.Quad[k] ? 2 : 1;
+    }
+    faces.erase(faces.begin() + static_cast<std::ptrdiff_t>(lod.Quad.size()), faces.end());
+}
+
+// What a split takes beside the model at its peak, LOD by LOD as Split
+// takes it: the new list of each LOD with quads while its old list is still
+// held (which then goes), with the copies of the quads' texture names held
+// apart and its flags of quads; with the lists of counts and of split LODs.
+// The quads of each LOD, in walk order, into quads when it is given.
+uint64_t SplitNeed(const State& state, std::vector<size_t>* quads) {
+    size_t lods = 0, lists = 0;
+    for (const Mesh& mesh : state.Meshes) lods += mesh.LODs.size();
+    if (quads) quads->reserve(lods);
+    uint64_t held = 0, peak = 0;
+    for (const Mesh& mesh : state.Meshes)
+        for (const MeshLOD& lod : mesh.LODs) {
+            size_t count = 0;
+            uint64_t names = 0;
+            for (const Face& face : lod.Faces) {
+                if (face.IsTriangle()) continue;
+                ++count;
+                for (const std::string& name : face.TextureNames) names += NameBytesApart(name.size());
+            }
+            if (quads) quads->push_back(count);
+            if (count == 0) continue;
+            ++lists;
+            held += HeapBytes((lod.Faces.size() + 63) / 64 * 8) + HeapBytes((lod.Faces.size() + count) * sizeof(Face)) +
+                    names;
+            peak = std::max(peak, held);
+            held -= HeapBytesGivenBack(lod.Faces.capacity() * sizeof(Face));
+        }
+    return peak + HeapBytes(lods * sizeof(size_t)) + HeapBytes(lists * sizeof(LODSplit));
 }
 
 // A position as three keys that are equal exactly when the coordinates
@@ -99,11 +184,52 @@ void Merge(Face& a, const Face& b, const Match matches[2]) {
     a.Vertices[0] = copy[s];
 }
 
-void MergePairsOfLOD(std::vector<Face>& faces) {
+// The lists the pair search works in, made once for the largest LOD before
+// any LOD changes and used again for each: once they are made, the merge
+// takes no memory, so that it changes every LOD or none.
+struct MergeScratch {
+    std::vector<uint8_t> Triangle;
+    std::vector<Vector3> Normals;
+    std::vector<EdgeEntry> Entries;
+    std::vector<uint32_t> RunEnd;
+    std::vector<uint32_t> OwnEntries;  // three per face, UINT32_MAX for none
+    std::vector<uint8_t> Removed;
+
+    // The largest face count and triangle count of one LOD of the model.
+    static std::pair<size_t, size_t> LargestLOD(const State& state) {
+        size_t faces = 0, triangles = 0;
+        for (const Mesh& mesh : state.Meshes)
+            for (const MeshLOD& lod : mesh.LODs) {
+                faces = std::max(faces, lod.Faces.size());
+                triangles = std::max(triangles, lod.Faces.size() - QuadCount(lod.Faces));
+            }
+        return {faces, triangles};
+    }
+
+    // What Reserve takes.
+    static uint64_t Bytes(size_t faces, size_t triangles) {
+        return 2 * HeapBytes(faces) + HeapBytes(faces * sizeof(Vector3)) + HeapBytes(faces * 3 * sizeof(uint32_t)) +
+               HeapBytes(triangles * 3 * sizeof(EdgeEntry)) + HeapBytes(triangles * 3 * sizeof(uint32_t));
+    }
+
+    void Reserve(size_t faces, size_t triangles) {
+        Triangle.reserve(faces);
+        Removed.reserve(faces);
+        Normals.reserve(faces);
+        OwnEntries.reserve(faces * 3);
+        Entries.reserve(triangles * 3);
+        RunEnd.reserve(triangles * 3);
+    }
+};
+
+void MergePairsOfLOD(std::vector<Face>& faces, MergeScratch& scratch) {
     const size_t n = faces.size();
-    std::vector<uint8_t> triangle(n);
-    std::vector<Vector3> normals(n);
-    std::vector<EdgeEntry> entries;
+    std::vector<uint8_t>& triangle = scratch.Triangle;
+    std::vector<Vector3>& normals = scratch.Normals;
+    std::vector<EdgeEntry>& entries = scratch.Entries;
+    triangle.assign(n, 0);
+    normals.assign(n, Vector3{});
+    entries.clear();
     for (size_t f = 0; f < n; ++f) {
         triangle[f] = faces[f].IsTriangle();
         if (!triangle[f]) continue;
@@ -132,8 +258,9 @@ void MergePairsOfLOD(std::vector<Face>& faces) {
     // run of its edge ends. A later triangle that qualifies shares an edge
     // with the earlier one (two matched corners of each, at two positions),
     // so the candidates are the later entries of the runs of a's edges.
-    std::vector<uint32_t> runEnd(entries.size());
-    std::vector<uint32_t> ownEntries;  // three per face, UINT32_MAX for none
+    std::vector<uint32_t>& runEnd = scratch.RunEnd;
+    std::vector<uint32_t>& ownEntries = scratch.OwnEntries;
+    runEnd.assign(entries.size(), 0);
     ownEntries.assign(n * 3, UINT32_MAX);
     for (size_t begin = 0; begin < entries.size();) {
         size_t end = begin + 1;
@@ -147,7 +274,8 @@ void MergePairsOfLOD(std::vector<Face>& faces) {
         begin = end;
     }
 
-    std::vector<uint8_t> removed(n, 0);
+    std::vector<uint8_t>& removed = scratch.Removed;
+    removed.assign(n, 0);
     bool any = false;
     for (size_t a = 0; a < n; ++a) {
         if (removed[a] || !triangle[a]) continue;
@@ -181,28 +309,61 @@ void MergePairsOfLOD(std::vector<Face>& faces) {
         if (kept != f) faces[kept] = std::move(faces[f]);
         ++kept;
     }
-    faces.resize(kept);
+    faces.erase(faces.begin() + static_cast<std::ptrdiff_t>(kept), faces.end());
 }
 
 }  // namespace
 
-bool SplitQuads(State& state) {
+uint64_t SplitQuadsBytes(const State& state) { return SplitNeed(state, nullptr); }
+
+ToolResult SplitQuads(State& state) {
+    if (state.Meshes.empty()) return {};
+    std::vector<size_t> quads;
+    if (std::string why = ToolMemoryRefusal(SplitNeed(state, &quads)); !why.empty())
+        return ToolResult::Refused(std::move(why));
     // Every split names a new face: the names are made room for before the
-    // first split.
-    int64_t quads = 0;
-    for (const Mesh& mesh : state.Meshes)
-        for (const MeshLOD& lod : mesh.LODs)
-            for (const Face& face : lod.Faces) quads += face.IsTriangle() ? 0 : 1;
-    MakeRoomForPickNames(state, PickKind::Face, quads);
-    for (Mesh& mesh : state.Meshes)
-        for (MeshLOD& lod : mesh.LODs) SplitQuadsOfLOD(state, lod.Faces);
-    return state.MeshCount() > 0;
+    // first split (a renumbering keeps every name's meaning).
+    int64_t quadCount = 0;
+    for (const size_t q : quads) quadCount += static_cast<int64_t>(q);
+    MakeRoomForPickNames(state, PickKind::Face, quadCount);
+    // LOD by LOD; when memory runs out on the way, the LODs split already
+    // are taken back, and the pick names.
+    const int32_t pickNames = state.FacePickCounter;
+    std::vector<LODSplit> split;
+    split.reserve(static_cast<size_t>(std::count_if(quads.begin(), quads.end(), [](size_t q) { return q > 0; })));
+    size_t done = 0;
+    try {
+        size_t k = 0;
+        for (Mesh& mesh : state.Meshes)
+            for (MeshLOD& lod : mesh.LODs)
+                if (const size_t q = quads[k++]; q > 0) {
+                    split.push_back({&lod.Faces, {}});
+                    Split(state, split.back(), q);
+                    ++done;
+                }
+    } catch (...) {
+        for (size_t d = 0; d < done; ++d) Unsplit(split[d]);
+        state.FacePickCounter = pickNames;
+        throw;
+    }
+    return {true, {}};
 }
 
-bool MergeTrianglePairs(State& state) {
+uint64_t MergeTrianglePairsBytes(const State& state) {
+    const auto [faces, triangles] = MergeScratch::LargestLOD(state);
+    return MergeScratch::Bytes(faces, triangles);
+}
+
+ToolResult MergeTrianglePairs(State& state) {
+    if (state.Meshes.empty()) return {};
+    const auto [faces, triangles] = MergeScratch::LargestLOD(state);
+    if (std::string why = ToolMemoryRefusal(MergeScratch::Bytes(faces, triangles)); !why.empty())
+        return ToolResult::Refused(std::move(why));
+    MergeScratch scratch;
+    scratch.Reserve(faces, triangles);
     for (Mesh& mesh : state.Meshes)
-        for (MeshLOD& lod : mesh.LODs) MergePairsOfLOD(lod.Faces);
-    return state.MeshCount() > 0;
+        for (MeshLOD& lod : mesh.LODs) MergePairsOfLOD(lod.Faces, scratch);
+    return {true, {}};
 }
 
 }  // namespace mirvak

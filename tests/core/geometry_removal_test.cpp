@@ -162,28 +162,30 @@ TEST(FaceDelete, NothingSelectedChangesNothingWorthSaving) {
 }
 
 TEST(TextureReleases, AnOverwrittenSlotGivesUpItsNameAndTheNewNameCounts) {
-    // Texture "b" on three faces is replaced by "d", one face after the
-    // other, as a texture assignment does: "d" is appended with the first
-    // face, "b" goes with the third.
+    // Texture "b" on three faces is replaced by "d", whose record no face
+    // names yet, one face after the other, as a texture assignment plans
+    // it: "b" goes with the third release. The releases change nothing;
+    // the removal follows them.
     State state;
     AddMesh(state, "A", MeshOf({Level({Named({"b"}), Named({"b"}), Named({"b"})})}));
-    AddTextures(state, {"a", "b"});
+    AddTextures(state, {"a", "b", "d"});
+    const State before = state;
     TextureReleases releases(state);
     for (int f = 0; f < 3; ++f) {
         EXPECT_EQ(releases.Release("b"), f == 2);
-        FaceOf(state, 0, 0, f).TextureNames[0] = "d";
         releases.AddUse("d");
-        if (f == 0) {
-            AddTextures(state, {"d"});
-            releases.TextureAppended();
-        }
     }
-    EXPECT_EQ(TextureNames(state), (Names{"a", "d"}));
-    EXPECT_EQ(releases.RemovedTextures(), Indices{1});
-    // "d" now has three uses.
+    EXPECT_TRUE(state.Textures == before.Textures);
+    // "d" now has three uses: the third release would take its record.
     EXPECT_FALSE(releases.Release("d"));
     EXPECT_FALSE(releases.Release("d"));
     EXPECT_TRUE(releases.Release("d"));
+    EXPECT_FALSE(releases.Release("d"));
+    const Indices removed = releases.TakeRemovedTextures();
+    EXPECT_EQ(removed, (Indices{1, 2}));
+    EXPECT_TRUE(releases.TakeRemovedTextures().empty());
+    RemoveTextures(state.Textures, removed);
+    EXPECT_EQ(TextureNames(state), (Names{"a"}));
 }
 
 TEST(TextureRows, LabelsFollowThePositionsAndCheckMarksFollowTheirTextures) {

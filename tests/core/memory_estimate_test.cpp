@@ -5,6 +5,7 @@
 // is read or copied.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "opt_import_fixture.h"
 #include "project/project_file.h"
 #include "project/project_load.h"
+#include "support/allocation_failure.h"
 #include "support/peak_memory.h"
 #include "texture_test_util.h"
 #include "tools/calculators.h"
@@ -230,16 +232,29 @@ TEST(MemoryEstimate, EveryCommandAsksForNoLessThanItTakesAndAtMostHalfAsMuchAgai
         }
         fresh(state);
         bool ran = false;
-        const std::optional<uint64_t> peak = testmemory::PeakBytesOf([&] { ran = run(state); });
-        if (!peak) GTEST_SKIP() << "the system does not tell the process's peak memory";
+        testalloc::ResetPeak();
+        const std::optional<uint64_t> resident = testmemory::PeakBytesOf([&] { ran = run(state); });
+        if (!resident) GTEST_SKIP() << "the system does not tell the process's peak memory";
         ASSERT_TRUE(ran);
+        // The blocks the command holds at its peak, as the allocator counts
+        // them: the same whatever ran before in the process. The resident
+        // peak counts the pages around them too, which depend on what the
+        // heap held before (a few MB more after a test that left it cut up):
+        // the estimate's slack covers that.
         const uint64_t file = fs::file_size(c.path);
-        ASSERT_GT(*peak, file);
-        const uint64_t taken = *peak - file;
-        EXPECT_GE(need, taken) << "asks for " << need / kEstimateMiB << " MiB, takes " << taken / kEstimateMiB
-                               << " MiB beyond its file";
-        EXPECT_LE(need, taken + taken / 2) << "asks for " << need / kEstimateMiB << " MiB, takes "
-                                           << taken / kEstimateMiB << " MiB beyond its file";
+        ASSERT_GT(testalloc::PeakBytes(), file);
+        ASSERT_GT(*resident, file);
+        const uint64_t taken = testalloc::PeakBytes() - file;
+        const uint64_t residentTaken = *resident - file;
+        const auto text = [&] {
+            return "asks for " + std::to_string(need / kEstimateMiB) + " MiB, takes " +
+                   std::to_string(taken / kEstimateMiB) + " MiB beyond its file (" +
+                   std::to_string(residentTaken / kEstimateMiB) + " MiB resident)";
+        };
+        EXPECT_GE(need, taken) << text();
+        EXPECT_GE(need + need / 4, residentTaken) << text();
+        const uint64_t most = std::max(taken, residentTaken);
+        EXPECT_LE(need, most + most / 2) << text();
         state = State{};
     }
 }

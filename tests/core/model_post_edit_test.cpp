@@ -68,89 +68,89 @@ INSTANTIATE_TEST_SUITE_P(
                  EditKind::TransformBox,
                  kKey,
                  RefreshLevel::Mesh,
-                 {"bounds zoom kept", "round", "refresh mesh", "repaint box", "scene", "repaint view", "mark"},
-                 MarkStep::Last},
+                 {"mark", "bounds zoom kept", "round", "refresh mesh", "repaint box", "scene", "repaint view"},
+                 MarkStep::Always},
         KindCase{"FacePositionLeave",
                  EditKind::TransformBox,
                  kOther,
                  RefreshLevel::Face,
-                 {"bounds zoom kept", "round", "refresh face", "scene", "mark"},
-                 MarkStep::Last},
+                 {"mark", "bounds zoom kept", "round", "refresh face", "scene"},
+                 MarkStep::Always},
         KindCase{"UVEnter",
                  EditKind::TransformBox,
                  kKey,
                  RefreshLevel::Vertex,
-                 {"bounds zoom kept", "round", "refresh vertex", "repaint box", "scene", "repaint view", "mark"},
-                 MarkStep::Last},
+                 {"mark", "bounds zoom kept", "round", "refresh vertex", "repaint box", "scene", "repaint view"},
+                 MarkStep::Always},
         KindCase{"LODDistance",
                  EditKind::LODDistanceBox,
                  kOther,
                  RefreshLevel::Mesh,
-                 {"round", "refresh mesh", "scene", "mark"},
-                 MarkStep::Last},
+                 {"mark", "round", "refresh mesh", "scene"},
+                 MarkStep::Always},
         KindCase{"SoftwareVectorEnter",
                  EditKind::SoftwareVectorBox,
                  kKey,
                  RefreshLevel::Face,
-                 {"round", "refresh face", "repaint box", "scene", "repaint view", "mark"},
-                 MarkStep::Last},
+                 {"mark", "round", "refresh face", "repaint box", "scene", "repaint view"},
+                 MarkStep::Always},
         KindCase{"HitzoneEnter",
                  EditKind::HitzoneBox,
                  kKey,
                  RefreshLevel::None,
-                 {"round", "repaint box", "scene", "repaint view", "mark"},
-                 MarkStep::Last},
+                 {"mark", "round", "repaint box", "scene", "repaint view"},
+                 MarkStep::Always},
         KindCase{"HitzoneLeave",
                  EditKind::HitzoneBox,
                  kOther,
                  RefreshLevel::None,
-                 {"round", "scene", "mark"},
-                 MarkStep::Last},
+                 {"mark", "round", "scene"},
+                 MarkStep::Always},
         KindCase{"HardpointPositionEnter",
                  EditKind::HardpointValue,
                  kKey,
                  RefreshLevel::Own,
-                 {"round", "refresh own", "repaint box", "scene", "repaint view", "mark"},
-                 MarkStep::Last},
+                 {"mark", "round", "refresh own", "repaint box", "scene", "repaint view"},
+                 MarkStep::Always},
         KindCase{"EngineGlowColour",
                  EditKind::EngineGlowValue,
                  kOther,
                  RefreshLevel::Own,
-                 {"round", "refresh own", "scene", "mark"},
-                 MarkStep::Last},
-        KindCase{"TextureBar", EditKind::TextureValue, kOther, RefreshLevel::None, {"scene", "mark"}, MarkStep::Last},
-        KindCase{"TextureEntryAdded", EditKind::TextureEntries, kOther, RefreshLevel::None, {"mark"}, MarkStep::Last},
+                 {"mark", "round", "refresh own", "scene"},
+                 MarkStep::Always},
+        KindCase{"TextureBar", EditKind::TextureValue, kOther, RefreshLevel::None, {"mark", "scene"}, MarkStep::Always},
+        KindCase{"TextureEntryAdded", EditKind::TextureEntries, kOther, RefreshLevel::None, {"mark"}, MarkStep::Always},
         KindCase{
             "TextureListSynced", EditKind::TexturePreview, kOther, RefreshLevel::None, {"scene"}, MarkStep::Untouched},
         KindCase{"TextureTool",
                  EditKind::TextureTool,
                  kOther,
                  RefreshLevel::Own,
-                 {"round", "refresh own", "scene", "mark"},
-                 MarkStep::Last},
+                 {"mark", "round", "refresh own", "scene"},
+                 MarkStep::Always},
         KindCase{"Calculator",
                  EditKind::Calculator,
                  kOther,
                  RefreshLevel::Face,
-                 {"round", "refresh face", "scene"},
-                 MarkStep::Before},
+                 {"mark", "round", "refresh face", "scene"},
+                 MarkStep::IfChanged},
         KindCase{"FaceDeletion",
                  EditKind::FaceDeleteOrAssign,
                  kOther,
                  RefreshLevel::Own,
-                 {"bounds zoom kept", "round", "refresh own", "scene", "mark"},
+                 {"mark", "bounds zoom kept", "round", "refresh own", "scene"},
                  MarkStep::IfChanged},
         KindCase{"Quad2Tri",
                  EditKind::FaceListFix,
                  kOther,
                  RefreshLevel::Own,
-                 {"bounds fitted", "refresh own", "scene"},
-                 MarkStep::Before},
+                 {"mark", "bounds fitted", "refresh own", "scene"},
+                 MarkStep::IfChanged},
         KindCase{"CornerMovingFix",
                  EditKind::GeometryIfChanged,
                  kOther,
                  RefreshLevel::Mesh,
-                 {"bounds zoom kept", "round", "refresh mesh", "scene", "mark"},
+                 {"mark", "bounds zoom kept", "round", "refresh mesh", "scene"},
                  MarkStep::IfChanged},
         KindCase{"New",
                  EditKind::ProjectNew,
@@ -169,34 +169,34 @@ INSTANTIATE_TEST_SUITE_P(
                  EditKind::Import,
                  kOther,
                  RefreshLevel::None,
-                 {"bounds fitted", "round", "refresh own", "scene"},
-                 MarkStep::Before},
+                 {"mark", "bounds fitted", "round", "refresh own", "scene"},
+                 MarkStep::Always},
         KindCase{"HardpointSetToFace",
                  EditKind::OtherCommand,
                  kOther,
                  RefreshLevel::Hardpoint,
-                 {"refresh hardpoint", "scene", "mark"},
-                 MarkStep::Last},
+                 {"mark", "refresh hardpoint", "scene"},
+                 MarkStep::Always},
         KindCase{"ItemDelete",
                  EditKind::CommandIfChanged,
                  kOther,
                  RefreshLevel::Own,
-                 {"refresh own", "scene", "mark"},
+                 {"mark", "refresh own", "scene"},
                  MarkStep::IfChanged},
         KindCase{"VertexOrder",
                  EditKind::CommandIfChanged,
                  kOther,
                  RefreshLevel::Face,
-                 {"refresh face", "scene", "mark"},
+                 {"mark", "refresh face", "scene"},
                  MarkStep::IfChanged},
         // Own refreshers take the place of the kind's level, where it has one.
         KindCase{"GlowBoxOwnRefresh",
                  EditKind::EngineGlowValue,
                  kKey,
                  RefreshLevel::Own,
-                 {"round", "refresh own", "repaint box", "scene", "repaint view", "mark"},
-                 MarkStep::Last},
-        KindCase{"MeshRename", EditKind::MeshRename, kOther, RefreshLevel::None, {"mark"}, MarkStep::Last},
+                 {"mark", "round", "refresh own", "repaint box", "scene", "repaint view"},
+                 MarkStep::Always},
+        KindCase{"MeshRename", EditKind::MeshRename, kOther, RefreshLevel::None, {"mark"}, MarkStep::Always},
         KindCase{"Pick", EditKind::Selection, kOther, RefreshLevel::Own, {"refresh own", "scene"}, MarkStep::Untouched},
         KindCase{"EngineGlowListClick",
                  EditKind::Selection,
@@ -307,8 +307,10 @@ TEST(PostEdit, StepsForLeavesTheRowsAndCalculatorsToTheEdit) {
 }
 
 // A command that marks the model only when it changed something: the other
-// steps run either way, the mark only when it says so; the other marks do
-// not listen to what the command says.
+// steps run either way, the mark, first of them, only when it says so; the
+// other marks do not listen to what the command says. No kind but new and
+// open touches the flag before the change (BeginEdit): a command refused
+// before it changed anything leaves it as it was.
 TEST(PostEdit, MarkIfChangedFollowsTheCommand) {
     struct Case {
         EditKind kind;
@@ -316,31 +318,36 @@ TEST(PostEdit, MarkIfChangedFollowsTheCommand) {
         bool changed;
         Steps expected;
     };
-    for (const Case& c : {Case{EditKind::CommandIfChanged, MarkStep::IfChanged, true, {"refresh own", "scene", "mark"}},
-                          Case{EditKind::CommandIfChanged, MarkStep::IfChanged, false, {"refresh own", "scene"}},
-                          Case{EditKind::OtherCommand, MarkStep::Last, false, {"refresh own", "scene", "mark"}},
-                          Case{EditKind::Calculator, MarkStep::Before, true, {"round", "refresh own", "scene"}}}) {
+    for (const Case& c :
+         {Case{EditKind::CommandIfChanged, MarkStep::IfChanged, true, {"mark", "refresh own", "scene"}},
+          Case{EditKind::CommandIfChanged, MarkStep::IfChanged, false, {"refresh own", "scene"}},
+          Case{EditKind::OtherCommand, MarkStep::Always, false, {"mark", "refresh own", "scene"}},
+          Case{EditKind::Calculator, MarkStep::IfChanged, true, {"mark", "round", "refresh own", "scene"}},
+          Case{EditKind::Calculator, MarkStep::IfChanged, false, {"round", "refresh own", "scene"}},
+          Case{EditKind::FaceListFix, MarkStep::IfChanged, false, {"bounds fitted", "refresh own", "scene"}},
+          Case{
+              EditKind::Import, MarkStep::Always, false, {"mark", "bounds fitted", "round", "refresh own", "scene"}}}) {
         const PostEditSteps steps = StepsFor(c.kind, kOther, RefreshLevel::Own);
         EXPECT_EQ(steps.Mark, c.mark);
         SpyActions spy;
         RunPostEditSteps(steps, spy, c.changed);
-        EXPECT_EQ(spy.steps, c.expected) << static_cast<int>(c.mark) << " " << c.changed;
+        EXPECT_EQ(spy.steps, c.expected) << static_cast<int>(c.kind) << " " << c.changed;
         State state;
         BeginEdit(state, steps);
-        EXPECT_EQ(state.ModelChanged, c.mark == MarkStep::Before ? kUnsavedChanges : kNoUnsavedChanges);
+        EXPECT_EQ(state.ModelChanged, kNoUnsavedChanges);
     }
 }
 
-TEST(PostEdit, BeginEditMarksOnlyTheKindsThatMarkFirst) {
+TEST(PostEdit, BeginEditClearsTheFlagForNewAndOpenAndTouchesNoOther) {
     struct Case {
         EditKind kind;
         int16_t before, after;
     };
     for (const Case& c :
-         {Case{EditKind::Calculator, 0, -1}, Case{EditKind::FaceDeleteOrAssign, 0, 0},
-          Case{EditKind::FaceListFix, 0, -1}, Case{EditKind::Import, 0, -1}, Case{EditKind::ProjectOpen, -1, 0},
-          Case{EditKind::ProjectNew, -1, 0}, Case{EditKind::TransformBox, 0, 0}, Case{EditKind::Selection, -1, -1},
-          Case{EditKind::Mode, 0, 0}, Case{EditKind::GeometryIfChanged, 0, 0}}) {
+         {Case{EditKind::Calculator, 0, 0}, Case{EditKind::FaceDeleteOrAssign, 0, 0}, Case{EditKind::FaceListFix, 0, 0},
+          Case{EditKind::Import, 0, 0}, Case{EditKind::ProjectOpen, -1, 0}, Case{EditKind::ProjectNew, -1, 0},
+          Case{EditKind::TransformBox, 0, 0}, Case{EditKind::Selection, -1, -1}, Case{EditKind::Mode, 0, 0},
+          Case{EditKind::GeometryIfChanged, 0, 0}, Case{EditKind::Calculator, -1, -1}}) {
         State state;
         state.ModelChanged = c.before;
         BeginEdit(state, StepsFor(c.kind));
@@ -372,7 +379,7 @@ TEST(PostEdit, ACommandMarkedByItsChangeMarksOnlyWhenSomethingChanged) {
             SpyActions spy;
             RunPostEditSteps(steps, spy, changed);
             Steps expected = c.plain;
-            if (changed) expected.push_back("mark");
+            if (changed) expected.insert(expected.begin(), "mark");
             EXPECT_EQ(spy.steps, expected) << static_cast<int>(kind);
         }
     }

@@ -133,13 +133,15 @@ inline std::vector<uint8_t> ExportBytes(State& state, OptGame game, uint64_t see
 }
 
 // What the import's tail (EndImport) does to the model with what the
-// command staged, without the windows: the model marked as an import marks
-// it, before the change, and the staged model appended. Nothing when
+// command staged, without the windows: the staged model appended, and the
+// model marked as the first of an import's steps marks it. Nothing when
 // nothing was imported.
 inline AppendedRange AppendAsImported(State& state, OptImportResult& result) {
     if (!result.Imported) return {};
-    BeginEdit(state, StepsFor(EditKind::Import));
-    return AppendStagedModel(state, std::move(result.Model));
+    const AppendedRange range = AppendStagedModel(state, std::move(result.Model));
+    EXPECT_EQ(StepsFor(EditKind::Import).Mark, MarkStep::Always);
+    state.ModelChanged = kUnsavedChanges;
+    return range;
 }
 
 // The whole import as the command runs it, without the windows: the file

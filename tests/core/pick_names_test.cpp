@@ -107,7 +107,7 @@ TEST(PickNames, CommandsNameNewRecordsWhenTheCountersAreAtTheirEnd) {
                         Level({NamedQuad(2, INT32_MAX, {9, 10, 11, 12})})}));
         state.FacePickCounter = INT32_MAX;
         state.VertexPickCounter = 12;
-        ASSERT_TRUE(SplitQuads(state));
+        ASSERT_TRUE(SplitQuads(state).Changed);
         ASSERT_EQ(state.Meshes[0].LODs[0].FaceCount(), 4);
         ExpectUsableNames(state, PickKind::Face);
         // Triangle (V0, V1, V3, V0) and its copy (V1, V2, V3, V1).

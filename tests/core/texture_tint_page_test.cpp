@@ -607,8 +607,8 @@ TEST(TintPage, PostEditStepsFollowTheEffects) {
     };
     for (const Case& c : {Case{false, false, EditKind::ControlsOnly, MarkStep::Untouched},
                           Case{true, false, EditKind::TexturePreview, MarkStep::Untouched},
-                          Case{false, true, EditKind::TextureEntries, MarkStep::Last},
-                          Case{true, true, EditKind::TextureValue, MarkStep::Last}}) {
+                          Case{false, true, EditKind::TextureEntries, MarkStep::Always},
+                          Case{true, true, EditKind::TextureValue, MarkStep::Always}}) {
         TintPageEffects fx;
         fx.Scene = c.scene;
         fx.ModelChanged = c.modelChanged;

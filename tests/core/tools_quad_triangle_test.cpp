@@ -50,7 +50,7 @@ TEST(SplitQuads, EachQuadBecomesTwoTrianglesInPlace) {
     state.FacePickCounter = 5000;
     AddMesh(state, MakeMesh({{t0, q1, t2}}));
 
-    EXPECT_TRUE(SplitQuads(state));
+    EXPECT_TRUE(SplitQuads(state).Changed);
     const auto& faces = state.Meshes[0].LODs[0].Faces;
     ASSERT_EQ(faces.size(), 4u);
     EXPECT_TRUE(faces[0] == t0);
@@ -74,7 +74,7 @@ TEST(SplitQuads, EachQuadBecomesTwoTrianglesInPlace) {
 
     // A second run splits nothing, but there were meshes to process.
     const State once = state;
-    EXPECT_TRUE(SplitQuads(state));
+    EXPECT_TRUE(SplitQuads(state).Changed);
     EXPECT_TRUE(state.Meshes == once.Meshes);
     EXPECT_EQ(state.FacePickCounter, 5001);
 }
@@ -88,7 +88,7 @@ TEST(SplitQuads, WalkOrderOfNewPickNamesAndTheTriangleRule) {
     AddMesh(state, MakeMesh({{triangle, quad}, {zQuad}}));
     AddMesh(state, MakeMesh({{quad, triangle}}));
     state.Meshes[0].Visible = 0;
-    EXPECT_TRUE(SplitQuads(state));
+    EXPECT_TRUE(SplitQuads(state).Changed);
     EXPECT_EQ(state.Meshes[0].LODs[0].Faces[2].PickName, 11);
     EXPECT_EQ(state.Meshes[0].LODs[1].Faces[1].PickName, 12);
     EXPECT_EQ(state.Meshes[1].LODs[0].Faces[1].PickName, 13);
@@ -96,8 +96,8 @@ TEST(SplitQuads, WalkOrderOfNewPickNamesAndTheTriangleRule) {
     EXPECT_TRUE(state.Meshes[0].LODs[0].Faces[0] == triangle);
 
     State empty;
-    EXPECT_FALSE(SplitQuads(empty));
-    EXPECT_FALSE(MergeTrianglePairs(empty));
+    EXPECT_FALSE(SplitQuads(empty).Changed);
+    EXPECT_FALSE(MergeTrianglePairs(empty).Changed);
 }
 
 // The literal merge: for each triangle in face order, a scan of the later
@@ -156,7 +156,7 @@ TEST(MergeTrianglePairs, SameAsTheLiteralScanOnRandomModels) {
         State want = state;
         for (Mesh& mesh : want.Meshes)
             for (MeshLOD& lod : mesh.LODs) ReferenceMerge(lod.Faces);
-        EXPECT_EQ(MergeTrianglePairs(state), state.MeshCount() > 0);
+        EXPECT_EQ(MergeTrianglePairs(state).Changed, state.MeshCount() > 0);
         test::ExpectSameFaces(want, state);
         if (HasFatalFailure()) return;
         for (const Mesh& mesh : want.Meshes)
@@ -174,7 +174,7 @@ TEST(MergeTrianglePairs, TheWorkedPair) {
     State state;
     state.FacePickCounter = 77;
     AddMesh(state, MakeMesh({{a, b}}));
-    EXPECT_TRUE(MergeTrianglePairs(state));
+    EXPECT_TRUE(MergeTrianglePairs(state).Changed);
     const auto& faces = state.Meshes[0].LODs[0].Faces;
     ASSERT_EQ(faces.size(), 1u);
     // Matches (0, 0) and (1, 2): s = 1, t = 2.

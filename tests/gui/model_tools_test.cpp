@@ -15,13 +15,16 @@
 #include "app/gui/current_items.h"
 #include "app/gui/frmerrorlist.h"
 #include "app/gui/frmstatusbar.h"
+#include "core/all_or_nothing.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
 #include "model/list_rows.h"
+#include "model/pick_counters.h"
 #include "opt/texture_bitmap.h"
 #include "post_edit_faults.h"
 #include "tools/gui/model_tools.h"
 #include "util/file_io.h"
+#include "util/memory_room.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -342,6 +345,72 @@ TEST_F(ModelToolsTest, TheFixesShowTheFaceOnlyWithASelectedFaceRow) {
         Trigger(c.item);
         EXPECT_EQ(Steps(), c.steps);
     }
+}
+
+// A tool whose work would need more memory than the process can get is
+// refused before it changes anything: its reason in a warning box titled
+// with its caption, the model and the unsaved-changes mark as they were, no
+// refresher, no scene rebuild, no Processing window, the pointer back.
+TEST_F(ModelToolsTest, AToolShortOfMemoryIsRefusedWithItsReasonAndChangesNothing) {
+    struct Case {
+        QAction* item;
+        const char* caption;
+    };
+    const Case cases[] = {{Item("quad2trimenu"), "Quad2Tri"},
+                          {Item("tri2quadmenu"), "Tri2Quad"},
+                          {Item("vertexnormalmenu"), "Vertex Normals"}};
+    for (const Case& c : cases)
+        for (const int16_t flag : {kNoUnsavedChanges, kUnsavedChanges}) {
+            SCOPED_TRACE(std::string(c.caption) + " flag " + std::to_string(flag));
+            LoadModel();
+            S().ModelChanged = flag;
+            const std::vector<Mesh> before = S().Meshes;
+            const int32_t faceCounter = S().FacePickCounter;
+            h.dialogs.ClearHistory();
+            {
+                const ScopedAvailableMemory room(uint64_t{0});
+                Trigger(c.item);
+            }
+            EXPECT_TRUE(S().Meshes == before);
+            EXPECT_EQ(S().FacePickCounter, faceCounter);
+            EXPECT_EQ(S().ModelChanged, flag);
+            EXPECT_TRUE(Steps().empty());
+            EXPECT_FALSE(W().statusbarWindow->Shown());
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            ASSERT_EQ(h.dialogs.History().size(), 1u);
+            const ui::ScriptedDialogs::Shown& shown = h.dialogs.History()[0];
+            EXPECT_EQ(shown.Kind, "MsgBox");
+            EXPECT_EQ(shown.Title, c.caption);
+            EXPECT_EQ(shown.Buttons, ui::vbOKOnly + ui::vbExclamation);
+            EXPECT_EQ(shown.Prompt, "Nothing was changed. It needs about 1 MB of memory, and 0 MB are available.");
+        }
+}
+
+// The runner of Quad2Tri and Tri2Quad with each allocation of the command
+// failing in turn, its post-edit steps' too (the runner called as the item's
+// signal calls it; a want of memory that leaves it goes to the application's
+// last guard): the model as it was and unmarked, or wholly changed and
+// marked, never half split and never changed without the mark.
+TEST_F(ModelToolsTest, AToolThatRunsOutOfMemoryLeavesTheModelWholeAndMarkedAsItIs) {
+    const ScopedAvailableMemory plenty(uint64_t{1} << 40);
+    for (const char* name : {"quad2trimenu", "tri2quadmenu"}) {
+        SCOPED_TRACE(name);
+        const ModelChange* tool = ModelChangeNamed(name);
+        ASSERT_NE(tool, nullptr);
+        const size_t failed = test::ExpectAllOrNothing<test::ModelSnapshot>(
+            [&] {
+                LoadModel();
+                for (Mesh& mesh : S().Meshes)
+                    for (MeshLOD& lod : mesh.LODs)
+                        for (Face& face : lod.Faces) face.TextureNames[0] = "MYSHIP_TEX00001.BMP";
+                S().MeshNames = {"HULL OF THE LONG SHIP", "WING OF THE LONG SHIP"};
+                PickCounters{}.SetIn(S());  // as before every run
+            },
+            [&] { RunModelChange(W(), *tool); }, [&] { return test::ModelSnapshot::Of(S()); });
+        EXPECT_GT(failed, 0u);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_EQ(ModelChangeNamed("facecountmenu"), nullptr);  // a report changes nothing: no row
 }
 
 // With no mesh nothing is processed and the flag keeps its value, whatever

@@ -147,16 +147,18 @@ TEST_F(PostEditTest, AnImportFitsTheViewAndRunsItsOwnRefreshers) {
     const PostEditSteps steps = StepsFor(EditKind::Import);
     S().ModelChanged = kNoUnsavedChanges;
     BeginEdit(S(), steps);
-    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
-    S().ModelChanged = kNoUnsavedChanges;  // the sequence itself leaves the flag alone
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);  // marked once the model changed, by the steps
 
     EditOutcome outcome;
-    outcome.Refresh = [&] { harness.refreshers->TextureScreens(0); };
+    outcome.Refresh = [&] {
+        EXPECT_EQ(S().ModelChanged, kUnsavedChanges);  // before the steps that may run out of memory
+        harness.refreshers->TextureScreens(0);
+    };
     EndEdit(*harness.window, steps, outcome);
     EXPECT_EQ(Recorded(), (Calls{"TextureScreens(0)", "CreateCall"}));
     EXPECT_DOUBLE_EQ(S().ViewHalfExtent, 50);
     EXPECT_EQ(camera->calls.back(), "SetOrtho(-50,50,-50,50)");
-    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
 }
 
 // What an edit hands over runs in its place in the one sequence: its rows
@@ -201,12 +203,14 @@ TEST_F(PostEditTest, EndEditRunsTheRowsFirstAndEachCalculatorWithItsRoundingAndR
         expected.push_back("CreateCall");
         EXPECT_EQ(Recorded(), expected);
         EXPECT_EQ(u, 0.6543f);
-        EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);  // an import marks before its change
+        EXPECT_EQ(S().ModelChanged, kUnsavedChanges);  // marked by the steps, first
 
         Recorded().clear();
+        S().ModelChanged = kNoUnsavedChanges;
         outcome.Done = false;
         EndEdit(*harness.window, steps, outcome);
         EXPECT_TRUE(Recorded().empty());
+        EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);  // a refused edit is not marked
     }
 }
 

@@ -2,6 +2,9 @@
 // failure that allocation_failure.h arms.
 #include "allocation_failure.h"
 
+#include <malloc.h>
+
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -16,6 +19,18 @@ thread_local bool full = false;  // every allocation fails once the first has
 thread_local bool met = false;
 thread_local std::size_t left = 0;
 thread_local std::size_t count = 0;
+// The bytes held, as blocks were taken and given back on this thread since
+// the last ResetPeak, and the most of them.
+thread_local std::ptrdiff_t held = 0;
+thread_local std::ptrdiff_t peak = 0;
+
+std::ptrdiff_t BlockBytes(void* p) { return static_cast<std::ptrdiff_t>(malloc_usable_size(p) + sizeof(std::size_t)); }
+
+void Free(void* p) {
+    if (!p) return;
+    held -= BlockBytes(p);
+    std::free(p);
+}
 
 void* Allocate(std::size_t size, std::size_t alignment) {
     ++count;
@@ -36,6 +51,8 @@ void* Allocate(std::size_t size, std::size_t alignment) {
         p = std::aligned_alloc(alignment, rounded);
     }
     if (!p) throw std::bad_alloc();
+    held += BlockBytes(p);
+    if (held > peak) peak = held;
     return p;
 }
 
@@ -50,6 +67,10 @@ void FailAfter(std::size_t succeeding, bool heapStaysFull) {
 }
 
 void Disarm() { armed = false; }
+
+void ResetPeak() { held = peak = 0; }
+
+std::size_t PeakBytes() { return static_cast<std::size_t>(peak); }
 
 bool FailureMet() { return met; }
 
@@ -92,11 +113,11 @@ void* operator new(std::size_t size, std::align_val_t alignment) {
 void* operator new[](std::size_t size, std::align_val_t alignment) {
     return testalloc::Allocate(size, static_cast<std::size_t>(alignment));
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { testalloc::Free(p); }
+void operator delete[](void* p) noexcept { testalloc::Free(p); }
+void operator delete(void* p, std::size_t) noexcept { testalloc::Free(p); }
+void operator delete[](void* p, std::size_t) noexcept { testalloc::Free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { testalloc::Free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { testalloc::Free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { testalloc::Free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { testalloc::Free(p); }

@@ -32,6 +32,13 @@ bool FailureMet();
 std::size_t AllocationCount();
 void ResetCount();
 
+// The most bytes this thread's allocations held at once since the last
+// ResetPeak, above what they held then (blocks taken before and given back
+// meanwhile count down): the heap a command takes at its peak, each block
+// with the allocator's share (its usable size and its header).
+void ResetPeak();
+std::size_t PeakBytes();
+
 // Disarms when it goes out of scope, whatever happened in between.
 class ScopedFailure {
 public:

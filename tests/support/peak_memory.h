@@ -3,8 +3,12 @@
 // the tests that a command's estimate of its memory fits what it takes.
 // Freed memory is given back to the system first (malloc_trim), so that
 // the work's pages count as it takes them, and the peak is reset just
-// before it starts (/proc/self/clear_refs). Not under AddressSanitizer,
-// whose allocator keeps what is freed.
+// before it starts (/proc/self/clear_refs). The allocator's threshold for
+// blocks of their own is held at its starting value, as a fresh process
+// has it: it rises as earlier work frees large blocks, and the same work
+// then keeps more pages (the freed blocks of a growing list stay in the
+// heap), so that the peak would depend on what ran before in the process.
+// Not under AddressSanitizer, whose allocator keeps what is freed.
 #pragma once
 
 #include <malloc.h>
@@ -32,6 +36,7 @@ inline std::optional<uint64_t> StatusBytes(const char* field) {
 // The peak of the process's resident size while work ran, over its size
 // before; nullopt when the system does not tell it.
 inline std::optional<uint64_t> PeakBytesOf(const std::function<void()>& work) {
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     ::malloc_trim(0);
     {
         std::ofstream reset("/proc/self/clear_refs");

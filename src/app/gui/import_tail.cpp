@@ -35,8 +35,7 @@ void EndImport(frmmirvak& window, StagedModel&& staged, std::vector<EditCalculat
         window.geometryWindow->texturelist->SetPath(window.state.ProjectFolder);
     };
 
-    // The model changes whole.
-    BeginEdit(state, steps);
+    // The model changes whole; EndEdit marks it changed first.
     range = AppendStagedModel(state, std::move(staged));
     window.EnableModelCommands();
     EndEdit(window, steps, outcome);

@@ -31,11 +31,11 @@ enum class TextureShown { AfterRounding, BeforeCalculators };
 //     their files in place last, once they have made room in the model's
 //     lists for the staged records, so that from there to the append
 //     nothing can fail;
-//  2. the model marked changed (BeginEdit of EditKind::Import) and the
-//     staged model appended to it, which can no longer fail;
+//  2. the staged model appended to the model, which can no longer fail;
 //  3. propbar, dispbar, "save .KVZ" and the two OPT writers enabled (the
 //     four imports keep their state);
-//  4. the post-edit steps of an import, ended through EndEdit: in the rows
+//  4. the post-edit steps of an import, ended through EndEdit: the model
+//     marked changed first, once the append has succeeded; in the rows
 //     step one meshlist row per new mesh, one row per new texture in both
 //     texture lists (ticked when the texture has entries of that list's
 //     kind), the current rows and the selection of the lists staying; the

@@ -1,8 +1,8 @@
 // EndEdit: the steps with which every handler that may change the model
 // ends, carried out on the editor's windows. The handler picks the steps of
 // its kind of change with FixedSteps (model/post_edit.h; StepsFor for steps
-// read from a row); a kind that marks the model before the change calls
-// BeginEdit first. EndEdit takes what the
+// read from a row); new and open, which clear the unsaved-changes mark
+// before they change the model, call BeginEdit first. EndEdit takes what the
 // edit reports (EditOutcome):
 //
 //   constexpr PostEditSteps steps = FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Mesh);
@@ -13,6 +13,8 @@
 #include <QLoggingCategory>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "model/post_edit.h"
@@ -32,9 +34,14 @@ using EditCalculator = std::function<std::function<void()>()>;
 // What an edit reports to the steps that end it.
 struct EditOutcome {
     // False: the edit refused (a box text that is no number, after telling
-    // the user) or had nothing to work on; the model is as it was and no
+    // the user; a model tool for want of memory) or had nothing to work on;
+    // the model and its unsaved-changes mark are as they were and no
     // post-edit step runs.
     bool Done = true;
+    // With Done false: why, for the user, when the edit has not told it
+    // itself (a model tool's refusal, which the tools' runner shows as the
+    // value boxes show theirs). Empty otherwise.
+    std::string Refusal;
     // For MarkStep::IfChanged: whether the edit changed the model.
     bool Changed = true;
     // The rows step: the list rows and controls the edit changed, written
@@ -57,18 +64,19 @@ struct EditOutcome {
     // and no refresh level of the row's.
     std::optional<EditKind> EndsAs;
 
-    static EditOutcome Refused() {
+    static EditOutcome Refused(std::string why = {}) {
         EditOutcome outcome;
         outcome.Done = false;
+        outcome.Refusal = std::move(why);
         return outcome;
     }
 };
 
 // The end of every handler that may change the model: nothing when the edit
 // was refused; otherwise the steps in their order (model/post_edit.h), the
-// rows and calculators steps when the outcome has some, the mark of
-// MarkStep::IfChanged when the outcome's Changed says so. How the windows
-// carry out the steps that are theirs:
+// mark first, the rows and calculators steps when the outcome has some, the
+// mark of MarkStep::IfChanged when the outcome's Changed says so. How the
+// windows carry out the steps that are theirs:
 //  - bounds: the bounds pass with the camera's near and far planes and
 //    window fitted to the model, then ViewHalfExtent and the camera's window
 //    put back to what they were when the zoom is kept (the camera's centre

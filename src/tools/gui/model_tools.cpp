@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "app/gui/current_items.h"
 #include "app/gui/frmerrorlist.h"
@@ -18,6 +21,7 @@
 #include "tools/progress_pacing.h"
 #include "tools/quad_triangle.h"
 #include "tools/software_vectors.h"
+#include "tools/tool_result.h"
 #include "tools/vertex_order.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -106,12 +110,27 @@ EditOutcome ChangeOutcome(frmmirvak& main, bool (*change)(State&)) {
     return outcome;
 }
 
+EditOutcome ChangeOutcome(frmmirvak& main, ToolResult (*change)(State&)) {
+    ToolResult result = change(main.state);
+    if (!result.Refusal.empty()) return EditOutcome::Refused(std::move(result.Refusal));
+    EditOutcome outcome;
+    outcome.Changed = result.Changed;
+    return outcome;
+}
+
 namespace {
 
-// A calculator from mesh 0 on, with the refresher of what it computed.
+// A calculator from mesh 0 on, with the refresher of what it computed. The
+// vertex normals, which hold a new normal for every corner before they
+// write any, are refused first when those would need more memory than the
+// process can get.
 template <Calculator which>
 EditOutcome Calculates(frmmirvak& main) {
+    if constexpr (which == Calculator::VertexNormals)
+        if (std::string why = ToolMemoryRefusal(VertexNormalsBytes(main.state, 0)); !why.empty())
+            return EditOutcome::Refused(std::move(why));
     EditOutcome outcome;
+    outcome.Changed = HasMeshToProcess(main.state, 0);
     outcome.Refresh = Calculate(main, which, 0);
     return outcome;
 }
@@ -121,9 +140,10 @@ EditOutcome Calculates(frmmirvak& main) {
 // mesh panel has refilled it.
 enum class FixPanels { Mesh, MeshAndFace };
 
-template <bool (*fix)(State&), FixPanels panels>
+template <auto fix, FixPanels panels>
 EditOutcome FixesFaceLists(frmmirvak& main) {
     EditOutcome outcome = Changes<fix>(main);
+    if (!outcome.Done) return outcome;
     outcome.Refresh = [&main] {
         ShowCurrentItem(main, ItemList::Mesh);
         if (panels == FixPanels::MeshAndFace && main.geometryWindow->facelist->SelCount() > 0)
@@ -201,11 +221,25 @@ const ModelReport kModelReports[] = {
 void RunModelChange(frmmirvak& main, const ModelChange& tool, const PostEditSteps& steps) {
     std::optional<ui::Hourglass> wait;
     if (tool.pointer == Pointer::Hourglass) wait.emplace();
-    if (main.state.MeshCount() > 0) BeginEdit(main.state, steps);
-    EndEdit(main, steps, tool.change(main));
+    const EditOutcome outcome = tool.change(main);
+    if (!outcome.Refusal.empty()) {
+        wait.reset();
+        ui::Warn(outcome.Refusal, tool.caption);
+    }
+    EndEdit(main, steps, outcome);
 }
 
 }  // namespace
+
+void RunModelChange(frmmirvak& main, const ModelChange& tool) {
+    RunModelChange(main, tool, StepsFor(tool.kind, EditTrigger::Other, tool.refresh));
+}
+
+const ModelChange* ModelChangeNamed(std::string_view name) {
+    for (const ModelChange& tool : kModelChanges)
+        if (name == tool.name) return &tool;
+    return nullptr;
+}
 
 void AddModelChange(frmmirvak& main, const ModelChange& tool) {
     // The row's steps, taken once here: a row whose kind refuses its level is

@@ -5,19 +5,23 @@
 //  - A tool that changes the model (Calculate, Fix) is a core function run
 //    by one runner with what its row (ModelChange) gives: the hourglass
 //    pointer while it runs and until the scene is built, when the row asks
-//    for it; BeginEdit of the row's kind when the model has a mesh (an empty
-//    model keeps its unsaved-changes flag); the tool; EndEdit with
-//    StepsFor(the row's kind, EditTrigger::Other, the row's refresh level)
-//    and what the tool reports (whether it worked on a mesh, and for
-//    RefreshLevel::Own its refreshers).
+//    for it; the tool; EndEdit with StepsFor(the row's kind,
+//    EditTrigger::Other, the row's refresh level) and what the tool reports
+//    (whether it worked on a mesh: an empty model keeps its unsaved-changes
+//    flag; for RefreshLevel::Own its refreshers). A tool that refused (for
+//    want of memory, before it changed anything) has its reason shown in a
+//    warning box titled with its caption, as the value boxes show theirs;
+//    no post-edit step runs and the flag stays as it was.
 //  - A tool that reports on the model (Info) shows its report and changes
 //    nothing: no post-edit step runs.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 #include "app/gui/post_edit.h"
+#include "tools/tool_result.h"
 
 namespace mirvak {
 
@@ -48,11 +52,12 @@ inline constexpr Pointer kHourglass = Pointer::Hourglass;
 inline constexpr Pointer kDefault = Pointer::Default;
 
 // What a tool that changes the model reports, from its core function: true
-// when it worked on a mesh (false for an empty model). The kinds that mark
-// the model when the command changed something (CommandIfChanged,
-// GeometryIfChanged) mark it then.
+// when it worked on a mesh (false for an empty model), which every kind of
+// the rows marks the model on; or, from a tool that may refuse
+// (ToolResult), its refusal, which changes nothing.
 EditOutcome ChangeOutcome(frmmirvak& main, bool (*change)(State&));
-template <bool (*change)(State&)>
+EditOutcome ChangeOutcome(frmmirvak& main, ToolResult (*change)(State&));
+template <auto change>
 EditOutcome Changes(frmmirvak& main) {
     return ChangeOutcome(main, change);
 }
@@ -68,6 +73,12 @@ void BuildModelTools(frmmirvak& main);
 // fixes a level other than the row's, is refused now (StepsFor throws), not
 // on a user's click.
 void AddModelChange(frmmirvak& main, const ModelChange& tool);
+
+// The runner: what the row's item runs when it is triggered.
+void RunModelChange(frmmirvak& main, const ModelChange& tool);
+
+// The row of the table whose item has that object name; nullptr for none.
+const ModelChange* ModelChangeNamed(std::string_view name);
 
 // The five calculators of the Calculate menu. The menu runs them from mesh 0
 // on; the OBJ and DXF imports from their first new mesh, in the order face

@@ -1,0 +1,14 @@
+#include "tools/tool_result.h"
+
+#include "util/memory_room.h"
+#include "util/message_text.h"
+
+namespace mirvak {
+
+std::string ToolMemoryRefusal(uint64_t need) {
+    const std::string shortfall = MemoryShortfall(need);
+    if (shortfall.empty()) return {};
+    return "Nothing was changed. " + SentenceStart(shortfall) + ".";
+}
+
+}  // namespace mirvak

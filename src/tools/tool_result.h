@@ -1,0 +1,33 @@
+// What a command of the Calculate or Fix menu that may refuse reports from
+// its core function, and the refusal of one that would need more memory
+// than the process can get. A tool that grows the model, or takes memory
+// in proportion to it while it works, counts its need before it changes
+// anything and refuses then: under a memory limit the system ends a
+// process that goes beyond it without a word, and the unsaved model would
+// be lost.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace mirvak {
+
+struct ToolResult {
+    bool Changed = false;  // it worked on a mesh: false for a model without meshes
+    std::string Refusal;   // not empty: it changed nothing, and this says why, for the user
+
+    static ToolResult Refused(std::string why) {
+        ToolResult result;
+        result.Refusal = std::move(why);
+        return result;
+    }
+};
+
+// Empty when `need` more bytes fit the memory the process can get
+// (MemoryShortfall, util/memory_room.h); otherwise the refusal of a tool
+// that would need them: "Nothing was changed. It needs about 120 MB of
+// memory, and 80 MB are available."
+std::string ToolMemoryRefusal(uint64_t need);
+
+}  // namespace mirvak
