@@ -9,6 +9,10 @@
 // generated (every face with a texture drawn at random, so the texture
 // changes from one face to the next) and on the same model with each LOD's
 // faces in runs of one texture, as an OPT file stores them (texture_runs).
+// On llvmpipe each change of texture costs a few microseconds whatever is
+// drawn (the rasteriser copies its fragment state), so the generated model
+// replays in texture mode at about that cost per face and pass, while faces
+// in runs of one texture pay it once per run.
 //
 // Targets: the replay at most 2 x the bare limit (x_bare, measured in the
 // same loop); the first repaint after a mesh move and after a meshlist

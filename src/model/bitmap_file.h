@@ -2,6 +2,11 @@
 // The program writes the palette directly before the pixels and rows without
 // padding; it reads those and the padded rows other tools write. Both the
 // project reader and the OPT import use these.
+//
+// The bitmaps the windows show are read through one BitmapCache, the view's
+// uploads' (frmmirvak::KeptBitmaps): the texture list's preview and double
+// click and the texture pages' marks read through it too, so a click reads
+// no file that has not changed.
 #pragma once
 
 #include <array>

@@ -3,6 +3,13 @@
 // change anything; the one step that appends it to the model (the imports),
 // the one that puts it in the model's place (open), and the empty model of
 // a new project.
+//
+// It also counts, before anything is built, the memory a staged model of
+// given counts takes once the windows show it (StagedCounts,
+// StagedModelBytes): the estimate with which open, merge and the imports ask
+// util/memory_room.h for room. Each estimate keeps within half as much again
+// of the peak the command reaches and never below it; what the view's
+// display lists take of the faces is not counted.
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,10 @@
 // here before it takes the memory: under a memory limit the system ends a
 // process that goes beyond it without a word (no allocation fails first),
 // and the unsaved model would be lost.
+//
+// The files of /proc and /sys it reads report a size of 0, so it reads them
+// itself, to their end, up to 4 MiB: the one file reader of the program
+// besides util/file_io.h.
 #pragma once
 
 #include <cstdint>

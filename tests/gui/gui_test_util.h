@@ -1,6 +1,8 @@
 // Shared helpers of the window tests: under a real X server, showing,
 // activating and focusing happen through the event loop, so tests wait for
-// them instead of assuming them.
+// them instead of assuming them. The window tests need an X server with
+// Mesa for their GL contexts (Qt's offscreen platform cannot make them):
+// they run under xvfb-run, one test process to a display.
 #pragma once
 
 #include <gtest/gtest.h>

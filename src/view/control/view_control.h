@@ -37,7 +37,9 @@
 //  - Before StartView a repaint only clears the view to black and raises
 //    nothing.
 // Beyond Redraw the control repaints when the toolkit exposes or resizes it
-// and after a pick.
+// and after a pick. Its paints are never switched off: a GL view with its
+// updates disabled while another widget painted was left flat grey on the
+// screen, so a repaint that must wait is held back (RepaintHold) instead.
 #pragma once
 
 #include <QOpenGLWidget>

@@ -9,6 +9,14 @@
 //
 // Beside each drawing list, under the same key, a pick list may be kept: the
 // same drawing with the selection names, compiled when a pick first needs it.
+//
+// No edit tells the view what it changed: a new handler, tool or import is
+// seen by the next build as it is, through the keys. Keys carry no mesh
+// index, so the meshes that move up after a removal keep their lists.
+// Anything new that a build draws per mesh goes into a kept list together
+// with the inputs it reads, in that list's key (FirstPassKey, SecondPassKey,
+// MarksKey in scene_builder.cpp); what list 3 draws itself is read afresh at
+// each build.
 #pragma once
 
 #include <GL/gl.h>
