@@ -14,11 +14,11 @@ namespace mirvak {
 // faceassignbut (face panel).
 enum class AssignPanel { Mesh, Face };
 
-// The dialog's rows (MeshChoiceRow: the mesh name and ": HIGH LOD" or
-// ": LOW LOD") and what they were built for. The mesh panel at "high" gives
-// two rows per mesh (high, then low), at "low" one (low); the face panel one
-// per mesh with the suffix of the current level. Every mesh gets its rows,
-// also a mesh without a low LOD.
+// The dialog's rows (each the mesh name and ": HIGH LOD" or ": LOW LOD") and
+// what they were built for. The mesh panel at "high" gives two rows per mesh
+// (high, then low), at "low" one (low); the face panel one per mesh with the
+// suffix of the current level. Every mesh gets its rows, also a mesh without
+// a low LOD.
 struct MeshChoiceFill {
     std::vector<std::string> Rows;
     AssignPanel Panel = AssignPanel::Mesh;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/mesh_moves.h"
 #include "model/axis.h"
 #include "model/selection_walk.h"
 #include "model/value_text.h"
@@ -47,25 +48,17 @@ MappingOutcome ApplyCoordinateBox(FaceList faces, CoordinateAxis axis, std::stri
 }
 
 MappingOutcome MoveSelectedCoordinates(FaceList faces, CoordinateAxis axis, double offset) {
-    for (const Face* face : faces)
-        for (int k = 0; k <= LastCorner(*face); ++k) {
-            const FaceVertex& corner = face->Vertices[static_cast<size_t>(k)];
-            if (!Moves(corner)) continue;
-            const float old = axis == CoordinateAxis::U ? corner.U : corner.V;
-            if (!CheckedSingle(offset + static_cast<double>(old)))
-                return {"The texture coordinates would grow beyond what the model can hold; nothing was changed."};
-        }
-
-    for (Face* face : faces) {
-        const bool triangle = face->IsTriangle();
-        for (int k = 0; k <= (triangle ? 2 : 3); ++k) {
-            FaceVertex& corner = face->Vertices[static_cast<size_t>(k)];
-            if (!Moves(corner)) continue;
-            float& value = Coordinate(corner, axis);
-            value = *CheckedSingle(offset + static_cast<double>(value));
-            if (triangle && k == 0) Coordinate(face->Vertices[3], axis) = value;
-        }
-    }
+    const EditResult result = CheckedEdit([&](CheckedPass& pass) {
+        for (Face* face : faces)
+            for (int k = 0; k <= LastCorner(*face); ++k) {
+                FaceVertex& corner = face->Vertices[static_cast<size_t>(k)];
+                if (!Moves(corner)) continue;
+                const float value = MoveValue(pass, Coordinate(corner, axis), offset);
+                if (face->IsTriangle() && k == 0) pass.Copy(Coordinate(face->Vertices[3], axis), value);
+            }
+    });
+    if (result != EditResult::Applied)
+        return {"The texture coordinates would grow beyond what the model can hold; nothing was changed."};
     return {};
 }
 

@@ -10,45 +10,6 @@ namespace mirvak {
 
 namespace {
 
-// One run of an edit over its values. The checking run stores nothing and
-// notes whether every new value fits a Single; the writing run stores them.
-// Put returns the value as it is (or would be) stored, so that values
-// derived from new ones (a hitzone span, a triangle's corner 3) are formed
-// from the same Singles in both runs.
-class Pass {
-public:
-    explicit Pass(bool write) : write_(write) {}
-
-    float Put(float& field, double value) {
-        const std::optional<float> stored = CheckedSingle(value);
-        if (!stored) {
-            fits_ = false;
-            return field;
-        }
-        if (write_) field = *stored;
-        return *stored;
-    }
-    void Copy(float& field, float value) {
-        if (write_) field = value;
-    }
-    bool Fits() const { return fits_; }
-
-private:
-    bool write_;
-    bool fits_ = true;
-};
-
-// Runs the edit once to check and, when every value fits, once to write.
-template <class Edit>
-EditResult CheckedEdit(Edit&& edit) {
-    Pass check(false);
-    edit(check);
-    if (!check.Fits()) return EditResult::BeyondSingle;
-    Pass write(true);
-    edit(write);
-    return EditResult::Applied;
-}
-
 const Face* FaceAt(const State& state, const EditTarget& target) {
     return FaceAt(state.Meshes, target.Mesh, target.Lod, target.Face);
 }
@@ -72,19 +33,6 @@ std::optional<float> ReferenceValue(const State& state, const EditTarget& target
     return ComponentOf(position, axis);
 }
 
-// One vector turned about the axis.
-void TurnVector(Pass& pass, Vector3& v, Axis axis, const TurnAngle& angle) {
-    TurnStep(v, axis, angle, [&pass](float& field, double value) { pass.Put(field, value); });
-}
-
-void TurnFace(Pass& pass, Face& face, Axis axis, const TurnAngle& angle) {
-    TurnVector(pass, face.Normal, axis, angle);
-    for (FaceVertex& corner : face.Vertices) {
-        TurnVector(pass, corner.Position, axis, angle);
-        TurnVector(pass, corner.Normal, axis, angle);
-    }
-}
-
 }  // namespace
 
 bool CurrentItemExists(const State& state, const EditTarget& target) {
@@ -101,33 +49,20 @@ EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, std:
     if (!reference) return EditResult::NoCurrentItem;
     const double offset = typed ? *typed - static_cast<double>(*reference) : 0.0;
     const int32_t lod = target.Lod;
-    auto moved = [&](Pass& pass, float& field) { return pass.Put(field, static_cast<double>(field) + offset); };
-
-    return CheckedEdit([&](Pass& pass) {
+    return CheckedEdit([&](CheckedPass& pass) {
         switch (target.Level) {
         case EditLevel::Mesh:
-            ForEachSelectedMesh(state.Meshes, lod, [&](int32_t, Mesh& mesh, MeshLOD& level) {
-                for (Face& face : level.Faces)
-                    for (FaceVertex& corner : face.Vertices) moved(pass, ComponentOf(corner.Position, axis));
-                if (lod != 0) return;
-                for (Hardpoint& hardpoint : mesh.Hardpoints) moved(pass, ComponentOf(hardpoint.Position, axis));
-                for (EngineGlow& glow : mesh.EngineGlows) moved(pass, ComponentOf(glow.Position, axis));
-                moved(pass, ComponentOf(mesh.HitzoneCenter, axis));
-                const float low = moved(pass, ComponentOf(mesh.HitzoneMin, axis));
-                const float high = moved(pass, ComponentOf(mesh.HitzoneMax, axis));
-                pass.Put(ComponentOf(mesh.HitzoneSpan, axis), static_cast<double>(high) - static_cast<double>(low));
-                moved(pass, ComponentOf(mesh.TargetPoint, axis));
-                moved(pass, ComponentOf(mesh.Pivot, axis));
-            });
+            ForEachSelectedMesh(state.Meshes, lod,
+                                [&](int32_t, Mesh& mesh, MeshLOD&) { MoveMesh(pass, mesh, lod, axis, offset); });
             return;
         case EditLevel::Face:
             ForEachSelectedFace(state.Meshes, lod, [&](int32_t, int32_t, Mesh&, MeshLOD&, Face& face) {
-                for (FaceVertex& corner : face.Vertices) moved(pass, ComponentOf(corner.Position, axis));
+                for (FaceVertex& corner : face.Vertices) MoveValue(pass, ComponentOf(corner.Position, axis), offset);
             });
             return;
         case EditLevel::Vertex:
             ForEachSelectedCorner(state.Meshes, lod, [&](int32_t, int32_t, int32_t k, Face& face, bool triangle) {
-                const float value = moved(pass, ComponentOf(face.Vertices[static_cast<size_t>(k)].Position, axis));
+                const float value = MoveValue(pass, ComponentOf(face.Vertices[static_cast<size_t>(k)].Position, axis), offset);
                 if (triangle && k == 0) pass.Copy(ComponentOf(face.Vertices[3].Position, axis), value);
             });
             return;
@@ -145,19 +80,15 @@ EditResult TurnSelection(State& state, const EditTarget& target, Axis axis, doub
     const TurnAngle angle = TurnAngleOf(degrees);
     const int32_t lod = target.Lod;
 
-    return CheckedEdit([&](Pass& pass) {
+    return CheckedEdit([&](CheckedPass& pass) {
         if (target.Level == EditLevel::Face) {
             ForEachSelectedFace(state.Meshes, lod, [&](int32_t, int32_t, Mesh&, MeshLOD&, Face& face) {
                 TurnFace(pass, face, axis, angle);
             });
             return;
         }
-        ForEachSelectedMesh(state.Meshes, lod, [&](int32_t, Mesh& mesh, MeshLOD& level) {
-            for (Face& face : level.Faces) TurnFace(pass, face, axis, angle);
-            if (lod != 0) return;
-            for (Hardpoint& hardpoint : mesh.Hardpoints) TurnVector(pass, hardpoint.Position, axis, angle);
-            for (EngineGlow& glow : mesh.EngineGlows) TurnVector(pass, glow.Position, axis, angle);
-        });
+        ForEachSelectedMesh(state.Meshes, lod,
+                            [&](int32_t, Mesh& mesh, MeshLOD&) { TurnMesh(pass, mesh, lod, axis, angle); });
     });
 }
 
@@ -165,37 +96,18 @@ EditResult ScaleSelection(State& state, const EditTarget& target, Axis axis, dou
     if (target.Level == EditLevel::Vertex || !CurrentItemExists(state, target)) return EditResult::NoCurrentItem;
     const double q = percent / 100.0;
     const int32_t lod = target.Lod;
-    auto scaled = [&](Pass& pass, float& field, float centre) {
-        const double c = centre;
-        return pass.Put(field, (static_cast<double>(field) - c) * q + c);
-    };
-
-    return CheckedEdit([&](Pass& pass) {
+    return CheckedEdit([&](CheckedPass& pass) {
         if (target.Level == EditLevel::Face) {
             ForEachSelectedFace(state.Meshes, lod, [&](int32_t, int32_t, Mesh&, MeshLOD& level, Face& face) {
                 const float centre = ComponentOf(level.Center, axis);
-                for (FaceVertex& corner : face.Vertices) scaled(pass, ComponentOf(corner.Position, axis), centre);
+                for (FaceVertex& corner : face.Vertices) ScaleValue(pass, ComponentOf(corner.Position, axis), centre, q);
             });
             return;
         }
         Vector3 modelCentre = state.ModelCenter;
         const float centre = ComponentOf(modelCentre, axis);
-        ForEachSelectedMesh(state.Meshes, lod, [&](int32_t, Mesh& mesh, MeshLOD& level) {
-            for (Face& face : level.Faces)
-                for (FaceVertex& corner : face.Vertices) scaled(pass, ComponentOf(corner.Position, axis), centre);
-            if (lod != 0) return;
-            for (Hardpoint& hardpoint : mesh.Hardpoints) scaled(pass, ComponentOf(hardpoint.Position, axis), centre);
-            for (EngineGlow& glow : mesh.EngineGlows) {
-                scaled(pass, ComponentOf(glow.Position, axis), centre);
-                if (axis == Axis::X) pass.Put(glow.Width, static_cast<double>(glow.Width) * q);
-                if (axis == Axis::Y) pass.Put(glow.Height, static_cast<double>(glow.Height) * q);
-            }
-            const float low = scaled(pass, ComponentOf(mesh.HitzoneMin, axis), centre);
-            const float high = scaled(pass, ComponentOf(mesh.HitzoneMax, axis), centre);
-            const float span =
-                pass.Put(ComponentOf(mesh.HitzoneSpan, axis), static_cast<double>(high) - static_cast<double>(low));
-            pass.Put(ComponentOf(mesh.HitzoneCenter, axis), static_cast<double>(low) + static_cast<double>(span) / 2);
-        });
+        ForEachSelectedMesh(state.Meshes, lod,
+                            [&](int32_t, Mesh& mesh, MeshLOD&) { ScaleMesh(pass, mesh, lod, axis, centre, q); });
     });
 }
 

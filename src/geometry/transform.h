@@ -2,19 +2,16 @@
 // the mesh panel, the face panel and the vertex boxes of the geometry window.
 //
 // What each level acts on (walks of selection_walk.h):
-//  - Mesh: every face of LOD L of each mesh selected at L (all four corner
-//    slots, so a triangle's corner 3 stays equal to corner 0); at L = 0 also
-//    the mesh's hardpoints, engine glows and hitzone, and for a move its
-//    target point and pivot.
+//  - Mesh: LOD L of each mesh selected at L, with what moves with the mesh
+//    (MoveMesh, TurnMesh, ScaleMesh of mesh_moves.h).
 //  - Face: all four corner slots of every selected face of those meshes.
 //  - Vertex (move only): the selected corners of those faces, 0 to 2 of a
 //    triangle (classed before any corner moves) or 0 to 3 of a quad; a
 //    triangle's corner 3 takes corner 0's new value when corner 0 moved.
 //
-// Every new value is formed in double from the stored Singles and goes
-// through CheckedSingle; all of them are checked before the first is
-// written, so a refused edit leaves the model exactly as it was. An edit
-// with a current item is Applied also when nothing is selected.
+// Every edit runs in the checked pass (CheckedEdit, mesh_moves.h): a refused
+// edit leaves the model exactly as it was. An edit with a current item is
+// Applied also when nothing is selected.
 // The boxes that call these: geometry/gui/transform_boxes.h.
 #pragma once
 
@@ -23,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/mesh_moves.h"
 #include "model/state.h"
 #include "model/turn.h"
 
@@ -41,12 +39,6 @@ struct EditTarget {
     int32_t Corner = -1;
 };
 
-enum class EditResult {
-    Applied,
-    NoCurrentItem,  // no current item, or one that does not exist at LOD L
-    BeyondSingle,   // a new value does not fit a Single
-};
-
 // Whether the target names an existing item: a mesh that has LOD L; a face
 // of LOD L of that mesh; a corner 0 to 3 of that face.
 bool CurrentItemExists(const State& state, const EditTarget& target);
@@ -54,9 +46,7 @@ bool CurrentItemExists(const State& state, const EditTarget& target);
 // The position boxes: offset := typed - the current item's value on the
 // axis (mesh: MeshLOD.Center at L; face: Face.Center; vertex: the corner's
 // Position), read once before anything moves; then every value the level
-// acts on := old + offset. A mesh move at L = 0 also moves HitzoneCenter,
-// HitzoneMin, HitzoneMax, TargetPoint and Pivot and sets HitzoneSpan :=
-// HitzoneMax - HitzoneMin. The current item need not be selected. Without a
+// acts on := old + offset. The current item need not be selected. Without a
 // typed value the offset is 0: the box shows the item's value as stored
 // now, which may be rounded to 7 digits (ShowsCurrentValue).
 EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, std::optional<double> typed);
@@ -73,19 +63,14 @@ bool ShowsCurrentValue(const State& state, const EditTarget& target, Axis axis, 
 // + z s, z' = z c - x s; Z: x' = x c + y s, y' = y c - x s (the Z box turns
 // the opposite way). Both new components come from the values before the
 // turn. Turned: face normals, corner positions and corner normals (all four
-// slots); at the mesh level at L = 0 also hardpoint and engine-glow
-// positions. The face boxes' three steps Y, X, Z with the other two angles
-// 0 are exactly this one-axis turn.
+// slots). The face boxes' three steps Y, X, Z with the other two angles 0
+// are exactly this one-axis turn.
 EditResult TurnSelection(State& state, const EditTarget& target, Axis axis, double degrees);
 
 // The scale boxes (mesh and face levels): q := percent / 100; every value
 // v on the axis := c + (v - c) x q, with (v - c) formed from the Singles in
 // double, times q, plus c. c is ModelCenter (mesh level, as the last bounds
-// pass left it) or the LOD centre of the face's own mesh (face level). At
-// the mesh level at L = 0 also the hardpoints, the engine glows (and their
-// Width for X, Height for Y, := Width x q), HitzoneMin and HitzoneMax, then
-// HitzoneSpan := HitzoneMax - HitzoneMin and HitzoneCenter := HitzoneMin +
-// HitzoneSpan / 2.
+// pass left it) or the LOD centre of the face's own mesh (face level).
 EditResult ScaleSelection(State& state, const EditTarget& target, Axis axis, double percent);
 
 // The message for a refusal; empty for Applied.

@@ -18,7 +18,6 @@ public:
     std::string Path() const { return path_; }
     // Sets the folder and re-reads it (ListIndex -1). A missing folder lists nothing.
     void SetPath(const std::string& folder);
-    std::string Pattern() const { return pattern_; }
     void SetPattern(const std::string& pattern);  // re-reads the folder
     // Re-reads the folder: ListIndex -1.
     void Refresh();

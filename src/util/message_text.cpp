@@ -17,9 +17,9 @@ bool InLetter(std::string_view text, size_t at) {
 }
 
 // Where a cut at byte `at` of text falls between letters: at, or the start
-// of the UTF-8 letter that byte belongs to, moving back (ForwardFrom: on to
-// the next letter's start) over at most the three bytes a letter has after
-// its first.
+// of the UTF-8 letter that byte belongs to, moving back (LetterStartBackFrom)
+// or on to the next letter's start (LetterStartForwardFrom) over at most the
+// three bytes a letter has after its first.
 size_t LetterStartBackFrom(std::string_view text, size_t at) {
     for (int back = 0; back < 3 && at > 0 && InLetter(text, at); ++back) --at;
     return at;

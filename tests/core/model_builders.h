@@ -37,7 +37,7 @@ inline Mesh MakeMesh(std::vector<std::vector<Face>> lods) {
     return mesh;
 }
 
-// Two lines, from s1 to e1 and from s2 to e2.
+// The vector's X, Y and Z are exactly x, y and z.
 inline void ExpectVector(const Vector3& v, float x, float y, float z) {
     EXPECT_EQ(v.X, x);
     EXPECT_EQ(v.Y, y);

@@ -17,6 +17,8 @@
 #include "app/gui/frmstatusbar.h"
 #include "core/all_or_nothing.h"
 #include "geometry/gui/frmgeometry.h"
+#include "geometry/mesh_moves.h"
+#include "geometry/transform.h"
 #include "gui_test_util.h"
 #include "model/list_rows.h"
 #include "model/pick_counters.h"
@@ -143,114 +145,168 @@ TEST_F(ModelToolsTest, OnlyTheTwoItemsLeftOutAreDisabled) {
     EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
 }
 
+// A tool that moves corners, as a new Fix is written ("Adding a menu
+// command" in ARCHITECTURE.md): every mesh, at every LOD, one unit along X
+// and a little along Z, which the rounding pass takes back, with what moves
+// with it, in the checked pass; refused when a value would not fit a Single.
+ToolResult ShiftCornersForRecipeTest(State& state) {
+    if (state.Meshes.empty()) return {};
+    const EditResult moved = CheckedEdit([&](CheckedPass& pass) {
+        for (Mesh& mesh : state.Meshes)
+            for (int32_t lod = 0; lod < mesh.LODCount(); ++lod) {
+                MoveMesh(pass, mesh, lod, Axis::X, 1);
+                MoveMesh(pass, mesh, lod, Axis::Z, 0.00001);
+            }
+    });
+    if (moved != EditResult::Applied) return ToolResult::Refused(EditRefusalText(moved, EditLevel::Mesh));
+    return {.Changed = true};
+}
+
+// The Fix a newcomer wrote from the recipe: every mesh moved so that its
+// high LOD's centre is at the origin.
+ToolResult CentreMeshesForRecipeTest(State& state) {
+    if (state.Meshes.empty()) return {};
+    const EditResult moved = CheckedEdit([&](CheckedPass& pass) {
+        for (Mesh& mesh : state.Meshes) {
+            if (mesh.LODs.empty()) continue;
+            Vector3 centre = mesh.LODs[0].Center;
+            for (const Axis axis : {Axis::X, Axis::Y, Axis::Z})
+                for (int32_t lod = 0; lod < mesh.LODCount(); ++lod)
+                    MoveMesh(pass, mesh, lod, axis, -static_cast<double>(ComponentOf(centre, axis)));
+        }
+    });
+    if (moved != EditResult::Applied) return ToolResult::Refused(EditRefusalText(moved, EditLevel::Mesh));
+    return {.Changed = true};
+}
+
+const ModelChange kShiftCornersRow{ToolMenu::Fix,          "Shift Corners",    "shiftcornersmenu", kEnabled,
+                                   EditKind::GeometryIfChanged, RefreshLevel::Mesh, kDefault,
+                                   Changes<ShiftCornersForRecipeTest>};
+
+// What a tool changes in the model, and so which of the steps after it it
+// needs: corners moved need the faces' and LODs' boxes and centres computed
+// anew (the user's zoom kept) and the rounding pass; values computed from
+// the corners the rounding pass alone; corners reordered in place neither;
+// face lists rebuilt the boxes and centres with the view fitted to them, and
+// no rounding (their corners are those they had).
+enum class ToolChanges { Values, CornerOrder, Corners, FaceLists };
+
 // Each tool covers every mesh and both LODs whatever the current LOD, and
-// ends with the steps of its kind for the current rows at the low LOD.
+// ends with the steps of what it changes, for the current rows at the low
+// LOD. The model comes with stale centres and an unrounded LOD distance
+// that no tool touches: the bounds pass and the rounding pass show in them.
 TEST_F(ModelToolsTest, EachToolChangesTheWholeModelAndEndsWithItsSteps) {
+    AddModelChange(W(), kShiftCornersRow);
     struct Case {
         QAction* item;
+        ToolChanges changes;
         Calls steps;
-        bool rounds;  // the five-decimal coordinate is rounded
-        bool fits;    // the view is fitted to the model
         std::function<void()> expectChange;
     };
+    using enum ToolChanges;
     // The tools that change corners show them through the face panel's
     // refresher, which writes the vertex lists.
     const Calls face = {"FaceScreens(0,1,0)", "CreateCall"};
     const Calls mesh = {"MeshScreens(1,1)", "CreateCall"};
+    const Calls meshLevel = {"MeshScreens(1,1)", "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "CreateCall"};
     const Calls meshAndFace = {"MeshScreens(1,1)", "FaceScreens(0,1,0)", "CreateCall"};
     const std::vector<Case> cases = {
-        {Item("facenormalmenu"), face, true, false,
+        {Item("facenormalmenu"), Values, face,
          [&] {
              EXPECT_EQ(F(0, 0, 0).Normal, (Vector3{0, 0, -1}));
              EXPECT_EQ(F(1, 1, 0).Normal, (Vector3{0, 0, -1}));
          }},
-        {Item("vertexnormalmenu"), face, true, false,
+        {Item("vertexnormalmenu"), Values, face,
          [&] {
              // The stored face normals, as they are: nothing recomputed.
              for (int c = 0; c < 4; ++c) EXPECT_EQ(F(0, 0, 0).Vertices[c].Normal, (Vector3{0, 0, 1}));
              EXPECT_EQ(F(1, 1, 0).Vertices[1].Normal, (Vector3{0, 0, 1}));
          }},
-        {Item("hitzonemenu"), mesh, true, false,
+        {Item("hitzonemenu"), Values, mesh,
          [&] {
              EXPECT_EQ(M(0).HitzoneSpan, (Vector3{2, 2, 0}));
              EXPECT_EQ(M(1).MeshType, 1);
              EXPECT_EQ(M(0).Pivot, (Vector3{}));
          }},
-        {Item("rotationmenu"), mesh, true, false,
+        {Item("rotationmenu"), Values, mesh,
          [&] {
              EXPECT_EQ(M(0).Pivot, (Vector3{1, 1, 0}));
              EXPECT_EQ(M(1).RotationAxis, (Vector3{0, 0, 32767}));
              EXPECT_EQ(M(0).HitzoneSpan, (Vector3{}));
          }},
-        {Item("texturecoordinatemenu"), face, true, false,
+        {Item("texturecoordinatemenu"), Values, face,
          [&] {
              EXPECT_EQ(F(0, 0, 0).Vertices[3].U, 0.0f);
              EXPECT_EQ(F(0, 0, 0).Vertices[3].V, 1.0f);
              EXPECT_EQ(F(1, 1, 0).Vertices[2].U, 1.0f);
              EXPECT_EQ(F(1, 1, 0).Vertices[3].U, 0.5f);  // a triangle's corner 3 keeps its own
          }},
-        {Item("softwarevectorresmenu"), face, true, false,
+        {Item("softwarevectorresmenu"), Values, face,
          [&] {
              EXPECT_EQ(F(0, 1, 1).SoftwareVector1, (Vector3{}));
              EXPECT_EQ(F(1, 0, 0).SoftwareVector2, (Vector3{}));
          }},
-        {Item("softwarevectorcompmenu"), face, true, false,
+        {Item("softwarevectorcompmenu"), Values, face,
          [&] {
              // U and V are 0.5 on every corner: no line can be drawn, the
              // vectors stay.
              EXPECT_EQ(F(0, 0, 0).SoftwareVector1, (Vector3{1, 2, 3}));
              EXPECT_EQ(F(0, 0, 0).SoftwareVector2, (Vector3{1, 2, 3}));
          }},
-        {Item("vertexordermenu"), face, false, false,
+        {Item("vertexordermenu"), CornerOrder, face,
          [&] {
              EXPECT_EQ(F(0, 0, 0).Vertices[0].Position, (Vector3{0, 2, 0}));
              EXPECT_EQ(F(1, 1, 0).Vertices[0].Position, (Vector3{5, 1, 0}));
          }},
-        {Item("quad2trimenu"), meshAndFace, false, true,
+        {Item("quad2trimenu"), FaceLists, meshAndFace,
          [&] {
              EXPECT_EQ(M(0).LODs[0].FaceCount(), 2);
              EXPECT_EQ(M(1).LODs[0].FaceCount(), 2);
              EXPECT_EQ(M(0).LODs[1].FaceCount(), 2);
          }},
-        {Item("tri2quadmenu"), meshAndFace, false, true,
+        {Item("tri2quadmenu"), FaceLists, meshAndFace,
          [&] {
              EXPECT_EQ(M(0).LODs[1].FaceCount(), 1);
              EXPECT_EQ(M(0).LODs[0].FaceCount(), 1);
          }},
-        {Item("coincidentvertexmenu"), mesh, false, true,
+        {Item("coincidentvertexmenu"), FaceLists, mesh,
          [&] {
              EXPECT_EQ(F(1, 0, 0).Vertices[1].Position, (Vector3{6, 1, 0}));
              EXPECT_EQ(F(1, 0, 0).Vertices[3].Position, F(1, 0, 0).Vertices[0].Position);
          }},
+        // The recipe's row for a Fix that moves corners.
+        {Item("shiftcornersmenu"), Corners, meshLevel,
+         [&] {
+             EXPECT_EQ(F(1, 1, 0).Vertices[1].Position, (Vector3{8, 0, 0}));  // moved, then rounded
+             EXPECT_EQ(F(0, 0, 0).Center, (Vector3{2, 1, 0}));
+             EXPECT_EQ(M(0).LODs[1].Center, (Vector3{2, 1, 0}));
+             EXPECT_EQ(M(1).Pivot.X, 1.0f);  // what moves with the mesh went with it
+         }},
     };
+    const Vector3 staleCentre{-50, -50, -50};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item->text().toStdString());
         LoadModel();
+        S().ModelCenter = staleCentre;
+        M(1).LODs[1].Center = staleCentre;
+        M(1).LODs[1].LODDistance = 250.00001f;
         guitest::PostEditFaultLog faults;
         Trigger(c.item);
         EXPECT_TRUE(faults.Take().empty());
         EXPECT_EQ(Steps(), c.steps);
         EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
-        EXPECT_EQ(F(1, 1, 0).Vertices[1].Position.X, c.rounds ? 7.0f : 7.00001f);
-        EXPECT_EQ(S().ViewHalfExtent, c.fits ? static_cast<double>(7.00001f) : 99.0);
+        const bool boxesAnew = c.changes == Corners || c.changes == FaceLists;
+        const bool rounds = c.changes == Values || c.changes == Corners;
+        EXPECT_EQ(S().ModelCenter == staleCentre, !boxesAnew);
+        EXPECT_EQ(M(1).LODs[1].Center == staleCentre, !boxesAnew);
+        EXPECT_EQ(M(1).LODs[1].LODDistance, rounds ? 250.0f : 250.00001f);
+        EXPECT_EQ(S().ViewHalfExtent, c.changes == FaceLists ? static_cast<double>(7.00001f) : 99.0);
+        // A tool that moves no corner leaves them where they were.
+        if (c.changes != Corners) EXPECT_EQ(F(1, 1, 0).Vertices[1].Position.X, rounds ? 7.0f : 7.00001f);
         c.expectChange();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(h.dialogs.History().empty());
     }
-}
-
-// A tool that moves corners, as a new Fix is written ("Adding a menu
-// command" in ARCHITECTURE.md): every corner of every face of every LOD one
-// unit along X and a little along Z, which the rounding pass takes back.
-bool ShiftCornersForRecipeTest(State& state) {
-    for (Mesh& mesh : state.Meshes)
-        for (MeshLOD& lod : mesh.LODs)
-            for (Face& face : lod.Faces)
-                for (FaceVertex& corner : face.Vertices) {
-                    corner.Position.X += 1;
-                    corner.Position.Z += 0.00001f;
-                }
-    return state.MeshCount() > 0;
 }
 
 // The recipe's row for a Fix that moves corners gives a command whose faces'
@@ -259,8 +315,7 @@ bool ShiftCornersForRecipeTest(State& state) {
 // next position edit offsets from those centres, the next scale turns
 // around them).
 TEST_F(ModelToolsTest, ACornerMovingFixFromTheRecipesRowShowsTheNewCentres) {
-    AddModelChange(W(), {ToolMenu::Fix, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::GeometryIfChanged,
-                         RefreshLevel::Mesh, kDefault, Changes<ShiftCornersForRecipeTest>});
+    AddModelChange(W(), kShiftCornersRow);
     h.refreshers->fill = true;
     Mesh mesh = MeshOf({Square(0, 0, 0, 2, 2001), Square(4, 0, 0, 2, 2002)}, 1001);
     mesh.LODs[0].Selected = -1;
@@ -300,6 +355,33 @@ TEST_F(ModelToolsTest, ACornerMovingFixFromTheRecipesRowShowsTheNewCentres) {
     S().ModelChanged = kNoUnsavedChanges;
     Item("shiftcornersmenu")->trigger();
     EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
+}
+
+// A Fix whose move would take a value beyond a Single refuses as the value
+// boxes do: its reason in a warning box titled with its caption, and
+// nothing else: the model, the mark, the panels and the scene as they were.
+TEST_F(ModelToolsTest, ACornerMovingFixThatWouldLeaveASingleIsRefusedAndChangesNothing) {
+    AddModelChange(W(), {ToolMenu::Fix, "Centre Meshes", "centremeshesmenu", kEnabled, EditKind::GeometryIfChanged,
+                         RefreshLevel::Mesh, kDefault, Changes<CentreMeshesForRecipeTest>});
+    for (const int16_t flag : {kNoUnsavedChanges, kUnsavedChanges}) {
+        SCOPED_TRACE(flag);
+        LoadModel();
+        // Mesh 0 would move first; mesh 1's pivot would go beyond a Single.
+        M(1).LODs[0].Center.X = 3e38f;
+        M(1).Pivot.X = -3e38f;
+        S().ModelChanged = flag;
+        const std::vector<Mesh> before = S().Meshes;
+        h.dialogs.ClearHistory();
+        Item("centremeshesmenu")->trigger();
+        EXPECT_TRUE(S().Meshes == before);
+        EXPECT_EQ(S().ModelChanged, flag);
+        EXPECT_TRUE(Steps().empty());
+        ASSERT_EQ(h.dialogs.History().size(), 1u);
+        const ui::ScriptedDialogs::Shown& shown = h.dialogs.History()[0];
+        EXPECT_EQ(shown.Title, "Centre Meshes");
+        EXPECT_EQ(shown.Buttons, ui::vbOKOnly + ui::vbExclamation);
+        EXPECT_EQ(shown.Prompt, "A new value would lie beyond the range of a Single. Nothing was changed.");
+    }
 }
 
 // A row whose kind fixes another refresh level than the row's, or refreshes

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <string>
@@ -149,7 +151,15 @@ TEST(ToolWindowDesign, Geometry) {
     EXPECT_FALSE(w.fgonop->Value());
     EXPECT_TRUE(w.redfgsel->Value());
     EXPECT_FALSE(w.yellowfgsel->Value());
-    EXPECT_EQ(w.texturelist->Pattern(), "*.bmp");
+    {
+        // The bitmap list shows the bitmaps of its folder alone, whatever
+        // the case of their names.
+        QTemporaryDir folder;
+        for (const char* name : {"hull.bmp", "WING.BMP", "notes.txt", "hull.bmp.old"})
+            QFile(folder.filePath(name)).open(QIODevice::WriteOnly);
+        w.texturelist->SetPath(folder.path().toStdString());
+        EXPECT_EQ(w.texturelist->Rows(), (std::vector<std::string>{"hull.bmp", "WING.BMP"}));
+    }
     EXPECT_TRUE(w.Ifacenormtext->Locked());
     EXPECT_TRUE(w.Kvertnormtext->Locked());
     EXPECT_FALSE(w.Xvertextext->Locked());
@@ -590,7 +600,8 @@ TEST_P(ToolWindowFrame, CloseBoxHidesAndKeepsTheControls) {
 }
 
 TEST_P(ToolWindowFrame, ResizeFitsTheFrameOnlyOnceLaidOut) {
-    ui::Frame* content = window->ContentFrame();
+    // The frame that holds every control: the window's one frame of its own.
+    ui::Frame* content = window->findChild<ui::Frame*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(content, nullptr);
     window->Show();
     QApplication::processEvents();

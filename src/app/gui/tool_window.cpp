@@ -21,6 +21,16 @@ ToolWindowForm::ToolWindowForm(State& state, Values values, QWidget* parent)
     Resize = [this] { Form_Resize(); };
 }
 
+ui::Frame* ToolWindowForm::MakeContentFrame(const char* formName, int width, int height, const char* frameName,
+                                            const std::string& caption) {
+    setObjectName(QString::fromLatin1(formName));
+    Move(60, 345, width, height);
+    contentFrame_ = new ui::Frame(this, caption);
+    contentFrame_->setObjectName(QString::fromLatin1(frameName));
+    toolwin::Place(contentFrame_, 0, 0, 6735, 9015);
+    return contentFrame_;
+}
+
 void ToolWindowForm::ActivateModes() {
     if (propbar != nullptr) {
         for (int i = propbar_index::Geometry; i <= propbar_index::EngineGlow; ++i) propbar->SetValue(i, false);

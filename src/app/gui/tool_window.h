@@ -72,9 +72,6 @@ public:
     void Form_KeyUp(int keyCode, int shift);
     void Form_Resize();
 
-    // The frame that holds every control and that Resize fits to the window.
-    ui::Frame* ContentFrame() const { return contentFrame_; }
-
     // The window's value boxes, each made from its row (app/gui/value_box.h)
     // on the panel `parent`: placed, named, coloured, with its tool tip,
     // locked when it only shows its value, enabled as the row says and shown
@@ -94,7 +91,13 @@ public:
     const std::vector<std::pair<QWidget*, ShownAt>>& LevelControls() const { return levelControls_; }
 
 protected:
-    void SetContentFrame(ui::Frame* frame) { contentFrame_ = frame; }
+    // The start of every window's constructor: the form named formName and
+    // placed at its design place with its design size (in twips), and the
+    // frame that holds every control and that Resize fits to the window,
+    // named frameName, at the form's top left in 6735 x 9015, with the
+    // caption on its border (none when empty).
+    ui::Frame* MakeContentFrame(const char* formName, int width, int height, const char* frameName,
+                                const std::string& caption = "");
 
 private:
     Values values_;

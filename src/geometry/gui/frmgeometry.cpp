@@ -22,14 +22,6 @@ namespace {
 using toolwin::MakeButton;
 using toolwin::Place;
 
-ToolWindowForm::Values GeometryValues() {
-    ToolWindowForm::Values v;
-    v.toolWindow = kGeometryTool;
-    v.ownButton = propbar_index::Geometry;
-    v.panelButtons = {true, true, false, false};
-    return v;
-}
-
 ui::ListBox* MakeList(QWidget* parent, int left, int top, int width, int height, const std::string& toolTip,
                       bool visible) {
     auto* list = new ui::ListBox(parent, ui::ListBox::SelectMode::Extended);
@@ -81,12 +73,13 @@ ui::Frame* MakePanel(QWidget* parent, int left, int top, int width, int height) 
 
 }  // namespace
 
-frmgeometry::frmgeometry(State& state, QWidget* parent) : ToolWindowForm(state, GeometryValues(), parent) {
-    Move(60, 345, 6915, 9015);
-
-    geometryframe = new ui::Frame(this);
-    Place(geometryframe, 0, 0, 6735, 9015);
-    SetContentFrame(geometryframe);
+frmgeometry::frmgeometry(State& state, QWidget* parent)
+    : ToolWindowForm(state,
+                     {.toolWindow = kGeometryTool,
+                      .ownButton = propbar_index::Geometry,
+                      .panelButtons = {true, true, false, false}},
+                     parent) {
+    geometryframe = MakeContentFrame("frmgeometry", 6915, 9015, "geometryframe");
 
     texturesubframe = MakePanel(geometryframe, 120, 360, 6495, 8535);
     geometrysubframe = MakePanel(geometryframe, 120, 360, 6495, 8535);
@@ -195,8 +188,6 @@ frmgeometry::frmgeometry(State& state, QWidget* parent) : ToolWindowForm(state, 
 
     // Every control carries its name, so that it can be found by it (the
     // value boxes and vertex lists by their rows).
-    setObjectName(QStringLiteral("frmgeometry"));
-    geometryframe->setObjectName(QStringLiteral("geometryframe"));
     geometrysubframe->setObjectName(QStringLiteral("geometrysubframe"));
     texturesubframe->setObjectName(QStringLiteral("texturesubframe"));
     stitchframe->setObjectName(QStringLiteral("stitchframe"));

@@ -32,11 +32,7 @@ std::array<ui::TextBox*, 3> SwatchBoxes(frmengineglow& w, GlowColour colour) {
 
 void BindEngineGlowWindow(frmmirvak& main) {
     frmengineglow& w = *main.engineglowWindow;
-    w.engineglowlist->KeyUp = [&main](int, int) { engineglowlist_KeyUp(main); };
-    w.engineglowlist->MouseUp = [&main](int, int, float, float) { engineglowlist_MouseUp(main); };
-    w.egaddbut->Click = [&main] { egaddbut_Click(main); };
-    w.egdeletebut->Click = [&main] { egdeletebut_Click(main); };
-    w.egsetfacebut->Click = [&main] { egsetfacebut_Click(main); };
+    BindItemWindow(main, ItemList::EngineGlow);
     w.eginnerdisplay->Click = [&main] { egswatch_Click(main, GlowColour::Inner); };
     w.egouterdisplay->Click = [&main] { egswatch_Click(main, GlowColour::Outer); };
     // The boxes that only show (the nine direction boxes) reset on a click.
@@ -73,17 +69,8 @@ std::vector<ValueBoxRow> EngineGlowBoxRows(frmengineglow& w) {
         const Axis axis = static_cast<Axis>(a);
         const GlowSize size = axes[a].sizeField;
         const std::string letter = kAxes[a];
-        ValueBoxRow position = glowRow(
-            kSteppingBox, [axis](frmmirvak& m, const std::string& text) { return egpositiontext_Apply(m, axis, text); },
-            [axis](const frmmirvak& m, const std::string& text) {
-                return EngineGlowPositionShown(m.state, CurrentOf(m, ItemList::EngineGlow), axis, text);
-            });
-        position.Name = letter + "egtext";
-        position.At = {kLeft[a], 2640};
-        position.ToolTip = letter + " position";
-        position.Text = Shows(&EngineGlow::Position, axis);
-        position.Member = axes[a].position;
-        rows.push_back(std::move(position));
+        rows.push_back(
+            ItemPositionBoxRow(ItemList::EngineGlow, axis, {kLeft[a], 2640}, axes[a].position, egpositiontext_Apply));
 
         ValueBoxRow sized = glowRow(kChangeOnlySteppingBox, [size](frmmirvak& m, const std::string& text) {
             return egsizetext_Apply(m, size, text);
@@ -181,32 +168,6 @@ std::vector<ValueBoxRow> EngineGlowBoxRows(frmengineglow& w) {
         }
     }
     return rows;
-}
-
-void engineglowlist_KeyUp(frmmirvak& main) {
-    if (RowsOf(main, ItemList::EngineGlow).Current < 0) return;
-    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), {});
-}
-
-void engineglowlist_MouseUp(frmmirvak& main) {
-    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow),
-            OutcomeSettlingCurrentRow(main, ItemList::EngineGlow));
-}
-
-void egaddbut_Click(frmmirvak& main) { AddToItemList(main, ItemList::EngineGlow); }
-
-void egdeletebut_Click(frmmirvak& main) { DeleteSelectedItems(main, ItemList::EngineGlow); }
-
-void egsetfacebut_Click(frmmirvak& main) {
-    if (main.geometryWindow->facelist->SelCount() == 0) return;
-    const CurrentItem glow = CurrentOf(main, ItemList::EngineGlow);
-    const CurrentItem face = CurrentOf(main, ItemList::Face);
-    if (!glow.Exists() || !face.Exists()) return;
-    if (!PlaceEngineGlowOnFace(main.state, glow, CurrentLODIndex(main.state), face)) {
-        ReportBeyondSingle();  // twice the face's box does not fit a Single
-        return;
-    }
-    EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::EngineGlow), {});
 }
 
 EditOutcome egcolourtext_Apply(frmmirvak& main, GlowColour colour, int component, const std::string& text) {

@@ -1,5 +1,7 @@
 // The handlers of the engine-glow window. BindEngineGlowWindow connects its
-// controls to them once, when the main window is built. The selected rows of
+// controls to them once, when the main window is built; those it shares with
+// the hardpoint window (the list, "Add EG", "Delete", "Set to Face", the
+// position boxes' rows) are item_lists.h's. The selected rows of
 // engineglowlist are the glows the colour, size and angle boxes, the swatches
 // and the direction reset change; its current row is the glow the window
 // shows, the one the position boxes move (only while its row is selected)
@@ -34,29 +36,6 @@ void BindEngineGlowWindow(frmmirvak& main);
 // size and rotation of each axis, the inner and outer colour of each
 // channel, then the nine direction boxes (locked), direction1 on top.
 std::vector<ValueBoxRow> EngineGlowBoxRows(frmengineglow& w);
-
-// KeyUp of engineglowlist, whatever the key: nothing without a current row;
-// otherwise its glow is shown, selected or not (EngineGlowScreens selects
-// its row), and the scene rebuilt.
-void engineglowlist_KeyUp(frmmirvak& main);
-
-// MouseUp of engineglowlist, whatever the button: the current row settles on
-// a selected row (the lowest one when the click took the selection off it,
-// none when no row is selected); then its glow is shown (the window blanked
-// without one) and the scene rebuilt.
-void engineglowlist_MouseUp(frmmirvak& main);
-
-// "Add EG" and "Delete" (item_lists.h).
-void egaddbut_Click(frmmirvak& main);
-void egdeletebut_Click(frmmirvak& main);
-
-// "Set to Face": nothing while facelist has no selected row, or when the
-// current glow or face names nothing; otherwise the current glow (its row
-// selected or not) is placed on the current face and sized from it, and shown
-// again; the scene is rebuilt and the model marked changed, with no rounding
-// pass over the model (the glow comes rounded). A size beyond a Single is
-// refused with a message.
-void egsetfacebut_Click(frmmirvak& main);
 
 // The colour boxes (Reginnertext .. Aegoutertext): every selected glow's
 // component := the text read as a Byte (halves to even, 0..255).

@@ -13,13 +13,6 @@ namespace {
 using toolwin::MakeButton;
 using toolwin::Place;
 
-ToolWindowForm::Values EngineGlowValues() {
-    ToolWindowForm::Values v;
-    v.toolWindow = kEngineGlowTool;
-    v.ownButton = propbar_index::EngineGlow;
-    v.panelButtons = {false, false, false, false};
-    return v;
-}
 
 ui::PictureBox* MakeSwatch(QWidget* parent, int left, int top) {
     auto* swatch = new ui::PictureBox(parent);
@@ -31,12 +24,9 @@ ui::PictureBox* MakeSwatch(QWidget* parent, int left, int top) {
 
 }  // namespace
 
-frmengineglow::frmengineglow(State& state, QWidget* parent) : ToolWindowForm(state, EngineGlowValues(), parent) {
-    Move(60, 345, 6975, 9030);
-
-    engineglowframe = new ui::Frame(this, "Engine Glow");
-    Place(engineglowframe, 0, 0, 6735, 9015);
-    SetContentFrame(engineglowframe);
+frmengineglow::frmengineglow(State& state, QWidget* parent)
+    : ToolWindowForm(state, {.toolWindow = kEngineGlowTool, .ownButton = propbar_index::EngineGlow}, parent) {
+    engineglowframe = MakeContentFrame("frmengineglow", 6975, 9030, "engineglowframe", "Engine Glow");
     QWidget* f = engineglowframe;
 
     engineglowlist = new ui::ListBox(f, ui::ListBox::SelectMode::Extended);
@@ -52,8 +42,6 @@ frmengineglow::frmengineglow(State& state, QWidget* parent) : ToolWindowForm(sta
     egsetfacebut = MakeButton(f, "Set to Face", 2760, 7440, 1095, 495, false);
 
     // Every control carries its name, so that it can be found by it.
-    setObjectName(QStringLiteral("frmengineglow"));
-    engineglowframe->setObjectName(QStringLiteral("engineglowframe"));
     engineglowlist->setObjectName(QStringLiteral("engineglowlist"));
     egaddbut->setObjectName(QStringLiteral("egaddbut"));
     egdeletebut->setObjectName(QStringLiteral("egdeletebut"));

@@ -57,22 +57,11 @@ namespace {
 using toolwin::MakeButton;
 using toolwin::Place;
 
-ToolWindowForm::Values HardpointValues() {
-    ToolWindowForm::Values v;
-    v.toolWindow = kHardpointTool;
-    v.ownButton = propbar_index::Hardpoint;
-    v.panelButtons = {false, false, false, false};
-    return v;
-}
-
 }  // namespace
 
-frmhardpoint::frmhardpoint(State& state, QWidget* parent) : ToolWindowForm(state, HardpointValues(), parent) {
-    Move(60, 345, 7455, 9030);
-
-    hardpointframe = new ui::Frame(this, "Hardpoint");
-    Place(hardpointframe, 0, 0, 6735, 9015);
-    SetContentFrame(hardpointframe);
+frmhardpoint::frmhardpoint(State& state, QWidget* parent)
+    : ToolWindowForm(state, {.toolWindow = kHardpointTool, .ownButton = propbar_index::Hardpoint}, parent) {
+    hardpointframe = MakeContentFrame("frmhardpoint", 7455, 9030, "hardpointframe", "Hardpoint");
     QWidget* f = hardpointframe;
 
     hardpointlist = new ui::ListBox(f, ui::ListBox::SelectMode::Extended);
@@ -95,8 +84,6 @@ frmhardpoint::frmhardpoint(State& state, QWidget* parent) : ToolWindowForm(state
     hpsetvertexbut = MakeButton(f, "Set to Vertex", 3360, 5400, 1095, 495, false);
 
     // Every control carries its name, so that it can be found by it.
-    setObjectName(QStringLiteral("frmhardpoint"));
-    hardpointframe->setObjectName(QStringLiteral("hardpointframe"));
     hardpointlist->setObjectName(QStringLiteral("hardpointlist"));
     hpdeletebut->setObjectName(QStringLiteral("hpdeletebut"));
     hardpointtypetext->setObjectName(QStringLiteral("hardpointtypetext"));

@@ -1,5 +1,7 @@
 // The handlers of the hardpoint window. BindHardpointWindow connects its
-// controls to them once, when the main window is built. The selected rows of
+// controls to them once, when the main window is built; those it shares with
+// the engine-glow window (the list, "Add HP", "Delete", "Set to Face", the
+// position boxes' rows) are item_lists.h's. The selected rows of
 // hardpointlist are the hardpoints the type list and the position boxes
 // retype; its current row is the hardpoint the window shows, moves and
 // places.
@@ -22,29 +24,9 @@ void BindHardpointWindow(frmmirvak& main);
 // The window's value boxes: Xhptext, Yhptext, Zhptext.
 std::vector<ValueBoxRow> HardpointBoxRows(frmhardpoint& w);
 
-// KeyUp of hardpointlist, whatever the key: shows the current row's
-// hardpoint, selected or not (HardpointScreens selects its row), or blanks
-// the window when there is none. No scene rebuild: the view draws every
-// hardpoint alike.
-void hardpointlist_KeyUp(frmmirvak& main);
-
-// MouseUp of hardpointlist, whatever the button: nothing without a current
-// row; otherwise the current row settles on a selected row (the lowest one
-// when the click took the selection off it, none when no row is left
-// selected) and its hardpoint is shown as by KeyUp.
-void hardpointlist_MouseUp(frmmirvak& main);
-
-// "Add HP" and "Delete" (item_lists.h).
-void hpaddbut_Click(frmmirvak& main);
-void hpdeletebut_Click(frmmirvak& main);
-
-// "Set to Face" ("Set to Vertex"): nothing while facelist (Xvertexlist) has
-// no selected row, or when the current hardpoint, face or corner names
-// nothing; otherwise the current hardpoint (its row selected or not) moves
-// onto the current face's centre (the current corner) at the current LOD and
-// is shown again; the scene is rebuilt and the model marked changed. No
-// rounding pass: the hardpoint comes rounded.
-void hpsetfacebut_Click(frmmirvak& main);
+// "Set to Vertex": as "Set to Face" (itemsetface_Click, item_lists.h) with
+// the current corner, while Xvertexlist has a selected row: the current
+// hardpoint moves onto it.
 void hpsetvertexbut_Click(frmmirvak& main);
 
 // Enter in hardpointtypetext, a row picked from its opened list (as Enter),

@@ -1,6 +1,7 @@
 #include "hardpoint/gui/item_lists.h"
 
 #include "app/gui/frmmirvak.h"
+#include "geometry/gui/frmgeometry.h"
 #include "geometry/transform.h"
 #include "hardpoint/engine_glow_edit.h"
 #include "hardpoint/gui/frmengineglow.h"
@@ -14,6 +15,77 @@ namespace mirvak {
 
 ui::ListBox& ItemListBox(frmmirvak& main, ItemList list) {
     return list == ItemList::Hardpoint ? *main.hardpointWindow->hardpointlist : *main.engineglowWindow->engineglowlist;
+}
+
+void BindItemWindow(frmmirvak& main, ItemList list) {
+    const bool hardpoint = list == ItemList::Hardpoint;
+    frmhardpoint& hp = *main.hardpointWindow;
+    frmengineglow& eg = *main.engineglowWindow;
+    ui::ListBox& rows = ItemListBox(main, list);
+    rows.KeyUp = [&main, list](int, int) { itemlist_KeyUp(main, list); };
+    rows.MouseUp = [&main, list](int, int, float, float) { itemlist_MouseUp(main, list); };
+    (hardpoint ? hp.hpaddbut : eg.egaddbut)->Click = [&main, list] { AddToItemList(main, list); };
+    (hardpoint ? hp.hpdeletebut : eg.egdeletebut)->Click = [&main, list] { DeleteSelectedItems(main, list); };
+    (hardpoint ? hp.hpsetfacebut : eg.egsetfacebut)->Click = [&main, list] { itemsetface_Click(main, list); };
+}
+
+void itemlist_KeyUp(frmmirvak& main, ItemList list) {
+    if (list == ItemList::Hardpoint) {
+        EndEdit(main, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint), {});
+        return;
+    }
+    if (RowsOf(main, list).Current < 0) return;
+    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), {});
+}
+
+void itemlist_MouseUp(frmmirvak& main, ItemList list) {
+    if (list == ItemList::Hardpoint) {
+        if (RowsOf(main, list).Current < 0) return;
+        EndEdit(main, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint),
+                OutcomeSettlingCurrentRow(main, list));
+        return;
+    }
+    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow),
+            OutcomeSettlingCurrentRow(main, list));
+}
+
+void itemsetface_Click(frmmirvak& main, ItemList list) {
+    if (main.geometryWindow->facelist->SelCount() == 0) return;
+    const CurrentItem item = CurrentOf(main, list);
+    const CurrentItem face = CurrentOf(main, ItemList::Face);
+    if (!item.Exists() || !face.Exists()) return;
+    const int32_t lod = CurrentLODIndex(main.state);
+    if (list == ItemList::Hardpoint) {
+        if (!PlaceHardpointOnFace(main.state, item, lod, face)) return;
+        EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Hardpoint), {});
+        return;
+    }
+    if (!PlaceEngineGlowOnFace(main.state, item, lod, face)) {
+        ReportBeyondSingle();  // twice the face's box does not fit a Single
+        return;
+    }
+    EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::EngineGlow), {});
+}
+
+ValueBoxRow ItemPositionBoxRow(ItemList list, Axis axis, BoxPlace at, ui::TextBox** member,
+                               EditOutcome (*apply)(frmmirvak& main, Axis axis, const std::string& text)) {
+    const bool hardpoint = list == ItemList::Hardpoint;
+    const std::string letter = axis == Axis::X ? "X" : axis == Axis::Y ? "Y" : "Z";
+    return {.Kind = kSteppingBox,
+            .Change = hardpoint ? EditKind::HardpointValue : EditKind::EngineGlowValue,
+            .Level = RefreshLevel::Own,
+            .Apply = [apply, axis](frmmirvak& m, const std::string& text) { return apply(m, axis, text); },
+            .ShowsStored =
+                [list, axis](const frmmirvak& m, const std::string& text) {
+                    const CurrentItem current = CurrentOf(m, list);
+                    return list == ItemList::Hardpoint ? HardpointPositionShown(m.state, current, axis, text)
+                                                       : EngineGlowPositionShown(m.state, current, axis, text);
+                },
+            .Name = letter + (hardpoint ? "hptext" : "egtext"),
+            .At = at,
+            .ToolTip = letter + " position",
+            .Text = hardpoint ? BoxText(Shows(&Hardpoint::Position, axis)) : BoxText(Shows(&EngineGlow::Position, axis)),
+            .Member = member};
 }
 
 EditOutcome OutcomeShowingItem(frmmirvak& main, ItemList list, const CurrentItem& item) {

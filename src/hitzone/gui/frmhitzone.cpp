@@ -27,14 +27,6 @@ namespace {
 
 using toolwin::Place;
 
-ToolWindowForm::Values HitzoneValues() {
-    ToolWindowForm::Values v;
-    v.toolWindow = kHitzoneTool;
-    v.ownButton = propbar_index::Hitzone;
-    v.panelButtons = {false, false, false, false};
-    return v;
-}
-
 template <size_t N>
 ui::ComboBox* MakeTypeList(QWidget* parent, int left, const std::string& toolTip,
                            const std::array<const char*, N>& rows) {
@@ -47,12 +39,9 @@ ui::ComboBox* MakeTypeList(QWidget* parent, int left, const std::string& toolTip
 
 }  // namespace
 
-frmhitzone::frmhitzone(State& state, QWidget* parent) : ToolWindowForm(state, HitzoneValues(), parent) {
-    Move(60, 345, 6975, 9030);
-
-    hitzoneframe = new ui::Frame(this, "Hitzone");
-    Place(hitzoneframe, 0, 0, 6735, 9015);
-    SetContentFrame(hitzoneframe);
+frmhitzone::frmhitzone(State& state, QWidget* parent)
+    : ToolWindowForm(state, {.toolWindow = kHitzoneTool, .ownButton = propbar_index::Hitzone}, parent) {
+    hitzoneframe = MakeContentFrame("frmhitzone", 6975, 9030, "hitzoneframe", "Hitzone");
     QWidget* f = hitzoneframe;
 
     meshtypetext = MakeTypeList(f, 840, "mesh type", kMeshTypeRows);
@@ -61,8 +50,6 @@ frmhitzone::frmhitzone(State& state, QWidget* parent) : ToolWindowForm(state, Hi
     for (const ValueBoxRow& row : HitzoneBoxRows(*this)) AddValueBox(f, row);
 
     // Every control carries its name, so that it can be found by it.
-    setObjectName(QStringLiteral("frmhitzone"));
-    hitzoneframe->setObjectName(QStringLiteral("hitzoneframe"));
     meshtypetext->setObjectName(QStringLiteral("meshtypetext"));
     exptypetext->setObjectName(QStringLiteral("exptypetext"));
 }

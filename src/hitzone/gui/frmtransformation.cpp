@@ -12,14 +12,6 @@ namespace {
 
 using toolwin::Place;
 
-ToolWindowForm::Values TransformationValues() {
-    ToolWindowForm::Values v;
-    v.toolWindow = kRotationTool;
-    v.ownButton = propbar_index::Rotation;
-    v.panelButtons = {false, false, false, false};
-    return v;
-}
-
 ui::CheckBox* MakePreviewCheck(QWidget* parent, const std::string& caption, int top) {
     auto* check = new ui::CheckBox(parent, caption);
     Place(check, 120, top, 1815, 255);
@@ -30,12 +22,8 @@ ui::CheckBox* MakePreviewCheck(QWidget* parent, const std::string& caption, int 
 }  // namespace
 
 frmtransformation::frmtransformation(State& state, QWidget* parent)
-    : ToolWindowForm(state, TransformationValues(), parent) {
-    Move(60, 345, 7230, 9045);
-
-    rotationframe = new ui::Frame(this, "Transformation");
-    Place(rotationframe, 0, 0, 6735, 9015);
-    SetContentFrame(rotationframe);
+    : ToolWindowForm(state, {.toolWindow = kRotationTool, .ownButton = propbar_index::Rotation}, parent) {
+    rotationframe = MakeContentFrame("frmtransformation", 7230, 9045, "rotationframe", "Transformation");
     QWidget* f = rotationframe;
 
     for (const ValueBoxRow& row : TransformationBoxRows(*this)) AddValueBox(f, row);
@@ -47,8 +35,6 @@ frmtransformation::frmtransformation(State& state, QWidget* parent)
     rotanimdegree = MakePreviewCheck(rotationanimframe, "Scale", 1080);
 
     // Every control carries its name, so that it can be found by it.
-    setObjectName(QStringLiteral("frmtransformation"));
-    rotationframe->setObjectName(QStringLiteral("rotationframe"));
     rotationanimframe->setObjectName(QStringLiteral("rotationanimframe"));
     rotanimaxis->setObjectName(QStringLiteral("rotanimaxis"));
     rotanimaim->setObjectName(QStringLiteral("rotanimaim"));

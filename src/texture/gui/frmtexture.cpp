@@ -16,14 +16,6 @@ using toolwin::Place;
 
 constexpr int kGrey = ui::RGB(128, 128, 128);
 
-ToolWindowForm::Values TextureValues() {
-    ToolWindowForm::Values v;
-    v.toolWindow = kTextureTool;
-    v.ownButton = propbar_index::Texture;
-    v.panelButtons = {false, false, true, true};
-    v.countKeys = false;
-    return v;
-}
 
 QFont PageFont(const QWidget* widget) {
     QFont font = widget->font();
@@ -137,12 +129,14 @@ ui::Frame* MakePageFrame(QWidget* parent) {
 
 }  // namespace
 
-frmtexture::frmtexture(State& state, QWidget* parent) : ToolWindowForm(state, TextureValues(), parent) {
-    Move(60, 345, 7200, 9435);
-
-    textureframe = new ui::Frame(this);
-    Place(textureframe, 0, 0, 6735, 9015);
-    SetContentFrame(textureframe);
+frmtexture::frmtexture(State& state, QWidget* parent)
+    : ToolWindowForm(state,
+                     {.toolWindow = kTextureTool,
+                      .ownButton = propbar_index::Texture,
+                      .panelButtons = {false, false, true, true},
+                      .countKeys = false},
+                     parent) {
+    textureframe = MakeContentFrame("frmtexture", 7200, 9435, "textureframe");
 
     illumsubframe = MakePageFrame(textureframe);
     transsubframe = MakePageFrame(textureframe);
@@ -155,8 +149,6 @@ frmtexture::frmtexture(State& state, QWidget* parent) : ToolWindowForm(state, Te
 
     // Every control carries its name, so that it can be found by it (the
     // pages' controls theirs as they are made).
-    setObjectName(QStringLiteral("frmtexture"));
-    textureframe->setObjectName(QStringLiteral("textureframe"));
     transsubframe->setObjectName(QStringLiteral("transsubframe"));
     illumsubframe->setObjectName(QStringLiteral("illumsubframe"));
 }
