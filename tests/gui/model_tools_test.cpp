@@ -132,7 +132,7 @@ TEST_F(ModelToolsTest, OnlyTheTwoItemsLeftOutAreDisabled) {
     for (QAction* item :
          {Item("facenormalmenu"), Item("vertexnormalmenu"), Item("hitzonemenu"), Item("rotationmenu"),
           Item("texturecoordinatemenu"), Item("softwarevectorresmenu"), Item("vertexordermenu"), Item("quad2trimenu"),
-          Item("tri2quadmenu"), Item("facecountmenu"), Item("errorcheckmenu"), w.modeldimmenu})
+          Item("tri2quadmenu"), Item("facecountmenu"), Item("errorcheckmenu"), w.Item("modeldimmenu")})
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     LoadModel();
     for (QAction* item : {Item("softwarevectorcompmenu"), Item("coincidentvertexmenu")}) {
@@ -259,7 +259,7 @@ bool ShiftCornersForRecipeTest(State& state) {
 // next position edit offsets from those centres, the next scale turns
 // around them).
 TEST_F(ModelToolsTest, ACornerMovingFixFromTheRecipesRowShowsTheNewCentres) {
-    AddModelChange(W(), {ToolMenu::Fix, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::GeometryIfChanged,
+    AddModelChange(W(), {Menu::Fix, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::GeometryIfChanged,
                          RefreshLevel::Mesh, kDefault, Changes<ShiftCornersForRecipeTest>});
     h.refreshers->fill = true;
     Mesh mesh = MeshOf({Square(0, 0, 0, 2, 2001), Square(4, 0, 0, 2, 2002)}, 1001);
@@ -307,12 +307,12 @@ TEST_F(ModelToolsTest, ACornerMovingFixFromTheRecipesRowShowsTheNewCentres) {
 // the menus are built: no item is added.
 TEST_F(ModelToolsTest, ARowWithALevelItsKindDoesNotTakeIsRefusedAsItIsBound) {
     for (const ModelChange& row :
-         {ModelChange{ToolMenu::Fix, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::GeometryIfChanged,
+         {ModelChange{Menu::Fix, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::GeometryIfChanged,
                       RefreshLevel::Face, kDefault, Changes<ShiftCornersForRecipeTest>},
-          ModelChange{ToolMenu::Fix, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::FaceListFix,
+          ModelChange{Menu::Fix, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::FaceListFix,
                       RefreshLevel::Mesh, kDefault, Changes<ShiftCornersForRecipeTest>},
-          ModelChange{ToolMenu::Calculate, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::Mode, kOwn,
-                      kDefault, Changes<ShiftCornersForRecipeTest>}}) {
+          ModelChange{Menu::Calculate, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::Mode, kOwn, kDefault,
+                      Changes<ShiftCornersForRecipeTest>}}) {
         const int items = static_cast<int>(W().fixmenu->actions().size() + W().calculatemenu->actions().size());
         EXPECT_THROW(AddModelChange(W(), row), std::logic_error) << static_cast<int>(row.kind);
         EXPECT_EQ(W().fixmenu->actions().size() + W().calculatemenu->actions().size(), items);
