@@ -216,9 +216,9 @@ void BM_CommandMemory(benchmark::State& bs) {
         const long before = ProcessKb("VmRSS:");
         switch (c.command) {
         case Command::Open: kvzopenmenu_Click(*editor.window); break;
-        case Command::Merge: RunImport(*editor.window, kMergeImport); break;
-        case Command::Opt: RunImport(*editor.window, kOptImport); break;
-        case Command::Obj: RunImport(*editor.window, kObjImport); break;
+        case Command::Merge: editor.window->RunCommand("kvzimportmenu"); break;
+        case Command::Opt: editor.window->RunCommand("optimportmenu"); break;
+        case Command::Obj: editor.window->RunCommand("objimportmenu"); break;
         }
         editor.View().Redraw();
         {

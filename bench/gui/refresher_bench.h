@@ -113,7 +113,7 @@ struct RefresherBench {
         QApplication::processEvents();
         View().grabFramebuffer();
         state.ProjectFolder = folder;
-        for (QAction* item : window->ImportItems()) item->setEnabled(true);  // as open leaves them
+        window->EnableProjectCommands();  // as open leaves them
         window->geometryWindow->texturelist->SetPath(folder);
         if (faceCount > 0) LoadModel(faceCount);
     }

@@ -16,9 +16,11 @@
 #include "app/gui/frmstatusbar.h"
 #include "app/gui/tool_window.h"
 #include "app/gui/toolbars.h"
+#include "command_states.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/frmmeshchoice.h"
 #include "gui_test_util.h"
+#include "project/project_file.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
 #include "ui/units.h"
@@ -109,8 +111,8 @@ TEST_F(MainWindowTest, BeforeAProjectIsOpenNoToolWindowComesUp) {
     frmmirvak& w = Open();
     ASSERT_TRUE(guitest::ShowActive(&w));
     auto commands = [&w] {
-        return std::vector<bool>{w.propbar->isEnabled(), w.dispbar->isEnabled(), w.savekvzmenu->isEnabled(),
-                                 w.optxwacreatemenu->isEnabled(), w.optxvtcreatemenu->isEnabled()};
+        return std::vector<bool>{w.propbar->isEnabled(), w.dispbar->isEnabled(), w.Item("savekvzmenu")->isEnabled(),
+                                 w.Item("optxwacreatemenu")->isEnabled(), w.Item("optxvtcreatemenu")->isEnabled()};
     };
     const std::vector<bool> off(5, false);
     EXPECT_EQ(commands(), off);
@@ -128,7 +130,7 @@ TEST_F(MainWindowTest, BeforeAProjectIsOpenNoToolWindowComesUp) {
 
     // New leaves them as start-up does.
     dialogs.QueueInputBox("first");
-    w.kvznewmenu->trigger();
+    w.Item("kvznewmenu")->trigger();
     ASSERT_EQ(w.windowTitle().toStdString(), "Mirvak v1.1 <first.kvz>");
     EXPECT_EQ(commands(), off);
     for (ToolWindowForm* tool : w.ToolWindows()) EXPECT_FALSE(tool->Shown()) << tool->objectName().toStdString();
@@ -212,6 +214,78 @@ TEST_F(MainWindowTest, MenusCarryTheirItemsInOrderWithStartStates) {
     for (QAction* a : w.menuBar()->actions()) bar << a->text();
     EXPECT_EQ(bar.join(",").toStdString(), "File,Calculate,Fix,Options,Info,Help");
     EXPECT_EQ(w.helpmenu->menu(), nullptr);
+}
+
+// The File, Calculate, Fix and Info items are made from the menu commands'
+// rows, and start-up, new and open switch each as its row's Enabled says.
+TEST_F(MainWindowTest, EveryCommandItemFollowsItsRowAtStartUpAfterNewAndAfterOpen) {
+    frmmirvak& w = Open();
+    // Every item of those menus is a row's.
+    size_t items = 0;
+    for (QMenu* menu : {w.filemenu, w.calculatemenu, w.fixmenu, w.infomenu}) items += menu->actions().size();
+    ASSERT_EQ(w.Commands().size(), items);
+    for (const frmmirvak::CommandItem& command : w.Commands()) {
+        EXPECT_EQ(command.item->text().toStdString(), command.row.caption);
+        EXPECT_EQ(command.item->objectName().toStdString(), command.row.name);
+        EXPECT_EQ(w.Item(command.row.name), command.item);
+    }
+    guitest::ExpectCommandItemsAsAt(w, guitest::Moment::StartUp);
+
+    dialogs.QueueInputBox("first");
+    w.Item("kvznewmenu")->trigger();
+    ASSERT_EQ(state.ProjectFolder, Folder() + "/first");
+    guitest::ExpectCommandItemsAsAt(w, guitest::Moment::AfterNew);
+
+    ASSERT_EQ(WriteProjectFile(State(), state.ProjectFolder, "first.kvz"), "");
+    dialogs.QueueOpenFile(guitest::Choice(state.ProjectFolder + "/first.kvz"));
+    w.Item("kvzopenmenu")->trigger();
+    ASSERT_EQ(w.windowTitle().toStdString(), "Mirvak v1.1 <first.kvz>");
+    guitest::ExpectCommandItemsAsAt(w, guitest::Moment::AfterOpen);
+}
+
+// A row that cannot make its item is refused with a message naming it, and
+// no item is added: the program says so at start-up instead of building a
+// menu with a hole in it. A name no row has is refused the same way.
+TEST_F(MainWindowTest, ARowThatCannotMakeItsItemIsRefusedWithItsReason) {
+    frmmirvak& w = Open();
+    int ran = 0;
+    const auto run = [&ran](frmmirvak&) { ++ran; };
+    struct Case {
+        CommandRow row;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{Menu::Fix, "", "newfixmenu", Enabled::Always, run}, "The menu command \"\" (newfixmenu) has no caption."},
+        {{Menu::Fix, "New Fix", "", Enabled::Always, run}, "The menu command \"New Fix\" () has no object name."},
+        {{Menu::Fix, "New Fix", "newfixmenu", Enabled::Always, {}},
+         "The menu command \"New Fix\" (newfixmenu) runs nothing."},
+        {{Menu::File, "import .NEW", "objimportmenu", Enabled::WithProject, run},
+         "The menu command \"import .NEW\" (objimportmenu) has the object name of \"import .OBJ\"."},
+    };
+    const size_t commands = w.Commands().size();
+    const qsizetype fileItems = w.filemenu->actions().size();
+    const qsizetype fixItems = w.fixmenu->actions().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            w.AddCommand(c.row);
+            ADD_FAILURE() << "added";
+        } catch (const std::logic_error& refusal) {
+            EXPECT_EQ(std::string(refusal.what()), c.message);
+        }
+        EXPECT_EQ(w.Commands().size(), commands);
+        EXPECT_EQ(w.filemenu->actions().size(), fileItems);
+        EXPECT_EQ(w.fixmenu->actions().size(), fixItems);
+    }
+    EXPECT_THROW(w.Item("nosuchmenu"), std::logic_error);
+    EXPECT_THROW(w.RunCommand("nosuchmenu"), std::logic_error);
+
+    // A good row: its item at the end of its menu, running the row's function.
+    QAction* item = w.AddCommand({Menu::Fix, "New Fix", "newfixmenu", Enabled::Always, run});
+    EXPECT_EQ(w.fixmenu->actions().back(), item);
+    item->trigger();
+    w.RunCommand("newfixmenu");
+    EXPECT_EQ(ran, 2);
 }
 
 TEST_F(MainWindowTest, LoadTakesColoursAndDrawingOptionsFromTheStartFolder) {

@@ -342,8 +342,8 @@ TEST_F(HardpointWindowTest, ATypePickedFromTheListAppliesAtOnce) {
     const std::string folder = h.folder.path().toStdString() + "/picked";
     std::filesystem::create_directory(folder);
     h.state.ProjectFolder = folder;
-    h.window->savekvzmenu->setEnabled(true);
-    h.window->savekvzmenu->trigger();
+    h.window->Item("savekvzmenu")->setEnabled(true);
+    h.window->Item("savekvzmenu")->trigger();
     const auto saved = ReadFileBytes(folder + "/" + ProjectFileName("picked"));
     ASSERT_TRUE(saved);
     ProjectContent content;

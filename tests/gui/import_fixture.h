@@ -61,8 +61,8 @@ protected:
         Geometry().meshlist->SetListIndex(1);
         // As after opening a project: the imports on, the writers off here
         // so that the import can be seen switching them on.
-        for (QAction* item : W().ImportItems()) item->setEnabled(true);
-        for (QAction* item : {W().savekvzmenu, W().optxwacreatemenu, W().optxvtcreatemenu}) item->setEnabled(false);
+        W().EnableProjectCommands();
+        for (QAction* item : W().ItemsEnabled(Enabled::WithModel)) item->setEnabled(false);
         W().propbar->setEnabled(false);
         W().dispbar->setEnabled(false);
         S().ModelChanged = kNoUnsavedChanges;
@@ -106,9 +106,7 @@ protected:
         s.transChecks = Checks(*TextureWindow().trans.texturelist);
         s.meshIndex = Geometry().meshlist->ListIndex();
         s.transIndex = TextureWindow().trans.texturelist->ListIndex();
-        for (QAction* item : {W().savekvzmenu, W().optxwacreatemenu, W().optxvtcreatemenu, W().optimportmenu,
-                              W().kvzimportmenu, W().dxfimportmenu, W().objimportmenu})
-            s.enabled.push_back(item->isEnabled());
+        for (const frmmirvak::CommandItem& command : W().Commands()) s.enabled.push_back(command.item->isEnabled());
         s.enabled.push_back(W().propbar->isEnabled());
         s.enabled.push_back(W().dispbar->isEnabled());
         s.files = project_test::FolderSnapshot(start);

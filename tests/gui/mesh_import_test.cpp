@@ -68,7 +68,8 @@ protected:
     void ExpectImported() {
         EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
         frmmirvak& w = W();
-        for (QAction* item : {w.savekvzmenu, w.optxwacreatemenu, w.optxvtcreatemenu}) EXPECT_TRUE(item->isEnabled());
+        for (QAction* item : {w.Item("savekvzmenu"), w.Item("optxwacreatemenu"), w.Item("optxvtcreatemenu")})
+            EXPECT_TRUE(item->isEnabled());
         EXPECT_TRUE(w.propbar->isEnabled());
         EXPECT_TRUE(w.dispbar->isEnabled());
         EXPECT_EQ(TextureWindow().trans.texturelist->ListIndex(), 0);
@@ -118,7 +119,7 @@ TEST_F(MeshImportTest, ObjAppendsGroupsAndRunsTheCalculatorsOnTheNewMeshes) {
         SCOPED_TRACE(c.text);
         SetUp();
         const std::vector<Mesh> before = S().Meshes;
-        Import(W().objimportmenu, Write("model.obj", c.text));
+        Import(W().Item("objimportmenu"), Write("model.obj", c.text));
 
         ASSERT_EQ(Dialogs().History().size(), 1u);
         const auto& asked = Dialogs().History()[0];
@@ -191,7 +192,7 @@ TEST_F(MeshImportTest, DxfMakesAMeshPerLayerAndSaysWhatItPassedOver) {
                               "  0\nLINE\n  8\nA\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n 31\n1\n" +
                               DxfFace("B ", {{0, 0, 2}, {1, 0, 2}, {1, 1, 2}}) +
                               DxfFace("A", {{3, 0, 0}, {4, 0, 0}, {4, 1, 0}});
-    Import(W().dxfimportmenu, Write("model.dxf", DxfEntities(lines)));
+    Import(W().Item("dxfimportmenu"), Write("model.dxf", DxfEntities(lines)));
 
     ASSERT_GE(Dialogs().History().size(), 1u);
     const auto& asked = Dialogs().History()[0];
@@ -226,7 +227,7 @@ TEST_F(MeshImportTest, ObjPolygonsSplitCleanlyOrAreNamedAfterTheImport) {
         "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\n"  // an L
         "v 0 0 5\nv 2 2 5\nv 3 2 5\nv 3 0 5\nv 2 0 5\nv 0 2 5\n"  // a bow-tie
         "g wall\nf 1 2 3 \\\n 4 5 \\\n 6\ng tie\nf 7 8 9 10 11 12\n";
-    Import(W().objimportmenu, Write("polygons.obj", text));
+    Import(W().Item("objimportmenu"), Write("polygons.obj", text));
 
     ASSERT_EQ(S().MeshCount(), 4);
     EXPECT_EQ(M(2).LODs[0].FaceCount(), 4);
@@ -252,7 +253,7 @@ TEST_F(MeshImportTest, DefaultBitmapIsPlacedOnlyWhereMissing) {
     std::array<uint8_t, 1024> palette{};
     const std::vector<uint8_t> own = EncodeTextureBitmap(16, 8, palette, std::vector<uint8_t>(128, 3));
     ASSERT_EQ(WriteFileAtomically(project, "default.bmp", own), "");
-    Import(W().objimportmenu, obj);
+    Import(W().Item("objimportmenu"), obj);
     EXPECT_EQ(ReadFileBytes(project + "/default.bmp"), own);
     ASSERT_EQ(S().TextureCount(), 2);
     EXPECT_EQ(S().Textures[1].Picture->Width, 16);
@@ -260,7 +261,7 @@ TEST_F(MeshImportTest, DefaultBitmapIsPlacedOnlyWhereMissing) {
 
     // A second import finds the record: no texture, no row, no file.
     ASSERT_TRUE(fs::remove(project + "/default.bmp"));
-    Import(W().objimportmenu, obj);
+    Import(W().Item("objimportmenu"), obj);
     EXPECT_EQ(S().MeshCount(), 4);
     EXPECT_EQ(S().TextureCount(), 2);
     EXPECT_EQ(Rows(*TextureWindow().trans.texturelist).size(), 2u);
@@ -277,7 +278,7 @@ TEST_F(MeshImportTest, ImportedFacesShowTheDefaultBitmap) {
     ASSERT_EQ(
         WriteFileAtomically(start, "default.bmp", EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64, 1))), "");
     S().RenderMode = "texture";
-    Import(W().objimportmenu, Write("square.obj", "g\nv 5 0 0\nv 9 0 0\nv 9 4 0\nv 5 4 0\nf 4 3 2 1\n"));
+    Import(W().Item("objimportmenu"), Write("square.obj", "g\nv 5 0 0\nv 9 0 0\nv 9 4 0\nv 5 4 0\nf 4 3 2 1\n"));
     ASSERT_EQ(S().MeshCount(), 3);
     // The recording controller only notes the texture refresh the import
     // asks for: the real one makes the view textures from the bitmaps, then
@@ -341,7 +342,7 @@ TEST_F(MeshImportTest, RefusalsChangeNothing) {
         const Snapshot before = Take();
         std::optional<ScopedAvailableMemory> room;
         if (c.prepare == "short of memory") room.emplace(0);
-        Import(c.dxf ? W().dxfimportmenu : W().objimportmenu, path);
+        Import(c.dxf ? W().Item("dxfimportmenu") : W().Item("objimportmenu"), path);
         room.reset();
         EXPECT_TRUE(Take() == before);
         EXPECT_TRUE(Steps().empty());
@@ -352,7 +353,7 @@ TEST_F(MeshImportTest, RefusalsChangeNothing) {
         EXPECT_EQ(Dialogs().History().back().Title, c.dxf ? "import .DXF" : "import .OBJ");
     }
 
-    for (QAction* item : {W().objimportmenu, W().dxfimportmenu}) {
+    for (QAction* item : {W().Item("objimportmenu"), W().Item("dxfimportmenu")}) {
         Dialogs().ClearHistory();
         const Snapshot before = Take();
         Import(item, std::nullopt);
@@ -400,7 +401,7 @@ TEST_F(MeshImportTest, AtEveryAllocationTheImportIsWholeOrNothing) {
     };
     setup();
     const model_snapshot::Outcome unchanged = outcome();
-    RunImport(W(), kObjImport);
+    W().RunCommand("objimportmenu");
     const model_snapshot::Outcome imported = outcome();
     ASSERT_EQ(S().MeshCount(), 4);
     ASSERT_NE(unchanged.Files, imported.Files);
@@ -422,7 +423,7 @@ TEST_F(MeshImportTest, AtEveryAllocationTheImportIsWholeOrNothing) {
     };
     size_t run = 0;
     const size_t runs = testalloc::AtEveryAllocation(
-        setup, [&] { RunImport(W(), kObjImport); },
+        setup, [&] { W().RunCommand("objimportmenu"); },
         [&](bool completed) {
             const model_snapshot::Outcome now = outcome();
             EXPECT_TRUE(now == unchanged || records(now) == records(imported))

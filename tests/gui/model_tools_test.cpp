@@ -134,7 +134,7 @@ TEST_F(ModelToolsTest, OnlyTheTwoItemsLeftOutAreDisabled) {
     for (QAction* item :
          {Item("facenormalmenu"), Item("vertexnormalmenu"), Item("hitzonemenu"), Item("rotationmenu"),
           Item("texturecoordinatemenu"), Item("softwarevectorresmenu"), Item("vertexordermenu"), Item("quad2trimenu"),
-          Item("tri2quadmenu"), Item("facecountmenu"), Item("errorcheckmenu"), w.modeldimmenu})
+          Item("tri2quadmenu"), Item("facecountmenu"), Item("errorcheckmenu"), w.Item("modeldimmenu")})
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     LoadModel();
     for (QAction* item : {Item("softwarevectorcompmenu"), Item("coincidentvertexmenu")}) {
@@ -179,7 +179,7 @@ ToolResult CentreMeshesForRecipeTest(State& state) {
     return {.Changed = true};
 }
 
-const ModelChange kShiftCornersRow{ToolMenu::Fix,          "Shift Corners",    "shiftcornersmenu", kEnabled,
+const ModelChange kShiftCornersRow{Menu::Fix, "Shift Corners",    "shiftcornersmenu", kEnabled,
                                    EditKind::GeometryIfChanged, RefreshLevel::Mesh, kDefault,
                                    Changes<ShiftCornersForRecipeTest>};
 
@@ -361,7 +361,7 @@ TEST_F(ModelToolsTest, ACornerMovingFixFromTheRecipesRowShowsTheNewCentres) {
 // boxes do: its reason in a warning box titled with its caption, and
 // nothing else: the model, the mark, the panels and the scene as they were.
 TEST_F(ModelToolsTest, ACornerMovingFixThatWouldLeaveASingleIsRefusedAndChangesNothing) {
-    AddModelChange(W(), {ToolMenu::Fix, "Centre Meshes", "centremeshesmenu", kEnabled, EditKind::GeometryIfChanged,
+    AddModelChange(W(), {Menu::Fix, "Centre Meshes", "centremeshesmenu", kEnabled, EditKind::GeometryIfChanged,
                          RefreshLevel::Mesh, kDefault, Changes<CentreMeshesForRecipeTest>});
     for (const int16_t flag : {kNoUnsavedChanges, kUnsavedChanges}) {
         SCOPED_TRACE(flag);
@@ -389,12 +389,12 @@ TEST_F(ModelToolsTest, ACornerMovingFixThatWouldLeaveASingleIsRefusedAndChangesN
 // the menus are built: no item is added.
 TEST_F(ModelToolsTest, ARowWithALevelItsKindDoesNotTakeIsRefusedAsItIsBound) {
     for (const ModelChange& row :
-         {ModelChange{ToolMenu::Fix, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::GeometryIfChanged,
+         {ModelChange{Menu::Fix, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::GeometryIfChanged,
                       RefreshLevel::Face, kDefault, Changes<ShiftCornersForRecipeTest>},
-          ModelChange{ToolMenu::Fix, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::FaceListFix,
+          ModelChange{Menu::Fix, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::FaceListFix,
                       RefreshLevel::Mesh, kDefault, Changes<ShiftCornersForRecipeTest>},
-          ModelChange{ToolMenu::Calculate, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::Mode, kOwn,
-                      kDefault, Changes<ShiftCornersForRecipeTest>}}) {
+          ModelChange{Menu::Calculate, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::Mode, kOwn, kDefault,
+                      Changes<ShiftCornersForRecipeTest>}}) {
         const int items = static_cast<int>(W().fixmenu->actions().size() + W().calculatemenu->actions().size());
         EXPECT_THROW(AddModelChange(W(), row), std::logic_error) << static_cast<int>(row.kind);
         EXPECT_EQ(W().fixmenu->actions().size() + W().calculatemenu->actions().size(), items);

@@ -97,7 +97,7 @@ TEST(OpenLostTextures, MergedSlotsNamingNoRecordBecomeBlankWithAMessage) {
     ASSERT_EQ(harness.state.ProjectFolder, folder);
     dialogs.ClearHistory();
     dialogs.QueueOpenFile(ui::FileChoice{other + "/other.kvz", "other.kvz"});
-    kvzimportmenu_Click(*harness.window);
+    harness.window->RunCommand("kvzimportmenu");
 
     const State& state = harness.state;
     ASSERT_EQ(state.Meshes.size(), 2u);

@@ -56,8 +56,8 @@ protected:
             state.MeshNames.push_back(names[m]);
         }
         // As after opening a project.
-        window->optxvtcreatemenu->setEnabled(true);
-        window->optxwacreatemenu->setEnabled(true);
+        window->Item("optxvtcreatemenu")->setEnabled(true);
+        window->Item("optxwacreatemenu")->setEnabled(true);
     }
     void TearDown() override { ui::SetDialogs(nullptr); }
 
@@ -88,7 +88,7 @@ TEST_F(OptCommandTest, XwaItemWritesTheFileWhileTheProcessingWindowFollows) {
     // The texture ids come from the program's generator, seeded here as
     // start-up seeds it.
     std::srand(11);
-    window->optxwacreatemenu->trigger();
+    window->Item("optxwacreatemenu")->trigger();
 
     EXPECT_EQ(seen, (std::vector<Seen>{
                         {true, "Writing nose", 1, 3}, {true, "Writing body", 2, 3}, {true, "Writing tail", 3, 3}}));
@@ -109,16 +109,16 @@ TEST_F(OptCommandTest, XwaItemWritesTheFileWhileTheProcessingWindowFollows) {
 
 TEST_F(OptCommandTest, SeededIdsRepeatAcrossExports) {
     std::srand(3);
-    window->optxwacreatemenu->trigger();
+    window->Item("optxwacreatemenu")->trigger();
     const auto first = ReadFileBytes(project + "/Wing(xwa).opt");
     std::srand(3);
-    window->optxwacreatemenu->trigger();
+    window->Item("optxwacreatemenu")->trigger();
     EXPECT_EQ(ReadFileBytes(project + "/Wing(xwa).opt"), first);
     EXPECT_EQ(dialogs.BeepCount(), 2);
 }
 
 TEST_F(OptCommandTest, XvtItemWritesItsOwnFile) {
-    window->optxvtcreatemenu->trigger();
+    window->Item("optxvtcreatemenu")->trigger();
     const auto written = ReadFileBytes(project + "/Wing(xvt).opt");
     ASSERT_TRUE(written);
     EXPECT_EQ(*written, BuildOptFile(state, OptGame::XvT).Bytes);
@@ -135,7 +135,7 @@ TEST_F(OptCommandTest, RefusalNamesTheTextureAndKeepsTheOldFile) {
     state.Meshes[1].LODs[0].Faces.push_back(stray);
     for (Texture& t : state.Textures) t.WriteState = "USED";
 
-    window->optxvtcreatemenu->trigger();
+    window->Item("optxvtcreatemenu")->trigger();
     ASSERT_EQ(dialogs.History().size(), 1u);
     const auto& shown = dialogs.History()[0];
     EXPECT_EQ(shown.Kind, "MsgBox");
@@ -158,8 +158,8 @@ TEST_F(OptCommandTest, ValueThatIsNotAFiniteNumberKeepsTheOldFiles) {
     ASSERT_EQ(WriteFileAtomically(project, "Wing(xwa).opt", old), "");
     state.Meshes[2].LODs[0].Faces[0].Vertices[1].Normal.Z = std::numeric_limits<float>::infinity();
 
-    window->optxvtcreatemenu->trigger();
-    window->optxwacreatemenu->trigger();
+    window->Item("optxvtcreatemenu")->trigger();
+    window->Item("optxwacreatemenu")->trigger();
     ASSERT_EQ(dialogs.History().size(), 2u);
     const char* titles[] = {"create .OPT (XvT)", "create .OPT (XWA)"};
     for (size_t i = 0; i < 2; ++i) {

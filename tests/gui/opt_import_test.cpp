@@ -77,7 +77,7 @@ protected:
 
     void Import(const std::optional<ui::FileChoice>& choice) {
         Dialogs().QueueOpenFile(choice);
-        W().optimportmenu->trigger();
+        W().Item("optimportmenu")->trigger();
     }
 };
 
@@ -120,7 +120,8 @@ TEST_F(OptImportTest, AppendsMeshesAndTexturesAndFitsTheView) {
         EXPECT_NE(std::find(bitmaps.begin(), bitmaps.end(), name), bitmaps.end()) << name;
 
     frmmirvak& w = W();
-    for (QAction* item : {w.savekvzmenu, w.optxwacreatemenu, w.optxvtcreatemenu, w.optimportmenu, w.kvzimportmenu})
+    for (QAction* item : {w.Item("savekvzmenu"), w.Item("optxwacreatemenu"), w.Item("optxvtcreatemenu"),
+                          w.Item("optimportmenu"), w.Item("kvzimportmenu")})
         EXPECT_TRUE(item->isEnabled());
     EXPECT_TRUE(w.propbar->isEnabled());
     EXPECT_TRUE(w.dispbar->isEnabled());
@@ -329,7 +330,7 @@ TEST_F(OptImportTest, SaveOpenAndExportGiveTheSameOpt) {
     ASSERT_EQ(S().MeshCount(), 3);
 
     std::srand(9);  // the program's generator, which gives the texture ids
-    W().optxwacreatemenu->trigger();
+    W().Item("optxwacreatemenu")->trigger();
     const auto exported = ReadFileBytes(project + "/proj(xwa).opt");
     ASSERT_TRUE(exported);
 
@@ -340,7 +341,7 @@ TEST_F(OptImportTest, SaveOpenAndExportGiveTheSameOpt) {
     ASSERT_EQ(S().MeshCount(), 3);
     fs::remove(project + "/proj(xwa).opt");
     std::srand(9);
-    W().optxwacreatemenu->trigger();
+    W().Item("optxwacreatemenu")->trigger();
     EXPECT_EQ(ReadFileBytes(project + "/proj(xwa).opt"), exported);
     EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
 }

@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/value_box.h"
 #include "geometry/gui/frmmeshchoice.h"
 #include "gui_test_util.h"
 #include "hitzone/gui/frmhitzone.h"
@@ -152,6 +153,12 @@ protected:
                                       std::string("v 0 0 5\nv 1 0 5\nv 1 1 5\nv 0 1 5\nvt 0 0\nvt 1 1\n"
                                                   "g box\nf 1/1 2/2 3/1 4/2\nf 1 3 4\n")),
                   "");
+        ASSERT_EQ(WriteFileAtomically(start, "plate.dxf",
+                                      std::string("  0\nSECTION\n  2\nENTITIES\n  0\n3DFACE\n  8\nPLATE\n"
+                                                  " 10\n0\n 20\n0\n 30\n6\n 11\n1\n 21\n0\n 31\n6\n"
+                                                  " 12\n1\n 22\n1\n 32\n6\n 13\n0\n 23\n1\n 33\n6\n"
+                                                  "  0\nENDSEC\n  0\nEOF\n")),
+                  "");
         ASSERT_TRUE(guitest::ShowActive(h.window.get()));
         // A small view: the walk's many scene rebuilds paint it quickly.
         const int viewLeft = W().renderWindow->Left();
@@ -160,7 +167,7 @@ protected:
         h.window->propbar->Press("geometry");
         ASSERT_EQ(S().MeshCount(), 3);
         // An OPT of the same project, for the OPT import.
-        h.window->optxwacreatemenu->trigger();
+        h.window->Item("optxwacreatemenu")->trigger();
         for (const auto& entry : fs::directory_iterator(start + "/ship"))
             if (entry.path().extension() == ".opt") fs::copy_file(entry.path(), start + "/ship.opt");
         ASSERT_TRUE(fs::exists(start + "/ship.opt"));
@@ -179,7 +186,7 @@ protected:
 
     void Open(const std::string& path) {
         dialogs.QueueOpenFile(guitest::Choice(path));
-        h.window->kvzopenmenu->trigger();
+        h.window->Item("kvzopenmenu")->trigger();
     }
 
     State& S() { return h.state; }
@@ -305,6 +312,7 @@ protected:
     enum class Steps { No, Yes };
     void BoxSteps(const std::string& name, std::vector<ui::TextBox*> boxes, Steps stepping,
                   std::vector<const char*> values, QWidget* leaveTo, int weight = 1) {
+        boxesTyped.insert(boxes.begin(), boxes.end());
         steps.push_back({name + " typed",
                          [this, boxes] {
                              for (ui::TextBox* box : boxes)
@@ -388,6 +396,10 @@ protected:
     }
 
     void BuildSteps();
+    // A step for every box that applies its text (its row has an apply) and
+    // no step of BuildSteps types into: small values, the box's item picked
+    // first, left for its item's list.
+    void RemainingBoxSteps();
 
     // A kind of step by its share among those with a step the user can
     // take, then a step of it by its weight; every other time a step not
@@ -426,6 +438,7 @@ protected:
     std::vector<Step> steps;
     std::set<std::string> done;  // the names of the steps taken
     std::map<QWidget*, ui::ListBox*> itemList;
+    std::set<ui::TextBox*> boxesTyped;  // the boxes of the box steps
 };
 
 void PanelOracleTest::BuildSteps() {
@@ -446,52 +459,60 @@ void PanelOracleTest::BuildSteps() {
         ToolbarStep(w.propbar, key, 3);
     for (const char* key : {"subtransparency", "subillumination"}) ToolbarStep(w.propbar, key);
 
-    // Menus.
+    // Menus: a step for every menu command whose item can be enabled, with
+    // the answers its dialogs want (none: a dialog is cancelled); the
+    // Calculate and Fix tools weigh more.
     const StepKind file = StepKind::File;
-    MenuStep(
-        w.kvznewmenu, 1,
-        [this, &d] {
-            if (S().ModelChanged == kUnsavedChanges) d.QueueMsgBox(ui::vbYes);  // "Continue?"
-            d.QueueInputBox("fresh");
-            d.QueueMsgBox(ui::vbOK);  // the folder from a New before: emptied
-        },
-        file);
+    struct Answers {
+        int weight;
+        std::function<void()> queue;
+    };
+    const std::map<std::string, Answers> answers = {
+        {"kvznewmenu",
+         {1,
+          [this, &d] {
+              if (S().ModelChanged == kUnsavedChanges) d.QueueMsgBox(ui::vbYes);  // "Continue?"
+              d.QueueInputBox("fresh");
+              d.QueueMsgBox(ui::vbOK);  // the folder from a New before: emptied
+          }}},
+        {"kvzopenmenu", {3, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/ship/ship.kvz")); }}},
+        {"kvzimportmenu", {1, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/dock/dock.kvz")); }}},
+        {"optimportmenu", {1, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/ship.opt")); }}},
+        {"objimportmenu", {1, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/box.obj")); }}},
+        {"dxfimportmenu", {1, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/plate.dxf")); }}},
+    };
+    for (const frmmirvak::CommandItem& command : w.Commands()) {
+        const CommandRow& row = command.row;
+        if (row.enabled == Enabled::Never) continue;
+        const auto known = answers.find(row.name);
+        const bool tool = row.menu == Menu::Calculate || row.menu == Menu::Fix;
+        MenuStep(command.item,
+                 known != answers.end() ? known->second.weight
+                 : tool                 ? 2
+                                        : 1,
+                 known != answers.end() ? known->second.queue : std::function<void()>{},
+                 row.menu == Menu::File ? file : StepKind::Menu);
+    }
     // The project opened, a mesh, a hardpoint and an engine glow of it
     // shown, New, an import into the new project, and the two windows looked
     // at again.
     steps.push_back({"menu kvzopenmenu, hardpoint and glow picked, menu kvznewmenu, menu objimportmenu, their windows",
-                     [&w] { return w.kvzopenmenu->isEnabled(); },
+                     [&w] { return w.Item("kvzopenmenu")->isEnabled(); },
                      [this, &w, &d, &g, &hp, &eg] {
                          d.QueueOpenFile(guitest::Choice(start + "/ship/ship.kvz"));
-                         w.kvzopenmenu->trigger();
+                         w.Item("kvzopenmenu")->trigger();
                          for (ui::ListBox* list : {g.meshlist, hp.hardpointlist, eg.engineglowlist})
                              if (Reach(list) && list->ListCount() > 0)
                                  guitest::ClickRow(*list, list == g.meshlist ? 0 : Pick(list->ListCount()));
                          if (S().ModelChanged == kUnsavedChanges) d.QueueMsgBox(ui::vbYes);
                          d.QueueInputBox("fresh");
                          d.QueueMsgBox(ui::vbOK);
-                         w.kvznewmenu->trigger();
+                         w.Item("kvznewmenu")->trigger();
                          d.QueueOpenFile(guitest::Choice(start + "/box.obj"));
-                         w.objimportmenu->trigger();
+                         w.Item("objimportmenu")->trigger();
                          for (const char* key : {"hardpoint", "engine glow"}) w.propbar->Press(key);
                      },
                      1, file});
-    MenuStep(
-        w.kvzopenmenu, 3, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/ship/ship.kvz")); }, file);
-    MenuStep(w.savekvzmenu, 1, {}, file);
-    MenuStep(
-        w.kvzimportmenu, 1, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/dock/dock.kvz")); }, file);
-    MenuStep(
-        w.optimportmenu, 1, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/ship.opt")); }, file);
-    MenuStep(
-        w.objimportmenu, 1, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/box.obj")); }, file);
-    MenuStep(w.optxvtcreatemenu, 1, {}, file);
-    for (const char* name :
-         {"facenormalmenu", "vertexnormalmenu", "hitzonemenu", "rotationmenu", "texturecoordinatemenu",
-          "softwarevectorresmenu", "vertexordermenu", "quad2trimenu", "tri2quadmenu"})
-        MenuStep(guitest::MenuItem(w, name), 2);
-    for (const char* name : {"facecountmenu", "errorcheckmenu"}) MenuStep(guitest::MenuItem(w, name));
-    MenuStep(w.modeldimmenu);
     MenuStep(w.normalcolormenu, 1, [&d] { d.QueueColor(ui::RGB(10, 200, 30)); });
     MenuStep(w.frontdrawingmenu);
     MenuStep(w.alldrawingmenu);
@@ -665,6 +686,7 @@ void PanelOracleTest::BuildSteps() {
             return true;
         };
         auto canPick = [this, c] { return Reachable(c.colours[0]) && c.colours[0]->ListCount() > 0; };
+        boxesTyped.insert({c.leveltext, c.tolerancetext});
         steps.push_back(
             {name + " entry picked, level or tolerance typed", canPick, [this, c, pickEntry] {
                  if (!pickEntry()) return;
@@ -682,6 +704,29 @@ void PanelOracleTest::BuildSteps() {
     ButtonStep("frmtexture priority mover click", {trans.prioritymover->UpButton(), trans.prioritymover->DownButton(),
                                                    illum.prioritymover->UpButton(), illum.prioritymover->DownButton()});
     ButtonStep("frmtexture removecolor click", {trans.removecolor, illum.removecolor});
+    RemainingBoxSteps();
+}
+
+void PanelOracleTest::RemainingBoxSteps() {
+    frmgeometry& g = G();
+    // The list whose current item a box shows, by the kind of item of its
+    // row's text (BoxText's alternatives in order).
+    const std::array<ui::ListBox*, 7> listOfItem = {nullptr,
+                                                    g.meshlist,
+                                                    g.meshlist,
+                                                    g.facelist,
+                                                    g.Xvertexlist,
+                                                    W().hardpointWindow->hardpointlist,
+                                                    W().engineglowWindow->engineglowlist};
+    static_assert(std::variant_size_v<BoxText> == 7);
+    for (ToolWindowForm* window : W().ToolWindows())
+        for (const ValueBoxRow& row : window->ValueBoxes()) {
+            if (!row.Apply || boxesTyped.count(row.Box)) continue;
+            ui::ListBox* list = listOfItem[row.Text.index()];
+            if (list) EnabledByItemOf(list, {row.Box});
+            BoxSteps(window->objectName().toStdString() + "." + row.Name, {row.Box},
+                     row.Kind.Steps ? Steps::Yes : Steps::No, {"0", "1", "2"}, list);
+        }
 }
 
 // Every step of the walk: the panels as a fresh refresh shows them, no
@@ -735,6 +780,61 @@ TEST_F(PanelOracleTest, EveryStepLeavesThePanelsAsAFreshRefreshShowsThem) {
         if (!done.count(step.name)) missed << "\n  " << step.name;
     EXPECT_TRUE(missed.str().empty()) << "steps never taken:" << missed.str();
     ui::SetDialogs(&h.dialogs);
+}
+
+// The walk's steps come from the rows: a menu command and a value box
+// added as rows, with nothing said of them here, are steps of the walk that
+// the user can take, and taking them runs the command and applies the box.
+TEST_F(PanelOracleTest, ANewMenuCommandAndANewValueBoxAreStepsOfTheWalk) {
+    int commandRuns = 0;
+    W().AddCommand(
+        {Menu::Fix, "Oracle Fix", "oraclefixmenu", Enabled::Always, [&commandRuns](frmmirvak&) { ++commandRuns; }});
+    std::vector<std::string> applied;
+    frmgeometry& g = G();
+    g.AddValueBox(g.geometrysubframe, {.Kind = kPlainBox,
+                                       .Change = EditKind::SoftwareVectorBox,
+                                       .Level = RefreshLevel::Face,
+                                       .Apply =
+                                           [&applied](frmmirvak&, const std::string& text) {
+                                               applied.push_back(text);
+                                               return EditOutcome{};
+                                           },
+                                       .Name = "oraclebox",
+                                       .At = {600, 6600},
+                                       .Levels = ShownAt::FaceLevel,
+                                       .Text = Shows(&Face::SoftwareVector1, Axis::X)});
+    BindValueBoxes(W(), {g.ValueBoxes().back()});
+    BuildSteps();
+
+    const auto stepNamed = [this](const std::string& name) -> const Step* {
+        for (const Step& step : steps)
+            if (step.name == name) return &step;
+        return nullptr;
+    };
+    const Step* command = stepNamed("menu oraclefixmenu \"Oracle Fix\"");
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->kind, StepKind::Menu);
+    ASSERT_TRUE(command->can());
+    command->run();
+    EXPECT_EQ(commandRuns, 1);
+
+    const Step* box = stepNamed("frmgeometry.oraclebox typed");
+    ASSERT_NE(box, nullptr);
+    // A mesh picked: the face list has rows, one of which the step picks.
+    ASSERT_TRUE(Reach(g.meshlist));
+    guitest::ClickRow(*g.meshlist, 0);
+    ASSERT_TRUE(box->can());
+    box->run();
+    EXPECT_EQ(applied.size(), 1u);
+    // The box the walk typed into is the new one, on the face level where
+    // its row shows it.
+    EXPECT_EQ(S().SelectionLevel.Text(), "face");
+
+    // The items that stay disabled are no steps; every other row's item is.
+    for (const frmmirvak::CommandItem& c : W().Commands()) {
+        const std::string name = "menu " + std::string(c.row.name) + " \"" + c.row.caption + "\"";
+        EXPECT_EQ(stepNamed(name) != nullptr, c.row.enabled != Enabled::Never) << name;
+    }
 }
 
 }  // namespace mirvak::oracletest

@@ -226,7 +226,7 @@ TEST_F(NewProjectPanelsTest, NewBlanksTheHardpointAndEngineGlowWindowsAlsoAfterA
     ASSERT_TRUE(EG().egdeletebut->isEnabled());
 
     h.dialogs.QueueInputBox("fresh");
-    h.window->kvznewmenu->trigger();
+    h.window->Item("kvznewmenu")->trigger();
     ASSERT_EQ(h.state.MeshCount(), 0);
     ExpectBothWindowsBlank();
 
@@ -238,7 +238,7 @@ TEST_F(NewProjectPanelsTest, NewBlanksTheHardpointAndEngineGlowWindowsAlsoAfterA
               "");
     ASSERT_EQ(WriteFileAtomically(start, "box.obj", std::string("v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n")), "");
     h.dialogs.QueueOpenFile(guitest::Choice(start + "/box.obj"));
-    h.window->objimportmenu->trigger();
+    h.window->Item("objimportmenu")->trigger();
     ASSERT_EQ(h.state.MeshCount(), 1);
     for (const char* window : {"hardpoint", "engine glow"}) h.window->propbar->Press(window);
     ExpectBothWindowsBlank();

@@ -33,9 +33,9 @@ protected:
     void SetUp() override {
         Make(false);
         std::array<uint8_t, 1024> palette{};
-        ASSERT_EQ(WriteFileAtomically(start, "default.bmp",
-                                      EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64, 1))),
-                  "");
+        ASSERT_EQ(
+            WriteFileAtomically(start, "default.bmp", EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64, 1))),
+            "");
         QImage red(12, 12, QImage::Format_RGB32);
         red.fill(Qt::red);
         redPath = start + "/red.png";
@@ -83,7 +83,7 @@ TEST_F(ProcessingCaptionTest, MarkupInAMeshNameShowsAsCharacters) {
         {"import .DXF",
          [&] {
              Dialogs().QueueOpenFile(ui::FileChoice{start + "/layer.dxf", "layer.dxf"});
-             W().dxfimportmenu->trigger();
+             W().Item("dxfimportmenu")->trigger();
              ASSERT_EQ(S().MeshNames.back(), name);
          },
          name + " LOD 1 Face 1 Vertex 3"},
@@ -92,7 +92,7 @@ TEST_F(ProcessingCaptionTest, MarkupInAMeshNameShowsAsCharacters) {
              // Every mesh on the imported texture, so that the file can be written.
              for (Mesh& mesh : S().Meshes)
                  for (Face& face : mesh.LODs[0].Faces) face.TextureNames[0] = "default.bmp";
-             W().optxvtcreatemenu->trigger();
+             W().Item("optxvtcreatemenu")->trigger();
              EXPECT_TRUE(fs::exists(project + "/proj(xvt).opt"));
          },
          "Writing " + name},
@@ -134,7 +134,7 @@ TEST_F(ProcessingCaptionTest, ALongCaptionKeepsItsStartAndItsCountsInTheWindow) 
         {"import .DXF",
          [&] {
              Dialogs().QueueOpenFile(ui::FileChoice{start + "/long.dxf", "long.dxf"});
-             W().dxfimportmenu->trigger();
+             W().Item("dxfimportmenu")->trigger();
              ASSERT_EQ(S().MeshNames.back(), name);
          },
          "Starboard wing root", " LOD 1 Face 1 Vertex 3"},
@@ -142,7 +142,7 @@ TEST_F(ProcessingCaptionTest, ALongCaptionKeepsItsStartAndItsCountsInTheWindow) 
          [&] {
              for (Mesh& mesh : S().Meshes)
                  for (Face& face : mesh.LODs[0].Faces) face.TextureNames[0] = "default.bmp";
-             W().optxvtcreatemenu->trigger();
+             W().Item("optxvtcreatemenu")->trigger();
          },
          "Writing Starboard wing root", "its panels"},
     };

@@ -16,6 +16,7 @@
 #include "app/gui/startup.h"
 #include "app/gui/tool_window.h"
 #include "app/gui/toolbars.h"
+#include "command_states.h"
 #include "core/file_test_util.h"
 #include "core/project_test_util.h"
 #include "core/texture_test_util.h"
@@ -119,7 +120,7 @@ protected:
     }
     void Merge(const std::string& path) {
         Dialogs().QueueOpenFile(Choice(path));
-        kvzimportmenu_Click(Window());
+        Window().RunCommand("kvzimportmenu");
     }
     void New(const std::string& name) {
         Dialogs().QueueInputBox(name);
@@ -163,9 +164,7 @@ protected:
         s.transIndex = TextureWindow().trans.texturelist->ListIndex();
         s.illumIndex = TextureWindow().illum.texturelist->ListIndex();
         frmmirvak& w = Window();
-        for (QAction* item : {w.savekvzmenu, w.optxwacreatemenu, w.optxvtcreatemenu, w.optimportmenu, w.kvzimportmenu,
-                              w.dxfimportmenu, w.objimportmenu})
-            s.enabled.push_back(item->isEnabled());
+        for (const frmmirvak::CommandItem& command : w.Commands()) s.enabled.push_back(command.item->isEnabled());
         s.enabled.push_back(w.propbar->isEnabled());
         s.enabled.push_back(w.dispbar->isEnabled());
         s.toolWindow = S().ToolWindow.Text();
@@ -250,10 +249,7 @@ TEST_F(ProjectCommandsTest, NewMakesTheFolderAndTheWaitingState) {
     frmmirvak& w = Window();
     EXPECT_FALSE(w.propbar->isEnabled());
     EXPECT_FALSE(w.dispbar->isEnabled());
-    for (QAction* item : {w.savekvzmenu, w.optxwacreatemenu, w.optxvtcreatemenu}) EXPECT_FALSE(item->isEnabled());
-    for (QAction* item :
-         {w.optimportmenu, w.kvzimportmenu, w.dxfimportmenu, w.objimportmenu, w.kvznewmenu, w.kvzopenmenu})
-        EXPECT_TRUE(item->isEnabled());
+    guitest::ExpectCommandItemsAsAt(w, guitest::Moment::AfterNew);
     EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
     ASSERT_FALSE(Dialogs().History().empty());
     const auto& asked = Dialogs().History().back();
@@ -630,9 +626,7 @@ TEST_F(ProjectCommandsTest, OpenLoadsTheModelAndTheWorkingState) {
     frmmirvak& w = Window();
     EXPECT_TRUE(w.propbar->isEnabled());
     EXPECT_TRUE(w.dispbar->isEnabled());
-    for (QAction* item : {w.savekvzmenu, w.optxwacreatemenu, w.optxvtcreatemenu, w.optimportmenu, w.kvzimportmenu,
-                          w.dxfimportmenu, w.objimportmenu})
-        EXPECT_TRUE(item->isEnabled());
+    guitest::ExpectCommandItemsAsAt(w, guitest::Moment::AfterOpen);
     const auto& dialog = Dialogs().History().front();
     EXPECT_EQ(dialog.Kind, "OpenFile");
     EXPECT_EQ(dialog.File.Title, "open .KVZ file");
@@ -1105,7 +1099,7 @@ TEST_F(ProjectCommandsTest, FailedMergeLeavesEverythingAsItWas) {
     // Cancelled: nothing, not even the flag.
     const Snapshot before = Take();
     Dialogs().QueueOpenFile(std::nullopt);
-    kvzimportmenu_Click(Window());
+    Window().RunCommand("kvzimportmenu");
     ExpectSame(Take(), before);
 }
 
@@ -1127,8 +1121,8 @@ TEST_F(ProjectCommandsTest, MergingAnOlderFileConvertsIt) {
     EXPECT_EQ(ReadText(start + "/fresh/default.bmp"), ReadText(start + "/other/default.bmp"));
     // A merge enables saving and the writers, and the toolbars.
     frmmirvak& w = Window();
-    EXPECT_TRUE(w.savekvzmenu->isEnabled());
-    EXPECT_TRUE(w.optxwacreatemenu->isEnabled());
+    EXPECT_TRUE(w.Item("savekvzmenu")->isEnabled());
+    EXPECT_TRUE(w.Item("optxwacreatemenu")->isEnabled());
     EXPECT_TRUE(w.propbar->isEnabled());
     EXPECT_TRUE(w.dispbar->isEnabled());
     savekvzmenu_Click(Window());
@@ -1138,10 +1132,10 @@ TEST_F(ProjectCommandsTest, MergingAnOlderFileConvertsIt) {
 TEST_F(ProjectCommandsTest, MenuItemsRunTheCommands) {
     // The File menu is wired: "new .KVZ" through its action.
     Dialogs().QueueInputBox("wired");
-    Window().kvznewmenu->trigger();
+    Window().Item("kvznewmenu")->trigger();
     EXPECT_EQ(S().ProjectFolder, start + "/wired");
     Dialogs().QueueOpenFile(std::nullopt);
-    Window().kvzopenmenu->trigger();
+    Window().Item("kvzopenmenu")->trigger();
     EXPECT_EQ(Dialogs().History().back().Kind, "OpenFile");
 }
 
@@ -1179,25 +1173,25 @@ TEST(ProjectEditor, NewMergeSaveOpenMergeThroughTheMenu) {
     ASSERT_EQ(WriteProjectFile(source, start + "/parts", "parts.kvz"), "");
 
     dialogs.QueueInputBox("ship");
-    window->kvznewmenu->trigger();
+    window->Item("kvznewmenu")->trigger();
     EXPECT_EQ(window->windowTitle().toStdString(), "Mirvak v1.1 <ship.kvz>");
-    EXPECT_FALSE(window->savekvzmenu->isEnabled());
+    EXPECT_FALSE(window->Item("savekvzmenu")->isEnabled());
 
     dialogs.QueueOpenFile(Choice(start + "/parts/parts.kvz"));
-    window->kvzimportmenu->trigger();
+    window->Item("kvzimportmenu")->trigger();
     ASSERT_EQ(state.MeshCount(), 3);
     EXPECT_EQ(state.ModelChanged, kUnsavedChanges);
-    EXPECT_TRUE(window->savekvzmenu->isEnabled());
+    EXPECT_TRUE(window->Item("savekvzmenu")->isEnabled());
     EXPECT_GT(state.ModelSize.X, 0);
 
-    window->savekvzmenu->trigger();
+    window->Item("savekvzmenu")->trigger();
     EXPECT_EQ(dialogs.BeepCount(), 1);
     EXPECT_EQ(state.ModelChanged, kNoUnsavedChanges);
     const std::string saved = ReadText(start + "/ship/ship.kvz");
 
     state.Meshes[0].Visible = 0;
     dialogs.QueueOpenFile(Choice(start + "/ship/ship.kvz"));
-    window->kvzopenmenu->trigger();
+    window->Item("kvzopenmenu")->trigger();
     std::string text;
     ASSERT_EQ(FormatProjectFile(state, text), "");
     EXPECT_EQ(text, saved);
@@ -1205,7 +1199,7 @@ TEST(ProjectEditor, NewMergeSaveOpenMergeThroughTheMenu) {
     EXPECT_EQ(window->windowTitle().toStdString(), "Mirvak v1.1 <ship.kvz>");
 
     dialogs.QueueOpenFile(Choice(start + "/parts/parts.kvz"));
-    window->kvzimportmenu->trigger();
+    window->Item("kvzimportmenu")->trigger();
     EXPECT_EQ(state.MeshCount(), 6);
     EXPECT_EQ(window->textureWindow->trans.texturelist->List(5), "TEX00005");
     EXPECT_EQ(window->textureWindow->trans.texturelist->List(9), "TEX00009");

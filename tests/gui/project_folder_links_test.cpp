@@ -106,25 +106,27 @@ TEST_F(ProjectFolderLinks, NoCommandWritesThroughALinkOutOfTheFolder) {
         const char* leadsTo;  // under the start folder
         bool modelChanges;    // the OPT import goes on without the bitmap
     } cases[] = {
-        {"create .OPT (XWA)", [&] { w.optxwacreatemenu->trigger(); }, "ship(xwa).opt", "outside/victim.txt", false},
-        {"create .OPT (XvT)", [&] { w.optxvtcreatemenu->trigger(); }, "ship(xvt).opt", "outside/ship(xvt).opt", false},
+        {"create .OPT (XWA)", [&] { w.Item("optxwacreatemenu")->trigger(); }, "ship(xwa).opt", "outside/victim.txt",
+         false},
+        {"create .OPT (XvT)", [&] { w.Item("optxvtcreatemenu")->trigger(); }, "ship(xvt).opt", "outside/ship(xvt).opt",
+         false},
         {"save .KVZ", [&] { savekvzmenu_Click(w); }, "ship.kvz", "outside/ship.kvz", false},
         {"import .OBJ",
          [&] {
              dialogs.QueueOpenFile(ui::FileChoice{start + "/model.obj", "model.obj"});
-             w.objimportmenu->trigger();
+             w.Item("objimportmenu")->trigger();
          },
          "default.bmp", "outside/default.bmp", false},
         {"import .KVZ",
          [&] {
              dialogs.QueueOpenFile(ui::FileChoice{start + "/other/other.kvz", "other.kvz"});
-             kvzimportmenu_Click(w);
+             w.RunCommand("kvzimportmenu");
          },
          "o0.bmp", "outside/victim.txt", false},
         {"import .OPT",
          [&] {
              dialogs.QueueOpenFile(ui::FileChoice{start + "/src/src(xwa).opt", "src(xwa).opt"});
-             w.optimportmenu->trigger();
+             w.Item("optimportmenu")->trigger();
          },
          "src(xwa)_TEX00000.BMP", "outside/victim.txt", true},
     };

@@ -79,11 +79,11 @@ TEST_F(ReadRefusals, EveryCommandRefusesWhatIsNotAPlainFile) {
     };
     const auto merge = [this] {
         Choose(other + "/other.kvz");
-        kvzimportmenu_Click(W());
+        W().RunCommand("kvzimportmenu");
     };
     const auto importObj = [this] {
         Choose(start + "/model.obj");
-        W().objimportmenu->trigger();
+        W().Item("objimportmenu")->trigger();
     };
     const Case cases[] = {
         {"open .KVZ", "other/other.kvz", nothing, open},
@@ -103,12 +103,12 @@ TEST_F(ReadRefusals, EveryCommandRefusesWhatIsNotAPlainFile) {
         {"import .DXF", "model.dxf", nothing,
          [this] {
              Choose(start + "/model.dxf");
-             W().dxfimportmenu->trigger();
+             W().Item("dxfimportmenu")->trigger();
          }},
         {"import .OPT", "ship.opt", nothing,
          [this] {
              Choose(start + "/ship.opt");
-             W().optimportmenu->trigger();
+             W().Item("optimportmenu")->trigger();
          }},
         {"a bitmap given to faces", "proj/chosen.bmp",
          [this] {
@@ -124,9 +124,9 @@ TEST_F(ReadRefusals, EveryCommandRefusesWhatIsNotAPlainFile) {
         {"create .OPT, the bitmap of a texture", "proj/own.bmp",
          [this] {
              for (Mesh& mesh : S().Meshes) mesh.LODs[0].Faces[0].TextureNames[0] = "own.bmp";
-             W().optxwacreatemenu->setEnabled(true);
+             W().Item("optxwacreatemenu")->setEnabled(true);
          },
-         [this] { W().optxwacreatemenu->trigger(); }},
+         [this] { W().Item("optxwacreatemenu")->trigger(); }},
     };
     for (const Case& c : cases) {
         MakeEditor();

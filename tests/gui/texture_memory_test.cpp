@@ -133,8 +133,8 @@ TEST(TextureMemory, OpenMergeAndTheOptImportAskForWhatTheWindowsTake) {
         const std::optional<uint64_t> peak = testmemory::PeakBytesOf([&] {
             switch (command) {
             case Command::Open: kvzopenmenu_Click(*h.window); break;
-            case Command::Merge: RunImport(*h.window, kMergeImport); break;
-            case Command::Opt: RunImport(*h.window, kOptImport); break;
+            case Command::Merge: h.window->RunCommand("kvzimportmenu"); break;
+            case Command::Opt: h.window->RunCommand("optimportmenu"); break;
             }
             h.View().Redraw();
             ViewControl::CurrentScope scope(h.View());

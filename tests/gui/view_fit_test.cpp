@@ -58,11 +58,11 @@ protected:
     void ImportBoxIntoNewProject(const Vector3& lo, const Vector3& hi) {
         if (h.state.ModelChanged != kNoUnsavedChanges) h.dialogs.QueueMsgBox(ui::vbYes);  // go on unsaved
         h.dialogs.QueueInputBox("fresh" + std::to_string(++projects));
-        h.window->kvznewmenu->trigger();
+        h.window->Item("kvznewmenu")->trigger();
         ASSERT_EQ(h.state.MeshCount(), 0);
         ASSERT_EQ(WriteFileAtomically(start, "box.obj", ObjBox(lo, hi)), "");
         h.dialogs.QueueOpenFile(guitest::Choice(start + "/box.obj"));
-        h.window->objimportmenu->trigger();
+        h.window->Item("objimportmenu")->trigger();
         ASSERT_EQ(h.state.MeshCount(), 1);
     }
 

@@ -13,11 +13,11 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "app/gui/frmerrorlist.h"
 #include "app/gui/frmstatusbar.h"
 #include "app/gui/help_and_dimensions.h"
-#include "app/gui/import_runner.h"
 #include "app/gui/post_edit.h"
 #include "app/gui/refreshers.h"
 #include "app/gui/toolbars.h"
@@ -39,9 +39,11 @@
 #include "hitzone/gui/transformation_handlers.h"
 #include "model/colour_value.h"
 #include "opt/gui/opt_commands.h"
+#include "opt/gui/opt_import.h"
 #include "project/gui/project_commands.h"
 #include "texture/gui/frmtexture.h"
 #include "texture/gui/tint_pages.h"
+#include "tools/gui/mesh_import_commands.h"
 #include "tools/gui/model_tools.h"
 #include "ui/dialogs.h"
 #include "ui/program_icon.h"
@@ -71,6 +73,24 @@ QMenu* AddSubmenu(QMenu* parent, const char* caption, const char* name) {
     menu->setObjectName(name);
     return menu;
 }
+
+// The main window's own menu command, after the model tools' reports.
+std::vector<CommandRow> MainWindowCommands() {
+    return {{Menu::Info, "Model Dimensions", "modeldimmenu", Enabled::Always,
+             [](frmmirvak& main) { main.modeldimmenu_Click(); }}};
+}
+
+// The menu commands' tables, read in this order: each menu's items come in
+// the order of the tables and of the rows in each.
+constexpr CommandTable kCommandTables[] = {
+    ProjectCommands,  // new, open, save
+    OptImports,       // import .OPT
+    MeshImports,      // import .DXF, import .OBJ
+    ProjectImports,   // import .KVZ
+    OptExports,       // create .OPT (XWA), create .OPT (XvT)
+    ModelTools,       // Calculate, Fix, and Info's reports
+    MainWindowCommands,
+};
 
 }  // namespace
 
@@ -122,16 +142,6 @@ void frmmirvak::BuildMenus() {
     QMenuBar* bar = menuBar();
 
     filemenu = AddMenu(bar, "File", "filemenu");
-    kvznewmenu = ui::AddMenuItem(filemenu, "new .KVZ", "kvznewmenu");
-    kvzopenmenu = ui::AddMenuItem(filemenu, "open .KVZ", "kvzopenmenu");
-    savekvzmenu = ui::AddMenuItem(filemenu, "save .KVZ", "savekvzmenu");
-    optimportmenu = ui::AddMenuItem(filemenu, "import .OPT", "optimportmenu");
-    dxfimportmenu = ui::AddMenuItem(filemenu, "import .DXF", "dxfimportmenu");
-    objimportmenu = ui::AddMenuItem(filemenu, "import .OBJ", "objimportmenu");
-    kvzimportmenu = ui::AddMenuItem(filemenu, "import .KVZ", "kvzimportmenu");
-    optxwacreatemenu = ui::AddMenuItem(filemenu, "create .OPT (XWA)", "optxwacreatemenu");
-    optxvtcreatemenu = ui::AddMenuItem(filemenu, "create .OPT (XvT)", "optxvtcreatemenu");
-
     calculatemenu = AddMenu(bar, "Calculate", "calculatemenu");
     fixmenu = AddMenu(bar, "Fix", "fixmenu");
 
@@ -182,15 +192,47 @@ void frmmirvak::BuildMenus() {
     });
 
     infomenu = AddMenu(bar, "Info", "infomenu");
-    // The model tools' items, bound as they are built; "Model Dimensions"
-    // comes after them.
-    BuildModelTools(*this);
-    modeldimmenu = ui::AddMenuItem(infomenu, "Model Dimensions", "modeldimmenu");
-    connect(modeldimmenu, &QAction::triggered, this, [this] { modeldimmenu_Click(); });
 
     helpmenu = bar->addAction(QStringLiteral("Help"));
     helpmenu->setObjectName("helpmenu");
     connect(helpmenu, &QAction::triggered, this, [this] { helpmenu_Click(); });
+
+    for (const CommandTable table : kCommandTables)
+        for (CommandRow& row : table()) AddCommand(std::move(row));
+}
+
+QAction* frmmirvak::AddCommand(CommandRow row) {
+    std::vector<CommandRow> added;
+    added.reserve(commands_.size());
+    for (const CommandItem& command : commands_) added.push_back(command.row);
+    if (std::string fault = CommandRowFault(row, added); !fault.empty()) throw std::logic_error(fault);
+    QMenu* menu = row.menu == Menu::File        ? filemenu
+                  : row.menu == Menu::Calculate ? calculatemenu
+                  : row.menu == Menu::Fix       ? fixmenu
+                                                : infomenu;
+    QAction* item = ui::AddMenuItem(menu, row.caption, row.name, row.enabled != Enabled::Never);
+    connect(item, &QAction::triggered, this, [this, run = row.run] { run(*this); });
+    commands_.push_back({std::move(row), item});
+    return item;
+}
+
+QAction* frmmirvak::Item(std::string_view name) const {
+    for (const CommandItem& command : commands_)
+        if (name == command.row.name) return command.item;
+    throw std::logic_error("No menu command has the object name " + std::string(name) + ".");
+}
+
+void frmmirvak::RunCommand(std::string_view name) {
+    for (const CommandItem& command : commands_)
+        if (name == command.row.name) return command.row.run(*this);
+    throw std::logic_error("No menu command has the object name " + std::string(name) + ".");
+}
+
+std::vector<QAction*> frmmirvak::ItemsEnabled(Enabled when) const {
+    std::vector<QAction*> items;
+    for (const CommandItem& command : commands_)
+        if (command.row.enabled == when) items.push_back(command.item);
+    return items;
 }
 
 void frmmirvak::BuildChildWindows() {
@@ -217,9 +259,6 @@ void frmmirvak::BuildChildWindows() {
 }
 
 void frmmirvak::BindHandlers() {
-    BindProjectCommands(*this);
-    BindImports(*this);
-    BindOptCommands(*this);
     BindMeshPanel(*this);
     BindTexturePanel(*this);
     BindTintPages(*this);
@@ -251,7 +290,7 @@ void frmmirvak::Form_Load() {
     if (!options.AntialiasingOn) aaonmenu->setChecked(false);
 
     DisableModelCommands();
-    for (QAction* item : ImportItems()) item->setEnabled(false);
+    SetItemsEnabled(Enabled::WithProject, false);
 }
 
 void frmmirvak::MDIForm_Resize() {
@@ -467,10 +506,19 @@ void frmmirvak::EnableModelCommands() { SetModelCommandsEnabled(true); }
 
 void frmmirvak::DisableModelCommands() { SetModelCommandsEnabled(false); }
 
+void frmmirvak::EnableProjectCommands() { SetItemsEnabled(Enabled::WithProject, true); }
+
 void frmmirvak::SetModelCommandsEnabled(bool enabled) {
     propbar->setEnabled(enabled);
     dispbar->setEnabled(enabled);
-    for (QAction* item : {savekvzmenu, optxwacreatemenu, optxvtcreatemenu}) item->setEnabled(enabled);
+    SetItemsEnabled(Enabled::WithModel, enabled);
+}
+
+void frmmirvak::SetItemsEnabled(Enabled when, bool enabled) {
+    // Takes no memory: the import tail switches the items between its change
+    // of the model and the mark.
+    for (const CommandItem& command : commands_)
+        if (command.row.enabled == when) command.item->setEnabled(enabled);
 }
 
 void frmmirvak::ShowMaximised() {

@@ -11,8 +11,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/gui/commands.h"
 #include "app/options_file.h"
 #include "model/state.h"
 #include "ui/form.h"
@@ -82,21 +84,10 @@ public:
     // The help file the Help item opens (set by Load).
     std::string HelpFile;
 
-    // Menus and their items.
+    // The menus. The File, Calculate, Fix and Info menus' items are the
+    // menu commands' (Commands, app/gui/commands.h), found by their object
+    // names (Item).
     QMenu* filemenu;
-    QAction* kvznewmenu;
-    QAction* kvzopenmenu;
-    QAction* savekvzmenu;
-    QAction* optimportmenu;
-    QAction* dxfimportmenu;
-    QAction* objimportmenu;
-    QAction* kvzimportmenu;
-    QAction* optxwacreatemenu;
-    QAction* optxvtcreatemenu;
-
-    // The Calculate and Fix menus and the Info menu's first items are the
-    // model tools' (tools/gui/model_tools.h, BuildModelTools), found by
-    // their object names.
     QMenu* calculatemenu;
     QMenu* fixmenu;
 
@@ -124,16 +115,32 @@ public:
     QAction* aaonmenu;
 
     QMenu* infomenu;
-    QAction* modeldimmenu;
 
     QAction* helpmenu;  // a menu-bar item without a submenu
 
     // The six tool windows in panel-toolbar order (propbar_index::Geometry to
     // EngineGlow).
     std::array<ToolWindowForm*, 6> ToolWindows() const;
-    // The import items of the File menu, in menu order: enabled while a
-    // project is open. The items of the imports' rows (import_runner.cpp).
-    std::vector<QAction*> ImportItems() const;
+    // A menu command's row with the item made from it.
+    struct CommandItem {
+        CommandRow row;
+        QAction* item;
+    };
+    // Every menu command, in the order their items were added (each menu's
+    // items in menu order).
+    const std::vector<CommandItem>& Commands() const { return commands_; }
+    // The item of the row with that object name; std::logic_error when no
+    // row has it.
+    QAction* Item(std::string_view name) const;
+    // What the item of the row with that object name runs, run whether the
+    // item is enabled or not; std::logic_error when no row has it.
+    void RunCommand(std::string_view name);
+    // Appends the row's item to the end of its menu, enabled unless the row
+    // says Never, and binds it to the row's function. A row CommandRowFault
+    // refuses is refused with std::logic_error, and no item is added.
+    QAction* AddCommand(CommandRow row);
+    // The items of the rows enabled when, in the order of Commands.
+    std::vector<QAction*> ItemsEnabled(Enabled when) const;
     // The bitmaps as the view's texture uploads keep them, which the texture
     // panel and the texture window read theirs through: a file is read once
     // for every change of it, not for every click (app/gui/view_host.cpp).
@@ -187,13 +194,17 @@ public:
     void ControllerMade(CXXX& controller) override;
     void ControllerGone(CXXX& controller) override;
 
-    // A model is there to work on: propbar, dispbar, "save .KVZ" and the two
-    // OPT writers enabled.
+    // A model is there to work on: propbar, dispbar and the Enabled::WithModel
+    // items ("save .KVZ" and the two OPT writers) enabled. Takes no memory
+    // (an import runs it between its change and the mark).
     void EnableModelCommands();
     // None is (at start-up, and after new until an import): those disabled,
     // so that no tool window can be brought up to take input that acts on
     // nothing.
     void DisableModelCommands();
+    // A project is open (after new and open): the Enabled::WithProject items
+    // (the imports) enabled; they are disabled at start-up only.
+    void EnableProjectCommands();
 
     // Shows the window maximised at the size of the screen's work area and
     // returns once the first layout is made, at the size the window keeps:
@@ -216,16 +227,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The menus, with the items of the menu commands' tables (AddCommand).
     void BuildMenus();
     void BuildChildWindows();
-    // Connects the File menu's commands and the tool windows' controls to
-    // their handlers: one Bind function per handler file
-    // (src/<subsystem>/gui/).
+    // Connects the tool windows' controls to their handlers: one Bind
+    // function per handler file (src/<subsystem>/gui/).
     void BindHandlers();
     // The preview check boxes of the transformation window start and stop
     // the view controller's preview frames.
     void ConnectPreviewSwitches();
     void SetModelCommandsEnabled(bool enabled);
+    void SetItemsEnabled(Enabled when, bool enabled);
+    std::vector<CommandItem> commands_;
     // The window system shows the window: its size is the one it keeps.
     bool Exposed() const;
 };

@@ -1,23 +1,12 @@
 #include "app/gui/import_runner.h"
 
-#include <QAction>
 #include <optional>
 
 #include "app/gui/frmmirvak.h"
-#include "opt/gui/opt_import.h"
-#include "project/gui/project_commands.h"
-#include "tools/gui/mesh_import_commands.h"
 #include "ui/hourglass.h"
 #include "util/paths.h"
 
 namespace mirvak {
-
-namespace {
-
-// In the File menu's order.
-const Importer* const kImporters[] = {&kOptImport, &kDxfImport, &kObjImport, &kMergeImport};
-
-}  // namespace
 
 ui::FileDialogOptions ImportFileDialog(const char* title, const char* filter, const char* defaultExt) {
     ui::FileDialogOptions options;
@@ -27,16 +16,12 @@ ui::FileDialogOptions ImportFileDialog(const char* title, const char* filter, co
     return options;
 }
 
-std::vector<QAction*> frmmirvak::ImportItems() const {
-    std::vector<QAction*> items;
-    for (const Importer* importer : kImporters) items.push_back(this->*importer->Item);
-    return items;
-}
-
-void BindImports(frmmirvak& main) {
-    for (const Importer* importer : kImporters)
-        QObject::connect(main.*importer->Item, &QAction::triggered, &main,
-                         [&main, importer] { RunImport(main, *importer); });
+std::vector<CommandRow> ImportCommands(std::span<const Importer> rows) {
+    std::vector<CommandRow> commands;
+    for (const Importer& row : rows)
+        commands.push_back(
+            {Menu::File, row.Title, row.Name, Enabled::WithProject, [&row](frmmirvak& main) { RunImport(main, row); }});
+    return commands;
 }
 
 void RunImport(frmmirvak& main, const Importer& importer) {

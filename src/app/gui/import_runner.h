@@ -1,6 +1,7 @@
 // The File menu's four imports ("import .OPT", "import .DXF", "import .OBJ",
-// "import .KVZ"), each a row (Importer) of its subsystem's handler file, all
-// bound by BindImports from one table and run by one runner, RunImport:
+// "import .KVZ"), each a row (Importer) of its subsystem's handler file,
+// handed over as menu commands by ImportCommands (app/gui/commands.h) and
+// run by one runner, RunImport:
 //  1. nothing while no project is open (ProjectFolder empty);
 //  2. the open-file dialog with the row's options; a cancel or an empty
 //     name ends here, nothing changed;
@@ -15,15 +16,15 @@
 // A refusal changes nothing: no flag, no menu, no row, no file.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "app/gui/commands.h"
 #include "app/gui/import_tail.h"
 #include "app/gui/post_edit.h"
 #include "model/staged_model.h"
 #include "ui/dialogs.h"
-
-class QAction;
 
 namespace mirvak {
 
@@ -51,14 +52,15 @@ struct StagedImport {
     }
 };
 
-// One import: its menu item, the title of its messages, its file dialog,
-// where the tail shows the texture among its calculators, and its stage
-// function. The stage reads the file (path; fileTitle is its name for
-// messages) and stages it, writing only what the staging itself puts into
-// the project folder (bitmaps); it never changes the model.
+// One import: the caption of its item of the File menu, which is also the
+// title of its messages, the item's object name, its file dialog, where the
+// tail shows the texture among its calculators, and its stage function. The
+// stage reads the file (path; fileTitle is its name for messages) and
+// stages it, writing only what the staging itself puts into the project
+// folder (bitmaps); it never changes the model.
 struct Importer {
-    QAction* frmmirvak::*Item;
     const char* Title;
+    const char* Name;
     ui::FileDialogOptions Dialog;
     TextureShown Textures;
     StagedImport (*Stage)(frmmirvak& main, const std::string& path, const std::string& fileTitle);
@@ -68,10 +70,11 @@ struct Importer {
 // for.
 ui::FileDialogOptions ImportFileDialog(const char* title, const char* filter, const char* defaultExt);
 
-// Binds every row's item to RunImport with its row. Run once while the main
-// window binds its handlers. The rows' items, in their order, are also the
-// main window's ImportItems, defined beside the table.
-void BindImports(frmmirvak& main);
+// A subsystem's import rows as menu commands, in their order: items of the
+// File menu, enabled while a project is open (Enabled::WithProject), each
+// running RunImport with its row. The rows must outlive the program's
+// windows (a table at namespace scope).
+std::vector<CommandRow> ImportCommands(std::span<const Importer> rows);
 
 // What an import's item runs (above).
 void RunImport(frmmirvak& main, const Importer& importer);

@@ -56,9 +56,9 @@ void CreateOpt(frmmirvak& main, OptGame game) {
 
 }  // namespace
 
-void BindOptCommands(frmmirvak& main) {
-    QObject::connect(main.optxwacreatemenu, &QAction::triggered, &main, [&main] { optxwacreatemenu_Click(main); });
-    QObject::connect(main.optxvtcreatemenu, &QAction::triggered, &main, [&main] { optxvtcreatemenu_Click(main); });
+std::vector<CommandRow> OptExports() {
+    return {{Menu::File, "create .OPT (XWA)", "optxwacreatemenu", Enabled::WithModel, optxwacreatemenu_Click},
+            {Menu::File, "create .OPT (XvT)", "optxvtcreatemenu", Enabled::WithModel, optxvtcreatemenu_Click}};
 }
 
 void optxwacreatemenu_Click(frmmirvak& main) { CreateOpt(main, OptGame::XWA); }

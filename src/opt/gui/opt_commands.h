@@ -3,11 +3,17 @@
 // project folder, with the "Processing" window following the meshes.
 #pragma once
 
+#include <vector>
+
+#include "app/gui/commands.h"
+
 namespace mirvak {
 
 class frmmirvak;
 
-void BindOptCommands(frmmirvak& main);
+// Their items of the File menu, enabled while there is a model to write
+// (Enabled::WithModel).
+std::vector<CommandRow> OptExports();
 
 // The Click handlers of optxwacreatemenu and optxvtcreatemenu. While the
 // file is built the user's input waits (paints and resizes still run), so

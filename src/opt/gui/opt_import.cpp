@@ -24,10 +24,13 @@ StagedImport StageOptFile(frmmirvak& main, const std::string& path, const std::s
     return staged;
 }
 
+const Importer kOptImports[] = {
+    {"import .OPT", "optimportmenu", ImportFileDialog("import .OPT file", "OPT file (*.opt)|*.opt", "*.opt"),
+     TextureShown::AfterRounding, StageOptFile},
+};
+
 }  // namespace
 
-const Importer kOptImport{&frmmirvak::optimportmenu, "import .OPT",
-                          ImportFileDialog("import .OPT file", "OPT file (*.opt)|*.opt", "*.opt"),
-                          TextureShown::AfterRounding, StageOptFile};
+std::vector<CommandRow> OptImports() { return ImportCommands(kOptImports); }
 
 }  // namespace mirvak

@@ -10,11 +10,14 @@
 // and a message lists what could not.
 #pragma once
 
+#include <vector>
+
+#include "app/gui/commands.h"
+
 namespace mirvak {
 
-struct Importer;
-
-// Its row of the imports (app/gui/import_runner.h).
-extern const Importer kOptImport;
+// Its item of the File menu: the menu command of its row of the imports
+// (app/gui/import_runner.h).
+std::vector<CommandRow> OptImports();
 
 }  // namespace mirvak

@@ -27,7 +27,6 @@ namespace {
 constexpr const char* kNewTitle = "New Project";
 constexpr const char* kOpenTitle = "open .KVZ";
 constexpr const char* kSaveTitle = "save .KVZ";
-constexpr const char* kMergeTitle = "import .KVZ";
 
 // The file dialog of open and of the merge.
 ui::FileDialogOptions ProjectFileDialog() {
@@ -44,11 +43,10 @@ std::string Caption(const std::string& fileTitle) { return "Mirvak v1.1 <" + fil
 // model to work on: its model commands go off and its tool windows hide; an
 // opened one's come on before the modes are set. The lists and panels are
 // emptied by the reset step of the kind's post-edit steps.
-void PutProjectInPlace(frmmirvak& window, const std::string& fileTitle, const std::string& folder,
-                       bool modelCommands) {
+void PutProjectInPlace(frmmirvak& window, const std::string& fileTitle, const std::string& folder, bool modelCommands) {
     window.setWindowTitle(ui::LiteralWindowTitle(Caption(fileTitle)));
     if (modelCommands) window.EnableModelCommands();
-    for (QAction* item : window.ImportItems()) item->setEnabled(true);
+    window.EnableProjectCommands();
     window.SetPanelMode(propbar_index::Geometry);
     window.SetPanelMode(propbar_index::SubGeometry);
     window.SetDisplayMode(dispbar_index::Mesh);
@@ -62,10 +60,10 @@ void PutProjectInPlace(frmmirvak& window, const std::string& fileTitle, const st
 
 }  // namespace
 
-void BindProjectCommands(frmmirvak& main) {
-    QObject::connect(main.kvznewmenu, &QAction::triggered, &main, [&main] { kvznewmenu_Click(main); });
-    QObject::connect(main.kvzopenmenu, &QAction::triggered, &main, [&main] { kvzopenmenu_Click(main); });
-    QObject::connect(main.savekvzmenu, &QAction::triggered, &main, [&main] { savekvzmenu_Click(main); });
+std::vector<CommandRow> ProjectCommands() {
+    return {{Menu::File, "new .KVZ", "kvznewmenu", Enabled::Always, kvznewmenu_Click},
+            {Menu::File, "open .KVZ", "kvzopenmenu", Enabled::Always, kvzopenmenu_Click},
+            {Menu::File, "save .KVZ", "savekvzmenu", Enabled::WithModel, savekvzmenu_Click}};
 }
 
 void kvznewmenu_Click(frmmirvak& window) {
@@ -209,11 +207,12 @@ StagedImport StageMerge(frmmirvak& window, const std::string& path, const std::s
     return staged;
 }
 
+const Importer kProjectImports[] = {
+    {"import .KVZ", "kvzimportmenu", ProjectFileDialog(), TextureShown::AfterRounding, StageMerge},
+};
+
 }  // namespace
 
-const Importer kMergeImport{&frmmirvak::kvzimportmenu, kMergeTitle, ProjectFileDialog(), TextureShown::AfterRounding,
-                            StageMerge};
-
-void kvzimportmenu_Click(frmmirvak& window) { RunImport(window, kMergeImport); }
+std::vector<CommandRow> ProjectImports() { return ImportCommands(kProjectImports); }
 
 }  // namespace mirvak

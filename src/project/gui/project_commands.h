@@ -9,12 +9,19 @@
 // file is in place.
 #pragma once
 
+#include <vector>
+
+#include "app/gui/commands.h"
+
 namespace mirvak {
 
 class frmmirvak;
-struct Importer;
 
-void BindProjectCommands(frmmirvak& main);
+// The items of the File menu: "new .KVZ", "open .KVZ" and "save .KVZ" (with
+// a model to save: Enabled::WithModel) first; ProjectImports, "import .KVZ",
+// among the imports.
+std::vector<CommandRow> ProjectCommands();
+std::vector<CommandRow> ProjectImports();
 
 // "new .KVZ": asks for a name, refuses with the reason one that is no folder
 // name or too long for the files the project makes of it (CheckProjectName,
@@ -42,8 +49,6 @@ void savekvzmenu_Click(frmmirvak& window);
 // "import .KVZ": appends a chosen project's meshes and textures and copies
 // its bitmaps into the project folder; faces naming a texture neither
 // project has lose it, and a message after the import says so. Its row of
-// the imports (app/gui/import_runner.h), and what its menu item runs.
-extern const Importer kMergeImport;
-void kvzimportmenu_Click(frmmirvak& window);
+// the imports (app/gui/import_runner.h) is ProjectImports'.
 
 }  // namespace mirvak

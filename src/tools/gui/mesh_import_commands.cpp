@@ -31,14 +31,16 @@ StagedImport StageMeshFile(frmmirvak& main, const std::string& path, const std::
     return result;
 }
 
+// In menu order.
+const Importer kMeshImports[] = {
+    {"import .DXF", "dxfimportmenu", ImportFileDialog("import .DXF file", "DXF file (*.dxf)|*.dxf", "*.dxf"),
+     TextureShown::BeforeCalculators, StageMeshFile<MeshFileKind::Dxf>},
+    {"import .OBJ", "objimportmenu", ImportFileDialog("open .OBJ file", "OBJ file (*.obj)|*.obj", "*.obj"),
+     TextureShown::AfterRounding, StageMeshFile<MeshFileKind::Obj>},
+};
+
 }  // namespace
 
-const Importer kObjImport{&frmmirvak::objimportmenu, "import .OBJ",
-                          ImportFileDialog("open .OBJ file", "OBJ file (*.obj)|*.obj", "*.obj"),
-                          TextureShown::AfterRounding, StageMeshFile<MeshFileKind::Obj>};
-
-const Importer kDxfImport{&frmmirvak::dxfimportmenu, "import .DXF",
-                          ImportFileDialog("import .DXF file", "DXF file (*.dxf)|*.dxf", "*.dxf"),
-                          TextureShown::BeforeCalculators, StageMeshFile<MeshFileKind::Dxf>};
+std::vector<CommandRow> MeshImports() { return ImportCommands(kMeshImports); }
 
 }  // namespace mirvak

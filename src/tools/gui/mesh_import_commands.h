@@ -22,12 +22,14 @@
 // first corner.
 #pragma once
 
+#include <vector>
+
+#include "app/gui/commands.h"
+
 namespace mirvak {
 
-struct Importer;
-
-// Their rows of the imports (app/gui/import_runner.h).
-extern const Importer kObjImport;
-extern const Importer kDxfImport;
+// Their items of the File menu, "import .DXF" and "import .OBJ": the menu
+// commands of their rows of the imports (app/gui/import_runner.h).
+std::vector<CommandRow> MeshImports();
 
 }  // namespace mirvak

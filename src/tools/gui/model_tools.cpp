@@ -1,7 +1,5 @@
 #include "tools/gui/model_tools.h"
 
-#include <QAction>
-#include <QMenu>
 #include <algorithm>
 #include <climits>
 #include <optional>
@@ -173,27 +171,27 @@ void ShowErrorCheck(frmmirvak& main) {
 
 // In menu order.
 constexpr ModelChange kModelChanges[] = {
-    {ToolMenu::Calculate, "Face Normals", "facenormalmenu", kEnabled, EditKind::Calculator, kOwn, kDefault,
+    {Menu::Calculate, "Face Normals", "facenormalmenu", kEnabled, EditKind::Calculator, kOwn, kDefault,
      Calculates<Calculator::FaceNormals>},
-    {ToolMenu::Calculate, "Vertex Normals", "vertexnormalmenu", kEnabled, EditKind::Calculator, kOwn, kHourglass,
+    {Menu::Calculate, "Vertex Normals", "vertexnormalmenu", kEnabled, EditKind::Calculator, kOwn, kHourglass,
      Calculates<Calculator::VertexNormals>},
-    {ToolMenu::Calculate, "Hitzones", "hitzonemenu", kEnabled, EditKind::Calculator, kOwn, kDefault,
+    {Menu::Calculate, "Hitzones", "hitzonemenu", kEnabled, EditKind::Calculator, kOwn, kDefault,
      Calculates<Calculator::Hitzones>},
-    {ToolMenu::Calculate, "Transformations", "rotationmenu", kEnabled, EditKind::Calculator, kOwn, kDefault,
+    {Menu::Calculate, "Transformations", "rotationmenu", kEnabled, EditKind::Calculator, kOwn, kDefault,
      Calculates<Calculator::Transformations>},
-    {ToolMenu::Calculate, "Texture Coordinates", "texturecoordinatemenu", kEnabled, EditKind::Calculator, kOwn,
-     kDefault, Calculates<Calculator::TextureCoords>},
-    {ToolMenu::Calculate, "Software Vectors (resolution)", "softwarevectorresmenu", kEnabled, EditKind::Calculator,
+    {Menu::Calculate, "Texture Coordinates", "texturecoordinatemenu", kEnabled, EditKind::Calculator, kOwn, kDefault,
+     Calculates<Calculator::TextureCoords>},
+    {Menu::Calculate, "Software Vectors (resolution)", "softwarevectorresmenu", kEnabled, EditKind::Calculator,
      RefreshLevel::Face, kDefault, Changes<ClearSoftwareVectors>},
-    {ToolMenu::Calculate, "Software Vectors (compatibility)", "softwarevectorcompmenu", kDisabled, EditKind::Calculator,
+    {Menu::Calculate, "Software Vectors (compatibility)", "softwarevectorcompmenu", kDisabled, EditKind::Calculator,
      RefreshLevel::Face, kDefault, Changes<CalculateSoftwareVector1>},
-    {ToolMenu::Fix, "Vertex Order", "vertexordermenu", kEnabled, EditKind::CommandIfChanged, RefreshLevel::Face,
-     kDefault, Changes<ReverseVertexOrder>},
-    {ToolMenu::Fix, "Quad2Tri", "quad2trimenu", kEnabled, EditKind::FaceListFix, kOwn, kHourglass,
+    {Menu::Fix, "Vertex Order", "vertexordermenu", kEnabled, EditKind::CommandIfChanged, RefreshLevel::Face, kDefault,
+     Changes<ReverseVertexOrder>},
+    {Menu::Fix, "Quad2Tri", "quad2trimenu", kEnabled, EditKind::FaceListFix, kOwn, kHourglass,
      FixesFaceLists<SplitQuads, FixPanels::MeshAndFace>},
-    {ToolMenu::Fix, "Tri2Quad", "tri2quadmenu", kEnabled, EditKind::FaceListFix, kOwn, kHourglass,
+    {Menu::Fix, "Tri2Quad", "tri2quadmenu", kEnabled, EditKind::FaceListFix, kOwn, kHourglass,
      FixesFaceLists<MergeTrianglePairs, FixPanels::MeshAndFace>},
-    {ToolMenu::Fix, "Coincident Vertices", "coincidentvertexmenu", kDisabled, EditKind::FaceListFix, kOwn, kDefault,
+    {Menu::Fix, "Coincident Vertices", "coincidentvertexmenu", kDisabled, EditKind::FaceListFix, kOwn, kDefault,
      FixesFaceLists<CollapseCoincidentVertices, FixPanels::Mesh>},
 };
 
@@ -241,21 +239,22 @@ const ModelChange* ModelChangeNamed(std::string_view name) {
     return nullptr;
 }
 
-void AddModelChange(frmmirvak& main, const ModelChange& tool) {
+CommandRow ModelChangeCommand(const ModelChange& tool) {
     // The row's steps, taken once here: a row whose kind refuses its level is
     // refused while the menus are built, not on a user's click.
     const PostEditSteps steps = StepsFor(tool.kind, EditTrigger::Other, tool.refresh);
-    QMenu* menu = tool.menu == ToolMenu::Calculate ? main.calculatemenu : main.fixmenu;
-    QAction* item = ui::AddMenuItem(menu, tool.caption, tool.name, tool.state == ItemState::Enabled);
-    QObject::connect(item, &QAction::triggered, &main, [&main, tool, steps] { RunModelChange(main, tool, steps); });
+    return {tool.menu, tool.caption, tool.name, tool.state,
+            [tool, steps](frmmirvak& main) { RunModelChange(main, tool, steps); }};
 }
 
-void BuildModelTools(frmmirvak& main) {
-    for (const ModelChange& tool : kModelChanges) AddModelChange(main, tool);
-    for (const ModelReport& tool : kModelReports) {
-        QAction* item = ui::AddMenuItem(main.infomenu, tool.caption, tool.name);
-        QObject::connect(item, &QAction::triggered, &main, [&main, &tool] { tool.show(main); });
-    }
+void AddModelChange(frmmirvak& main, const ModelChange& tool) { main.AddCommand(ModelChangeCommand(tool)); }
+
+std::vector<CommandRow> ModelTools() {
+    std::vector<CommandRow> rows;
+    for (const ModelChange& tool : kModelChanges) rows.push_back(ModelChangeCommand(tool));
+    for (const ModelReport& tool : kModelReports)
+        rows.push_back({Menu::Info, tool.caption, tool.name, kEnabled, tool.show});
+    return rows;
 }
 
 }  // namespace mirvak

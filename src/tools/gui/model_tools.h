@@ -1,6 +1,6 @@
 // The Calculate, Fix and Info menus' commands: one table of items in
-// model_tools.cpp, a row per item, from which BuildModelTools builds the
-// items and binds them. Each tool works on the whole model, whatever the
+// model_tools.cpp, a row per item, which ModelTools hands over as menu
+// commands (app/gui/commands.h). Each tool works on the whole model, whatever the
 // selection, the meshes' visibility and the current LOD.
 //  - A tool that changes the model (Calculate, Fix) is a core function run
 //    by one runner with what its row (ModelChange) gives: the hourglass
@@ -19,7 +19,9 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
 
+#include "app/gui/commands.h"
 #include "app/gui/post_edit.h"
 #include "tools/tool_result.h"
 
@@ -28,17 +30,15 @@ namespace mirvak {
 class frmmirvak;
 struct State;
 
-enum class ToolMenu { Calculate, Fix };
-enum class ItemState { Enabled, Disabled };
 enum class Pointer { Default, Hourglass };  // while the tool runs and until the scene is built
 
 // A tool that changes the model: its item, and what the runner needs to run
 // it and end it. A row of the table in model_tools.cpp.
 struct ModelChange {
-    ToolMenu menu;
+    Menu menu;  // Calculate or Fix
     const char* caption;
-    const char* name;  // the item's object name
-    ItemState state;
+    const char* name;      // the item's object name
+    Enabled state;         // kEnabled or kDisabled
     EditKind kind;         // the steps that end it
     RefreshLevel refresh;  // Own: the refreshers the tool hands over
     Pointer pointer;
@@ -46,8 +46,8 @@ struct ModelChange {
 };
 
 inline constexpr RefreshLevel kOwn = RefreshLevel::Own;
-inline constexpr ItemState kEnabled = ItemState::Enabled;
-inline constexpr ItemState kDisabled = ItemState::Disabled;
+inline constexpr Enabled kEnabled = Enabled::Always;
+inline constexpr Enabled kDisabled = Enabled::Never;
 inline constexpr Pointer kHourglass = Pointer::Hourglass;
 inline constexpr Pointer kDefault = Pointer::Default;
 
@@ -62,16 +62,18 @@ EditOutcome Changes(frmmirvak& main) {
     return ChangeOutcome(main, change);
 }
 
-// Appends the items of the model tools to the main window's calculatemenu,
-// fixmenu and infomenu, in menu order, with their object names, enabled or
-// not as their rows say, each bound to its command through AddModelChange.
-// Run once, while the main window builds its menus.
-void BuildModelTools(frmmirvak& main);
+// The model tools' menu commands, in menu order: each tool that changes the
+// model (ModelChangeCommand), then the Info menu's reports.
+std::vector<CommandRow> ModelTools();
 
-// Appends the row's item to its menu, bound to the runner. The row's steps
-// are taken here: a kind that would drop the row's own refresh, or that
-// fixes a level other than the row's, is refused now (StepsFor throws), not
-// on a user's click.
+// The row as a menu command running the runner. The row's steps are taken
+// here: a kind that would drop the row's own refresh, or that fixes a level
+// other than the row's, is refused now (StepsFor throws), while the menus
+// are built, not on a user's click.
+CommandRow ModelChangeCommand(const ModelChange& tool);
+
+// Appends the row's item to the end of its menu (ModelChangeCommand, then
+// frmmirvak::AddCommand); a refused row adds no item.
 void AddModelChange(frmmirvak& main, const ModelChange& tool);
 
 // The runner: what the row's item runs when it is triggered.
