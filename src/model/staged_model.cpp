@@ -43,12 +43,42 @@ uint64_t StagedModelBytes(const StagedCounts& counts) {
     constexpr uint64_t kMesh = sizeof(Mesh) + sizeof(std::string) + 2 * sizeof(MeshLOD) + 3 * kApart + kLongName;
     constexpr uint64_t kTexture = sizeof(Texture) + kLongName;
     const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
-    const uint64_t bytes =
-        count(counts.Meshes) * kMesh + count(counts.Faces) * sizeof(Face) + count(counts.LongNames) * kLongName +
-        count(counts.Textures) * kTexture + count(counts.PictureBytes) +
-        count(counts.ShownTextures) * kShownBytesPerTexture + count(counts.ShownPixels) * kShownBytesPerPixel +
-        count(counts.PreviewPixels) * kPreviewBytesPerPixel + count(counts.OtherBytes);
+    const uint64_t bytes = count(counts.Meshes) * kMesh + count(counts.Faces) * sizeof(Face) +
+                           count(counts.LongNames) * kLongName + count(counts.Textures) * kTexture +
+                           count(counts.PictureBytes) + count(counts.OtherBytes);
+    return bytes + bytes / 8 + ShownBytes(counts);
+}
+
+uint64_t ShownBytes(const StagedCounts& counts) {
+    const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
+    const uint64_t perMesh = counts.Textured ? kShownBytesPerTexturedMesh : kShownBytesPerWireMesh;
+    const uint64_t perFace = counts.Textured ? kShownBytesPerTexturedFace : kShownBytesPerWireFace;
+    const uint64_t changes = counts.Textured ? count(counts.ShownTextureChanges) * kShownBytesPerTextureChange : 0;
+    const uint64_t bytes = count(counts.ShownMeshes) * perMesh + count(counts.ShownFaces) * perFace + changes +
+                           count(counts.ShownTextures) * kShownBytesPerTexture +
+                           count(counts.ShownPixels) * kShownBytesPerPixel +
+                           count(counts.PreviewPixels) * kPreviewBytesPerPixel;
     return bytes + bytes / 8;
+}
+
+int64_t TextureChanges(const std::vector<Face>& faces) {
+    int64_t changes = 0;
+    for (size_t f = 1; f < faces.size(); ++f) changes += faces[f].TextureNames[0] != faces[f - 1].TextureNames[0];
+    return changes;
+}
+
+void CountShownMeshes(StagedCounts& counts, const std::vector<Mesh>& meshes) {
+    for (const Mesh& mesh : meshes) {
+        size_t faces = 0;
+        int64_t changes = 0;
+        for (const MeshLOD& lod : mesh.LODs) {
+            faces = std::max(faces, lod.Faces.size());
+            changes = std::max(changes, TextureChanges(lod.Faces));
+        }
+        ++counts.ShownMeshes;
+        counts.ShownFaces += static_cast<int64_t>(faces);
+        counts.ShownTextureChanges += changes;
+    }
 }
 
 void CountShownPicture(StagedCounts& counts, int64_t width, int64_t height, bool preview) {
