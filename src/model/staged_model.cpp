@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "model/bounds.h"
 #include "model/pick_names.h"
 
 namespace mirvak {
@@ -142,6 +143,30 @@ AppendedRange AppendStagedModel(State& state, StagedModel&& staged) {
                           std::make_move_iterator(staged.Textures.end()));
     staged = StagedModel{};
     return range;
+}
+
+AppendUndo AppendUndo::Of(const State& state) {
+    AppendUndo undo;
+    undo.Meshes = state.Meshes.size();
+    undo.Textures = state.Textures.size();
+    undo.Counters = PickCounters::Of(state);
+    undo.Changed = state.ModelChanged;
+    return undo;
+}
+
+void TakeAppendBack(State& state, const AppendUndo& undo) {
+    // Shrinking by erase moves nothing and takes no memory.
+    if (state.Meshes.size() > undo.Meshes)
+        state.Meshes.erase(state.Meshes.begin() + static_cast<std::ptrdiff_t>(undo.Meshes), state.Meshes.end());
+    if (state.MeshNames.size() > undo.Meshes)
+        state.MeshNames.erase(state.MeshNames.begin() + static_cast<std::ptrdiff_t>(undo.Meshes),
+                              state.MeshNames.end());
+    if (state.Textures.size() > undo.Textures)
+        state.Textures.erase(state.Textures.begin() + static_cast<std::ptrdiff_t>(undo.Textures),
+                             state.Textures.end());
+    undo.Counters.SetIn(state);
+    state.ModelChanged = undo.Changed;
+    UpdateModelBounds(state);
 }
 
 void ReplaceByStagedModel(State& state, StagedModel&& staged) {

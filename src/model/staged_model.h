@@ -24,6 +24,9 @@ struct StagedModel {
     // numbered from the counters' reset values (PickCounters{}); the append
     // numbers its records on from the model's counters.
     PickCounters Counters;
+    // The files its staging put into the project folder where there was
+    // none: what taking the import back removes.
+    std::vector<std::string> NewFiles;
 };
 
 // Where the appended records stand in the model.
@@ -159,6 +162,22 @@ uint64_t StagedModelBytes(const StagedCounts& counts);
 // anything else changes, when there is no memory for them; once it has
 // returned, AppendStagedModel cannot fail.
 void ReserveForStagedModel(State& state, const StagedModel& staged);
+
+// What taking an appended model back needs, noted before the append: the
+// model's list sizes, counters and unsaved mark.
+struct AppendUndo {
+    size_t Meshes = 0;
+    size_t Textures = 0;
+    PickCounters Counters;
+    int16_t Changed = 0;
+
+    static AppendUndo Of(const State& state);
+};
+
+// The model as the undo noted it: its lists cut back to their sizes (what
+// the append and the steps after it added goes), the counters and the mark
+// as they were, and the bounds of what is left. Takes no memory.
+void TakeAppendBack(State& state, const AppendUndo& undo);
 
 // Appends the staged meshes with their names behind the model's own, then
 // the staged textures behind the model's own. The staged records' selection

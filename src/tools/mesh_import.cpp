@@ -127,7 +127,8 @@ StagedModel ToStagedModel(StagedMeshImport&& staged) {
 std::string PlaceStagedMeshImport(State& state, StagedMeshImport&& staged, StagedModel& model) {
     model = ToStagedModel(std::move(staged));
     ReserveForStagedModel(state, model);
-    std::string why = PlaceImportTextures(state, staged.Textures);
+    model.NewFiles.reserve(staged.Textures.size());
+    std::string why = PlaceImportTextures(state, staged.Textures, &model.NewFiles);
     if (!why.empty()) model = StagedModel{};
     staged = StagedMeshImport{};
     return why;
