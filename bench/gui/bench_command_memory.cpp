@@ -6,8 +6,8 @@
 //     xvfb-run -a build/bench/mirvak_bench_gui --benchmark_filter='BM_CommandMemory/0/'
 // peak_MB: the process's peak resident size over what it held before the
 // command; need_MB: the least room its staging takes (what it asks for
-// beyond what it holds when it asks: an OPT, OBJ or DXF file's bytes,
-// file_MB); need_over_peak: need_MB over peak_MB less file_MB;
+// beyond what it holds when it asks: its file's bytes, file_MB);
+// need_over_peak: need_MB over peak_MB less file_MB;
 // peak_per_pixel: peak_MB per pixel of the bitmaps it brings.
 // Figures of the software rasteriser (Mesa's llvmpipe).
 #include <benchmark/benchmark.h>
@@ -67,11 +67,25 @@ struct MemoryCase {
     int32_t meshes, faces, textures, side;  // the generated model
     std::string text;                        // an OBJ text in place of the model's
     int32_t defaultSide = 64;                // default.bmp of the OBJ import
+    bool textured = false;                   // drawn in texture mode, not wire
 };
 
 std::string ObjOfGroups(int n) {
     std::string text = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
     for (int k = 0; k < n; ++k) text += "g\nf 1 2 3\n";
+    return text;
+}
+
+// n faces of their own corners each, in one mesh or (groups) a mesh each.
+std::string ObjOfFaces(int n, int corners, bool groups = false) {
+    std::string text;
+    for (int k = 0; k < n; ++k) {
+        const std::string x = std::to_string(k % 1000), y = std::to_string(k / 1000);
+        text += groups ? "g\n" : "";
+        text += "v " + x + " " + y + " 0\nv " + x + ".5 " + y + " 0\nv " + x + ".5 " + y + ".5 0\n";
+        if (corners == 4) text += "v " + x + " " + y + ".5 0\nf -4 -3 -2 -1\n";
+        else text += "f -3 -2 -1\n";
+    }
     return text;
 }
 
@@ -83,10 +97,19 @@ const MemoryCase kCases[] = {
     {"open 400 x 64", Command::Open, 2, 400, 400, 64, {}},
     {"OBJ import with a default.bmp of 2048", Command::Obj, 2, 400, 0, 0, {}, 2048},
     // The windows' share of faces and meshes (the view's display lists, the
-    // rows), which the estimates do not count: some 600 bytes a face shown
-    // and 2 KB a mesh here.
+    // rows), which the estimates count per mesh, per face of the largest LOD
+    // and, drawn textured, per change of texture (ShownBytes): these give
+    // the figures. Meshes alike share their lists: the groups of one
+    // triangle show the lists of one mesh.
     {"open of the generated model", Command::Open, 50, 100000, 100, 256, {}},
     {"OBJ import of 200,000 groups", Command::Obj, 0, 0, 0, 0, ObjOfGroups(200000)},
+    {"OBJ import of 200,000 triangle groups", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 3, true)},
+    {"OBJ import of 50,000 triangle groups, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(50000, 3, true), 64, true},
+    {"OBJ import of 200,000 triangles", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 3)},
+    {"OBJ import of 200,000 triangles, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 3), 64, true},
+    {"OBJ import of 200,000 quads", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 4)},
+    {"OBJ import of 200,000 quads, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 4), 64, true},
+    {"open of the generated model, textured", Command::Open, 50, 100000, 100, 256, {}, 64, true},
     // 60 bitmaps of 2048 x 2048 (248 MB of files): some 4.6 GB.
     {"open 60 x 2048", Command::Open, 2, 400, 60, 2048, {}},
 };
@@ -123,6 +146,7 @@ void BM_CommandMemory(benchmark::State& bs) {
     const MemoryCase& c = kCases[bs.range(0)];
     bs.SetLabel(c.name);
     RefresherBench editor(0);
+    if (c.textured) editor.state.RenderMode = kTextureRender;
     OpenASmallProject(editor);
     State& state = editor.state;
     const std::string source = MakeTempFolder("mirvak_bench_command_memory_");
@@ -171,9 +195,9 @@ void BM_CommandMemory(benchmark::State& bs) {
         return bs.SkipWithError(why.c_str());
     }
     const std::string title = std::filesystem::path(path).filename().string();
-    const uint64_t fileBytes = c.command == Command::Open || c.command == Command::Merge
-                                   ? 0
-                                   : static_cast<uint64_t>(std::filesystem::file_size(path));
+    // Every command reads its file whole before it asks for the room.
+    const uint64_t fileBytes = static_cast<uint64_t>(std::filesystem::file_size(path));
+    const bool textured = state.RenderMode == kTextureRender;
 
     uint64_t need = 0;
     switch (c.command) {
@@ -181,13 +205,14 @@ void BM_CommandMemory(benchmark::State& bs) {
         need = LeastRoom([&] {
             StagedProject staged;
             std::string lost;
-            return StageProjectToOpen(path, staged, lost).empty();
+            return StageProjectToOpen(path, staged, lost, textured).empty();
         });
         break;
     case Command::Merge:
         need = LeastRoom([&] {
             PreparedMerge merge;
-            return PrepareMerge(path, PickCounters::Of(state), state.ProjectFolder, state.Textures, merge).empty();
+            return PrepareMerge(path, PickCounters::Of(state), state.ProjectFolder, state.Textures, merge, textured)
+                .empty();
         });
         break;
     case Command::Opt:
@@ -196,6 +221,7 @@ void BM_CommandMemory(benchmark::State& bs) {
             ApplyStartValues(probe, source);
             probe.ProjectFolder = MakeTempFolder("mirvak_bench_command_memory_probe_");
             probe.Textures = state.Textures;
+            probe.RenderMode = state.RenderMode;
             const bool imported = StageOptImportFile(probe, path, title).Imported;
             std::filesystem::remove_all(probe.ProjectFolder);
             return imported;

@@ -231,6 +231,15 @@ Value BitmapCache::Lookup(std::unordered_map<std::string, Kept<Value>>& kept, co
 
 BitmapResult BitmapCache::Load(const std::string& path) { return Lookup(decoded_, path, ReadTextureBitmap); }
 
+std::vector<std::string> BitmapCache::Paths() const {
+    std::vector<std::string> paths;
+    paths.reserve(decoded_.size() + sizes_.size());
+    for (const auto& [path, kept] : decoded_) paths.push_back(path);
+    for (const auto& [path, kept] : sizes_)
+        if (!decoded_.count(path)) paths.push_back(path);
+    return paths;
+}
+
 std::optional<std::pair<int32_t, int32_t>> BitmapCache::Size(const std::string& path) {
     return Lookup(sizes_, path, ReadBitmapSize);
 }

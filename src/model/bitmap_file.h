@@ -120,10 +120,15 @@ class BitmapCache {
 public:
     BitmapResult Load(const std::string& path);
     std::optional<std::pair<int32_t, int32_t>> Size(const std::string& path);
+    // Forgets every file: open and new, which replace the model's textures,
+    // so that the bitmaps of the project before are not held beside the
+    // new ones.
     void Clear() {
         decoded_.clear();
         sizes_.clear();
     }
+    // The paths of the files it keeps, decoded or sized, in no order.
+    std::vector<std::string> Paths() const;
 
 private:
     struct Stamp {

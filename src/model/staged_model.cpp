@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "model/bounds.h"
 #include "model/pick_names.h"
 
 namespace mirvak {
@@ -43,12 +44,42 @@ uint64_t StagedModelBytes(const StagedCounts& counts) {
     constexpr uint64_t kMesh = sizeof(Mesh) + sizeof(std::string) + 2 * sizeof(MeshLOD) + 3 * kApart + kLongName;
     constexpr uint64_t kTexture = sizeof(Texture) + kLongName;
     const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
-    const uint64_t bytes =
-        count(counts.Meshes) * kMesh + count(counts.Faces) * sizeof(Face) + count(counts.LongNames) * kLongName +
-        count(counts.Textures) * kTexture + count(counts.PictureBytes) +
-        count(counts.ShownTextures) * kShownBytesPerTexture + count(counts.ShownPixels) * kShownBytesPerPixel +
-        count(counts.PreviewPixels) * kPreviewBytesPerPixel + count(counts.OtherBytes);
+    const uint64_t bytes = count(counts.Meshes) * kMesh + count(counts.Faces) * sizeof(Face) +
+                           count(counts.LongNames) * kLongName + count(counts.Textures) * kTexture +
+                           count(counts.PictureBytes) + count(counts.OtherBytes);
+    return bytes + bytes / 8 + ShownBytes(counts);
+}
+
+uint64_t ShownBytes(const StagedCounts& counts) {
+    const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
+    const uint64_t perMesh = counts.Textured ? kShownBytesPerTexturedMesh : kShownBytesPerWireMesh;
+    const uint64_t perFace = counts.Textured ? kShownBytesPerTexturedFace : kShownBytesPerWireFace;
+    const uint64_t changes = counts.Textured ? count(counts.ShownTextureChanges) * kShownBytesPerTextureChange : 0;
+    const uint64_t bytes = count(counts.ShownMeshes) * perMesh + count(counts.ShownFaces) * perFace + changes +
+                           count(counts.ShownTextures) * kShownBytesPerTexture +
+                           count(counts.ShownPixels) * kShownBytesPerPixel +
+                           count(counts.PreviewPixels) * kPreviewBytesPerPixel;
     return bytes + bytes / 8;
+}
+
+int64_t TextureChanges(const std::vector<Face>& faces) {
+    int64_t changes = 0;
+    for (size_t f = 1; f < faces.size(); ++f) changes += faces[f].TextureNames[0] != faces[f - 1].TextureNames[0];
+    return changes;
+}
+
+void CountShownMeshes(StagedCounts& counts, const std::vector<Mesh>& meshes) {
+    for (const Mesh& mesh : meshes) {
+        size_t faces = 0;
+        int64_t changes = 0;
+        for (const MeshLOD& lod : mesh.LODs) {
+            faces = std::max(faces, lod.Faces.size());
+            changes = std::max(changes, TextureChanges(lod.Faces));
+        }
+        ++counts.ShownMeshes;
+        counts.ShownFaces += static_cast<int64_t>(faces);
+        counts.ShownTextureChanges += changes;
+    }
 }
 
 void CountShownPicture(StagedCounts& counts, int64_t width, int64_t height, bool preview) {
@@ -112,6 +143,30 @@ AppendedRange AppendStagedModel(State& state, StagedModel&& staged) {
                           std::make_move_iterator(staged.Textures.end()));
     staged = StagedModel{};
     return range;
+}
+
+AppendUndo AppendUndo::Of(const State& state) {
+    AppendUndo undo;
+    undo.Meshes = state.Meshes.size();
+    undo.Textures = state.Textures.size();
+    undo.Counters = PickCounters::Of(state);
+    undo.Changed = state.ModelChanged;
+    return undo;
+}
+
+void TakeAppendBack(State& state, const AppendUndo& undo) {
+    // Shrinking by erase moves nothing and takes no memory.
+    if (state.Meshes.size() > undo.Meshes)
+        state.Meshes.erase(state.Meshes.begin() + static_cast<std::ptrdiff_t>(undo.Meshes), state.Meshes.end());
+    if (state.MeshNames.size() > undo.Meshes)
+        state.MeshNames.erase(state.MeshNames.begin() + static_cast<std::ptrdiff_t>(undo.Meshes),
+                              state.MeshNames.end());
+    if (state.Textures.size() > undo.Textures)
+        state.Textures.erase(state.Textures.begin() + static_cast<std::ptrdiff_t>(undo.Textures),
+                             state.Textures.end());
+    undo.Counters.SetIn(state);
+    state.ModelChanged = undo.Changed;
+    UpdateModelBounds(state);
 }
 
 void ReplaceByStagedModel(State& state, StagedModel&& staged) {

@@ -31,6 +31,9 @@ struct StagedModel {
     // numbered from the counters' reset values (PickCounters{}); the append
     // numbers its records on from the model's counters.
     PickCounters Counters;
+    // The files its staging put into the project folder where there was
+    // none: what taking the import back removes.
+    std::vector<std::string> NewFiles;
 };
 
 // Where the appended records stand in the model.
@@ -75,6 +78,14 @@ struct StagedCounts {
     int64_t ShownTextures = 0;
     int64_t ShownPixels = 0;
     int64_t PreviewPixels = 0;
+    // What the view will draw of the new meshes (CountShownMeshes): the
+    // meshes, the faces of each one's largest LOD and the places in them
+    // where a face names another texture than the face before it, and
+    // whether it draws them textured (texture mode) or as wire.
+    int64_t ShownMeshes = 0;
+    int64_t ShownFaces = 0;
+    int64_t ShownTextureChanges = 0;
+    bool Textured = false;
     // What the records hold besides (hardpoints, engine glows) and what the
     // reader holds beside them while it reads.
     int64_t OtherBytes = 0;
@@ -102,13 +113,54 @@ inline constexpr int64_t kPreviewBytesPerPixel = 8;
 // a new texture record; preview: the texture window will preview it.
 void CountShownPicture(StagedCounts& counts, int64_t width, int64_t height, bool preview);
 
+// What the view holds of a mesh it draws, beside its faces: its display
+// lists (one per pass, each with the driver's smallest allocations), its
+// part of the scene list that calls them, the records of its lists and its
+// faces' fingerprints, and its meshlist row. Measured on the software
+// rasteriser (Mesa's llvmpipe), whose lists live in the process as a
+// hardware driver's do: some 0.8 KB a mesh drawn as wire, 11.2 KB drawn
+// textured, measured by what an import of many meshes of a triangle each
+// takes in the running editor over one of a mesh of as many triangles
+// (bench/gui/bench_command_memory.cpp, which shows the estimates against
+// the peaks).
+inline constexpr int64_t kShownBytesPerWireMesh = 896;
+inline constexpr int64_t kShownBytesPerTexturedMesh = 12288;
+// Per face of the LOD the view draws, measured as above on imports of
+// 200,000 quads and of 200,000 triangles: its triangles in the display
+// lists, with their edge flags as wire (some 420 bytes a triangle and 520
+// a quad), with their texture coordinates and normals as textured (some
+// 210 and 330), and its fingerprint.
+inline constexpr int64_t kShownBytesPerWireFace = 512;
+inline constexpr int64_t kShownBytesPerTexturedFace = 352;
+// Per change of texture from one face to the next, drawn textured: the
+// texture's binding and the state the driver saves with it in the list, and
+// the run of triangles it ends (some 1 KB, measured as above on the opening
+// of a model whose faces take one of 100 textures at random).
+inline constexpr int64_t kShownBytesPerTextureChange = 1152;
+
+// Counts meshes the view will draw as new meshes: each with the faces of
+// its largest LOD (whichever LOD the view draws, it draws no more) and the
+// texture changes between them (by the names of texture slot 0).
+void CountShownMeshes(StagedCounts& counts, const std::vector<Mesh>& meshes);
+
+// The texture changes from one face of faces to the next (by the names of
+// texture slot 0).
+int64_t TextureChanges(const std::vector<Face>& faces);
+
+// What the windows hold of the new records of those counts once they show
+// them: the view's display lists of the meshes and faces (in the mode
+// counts.Textured names), and the pictures of the textures, their view
+// textures and the texture window's preview; an eighth more, as for the
+// records themselves. Part of StagedModelBytes.
+uint64_t ShownBytes(const StagedCounts& counts);
+
 // The bytes a model of those counts takes while it is staged and once the
 // windows show it: every record at its size in lists reserved to their
 // counts, with what its names and pictures hold apart and the allocator's
-// share of each piece, and what the windows hold of its textures; an eighth
-// more for what the allocator keeps of the room the work frees as it goes
-// (a long-running process reaches up to a sixth more than a fresh one for
-// the same work) and the small pieces around it.
+// share of each piece, an eighth more for what the allocator keeps of the
+// room the work frees as it goes (a long-running process reaches up to a
+// sixth more than a fresh one for the same work) and the small pieces
+// around it; and what the windows hold of it (ShownBytes).
 uint64_t StagedModelBytes(const StagedCounts& counts);
 
 // Makes room in the model's lists for the staged records, and for their
@@ -117,6 +169,22 @@ uint64_t StagedModelBytes(const StagedCounts& counts);
 // anything else changes, when there is no memory for them; once it has
 // returned, AppendStagedModel cannot fail.
 void ReserveForStagedModel(State& state, const StagedModel& staged);
+
+// What taking an appended model back needs, noted before the append: the
+// model's list sizes, counters and unsaved mark.
+struct AppendUndo {
+    size_t Meshes = 0;
+    size_t Textures = 0;
+    PickCounters Counters;
+    int16_t Changed = 0;
+
+    static AppendUndo Of(const State& state);
+};
+
+// The model as the undo noted it: its lists cut back to their sizes (what
+// the append and the steps after it added goes), the counters and the mark
+// as they were, and the bounds of what is left. Takes no memory.
+void TakeAppendBack(State& state, const AppendUndo& undo);
 
 // Appends the staged meshes with their names behind the model's own, then
 // the staged textures behind the model's own. The staged records' selection

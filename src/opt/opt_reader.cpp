@@ -579,27 +579,40 @@ private:
     // beyond that, counted as each node is met, so that a walk that stops
     // has counted all the mesh pass reads. Each face's texture slot 0 names
     // a texture of the import: a name held apart when the prefix makes it
-    // long.
+    // long. The view draws each mesh with the faces of its largest LOD at
+    // most, and with a texture change at most at each face data node after
+    // a LOD's first (a node's faces take one texture).
     void CountFaces() {
         const bool longNames = prefix_.size() + 1 + kTextureNameBytes + 4 > kNameHeldInString;
-        const auto add = [&](int64_t faces) {
+        int64_t shown = 0, changes = 0;  // the mesh's most of any LOD so far
+        const auto add = [&](int64_t faces, int64_t lodFaces) {
             counting_->Faces += faces;
             if (longNames) counting_->LongNames += faces;
+            if (lodFaces > shown) {
+                counting_->ShownFaces += lodFaces - shown;
+                shown = lodFaces;
+            }
         };
         ForEachMesh([&](int32_t, const Node& top) {
             ++counting_->Meshes;
+            ++counting_->ShownMeshes;
+            shown = changes = 0;
             CountCornerLists(top);
             ForEachFaceGroup(top, [&](int32_t, const Node& faceGroup) {
                 const int64_t reserved = FaceCountOf(faceGroup);
-                add(reserved);
-                int64_t read = 0;
+                add(reserved, reserved);
+                int64_t read = 0, nodes = 0;
                 ForEachFaceData(faceGroup, [&](const Node& node, int64_t) {
                     const int64_t count = node.DataCount;
                     file_.Need(node.At + kFaceDataStart, kFaceRecordSize * count, "a face data node");
                     Spend(kFaceRecordSize * count);
                     const int64_t before = std::max(read, reserved);
                     read += count;
-                    add(std::max(read, reserved) - before);
+                    add(std::max(read, reserved) - before, std::max(read, reserved));
+                    if (++nodes - 1 > changes) {
+                        ++counting_->ShownTextureChanges;
+                        changes = nodes - 1;
+                    }
                 });
             });
         });
@@ -1148,6 +1161,7 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
         const std::string prefix = ImportPrefix(fileTitle);
         StagedCounts counts = CountOptFile(bytes.data(), bytes.size(), prefix);
         if (!state.Textures.empty()) counts.PreviewPixels = 0;  // the model's texture 0 stays in the preview
+        counts.Textured = state.RenderMode == kTextureRender;
         const std::string shortfall = MemoryShortfall(StagedModelBytes(counts));
         if (!shortfall.empty()) return MemoryRefusal(shortfall);
         // Numbered from the reset values: the append numbers them on from

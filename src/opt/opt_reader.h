@@ -99,7 +99,9 @@ StagedOptImport ReadOptFile(const uint8_t* data, size_t size, const std::string&
 // record (StagedModelBytes gives the memory it takes): its meshes, the faces
 // of their LODs as the file announces them, the textures with their pixels
 // and what the windows hold of them once shown (the first previewed), the
-// longest corner lists the read holds while it reads.
+// meshes the view will draw with their largest LOD's faces (drawn as wire:
+// the caller sets Textured), the longest corner lists the read holds while
+// it reads.
 StagedCounts CountOptFile(const uint8_t* data, size_t size, const std::string& importPrefix);
 
 struct OptImportResult {

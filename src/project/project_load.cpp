@@ -70,7 +70,7 @@ StagedCounts PictureCountsOf(const std::vector<Texture>& textures, const BitmapL
 
 // StageProjectFile, leaving a failure to allocate to its caller.
 std::string StageProjectFileOrThrow(const std::string& path, PickCounters start, const BitmapLocator& locate,
-                                    bool modelShowsTexture, StagedProject& staged) {
+                                    bool modelShowsTexture, bool textured, StagedProject& staged) {
     ConvertedProject converted;
     {
         std::string why = MemoryShortfallToRead(path);
@@ -97,8 +97,12 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
             if (staged.Converted) error.Line = SourceLine(converted, error.Line);
             return DescribeProjectError(kCannotOpen, path, error);
         }
-        // The records with the pictures they will show, before any is decoded.
-        need += StagedModelBytes(PictureCountsOf(staged.Content.Textures, locate, modelShowsTexture));
+        // The records with the pictures they will show and the view's lists
+        // of their meshes, before any picture is decoded.
+        StagedCounts shown = PictureCountsOf(staged.Content.Textures, locate, modelShowsTexture);
+        CountShownMeshes(shown, staged.Content.Meshes);
+        shown.Textured = textured;
+        need += StagedModelBytes(shown);
         why = MemoryShortfall(need, room, false);
         if (!why.empty()) return DescribeProjectError(kCannotOpen, path, {0, why});
     }
@@ -129,10 +133,10 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
 }  // namespace
 
 std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
-                             StagedProject& staged, bool modelShowsTexture) {
+                             StagedProject& staged, bool modelShowsTexture, bool textured) {
     staged = StagedProject{};
     try {
-        std::string why = StageProjectFileOrThrow(path, start, locate, modelShowsTexture, staged);
+        std::string why = StageProjectFileOrThrow(path, start, locate, modelShowsTexture, textured, staged);
         if (!why.empty()) staged = StagedProject{};
         return why;
     } catch (const std::bad_alloc&) {
@@ -141,9 +145,10 @@ std::string StageProjectFile(const std::string& path, PickCounters start, const 
     }
 }
 
-std::string StageProjectToOpen(const std::string& path, StagedProject& staged, std::string& lostTextures) {
+std::string StageProjectToOpen(const std::string& path, StagedProject& staged, std::string& lostTextures,
+                               bool textured) {
     lostTextures.clear();
-    std::string why = StageProjectFile(path, PickCounters{}, BitmapsIn(FolderOf(path)), staged);
+    std::string why = StageProjectFile(path, PickCounters{}, BitmapsIn(FolderOf(path)), staged, false, textured);
     if (why.empty()) {
         try {
             lostTextures = BlankUnknownTextures(staged.Content);
@@ -369,13 +374,13 @@ std::string CannotCopy(const std::string& otherFolder, const std::string& why) {
 }  // namespace
 
 std::string PrepareMerge(const std::string& path, PickCounters start, const std::string& projectFolder,
-                         const std::vector<Texture>& modelTextures, PreparedMerge& merge) {
+                         const std::vector<Texture>& modelTextures, PreparedMerge& merge, bool textured) {
     merge = PreparedMerge{};
     const std::string otherFolder = FolderOf(path);
     merge.Path = path;
     merge.OtherFolder = otherFolder;
-    std::string why =
-        StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project, !modelTextures.empty());
+    std::string why = StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project,
+                                       !modelTextures.empty(), textured);
     if (why.empty()) {
         try {
             merge.Bitmaps = StagedFiles(projectFolder);

@@ -30,22 +30,24 @@ using BitmapLocator = std::function<std::string(const std::string& fileName)>;
 // Reads the project file at path into staged, numbering its records on from
 // start, and loads each texture's bitmap from locate(FileName) (a file named
 // twice is read once). What the records and the pictures will take, with
-// what the windows hold of the pictures once they show them (texture 0's
-// preview too, unless modelShowsTexture: the model it joins keeps its own
-// texture 0), is counted before they are made (the pictures from the
-// bitmaps' headers), and a project that needs more memory than the process
-// can get is refused. Returns an empty string, or a message that names the
-// file and the line (staged is then empty).
+// what the windows hold of them once they show them (ShownBytes: the
+// pictures, texture 0's preview too unless modelShowsTexture, where the
+// model it joins keeps its own texture 0; the view's lists of the meshes,
+// drawn textured when textured), is counted before they are made (the
+// pictures from the bitmaps' headers), and a project that needs more memory
+// than the process can get is refused. Returns an empty string, or a
+// message that names the file and the line (staged is then empty).
 std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
-                             StagedProject& staged, bool modelShowsTexture = false);
+                             StagedProject& staged, bool modelShowsTexture = false, bool textured = false);
 
 // What "open .KVZ" reads before it changes anything: the project file at
 // path staged with the bitmaps of its folder (StageProjectFile), its face
 // texture slots that name no record blanked (lostTextures gets
 // BlankUnknownTextures' message), then an older file's converted text
 // written over it. Returns an empty string, or the message; staged is then
-// empty and the file as it was.
-std::string StageProjectToOpen(const std::string& path, StagedProject& staged, std::string& lostTextures);
+// empty and the file as it was. textured: the view draws in texture mode.
+std::string StageProjectToOpen(const std::string& path, StagedProject& staged, std::string& lostTextures,
+                               bool textured = false);
 
 // The model a project file brought, as open puts it in place and the merge
 // appends it.
@@ -104,12 +106,13 @@ struct PreparedMerge {
 // bytes; stages the bitmap copy (none when both folders are one, never a
 // file onto itself); refuses what the windows cannot show of the merged
 // textures and of those of modelTextures whose bitmap a copy replaces,
-// counted again now that it is all staged; then writes an older file's
-// converted text over it.
+// counted again now that it is all staged (the view's lists of the merged
+// meshes counted as StageProjectFile counts them, textured in texture
+// mode); then writes an older file's converted text over it.
 // Returns an empty string, or the message; the project folder is then as it
 // was.
 std::string PrepareMerge(const std::string& path, PickCounters start, const std::string& projectFolder,
-                         const std::vector<Texture>& modelTextures, PreparedMerge& merge);
+                         const std::vector<Texture>& modelTextures, PreparedMerge& merge, bool textured = false);
 
 // Puts the staged bitmaps in place, replacing files of their names, and
 // gives every texture record in textures that names a replaced file the new

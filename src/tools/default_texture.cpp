@@ -72,11 +72,18 @@ std::string StageDefaultTexture(const State& state, std::vector<ImportTexture>& 
     return {};
 }
 
-std::string PlaceImportTextures(const State& state, const std::vector<ImportTexture>& textures) {
+std::string PlaceImportTextures(const State& state, const std::vector<ImportTexture>& textures,
+                                std::vector<std::string>* newFiles) {
     for (const ImportTexture& texture : textures) {
         if (texture.InProjectFolder) continue;
         const std::string path = InFolder(state.ProjectFolder, texture.FileName);
+        // The name is noted before the write: once the file is in place,
+        // nothing may fail.
+        if (newFiles) newFiles->push_back(texture.FileName);
+        std::error_code ec;
+        const bool existed = std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
         const std::string why = WriteFileAtomically(state.ProjectFolder, texture.FileName, texture.BitmapBytes);
+        if (newFiles && (existed || !why.empty())) newFiles->pop_back();
         if (!why.empty()) return "The bitmap \"" + path + "\" cannot be put into the project folder. " + why + ".";
     }
     return {};

@@ -53,15 +53,24 @@ constexpr int64_t kPassedOverBytes = 64 + 8 + 16 + 40;
 constexpr int64_t kNameCopies = 4;
 
 uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces, const StagedCounts& texture) {
-    StagedCounts staged = texture;
-    staged.Meshes = static_cast<int64_t>(counts.FacesPerMesh.size());
-    staged.Faces = counts.Faces;
-    staged.OtherBytes = 12 * counts.Vertices + 8 * counts.TexCoords + 12 * counts.Normals +
-                        kLayerBytes * staged.Meshes + kPassedOverBytes * counts.PassedOverKinds +
-                        kNameCopies * counts.NameBytes;
-    if (counts.LargestPolygon > 4) staged.OtherBytes += kSplitBytesPerCorner * counts.LargestPolygon;
-    return StagedModelBytes(staged) +
-           static_cast<uint64_t>(kVertexNormalsPerFace * (std::max<int64_t>(modelFaces, 0) + counts.Faces));
+    // What the model keeps of the import, with what the windows hold of it:
+    // the view draws it once the read and the calculators have given their
+    // work's memory back.
+    StagedCounts kept = texture;
+    kept.Meshes = static_cast<int64_t>(counts.FacesPerMesh.size());
+    kept.Faces = counts.Faces;
+    kept.ShownMeshes = kept.Meshes;
+    kept.ShownFaces = counts.Faces;
+    // The read and the calculators, with the records they make.
+    StagedCounts work = kept;
+    work.ShownMeshes = work.ShownFaces = work.ShownTextures = work.ShownPixels = work.PreviewPixels = 0;
+    work.OtherBytes = 12 * counts.Vertices + 8 * counts.TexCoords + 12 * counts.Normals + kLayerBytes * work.Meshes +
+                      kPassedOverBytes * counts.PassedOverKinds + kNameCopies * counts.NameBytes;
+    if (counts.LargestPolygon > 4) work.OtherBytes += kSplitBytesPerCorner * counts.LargestPolygon;
+    const uint64_t working =
+        StagedModelBytes(work) +
+        static_cast<uint64_t>(kVertexNormalsPerFace * (std::max<int64_t>(modelFaces, 0) + counts.Faces));
+    return std::max(working, StagedModelBytes(kept));
 }
 
 bool MeshCountRoom::Exceeded(MeshFileCounts& counts) const {
@@ -118,7 +127,8 @@ StagedModel ToStagedModel(StagedMeshImport&& staged) {
 std::string PlaceStagedMeshImport(State& state, StagedMeshImport&& staged, StagedModel& model) {
     model = ToStagedModel(std::move(staged));
     ReserveForStagedModel(state, model);
-    std::string why = PlaceImportTextures(state, staged.Textures);
+    model.NewFiles.reserve(staged.Textures.size());
+    std::string why = PlaceImportTextures(state, staged.Textures, &model.NewFiles);
     if (!why.empty()) model = StagedModel{};
     staged = StagedMeshImport{};
     return why;
@@ -145,6 +155,7 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
         for (const Mesh& mesh : state.Meshes)
             if (!mesh.LODs.empty()) room.ModelFaces += mesh.LODs[0].FaceCount();
         room.Texture = DefaultTextureCounts(state);
+        room.Texture.Textured = state.RenderMode == kTextureRender;
         const MeshFileCounts counts = kind == MeshFileKind::Obj ? CountObjFile(text, room) : CountDxfFile(text, room);
         why = MemoryShortfall(MeshImportBytes(counts, room.ModelFaces, room.Texture), room.Room, counts.TooLarge);
         if (!why.empty()) return MeshImportRefusal(fileTitle, {0, why});

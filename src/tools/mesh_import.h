@@ -92,7 +92,10 @@ struct MeshFileCounts {
 // none when the model has it), the reader's lists, names and passed-over
 // types and the split of its largest polygon beside them, and the work of
 // the calculators the import ends with over LOD 0 of the model's faces
-// (modelFaces) and the new ones.
+// (modelFaces) and the new ones; or, when it is more, the staged records
+// with what the view holds of the new meshes and faces drawn as
+// texture.Textured says (ShownBytes), which it draws once that work is
+// done.
 uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces, const StagedCounts& texture = {});
 
 // The memory a count may find its file needs. A count keeps an entry for
@@ -105,7 +108,7 @@ uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces, const
 struct MeshCountRoom {
     std::optional<uint64_t> Room;
     int64_t ModelFaces = 0;
-    StagedCounts Texture;  // the texture the import brings
+    StagedCounts Texture;  // the texture the import brings, and how the view draws
 
     // After a count added a mesh or a type: whether the counts now need more than the
     // room, marking them TooLarge.

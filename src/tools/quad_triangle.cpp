@@ -96,13 +96,20 @@ void Unsplit(LODSplit& lod) {
 // takes it: the new list of each LOD with quads while its old list is still
 // held (which then goes), with the copies of the quads' texture names held
 // apart and its flags of quads; with the lists of counts and of split LODs.
-// The quads of each LOD, in walk order, into quads when it is given.
+// Then the view draws each mesh that had quads anew, its new lists made
+// while it still holds the old (ShownBytes, with its largest LOD's faces as
+// split). The quads of each LOD, in walk order, into quads when it is given.
 uint64_t SplitNeed(const State& state, std::vector<size_t>* quads) {
     size_t lods = 0, lists = 0;
     for (const Mesh& mesh : state.Meshes) lods += mesh.LODs.size();
     if (quads) quads->reserve(lods);
     uint64_t held = 0, peak = 0;
-    for (const Mesh& mesh : state.Meshes)
+    StagedCounts redrawn;
+    redrawn.Textured = state.RenderMode == kTextureRender;
+    for (const Mesh& mesh : state.Meshes) {
+        size_t largest = 0;
+        int64_t changes = 0;  // the second triangle takes its quad's texture
+        bool split = false;
         for (const MeshLOD& lod : mesh.LODs) {
             size_t count = 0;
             uint64_t names = 0;
@@ -112,14 +119,22 @@ uint64_t SplitNeed(const State& state, std::vector<size_t>* quads) {
                 for (const std::string& name : face.TextureNames) names += NameBytesApart(name.size());
             }
             if (quads) quads->push_back(count);
+            largest = std::max(largest, lod.Faces.size() + count);
+            if (redrawn.Textured) changes = std::max(changes, TextureChanges(lod.Faces));
             if (count == 0) continue;
+            split = true;
             ++lists;
             held += HeapBytes((lod.Faces.size() + 63) / 64 * 8) + HeapBytes((lod.Faces.size() + count) * sizeof(Face)) +
                     names;
             peak = std::max(peak, held);
             held -= HeapBytesGivenBack(lod.Faces.capacity() * sizeof(Face));
         }
-    return peak + HeapBytes(lods * sizeof(size_t)) + HeapBytes(lists * sizeof(LODSplit));
+        if (!split) continue;
+        ++redrawn.ShownMeshes;
+        redrawn.ShownFaces += static_cast<int64_t>(largest);
+        redrawn.ShownTextureChanges += changes;
+    }
+    return peak + HeapBytes(lods * sizeof(size_t)) + HeapBytes(lists * sizeof(LODSplit)) + ShownBytes(redrawn);
 }
 
 // A position as three keys that are equal exactly when the coordinates

@@ -31,7 +31,8 @@ ToolResult SplitQuads(State& state);
 // The bytes SplitQuads takes beside the model at its peak: the new face
 // lists of the LODs with quads, each while the old one it replaces is still
 // held, with the copies of the texture names the second triangles hold
-// apart.
+// apart; and the view's new lists of the meshes split (ShownBytes), made
+// while it holds their old ones.
 uint64_t SplitQuadsBytes(const State& state);
 
 // For each triangle a of a LOD in face order, the first later triangle b on

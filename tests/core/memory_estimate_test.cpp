@@ -27,6 +27,7 @@
 #include "tools/dxf_reader.h"
 #include "tools/mesh_import.h"
 #include "tools/obj_reader.h"
+#include "tools/quad_triangle.h"
 #include "util/memory_room.h"
 
 namespace mirvak {
@@ -122,7 +123,9 @@ GeneratedFiles WriteGenerated(const std::string& folder, int32_t meshes, int32_t
 // Each command's estimate against the peak it reaches, from the read of
 // its file to the model appended (an OBJ or DXF import with the
 // calculators it ends with): the room is asked for once the file's bytes
-// are read, so the estimate covers the peak beyond them. OBJ files of many
+// are read, so the estimate covers the peak beyond them. The view's lists
+// of the new meshes, which the estimates count too, are left out of the
+// comparison (bench/gui/bench_command_memory.cpp measures them). OBJ files of many
 // groups and DXF files of many entity types asked for twice what they took
 // (a DXF of 1,000,000 types 276 MB for a peak of 135 MB); an OPT file of
 // one large mesh asked for less than it took (147 MB for 182 MB), its
@@ -213,7 +216,7 @@ TEST(MemoryEstimate, EveryCommandAsksForNoLessThanItTakesAndAtMostHalfAsMuchAgai
         // The imports' counts, which their stages refuse by (their tests
         // show a room of exactly that much is taken); open and the merge
         // count as they read, so theirs is the least room they take.
-        uint64_t need = 0;
+        uint64_t need = 0;  // the command's whole estimate
         if (c.command == Command::Obj || c.command == Command::Dxf) {
             const auto bytes = ReadFileBytes(c.path);
             ASSERT_TRUE(bytes);
@@ -236,6 +239,13 @@ TEST(MemoryEstimate, EveryCommandAsksForNoLessThanItTakesAndAtMostHalfAsMuchAgai
         const std::optional<uint64_t> resident = testmemory::PeakBytesOf([&] { ran = run(state); });
         if (!resident) GTEST_SKIP() << "the system does not tell the process's peak memory";
         ASSERT_TRUE(ran);
+        // What the view will draw of the new meshes is counted too, but
+        // takes nothing here: the most the core work may ask for is
+        // compared with the rest.
+        StagedCounts drawn;
+        CountShownMeshes(drawn, state.Meshes);
+        ASSERT_GT(need, ShownBytes(drawn));
+        const uint64_t needOfWork = need - ShownBytes(drawn);
         // The blocks the command holds at its peak, as the allocator counts
         // them: the same whatever ran before in the process. The resident
         // peak counts the pages around them too, which depend on what the
@@ -254,8 +264,121 @@ TEST(MemoryEstimate, EveryCommandAsksForNoLessThanItTakesAndAtMostHalfAsMuchAgai
         EXPECT_GE(need, taken) << text();
         EXPECT_GE(need + need / 4, residentTaken) << text();
         const uint64_t most = std::max(taken, residentTaken);
-        EXPECT_LE(need, most + most / 2) << text();
+        EXPECT_LE(needOfWork, most + most / 2) << text();
         state = State{};
+    }
+}
+
+// A room half as much again as the peak of the work of bringing in 1000
+// small meshes (the most an estimate of that work alone may ask for) holds
+// the records but not the view's lists of them, which take more than the
+// records for small meshes (some 12 KB a mesh drawn textured): each command
+// refuses it, before anything changes, in either mode. Quad2Tri too, whose
+// split meshes the view draws anew while it holds their old lists.
+TEST(MemoryEstimate, WhatTheViewDrawsOfTheNewMeshesIsCounted) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed";
+    ImportProject project;
+    ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", texture_test::SmallBitmap(5)), "");
+    const GeneratedFiles files = WriteGenerated(project.root + "/source", 1000, 2000);
+    ASSERT_EQ(WriteFileAtomically(project.root + "/source", "groups.obj", ObjOfGroups(1000)), "");
+    enum class Command { Obj, Groups, Dxf, Opt, Open, Merge, Quad2Tri };
+    const struct {
+        const char* name;
+        Command command;
+        std::string path;  // the file it reads
+    } cases[] = {
+        {"import .OBJ", Command::Obj, files.Obj},
+        {"import .OBJ of a face a mesh", Command::Groups, project.root + "/source/groups.obj"},
+        {"import .DXF", Command::Dxf, files.Dxf},
+        {"import .OPT", Command::Opt, files.Opt},
+        {"open .KVZ", Command::Open, files.Project},
+        {"merge .KVZ", Command::Merge, files.Project},
+        {"Quad2Tri", Command::Quad2Tri, files.Project},
+    };
+    const auto fresh = [&](State& state, bool textured) {
+        fs::remove_all(project.folder);
+        fs::create_directory(project.folder);
+        state = State{};
+        ApplyStartValues(state, project.root);
+        state.ProjectFolder = project.folder;
+        state.RenderMode = textured ? kTextureRender : kWireRender;
+    };
+    // The command's refusal, or empty when it went through.
+    const auto run = [](const auto& c, State& state) -> std::string {
+        const std::string title = fs::path(c.path).filename().string();
+        switch (c.command) {
+        case Command::Obj:
+        case Command::Groups:
+        case Command::Dxf: {
+            StagedMeshImport staged;
+            const auto kind = c.command == Command::Dxf ? MeshFileKind::Dxf : MeshFileKind::Obj;
+            if (std::string why = StageMeshImport(state, c.path, title, kind, staged); !why.empty()) return why;
+            StagedModel model;
+            if (std::string why = PlaceStagedMeshImport(state, std::move(staged), model); !why.empty()) return why;
+            AppendStagedModel(state, std::move(model));
+            return {};
+        }
+        case Command::Opt: {
+            OptImportResult result = StageOptImportFile(state, c.path, title);
+            if (!result.Imported) return OptImportMessage(result, title);
+            AppendStagedModel(state, std::move(result.Model));
+            return {};
+        }
+        case Command::Open: {
+            StagedProject staged;
+            std::string lost;
+            const bool textured = state.RenderMode == kTextureRender;
+            if (std::string why = StageProjectToOpen(c.path, staged, lost, textured); !why.empty()) return why;
+            ReplaceByStagedModel(state, StagedModelOf(std::move(staged.Content)));
+            return {};
+        }
+        case Command::Merge: {
+            PreparedMerge merge;
+            if (std::string why = PrepareMerge(c.path, PickCounters::Of(state), state.ProjectFolder, state.Textures,
+                                               merge, state.RenderMode == kTextureRender);
+                !why.empty())
+                return why;
+            StagedModel model;
+            std::string warning;
+            if (std::string why = CommitPreparedMerge(merge, state, model, warning); !why.empty()) return why;
+            AppendStagedModel(state, std::move(model));
+            return {};
+        }
+        case Command::Quad2Tri: return SplitQuads(state).Refusal;
+        }
+        return "no command";
+    };
+    for (const bool textured : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (textured ? ", textured" : ", wire"));
+            State state;
+            fresh(state, textured);
+            // Quad2Tri splits the opened model; the others read their file.
+            const auto model = [&] {
+                fresh(state, textured);
+                if (c.command != Command::Quad2Tri) return;
+                StagedProject staged;
+                std::string lost;
+                ASSERT_EQ(StageProjectToOpen(c.path, staged, lost), "");
+                ReplaceByStagedModel(state, StagedModelOf(std::move(staged.Content)));
+            };
+            model();
+            const uint64_t file = c.command == Command::Quad2Tri ? 0 : fs::file_size(c.path);
+            testalloc::ResetPeak();
+            ASSERT_EQ(run(c, state), "");
+            ASSERT_GT(testalloc::PeakBytes(), file);
+            const uint64_t work = testalloc::PeakBytes() - file;
+            model();
+            const State before = state;
+            const auto filesBefore = FileList(project.root);
+            ScopedAvailableMemory room(file + work + work / 2);
+            const std::string why = run(c, state);
+            EXPECT_NE(why.find(" needs "), std::string::npos) << why;
+            EXPECT_NE(why.find(" MB of memory, and "), std::string::npos) << why;
+            EXPECT_TRUE(state.Meshes == before.Meshes);
+            EXPECT_EQ(state.Textures.size(), before.Textures.size());
+            EXPECT_EQ(FileList(project.root), filesBefore);
+        }
     }
 }
 

@@ -343,8 +343,9 @@ TEST(MeshImportStaging, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
 }
 
 // Under a real limit of the address space, 256 MiB above what the process
-// holds: a file of a million triangles (8 MB) would need some 510 MB, and
-// is refused, naming both, before its model is built.
+// holds: a file of a million triangles (8 MB) would need some 950 MB with
+// what the view holds of them, and is refused, naming both, before its
+// model is built.
 TEST(MeshImportStaging, UnderAnAddressSpaceLimitAHugeFileIsRefusedFirst) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes the address space";
     ImportProject project;
@@ -359,7 +360,7 @@ TEST(MeshImportStaging, UnderAnAddressSpaceLimitAHugeFileIsRefusedFirst) {
                 StageMeshImport(project.state, project.root + "/huge.obj", "huge.obj", MeshFileKind::Obj, staged));
         },
         ::testing::ExitedWithCode(0),
-        "Nothing was imported from \"huge\\.obj\"\\. It needs about 5[0-9][0-9] MB of memory, and 1[0-9][0-9] MB "
+        "Nothing was imported from \"huge\\.obj\"\\. It needs about 9[0-9][0-9] MB of memory, and 1[0-9][0-9] MB "
         "are available\\.");
 }
 

@@ -379,7 +379,9 @@ namespace {
 // the unsaved mark) and the project folder as they were, or the import
 // whole, never between. default.bmp was put into the folder first, and a
 // want of memory after it (making the records, room in the model's lists)
-// left it there with nothing imported.
+// left it there with nothing imported; one in the calculators after the
+// append left the new meshes without their normals, hitzones and
+// transformations.
 TEST_F(MeshImportTest, AtEveryAllocationTheImportIsWholeOrNothing) {
     const std::string path = Write("two.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nf 1 2 3\ng b\nf 3 2 1\n");
     const State before = S();
@@ -405,28 +407,12 @@ TEST_F(MeshImportTest, AtEveryAllocationTheImportIsWholeOrNothing) {
     const model_snapshot::Outcome imported = outcome();
     ASSERT_EQ(S().MeshCount(), 4);
     ASSERT_NE(unchanged.Files, imported.Files);
-    // The records by their names and the textures they show: the steps
-    // that end the import (bounds, the calculators, rounding) follow the
-    // append, each whole on its own.
-    const auto records = [](const model_snapshot::Outcome& o) {
-        std::vector<std::vector<std::string>> faces;
-        for (const Mesh& mesh : o.Model.Meshes)
-            for (const MeshLOD& lod : mesh.LODs) {
-                std::vector<std::string>& names = faces.emplace_back(1, std::to_string(lod.PickName));
-                for (const Face& face : lod.Faces) {
-                    names.push_back(std::to_string(face.PickName));
-                    for (const FaceVertex& corner : face.Vertices) names.push_back(std::to_string(corner.PickName));
-                    names.insert(names.end(), face.TextureNames.begin(), face.TextureNames.end());
-                }
-            }
-        return std::tuple(faces, o.Model.MeshNames, o.Model.Textures, o.Model.Counters, o.Model.Changed, o.Files);
-    };
     size_t run = 0;
     const size_t runs = testalloc::AtEveryAllocation(
         setup, [&] { W().RunCommand("objimportmenu"); },
         [&](bool completed) {
             const model_snapshot::Outcome now = outcome();
-            EXPECT_TRUE(now == unchanged || records(now) == records(imported))
+            EXPECT_TRUE(now == unchanged || now == imported)
                 << "allocation " << run << (completed ? ", completed" : ", failed") << ": model as before "
                 << (now.Model == unchanged.Model) << ", files as before " << (now.Files == unchanged.Files);
             ++run;

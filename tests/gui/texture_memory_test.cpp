@@ -17,6 +17,7 @@
 #include "opt/gui/opt_import.h"
 #include "opt/opt_reader.h"
 #include "opt/opt_writer.h"
+#include "panels/gui/texture_uploads.h"
 #include "project/gui/project_commands.h"
 #include "project/project_file.h"
 #include "project/project_load.h"
@@ -149,6 +150,51 @@ TEST(TextureMemory, OpenMergeAndTheOptImportAskForWhatTheWindowsTake) {
         EXPECT_LE(need, taken + taken / 2) << "asks for " << need / 1000000 << " MB, takes " << taken / 1000000
                                            << " MB";
     }
+}
+
+// Open and new replace the model's textures: the bitmaps the windows kept
+// of the project before (decoded, with the pictures made of them) go, so
+// that a second open does not hold both projects' pictures. They were kept
+// until the cache was full: every bitmap of every project opened before.
+TEST(TextureMemory, OpenAndNewKeepNoBitmapOfTheProjectBefore) {
+    viewtest::ViewHarness h;
+    h.refreshers->fill = true;
+    const std::string start = h.folder.path().toStdString();
+    const auto project = [&](const std::string& name, int32_t textures) {
+        const std::string folder = start + "/" + name;
+        fs::create_directory(folder);
+        State model;
+        ApplyStartValues(model, folder);
+        GeneratorOptions options;
+        options.meshCount = 2;
+        options.faceCount = 40;
+        options.textureCount = textures;
+        options.textureSize = 64;
+        EXPECT_EQ(GenerateModel(model, options, folder), "");
+        EXPECT_EQ(WriteProjectFile(model, folder, name + ".kvz"), "");
+        return folder;
+    };
+    const std::string first = project("first", 3), second = project("second", 2);
+    const auto open = [&](const std::string& folder, const std::string& name) {
+        h.dialogs.QueueOpenFile(ui::FileChoice{folder + "/" + name + ".kvz", name + ".kvz"});
+        kvzopenmenu_Click(*h.window);
+        h.View().Redraw();
+    };
+    open(first, "first");
+    EXPECT_EQ(h.window->KeptBitmaps().Paths().size(), 3u);
+    // A picture a texture each, and those the windows made besides.
+    const size_t pictures = PicturesKept();
+    ASSERT_GE(pictures, 3u);
+    open(second, "second");
+    const std::vector<std::string> kept = h.window->KeptBitmaps().Paths();
+    EXPECT_EQ(kept.size(), 2u);
+    for (const std::string& path : kept) EXPECT_TRUE(path.starts_with(second + "/")) << path;
+    EXPECT_EQ(PicturesKept(), pictures - 1);
+    h.dialogs.QueueInputBox("empty");
+    kvznewmenu_Click(*h.window);
+    h.View().Redraw();
+    EXPECT_EQ(h.window->KeptBitmaps().Paths(), std::vector<std::string>{});
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts(), std::vector<std::string>{});
 }
 
 }  // namespace

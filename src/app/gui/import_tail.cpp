@@ -1,11 +1,17 @@
 #include "app/gui/import_tail.h"
 
+#include <filesystem>
+#include <new>
+#include <system_error>
+
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "app/gui/post_edit.h"
 #include "geometry/gui/frmgeometry.h"
 #include "model/list_rows.h"
 #include "texture/gui/frmtexture.h"
+#include "ui/list_box.h"
+#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
@@ -35,10 +41,41 @@ void EndImport(frmmirvak& window, StagedModel&& staged, std::vector<EditCalculat
         window.geometryWindow->texturelist->SetPath(window.state.ProjectFolder);
     };
 
-    // The model changes whole; EndEdit marks it changed first.
-    range = AppendStagedModel(state, std::move(staged));
-    window.EnableModelCommands();
-    EndEdit(window, steps, outcome);
+    // What taking the import back needs, noted before the append takes
+    // anything: the steps after it (the rows, the calculators, the view)
+    // take memory, and a want of it there takes the whole import back.
+    const AppendUndo undo = AppendUndo::Of(state);
+    const int meshRows = window.geometryWindow->meshlist->ListCount();
+    const int textureRows = window.textureWindow->trans.texturelist->ListCount();
+    const std::vector<std::string> newFiles = std::move(staged.NewFiles);
+    try {
+        // The model changes whole; EndEdit marks it changed first.
+        range = AppendStagedModel(state, std::move(staged));
+        window.EnableModelCommands();
+        EndEdit(window, steps, outcome);
+    } catch (const std::bad_alloc&) {
+        TakeImportBack(window, undo, meshRows, textureRows, newFiles);
+        throw;
+    }
+}
+
+void TakeImportBack(frmmirvak& window, const AppendUndo& undo, int meshRows, int textureRows,
+                    const std::vector<std::string>& newFiles) {
+    TakeAppendBack(window.state, undo);
+    ui::ListBox* meshlist = window.geometryWindow->meshlist;
+    while (meshlist->ListCount() > meshRows) meshlist->RemoveItem(meshlist->ListCount() - 1);
+    for (ui::ListBox* list : {window.textureWindow->trans.texturelist, window.textureWindow->illum.texturelist})
+        while (list->ListCount() > textureRows) list->RemoveItem(list->ListCount() - 1);
+    for (const std::string& name : newFiles) {
+        std::error_code ec;
+        std::filesystem::remove(std::filesystem::path(window.state.ProjectFolder) / name, ec);
+    }
+    // The view drops what it drew of the import when it can; when it
+    // cannot, its next scene does.
+    try {
+        if (window.ViewController) window.ViewController->CreateCall();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void AppendTextureRows(frmtexture& t, const std::vector<Texture>& textures, int32_t from) {

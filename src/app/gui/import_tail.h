@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/gui/post_edit.h"
@@ -47,9 +48,19 @@ enum class TextureShown { AfterRounding, BeforeCalculators };
 //     face or vertex refresher runs (but those of the calculators).
 // The staged model may hold no mesh. The tail writes no file: the staged
 // bitmaps are in the project folder already. The caller shows its own
-// messages afterwards.
+// messages afterwards. A want of memory (std::bad_alloc) in the steps after
+// the append takes the whole import back (TakeImportBack) before it goes
+// on to the caller: the model, its unsaved mark, the rows and the project
+// folder as they were.
 void EndImport(frmmirvak& window, StagedModel&& staged, std::vector<EditCalculator>&& calculators,
                TextureShown textures);
+
+// The import taken back: the model as undo noted it (TakeAppendBack), the
+// meshlist and both texture lists cut back to meshRows and textureRows
+// rows, the files the staging put into the project folder where there was
+// none (newFiles) removed, and the scene built again.
+void TakeImportBack(frmmirvak& window, const AppendUndo& undo, int meshRows, int textureRows,
+                    const std::vector<std::string>& newFiles);
 
 // One row per texture from index `from` on in both texture lists, ticked
 // when the texture has entries of that list's kind.

@@ -5,6 +5,7 @@
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
+#include "model/bitmap_file.h"
 #include "model/bounds.h"
 #include "model/rounding.h"
 #include "texture/gui/frmtexture.h"
@@ -34,6 +35,9 @@ public:
     }
 
     void Reset(ResetStep step) override {
+        // Open and new: the bitmaps kept of the project before go (the
+        // pictures made of them go once the new textures are uploaded).
+        window_.KeptBitmaps().Clear();
         window_.geometryWindow->meshlist->Clear();
         window_.textureWindow->trans.texturelist->Clear();
         window_.textureWindow->illum.texturelist->Clear();

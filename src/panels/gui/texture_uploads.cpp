@@ -25,7 +25,24 @@ public:
 
 constexpr const char* kHolderName = "mirvak_texture_uploads";
 
+// The pictures PictureOf made, by their bitmap, while the bitmap lives.
+struct MadePicture {
+    std::weak_ptr<const Bitmap> source;
+    QImage picture;
+};
+std::unordered_map<const Bitmap*, MadePicture>& MadePictures() {
+    static std::unordered_map<const Bitmap*, MadePicture> made;
+    return made;
+}
+
 }  // namespace
+
+void DropPicturesOfGoneBitmaps() {
+    auto& made = MadePictures();
+    for (auto m = made.begin(); m != made.end();) m = m->second.source.expired() ? made.erase(m) : std::next(m);
+}
+
+size_t PicturesKept() { return MadePictures().size(); }
 
 QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap, std::string* why) {
     const auto fail = [why](const char* reason) {
@@ -36,11 +53,7 @@ QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap, std::string* why) 
     // The widest picture of 32-bit pixels the toolkit makes: wider ones are
     // refused whatever the memory.
     if (bitmap->Width > (INT_MAX - 31) / 32) return fail("the bitmap is too large to show");
-    struct Made {
-        std::weak_ptr<const Bitmap> source;
-        QImage picture;
-    };
-    static std::unordered_map<const Bitmap*, Made> made;
+    auto& made = MadePictures();
     auto it = made.find(bitmap.get());
     if (it != made.end() && it->second.source.lock() == bitmap) return it->second.picture;
 
@@ -60,10 +73,10 @@ QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap, std::string* why) 
         for (int32_t x = 0; x < bitmap->Width; ++x) line[x] = colours[indices[x]];
     }
 
-    // Pictures of bitmaps that are gone are dropped now and then.
-    if (made.size() > 512)
-        for (auto m = made.begin(); m != made.end();) m = m->second.source.expired() ? made.erase(m) : std::next(m);
-    made[bitmap.get()] = Made{bitmap, picture};
+    // Pictures of bitmaps that are gone are dropped now and then (and after
+    // every upload of the model's textures).
+    if (made.size() > 512) DropPicturesOfGoneBitmaps();
+    made[bitmap.get()] = MadePicture{bitmap, picture};
     return picture;
 }
 
@@ -160,6 +173,9 @@ int32_t TextureUploads::UploadAll(ViewControl& view, State& state) {
         view.ReleaseTexture(spare[next]);
         held_.erase(spare[next]);
     }
+    // The pictures of the bitmaps no record and no view texture holds now
+    // (those of a project before) go with them.
+    DropPicturesOfGoneBitmaps();
     return failed;
 }
 

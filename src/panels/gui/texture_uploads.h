@@ -34,6 +34,11 @@ class ViewControl;
 // be or the memory for its picture is wanting.
 QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap, std::string* why = nullptr);
 
+// Drops the pictures of bitmaps that are gone; and how many pictures are
+// kept.
+void DropPicturesOfGoneBitmaps();
+size_t PicturesKept();
+
 // What stands in for a bitmap that cannot be used: plain grey, 64 x 64, of
 // colour value kPlaceholderColour.
 const QImage& PlaceholderPicture();
@@ -72,8 +77,8 @@ public:
     // Upload for every record of the model, in record order. View textures
     // made here that no record keeps any longer (the records were removed or
     // replaced) go to the records that have none yet, and those left over
-    // are freed. Returns the number of records whose bitmap could not be
-    // used.
+    // are freed, and so are the pictures of the bitmaps none holds now.
+    // Returns the number of records whose bitmap could not be used.
     int32_t UploadAll(ViewControl& view, State& state);
 
     // Tells the user, in one message, of every file noted missing by Load

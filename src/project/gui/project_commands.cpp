@@ -124,7 +124,7 @@ void kvzopenmenu_Click(frmmirvak& window) {
     ui::Hourglass wait;
     StagedProject staged;
     std::string lostTextures;
-    const std::string why = StageProjectToOpen(path, staged, lostTextures);
+    const std::string why = StageProjectToOpen(path, staged, lostTextures, state.RenderMode == kTextureRender);
     if (!why.empty()) {
         wait.Release();
         ui::Warn(why, kOpenTitle);
@@ -200,7 +200,8 @@ StagedImport StageMerge(frmmirvak& window, const std::string& path, const std::s
     PreparedMerge merge;
     // Numbered from the reset values: the append numbers them on from the
     // model's counters.
-    std::string why = PrepareMerge(path, PickCounters{}, state.ProjectFolder, state.Textures, merge);
+    std::string why = PrepareMerge(path, PickCounters{}, state.ProjectFolder, state.Textures, merge,
+                                   state.RenderMode == kTextureRender);
     StagedImport staged;
     if (why.empty()) why = CommitPreparedMerge(merge, state, staged.Model, staged.Warning);
     if (!why.empty()) return StagedImport::Refused(why);
