@@ -8,8 +8,8 @@
 // given counts takes once the windows show it (StagedCounts,
 // StagedModelBytes): the estimate with which open, merge and the imports ask
 // util/memory_room.h for room. Each estimate keeps within half as much again
-// of the peak the command reaches and never below it; what the view's
-// display lists take of the faces is not counted.
+// of the peak the command reaches and never below it, the view's display
+// lists of the new meshes and faces included (ShownBytes).
 #pragma once
 
 #include <cstddef>
