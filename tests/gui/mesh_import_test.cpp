@@ -396,6 +396,9 @@ TEST_F(MeshImportTest, AtEveryAllocationTheImportIsWholeOrNothing) {
         Geometry().meshlist->SetListIndex(1);
         for (ui::ListBox* list : {TextureWindow().trans.texturelist, TextureWindow().illum.texturelist}) list->Clear();
         AppendTextureRows(TextureWindow(), S().Textures, 0);
+        // The writers off, as the fixture has them: an import taken back
+        // leaves them so.
+        W().DisableModelCommands();
         Dialogs().QueueOpenFile(ui::FileChoice{path, "two.obj"});
     };
     const auto outcome = [&] {
@@ -415,6 +418,8 @@ TEST_F(MeshImportTest, AtEveryAllocationTheImportIsWholeOrNothing) {
             EXPECT_TRUE(now == unchanged || now == imported)
                 << "allocation " << run << (completed ? ", completed" : ", failed") << ": model as before "
                 << (now.Model == unchanged.Model) << ", files as before " << (now.Files == unchanged.Files);
+            EXPECT_EQ(W().Item("savekvzmenu")->isEnabled(), now == imported) << "allocation " << run;
+            EXPECT_EQ(W().propbar->isEnabled(), now == imported) << "allocation " << run;
             ++run;
         });
     EXPECT_GT(runs, 100u);

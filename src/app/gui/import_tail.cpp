@@ -48,6 +48,7 @@ void EndImport(frmmirvak& window, StagedModel&& staged, std::vector<EditCalculat
     const int meshRows = window.geometryWindow->meshlist->ListCount();
     const int textureRows = window.textureWindow->trans.texturelist->ListCount();
     const std::vector<std::string> newFiles = std::move(staged.NewFiles);
+    const bool modelCommands = window.propbar->isEnabled();
     try {
         // The model changes whole; EndEdit marks it changed first.
         range = AppendStagedModel(state, std::move(staged));
@@ -55,6 +56,7 @@ void EndImport(frmmirvak& window, StagedModel&& staged, std::vector<EditCalculat
         EndEdit(window, steps, outcome);
     } catch (const std::bad_alloc&) {
         TakeImportBack(window, undo, meshRows, textureRows, newFiles);
+        if (!modelCommands) window.DisableModelCommands();
         throw;
     }
 }

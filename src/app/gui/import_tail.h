@@ -50,8 +50,8 @@ enum class TextureShown { AfterRounding, BeforeCalculators };
 // bitmaps are in the project folder already. The caller shows its own
 // messages afterwards. A want of memory (std::bad_alloc) in the steps after
 // the append takes the whole import back (TakeImportBack) before it goes
-// on to the caller: the model, its unsaved mark, the rows and the project
-// folder as they were.
+// on to the caller: the model, its unsaved mark, the rows, the model
+// commands' state and the project folder as they were.
 void EndImport(frmmirvak& window, StagedModel&& staged, std::vector<EditCalculator>&& calculators,
                TextureShown textures);
 
