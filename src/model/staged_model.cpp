@@ -1,10 +1,13 @@
 #include "model/staged_model.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <iterator>
 
 #include "model/bounds.h"
 #include "model/pick_names.h"
+#include "util/paths.h"
 
 namespace mirvak {
 
@@ -186,6 +189,18 @@ void ClearModel(State& state) {
     state.Textures.clear();
     state.Meshes.clear();
     state.MeshNames.clear();
+}
+
+std::vector<bool> FilesThere(const std::string& folder, const std::vector<std::string>& names) {
+    std::vector<bool> there;
+    there.reserve(names.size());
+    for (const std::string& name : names) there.push_back(::access(InFolder(folder, name).c_str(), F_OK) == 0);
+    return there;
+}
+
+void KeepNewFiles(std::vector<std::string>& names, const std::vector<bool>& there, size_t written) {
+    for (size_t k = names.size(); k-- > 0;)
+        if (k >= written || there[k]) names.erase(names.begin() + static_cast<std::ptrdiff_t>(k));
 }
 
 }  // namespace mirvak

@@ -36,6 +36,13 @@ struct StagedModel {
     std::vector<std::string> NewFiles;
 };
 
+// Before a command puts its files in place: whether a file of each name is
+// in folder already (those a take-back must not remove).
+std::vector<bool> FilesThere(const std::string& folder, const std::vector<std::string>& names);
+// Once it has put the first `written` of them in place: names keeps those of
+// them that were not there (NewFiles). Takes no memory.
+void KeepNewFiles(std::vector<std::string>& names, const std::vector<bool>& there, size_t written);
+
 // Where the appended records stand in the model.
 struct AppendedRange {
     int32_t FirstMesh = 0;

@@ -1220,7 +1220,13 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
             stageError = files.Add(staged.Textures[t].FileName, staged.Textures[t].BitmapBytes);
             if (!stageError.empty()) break;
         }
+        // The bitmaps that will be new in the folder, in the order they are
+        // put in place: what taking the import back removes.
+        model.NewFiles.reserve(lastOfName.size());
+        for (const size_t t : lastOfName) model.NewFiles.push_back(staged.Textures[t].FileName);
+        const std::vector<bool> there = FilesThere(state.ProjectFolder, model.NewFiles);
         FilesWritten written = files.Commit();
+        KeepNewFiles(model.NewFiles, there, written.Count);
         if (written.Error.empty()) written.Error = stageError;
         if (written.Count < lastOfName.size()) {
             // The textures from the first bitmap not written on get no record.

@@ -404,6 +404,7 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
 
 std::string CommitMerge(PreparedMerge& merge, std::vector<Texture>& textures) {
     const FilesWritten written = merge.Bitmaps.Commit();
+    merge.BitmapsWritten = written.Count;
     // Nothing here takes memory: the pictures are ready, and the names sorted.
     const auto first = merge.BitmapNames.begin();
     const auto end = first + static_cast<std::ptrdiff_t>(written.Count);
@@ -417,11 +418,16 @@ std::string CommitMerge(PreparedMerge& merge, std::vector<Texture>& textures) {
 }
 
 std::string CommitPreparedMerge(PreparedMerge& merge, State& state, StagedModel& model, std::string& warning) {
+    std::vector<bool> there;  // a file of each copy's name, before the copies are put in place
     try {
         warning = BlankUnknownTextures(merge.Project.Content, state.Textures);
         model = StagedModelOf(std::move(merge.Project.Content));
         // Room first, so that once the bitmaps are in place nothing can fail.
         ReserveForStagedModel(state, model);
+        // The copies that will be new in the folder, in the order they are
+        // put in place: what taking the merge back removes.
+        model.NewFiles = merge.BitmapNames;
+        there = FilesThere(state.ProjectFolder, model.NewFiles);
     } catch (const std::bad_alloc&) {
         model = StagedModel{};
         warning.clear();
@@ -429,7 +435,9 @@ std::string CommitPreparedMerge(PreparedMerge& merge, State& state, StagedModel&
         merge = PreparedMerge{};  // the staged copies removed
         return "Cannot merge " + QuotedPath(path) + ": there is not enough memory to add its model.";
     }
-    return CommitMerge(merge, state.Textures);
+    std::string why = CommitMerge(merge, state.Textures);
+    KeepNewFiles(model.NewFiles, there, merge.BitmapsWritten);
+    return why;
 }
 
 std::string CheckProjectName(const std::string& name) {

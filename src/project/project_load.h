@@ -98,6 +98,7 @@ struct PreparedMerge {
     // the model names it (null where none does, or it is no bitmap that can
     // be read).
     std::vector<std::shared_ptr<const Bitmap>> Pictures;
+    size_t BitmapsWritten = 0;  // the copies put in place, the first of BitmapNames
 };
 
 // Reads the project file at path, numbering its records on from start;

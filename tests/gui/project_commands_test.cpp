@@ -18,6 +18,7 @@
 #include "app/gui/toolbars.h"
 #include "command_states.h"
 #include "core/file_test_util.h"
+#include "core/model_snapshot.h"
 #include "core/project_test_util.h"
 #include "core/texture_test_util.h"
 #include "geometry/gui/frmgeometry.h"
@@ -575,6 +576,51 @@ TEST_F(ProjectCommandsTest, SaveAtEveryFailedAllocationWritesOrRefusesInItsOwnWo
         });
     EXPECT_EQ(written, 1);
     EXPECT_GT(refused, 10);
+}
+
+// The merge into a new project with each of its allocations failing in
+// turn (armed around the command alone): the model, the menus and the
+// project folder as they were, or the merge whole. A want of memory in the
+// steps after the append took the model back but left the copied bitmaps
+// in the folder.
+TEST_F(ProjectCommandsTest, MergeAtEveryAllocationIsWholeOrNothing) {
+    New("fresh");
+    const std::string folder = start + "/fresh";
+    const std::string other = WriteProject(start + "/other", SmallModel(2, 2));
+    const auto setup = [&] {
+        for (const char* name : {"t0.bmp", "t1.bmp"}) fs::remove(folder + "/" + name);
+        S().Meshes.clear();
+        S().MeshNames.clear();
+        S().Textures.clear();
+        S().ResetPickCounters();
+        S().ModelChanged = kNoUnsavedChanges;
+        Geometry().meshlist->Clear();
+        for (ui::ListBox* list : {TextureWindow().trans.texturelist, TextureWindow().illum.texturelist}) list->Clear();
+        Window().DisableModelCommands();
+        Dialogs().ClearHistory();
+        Dialogs().QueueOpenFile(Choice(other));
+    };
+    const auto outcome = [&] {
+        return model_snapshot::Outcome{model_snapshot::SnapshotOf(S()), FolderSnapshot(folder)};
+    };
+    setup();
+    const model_snapshot::Outcome unchanged = outcome();
+    Window().RunCommand("kvzimportmenu");
+    const model_snapshot::Outcome merged = outcome();
+    ASSERT_EQ(S().MeshCount(), 2);
+    ASSERT_NE(unchanged.Files, merged.Files);
+    size_t run = 0;
+    const size_t runs = testalloc::AtEveryAllocation(
+        setup, [&] { Window().RunCommand("kvzimportmenu"); },
+        [&](bool completed) {
+            const model_snapshot::Outcome now = outcome();
+            EXPECT_TRUE(now == unchanged || now == merged)
+                << "allocation " << run << (completed ? ", completed" : ", failed") << ": model as before "
+                << (now.Model == unchanged.Model) << ", files as before " << (now.Files == unchanged.Files);
+            EXPECT_EQ(Window().Item("savekvzmenu")->isEnabled(), now == merged) << "allocation " << run;
+            ++run;
+        });
+    EXPECT_GT(runs, 100u);
 }
 
 // ------------------------------------------------------------------ open
