@@ -15,12 +15,15 @@
 #include <vector>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/import_tail.h"
+#include "core/model_snapshot.h"
 #include "core/project_test_util.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
 #include "model/list_rows.h"
 #include "model/pick_counters.h"
 #include "opt/texture_bitmap.h"
+#include "support/allocation_failure.h"
 #include "texture/gui/frmtexture.h"
 #include "util/file_io.h"
 #include "view_test_support.h"
@@ -129,6 +132,58 @@ protected:
             EXPECT_GE(mesh.LODCount(), 1);
             EXPECT_LE(mesh.LODCount(), 2);
         }
+    }
+
+    // The import `item` of `choice` run with each of its allocations
+    // failing in turn, the failure armed around the command alone (never
+    // around the delivery of an event: the toolkit does not carry an
+    // exception through its own frames), each run from the model, rows and
+    // menus as they are now (the writers off) with the files the import
+    // brings (newFiles) not yet in the folder: the model (records, names,
+    // textures, counters, the unsaved mark), "save .KVZ" and the project
+    // folder as they were, or the import whole, never between. Leaves the
+    // model imported; expects more than 100 runs.
+    void ExpectWholeOrNothingAtEveryAllocation(const char* item, const ui::FileChoice& choice,
+                                              const std::vector<std::string>& newFiles) {
+        const State before = S();
+        const int meshRow = Geometry().meshlist->ListIndex();
+        const auto setup = [&] {
+            for (const std::string& name : newFiles) fs::remove(project + "/" + name);
+            S().Meshes = before.Meshes;
+            S().MeshNames = before.MeshNames;
+            S().Textures = before.Textures;
+            PickCounters::Of(before).SetIn(S());
+            S().ModelChanged = before.ModelChanged;
+            Geometry().meshlist->SetRows(before.MeshNames);
+            Geometry().meshlist->SetListIndex(meshRow);
+            for (ui::ListBox* list : {TextureWindow().trans.texturelist, TextureWindow().illum.texturelist})
+                list->Clear();
+            AppendTextureRows(TextureWindow(), S().Textures, 0);
+            W().DisableModelCommands();
+            Dialogs().QueueOpenFile(choice);
+        };
+        const auto outcome = [&] {
+            return model_snapshot::Outcome{model_snapshot::SnapshotOf(S()), project_test::FolderSnapshot(project)};
+        };
+        setup();
+        const model_snapshot::Outcome unchanged = outcome();
+        W().RunCommand(item);
+        const model_snapshot::Outcome imported = outcome();
+        ASSERT_NE(unchanged.Model, imported.Model);
+        ASSERT_NE(unchanged.Files, imported.Files);
+        size_t run = 0;
+        const size_t runs = testalloc::AtEveryAllocation(
+            setup, [&] { W().RunCommand(item); },
+            [&](bool completed) {
+                const model_snapshot::Outcome now = outcome();
+                EXPECT_TRUE(now == unchanged || now == imported)
+                    << "allocation " << run << (completed ? ", completed" : ", failed") << ": model as before "
+                    << (now.Model == unchanged.Model) << ", files as before " << (now.Files == unchanged.Files);
+                EXPECT_EQ(W().Item("savekvzmenu")->isEnabled(), now == imported) << "allocation " << run;
+                EXPECT_EQ(W().propbar->isEnabled(), now == imported) << "allocation " << run;
+                ++run;
+            });
+        EXPECT_GT(runs, 100u);
     }
 
     std::unique_ptr<ViewHarness> harness;

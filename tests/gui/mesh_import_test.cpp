@@ -384,45 +384,8 @@ namespace {
 // transformations.
 TEST_F(MeshImportTest, AtEveryAllocationTheImportIsWholeOrNothing) {
     const std::string path = Write("two.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nf 1 2 3\ng b\nf 3 2 1\n");
-    const State before = S();
-    const auto setup = [&] {
-        fs::remove(project + "/default.bmp");
-        S().Meshes = before.Meshes;
-        S().MeshNames = before.MeshNames;
-        S().Textures = before.Textures;
-        PickCounters::Of(before).SetIn(S());
-        S().ModelChanged = before.ModelChanged;
-        Geometry().meshlist->SetRows(before.MeshNames);
-        Geometry().meshlist->SetListIndex(1);
-        for (ui::ListBox* list : {TextureWindow().trans.texturelist, TextureWindow().illum.texturelist}) list->Clear();
-        AppendTextureRows(TextureWindow(), S().Textures, 0);
-        // The writers off, as the fixture has them: an import taken back
-        // leaves them so.
-        W().DisableModelCommands();
-        Dialogs().QueueOpenFile(ui::FileChoice{path, "two.obj"});
-    };
-    const auto outcome = [&] {
-        return model_snapshot::Outcome{model_snapshot::SnapshotOf(S()), project_test::FolderSnapshot(project)};
-    };
-    setup();
-    const model_snapshot::Outcome unchanged = outcome();
-    W().RunCommand("objimportmenu");
-    const model_snapshot::Outcome imported = outcome();
-    ASSERT_EQ(S().MeshCount(), 4);
-    ASSERT_NE(unchanged.Files, imported.Files);
-    size_t run = 0;
-    const size_t runs = testalloc::AtEveryAllocation(
-        setup, [&] { W().RunCommand("objimportmenu"); },
-        [&](bool completed) {
-            const model_snapshot::Outcome now = outcome();
-            EXPECT_TRUE(now == unchanged || now == imported)
-                << "allocation " << run << (completed ? ", completed" : ", failed") << ": model as before "
-                << (now.Model == unchanged.Model) << ", files as before " << (now.Files == unchanged.Files);
-            EXPECT_EQ(W().Item("savekvzmenu")->isEnabled(), now == imported) << "allocation " << run;
-            EXPECT_EQ(W().propbar->isEnabled(), now == imported) << "allocation " << run;
-            ++run;
-        });
-    EXPECT_GT(runs, 100u);
+    ExpectWholeOrNothingAtEveryAllocation("objimportmenu", ui::FileChoice{path, "two.obj"}, {"default.bmp"});
+    EXPECT_EQ(S().MeshCount(), 4);
 }
 
 }  // namespace

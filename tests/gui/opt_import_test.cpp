@@ -11,8 +11,6 @@
 #include <filesystem>
 
 #include "app/gui/frmmirvak.h"
-#include "app/gui/import_runner.h"
-#include "core/model_snapshot.h"
 #include "core/project_test_util.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
@@ -28,7 +26,6 @@
 #include "texture/gui/frmtexture.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
-#include "support/allocation_failure.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -355,42 +352,9 @@ TEST_F(OptImportTest, SaveOpenAndExportGiveTheSameOpt) {
 // took the model back but left the import's new bitmaps in the folder.
 TEST_F(OptImportTest, AtEveryAllocationTheImportIsWholeOrNothing) {
     const std::string path = WriteSourceOpt(start + "/src", 2);
-    const State before = S();
-    const auto setup = [&] {
-        for (const char* name : {"src(xwa)_TEX00000.BMP", "src(xwa)_TEX00001.BMP"}) fs::remove(project + "/" + name);
-        S().Meshes = before.Meshes;
-        S().MeshNames = before.MeshNames;
-        S().Textures = before.Textures;
-        PickCounters::Of(before).SetIn(S());
-        S().ModelChanged = before.ModelChanged;
-        Geometry().meshlist->SetRows(before.MeshNames);
-        Geometry().meshlist->SetListIndex(1);
-        for (ui::ListBox* list : {TextureWindow().trans.texturelist, TextureWindow().illum.texturelist}) list->Clear();
-        AppendTextureRows(TextureWindow(), S().Textures, 0);
-        W().DisableModelCommands();
-        Dialogs().QueueOpenFile(ui::FileChoice{path, "src(xwa).opt"});
-    };
-    const auto outcome = [&] {
-        return model_snapshot::Outcome{model_snapshot::SnapshotOf(S()), project_test::FolderSnapshot(project)};
-    };
-    setup();
-    const model_snapshot::Outcome unchanged = outcome();
-    W().RunCommand("optimportmenu");
-    const model_snapshot::Outcome imported = outcome();
-    ASSERT_EQ(S().MeshCount(), 4);
-    ASSERT_NE(unchanged.Files, imported.Files);
-    size_t run = 0;
-    const size_t runs = testalloc::AtEveryAllocation(
-        setup, [&] { W().RunCommand("optimportmenu"); },
-        [&](bool completed) {
-            const model_snapshot::Outcome now = outcome();
-            EXPECT_TRUE(now == unchanged || now == imported)
-                << "allocation " << run << (completed ? ", completed" : ", failed") << ": model as before "
-                << (now.Model == unchanged.Model) << ", files as before " << (now.Files == unchanged.Files);
-            EXPECT_EQ(W().Item("savekvzmenu")->isEnabled(), now == imported) << "allocation " << run;
-            ++run;
-        });
-    EXPECT_GT(runs, 100u);
+    ExpectWholeOrNothingAtEveryAllocation("optimportmenu", ui::FileChoice{path, "src(xwa).opt"},
+                                          {"src(xwa)_TEX00000.BMP", "src(xwa)_TEX00001.BMP"});
+    EXPECT_EQ(S().MeshCount(), 4);
 }
 
 }  // namespace
