@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "app/gui/import_tail.h"
 #include "core/model_snapshot.h"
@@ -160,15 +161,24 @@ protected:
                 list->Clear();
             AppendTextureRows(TextureWindow(), S().Textures, 0);
             W().DisableModelCommands();
+            Geometry().texturelist->SetPath(project);
+            ShowTexture(W(), 0);
             Dialogs().QueueOpenFile(choice);
+        };
+        // The bitmap list and the texture lists' current row, which the
+        // import shows anew, as they were or as the import leaves them.
+        const auto shown = [&] {
+            return std::make_pair(Rows(*Geometry().texturelist), TextureWindow().trans.texturelist->ListIndex());
         };
         const auto outcome = [&] {
             return model_snapshot::Outcome{model_snapshot::SnapshotOf(S()), project_test::FolderSnapshot(project)};
         };
         setup();
         const model_snapshot::Outcome unchanged = outcome();
+        const auto shownBefore = shown();
         W().RunCommand(item);
         const model_snapshot::Outcome imported = outcome();
+        const auto shownAfter = shown();
         ASSERT_NE(unchanged.Model, imported.Model);
         ASSERT_NE(unchanged.Files, imported.Files);
         size_t run = 0;
@@ -181,6 +191,7 @@ protected:
                     << (now.Model == unchanged.Model) << ", files as before " << (now.Files == unchanged.Files);
                 EXPECT_EQ(W().Item("savekvzmenu")->isEnabled(), now == imported) << "allocation " << run;
                 EXPECT_EQ(W().propbar->isEnabled(), now == imported) << "allocation " << run;
+                EXPECT_TRUE(shown() == (now == imported ? shownAfter : shownBefore)) << "allocation " << run;
                 ++run;
             });
         EXPECT_GT(runs, 100u);

@@ -22,10 +22,8 @@ void EndImport(frmmirvak& window, StagedModel&& staged, std::vector<EditCalculat
 
     // The staged files are in place: from here to the append nothing takes
     // memory. The room in the model's lists was made by the stage before it
-    // put a file in place (here it is only checked), the calculators move,
+    // put a file in place (the append only checks it), the calculators move,
     // and each step's function holds its two references in itself.
-    staged.MeshNames.resize(staged.Meshes.size());
-    ReserveForStagedModel(state, staged);
     AppendedRange range;  // where the append puts the records, for the rows step
     EditOutcome outcome;
     outcome.Rows = [&window, &range] {
@@ -47,6 +45,7 @@ void EndImport(frmmirvak& window, StagedModel&& staged, std::vector<EditCalculat
     const AppendUndo undo = AppendUndo::Of(state);
     const int meshRows = window.geometryWindow->meshlist->ListCount();
     const int textureRows = window.textureWindow->trans.texturelist->ListCount();
+    const int textureRow = window.textureWindow->trans.texturelist->ListIndex();
     const std::vector<std::string> newFiles = std::move(staged.NewFiles);
     const bool modelCommands = window.propbar->isEnabled();
     try {
@@ -55,26 +54,31 @@ void EndImport(frmmirvak& window, StagedModel&& staged, std::vector<EditCalculat
         window.EnableModelCommands();
         EndEdit(window, steps, outcome);
     } catch (const std::bad_alloc&) {
-        TakeImportBack(window, undo, meshRows, textureRows, newFiles);
+        TakeImportBack(window, undo, meshRows, textureRows, textureRow, newFiles);
         if (!modelCommands) window.DisableModelCommands();
         throw;
     }
 }
 
-void TakeImportBack(frmmirvak& window, const AppendUndo& undo, int meshRows, int textureRows,
+void TakeImportBack(frmmirvak& window, const AppendUndo& undo, int meshRows, int textureRows, int textureRow,
                     const std::vector<std::string>& newFiles) {
     TakeAppendBack(window.state, undo);
     ui::ListBox* meshlist = window.geometryWindow->meshlist;
     while (meshlist->ListCount() > meshRows) meshlist->RemoveItem(meshlist->ListCount() - 1);
-    for (ui::ListBox* list : {window.textureWindow->trans.texturelist, window.textureWindow->illum.texturelist})
+    for (ui::ListBox* list : {window.textureWindow->trans.texturelist, window.textureWindow->illum.texturelist}) {
         while (list->ListCount() > textureRows) list->RemoveItem(list->ListCount() - 1);
+        list->SetListIndex(textureRow);
+    }
     for (const std::string& name : newFiles) {
         std::error_code ec;
         std::filesystem::remove(std::filesystem::path(window.state.ProjectFolder) / name, ec);
     }
-    // The view drops what it drew of the import when it can; when it
-    // cannot, its next scene does.
+    // The texture window, the bitmap list and the view show the model as it
+    // is again when there is memory for it; when there is not, their next
+    // refresh does.
     try {
+        ShowTexture(window, textureRow);
+        window.geometryWindow->texturelist->SetPath(window.state.ProjectFolder);
         if (window.ViewController) window.ViewController->CreateCall();
     } catch (const std::bad_alloc&) {
     }

@@ -57,9 +57,10 @@ void EndImport(frmmirvak& window, StagedModel&& staged, std::vector<EditCalculat
 
 // The import taken back: the model as undo noted it (TakeAppendBack), the
 // meshlist and both texture lists cut back to meshRows and textureRows
-// rows, the files the staging put into the project folder where there was
-// none (newFiles) removed, and the scene built again.
-void TakeImportBack(frmmirvak& window, const AppendUndo& undo, int meshRows, int textureRows,
+// rows with textureRow current again, the files the staging put into the project folder where there was
+// none (newFiles) removed, and the texture window, the bitmap list and the
+// scene shown again.
+void TakeImportBack(frmmirvak& window, const AppendUndo& undo, int meshRows, int textureRows, int textureRow,
                     const std::vector<std::string>& newFiles);
 
 // One row per texture from index `from` on in both texture lists, ticked
