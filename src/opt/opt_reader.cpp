@@ -1227,7 +1227,7 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
         const std::vector<bool> there = FilesThere(state.ProjectFolder, model.NewFiles);
         FilesWritten written = files.Commit();
         KeepNewFiles(model.NewFiles, there, written.Count);
-        if (written.Error.empty()) written.Error = stageError;
+        if (written.Error.empty()) written.Error = std::move(stageError);
         if (written.Count < lastOfName.size()) {
             // The textures from the first bitmap not written on get no record.
             const auto isWritten = [&](const Texture& texture) {
