@@ -17,6 +17,8 @@
 #include "hardpoint/gui/frmengineglow.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "model/list_rows.h"
+#include "model/pick_names.h"
+#include "support/allocation_failure.h"
 #include "ui/controls.h"
 #include "view_test_support.h"
 
@@ -563,6 +565,40 @@ TEST_F(ViewSceneListsTest, AtTheFaceLevelAPickCompilesTheMarksOfTheMeshesItCanHi
         EXPECT_EQ(h.controller->PickListsMade() - before, click.pickLists);
     }
     ExpectSameAsWholeBuild();
+}
+
+// A want of memory while a mesh's lists are compiled (its marks gathered
+// into runs, its faces batched) or while a click compiles its pick lists:
+// the half list is let go and ended, so that the next build draws and picks
+// as a whole one, with no OpenGL error. A list left open took every later
+// command of the build into it, and the half list was found again by its
+// key.
+TEST_F(ViewSceneListsTest, AWantOfMemoryWhileAListIsCompiledLeavesNoHalfList) {
+    h.window->renderWindow->viewbar->Press("top");
+    h.Load({MeshOf({Square(-9, -9, 0, 3, 2001)}, 1001), MeshOf({Square(6, 6, 0, 3, 2002)}, 1002)});
+    h.state.SelectionLevel = kFaceLevel;
+    SelectMeshes({0, 1}, 0);
+    const QPointF at = h.Project({7.5f, 7.5f, 0});
+    const auto hit = [&] { return h.controller->HitAt(static_cast<float>(at.x()), static_cast<float>(at.y())).Name; };
+    h.controller->DropSceneLists();
+    h.controller->CreateCall();
+    const QImage whole = h.Grab();
+    ASSERT_EQ(hit(), (PickedName{PickKind::Face, 2002}));
+    size_t failed = 0;
+    testalloc::AtEveryAllocation([&] { h.controller->DropSceneLists(); },
+                                 [&] {
+                                     h.controller->CreateCall();
+                                     hit();
+                                 },
+                                 [&](bool completed) {
+                                     failed += completed ? 0 : 1;
+                                     h.controller->CreateCall();
+                                     ExpectSameImage(h.Grab(), whole);
+                                     EXPECT_EQ(hit(), (PickedName{PickKind::Face, 2002}));
+                                     const auto errors = h.ClearGLErrors();
+                                     EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+                                 });
+    EXPECT_GT(failed, 5u);
 }
 
 // A view context made anew (the view moved to another window and back)

@@ -425,7 +425,14 @@ bool ViewControl::SelectAt(float x, float y, std::vector<int32_t>& items) {
         glPushName(kNoName);
         LoadCamera(&pick);
         selecting_ = true;
-        if (Draw) Draw();
+        try {
+            if (Draw) Draw();
+        } catch (...) {
+            // (a want of memory while a list is compiled for the pick)
+            selecting_ = false;
+            glRenderMode(GL_RENDER);
+            throw;
+        }
         selecting_ = false;
         hits = glRenderMode(GL_RENDER);
         if (hits >= 0) break;

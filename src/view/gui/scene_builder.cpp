@@ -24,7 +24,9 @@
 // drawing lists under the same keys (ReplayPickScene).
 #include <array>
 #include <cmath>
+#include <exception>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/colour_value.h"
@@ -39,6 +41,33 @@
 namespace mirvak {
 
 namespace {
+
+// A display list being compiled, from its glNewList to its glEndList: the
+// list is ended whatever leaves the compiling, and when an exception does
+// (a want of memory while a run is gathered), failed() lets go of the half
+// list, so that no later build calls it and no command goes on being
+// compiled into it.
+template <class Failed>
+class ListCompile {
+public:
+    ListCompile(GLuint list, Failed failed) : failed_(std::move(failed)) { glNewList(list, GL_COMPILE); }
+    ~ListCompile() {
+        glEndList();
+        if (std::uncaught_exceptions() > exceptions_) failed_();
+    }
+    ListCompile(const ListCompile&) = delete;
+    ListCompile& operator=(const ListCompile&) = delete;
+
+private:
+    Failed failed_;
+    int exceptions_ = std::uncaught_exceptions();
+};
+
+// The scene list, compiled anew by every build: a half one is replaced by
+// the next build.
+struct KeepHalfList {
+    void operator()() const {}
+};
 
 // The name loaded with the kind None, under which nothing is drawn that a
 // click could select: Pick passes its hits over.
@@ -952,7 +981,7 @@ void PassesEnd(SceneWriter& w, const SceneInputs& in) {
 // build the kept lists are compared with.
 void CompileWholeScene(SceneWriter& w, const SceneInputs& in, ViewQuadric& quadric) {
     const size_t meshes = in.s.Meshes.size();
-    glNewList(CXXX::kSceneList, GL_COMPILE);
+    const ListCompile compiling(CXXX::kSceneList, KeepHalfList{});
     SceneStart(w, in);
     int32_t remembered = 0;
     for (int pass = 1; pass <= in.passes; ++pass) {
@@ -970,7 +999,6 @@ void CompileWholeScene(SceneWriter& w, const SceneInputs& in, ViewQuadric& quadr
         if ((in.faceLevel || in.vertexLevel) && MeshSelected(in, m)) SelectedMeshMarks(w, in, m);
     }
     Overlay(w, in, quadric);
-    glEndList();
 }
 
 void AddColour(Fingerprinter& key, const ColorTriple& c) {
@@ -1083,17 +1111,18 @@ std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs&
         // Each list starts knowing no state: it sets every state it relies
         // on itself.
         SceneWriter w(painter, false);
-        glNewList(kept->Draw, GL_COMPILE);
-        if (faces)
-            w.BatchFaces(in.textured, in.wire);
-        else
-            w.BatchMarks();
-        compile(w);
-        if (faces)
-            w.EndFaces();
-        else
-            w.EndMarks();
-        glEndList();
+        {
+            const ListCompile compiling(kept->Draw, [&cache, key] { cache.Discard(key); });
+            if (faces)
+                w.BatchFaces(in.textured, in.wire);
+            else
+                w.BatchMarks();
+            compile(w);
+            if (faces)
+                w.EndFaces();
+            else
+                w.EndMarks();
+        }
         kept->Box = w.Box();
         slot = key;
     };
@@ -1143,7 +1172,7 @@ struct MeshLists {
 void CompileKeptScene(GLuint list, SceneWriter& w, const SceneInputs& in, const std::vector<MeshLists>& lists,
                       ViewQuadric& quadric) {
     const size_t meshes = in.s.Meshes.size();
-    glNewList(list, GL_COMPILE);
+    const ListCompile compiling(list, KeepHalfList{});
     SceneStart(w, in);
     for (int pass = 1; pass <= in.passes; ++pass) {
         if (pass == 2) w.LoadNoName();
@@ -1168,7 +1197,6 @@ void CompileKeptScene(GLuint list, SceneWriter& w, const SceneInputs& in, const 
         }
     }
     Overlay(w, in, quadric);
-    glEndList();
 }
 
 // The drawing lists of the keys, as list 3 calls them.
@@ -1286,9 +1314,11 @@ void CXXX::ReplayPickScene() {
         if (kept->Pick == 0) {
             if (lists_->MakePick(*kept) == 0) return 0;
             SceneWriter w(view.Painter(), true);
-            glNewList(kept->Pick, GL_COMPILE);
+            const ListCompile compiling(kept->Pick, [kept] {
+                glDeleteLists(kept->Pick, 1);
+                kept->Pick = 0;
+            });
             compile(w);
-            glEndList();
         }
         return kept->Pick;
     };

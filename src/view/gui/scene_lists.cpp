@@ -39,6 +39,13 @@ KeptList* SceneLists::Make(uint64_t key) {
     return &kept;
 }
 
+void SceneLists::Discard(uint64_t key) {
+    if (auto it = lists_.find(key); it != lists_.end()) {
+        Delete(it->second);
+        lists_.erase(it);
+    }
+}
+
 KeptList* SceneLists::Kept(uint64_t key) {
     auto it = lists_.find(key);
     return it == lists_.end() ? nullptr : &it->second;

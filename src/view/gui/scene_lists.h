@@ -91,6 +91,9 @@ public:
     // A new empty drawing list for key (context current), used by this
     // build; null when OpenGL has no name left.
     KeptList* Make(uint64_t key);
+    // Deletes the lists kept for key (context current): a list whose
+    // compiling failed half-way.
+    void Discard(uint64_t key);
     // The lists kept for key, leaving the mark alone; null for none.
     KeptList* Kept(uint64_t key);
     // A new empty pick list beside kept's drawing list (context current);
