@@ -36,6 +36,7 @@
 #include "texture/gui/frmtexture.h"
 #include "util/memory_room.h"
 #include "util/paths.h"
+#include "view/gui/cxxx.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -624,6 +625,30 @@ TEST_F(ProjectCommandsTest, MergeAtEveryAllocationIsWholeOrNothing) {
 }
 
 // ------------------------------------------------------------------ open
+
+// The view keeps the lists of the render mode it left, for a toggle back;
+// open lets go of them with the project they drew: after it the view keeps
+// what a first build of the new model keeps.
+TEST_F(ProjectCommandsTest, OpenKeepsNoListOfTheProjectBefore) {
+    harness.reset();
+    harness = std::make_unique<viewtest::ViewHarness>(true);  // shown: the view compiles lists
+    start = harness->folder.path().toStdString();
+    const std::string first = WriteProject(start + "/first", SmallModel(6, 2, "f"));
+    const std::string second = WriteProject(start + "/second", SmallModel(2, 2, "s"));
+    Open(first);
+    CXXX& view = *harness->controller;
+    S().RenderMode = kTextureRender;
+    view.CreateCall();
+    S().RenderMode = kWireRender;
+    view.CreateCall();
+    const size_t bothModes = view.SceneListsKept();
+    Open(second);
+    const size_t afterOpen = view.SceneListsKept();
+    view.DropSceneLists();
+    view.CreateCall();
+    EXPECT_EQ(afterOpen, view.SceneListsKept());
+    EXPECT_LT(afterOpen, bothModes);
+}
 
 TEST_F(ProjectCommandsTest, OpenLoadsTheModelAndTheWorkingState) {
     State sample;

@@ -10,6 +10,7 @@
 #include "model/rounding.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/text_box.h"
+#include "view/gui/cxxx.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
 #include "view/gui/frmrenderscreen.h"
@@ -36,8 +37,11 @@ public:
 
     void Reset(ResetStep step) override {
         // Open and new: the bitmaps kept of the project before go (the
-        // pictures made of them go once the new textures are uploaded).
+        // pictures made of them go once the new textures are uploaded), and
+        // the view's lists of its meshes, those of the other render mode
+        // with them (a build keeps those for a toggle back).
         window_.KeptBitmaps().Clear();
+        if (window_.ViewController) window_.ViewController->DropSceneLists();
         window_.geometryWindow->meshlist->Clear();
         window_.textureWindow->trans.texturelist->Clear();
         window_.textureWindow->illum.texturelist->Clear();
