@@ -37,6 +37,16 @@ inline constexpr uint32_t kBitmapMaxPixelOffset = uint32_t{1} << 20;
 // kBitmapMaxSide pixels (a multiple of 4, so rows need no padding).
 inline constexpr uint64_t kBitmapMaxFileBytes = kBitmapMaxPixelOffset + uint64_t{kBitmapMaxSide} * kBitmapMaxSide;
 
+// What a memory estimate counts of a texture bitmap of width x height: the
+// bytes read of its file (as the program writes it: rows padded to 4), and
+// its decoded 8-bit picture with the allocator's share.
+constexpr int64_t DeclaredBitmapBytes(int64_t width, int64_t height) {
+    return kBitmapPixelOffset + ((width + 3) & ~int64_t{3}) * height;
+}
+constexpr int64_t DecodedPictureBytes(int64_t width, int64_t height) {
+    return int64_t{sizeof(Bitmap)} + 64 + width * height;
+}
+
 // The bytes of such a file: the 54-byte header, the 256-entry palette
 // (blue, green, red, 0 per entry) and width x height pixel indices in the
 // order given (rows bottom-up), unpadded.

@@ -59,8 +59,8 @@ StagedCounts PictureCountsOf(const std::vector<Texture>& textures, const BitmapL
             at->second = ReadBitmapSize(locate(textures[t].FileName));
             if (!at->second) continue;
             const int64_t width = at->second->first, height = at->second->second;
-            counts.PictureBytes += int64_t{sizeof(Bitmap)} + 64 + width * height;
-            largestRead = std::max(largestRead, kBitmapPixelOffset + ((width + 3) & ~int64_t{3}) * height);
+            counts.PictureBytes += DecodedPictureBytes(width, height);
+            largestRead = std::max(largestRead, DeclaredBitmapBytes(width, height));
         }
         if (at->second) CountShownPicture(counts, at->second->first, at->second->second, t == 0 && !modelShowsTexture);
     }

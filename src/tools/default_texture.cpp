@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/bitmap_file.h"
 #include "opt/texture_bitmap.h"
 #include "util/file_io.h"
 #include "util/paths.h"
@@ -45,8 +46,7 @@ StagedCounts DefaultTextureCounts(const State& state) {
     const int64_t width = size->first, height = size->second;
     counts.Textures = 1;
     // The file's bytes as far as its header declares, and its picture.
-    counts.PictureBytes = kBitmapPixelOffset + ((width + 3) & ~int64_t{3}) * height + int64_t{sizeof(Bitmap)} + 64 +
-                          width * height;
+    counts.PictureBytes = DeclaredBitmapBytes(width, height) + DecodedPictureBytes(width, height);
     CountShownPicture(counts, width, height, state.Textures.empty());
     return counts;
 }
