@@ -17,6 +17,7 @@
 #include "panels/gui/texture_uploads.h"
 #include "panels/panel_texts.h"
 #include "texture/gui/texture_list_refill.h"
+#include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/units.h"
 #include "view/control/view_control.h"
@@ -33,6 +34,9 @@ void PreviewHighlighted(frmmirvak& main) {
     QImage picture;
     if (!name.empty()) {
         const ChosenBitmap read = ReadChosenBitmap(main.KeptBitmaps(), g.texturelist->Path(), name);
+        // A bitmap that cannot be read shows the placeholder; one that found
+        // no memory is also told.
+        if (read.WantOfMemory) ui::TellWantOfMemoryLater();
         if (read.Picture) picture = PictureOf(read.Picture);
         if (picture.isNull()) picture = PlaceholderPicture();
     }
