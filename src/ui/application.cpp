@@ -32,13 +32,17 @@ void TellUntold() {
     WarnWhateverMemory({}, kWantOfMemoryMessage);
 }
 
+// The events the mending delivers (a repaint it asks for at once) come
+// inside it: they neither mend again nor tell.
 void Mend() {
     bool (*work)(void*) = mendWork;
+    ++depth;
     try {
         if (work(mendContext) && mendWork == work) mendWork = nullptr;
     } catch (const std::bad_alloc&) {
         // Again before the next event.
     }
+    --depth;
 }
 
 }  // namespace

@@ -28,11 +28,15 @@ protected:
         W().propbar->Press(window);
         guitest::ClickRow(list, row);
     }
-    // Text typed into a box that has the focus, as keys; Enter is posted.
+    // Text typed into a box that has the focus, key by key.
     void TypeInto(ui::TextBox* box, const std::string& text) {
         guitest::Focus(box);
         box->selectAll();
-        for (char c : text) guitest::TypeText(box, QString(QChar::fromLatin1(c)));
+        for (char c : text) {
+            const QString typed(QChar::fromLatin1(c));
+            guitest::SendKey(box, 0, Qt::NoModifier, false, QEvent::KeyPress, typed);
+            guitest::SendKey(box, 0, Qt::NoModifier, false, QEvent::KeyRelease, typed);
+        }
     }
 };
 
@@ -106,13 +110,13 @@ TEST_F(FailedAllocationTest, EngineGlowDelete) {
         {[this, &eg] { ItemRow("engine glow", *eg.engineglowlist, 0); }, [&eg] { PostClick(eg.egdeletebut); }});
 }
 
-TEST_F(FailedAllocationTest, EngineGlowValueBox) {
+TEST_F(FailedAllocationTest, EngineGlowValueBoxSteppedByPageUp) {
     frmengineglow& eg = *W().engineglowWindow;
     ExpectWholeWhereverMemoryRunsOut({[this, &eg] {
                                           ItemRow("engine glow", *eg.engineglowlist, 0);
                                           TypeInto(eg.Xegtext, "4");
                                       },
-                                      [&eg] { PostKey(eg.Xegtext, Qt::Key_Return); }, eg.Xegtext});
+                                      [&eg] { PostKey(eg.Xegtext, Qt::Key_PageUp); }, eg.Xegtext});
 }
 
 TEST_F(FailedAllocationTest, TextureAssignedByDoubleClick) {

@@ -218,7 +218,12 @@ ViewControl::RepaintHold::RepaintHold(ViewControl& view) : view_(view) { ++view_
 ViewControl::RepaintHold::~RepaintHold() {
     if (--view_.repaintHolds_ > 0 || !view_.repaintHeld_) return;
     view_.repaintHeld_ = false;
-    view_.update();
+    // (A hold may end as a want of memory passes: the steps that meet it
+    // ask for the repaint again.)
+    try {
+        view_.update();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 ViewControl::ViewControl(QWidget* parent) : QOpenGLWidget(parent) {
