@@ -19,7 +19,8 @@ ChosenBitmap ReadChosenBitmap(BitmapCache& bitmaps, const std::string& folder, c
     BitmapResult read = bitmaps.Load(InFolder(folder, fileName));
     if (!read.bitmap)
         return {nullptr,
-                "The bitmap \"" + fileName + "\" cannot be given to faces: " + read.error + ". Nothing was changed."};
+                "The bitmap \"" + fileName + "\" cannot be given to faces: " + read.error + ". Nothing was changed.",
+                read.wantOfMemory};
     return {std::move(read.bitmap), {}};
 }
 

@@ -28,6 +28,7 @@ inline constexpr int32_t kFlightGroupSlotCount = 4;
 struct ChosenBitmap {
     std::shared_ptr<const Bitmap> Picture;
     std::string Refusal;
+    bool WantOfMemory = false;  // refused for want of memory
 };
 ChosenBitmap ReadChosenBitmap(BitmapCache& bitmaps, const std::string& folder, const std::string& fileName);
 

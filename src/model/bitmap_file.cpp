@@ -141,7 +141,9 @@ BitmapResult DecodeTextureBitmap(const std::vector<uint8_t>& bytes) {
     try {
         return Decode(bytes);
     } catch (const std::bad_alloc&) {
-        return Fail("there is not enough memory for its pixels");
+        BitmapResult failed = Fail("there is not enough memory for its pixels");
+        failed.wantOfMemory = true;
+        return failed;
     }
 }
 
@@ -150,8 +152,9 @@ uint64_t DeclaredBitmapLength(const std::vector<uint8_t>& head) {
     return header.Kind == HeaderKind::Texture ? std::max<uint64_t>(header.Extent, head.size()) : head.size();
 }
 
-std::optional<std::vector<uint8_t>> ReadBitmapFileBytes(const std::string& path, std::string* error) {
-    return ReadFileAsDeclared(path, kBitmapHeaderSize, DeclaredBitmapLength, error);
+std::optional<std::vector<uint8_t>> ReadBitmapFileBytes(const std::string& path, std::string* error,
+                                                        bool* wantOfMemory) {
+    return ReadFileAsDeclared(path, kBitmapHeaderSize, DeclaredBitmapLength, error, kReadFileMaxBytes, wantOfMemory);
 }
 
 std::optional<std::vector<uint8_t>> ReadBitmapFileToCopy(const std::string& path, std::string* error) {
@@ -186,8 +189,13 @@ bool RecordedBitmaps::WouldReplace(const std::string& fileName, std::span<const 
 
 BitmapResult ReadTextureBitmap(const std::string& path) {
     std::string error;
-    const auto bytes = ReadBitmapFileBytes(path, &error);
-    if (!bytes) return Fail(error);
+    bool wantOfMemory = false;
+    const auto bytes = ReadBitmapFileBytes(path, &error, &wantOfMemory);
+    if (!bytes) {
+        BitmapResult failed = Fail(error);
+        failed.wantOfMemory = wantOfMemory;
+        return failed;
+    }
     return DecodeTextureBitmap(*bytes);
 }
 
@@ -211,6 +219,15 @@ std::optional<BitmapCache::Stamp> BitmapCache::StampOf(const std::string& path) 
                  ns(st.st_ctim)};
 }
 
+namespace {
+
+// What is kept of a read: not a want of memory, which the next look tries
+// again (a size not read may be one).
+bool Keeps(const BitmapResult& read) { return !read.wantOfMemory; }
+bool Keeps(const std::optional<std::pair<int32_t, int32_t>>& read) { return read.has_value(); }
+
+}  // namespace
+
 template <class Value>
 Value BitmapCache::Lookup(std::unordered_map<std::string, Kept<Value>>& kept, const std::string& path,
                           Value (*read)(const std::string&)) {
@@ -225,7 +242,10 @@ Value BitmapCache::Lookup(std::unordered_map<std::string, Kept<Value>>& kept, co
     const auto it = kept.find(path);
     if (it != kept.end() && it->second.Seen == *stamp) return it->second.Read;
     Value value = read(path);
-    kept.insert_or_assign(path, Kept<Value>{*stamp, value});
+    if (Keeps(value))
+        kept.insert_or_assign(path, Kept<Value>{*stamp, value});
+    else
+        kept.erase(path);
     return value;
 }
 

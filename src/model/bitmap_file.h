@@ -56,6 +56,7 @@ std::vector<uint8_t> EncodeTextureBitmap(int32_t width, int32_t height, const st
 struct BitmapResult {
     std::shared_ptr<const Bitmap> bitmap;  // null on failure
     std::string error;                     // why the file cannot be read
+    bool wantOfMemory = false;             // it failed for want of memory
 };
 
 // Decodes a file's bytes. Refuses, with the reason, anything but "BM", 8 bits
@@ -79,7 +80,8 @@ uint64_t DeclaredBitmapLength(const std::vector<uint8_t>& head);
 
 // A bitmap file's bytes, as far as DeclaredBitmapLength says; nullopt with the
 // reason in *error when it cannot be read (ReadFileAsDeclared).
-std::optional<std::vector<uint8_t>> ReadBitmapFileBytes(const std::string& path, std::string* error = nullptr);
+std::optional<std::vector<uint8_t>> ReadBitmapFileBytes(const std::string& path, std::string* error = nullptr,
+                                                        bool* wantOfMemory = nullptr);
 
 // A bitmap file's bytes as a copy of it takes them: a texture bitmap as far
 // as its header declares (the copy is the same bitmap, without the bytes
@@ -125,7 +127,8 @@ std::optional<std::pair<int32_t, int32_t>> ReadBitmapSize(const std::string& pat
 // (ReadBitmapSize), kept apart. A file is known by its device and file
 // number, size, and the times of its last change of content and of any
 // change (which no one can set back): a file written in place, replaced by
-// another or touched is read again.
+// another or touched is read again. A read that failed for want of memory is
+// not kept: it is tried again at the next look.
 class BitmapCache {
 public:
     BitmapResult Load(const std::string& path);

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "ui/application.h"
 #include "ui/event_hub.h"
 #include "ui/units.h"
 
@@ -47,13 +48,15 @@ QString Label::Shown() const {
 std::string Label::ShownText() const { return Shown().toStdString(); }
 
 void Label::paintEvent(QPaintEvent* event) {
-    if (!elideMiddle_) {
-        QLabel::paintEvent(event);
-        return;
-    }
-    QPainter painter(this);
-    style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                          isEnabled(), Shown(), foregroundRole());
+    PaintWhateverMemory([&] {
+        if (!elideMiddle_) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()),
+                              palette(), isEnabled(), Shown(), foregroundRole());
+    });
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {
@@ -168,21 +171,23 @@ void Frame::SetBorder(bool border) {
 }
 
 void Frame::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
-    if (!border_) return;
-    QPainter painter(this);
-    const int textHeight = caption_.empty() ? 0 : fontMetrics().height();
-    const QRect box = rect().adjusted(0, textHeight / 2, -1, -1);
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(box);
-    if (!caption_.empty()) {
-        const QString text = QString::fromStdString(caption_);
-        const int w = fontMetrics().horizontalAdvance(text) + 4;
-        const QRect textRect(6, 0, w, textHeight);
-        painter.fillRect(textRect, palette().color(QPalette::Window));
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(textRect, Qt::AlignCenter, text);
-    }
+    PaintWhateverMemory([&] {
+        QFrame::paintEvent(event);
+        if (!border_) return;
+        QPainter painter(this);
+        const int textHeight = caption_.empty() ? 0 : fontMetrics().height();
+        const QRect box = rect().adjusted(0, textHeight / 2, -1, -1);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(box);
+        if (!caption_.empty()) {
+            const QString text = QString::fromStdString(caption_);
+            const int w = fontMetrics().horizontalAdvance(text) + 4;
+            const QRect textRect(6, 0, w, textHeight);
+            painter.fillRect(textRect, palette().color(QPalette::Window));
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(textRect, Qt::AlignCenter, text);
+        }
+    });
 }
 
 // HScrollBar ----------------------------------------------------------------

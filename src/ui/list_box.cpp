@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <algorithm>
 
+#include "ui/application.h"
 #include "ui/event_hub.h"
 #include "ui/units.h"
 
@@ -26,13 +27,18 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(box_->rows_.size());
     }
 
+    // Asked for while the list paints: a row whose text finds no memory
+    // shows none.
     QVariant data(const QModelIndex& index, int role) const override {
-        const int row = index.row();
-        if (row < 0 || row >= static_cast<int>(box_->rows_.size())) return {};
-        if (role == Qt::DisplayRole) return QString::fromStdString(box_->rows_[row]);
-        if (role == Qt::CheckStateRole && box_->style_ == ListBox::ListStyle::Checkbox)
-            return box_->checked_[row] ? Qt::Checked : Qt::Unchecked;
-        return {};
+        QVariant value;
+        PaintWhateverMemory([&] {
+            const int row = index.row();
+            if (row < 0 || row >= static_cast<int>(box_->rows_.size())) return;
+            if (role == Qt::DisplayRole) value = QString::fromStdString(box_->rows_[row]);
+            if (role == Qt::CheckStateRole && box_->style_ == ListBox::ListStyle::Checkbox)
+                value = box_->checked_[row] ? Qt::Checked : Qt::Unchecked;
+        });
+        return value;
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -73,6 +79,16 @@ public:
         : QStyledItemDelegate(box), box_(box), selected_(selected), current_(current) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        PaintWhateverMemory([&] { PaintRow(painter, option, index); });
+    }
+
+    // Check boxes are toggled by the list box itself.
+    bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&) override {
+        return false;
+    }
+
+private:
+    void PaintRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
         QStyleOptionViewItem opt(option);
         const int row = index.row();
         const bool selected = row >= 0 && row < static_cast<int>(selected_->size()) && (*selected_)[row];
@@ -87,12 +103,6 @@ public:
         QStyledItemDelegate::paint(painter, opt, index);
     }
 
-    // Check boxes are toggled by the list box itself.
-    bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&) override {
-        return false;
-    }
-
-private:
     ListBox* box_;
     const std::vector<uint8_t>* selected_;
     const int* current_;
@@ -542,8 +552,10 @@ void ListBox::FitFontToRow(const std::string& row) {
 }
 
 void ListBox::paintEvent(QPaintEvent* event) {
-    FlushSelection();
-    QListView::paintEvent(event);
+    PaintWhateverMemory([&] {
+        FlushSelection();
+        QListView::paintEvent(event);
+    });
 }
 
 }  // namespace mirvak::ui

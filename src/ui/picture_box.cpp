@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "ui/application.h"
 #include "ui/units.h"
 
 namespace mirvak::ui {
@@ -69,9 +70,11 @@ int PictureBox::ScaleWidth() const { return canvas_.width(); }
 int PictureBox::ScaleHeight() const { return canvas_.height(); }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
-    QPainter painter(this);
-    painter.drawImage(contentsRect().topLeft(), canvas_);
+    PaintWhateverMemory([&] {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        painter.drawImage(contentsRect().topLeft(), canvas_);
+    });
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event) {
@@ -128,13 +131,15 @@ void ImageBox::SetStretch(bool stretch) {
 }
 
 void ImageBox::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
-    if (picture_.isNull()) return;
-    QPainter painter(this);
-    if (stretch_)
-        painter.drawImage(contentsRect(), picture_);
-    else
-        painter.drawImage(contentsRect().topLeft(), picture_);
+    PaintWhateverMemory([&] {
+        QFrame::paintEvent(event);
+        if (picture_.isNull()) return;
+        QPainter painter(this);
+        if (stretch_)
+            painter.drawImage(contentsRect(), picture_);
+        else
+            painter.drawImage(contentsRect().topLeft(), picture_);
+    });
 }
 
 void ImageBox::mouseReleaseEvent(QMouseEvent* event) {

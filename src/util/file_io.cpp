@@ -281,7 +281,7 @@ std::string NoMemoryFor(const std::string& path, uint64_t size) {
 
 std::optional<std::vector<uint8_t>> ReadFileAsDeclared(const std::string& path, size_t headBytes,
                                                        const DeclaredLength& declared, std::string* error,
-                                                       uint64_t maxBytes) {
+                                                       uint64_t maxBytes, bool* wantOfMemory) {
     auto fail = [error](std::string why) {
         if (error) *error = std::move(why);
         return std::nullopt;
@@ -306,12 +306,15 @@ std::optional<std::vector<uint8_t>> ReadFileAsDeclared(const std::string& path, 
         // Under a memory limit the system ends the process rather than fail
         // the allocation: a large read asks first.
         if (taking > kMemoryReserve)
-            if (std::string shortfall = MemoryShortfall(taking); !shortfall.empty())
+            if (std::string shortfall = MemoryShortfall(taking); !shortfall.empty()) {
+                if (wantOfMemory) *wantOfMemory = true;
                 return fail("Cannot read " + QuotedPath(path) + ": " + shortfall);
+            }
         const size_t head = data.size();
         data.resize(static_cast<size_t>(taking));
         if (std::string why = ReadOn(file.fd, data, head, path); !why.empty()) return fail(std::move(why));
     } catch (const std::bad_alloc&) {
+        if (wantOfMemory) *wantOfMemory = true;
         return fail(NoMemoryFor(path, taking));
     }
     return data;

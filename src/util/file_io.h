@@ -71,10 +71,12 @@ using DeclaredLength = std::function<uint64_t(const std::vector<uint8_t>& head)>
 // declared, and reads on up to the length that gives, or to the end of the
 // file when that comes first; the bytes after stay unread, however many there
 // are. Looked at, opened and refused as ReadFileBytes does; a length to read
-// of more than maxBytes is refused before the rest is read.
+// of more than maxBytes is refused before the rest is read. wantOfMemory,
+// when given, is set when the file was refused for want of memory.
 std::optional<std::vector<uint8_t>> ReadFileAsDeclared(const std::string& path, size_t headBytes,
                                                        const DeclaredLength& declared, std::string* error = nullptr,
-                                                       uint64_t maxBytes = kReadFileMaxBytes);
+                                                       uint64_t maxBytes = kReadFileMaxBytes,
+                                                       bool* wantOfMemory = nullptr);
 
 // The bytes the reads above have taken from files since the program started:
 // what a command reads can be told by the difference.

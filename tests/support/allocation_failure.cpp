@@ -2,13 +2,24 @@
 // failure that allocation_failure.h arms.
 #include "allocation_failure.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <malloc.h>
+#include <unwind.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include <gtest/gtest.h>
+
+// The allocator's own code, which the walk up the stack of Reach::ProgramCode
+// passes over: a section of its own, whose bounds the linker gives.
+#define TESTALLOC_OWN_CODE __attribute__((section("testalloc_own_code"), noinline))
+extern "C" const char __start_testalloc_own_code[];
+extern "C" const char __stop_testalloc_own_code[];
 
 namespace testalloc {
 namespace {
@@ -18,6 +29,7 @@ thread_local bool armed = false;
 thread_local bool full = false;  // every allocation fails once the first has
 thread_local bool met = false;
 thread_local std::size_t left = 0;
+thread_local Reach reach = Reach::Anywhere;
 thread_local std::size_t count = 0;
 // The bytes held, as blocks were taken and given back on this thread since
 // the last ResetPeak, and the most of them.
@@ -32,9 +44,86 @@ void Free(void* p) {
     std::free(p);
 }
 
-void* Allocate(std::size_t size, std::size_t alignment) {
+// The libraries whose frames run their cleanups as an exception passes
+// them, by the start of their file name.
+bool CleansUp(const char* file) {
+    const char* slash = std::strrchr(file, '/');
+    const char* name = slash ? slash + 1 : file;
+    for (const char* library : {"libstdc++.", "libgcc_s.", "libc.", "libm.", "libQt6Core."})
+        if (std::strncmp(name, library, std::strlen(library)) == 0) return true;
+    return false;
+}
+
+// The code of the loaded files, what each is to a passing exception; made
+// when a failure of Reach::ProgramCode is armed (dladdr, which searches
+// symbol tables, is too slow for every allocation).
+enum class CodeKind : uint8_t { Program, CleansUp, Other };
+struct CodeRange {
+    uintptr_t begin = 0, end = 0;
+    CodeKind kind = CodeKind::Other;
+};
+constexpr std::size_t kMostRanges = 1024;
+CodeRange codeRanges[kMostRanges];
+std::size_t codeRangeCount = 0;
+
+int NoteCode(dl_phdr_info* info, std::size_t, void* programBase) {
+    const bool program = reinterpret_cast<void*>(info->dlpi_addr) == programBase;
+    const char* name = info->dlpi_name ? info->dlpi_name : "";
+    const CodeKind kind = program ? CodeKind::Program : CleansUp(name) ? CodeKind::CleansUp : CodeKind::Other;
+    for (int i = 0; i < info->dlpi_phnum && codeRangeCount < kMostRanges; ++i) {
+        const auto& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
+        const uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+        codeRanges[codeRangeCount++] = {begin, begin + segment.p_memsz, kind};
+    }
+    return 0;
+}
+
+void NoteLoadedCode() {
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<const void*>(&CleansUp), &self) == 0) return;
+    codeRangeCount = 0;
+    dl_iterate_phdr(NoteCode, self.dli_fbase);
+}
+
+// Code no file holds (the GL driver's compiled shaders) cleans up nothing.
+CodeKind KindOf(uintptr_t at) {
+    for (std::size_t i = 0; i < codeRangeCount; ++i)
+        if (at >= codeRanges[i].begin && at < codeRanges[i].end) return codeRanges[i].kind;
+    return CodeKind::Other;
+}
+
+TESTALLOC_OWN_CODE _Unwind_Reason_Code WalkStep(_Unwind_Context* context, void* arg) {
+    bool& programFirst = *static_cast<bool*>(arg);
+    const uintptr_t ip = _Unwind_GetIP(context);
+    if (ip == 0) return _URC_END_OF_STACK;
+    const auto* at = reinterpret_cast<const char*>(ip - 1);
+    if (at >= __start_testalloc_own_code && at < __stop_testalloc_own_code) return _URC_NO_REASON;
+    switch (KindOf(ip - 1)) {
+    case CodeKind::Program:
+        programFirst = true;
+        return _URC_END_OF_STACK;
+    case CodeKind::CleansUp:
+        return _URC_NO_REASON;
+    case CodeKind::Other:
+        break;
+    }
+    return _URC_END_OF_STACK;
+}
+
+// Whether a std::bad_alloc thrown here meets the program's code before any
+// frame that does not clean up (Reach::ProgramCode).
+TESTALLOC_OWN_CODE bool ProgramMeetsIt() {
+    bool programFirst = false;
+    _Unwind_Backtrace(WalkStep, &programFirst);
+    return programFirst;
+}
+
+TESTALLOC_OWN_CODE void* Allocate(std::size_t size, std::size_t alignment) {
     ++count;
-    if (armed) {
+    if (armed && left == 0 && reach == Reach::ProgramCode && !ProgramMeetsIt()) {
+        // Passed on to the next allocation.
+    } else if (armed) {
         if (left == 0) {
             armed = full;  // one failure per arming, unless the heap stays full: the handlers of it may allocate
             met = true;
@@ -58,8 +147,10 @@ void* Allocate(std::size_t size, std::size_t alignment) {
 
 }  // namespace
 
-void FailAfter(std::size_t succeeding, bool heapStaysFull) {
+void FailAfter(std::size_t succeeding, bool heapStaysFull, Reach where) {
+    if (where == Reach::ProgramCode) NoteLoadedCode();
     armed = true;
+    reach = where;
     full = heapStaysFull;
     met = false;
     left = succeeding;
@@ -105,12 +196,12 @@ std::size_t AtEveryAllocation(const std::function<void()>& setup, const std::fun
 
 // Replacing these four replaces every form: the array, nothrow and sized
 // forms of the standard library call them.
-void* operator new(std::size_t size) { return testalloc::Allocate(size, 0); }
-void* operator new[](std::size_t size) { return testalloc::Allocate(size, 0); }
-void* operator new(std::size_t size, std::align_val_t alignment) {
+TESTALLOC_OWN_CODE void* operator new(std::size_t size) { return testalloc::Allocate(size, 0); }
+TESTALLOC_OWN_CODE void* operator new[](std::size_t size) { return testalloc::Allocate(size, 0); }
+TESTALLOC_OWN_CODE void* operator new(std::size_t size, std::align_val_t alignment) {
     return testalloc::Allocate(size, static_cast<std::size_t>(alignment));
 }
-void* operator new[](std::size_t size, std::align_val_t alignment) {
+TESTALLOC_OWN_CODE void* operator new[](std::size_t size, std::align_val_t alignment) {
     return testalloc::Allocate(size, static_cast<std::size_t>(alignment));
 }
 void operator delete(void* p) noexcept { testalloc::Free(p); }

@@ -18,12 +18,30 @@
 
 namespace testalloc {
 
+// Where an armed failure lands.
+enum class Reach {
+    // On the allocation counted.
+    Anywhere,
+    // On the first allocation, from the one counted on, whose failure the
+    // test program's own code meets first: the exception passes only the
+    // standard library and Qt's core library (which clean up as it passes)
+    // before it reaches a frame of the program. Qt's GUI and widget
+    // libraries and the GL driver are built without exception tables: an
+    // exception passing them runs none of their cleanups (a painter left
+    // active on its paint device, a repaint half done), so no program can
+    // meet a want of memory in there. An allocation made from such a frame
+    // succeeds, and the failure moves on to the next one. For the runs of a
+    // command through the event loop, paints included.
+    ProgramCode,
+};
+
 // From now on, on this thread, the allocation after `succeeding` more fails
-// (0: the next one). Every allocation counts, whatever its size. With
-// heapStaysFull every allocation after it fails too, until Disarm: a heap
-// that is full and stays so, where even the handlers of the failure find no
-// memory.
-void FailAfter(std::size_t succeeding, bool heapStaysFull = false);
+// (0: the next one), or the first after it that `reach` lets fail. Every
+// allocation counts, whatever its size. With heapStaysFull every
+// allocation after it fails too (where `reach` lets it), until Disarm: a
+// heap that is full and stays so, where even the handlers of the failure
+// find no memory.
+void FailAfter(std::size_t succeeding, bool heapStaysFull = false, Reach reach = Reach::Anywhere);
 // No failure armed any more.
 void Disarm();
 // Whether the armed failure was met since it was armed.
@@ -42,7 +60,9 @@ std::size_t PeakBytes();
 // Disarms when it goes out of scope, whatever happened in between.
 class ScopedFailure {
 public:
-    explicit ScopedFailure(std::size_t succeeding, bool heapStaysFull = false) { FailAfter(succeeding, heapStaysFull); }
+    explicit ScopedFailure(std::size_t succeeding, bool heapStaysFull = false, Reach reach = Reach::Anywhere) {
+        FailAfter(succeeding, heapStaysFull, reach);
+    }
     ~ScopedFailure() { Disarm(); }
     ScopedFailure(const ScopedFailure&) = delete;
     ScopedFailure& operator=(const ScopedFailure&) = delete;

@@ -45,6 +45,7 @@
 #include "texture/gui/tint_pages.h"
 #include "tools/gui/mesh_import_commands.h"
 #include "tools/gui/model_tools.h"
+#include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/program_icon.h"
 #include "view/gui/frmrenderscreen.h"
@@ -136,7 +137,7 @@ frmmirvak::frmmirvak(State& stateRef, const std::string& startFolder, QWidget* p
     mdi->Resize = [this] { MDIForm_Resize(); };
 }
 
-frmmirvak::~frmmirvak() = default;
+frmmirvak::~frmmirvak() { ui::ForgetMend(this); }
 
 void frmmirvak::BuildMenus() {
     QMenuBar* bar = menuBar();

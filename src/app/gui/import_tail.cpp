@@ -38,6 +38,7 @@ void EndImport(frmmirvak& window, StagedModel&& staged, std::vector<EditCalculat
         ShowFirstTexture(window);
         window.geometryWindow->texturelist->SetPath(window.state.ProjectFolder);
     };
+    outcome.TakenBackWhenMemoryRunsOut = true;
 
     // What taking the import back needs, noted before the append takes
     // anything: the steps after it (the rows, the calculators, the view)

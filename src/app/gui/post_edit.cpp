@@ -1,16 +1,25 @@
 #include "app/gui/post_edit.h"
 
+#include <new>
 #include <optional>
 
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
+#include "app/gui/frmstatusbar.h"
 #include "geometry/gui/frmgeometry.h"
+#include "hardpoint/gui/frmengineglow.h"
+#include "hardpoint/gui/frmhardpoint.h"
 #include "model/bitmap_file.h"
 #include "model/bounds.h"
+#include "model/list_rows.h"
 #include "model/rounding.h"
+#include "model/selection_walk.h"
+#include "panels/panel_rows.h"
 #include "texture/gui/frmtexture.h"
+#include "texture/gui/texture_list_refill.h"
+#include "ui/application.h"
+#include "ui/list_box.h"
 #include "ui/text_box.h"
-#include "view/gui/cxxx.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
 #include "view/gui/frmrenderscreen.h"
@@ -142,7 +151,66 @@ private:
     std::optional<ViewControl::RepaintHold> viewHold_;
 };
 
+// The items of a hardpoint or engine-glow list selected and current again
+// in its rows written anew, where the rows still name them.
+void SelectAgain(ui::ListBox& rows, RowKind kind, const std::vector<CurrentItem>& selected,
+                 const CurrentItem& current) {
+    auto rowOf = [&](const CurrentItem& item) {
+        if (!item.Exists()) return -1;
+        return FindListRow(
+            rows.ListCount(), [&](int32_t i) { return rows.Rows()[static_cast<size_t>(i)]; }, kind, item.Mesh,
+            item.Item);
+    };
+    for (const CurrentItem& item : selected)
+        if (const int row = rowOf(item); row >= 0) rows.SetSelected(row, true);
+    rows.SetListIndex(rowOf(current));
+}
+
+// The last guard's mend of windows left out of date (EndEdit).
+bool MendWindows(void* window) {
+    ShowModelAgain(*static_cast<frmmirvak*>(window));
+    return true;
+}
+
 }  // namespace
+
+void ShowModelAgain(frmmirvak& window) {
+    const State& state = window.state;
+    frmgeometry& g = *window.geometryWindow;
+    frmtexture& t = *window.textureWindow;
+    const int32_t lod = CurrentLODIndex(state);
+    const std::vector<CurrentItem> hardpoints = SelectedOf(window, ItemList::Hardpoint);
+    const std::vector<CurrentItem> glows = SelectedOf(window, ItemList::EngineGlow);
+    const CurrentItem hardpoint = CurrentOf(window, ItemList::Hardpoint);
+    const CurrentItem glow = CurrentOf(window, ItemList::EngineGlow);
+
+    ui::ListBox& meshes = *g.meshlist;
+    const bool sameMeshes = meshes.Rows() == state.MeshNames;
+    const int currentMesh = sameMeshes ? meshes.ListIndex() : -1;
+    if (!sameMeshes) meshes.SetRows(state.MeshNames);
+    meshes.SetSelection(MeshSelectionAt(state.Meshes, lod));
+    meshes.SetListIndex(currentMesh);
+    std::vector<std::string> labels;
+    for (int32_t k = 0; k < state.TextureCount(); ++k) labels.push_back(TextureLabel(k));
+    if (t.trans.texturelist->Rows() != labels || t.illum.texturelist->Rows() != labels)
+        RefillTextureLists(t, state.TextureCount(), {});
+
+    // The mesh panel writes the lists below it anew, keeping the face and
+    // corner current where they are still selected; the hardpoint and
+    // engine-glow lists come back without a selection, which is theirs alone.
+    ShowItem(window, ItemList::Mesh, CurrentOf(window, ItemList::Mesh), lod);
+    SelectAgain(*window.hardpointWindow->hardpointlist, RowKind::HardpointRow, hardpoints, hardpoint);
+    ShowItem(window, ItemList::Hardpoint, CurrentOf(window, ItemList::Hardpoint), lod);
+    SelectAgain(*window.engineglowWindow->engineglowlist, RowKind::EngineGlowRow, glows, glow);
+    ShowItem(window, ItemList::EngineGlow, CurrentOf(window, ItemList::EngineGlow), lod);
+    const CurrentItems items = ReadCurrentItems(window);
+    ShowTexture(window,
+                state.TexturePanel == kIlluminationPanel ? items.IlluminationTexture : items.TransparencyTexture);
+
+    if (window.statusbarWindow->isVisible()) window.statusbarWindow->End();
+    window.CreateCall();
+    window.renderWindow->renderscreen->update();
+}
 
 void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome, ui::TextBox* editedBox) {
     if (!outcome.Done) return;
@@ -150,8 +218,30 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     run.Rows = static_cast<bool>(outcome.Rows);
     run.Calculate = !outcome.Calculators.empty();
     run.RefreshBeforeCalculators = outcome.RefreshBeforeCalculators;
-    WindowActions actions(window, editedBox, outcome, run.Scene, run.RepaintBox);
-    RunPostEditSteps(run, actions, outcome.Changed);
+    const double halfExtent = window.state.ViewHalfExtent;
+    try {
+        WindowActions actions(window, editedBox, outcome, run.Scene, run.RepaintBox);
+        RunPostEditSteps(run, actions, outcome.Changed);
+        return;
+    } catch (const std::bad_alloc&) {
+        if (outcome.TakenBackWhenMemoryRunsOut) throw;
+    }
+    // The change stands, marked. What the failed step took is free again:
+    // the model's own passes once more (each gives the same model run
+    // twice), then the windows from scratch.
+    ui::TellWantOfMemoryLater();
+    try {
+        WindowActions actions(window, nullptr, outcome, true, false);
+        if (run.Bounds != BoundsStep::None) {
+            window.state.ViewHalfExtent = halfExtent;
+            actions.Bounds(run.Bounds);
+        }
+        if (run.Round) actions.Round();
+        ShowModelAgain(window);
+        if (editedBox) editedBox->update();
+    } catch (const std::bad_alloc&) {
+        ui::MendBeforeNextEvent(&MendWindows, &window);
+    }
 }
 
 }  // namespace mirvak

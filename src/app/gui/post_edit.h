@@ -63,6 +63,10 @@ struct EditOutcome {
     // the page written back and nothing else), ended with that kind's steps
     // and no refresh level of the row's.
     std::optional<EditKind> EndsAs;
+    // Set by a command that takes its whole change back when a step after
+    // it runs out of memory (the imports, EndImport): EndEdit lets the want
+    // of memory go on to it instead of showing the model again.
+    bool TakenBackWhenMemoryRunsOut = false;
 
     static EditOutcome Refused(std::string why = {}) {
         EditOutcome outcome;
@@ -93,8 +97,27 @@ struct EditOutcome {
 //  - scene: frmmirvak::CreateCall; view repaint: at once.
 // Without a view controller the bounds pass sets the model's values only;
 // without refreshers (a benchmark's) the refresh shows nothing.
+//
+// A want of memory in the steps leaves the change made and marked (the
+// mark, step 0, takes none): the model's own passes of the kind (bounds,
+// rounding) run again and the windows show the model again from scratch
+// (ShowModelAgain), with the memory the failed step let go, and the user is
+// told once (ui::TellWantOfMemoryLater). When that too runs out of memory,
+// the windows are out of date with the model: they are shown again before
+// the next event the application delivers, until there is memory for it
+// (ui::MendBeforeNextEvent), and the user is told. An outcome
+// TakenBackWhenMemoryRunsOut has the want of memory go on to the command.
 void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome,
              ui::TextBox* editedBox = nullptr);
+
+// Every list and panel from the model, and the scene: meshlist's rows from
+// the mesh names (none current when they changed) with the model's
+// selection at the current LOD, both texture lists' rows from the texture
+// records, the refreshers for the current mesh (with the face, corner,
+// hardpoint and engine glow the lists keep current and selected) and
+// texture, the "Processing" window down, the scene rebuilt and the view
+// repainted. What EndEdit shows when its steps ran out of memory.
+void ShowModelAgain(frmmirvak& window);
 
 // The faults of a command that EndEdit finds, category "mirvak.postedit":
 // warnings on the standard error, never a stop in the user's command. The

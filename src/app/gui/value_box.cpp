@@ -1,8 +1,10 @@
 #include "app/gui/value_box.h"
 
+#include <new>
 #include <utility>
 
 #include "app/gui/frmmirvak.h"
+#include "ui/application.h"
 #include "ui/dialogs.h"
 
 namespace mirvak {
@@ -39,7 +41,15 @@ void BindValueBoxes(frmmirvak& main, const std::vector<ValueBoxRow>& rows) {
                          if (!fromKey && row.ShowsStored && row.ShowsStored(main, text)) return;
                          const EditOutcome outcome = row.Apply(main, text);
                          if (!outcome.Done) return;
-                         showText();
+                         // The change is made: its steps run whatever the
+                         // box's text finds (a box left with its text before
+                         // shows the model's at the refresh, or when the
+                         // model is shown again).
+                         try {
+                             showText();
+                         } catch (const std::bad_alloc&) {
+                             ui::TellWantOfMemoryLater();
+                         }
                          const EditTrigger trigger =
                              fromKey && row.Kind.Steps ? EditTrigger::SteppingBoxKeyDown : EditTrigger::Other;
                          const PostEditSteps steps = outcome.EndsAs

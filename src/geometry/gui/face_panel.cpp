@@ -45,19 +45,21 @@ std::vector<ValueBoxRow> FacePanelBoxRows(frmgeometry& g) {
 void facedeletebut_Click(frmmirvak& main) {
     const int32_t lod = CurrentLODIndex(main.state);
     const int32_t currentBefore = CurrentOf(main, ItemList::Mesh).Mesh;
-    const RemovalOutcome removal = DeleteSelectedFaces(main.state, lod);
-    EndEdit(main, FixedSteps(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own),
-            RowsAfterRemoval(main, removal, {.Lod = lod, .CurrentMeshBefore = currentBefore}));
+    RemovalOutcome removal;
+    const RemovalRows rows{.Lod = lod, .CurrentMeshBefore = currentBefore};
+    EditOutcome outcome = RowsAfterRemoval(main, removal, rows);
+    removal = DeleteSelectedFaces(main.state, lod);
+    outcome.Changed = removal.Changed;
+    EndEdit(main, FixedSteps(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 void normalflipbut_Click(frmmirvak& main) {
     const int32_t lod = CurrentLODIndex(main.state);
     EditOutcome outcome;
+    // The face panel of the current row after the flip: with no usable row
+    // the panel goes blank and the flip stays.
+    outcome.Refresh = [&main, lod] { ShowItem(main, ItemList::Face, CurrentOf(main, ItemList::Face), lod); };
     outcome.Changed = FlipSelectedNormals(main.state, lod) > 0;
-    // Read after the flip: with no usable row the panel goes blank and the
-    // flip stays.
-    const CurrentItem face = CurrentOf(main, ItemList::Face);
-    outcome.Refresh = [&main, face, lod] { ShowItem(main, ItemList::Face, face, lod); };
     EndEdit(main, FixedSteps(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 

@@ -31,7 +31,10 @@ void OKButton_Click(frmmirvak& main) {
     const int32_t lod = CurrentLODIndex(state);
     const int32_t currentBefore = CurrentOf(main, ItemList::Mesh).Mesh;
 
-    const AssignOutcome assigned = AssignToMesh(state, d.Fill, d.meshlist->ListIndex());
+    RemovalOutcome removal;
+    RemovalRows rows{.Lod = lod, .CurrentMeshBefore = currentBefore};
+    EditOutcome outcome = RowsAfterRemoval(main, removal, rows);
+    AssignOutcome assigned = AssignToMesh(state, d.Fill, d.meshlist->ListIndex());
     switch (assigned.Result) {
     case AssignResult::NoRowChosen:
     case AssignResult::NotThisLevel:
@@ -43,15 +46,14 @@ void OKButton_Click(frmmirvak& main) {
         break;
     }
 
-    const RemovalOutcome removal{assigned.Changed, assigned.RemovedMeshes, assigned.RemovedTextures};
     // Only a mesh assignment may take texture records out; the texture
     // window shows its current texture again when it did.
-    EndEdit(main, FixedSteps(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own),
-            RowsAfterRemoval(main, removal,
-                             {.Lod = lod,
-                              .CurrentMeshBefore = currentBefore,
-                              .TextureLists = assigned.MeshLevel,
-                              .ShowTexture = assigned.MeshLevel && !assigned.RemovedTextures.empty()}));
+    rows.TextureLists = assigned.MeshLevel;
+    rows.ShowTexture = assigned.MeshLevel && !assigned.RemovedTextures.empty();
+    removal.Changed = outcome.Changed = assigned.Changed;
+    removal.RemovedMeshes = std::move(assigned.RemovedMeshes);
+    removal.RemovedTextures = std::move(assigned.RemovedTextures);
+    EndEdit(main, FixedSteps(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own), outcome);
     d.Hide();
 }
 

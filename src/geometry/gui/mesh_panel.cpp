@@ -62,9 +62,12 @@ void meshvisiblecheck_MouseUp(frmmirvak& main) {
 
 void meshdeletebut_Click(frmmirvak& main) {
     const int32_t lod = CurrentLODIndex(main.state);
-    const RemovalOutcome removal = DeleteSelectedMeshes(main.state, lod);
-    EndEdit(main, FixedSteps(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own),
-            RowsAfterRemoval(main, removal, {.Lod = lod}));
+    RemovalOutcome removal;
+    const RemovalRows rows{.Lod = lod};
+    EditOutcome outcome = RowsAfterRemoval(main, removal, rows);
+    removal = DeleteSelectedMeshes(main.state, lod);
+    outcome.Changed = removal.Changed;
+    EndEdit(main, FixedSteps(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 void meshlist_DblClick(frmmirvak& main) {

@@ -29,8 +29,7 @@ CurrentItem CurrentIfStillSelected(const frmmirvak& main, ItemList list, int32_t
 
 EditOutcome RowsAfterRemoval(frmmirvak& main, const RemovalOutcome& removal, const RemovalRows& rows) {
     EditOutcome outcome;
-    outcome.Changed = removal.Changed;
-    outcome.Rows = [&main, removal, rows] {
+    outcome.Rows = [&main, &removal, &rows] {
         if (rows.TextureLists)
             RefillTextureLists(*main.textureWindow, main.state.TextureCount(), removal.RemovedTextures);
         ui::ListBox& meshes = *main.geometryWindow->meshlist;
@@ -40,7 +39,7 @@ EditOutcome RowsAfterRemoval(frmmirvak& main, const RemovalOutcome& removal, con
         meshes.SetSelection(mirror.Selected);
         meshes.SetListIndex(mirror.Current);
     };
-    outcome.Refresh = [&main, rows] {
+    outcome.Refresh = [&main, &rows] {
         if (rows.ShowTexture) ShowCurrentTexture(main);
         const bool meshLeft = rows.Lod == 0 && main.state.MeshCount() > 0;
         ShowItem(main, ItemList::Mesh, meshLeft ? CurrentOf(main, ItemList::Mesh) : CurrentItem{}, rows.Lod);

@@ -31,9 +31,12 @@ struct RemovalRows {
 };
 
 // The outcome that ends the removal, for StepsFor(kind, Other,
-// RefreshLevel::Own) of a kind that marks only when changed: Changed as the
-// removal says;
-// the rows step writes meshlist (MirrorMeshList with CurrentMeshBefore and
+// RefreshLevel::Own) of a kind that marks only when changed. It is made
+// before the removal, so that nothing takes memory between the change and
+// EndEdit: its steps read `removal` and `rows` as they are when they run
+// (the removal's outcome moved in after the change; both must live until
+// EndEdit returns), and the caller sets Changed as the removal says.
+// The rows step writes meshlist (MirrorMeshList with CurrentMeshBefore and
 // the removal's RemovedMeshes) and the texture lists as rows asks; the own
 // refresh runs TextureScreens of transtexturelist's current row (-1 when it
 // has none) when rows asks, then MeshScreens of meshlist's current mesh at

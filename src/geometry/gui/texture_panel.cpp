@@ -17,6 +17,7 @@
 #include "panels/gui/texture_uploads.h"
 #include "panels/panel_texts.h"
 #include "texture/gui/texture_list_refill.h"
+#include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/units.h"
 #include "view/control/view_control.h"
@@ -33,6 +34,9 @@ void PreviewHighlighted(frmmirvak& main) {
     QImage picture;
     if (!name.empty()) {
         const ChosenBitmap read = ReadChosenBitmap(main.KeptBitmaps(), g.texturelist->Path(), name);
+        // A bitmap that cannot be read shows the placeholder; one that found
+        // no memory is also told.
+        if (read.WantOfMemory) ui::TellWantOfMemoryLater();
         if (read.Picture) picture = PictureOf(read.Picture);
         if (picture.isNull()) picture = PlaceholderPicture();
     }
@@ -84,15 +88,16 @@ void TextureToolClick(frmmirvak& main, Edit&& edit) {
     const CurrentItem face = CurrentOf(main, ItemList::Face);
     const CurrentItem corner = CurrentOf(main, ItemList::Corner);
     const std::vector<Face*> faces = SelectedFaceList(state, lod);
-    const MappingOutcome done = edit(FaceList(faces));
-    if (!done.Done()) return ui::Warn(done.Refusal);
-
+    // Made before the edit: from the change to EndEdit nothing takes memory.
     EditOutcome outcome;
     outcome.Refresh = [&main, face, corner] {
         ShowItem(main, ItemList::Face, face);
         if (corner.Exists() && main.geometryWindow->Xvertexlist->SelCount() > 0)
             ShowItem(main, ItemList::Corner, corner);
     };
+    const MappingOutcome done = edit(FaceList(faces));
+    if (!done.Done()) return ui::Warn(done.Refusal);
+
     EndEdit(main, FixedSteps(EditKind::TextureTool, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
@@ -202,8 +207,10 @@ void texturelist_DblClick(frmmirvak& main) {
     State& state = main.state;
     const int32_t lod = CurrentLODIndex(state);
     const CurrentItem face = CurrentOf(main, ItemList::Face);
-    const TextureAssignment done = AssignTexture(state, lod, state.FlightGroupSlot, name, chosen.Picture);
-
+    // The steps' functions are made before the assignment, which then puts
+    // its outcome into `done`: from the change to EndEdit nothing takes
+    // memory.
+    TextureAssignment done;
     EditOutcome outcome;
     // The viewer shows the preview's picture; an appended record gets its
     // view texture and its rows; a removed one moves the texture lists' rows.
@@ -217,11 +224,11 @@ void texturelist_DblClick(frmmirvak& main) {
             RefillTextureLists(*main.textureWindow, state.TextureCount(), done.RemovedTextures);
     };
     // The texture window then shows the texture its current row names now.
-    const bool removed = !done.RemovedTextures.empty();
-    outcome.Refresh = [&main, face, removed] {
-        if (removed) ShowCurrentTexture(main);
+    outcome.Refresh = [&main, face, &done] {
+        if (!done.RemovedTextures.empty()) ShowCurrentTexture(main);
         ShowItem(main, ItemList::Face, face);
     };
+    done = AssignTexture(state, lod, state.FlightGroupSlot, name, chosen.Picture);
     EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
@@ -239,9 +246,9 @@ void fgsel_Choose(frmmirvak& main, int16_t slot) {
 
 void fgoffop_MouseUp(frmmirvak& main) {
     const CurrentItem face = CurrentOf(main, ItemList::Face);
-    ClearFlightGroupVariants(main.state, CurrentLODIndex(main.state));
     EditOutcome outcome;
     outcome.Refresh = [&main, face] { ShowItem(main, ItemList::Face, face); };
+    ClearFlightGroupVariants(main.state, CurrentLODIndex(main.state));
     EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 

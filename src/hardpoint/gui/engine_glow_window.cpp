@@ -177,7 +177,7 @@ EditOutcome egcolourtext_Apply(frmmirvak& main, GlowColour colour, int component
         if (!value) return EditOutcome::Refused();
         EditEngineGlowColour(main.state, selected, colour, component, *value);
     }
-    return OutcomeShowingItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main));
+    return OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
 }
 
 void egswatch_Click(frmmirvak& main, GlowColour colour) {
@@ -192,7 +192,7 @@ void egswatch_Click(frmmirvak& main, GlowColour colour) {
     const std::optional<int> chosen = ui::CurrentDialogs().ChooseColor(preset);
     if (!chosen) return;  // cancelled: nothing changes
     PaintEngineGlows(main.state, SelectedOf(main, ItemList::EngineGlow), colour, *chosen);
-    EndEdit(main, GlowSteps(), OutcomeShowingItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main)));
+    EndEdit(main, GlowSteps(), OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow));
 }
 
 EditOutcome egpositiontext_Apply(frmmirvak& main, Axis axis, const std::string& text) {
@@ -202,7 +202,7 @@ EditOutcome egpositiontext_Apply(frmmirvak& main, Axis axis, const std::string& 
         if (!value) return EditOutcome::Refused();
         EditEngineGlowPosition(main.state, glow, axis, *value);
     }
-    return OutcomeShowingItem(main, ItemList::EngineGlow, glow);
+    return OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
 }
 
 EditOutcome egsizetext_Apply(frmmirvak& main, GlowSize size, const std::string& text) {
@@ -212,7 +212,7 @@ EditOutcome egsizetext_Apply(frmmirvak& main, GlowSize size, const std::string& 
         if (!value) return EditOutcome::Refused();
         EditEngineGlowSize(main.state, selected, size, *value);
     }
-    return OutcomeShowingItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main));
+    return OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
 }
 
 EditOutcome egangletext_Apply(frmmirvak& main) {
@@ -231,12 +231,12 @@ EditOutcome egangletext_Apply(frmmirvak& main) {
             return EditOutcome::Refused();
         }
     }
-    return OutcomeShowingItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main));
+    return OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
 }
 
 void egdirectiontext_MouseUp(frmmirvak& main) {
     ResetEngineGlowDirections(main.state, SelectedOf(main, ItemList::EngineGlow));
-    EndEdit(main, GlowSteps(), OutcomeShowingItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main)));
+    EndEdit(main, GlowSteps(), OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow));
 }
 
 }  // namespace mirvak

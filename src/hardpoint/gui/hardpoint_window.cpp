@@ -41,7 +41,7 @@ void hardpointtypetext_Apply(frmmirvak& main, bool leaving) {
     if (leaving && HardpointTypeShown(main.state, CurrentOf(main, ItemList::Hardpoint), chosen)) return;
     if (!SetHardpointTypes(main.state, SelectedOf(main, ItemList::Hardpoint), chosen)) return;
     EndEdit(main, FixedSteps(EditKind::HardpointValue, EditTrigger::Other, RefreshLevel::Own),
-            OutcomeShowingItem(main, ItemList::Hardpoint, CurrentOf(main, ItemList::Hardpoint).IfSelected()));
+            OutcomeShowingSelectedCurrent(main, ItemList::Hardpoint));
 }
 
 EditOutcome hppositiontext_Apply(frmmirvak& main, Axis axis, const std::string& text) {
@@ -55,7 +55,7 @@ EditOutcome hppositiontext_Apply(frmmirvak& main, Axis axis, const std::string& 
     }
     EditHardpointPosition(main.state, selected, target, main.hardpointWindow->hardpointtypetext->ListIndex(), axis,
                           value);
-    return OutcomeShowingItem(main, ItemList::Hardpoint, target);
+    return OutcomeShowingSelectedCurrent(main, ItemList::Hardpoint);
 }
 
 }  // namespace mirvak

@@ -88,9 +88,9 @@ ValueBoxRow ItemPositionBoxRow(ItemList list, Axis axis, BoxPlace at, ui::TextBo
             .Member = member};
 }
 
-EditOutcome OutcomeShowingItem(frmmirvak& main, ItemList list, const CurrentItem& item) {
+EditOutcome OutcomeShowingSelectedCurrent(frmmirvak& main, ItemList list) {
     EditOutcome outcome;
-    outcome.Refresh = [&main, list, item] { ShowItem(main, list, item); };
+    outcome.Refresh = [&main, list] { ShowItem(main, list, CurrentOf(main, list).IfSelected()); };
     return outcome;
 }
 
@@ -110,6 +110,16 @@ void AddToItemList(frmmirvak& main, ItemList list) {
     const CurrentItem mesh = CurrentOf(main, ItemList::Mesh);
     if (!mesh.Exists() || SelectedOf(main, ItemList::Mesh).empty()) return;
     const bool hardpoint = list == ItemList::Hardpoint;
+    // The steps' functions are made before the change: from the change to
+    // EndEdit nothing takes memory.
+    CurrentItem item;
+    item.Mesh = mesh.Mesh;
+    EditOutcome outcome;
+    outcome.Refresh = [&main, list, &item] { ShowItem(main, list, item); };
+    outcome.Rows = [&main, list, lod, hardpoint] {
+        ItemListBox(main, list)
+            .SetRows(hardpoint ? HardpointListRows(main.state, lod) : EngineGlowListRows(main.state, lod));
+    };
     const std::optional<int32_t> added =
         hardpoint ? AddHardpoint(state, mesh.Mesh, lod) : AddEngineGlow(state, mesh.Mesh, lod);
     if (!added) {
@@ -118,27 +128,19 @@ void AddToItemList(frmmirvak& main, ItemList list) {
         if (!hardpoint) ReportBeyondSingle();
         return;
     }
-    CurrentItem item;
-    item.Mesh = mesh.Mesh;
     item.Item = *added;
-    EditOutcome outcome = OutcomeShowingItem(main, list, item);
-    outcome.Rows = [&main, list, lod, hardpoint] {
-        ItemListBox(main, list)
-            .SetRows(hardpoint ? HardpointListRows(main.state, lod) : EngineGlowListRows(main.state, lod));
-    };
     EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
 void DeleteSelectedItems(frmmirvak& main, ItemList list) {
     State& state = main.state;
     const RowKind kind = list == ItemList::Hardpoint ? RowKind::HardpointRow : RowKind::EngineGlowRow;
-    const int32_t removed = RemoveItems(state, SelectedOf(main, list), kind);
     EditOutcome outcome;
-    outcome.Changed = removed > 0;
     outcome.Refresh = [&main, list] {
         ShowCurrentItem(main, ItemList::Mesh);
         ShowItem(main, list, CurrentItem{});
     };
+    outcome.Changed = RemoveItems(state, SelectedOf(main, list), kind) > 0;
     EndEdit(main, FixedSteps(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 

@@ -60,8 +60,11 @@ ValueBoxRow ItemPositionBoxRow(ItemList list, Axis axis, BoxPlace at, ui::TextBo
                                EditOutcome (*apply)(frmmirvak& main, Axis axis, const std::string& text));
 
 // Not a refresher itself: an edit's outcome whose own refresh (for
-// RefreshLevel::Own) shows the item with ShowItem when the steps run.
-EditOutcome OutcomeShowingItem(frmmirvak& main, ItemList list, const CurrentItem& item);
+// RefreshLevel::Own) shows, with ShowItem when the steps run, the list's
+// current item when its row is selected, and none otherwise. Its function
+// holds no memory of its own, so that an edit may make it after its change:
+// from the change to EndEdit nothing may run out of memory.
+EditOutcome OutcomeShowingSelectedCurrent(frmmirvak& main, ItemList list);
 
 // For the MouseUp of the list, an outcome whose rows step settles the
 // current row: when the current row is not selected (or there is none) the

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "app/gui/current_items.h"
@@ -120,11 +121,14 @@ void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageC
 template <class Operation>
 EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Operation operation) {
     const TintPageControls c = main.textureWindow->Page(page.Kind);
-    TintPage pageState = ReadPage(main, page, c);
-    const TintPageEffects fx = operation(pageState);
+    // The page and the operation's effects are held by the rows step's
+    // function, made before the operation: from the change to EndEdit
+    // nothing takes memory.
+    const auto held = std::make_shared<std::pair<TintPage, TintPageEffects>>(ReadPage(main, page, c), TintPageEffects{});
     EditOutcome outcome;
-    outcome.Rows = [&main, &page, c, pageState, fx] { WriteBack(main, page, c, pageState, fx); };
-    outcome.EndsAs = TintPageEditKind(fx);
+    outcome.Rows = [&main, &page, c, held] { WriteBack(main, page, c, held->first, held->second); };
+    held->second = operation(held->first);
+    outcome.EndsAs = TintPageEditKind(held->second);
     return outcome;
 }
 

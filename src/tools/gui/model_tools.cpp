@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +38,18 @@ namespace {
 class ProcessingWindowProgress : public VertexNormalProgress {
 public:
     explicit ProcessingWindowProgress(frmmirvak& main) : main_(main), window_(*main.statusbarWindow) {}
+    ProcessingWindowProgress(const ProcessingWindowProgress&) = delete;
+    ProcessingWindowProgress& operator=(const ProcessingWindowProgress&) = delete;
+    // A calculation that ran out of memory changed nothing: its window goes.
+    // (One that ran through keeps it up until its refresher.)
+    ~ProcessingWindowProgress() {
+        if (std::uncaught_exceptions() <= exceptions_) return;
+        try {
+            window_.End();
+        } catch (const std::bad_alloc&) {
+            // The steps' showing again takes it down (ShowModelAgain).
+        }
+    }
 
     void Start(int64_t max) override {
         max_ = max;
@@ -56,6 +70,7 @@ private:
     using Clock = ProgressPacing::Clock;
     frmmirvak& main_;
     frmstatusbar& window_;
+    const int exceptions_ = std::uncaught_exceptions();
     int64_t max_ = 0;
     ProgressPacing pacing_;
 };

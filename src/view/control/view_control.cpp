@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "model/colour_value.h"
+#include "ui/application.h"
 #include "ui/form.h"
 #include "ui/units.h"
 #include "util/memory_room.h"
@@ -217,7 +218,12 @@ ViewControl::RepaintHold::RepaintHold(ViewControl& view) : view_(view) { ++view_
 ViewControl::RepaintHold::~RepaintHold() {
     if (--view_.repaintHolds_ > 0 || !view_.repaintHeld_) return;
     view_.repaintHeld_ = false;
-    view_.update();
+    // (A hold may end as a want of memory passes: the steps that meet it
+    // ask for the repaint again.)
+    try {
+        view_.update();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 ViewControl::ViewControl(QWidget* parent) : QOpenGLWidget(parent) {
@@ -282,7 +288,7 @@ void ViewControl::Redraw() {
     // composition.
     CurrentScope scope(*this);
     if (!scope.Ready()) return;
-    PaintScene();
+    PaintFrame();
     update();
 }
 
@@ -323,7 +329,14 @@ void ViewControl::CatchUp() {
     if (deferred_) {
         std::function<void()> work = std::move(deferred_);
         deferred_ = nullptr;
-        work();
+        try {
+            work();
+        } catch (...) {
+            // Still waiting, for the next paint (unless newer work took its
+            // place meanwhile).
+            if (!deferred_) deferred_ = std::move(work);
+            throw;
+        }
     }
 }
 
@@ -366,8 +379,18 @@ void ViewControl::LoadCamera(const Matrix4* pick) {
 
 void ViewControl::paintGL() {
     ++currentDepth_;
-    PaintScene();
+    PaintFrame();
     --currentDepth_;
+}
+
+void ViewControl::PaintFrame() noexcept {
+    try {
+        PaintScene();
+    } catch (const std::bad_alloc&) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ui::TellWantOfMemoryLater();
+    }
 }
 
 void ViewControl::PaintScene() {

@@ -237,6 +237,12 @@ private:
     // One frame into the view's framebuffer (context current): viewport,
     // InitGL when due, waiting uploads and work, camera, Draw.
     void PaintScene();
+    // PaintScene, from which no exception leaves into the toolkit's
+    // painting: a want of memory inside it (a scene built for the frame)
+    // leaves the frame cleared, the user told once the event under way is
+    // done (ui::TellWantOfMemoryLater), and the next paint draws again (work
+    // waiting for a paint that ran out of memory waits for the next one).
+    void PaintFrame() noexcept;
     void RaiseInitGL();
     void UploadPendingTextures();
     // Before a frame or a pick (context current): InitGL when due, then the

@@ -1,0 +1,432 @@
+// Runs of a command through the real main window with one allocation
+// failing: the command delivered by the application's event loop as a click
+// is (a posted click, key or menu trigger), then events processed until the
+// editor is idle, the paints that follow included, with the failure armed
+// over all of that (testalloc::Reach::ProgramCode: Qt's GUI libraries clean
+// nothing up when an exception passes them, so a failure lands where the
+// program's code meets it first). A run at every allocation of the command's
+// clean run, or at points spread evenly over it, each from the project opened
+// anew. After each run:
+//  - the model (records, names, textures, pick counters) is the one before
+//    or the one the clean run leaves;
+//  - the unsaved mark is set exactly when the model changed;
+//  - every list and panel agrees with the model: meshlist's rows are the
+//    mesh names and its selection the model's at the LOD, the texture lists'
+//    rows the texture labels, every tool window reads as once the
+//    refreshers have run anew (tests/gui/panel_oracle.h), no list has
+//    selected rows without their current item shown, the "Processing"
+//    window is down, and the view shows what a fresh scene build draws;
+//  - a run that met the failure told the user once (one message), one that
+//    did not told nothing;
+//  - the toolkit warned of nothing (a recursive repaint, a painter left
+//    active), and the process is still there;
+//  - a run that left the model as before is followed by the command once
+//    more, without a failure, which runs whole.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QMouseEvent>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/gui/frmmirvak.h"
+#include "app/gui/frmstatusbar.h"
+#include "app/gui/refreshers.h"
+#include "core/model_snapshot.h"
+#include "geometry/gui/frmgeometry.h"
+#include "gui_test_util.h"
+#include "model/list_rows.h"
+#include "opt/texture_bitmap.h"
+#include "panel_oracle.h"
+#include "project/project_file.h"
+#include "support/allocation_failure.h"
+#include "texture/gui/frmtexture.h"
+#include "ui/application.h"
+#include "ui/units.h"
+#include "util/file_io.h"
+#include "view/gui/frmrenderscreen.h"
+#include "view_test_support.h"
+
+namespace mirvak::failruns {
+
+namespace fs = std::filesystem;
+using namespace viewtest;
+
+// The toolkit's warnings while a run goes on, kept in a buffer made before
+// it: the handler runs inside the toolkit, where it may not take memory.
+class ToolkitWarnings {
+public:
+    ToolkitWarnings() : previous_(qInstallMessageHandler(&Handle)) { current_ = this; }
+    ~ToolkitWarnings() {
+        current_ = nullptr;
+        qInstallMessageHandler(previous_);
+    }
+    ToolkitWarnings(const ToolkitWarnings&) = delete;
+    ToolkitWarnings& operator=(const ToolkitWarnings&) = delete;
+
+    void Clear() {
+        length_ = 0;
+        count_ = 0;
+        text_[0] = '\0';
+    }
+    int Count() const { return count_; }
+    // The first of them, cut at the buffer's end.
+    std::string Text() const { return std::string(text_.data(), length_); }
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        ToolkitWarnings* self = current_;
+        if (!self || type == QtDebugMsg || type == QtInfoMsg) return;
+        ++self->count_;
+        const QByteArray bytes = message.toUtf8();  // the toolkit's own heap, not operator new
+        const size_t room = self->text_.size() - 2 - self->length_;
+        const size_t n = std::min(room, static_cast<size_t>(bytes.size()));
+        std::memcpy(self->text_.data() + self->length_, bytes.constData(), n);
+        self->length_ += n;
+        if (self->length_ + 1 < self->text_.size()) self->text_[self->length_++] = '\n';
+    }
+
+    inline static ToolkitWarnings* current_ = nullptr;
+    QtMessageHandler previous_;
+    std::array<char, 2048> text_{};
+    size_t length_ = 0;
+    int count_ = 0;
+};
+
+// An 8 x 8 bitmap of four colours in stripes.
+inline std::vector<uint8_t> RunsBitmap(uint8_t tint) {
+    std::array<uint8_t, 1024> palette{};
+    for (int i = 0; i < 4; ++i) {
+        palette[static_cast<size_t>(4 * i)] = static_cast<uint8_t>(40 * i + tint);
+        palette[static_cast<size_t>(4 * i + 1)] = static_cast<uint8_t>(200 - 40 * i);
+        palette[static_cast<size_t>(4 * i + 2)] = tint;
+    }
+    std::vector<uint8_t> pixels(64);
+    for (size_t p = 0; p < pixels.size(); ++p) pixels[p] = static_cast<uint8_t>((p % 8) / 2);
+    return EncodeTextureBitmap(8, 8, palette, pixels);
+}
+
+inline Face RunsFace(std::vector<Vector3> corners, const std::string& texture) {
+    Face face = MakeFace(std::move(corners), 0);
+    face.TextureNames = {texture, kBlankTexture, kBlankTexture, kBlankTexture};
+    return face;
+}
+
+inline EngineGlow RunsGlow(float x) {
+    EngineGlow glow;
+    glow.InnerColor = {200, 255, 255, 255};
+    glow.OuterColor = {255, 128, 128, 128};
+    glow.Position = {x, 0, -1};
+    glow.Width = glow.Height = 1;
+    glow.Length = 2;
+    glow.Direction1 = {1, 0, 0};
+    glow.Direction2 = {0, 1, 0};
+    glow.Direction3 = {0, 0, 1};
+    return glow;
+}
+
+// Three small meshes: "HULL" with a quad and a triangle high and a quad
+// low, two hardpoints and a glow; "WING" with two quads, a hardpoint and a
+// glow; "FIN" with a quad. Two textures with colour entries.
+inline State RunsModel() {
+    auto square = [](float x, float y, float s) {
+        return std::vector<Vector3>{{x, y, 0}, {x + s, y, 0}, {x + s, y + s, 0}, {x, y + s, 0}};
+    };
+    Mesh hull = MeshOf({RunsFace(square(0, 0, 2), "hull.bmp"),
+                        RunsFace({{2, 0, 0}, {4, 0, 0}, {2, 2, 0}}, "wing.bmp")},
+                       0);
+    hull.LODs.push_back(MeshOf({RunsFace(square(0, 0, 4), "hull.bmp")}, 0).LODs[0]);
+    hull.Hardpoints = {{1, {1, 1, 0}}, {3, {3, 1, 0}}};
+    hull.EngineGlows = {RunsGlow(1)};
+    Mesh wing = MeshOf({RunsFace(square(6, 0, 2), "wing.bmp"), RunsFace(square(6, 2, 2), "hull.bmp")}, 0);
+    wing.Hardpoints = {{5, {7, 1, 0}}};
+    wing.EngineGlows = {RunsGlow(7)};
+    Mesh fin = MeshOf({RunsFace(square(0, 6, 2), "wing.bmp")}, 0);
+    State model;
+    model.Meshes = {hull, wing, fin};
+    model.MeshNames = {"HULL", "WING", "FIN"};
+    Texture hullTexture;
+    hullTexture.FileName = "hull.bmp";
+    hullTexture.TransparencyEntries = {{128, 2, 40, 200, 40}};
+    Texture wingTexture;
+    wingTexture.FileName = "wing.bmp";
+    wingTexture.IlluminationEntries = {{12, 4, 50, 160, 10}};
+    model.Textures = {hullTexture, wingTexture};
+    return model;
+}
+
+// Posting, as the window system and the menus deliver input: the events
+// wait in the queue until the runs' event processing takes them.
+inline void PostMouse(QWidget* to, QEvent::Type type, QPointF at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QCoreApplication::postEvent(to, new QMouseEvent(type, at, to->mapToGlobal(at), Qt::LeftButton, held, mods));
+}
+inline void PostClickAt(QWidget* to, QPointF at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    PostMouse(to, QEvent::MouseButtonPress, at, mods);
+    PostMouse(to, QEvent::MouseButtonRelease, at, mods);
+}
+inline void PostClick(QWidget* to) { PostClickAt(to, QPointF(to->width() / 2.0, to->height() / 2.0)); }
+inline void PostDoubleClickRow(ui::ListBox& list, int row) {
+    const QPointF at = guitest::RowPoint(list, row);
+    PostClickAt(list.viewport(), at);
+    PostMouse(list.viewport(), QEvent::MouseButtonDblClick, at);
+    PostMouse(list.viewport(), QEvent::MouseButtonRelease, at);
+}
+inline void PostKey(QWidget* to, int key) {
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+    QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+}
+inline void PostTrigger(QAction* item) { QMetaObject::invokeMethod(item, &QAction::trigger, Qt::QueuedConnection); }
+
+// A command as the user gives it: what is done first, outside the failure
+// (a selection made, a box typed into), and the input posted that gives it.
+// A value box the user typed into keeps the text when its apply ran out of
+// memory before the change, as it keeps a text it refuses: the user applies
+// it again.
+struct Command {
+    std::function<void()> prepare;
+    std::function<void()> post;
+    QWidget* typedInto = nullptr;
+};
+
+// Frames that differ in no more pixels than this show the same scene: two
+// builds of one scene with an engine glow differ in a pixel of the glow.
+inline constexpr int kPixelsApart = 4;
+inline int PixelsApart(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height() + 1;
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) apart += a.pixel(x, y) != b.pixel(x, y);
+    return apart;
+}
+
+class FailedAllocationRuns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The editor's own refreshers, filling the windows.
+        h.window->refreshers = std::make_unique<Refreshers>(*h.window);
+        h.refreshers = nullptr;
+        start = h.folder.path().toStdString();
+        project = start + "/runs";
+        fs::create_directory(project);
+        ASSERT_EQ(WriteFileAtomically(project, "hull.bmp", RunsBitmap(10)), "");
+        ASSERT_EQ(WriteFileAtomically(project, "wing.bmp", RunsBitmap(90)), "");
+        ASSERT_EQ(WriteFileAtomically(project, "spare.bmp", RunsBitmap(170)), "");
+        ASSERT_EQ(WriteProjectFile(RunsModel(), project, "runs.kvz"), "");
+        ASSERT_TRUE(guitest::ShowActive(h.window.get()));
+        // A small window: a window with a GL view is composed whole by the
+        // software GL at every repaint, and every run repaints it.
+        W().setMinimumSize(1, 1);
+        W().resize(400, 300);
+        // A small view: every run paints it.
+        W().renderWindow->Move(W().renderWindow->Left(), 0, 160 * ui::kTwipsPerPixel, 160 * ui::kTwipsPerPixel);
+        Open();
+        ASSERT_EQ(S().MeshCount(), 3);
+    }
+
+    frmmirvak& W() { return *h.window; }
+    State& S() { return h.state; }
+    frmgeometry& G() { return *W().geometryWindow; }
+    ui::ScriptedDialogs& Dialogs() { return h.dialogs; }
+
+    // The project opened anew, as File > open does it, the window in front.
+    void Open() {
+        Dialogs().QueueOpenFile(guitest::Choice(project + "/runs.kvz"));
+        W().RunCommand("kvzopenmenu");
+        Idle();
+        if (QApplication::activeWindow() != h.window.get()) guitest::ShowActive(h.window.get());
+    }
+
+    // Events processed until they take no more memory: the posted input, the
+    // command it gives, the paints after it.
+    static void Idle() {
+        size_t before = testalloc::AllocationCount();
+        for (int round = 0; round < 200; ++round) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            const size_t now = testalloc::AllocationCount();
+            if (now == before && round > 1) return;
+            before = now;
+        }
+    }
+
+    // The model without its mark.
+    model_snapshot::ModelSnapshot Model() {
+        model_snapshot::ModelSnapshot s = model_snapshot::SnapshotOf(S());
+        s.Changed = 0;
+        return s;
+    }
+
+    // Whatever of the windows does not agree with the model, one line each;
+    // the text of `typed` is the user's.
+    std::vector<std::string> Disagreements(const QWidget* typed = nullptr) {
+        std::vector<std::string> found;
+        const std::vector<std::string> meshRows = guitest::Rows(*G().meshlist);
+        if (meshRows != S().MeshNames) found.push_back("meshlist's rows are not the mesh names");
+        const int32_t lod = CurrentLODIndex(S());
+        for (int m = 0; m < G().meshlist->ListCount() && m < S().MeshCount(); ++m) {
+            const Mesh& mesh = S().Meshes[static_cast<size_t>(m)];
+            const bool selected = lod < mesh.LODCount() && mesh.LODs[static_cast<size_t>(lod)].Selected == kTrue;
+            if (G().meshlist->Selected(m) != selected) found.push_back("meshlist's row " + std::to_string(m) +
+                                                                       " selected unlike its mesh");
+        }
+        std::vector<std::string> labels;
+        for (int32_t t = 0; t < S().TextureCount(); ++t) labels.push_back(TextureLabel(t));
+        for (ui::ListBox* list : {W().textureWindow->trans.texturelist, W().textureWindow->illum.texturelist})
+            if (guitest::Rows(*list) != labels) found.push_back(list->objectName().toStdString() +
+                                                                "'s rows are not the texture labels");
+        if (W().statusbarWindow->isVisible()) found.push_back("the Processing window is still up");
+        for (const std::string& line : paneloracle::SelectionWithoutShownItem(W())) found.push_back(line);
+        const paneloracle::PanelView shown = paneloracle::ReadPanels(W());
+        paneloracle::RefreshAfresh(W());
+        // Differences name their control as "window.control: ...".
+        const std::string typedName = typed ? "." + typed->objectName().toStdString() + ":" : "";
+        for (const std::string& line : paneloracle::Differences(shown, paneloracle::ReadPanels(W())))
+            if (!typed || line.find(typedName) != line.find('.')) found.push_back(line);
+        // The view: its frame as it is, and as a scene built afresh draws it.
+        const QImage frame = h.Grab();
+        h.controller->CreateCall();
+        if (PixelsApart(frame, h.Grab()) > kPixelsApart) found.push_back("the view does not show the model");
+        return found;
+    }
+
+    // How a run runs out of memory.
+    enum class Heap {
+        // One allocation fails; what the handlers of the failure take, they
+        // get.
+        OneFailure,
+        // Every allocation of the program's code fails from that one on, until
+        // the run's events are processed; then one more event is delivered,
+        // as the next the user gives, with memory again. The message then
+        // goes to the standard error, where it takes no memory.
+        StaysFull,
+    };
+
+    // The command once, with the allocation after `succeeding` more failing
+    // (none: without a failure), from the project opened anew; whether the
+    // failure was met, and what the run wrote to the standard error.
+    struct Run {
+        bool met = false;
+        std::string standardError;
+    };
+    Run RunOnce(const Command& command, std::optional<size_t> succeeding, Heap heap = Heap::OneFailure) {
+        Open();
+        command.prepare();
+        Idle();
+        Dialogs().ClearHistory();
+        warnings.Clear();
+        command.post();
+        Run run;
+        ::testing::internal::CaptureStderr();
+        {
+            testalloc::ScopedFailure failure(succeeding.value_or(SIZE_MAX), heap == Heap::StaysFull,
+                                             testalloc::Reach::ProgramCode);
+            Idle();
+            run.met = testalloc::FailureMet();
+        }
+        if (heap == Heap::StaysFull) QCoreApplication::postEvent(h.window.get(), new QEvent(QEvent::User));
+        Idle();
+        run.standardError = ::testing::internal::GetCapturedStderr();
+        return run;
+    }
+
+    // The command's runs with a failure at every allocation of its clean run
+    // (up to `points` of them), or at `points` spread evenly over it.
+    void ExpectWholeWhereverMemoryRunsOut(const Command& command, size_t points = 300,
+                                          Heap heap = Heap::OneFailure) {
+        // A run first for what the toolkit does once (fonts, glyphs, the
+        // first paint of a control), then the clean run: how many
+        // allocations it makes, and what it leaves.
+        RunOnce(command, std::nullopt);
+        Open();
+        command.prepare();
+        Idle();
+        const model_snapshot::ModelSnapshot before = Model();
+        Dialogs().ClearHistory();
+        command.post();
+        testalloc::ResetCount();
+        Idle();
+        const size_t allocations = testalloc::AllocationCount();
+        const model_snapshot::ModelSnapshot after = Model();
+        ASSERT_NE(before, after) << "the command changes nothing";
+        ASSERT_TRUE(Dialogs().MsgBoxPrompts().empty());
+        {
+            const std::vector<std::string> found = Disagreements();
+            ASSERT_TRUE(found.empty()) << "the clean run: " << found.front();
+        }
+        std::vector<size_t> at;
+        if (allocations <= points) {
+            for (size_t k = 0; k <= allocations; ++k) at.push_back(k);
+        } else {
+            for (size_t i = 0; i < points; ++i) at.push_back(i * allocations / points);
+        }
+        int faults = 0;
+        size_t failed = 0, changed = 0;
+        for (size_t k : at) {
+            if (faults >= 5) break;
+            const Run ran = RunOnce(command, k, heap);
+            const std::string run = "the run failing allocation " + std::to_string(k) + " of " +
+                                    std::to_string(allocations) + (ran.met ? "" : " (not met)");
+            std::vector<std::string> found;
+            const model_snapshot::ModelSnapshot now = Model();
+            if (now != before && now != after) found.push_back("the model is neither the one before nor after");
+            if (S().ModelChanged != (now == before ? kNoUnsavedChanges : kUnsavedChanges))
+                found.push_back("the unsaved mark is " + std::string(S().ModelChanged ? "set" : "clear") +
+                                " with the model " + (now == before ? "as before" : "changed"));
+            const std::vector<std::string> told = Dialogs().MsgBoxPrompts();
+            if (heap == Heap::OneFailure && ran.met && told.size() != 1)
+                found.push_back(std::to_string(told.size()) + " messages for a want of memory");
+            if (heap == Heap::StaysFull && ran.met && told.empty() &&
+                ran.standardError.find(ui::kWantOfMemoryMessage) == std::string::npos)
+                found.push_back("no message for a want of memory");
+            if (!ran.met && !told.empty()) found.push_back("a message without a failure: " + told.front());
+            if (warnings.Count() > 0) found.push_back("the toolkit warned: " + warnings.Text());
+            for (const std::string& line : Disagreements(now == before ? command.typedInto : nullptr))
+                found.push_back(line);
+            if (now == before) {
+                ++failed;
+                command.prepare();
+                Idle();
+                Dialogs().ClearHistory();
+                command.post();
+                Idle();
+                if (Model() != after) {
+                    std::string said;
+                    for (const std::string& prompt : Dialogs().MsgBoxPrompts()) said += " \"" + prompt + "\"";
+                    found.push_back("the command run again did not run whole" +
+                                    (said.empty() ? "" : ", saying" + said));
+                }
+                if (S().ModelChanged != kUnsavedChanges) found.push_back("the command run again left no mark");
+                for (const std::string& line : Disagreements()) found.push_back("run again: " + line);
+            } else {
+                ++changed;
+            }
+            if (!found.empty()) {
+                ++faults;
+                std::string text;
+                for (const std::string& line : found) text += "\n  " + line;
+                ADD_FAILURE() << run << ":" << text;
+            }
+        }
+        std::printf("[ runs     ] %zu allocations, %zu runs: %zu left the model as before, %zu changed it\n",
+                    allocations, at.size(), failed, changed);
+    }
+
+    ViewHarness h;
+    ToolkitWarnings warnings;
+    std::string start, project;
+};
+
+}  // namespace mirvak::failruns

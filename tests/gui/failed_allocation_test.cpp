@@ -1,0 +1,258 @@
+// Commands run through the main window with an allocation failing at every
+// point of their run (tests/gui/failed_allocation_runs.h).
+#include "failed_allocation_runs.h"
+#include "geometry/gui/frmmeshchoice.h"
+#include "hardpoint/gui/frmengineglow.h"
+#include "hardpoint/gui/frmhardpoint.h"
+#include "ui/application.h"
+
+namespace mirvak::failruns {
+namespace {
+
+class FailedAllocationTest : public FailedAllocationRuns {
+protected:
+    // The geometry window in front at a level, with mesh row `mesh` clicked
+    // at the mesh level first (and face row 0 clicked at the face level).
+    void Geometry(const char* level, int mesh, bool texturePanel = false) {
+        W().propbar->Press("geometry");
+        W().propbar->Press(texturePanel ? "subtexture" : "subgeometry");
+        W().dispbar->Press("mesh");
+        guitest::ClickRow(*G().meshlist, mesh);
+        if (std::string(level) == "mesh") return;
+        W().dispbar->Press(level);
+        guitest::ClickRow(*G().facelist, 0);
+    }
+    // A tool window's list with a row clicked, mesh row `mesh` picked first.
+    void ItemRow(const char* window, ui::ListBox& list, int row) {
+        Geometry("mesh", 0);
+        W().propbar->Press(window);
+        guitest::ClickRow(list, row);
+    }
+    // Text typed into a box that has the focus, key by key.
+    void TypeInto(ui::TextBox* box, const std::string& text) {
+        guitest::Focus(box);
+        box->selectAll();
+        for (char c : text) {
+            const QString typed(QChar::fromLatin1(c));
+            guitest::SendKey(box, 0, Qt::NoModifier, false, QEvent::KeyPress, typed);
+            guitest::SendKey(box, 0, Qt::NoModifier, false, QEvent::KeyRelease, typed);
+        }
+    }
+};
+
+TEST_F(FailedAllocationTest, MeshDelete) {
+    ExpectWholeWhereverMemoryRunsOut({[this] { Geometry("mesh", 1); }, [this] { PostClick(G().meshdeletebut); }});
+}
+
+// With no memory from some point of the run on, also for showing the model
+// again: the windows are mended before the next event.
+TEST_F(FailedAllocationTest, MeshDeleteWithTheHeapFull) {
+    ExpectWholeWhereverMemoryRunsOut({[this] { Geometry("mesh", 1); }, [this] { PostClick(G().meshdeletebut); }}, 100,
+                                     Heap::StaysFull);
+}
+
+TEST_F(FailedAllocationTest, FaceDelete) {
+    ExpectWholeWhereverMemoryRunsOut({[this] { Geometry("face", 0); }, [this] { PostClick(G().facedeletebut); }});
+}
+
+TEST_F(FailedAllocationTest, NormalFlip) {
+    ExpectWholeWhereverMemoryRunsOut({[this] { Geometry("face", 1); }, [this] { PostClick(G().normalflipbut); }});
+}
+
+TEST_F(FailedAllocationTest, AssignToMesh) {
+    ExpectWholeWhereverMemoryRunsOut({[this] {
+                                          Geometry("face", 0);
+                                          guitest::Click(G().faceassignbut);
+                                          W().meshchoiceWindow->meshlist->SetListIndex(2);
+                                      },
+                                      [this] { PostClick(W().meshchoiceWindow->OKButton); }});
+}
+
+TEST_F(FailedAllocationTest, VertexNormals) {
+    ExpectWholeWhereverMemoryRunsOut(
+        {[this] { Geometry("face", 0); }, [this] { PostTrigger(W().Item("vertexnormalmenu")); }});
+}
+
+TEST_F(FailedAllocationTest, HardpointAdd) {
+    ExpectWholeWhereverMemoryRunsOut({[this] {
+                                          Geometry("mesh", 1);
+                                          W().propbar->Press("hardpoint");
+                                      },
+                                      [this] { PostClick(W().hardpointWindow->hpaddbut); }});
+}
+
+TEST_F(FailedAllocationTest, HardpointDelete) {
+    frmhardpoint& hp = *W().hardpointWindow;
+    ExpectWholeWhereverMemoryRunsOut(
+        {[this, &hp] { ItemRow("hardpoint", *hp.hardpointlist, 1); }, [&hp] { PostClick(hp.hpdeletebut); }});
+}
+
+TEST_F(FailedAllocationTest, HardpointValueBox) {
+    frmhardpoint& hp = *W().hardpointWindow;
+    ExpectWholeWhereverMemoryRunsOut({[this, &hp] {
+                                          ItemRow("hardpoint", *hp.hardpointlist, 0);
+                                          TypeInto(hp.Xhptext, "5");
+                                      },
+                                      [&hp] { PostKey(hp.Xhptext, Qt::Key_Return); }, hp.Xhptext});
+}
+
+TEST_F(FailedAllocationTest, EngineGlowAdd) {
+    ExpectWholeWhereverMemoryRunsOut({[this] {
+                                          Geometry("mesh", 2);
+                                          W().propbar->Press("engine glow");
+                                      },
+                                      [this] { PostClick(W().engineglowWindow->egaddbut); }});
+}
+
+TEST_F(FailedAllocationTest, EngineGlowDelete) {
+    frmengineglow& eg = *W().engineglowWindow;
+    ExpectWholeWhereverMemoryRunsOut(
+        {[this, &eg] { ItemRow("engine glow", *eg.engineglowlist, 0); }, [&eg] { PostClick(eg.egdeletebut); }});
+}
+
+TEST_F(FailedAllocationTest, EngineGlowValueBoxSteppedByPageUp) {
+    frmengineglow& eg = *W().engineglowWindow;
+    ExpectWholeWhereverMemoryRunsOut({[this, &eg] {
+                                          ItemRow("engine glow", *eg.engineglowlist, 0);
+                                          TypeInto(eg.Xegtext, "4");
+                                      },
+                                      [&eg] { PostKey(eg.Xegtext, Qt::Key_PageUp); }, eg.Xegtext});
+}
+
+TEST_F(FailedAllocationTest, TextureAssignedByDoubleClick) {
+    ExpectWholeWhereverMemoryRunsOut({[this] { Geometry("face", 0, true); },
+                                      [this] {
+                                          const std::vector<std::string> rows = guitest::Rows(*G().texturelist);
+                                          const auto spare = std::find(rows.begin(), rows.end(), "spare.bmp");
+                                          ASSERT_NE(spare, rows.end());
+                                          PostDoubleClickRow(*G().texturelist, static_cast<int>(spare - rows.begin()));
+                                      }});
+}
+
+TEST_F(FailedAllocationTest, TextureTool) {
+    ExpectWholeWhereverMemoryRunsOut(
+        {[this] { Geometry("face", 0, true); }, [this] { PostClick(G().texhflipbut); }});
+}
+
+TEST_F(FailedAllocationTest, TintPageEntry) {
+    const TintPageControls page = W().textureWindow->Page(TintPageKind::Transparency);
+    ExpectWholeWhereverMemoryRunsOut({[this, page] {
+                                          Geometry("mesh", 0);
+                                          W().propbar->Press("texture");
+                                          W().propbar->Press("subtransparency");
+                                          guitest::ClickRow(*page.texturelist, 1);
+                                          guitest::SendMouse(page.viewer, QEvent::MouseMove, QPointF(3, 3),
+                                                             Qt::NoButton);
+                                      },
+                                      [page] { PostClickAt(page.viewer, QPointF(3, 3)); }});
+}
+
+// Answers as the scripted ones do, and notes whether a message box was
+// opened while a widget was inside its paint; a box runs the event loop
+// while it is up, which paints what waits for a paint.
+class BoxesDuringPaints : public ui::ScriptedDialogs {
+public:
+    int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (widget->testAttribute(Qt::WA_WState_InPaintEvent)) insidePaint = true;
+        const int answer = ScriptedDialogs::MsgBox(prompt, buttons, title);
+        QApplication::processEvents();
+        return answer;
+    }
+    bool insidePaint = false;
+};
+
+// A widget's paint that runs out of memory the first `failing` times it is
+// delivered, as its drawing would; counts the paints delivered after those.
+class PaintWithoutMemory : public QObject {
+public:
+    explicit PaintWithoutMemory(int failing) : failing_(failing) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        if (failing_ > 0) {
+            --failing_;
+            throw std::bad_alloc();
+        }
+        ++painted;
+        return false;
+    }
+    int painted = 0;
+
+private:
+    int failing_;
+};
+
+// A want of memory inside a paint of a tool window's control, of a list and
+// of the view (its scene built for the frame, as the transformation window
+// has it, at every allocation of the repaint): no message box inside the
+// paint, nothing the toolkit warns of, the user told once after it, and the
+// next paint draws.
+TEST_F(FailedAllocationTest, AWantOfMemoryInsideAPaintIsToldOnceAfterItAndTheNextPaintDraws) {
+    BoxesDuringPaints dialogs;
+    ui::SetDialogs(&dialogs);
+    W().propbar->Press("geometry");
+    W().dispbar->Press("mesh");
+    guitest::ClickRow(*G().meshlist, 0);
+    Idle();
+    for (QWidget* widget : {static_cast<QWidget*>(G().Xmeshtext), static_cast<QWidget*>(G().meshlist->viewport())}) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        PaintWithoutMemory paint(1);
+        widget->installEventFilter(&paint);
+        dialogs.ClearHistory();
+        dialogs.insidePaint = false;
+        warnings.Clear();
+        widget->update();
+        Idle();
+        EXPECT_FALSE(dialogs.insidePaint);
+        EXPECT_EQ(dialogs.MsgBoxPrompts(), std::vector<std::string>{ui::kWantOfMemoryMessage});
+        EXPECT_EQ(warnings.Count(), 0) << warnings.Text();
+        dialogs.ClearHistory();
+        const int painted = paint.painted;
+        widget->update();
+        Idle();
+        EXPECT_GT(paint.painted, painted);
+        EXPECT_TRUE(dialogs.MsgBoxPrompts().empty());
+        widget->removeEventFilter(&paint);
+    }
+
+    // The view, its scene built in every paint.
+    W().propbar->Press("rotation");
+    Idle();
+    ViewControl& view = h.View();
+    h.controller->CreateCall();
+    const QImage drawn = h.Grab();
+    size_t allocations = 0;
+    {
+        testalloc::ResetCount();
+        view.update();
+        Idle();
+        allocations = testalloc::AllocationCount();
+    }
+    ASSERT_GT(allocations, 10u);
+    int met = 0;
+    for (size_t k = 0; k < allocations; ++k) {
+        dialogs.ClearHistory();
+        dialogs.insidePaint = false;
+        warnings.Clear();
+        view.update();
+        bool failed = false;
+        {
+            testalloc::ScopedFailure failure(k, false, testalloc::Reach::ProgramCode);
+            Idle();
+            failed = testalloc::FailureMet();
+        }
+        Idle();
+        met += failed;
+        const std::string run = "allocation " + std::to_string(k) + (failed ? "" : " (not met)");
+        EXPECT_FALSE(dialogs.insidePaint) << run;
+        EXPECT_EQ(dialogs.MsgBoxPrompts().size(), failed ? 1u : 0u) << run;
+        EXPECT_EQ(warnings.Count(), 0) << run << ": " << warnings.Text();
+        EXPECT_LE(PixelsApart(h.Grab(), drawn), kPixelsApart) << run << ": the next paint does not draw the scene";
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(met, 0);
+    ui::SetDialogs(&h.dialogs);
+}
+
+}  // namespace
+}  // namespace mirvak::failruns
