@@ -274,7 +274,8 @@ TEST(MemoryEstimate, EveryCommandAsksForNoLessThanItTakesAndAtMostHalfAsMuchAgai
 // the records but not the view's lists of them, which take more than the
 // records for small meshes (some 12 KB a mesh drawn textured): each command
 // refuses it, before anything changes, in either mode. Quad2Tri too, whose
-// split meshes the view draws anew while it holds their old lists.
+// split meshes the view draws anew (RedrawBytes: each mesh's records made
+// anew before the old ones go).
 TEST(MemoryEstimate, WhatTheViewDrawsOfTheNewMeshesIsCounted) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed";
     ImportProject project;
