@@ -155,7 +155,8 @@ void CountShownMeshes(StagedCounts& counts, const std::vector<Mesh>& meshes);
 // lists go before it compiles the new ones (view/gui/scene_builder.cpp), so
 // a redraw of as many faces drawing as many triangles takes nothing beyond
 // the lists it replaces but the records the view makes anew for each mesh
-// (its texture names, its lists' records) before it lets the old ones go.
+// (its texture names, its lists' records) before it lets the old ones go:
+// some 1.5 KB a mesh of the generated model, measured by Tri2Quad.
 // Each face more that draws no more triangles (a quad split into two
 // triangles) takes some 30 bytes more in the lists, with the driver's
 // rounding of its vertex buffers; at the face level a selected mesh's face
@@ -170,7 +171,7 @@ struct RedrawCounts {
     int64_t Faces = 0;        // faces more than they have
     int64_t MarkedFaces = 0;  // of those, faces of meshes whose marks the face level draws
 };
-inline constexpr int64_t kRedrawBytesPerMesh = 1024;
+inline constexpr int64_t kRedrawBytesPerMesh = 1536;
 inline constexpr int64_t kRedrawBytesPerFace = 64;
 inline constexpr int64_t kRedrawBytesPerMarkedFace = 256;
 
