@@ -1,20 +1,40 @@
-// The memory open, the merge and the imports take in the running editor, to
-// the view's next picture, against what they ask for before they take it.
-// Each case starts a project of one small texture first (opened and drawn:
-// the software rasteriser compiles its textured drawing once a process)
-// and then runs its command into it. Run one case at a time, e.g.
-//     xvfb-run -a build/bench/mirvak_bench_gui --benchmark_filter='BM_CommandMemory/0/'
+// The memory each command that estimates its need takes in the running
+// editor, through its scene build, against what it asks for before it
+// takes any: open, the merge and the imports of OPT, OBJ and DXF files, and
+// the tools that grow the model or work in proportion to it (Vertex
+// Normals, Quad2Tri, Tri2Quad). Each case starts a project of one small
+// texture first (opened and drawn: the software rasteriser compiles its
+// textured drawing once a process); a tool's case then opens its model as
+// the project and runs on it. Run one case at a time, e.g.
+//     xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/mirvak_bench_gui --benchmark_filter='BM_CommandMemory/0/'
+// (bench/command_memory.sh runs them all, and the tools under address-space
+// limits).
+//
 // peak_MB: the process's peak resident size over what it held before the
-// command; need_MB: the least room its staging takes (what it asks for
-// beyond what it holds when it asks: its file's bytes, file_MB);
-// need_over_peak: need_MB over peak_MB less file_MB;
-// peak_per_pixel: peak_MB per pixel of the bitmaps it brings.
+// command, to the end of its scene build (the view's lists compiled);
+// paint_MB: what the view's next paint adds to that peak, the graphics
+// driver's working memory for the picture (as large before the command as
+// after it, and left to the reserve every command leaves, kMemoryReserve);
+// need_MB: the least room the command asks for (open, merge and the imports
+// beyond what they hold when they ask: their file's bytes, file_MB);
+// need_over_peak: need_MB over peak_MB less file_MB, which the estimates
+// keep between 1.0 and 1.5; need_over_painted: the same with the paint's
+// share (a model of many meshes costs the driver much more to paint than to
+// keep: the imports' per-mesh figures count it); peak_per_pixel: peak_MB per pixel of the
+// bitmaps the command brings; size_MB: the process's size before it.
+//
+// With MIRVAK_BENCH_ROOM_MB set, the command runs under an address-space
+// limit of the process's size before it plus that many megabytes, and the
+// case prints "outcome: ran" or "outcome: refused: " and the message.
 // Figures of the software rasteriser (Mesa's llvmpipe).
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +53,9 @@
 #include "project/project_load.h"
 #include "refresher_bench.h"
 #include "tools/gui/mesh_import_commands.h"
+#include "tools/calculators.h"
 #include "tools/mesh_import.h"
+#include "tools/quad_triangle.h"
 #include "util/memory_room.h"
 
 namespace mirvak {
@@ -59,15 +81,16 @@ uint64_t LeastRoom(const std::function<bool()>& accepts) {
     return high;
 }
 
-enum class Command { Open, Merge, Opt, Obj };
+enum class Command { Open, Merge, Opt, Obj, Dxf, VertexNormals, Quad2Tri, Tri2Quad };
 
 struct MemoryCase {
-    const char* name;
+    std::string name;
     Command command;
     int32_t meshes, faces, textures, side;  // the generated model
     std::string text;                        // an OBJ text in place of the model's
     int32_t defaultSide = 64;                // default.bmp of the OBJ import
     bool textured = false;                   // drawn in texture mode, not wire
+    const char* level = nullptr;             // a tool's: every mesh selected, this level's button pressed
 };
 
 std::string ObjOfGroups(int n) {
@@ -89,30 +112,93 @@ std::string ObjOfFaces(int n, int corners, bool groups = false) {
     return text;
 }
 
-const MemoryCase kCases[] = {
-    {"open 8 x 2048", Command::Open, 2, 400, 8, 2048, {}},
-    {"merge 8 x 2048", Command::Merge, 2, 400, 8, 2048, {}},
-    {"OPT import 8 x 2048", Command::Opt, 2, 400, 8, 2048, {}},
-    {"open 32 x 1024", Command::Open, 2, 400, 32, 1024, {}},
-    {"open 400 x 64", Command::Open, 2, 400, 400, 64, {}},
-    {"OBJ import with a default.bmp of 2048", Command::Obj, 2, 400, 0, 0, {}, 2048},
-    // The windows' share of faces and meshes (the view's display lists, the
-    // rows), which the estimates count per mesh, per face of the largest LOD
-    // and, drawn textured, per change of texture (ShownBytes): these give
-    // the figures. Meshes alike share their lists: the groups of one
-    // triangle show the lists of one mesh.
-    {"open of the generated model", Command::Open, 50, 100000, 100, 256, {}},
-    {"OBJ import of 200,000 groups", Command::Obj, 0, 0, 0, 0, ObjOfGroups(200000)},
-    {"OBJ import of 200,000 triangle groups", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 3, true)},
-    {"OBJ import of 50,000 triangle groups, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(50000, 3, true), 64, true},
-    {"OBJ import of 200,000 triangles", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 3)},
-    {"OBJ import of 200,000 triangles, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 3), 64, true},
-    {"OBJ import of 200,000 quads", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 4)},
-    {"OBJ import of 200,000 quads, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 4), 64, true},
-    {"open of the generated model, textured", Command::Open, 50, 100000, 100, 256, {}, 64, true},
-    // 60 bitmaps of 2048 x 2048 (248 MB of files): some 4.6 GB.
-    {"open 60 x 2048", Command::Open, 2, 400, 60, 2048, {}},
+// The models the estimates are held to: the generated model of 100,000 and
+// of 1,000,000 faces (50 meshes, 100 bitmaps of 256 x 256), a project of
+// 600,000 faces with ten bitmaps of 8 x 8 (a 220 MB file) and one of 60
+// bitmaps of 2048 x 2048 (248 MB of files, some 4.6 GB shown).
+struct Model {
+    const char* name;
+    int32_t meshes, faces, textures, side;
 };
+constexpr Model kModels[] = {
+    {"100,000 faces", 50, 100000, 100, 256},
+    {"1,000,000 faces", 50, 1000000, 100, 256},
+    {"600,000 faces, 10 x 8", 50, 600000, 10, 8},
+    {"60 x 2048", 2, 400, 60, 2048},
+};
+
+std::vector<MemoryCase> MakeCases() {
+    std::vector<MemoryCase> cases = {
+        {"open 8 x 2048", Command::Open, 2, 400, 8, 2048, {}},
+        {"merge 8 x 2048", Command::Merge, 2, 400, 8, 2048, {}},
+        {"OPT import 8 x 2048", Command::Opt, 2, 400, 8, 2048, {}},
+        {"open 32 x 1024", Command::Open, 2, 400, 32, 1024, {}},
+        {"open 400 x 64", Command::Open, 2, 400, 400, 64, {}},
+        {"OBJ import with a default.bmp of 2048", Command::Obj, 2, 400, 0, 0, {}, 2048},
+        // The windows' share of faces and meshes (the view's display lists,
+        // the rows), which the estimates count per mesh, per face of the
+        // largest LOD and, drawn textured, per change of texture
+        // (ShownBytes): these give the figures. Meshes alike share their
+        // lists: the groups of one triangle show the lists of one mesh.
+        {"OBJ import of 200,000 groups", Command::Obj, 0, 0, 0, 0, ObjOfGroups(200000)},
+        {"OBJ import of 200,000 triangle groups", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 3, true)},
+        {"OBJ import of 50,000 triangle groups, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(50000, 3, true), 64,
+         true},
+        {"OBJ import of 200,000 triangles", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 3)},
+        {"OBJ import of 200,000 triangles, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 3), 64, true},
+        {"OBJ import of 200,000 quads", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 4)},
+        {"OBJ import of 200,000 quads, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 4), 64, true},
+        {"open of 100,000 faces, textured", Command::Open, 50, 100000, 100, 256, {}, 64, true},
+    };
+    // Every estimated command on each model (the tools and the mesh imports
+    // on the models of many faces).
+    const struct {
+        const char* name;
+        Command command;
+    } commands[] = {
+        {"open", Command::Open},          {"merge", Command::Merge},
+        {"OPT import", Command::Opt},     {"OBJ import", Command::Obj},
+        {"DXF import", Command::Dxf},     {"Vertex Normals", Command::VertexNormals},
+        {"Quad2Tri", Command::Quad2Tri}, {"Tri2Quad", Command::Tri2Quad},
+    };
+    for (const Model& model : kModels)
+        for (const auto& command : commands) {
+            if (model.faces < 10000 && command.command != Command::Open && command.command != Command::Merge &&
+                command.command != Command::Opt)
+                continue;
+            cases.push_back({std::string(command.name) + " of " + model.name, command.command, model.meshes, model.faces, model.textures,
+                             model.side, {}});
+        }
+    // The tools where the view draws more: in texture mode, and at the face
+    // level with every mesh selected (the marks, the face list's rows).
+    const struct {
+        const char* name;
+        Command command;
+        const Model& model;
+        bool textured;
+        const char* level;
+    } more[] = {
+        {"Vertex Normals of 1,000,000 faces, textured", Command::VertexNormals, kModels[1], true, nullptr},
+        {"Quad2Tri of 1,000,000 faces, textured", Command::Quad2Tri, kModels[1], true, nullptr},
+        {"Tri2Quad of 1,000,000 faces, textured", Command::Tri2Quad, kModels[1], true, nullptr},
+        {"Vertex Normals of 1,000,000 faces, vertex level", Command::VertexNormals, kModels[1], false, "vertex"},
+        {"Quad2Tri of 100,000 faces, face level", Command::Quad2Tri, kModels[0], false, "face"},
+        {"Quad2Tri of 1,000,000 faces, face level", Command::Quad2Tri, kModels[1], false, "face"},
+    };
+    for (const auto& m : more)
+        cases.push_back({m.name, m.command, m.model.meshes, m.model.faces, m.model.textures, m.model.side, {}, 64,
+                         m.textured, m.level});
+    return cases;
+}
+
+const std::vector<MemoryCase>& Cases() {
+    static const std::vector<MemoryCase> cases = MakeCases();
+    return cases;
+}
+
+bool IsTool(Command command) {
+    return command == Command::VertexNormals || command == Command::Quad2Tri || command == Command::Tri2Quad;
+}
 
 // Opens a project of one texture of 64 x 64 and draws it.
 void OpenASmallProject(RefresherBench& editor) {
@@ -142,8 +228,7 @@ void OpenASmallProject(RefresherBench& editor) {
     editor.View().Redraw();
 }
 
-void BM_CommandMemory(benchmark::State& bs) {
-    const MemoryCase& c = kCases[bs.range(0)];
+void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
     bs.SetLabel(c.name);
     RefresherBench editor(0);
     if (c.textured) editor.state.RenderMode = kTextureRender;
@@ -162,12 +247,17 @@ void BM_CommandMemory(benchmark::State& bs) {
         options.textureSize = c.side;
         why = GenerateModel(generated, options, source);
     }
-    const double pixels = c.command == Command::Obj ? static_cast<double>(c.defaultSide) * c.defaultSide
-                                                    : static_cast<double>(c.textures) * c.side * c.side;
+    const bool meshFile = c.command == Command::Obj || c.command == Command::Dxf;
+    const double pixels = meshFile              ? static_cast<double>(c.defaultSide) * c.defaultSide
+                           : IsTool(c.command) ? 0
+                                               : static_cast<double>(c.textures) * c.side * c.side;
     std::string path;
     switch (c.command) {
     case Command::Open:
     case Command::Merge:
+    case Command::VertexNormals:
+    case Command::Quad2Tri:
+    case Command::Tri2Quad:
         path = source + "/bench.kvz";
         if (why.empty()) why = WriteProjectFile(generated, source, "bench.kvz");
         break;
@@ -178,9 +268,13 @@ void BM_CommandMemory(benchmark::State& bs) {
         break;
     }
     case Command::Obj:
-        path = source + "/model.obj";
+    case Command::Dxf:
+        path = source + (c.command == Command::Obj ? "/model.obj" : "/model.dxf");
         if (why.empty())
-            why = WriteFileAtomically(source, "model.obj", c.text.empty() ? ModelObjText(generated, "\n") : c.text);
+            why = WriteFileAtomically(source, std::filesystem::path(path).filename().string(),
+                                      !c.text.empty()                ? c.text
+                                      : c.command == Command::Obj ? ModelObjText(generated, "\n")
+                                                                     : ModelDxfText(generated, DxfLayout::R2000, "\r\n"));
         // The project has no default.bmp: the start folder's comes in.
         if (why.empty())
             why = WriteFileAtomically(
@@ -196,11 +290,30 @@ void BM_CommandMemory(benchmark::State& bs) {
     }
     const std::string title = std::filesystem::path(path).filename().string();
     // Every command reads its file whole before it asks for the room.
-    const uint64_t fileBytes = static_cast<uint64_t>(std::filesystem::file_size(path));
+    const uint64_t fileBytes = IsTool(c.command) ? 0 : static_cast<uint64_t>(std::filesystem::file_size(path));
     const bool textured = state.RenderMode == kTextureRender;
+    if (IsTool(c.command)) {
+        // The tools work on the generated model, opened as the project.
+        editor.dialogs.QueueOpenFile(ui::FileChoice{path, title});
+        kvzopenmenu_Click(*editor.window);
+        if (c.level) {
+            frmgeometry& g = *editor.window->geometryWindow;
+            for (int32_t m = 0; m < state.MeshCount(); ++m) {
+                state.Meshes[static_cast<size_t>(m)].LODs[0].Selected = -1;
+                g.meshlist->SetSelected(m, true);
+            }
+            editor.window->dispbar->Press("norm");
+            editor.window->dispbar->Press(c.level);
+        }
+        editor.View().Redraw();
+        editor.View().grabFramebuffer();
+    }
 
     uint64_t need = 0;
     switch (c.command) {
+    case Command::VertexNormals: need = VertexNormalsBytes(state, 0); break;
+    case Command::Quad2Tri: need = SplitQuadsBytes(state); break;
+    case Command::Tri2Quad: need = MergeTrianglePairsBytes(state); break;
     case Command::Open:
         need = LeastRoom([&] {
             StagedProject staged;
@@ -228,44 +341,75 @@ void BM_CommandMemory(benchmark::State& bs) {
         });
         break;
     case Command::Obj:
+    case Command::Dxf:
         need = LeastRoom([&] {
             StagedMeshImport staged;
-            return StageMeshImport(state, path, title, MeshFileKind::Obj, staged).empty();
+            return StageMeshImport(state, path, title, c.command == Command::Obj ? MeshFileKind::Obj : MeshFileKind::Dxf,
+                                   staged)
+                .empty();
         });
         break;
     }
 
+    const char* room = std::getenv("MIRVAK_BENCH_ROOM_MB");
     for (auto _ : bs) {
-        editor.dialogs.QueueOpenFile(ui::FileChoice{path, title});
+        if (!IsTool(c.command)) editor.dialogs.QueueOpenFile(ui::FileChoice{path, title});
         ::malloc_trim(0);
         { std::ofstream("/proc/self/clear_refs") << "5"; }
         const long before = ProcessKb("VmRSS:");
+        const long size = ProcessKb("VmSize:");
+        if (room) {
+            const rlim_t limit = static_cast<rlim_t>(size) * 1024 + static_cast<rlim_t>(std::atol(room)) * 1000000;
+            const rlimit address{limit, limit};
+            ::setrlimit(RLIMIT_AS, &address);
+        }
         switch (c.command) {
         case Command::Open: kvzopenmenu_Click(*editor.window); break;
         case Command::Merge: editor.window->RunCommand("kvzimportmenu"); break;
         case Command::Opt: editor.window->RunCommand("optimportmenu"); break;
         case Command::Obj: editor.window->RunCommand("objimportmenu"); break;
+        case Command::Dxf: editor.window->RunCommand("dxfimportmenu"); break;
+        case Command::VertexNormals: editor.window->RunCommand("vertexnormalmenu"); break;
+        case Command::Quad2Tri: editor.window->RunCommand("quad2trimenu"); break;
+        case Command::Tri2Quad: editor.window->RunCommand("tri2quadmenu"); break;
         }
+        const double peak = static_cast<double>(ProcessKb("VmHWM:") - before) * 1024;
         editor.View().Redraw();
         {
             ViewControl::CurrentScope scope(editor.View());
             glFinish();
         }
-        const double peak = static_cast<double>(ProcessKb("VmHWM:") - before) * 1024;
+        const double painted = static_cast<double>(ProcessKb("VmHWM:") - before) * 1024;
         bs.counters["peak_MB"] = peak / 1e6;
+        bs.counters["paint_MB"] = (painted - peak) / 1e6;
         bs.counters["file_MB"] = static_cast<double>(fileBytes) / 1e6;
         bs.counters["need_MB"] = static_cast<double>(need) / 1e6;
         bs.counters["need_over_peak"] = static_cast<double>(need) / (peak - static_cast<double>(fileBytes));
+        bs.counters["need_over_painted"] = static_cast<double>(need) / (painted - static_cast<double>(fileBytes));
+        bs.counters["size_MB"] = static_cast<double>(size) / 1e3;
         if (pixels > 0) bs.counters["peak_per_pixel"] = peak / pixels;
     }
-    if (!editor.dialogs.MsgBoxPrompts().empty()) bs.SkipWithError("the command was refused or warned");
+    const std::vector<std::string> prompts = editor.dialogs.MsgBoxPrompts();
+    if (room) std::printf("outcome: %s%s\n", prompts.empty() ? "ran" : "refused: ", prompts.empty() ? "" : prompts[0].c_str());
+    if (!prompts.empty()) bs.SkipWithError("the command was refused or warned");
     std::error_code ec;
     std::filesystem::remove_all(source, ec);
 }
+void BM_CommandMemory(benchmark::State& bs) { RunMemoryCase(bs, Cases()[static_cast<size_t>(bs.range(0))]); }
 BENCHMARK(BM_CommandMemory)
-    ->DenseRange(0, static_cast<int>(std::size(kCases)) - 1)
+    ->DenseRange(0, static_cast<int>(Cases().size()) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The cases bench/command_memory.sh runs under address-space limits:
+// Vertex Normals (0) and Quad2Tri (1) on 1,000,000 faces drawn as wire.
+void BM_ToolUnderLimit(benchmark::State& bs) {
+    const std::string name = bs.range(0) == 0 ? "Vertex Normals of 1,000,000 faces" : "Quad2Tri of 1,000,000 faces";
+    for (const MemoryCase& c : Cases())
+        if (c.name == name) return RunMemoryCase(bs, c);
+    bs.SkipWithError("no such case");
+}
+BENCHMARK(BM_ToolUnderLimit)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace mirvak

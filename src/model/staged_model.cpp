@@ -65,6 +65,21 @@ uint64_t ShownBytes(const StagedCounts& counts) {
     return bytes + bytes / 8;
 }
 
+void CountRedrawnMesh(RedrawCounts& counts, const State& state, const Mesh& mesh, int64_t more) {
+    ++counts.Meshes;
+    if (more <= 0) return;
+    counts.Faces += more;
+    const bool selected =
+        std::any_of(mesh.LODs.begin(), mesh.LODs.end(), [](const MeshLOD& lod) { return lod.Selected == -1; });
+    if (state.SelectionLevel == kFaceLevel && selected) counts.MarkedFaces += more;
+}
+
+uint64_t RedrawBytes(const RedrawCounts& counts) {
+    const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
+    return count(counts.Meshes) * kRedrawBytesPerMesh + count(counts.Faces) * kRedrawBytesPerFace +
+           count(counts.MarkedFaces) * kRedrawBytesPerMarkedFace;
+}
+
 int64_t TextureChanges(const std::vector<Face>& faces) {
     int64_t changes = 0;
     for (size_t f = 1; f < faces.size(); ++f) changes += faces[f].TextureNames[0] != faces[f - 1].TextureNames[0];

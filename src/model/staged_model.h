@@ -150,6 +150,38 @@ inline constexpr int64_t kShownBytesPerTextureChange = 1152;
 // texture changes between them (by the names of texture slot 0).
 void CountShownMeshes(StagedCounts& counts, const std::vector<Mesh>& meshes);
 
+// What the view takes beyond what it holds to draw anew the meshes a
+// command changes in place (a tool). A redraw lets a changed mesh's old
+// lists go before it compiles the new ones (view/gui/scene_builder.cpp), so
+// a redraw of as many faces drawing as many triangles takes nothing beyond
+// the lists it replaces but the records the view makes anew for each mesh
+// (its texture names, its lists' records) before it lets the old ones go:
+// some 1.5 KB a mesh of the generated model, measured by Tri2Quad.
+// Each face more that draws no more triangles (a quad split into two
+// triangles) takes some 30 bytes more in the lists, with the driver's
+// rounding of its vertex buffers; at the face level a selected mesh's face
+// some 250 bytes more: its marks (the centre point and normal line,
+// gathered before they are compiled) and its row in the face list, whose
+// rows are made anew while the old ones are held. Measured on the software
+// rasteriser by Quad2Tri on the generated model of 1,000,000 faces in the
+// running editor (bench/gui/bench_command_memory.cpp). A face drawing more
+// triangles is counted as a new face (ShownBytes).
+struct RedrawCounts {
+    int64_t Meshes = 0;       // drawn anew
+    int64_t Faces = 0;        // faces more than they have
+    int64_t MarkedFaces = 0;  // of those, faces of meshes whose marks the face level draws
+};
+inline constexpr int64_t kRedrawBytesPerMesh = 1536;
+inline constexpr int64_t kRedrawBytesPerFace = 64;
+inline constexpr int64_t kRedrawBytesPerMarkedFace = 256;
+
+// Counts mesh of state as drawn anew with `more` faces more (fewer: none)
+// in its largest LOD.
+void CountRedrawnMesh(RedrawCounts& counts, const State& state, const Mesh& mesh, int64_t more);
+
+// What the view takes to draw anew the meshes of those counts.
+uint64_t RedrawBytes(const RedrawCounts& counts);
+
 // The texture changes from one face of faces to the next (by the names of
 // texture slot 0).
 int64_t TextureChanges(const std::vector<Face>& faces);

@@ -98,11 +98,16 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
             return DescribeProjectError(kCannotOpen, path, error);
         }
         // The records with the pictures they will show and the view's lists
-        // of their meshes, before any picture is decoded.
+        // of their meshes, before any picture is decoded. The file's text,
+        // held while the records are read (the room was read with it held),
+        // goes before the pictures are decoded and the view draws the
+        // model: those take only what they need beyond it.
         StagedCounts shown = PictureCountsOf(staged.Content.Textures, locate, modelShowsTexture);
         CountShownMeshes(shown, staged.Content.Meshes);
         shown.Textured = textured;
-        need += StagedModelBytes(shown);
+        const uint64_t afterText = StagedModelBytes(shown);
+        const uint64_t textBack = HeapBytesGivenBack(bytes->size());
+        need += afterText > textBack ? afterText - textBack : 0;
         why = MemoryShortfall(need, room, false);
         if (!why.empty()) return DescribeProjectError(kCannotOpen, path, {0, why});
     }

@@ -96,19 +96,17 @@ void Unsplit(LODSplit& lod) {
 // takes it: the new list of each LOD with quads while its old list is still
 // held (which then goes), with the copies of the quads' texture names held
 // apart and its flags of quads; with the lists of counts and of split LODs.
-// Then the view draws each mesh that had quads anew, its new lists made
-// while it still holds the old (ShownBytes, with its largest LOD's faces as
-// split). The quads of each LOD, in walk order, into quads when it is given.
+// Then the view draws each mesh that had quads anew, with the faces its
+// largest LOD gains (RedrawBytes: the old lists go before the new ones are
+// made). The quads of each LOD, in walk order, into quads when it is given.
 uint64_t SplitNeed(const State& state, std::vector<size_t>* quads) {
     size_t lods = 0, lists = 0;
     for (const Mesh& mesh : state.Meshes) lods += mesh.LODs.size();
     if (quads) quads->reserve(lods);
     uint64_t held = 0, peak = 0;
-    StagedCounts redrawn;
-    redrawn.Textured = state.RenderMode == kTextureRender;
+    RedrawCounts redrawn;
     for (const Mesh& mesh : state.Meshes) {
-        size_t largest = 0;
-        int64_t changes = 0;  // the second triangle takes its quad's texture
+        size_t largest = 0, largestAfter = 0;
         bool split = false;
         for (const MeshLOD& lod : mesh.LODs) {
             size_t count = 0;
@@ -119,8 +117,8 @@ uint64_t SplitNeed(const State& state, std::vector<size_t>* quads) {
                 for (const std::string& name : face.TextureNames) names += NameBytesApart(name.size());
             }
             if (quads) quads->push_back(count);
-            largest = std::max(largest, lod.Faces.size() + count);
-            if (redrawn.Textured) changes = std::max(changes, TextureChanges(lod.Faces));
+            largest = std::max(largest, lod.Faces.size());
+            largestAfter = std::max(largestAfter, lod.Faces.size() + count);
             if (count == 0) continue;
             split = true;
             ++lists;
@@ -129,12 +127,9 @@ uint64_t SplitNeed(const State& state, std::vector<size_t>* quads) {
             peak = std::max(peak, held);
             held -= HeapBytesGivenBack(lod.Faces.capacity() * sizeof(Face));
         }
-        if (!split) continue;
-        ++redrawn.ShownMeshes;
-        redrawn.ShownFaces += static_cast<int64_t>(largest);
-        redrawn.ShownTextureChanges += changes;
+        if (split) CountRedrawnMesh(redrawn, state, mesh, static_cast<int64_t>(largestAfter - largest));
     }
-    return peak + HeapBytes(lods * sizeof(size_t)) + HeapBytes(lists * sizeof(LODSplit)) + ShownBytes(redrawn);
+    return peak + HeapBytes(lods * sizeof(size_t)) + HeapBytes(lists * sizeof(LODSplit)) + RedrawBytes(redrawn);
 }
 
 // A position as three keys that are equal exactly when the coordinates
@@ -366,13 +361,19 @@ ToolResult SplitQuads(State& state) {
 
 uint64_t MergeTrianglePairsBytes(const State& state) {
     const auto [faces, triangles] = MergeScratch::LargestLOD(state);
-    return MergeScratch::Bytes(faces, triangles);
+    // The view draws anew each mesh with a triangle, with fewer faces.
+    RedrawCounts redrawn;
+    for (const Mesh& mesh : state.Meshes)
+        if (std::any_of(mesh.LODs.begin(), mesh.LODs.end(),
+                        [](const MeshLOD& lod) { return lod.Faces.size() > QuadCount(lod.Faces); }))
+            CountRedrawnMesh(redrawn, state, mesh, 0);
+    return MergeScratch::Bytes(faces, triangles) + RedrawBytes(redrawn);
 }
 
 ToolResult MergeTrianglePairs(State& state) {
     if (state.Meshes.empty()) return {};
     const auto [faces, triangles] = MergeScratch::LargestLOD(state);
-    if (std::string why = ToolMemoryRefusal(MergeScratch::Bytes(faces, triangles)); !why.empty())
+    if (std::string why = ToolMemoryRefusal(MergeTrianglePairsBytes(state)); !why.empty())
         return ToolResult::Refused(std::move(why));
     MergeScratch scratch;
     scratch.Reserve(faces, triangles);

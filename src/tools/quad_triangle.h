@@ -31,8 +31,8 @@ ToolResult SplitQuads(State& state);
 // The bytes SplitQuads takes beside the model at its peak: the new face
 // lists of the LODs with quads, each while the old one it replaces is still
 // held, with the copies of the texture names the second triangles hold
-// apart; and the view's new lists of the meshes split (ShownBytes), made
-// while it holds their old ones.
+// apart; and what the view takes beyond the lists it replaces to draw the
+// split meshes anew (RedrawBytes).
 uint64_t SplitQuadsBytes(const State& state);
 
 // For each triangle a of a LOD in face order, the first later triangle b on
@@ -49,7 +49,8 @@ uint64_t SplitQuadsBytes(const State& state);
 ToolResult MergeTrianglePairs(State& state);
 
 // The bytes MergeTrianglePairs takes beside the model while it works: the
-// edge lookup lists, made for the largest LOD.
+// edge lookup lists, made for the largest LOD; and what the view takes to
+// draw anew the meshes with triangles (RedrawBytes: no more faces).
 uint64_t MergeTrianglePairsBytes(const State& state);
 
 }  // namespace mirvak

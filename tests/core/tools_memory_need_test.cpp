@@ -3,6 +3,7 @@
 // refusal when the need is more than the process can get.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -100,14 +101,23 @@ TEST(ToolMemoryNeed, TheCountCoversThePeakWithinHalfAgain) {
         testalloc::ResetPeak();
         c.run(state);
         const uint64_t peak = testalloc::PeakBytes();
-        // What the view takes to draw the meshes a tool grew is counted
-        // too, but taken by no core work: left out here.
-        if (std::string(c.tool) == "Quad2Tri") {
-            StagedCounts redrawn;
+        // What the view takes to draw anew the meshes a tool changed is
+        // counted too, but taken by no core work: left out here (for the
+        // vertex normals, which change no face the view draws, there is
+        // none).
+        if (std::string(c.tool) != "Vertex Normals") {
+            const auto largest = [](const Mesh& mesh) {
+                size_t faces = 0;
+                for (const MeshLOD& lod : mesh.LODs) faces = std::max(faces, lod.Faces.size());
+                return static_cast<int64_t>(faces);
+            };
+            RedrawCounts redrawn;
             for (size_t m = 0; m < state.Meshes.size(); ++m)
-                if (!(state.Meshes[m] == before.Meshes[m])) CountShownMeshes(redrawn, {state.Meshes[m]});
-            ASSERT_GT(need, ShownBytes(redrawn));
-            need -= ShownBytes(redrawn);
+                if (!(state.Meshes[m] == before.Meshes[m]))
+                    CountRedrawnMesh(redrawn, before, before.Meshes[m],
+                                     largest(state.Meshes[m]) - largest(before.Meshes[m]));
+            ASSERT_GT(need, RedrawBytes(redrawn));
+            need -= RedrawBytes(redrawn);
         }
         EXPECT_GT(peak, uint64_t{50000});  // measured
         EXPECT_GE(need, peak);

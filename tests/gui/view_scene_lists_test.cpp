@@ -419,6 +419,42 @@ TEST_F(ViewSceneListsTest, AListIsCompiledAgainOnlyForWhatItDraws) {
     ExpectSameAsWholeBuild();
 }
 
+// A redraw after a command that changes the faces of every mesh lets each
+// mesh's old lists go before it compiles the new ones: at no point does the
+// view hold more lists than before the command (a redraw of the same size
+// takes no more memory than the lists it replaces; the lists of the other
+// render mode, kept for a toggle back, stay), and it draws as the whole
+// build. The old lists were held until every new one was compiled: twice
+// as many at the peak, where the graphics driver could run out of memory
+// inside the build.
+TEST_F(ViewSceneListsTest, ARedrawLetsTheOldListsOfAChangedMeshGoBeforeItCompilesItsNewOnes) {
+    h.state.SelectionLevel = kFaceLevel;  // meshes 0 and 1 selected, of 3
+    SelectFaces(0, {0, 2}, 0);
+    const struct {
+        const char* what;
+        const char* mode;  // the display toolbar's button
+        const char* item;
+    } cases[] = {
+        {"Vertex Order in wire mode", "wireframe", "vertexordermenu"},
+        {"Vertex Order in texture mode", "texture", "vertexordermenu"},
+        {"Quad2Tri in texture mode", "texture", "quad2trimenu"},
+        {"Tri2Quad in wire mode", "wireframe", "tri2quadmenu"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        h.window->dispbar->Press(c.mode);
+        h.controller->CreateCall();
+        const size_t kept = h.controller->SceneListsKept();
+        const int64_t made = h.controller->SceneListsMade();
+        h.controller->TakeSceneListsAtPeak();
+        ui::MenuItemNamed(*h.window, c.item)->trigger();
+        EXPECT_GE(h.controller->SceneListsMade() - made, 3);
+        EXPECT_LE(h.controller->TakeSceneListsAtPeak(), kept);
+        EXPECT_TRUE(h.ClearGLErrors().empty());
+    }
+    ExpectSameAsWholeBuild();
+}
+
 // At the face level each selected mesh's marks are drawn as one run of
 // centre points in their selection colours, then one run of normal lines in
 // the normal colour (read back in feedback mode).

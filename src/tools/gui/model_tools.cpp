@@ -136,7 +136,10 @@ namespace {
 // A calculator from mesh 0 on, with the refresher of what it computed. The
 // vertex normals, which hold a new normal for every corner before they
 // write any, are refused first when those would need more memory than the
-// process can get.
+// process can get. The view's redraw after them needs nothing more: it
+// draws as many faces (the marks of the vertex level show the normals), and
+// lets a changed mesh's old lists go before it compiles the new ones, once
+// the calculator has let its own work go.
 template <Calculator which>
 EditOutcome Calculates(frmmirvak& main) {
     if constexpr (which == Calculator::VertexNormals)

@@ -140,6 +140,9 @@ public:
     int64_t SceneListsMade() const;
     size_t SceneListsKept() const;
     int64_t PickListsMade() const;
+    // The most lists kept at once since the last call (or since the
+    // controller was made); the count starts again from those kept now.
+    size_t TakeSceneListsAtPeak();
 
     // CreateCall without the repaint request: Draw's own rebuild
     // (checkFaces false). checkFaces: fingerprint every mesh's faces afresh;

@@ -1090,6 +1090,14 @@ uint64_t MarksKey(const SceneInputs& in, size_t m, const KnownFaces& faces) {
 // Finds or compiles the drawing lists of every mesh for this build; returns
 // the keys of the lists it called for each mesh. check: fingerprint every
 // mesh's faces afresh.
+//
+// First the key of every list the build calls, the kept ones marked as used;
+// then the lists no key named (those of the meshes that changed or went)
+// are let go, and only then are the missing ones compiled: a redraw of
+// changed meshes never holds their old and their new lists at once, so a
+// redraw of the same size needs no more memory than the lists held before.
+// List 3 is emptied when lists go, so that a build that fails after that
+// leaves no call of a list that is gone (or of another list under its name).
 std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs& in, ViewPainter& painter, bool check) {
     const size_t meshes = in.s.Meshes.size();
     std::vector<MeshListKeys> keys(meshes);
@@ -1099,34 +1107,23 @@ std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs&
         glNewList(CXXX::kSceneList, GL_COMPILE);
         glEndList();
     }
-    // faces: the list draws faces (batched into runs of triangles), else
-    // marks (gathered into runs of points and lines).
-    auto listFor = [&](std::optional<uint64_t>& slot, uint64_t key, bool faces, auto&& compile) {
-        if (cache.Find(key)) {
-            slot = key;
-            return;
-        }
-        KeptList* kept = cache.Make(key);
-        if (!kept) return;  // no name left: the mesh is left out
-        // Each list starts knowing no state: it sets every state it relies
-        // on itself.
-        SceneWriter w(painter, false);
-        {
-            const ListCompile compiling(kept->Draw, [&cache, key] { cache.Discard(key); });
-            if (faces)
-                w.BatchFaces(in.textured, in.wire);
-            else
-                w.BatchMarks();
-            compile(w);
-            if (faces)
-                w.EndFaces();
-            else
-                w.EndMarks();
-        }
-        kept->Box = w.Box();
-        slot = key;
-    };
 
+    // A list the build calls that is not kept: its mesh, which of the mesh's
+    // lists (0 and 1 the passes, 2 the marks).
+    struct Missing {
+        size_t mesh;
+        int list;
+    };
+    std::vector<Missing> missing;
+    const auto slotOf = [&keys](const Missing& list) -> std::optional<uint64_t>& {
+        MeshListKeys& mesh = keys[list.mesh];
+        return list.list == 2 ? mesh.Marks : mesh.Pass[list.list];
+    };
+    const auto name = [&](size_t m, int list, uint64_t key) {
+        std::optional<uint64_t>& slot = list == 2 ? keys[m].Marks : keys[m].Pass[list];
+        slot = key;
+        if (!cache.Find(key)) missing.push_back({m, list});
+    };
     int32_t remembered = 0;
     std::vector<int32_t> records;
     for (size_t m = 0; m < meshes; ++m) {
@@ -1135,16 +1132,13 @@ std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs&
         const KnownFaces& faces = cache.Faces(m, level->Faces, in.lod, in.slot, check);
         const bool drawn = Drawn(in, m);
         records.clear();
-        for (const std::string& name : faces.Textures.ByLastUse) records.push_back(TextureRecordOf(in, name));
+        for (const std::string& texture : faces.Textures.ByLastUse) records.push_back(TextureRecordOf(in, texture));
 
         MeshListKeys& mesh = keys[m];
-        if (in.passes >= 1)
-            listFor(mesh.Pass[0], FirstPassKey(in, m, faces, drawn, records), true,
-                    [&](SceneWriter& w) { FirstPassFaces(w, in, m); });
+        if (in.passes >= 1) name(m, 0, FirstPassKey(in, m, faces, drawn, records));
         if (in.passes >= 2) {
             mesh.Carried = remembered;
-            listFor(mesh.Pass[1], SecondPassKey(in, faces, drawn, records, remembered), true,
-                    [&](SceneWriter& w) { SecondPassFaces(w, in, m, mesh.Carried); });
+            name(m, 1, SecondPassKey(in, faces, drawn, records, remembered));
             // The record of the last face that names one, else the one
             // carried in.
             for (int32_t t : records)
@@ -1153,8 +1147,48 @@ std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs&
                     break;
                 }
         }
-        if ((in.faceLevel || in.vertexLevel) && level->Selected == -1)
-            listFor(mesh.Marks, MarksKey(in, m, faces), false, [&](SceneWriter& w) { SelectedMeshMarks(w, in, m); });
+        if ((in.faceLevel || in.vertexLevel) && level->Selected == -1) name(m, 2, MarksKey(in, m, faces));
+    }
+
+    if (cache.FreeUnnamed(in.textured)) {
+        glNewList(CXXX::kSceneList, GL_COMPILE);
+        glEndList();
+    }
+
+    // Meshes alike share a list: the first of them compiles it.
+    for (const Missing& list : missing) {
+        std::optional<uint64_t>& slot = slotOf(list);
+        const uint64_t key = *slot;
+        if (cache.Find(key)) continue;
+        KeptList* kept = cache.Make(key);
+        if (!kept) {  // no name left: the mesh's list is left out
+            slot.reset();
+            continue;
+        }
+        const size_t m = list.mesh;
+        const bool faces = list.list != 2;
+        // Each list starts knowing no state: it sets every state it relies
+        // on itself. Faces are batched into runs of triangles, marks
+        // gathered into runs of points and lines.
+        SceneWriter w(painter, false);
+        {
+            const ListCompile compiling(kept->Draw, [&cache, key] { cache.Discard(key); });
+            if (faces)
+                w.BatchFaces(in.textured, in.wire);
+            else
+                w.BatchMarks();
+            if (list.list == 0)
+                FirstPassFaces(w, in, m);
+            else if (list.list == 1)
+                SecondPassFaces(w, in, m, keys[m].Carried);
+            else
+                SelectedMeshMarks(w, in, m);
+            if (faces)
+                w.EndFaces();
+            else
+                w.EndMarks();
+        }
+        kept->Box = w.Box();
     }
     return keys;
 }
@@ -1291,7 +1325,7 @@ void CXXX::BuildScene(bool checkFaces) {
     SceneWriter w(view.Painter(), false);
     CompileKeptScene(kSceneList, w, in, DrawingLists(*lists_, keys), view.Quadric());
     lists_->SetScene(std::move(keys));
-    lists_->FreeUnused(in.textured);
+    lists_->EndBuild(in.textured);
 }
 
 void CXXX::ReplayPickScene() {
@@ -1355,5 +1389,7 @@ int64_t CXXX::SceneListsMade() const { return lists_->Made(); }
 size_t CXXX::SceneListsKept() const { return lists_->ListCount(); }
 
 int64_t CXXX::PickListsMade() const { return lists_->PicksMade(); }
+
+size_t CXXX::TakeSceneListsAtPeak() { return lists_->TakePeakListCount(); }
 
 }  // namespace mirvak

@@ -1,5 +1,7 @@
 #include "view/gui/scene_lists.h"
 
+#include <algorithm>
+
 namespace mirvak {
 
 const KnownFaces& SceneLists::Faces(size_t m, const std::vector<Face>& faces, int lod, int slot, bool check) {
@@ -36,6 +38,7 @@ KeptList* SceneLists::Make(uint64_t key) {
     kept.Draw = list;
     kept.Used = true;
     ++made_;
+    peak_ = std::max(peak_, lists_.size());
     return &kept;
 }
 
@@ -69,20 +72,26 @@ void SceneLists::Delete(const KeptList& kept) {
     if (kept.Pick != 0) glDeleteLists(kept.Pick, 1);
 }
 
-void SceneLists::FreeUnused(bool textured) {
+bool SceneLists::FreeUnnamed(bool textured) {
+    bool any = false;
     for (auto it = lists_.begin(); it != lists_.end();) {
-        KeptList& kept = it->second;
-        if (kept.Used) {
-            kept.Used = false;
-            kept.Textured = textured;
-            ++it;
-        } else if (kept.Textured == textured) {
-            Delete(kept);
+        if (!it->second.Used && it->second.Textured == textured) {
+            Delete(it->second);
             it = lists_.erase(it);
+            any = true;
         } else {
             ++it;
         }
     }
+    return any;
+}
+
+void SceneLists::EndBuild(bool textured) {
+    for (auto& [key, kept] : lists_)
+        if (kept.Used) {
+            kept.Used = false;
+            kept.Textured = textured;
+        }
 }
 
 void SceneLists::Forget() {

@@ -3,9 +3,9 @@
 // its commands depend on (the mesh's faces through their fingerprints,
 // scene_fingerprint.h, and the modes, colours, current items and texture
 // names that list reads). A build asks for the list of each key it needs,
-// compiles the ones missing, and afterwards frees the lists no key of it
-// named: the lists of meshes that changed or went. Meshes whose faces are
-// alike share one list.
+// lets go of the lists no key of it named (the lists of meshes that changed
+// or went), and then compiles the ones missing. Meshes whose faces are alike
+// share one list.
 //
 // Beside each drawing list, under the same key, a pick list may be kept: the
 // same drawing with the selection names, compiled when a pick first needs it.
@@ -99,12 +99,16 @@ public:
     // A new empty pick list beside kept's drawing list (context current);
     // 0 when OpenGL has no name left.
     GLuint MakePick(KeptList& kept);
-    // Deletes every list that no build named since the last call (context
-    // current), but for those of the other render mode than textured's:
-    // they stay until the next build in their mode, so that a toggle back
-    // finds the lists it left.
-    void FreeUnused(bool textured);
-
+    // Deletes every list that this build has not named (context current),
+    // but for those of the other render mode than textured's: they stay
+    // until the next build in their mode, so that a toggle back finds the
+    // lists it left. True when any went. A build calls it once it has named
+    // every list it calls and before it compiles the missing ones, so that
+    // the lists of a changed mesh are gone before its new ones are made.
+    bool FreeUnnamed(bool textured);
+    // The build is done: the lists it named are of its render mode, and the
+    // next build names its own.
+    void EndBuild(bool textured);
     // The lists the last build called, mesh by mesh.
     void SetScene(std::vector<MeshListKeys> scene) { scene_ = std::move(scene); }
     const std::vector<MeshListKeys>& Scene() const { return scene_; }
@@ -126,6 +130,13 @@ public:
     // Drawing lists and pick lists compiled since the cache was made.
     int64_t Made() const { return made_; }
     int64_t PicksMade() const { return picksMade_; }
+    // The most lists (drawing lists, each with its pick list) held at once
+    // since the last call; the count starts again from those held now.
+    size_t TakePeakListCount() {
+        const size_t peak = peak_;
+        peak_ = lists_.size();
+        return peak;
+    }
 
 private:
     void Delete(const KeptList& kept);
@@ -137,6 +148,7 @@ private:
     uint64_t context_ = 0;
     int64_t made_ = 0;
     int64_t picksMade_ = 0;
+    size_t peak_ = 0;
 };
 
 }  // namespace mirvak
