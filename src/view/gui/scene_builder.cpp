@@ -20,8 +20,10 @@
 // ending only where a texture or another state changes, so the driver draws
 // a run at once; the marks of a mesh go into a run of points and a run of
 // lines. The selection replay draws the same scene with the names and each
-// face and mark as a primitive of its own, from pick lists kept beside the
-// drawing lists under the same keys (ReplayPickScene).
+// face and mark as a primitive of its own, from pick programs kept beside
+// the drawing lists under the same keys (ReplayPickScene): the same writer
+// records them into the program's memory, and they are drawn from there,
+// never from a display list (pick_program.h says why).
 #include <array>
 #include <cmath>
 #include <exception>

@@ -114,7 +114,8 @@ public:
     // another context forgets them (they went with their context).
     bool SameContext(uint64_t serial) const { return serial == context_; }
     void SetContext(uint64_t serial) { context_ = serial; }
-    // Forgets every list and every mesh's faces without deleting anything.
+    // Forgets every list and every mesh's faces without deleting any
+    // OpenGL list (the pick programs go).
     void Forget();
     // Deletes every list (context current) and forgets the meshes' faces.
     void Free();
