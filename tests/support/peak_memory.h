@@ -33,6 +33,13 @@ inline std::optional<uint64_t> StatusBytes(const char* field) {
     return std::nullopt;
 }
 
+// The process's resident size now, with the freed memory given back to the
+// system first; nullopt when it cannot be read.
+inline std::optional<uint64_t> ResidentBytes() {
+    ::malloc_trim(0);
+    return StatusBytes("VmRSS:");
+}
+
 // The peak of the process's resident size while work ran, over its size
 // before; nullopt when the system does not tell it.
 inline std::optional<uint64_t> PeakBytesOf(const std::function<void()>& work) {

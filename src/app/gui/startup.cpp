@@ -1,5 +1,6 @@
 #include "app/gui/startup.h"
 
+#include <QApplication>
 #include <chrono>
 #include <cstdlib>
 
@@ -18,6 +19,7 @@ void StartUp(frmmirvak& main, const std::function<void()>& makeViewController) {
     main.renderWindow->Show();
     viewControl.ViewSwitchD = true;
     std::srand(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+    QApplication::setCursorFlashTime(0);
 }
 
 }  // namespace mirvak

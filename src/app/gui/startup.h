@@ -20,7 +20,13 @@ class frmmirvak;
 // 4. shows the main window;
 // 5. shows the view window where the first layout placed it;
 // 6. lets the view control raise its mouse events;
-// 7. seeds the random generator from the clock.
+// 7. seeds the random generator from the clock;
+// 8. keeps the text cursor of the box with the focus lit instead of
+//    blinking: each blink repainted the main window, and a repaint of a
+//    window that holds the OpenGL view composes the view's picture into it
+//    again (on software OpenGL about 40 ms, twice a second, while nothing
+//    else happened; the view window's own focus is in such a box, off the
+//    window, which takes the view's keys).
 void StartUp(frmmirvak& main, const std::function<void()>& makeViewController);
 
 }  // namespace mirvak

@@ -19,7 +19,6 @@ namespace mirvak {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Names the selection replay starts with: the scene replaces it.
 constexpr GLuint kNoName = 0xFFFFFFFFu;
 constexpr size_t kFirstSelectBuffer = 1u << 16;
@@ -60,28 +59,13 @@ void ViewPainter::SetColorValue(int32_t value) {
 // ---------------------------------------------------------------- quadric
 
 void ViewQuadric::Cylinder(float baseRadius, float topRadius, float height, bool normals, int slices, int stacks) {
-    if (slices < 3 || stacks < 1) return;
-    const double slope = height != 0 ? (static_cast<double>(baseRadius) - topRadius) / height : 0;
-    const double normalScale = 1 / std::sqrt(1 + slope * slope);
-    for (int j = 0; j < stacks; ++j) {
-        const double f0 = static_cast<double>(j) / stacks, f1 = static_cast<double>(j + 1) / stacks;
-        const double r0 = baseRadius + (topRadius - static_cast<double>(baseRadius)) * f0;
-        const double r1 = baseRadius + (topRadius - static_cast<double>(baseRadius)) * f1;
-        const double z0 = height * f0, z1 = height * f1;
-        glBegin(GL_QUAD_STRIP);
-        for (int i = 0; i <= slices; ++i) {
-            const double angle = 2 * kPi * (i == slices ? 0 : i) / slices;
-            const double c = std::cos(angle), s = std::sin(angle);
-            if (normals)
-                glNormal3f(static_cast<float>(c * normalScale), static_cast<float>(s * normalScale),
-                           static_cast<float>(slope * normalScale));
-            // Upper ring first, so each quad winds counter-clockwise seen
-            // from outside: the outside is the front face.
-            glVertex3f(static_cast<float>(r1 * c), static_cast<float>(r1 * s), static_cast<float>(z1));
-            glVertex3f(static_cast<float>(r0 * c), static_cast<float>(r0 * s), static_cast<float>(z0));
-        }
-        glEnd();
-    }
+    struct {
+        void Begin(GLenum mode) { glBegin(mode); }
+        void Normal(float x, float y, float z) { glNormal3f(x, y, z); }
+        void Vertex(float x, float y, float z) { glVertex3f(x, y, z); }
+        void End() { glEnd(); }
+    } gl;
+    Strips(baseRadius, topRadius, height, normals, slices, stacks, gl);
 }
 
 // ---------------------------------------------------------------- buffer, lights

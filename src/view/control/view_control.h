@@ -44,6 +44,7 @@
 
 #include <QOpenGLWidget>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -71,6 +72,37 @@ public:
     // baseRadius) at z = 0 and its top (radius topRadius) at z = height, made
     // of slices x stacks quads; normals: outward normals for lighting.
     void Cylinder(float baseRadius, float topRadius, float height, bool normals, int slices, int stacks);
+
+    // The quad strips of that cylinder handed to out as Cylinder draws them:
+    // out.Begin(GL_QUAD_STRIP), out.Normal(x, y, z), out.Vertex(x, y, z),
+    // out.End().
+    template <class Out>
+    static void Strips(float baseRadius, float topRadius, float height, bool normals, int slices, int stacks,
+                       Out& out) {
+        if (slices < 3 || stacks < 1) return;
+        constexpr double kTurn = 2 * 3.14159265358979323846;
+        const double slope = height != 0 ? (static_cast<double>(baseRadius) - topRadius) / height : 0;
+        const double normalScale = 1 / std::sqrt(1 + slope * slope);
+        for (int j = 0; j < stacks; ++j) {
+            const double f0 = static_cast<double>(j) / stacks, f1 = static_cast<double>(j + 1) / stacks;
+            const double r0 = baseRadius + (topRadius - static_cast<double>(baseRadius)) * f0;
+            const double r1 = baseRadius + (topRadius - static_cast<double>(baseRadius)) * f1;
+            const double z0 = height * f0, z1 = height * f1;
+            out.Begin(GL_QUAD_STRIP);
+            for (int i = 0; i <= slices; ++i) {
+                const double angle = kTurn * (i == slices ? 0 : i) / slices;
+                const double c = std::cos(angle), s = std::sin(angle);
+                if (normals)
+                    out.Normal(static_cast<float>(c * normalScale), static_cast<float>(s * normalScale),
+                               static_cast<float>(slope * normalScale));
+                // Upper ring first, so each quad winds counter-clockwise seen
+                // from outside: the outside is the front face.
+                out.Vertex(static_cast<float>(r1 * c), static_cast<float>(r1 * s), static_cast<float>(z1));
+                out.Vertex(static_cast<float>(r0 * c), static_cast<float>(r0 * s), static_cast<float>(z0));
+            }
+            out.End();
+        }
+    }
 };
 
 class ViewBuffer {

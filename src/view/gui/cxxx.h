@@ -136,7 +136,8 @@ public:
     // first build after a load does.
     void DropSceneLists();
     // The lists compiled since the controller was made, and those kept now;
-    // the pick lists compiled since the controller was made.
+    // the pick programs recorded since the controller was made
+    // (pick_program.h).
     int64_t SceneListsMade() const;
     size_t SceneListsKept() const;
     int64_t PickListsMade() const;
@@ -158,9 +159,10 @@ private:
     void AdvancePreviewCounters();
     void BuildScene(bool checkFaces);
     // The scene of the last build with the selection names, for the
-    // selection replay: the pick lists beside the kept lists (compiled when
-    // first needed) of the meshes whose faces can meet the pick volume, the
-    // marks and list 3's own commands.
+    // selection replay: the pick programs beside the kept lists (recorded
+    // when first needed) of the meshes whose faces can meet the pick volume,
+    // the marks and list 3's own commands, drawn from the program's memory
+    // (pick_program.h).
     void ReplayPickScene();
 
     // The camera's origin as last given: the point it turns about and

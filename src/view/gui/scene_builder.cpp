@@ -20,11 +20,14 @@
 // ending only where a texture or another state changes, so the driver draws
 // a run at once; the marks of a mesh go into a run of points and a run of
 // lines. The selection replay draws the same scene with the names and each
-// face and mark as a primitive of its own, from pick lists kept beside the
-// drawing lists under the same keys (ReplayPickScene).
+// face and mark as a primitive of its own, from pick programs kept beside
+// the drawing lists under the same keys (ReplayPickScene): the same writer
+// records them into the program's memory, and they are drawn from there,
+// never from a display list (pick_program.h says why).
 #include <array>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -34,6 +37,7 @@
 #include "model/rounding.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
+#include "view/gui/pick_program.h"
 #include "view/gui/scene_inputs.h"
 #include "view/gui/scene_lists.h"
 #include "view/scene_fingerprint.h"
@@ -73,12 +77,23 @@ struct KeepHalfList {
 // click could select: Pick passes its hits over.
 constexpr GLuint kNoName = 0xFFFFFFFFu;
 
+// What list 3 or the pick's scene calls for one pass or the marks of a
+// mesh: the drawing list, or the pick program kept beside it; none when
+// both are empty.
+struct MeshCall {
+    GLuint List = 0;
+    const PickProgram* Program = nullptr;
+    explicit operator bool() const { return List != 0 || Program != nullptr; }
+};
+
 // Emits into the list being compiled and leaves out a command that sets a
 // state to the value an earlier command of the same list already gave it;
 // the replayed list therefore does exactly what the full sequence would.
 //
 // A writer with names records every selection name (the whole build and the
-// pick lists); one without records none (the drawing lists). Between
+// pick programs); one without records none (the drawing lists). A writer
+// given a pick program records into it (pick_program.h) instead of giving
+// the commands to OpenGL; what a program leaves out goes nowhere. Between
 // BatchFaces and EndFaces the faces go into runs of triangles that the
 // driver can draw at once: the states the faces are drawn in are set just
 // before a face that needs them (so a setting that no face follows is left
@@ -87,7 +102,8 @@ constexpr GLuint kNoName = 0xFFFFFFFFu;
 // drawn at the end in a few runs (EndMarks).
 class SceneWriter {
 public:
-    SceneWriter(ViewPainter& painter, bool names) : painter_(painter), names_(names) {}
+    SceneWriter(ViewPainter& painter, bool names, PickProgram* program = nullptr)
+        : painter_(painter), names_(names), program_(program) {}
 
     void Color4(float r, float g, float b, float a) {
         if (Deferring()) {
@@ -95,7 +111,7 @@ public:
             return;
         }
         if (colourKnown_ && r == colour_[0] && g == colour_[1] && b == colour_[2] && a == colour_[3]) return;
-        glColor4f(r, g, b, a);
+        GlColour(r, g, b, a);
         Remember(r, g, b, a);
     }
     void SetColor(int r, int g, int b) {
@@ -106,7 +122,7 @@ public:
             return;
         }
         if (colourKnown_ && fr == colour_[0] && fg == colour_[1] && fb == colour_[2] && colour_[3] == 1.0f) return;
-        painter_.SetColor(r, g, b);
+        if (!program_) painter_.SetColor(r, g, b);
         Remember(fr, fg, fb, 1.0f);
     }
     void SetColor(const ColorTriple& c) { SetColor(c.R, c.G, c.B); }
@@ -117,9 +133,9 @@ public:
     }
     void White() { SetColor(255, 255, 255); }
 
-    void LineWidth(float width) { SetState(&States::lineWidth, width, glLineWidth); }
-    void PointSize(float size) { SetState(&States::pointSize, size, glPointSize); }
-    void CullFace(GLenum side) { SetState(&States::cullFace, side, glCullFace); }
+    void LineWidth(float width) { SetState(&States::lineWidth, width, &SceneWriter::GlLineWidth); }
+    void PointSize(float size) { SetState(&States::pointSize, size, &SceneWriter::GlPointSize); }
+    void CullFace(GLenum side) { SetState(&States::cullFace, side, &SceneWriter::GlCullFace); }
     void PolygonMode(GLenum face, GLenum mode) {
         const bool front = face == GL_FRONT || face == GL_FRONT_AND_BACK;
         const bool back = face == GL_BACK || face == GL_FRONT_AND_BACK;
@@ -129,7 +145,7 @@ public:
             return;
         }
         if ((!front || set_.frontMode == mode) && (!back || set_.backMode == mode)) return;
-        glPolygonMode(face, mode);
+        GlPolygonMode(face, mode);
         if (front) set_.frontMode = mode;
         if (back) set_.backMode = mode;
     }
@@ -144,9 +160,71 @@ public:
             return;
         }
         if (set_.textureKnown && set_.texture == name) return;
-        glBindTexture(GL_TEXTURE_2D, name);
+        GlBindTexture(name);
         set_.texture = name;
         set_.textureKnown = true;
+    }
+    // A capability switched, the depth test's function and the matrices, as
+    // the set-up, the preview and the overlays change them.
+    void Enable(GLenum cap, bool on) {
+        if (program_)
+            program_->Enable(cap, on);
+        else if (on)
+            glEnable(cap);
+        else
+            glDisable(cap);
+    }
+    void DepthFunc(GLenum func) {
+        if (program_)
+            program_->DepthFunc(func);
+        else
+            glDepthFunc(func);
+    }
+    void PushMatrix() {
+        if (program_)
+            program_->PushMatrix();
+        else
+            glPushMatrix();
+    }
+    void PopMatrix() {
+        if (program_)
+            program_->PopMatrix();
+        else
+            glPopMatrix();
+    }
+    void Translate(float x, float y, float z) {
+        if (program_)
+            program_->Translate(x, y, z);
+        else
+            glTranslatef(x, y, z);
+    }
+    void Rotate(float angle, float x, float y, float z) {
+        if (program_)
+            program_->Rotate(angle, x, y, z);
+        else
+            glRotatef(angle, x, y, z);
+    }
+    void Scale(float x, float y, float z) {
+        if (program_)
+            program_->Scale(x, y, z);
+        else
+            glScalef(x, y, z);
+    }
+    // A cylinder of the quadric (ViewQuadric::Cylinder).
+    void Cylinder(ViewQuadric& quadric, float baseRadius, float topRadius, float height, bool normals, int slices,
+                  int stacks) {
+        if (program_)
+            ViewQuadric::Strips(baseRadius, topRadius, height, normals, slices, stacks, *program_);
+        else
+            quadric.Cylinder(baseRadius, topRadius, height, normals, slices, stacks);
+    }
+    // A kept list called: its drawing list, or into a pick program the pick
+    // program beside it.
+    void Call(const MeshCall& call) {
+        if (program_)
+            program_->Call(*call.Program);
+        else
+            glCallList(call.List);
     }
     // Forgets every state set so far: the next command of each kind is
     // recorded (after a called list, which may have changed any of them).
@@ -172,21 +250,21 @@ public:
     // BatchMarks and EndMarks.
     void Begin(GLenum mode) {
         if (!marking_) {
-            glBegin(mode);
+            GlBegin(mode);
             return;
         }
         markMode_ = mode;
         lineStart_.reset();
     }
     void End() {
-        if (!marking_) glEnd();
+        if (!marking_) GlEnd();
     }
     void Vertex(const Vector3& p) {
         box_.Add(p);
         if (marking_)
             Mark(p);
         else
-            glVertex3f(p.X, p.Y, p.Z);
+            GlVertex(p);
     }
     void Vertex(double x, double y, double z) {
         Vertex(Vector3{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
@@ -230,8 +308,8 @@ public:
     // line of different items overlap on the screen can the order show.
     void EndMarks() {
         marking_ = false;
-        DrawMarks(GL_POINTS, points_, 1, &States::pointSize, glPointSize);
-        DrawMarks(GL_LINES, lines_, 2, &States::lineWidth, glLineWidth);
+        DrawMarks(GL_POINTS, points_, 1, &States::pointSize, &SceneWriter::GlPointSize);
+        DrawMarks(GL_LINES, lines_, 2, &States::lineWidth, &SceneWriter::GlLineWidth);
         points_.clear();
         lines_.clear();
         ApplyWanted();
@@ -244,9 +322,9 @@ public:
     void Polygon(const Face& face, int last) {
         for (int c = 0; c <= last; ++c) box_.Add(face.Vertices[static_cast<size_t>(c)].Position);
         if (!batching_) {
-            glBegin(GL_POLYGON);
+            GlBegin(GL_POLYGON);
             for (int c = 0; c <= last; ++c) Corner(face, c);
-            glEnd();
+            GlEnd();
             return;
         }
         ApplyWanted();
@@ -254,7 +332,7 @@ public:
             // Each run names the colour and edge flag of its corners itself:
             // Mesa gives the corners of a run before the first naming of an
             // attribute the value named then.
-            glBegin(GL_TRIANGLES);
+            GlBegin(GL_TRIANGLES);
             run_ = true;
             colourKnown_ = false;
             edge_ = -1;
@@ -278,12 +356,12 @@ private:
     void LoadKindAndName(PickKind kind, GLuint name) {
         if (!names_) return;
         if (stackKind_ == kind) {
-            glLoadName(name);
+            GlLoadName(name);
             return;
         }
-        glInitNames();
-        glPushName(static_cast<GLuint>(kind));
-        glPushName(name);
+        GlInitNames();
+        GlPushName(static_cast<GLuint>(kind));
+        GlPushName(name);
         stackKind_ = kind;
     }
 
@@ -338,29 +416,28 @@ private:
     // runs of one size or width, each run naming its first colour (Mesa
     // gives the corners of a run before an attribute's first naming the
     // value named then).
-    template <class Setter>
     void DrawMarks(GLenum mode, const std::vector<MarkVertex>& marks, size_t perPrimitive, float States::*field,
-                   Setter glSet) {
+                   void (SceneWriter::*glSet)(float)) {
         size_t at = 0;
         while (at < marks.size()) {
             const float state = marks[at].state;
             if (state >= 0 && set_.*field != state) {
-                glSet(state);
+                (this->*glSet)(state);
                 set_.*field = state;
             }
-            glBegin(mode);
+            GlBegin(mode);
             colourKnown_ = false;
             for (; at < marks.size() && marks[at].state == state; at += perPrimitive)
                 for (size_t k = at; k < at + perPrimitive; ++k) {
                     const MarkVertex& v = marks[k];
                     if (!colourKnown_ || v.colour != colour_) {
-                        glColor4f(v.colour[0], v.colour[1], v.colour[2], v.colour[3]);
+                        GlColour(v.colour[0], v.colour[1], v.colour[2], v.colour[3]);
                         colour_ = v.colour;
                         colourKnown_ = true;
                     }
-                    glVertex3f(v.p.X, v.p.Y, v.p.Z);
+                    GlVertex(v.p);
                 }
-            glEnd();
+            GlEnd();
         }
     }
 
@@ -368,7 +445,7 @@ private:
     // corner.
     void ApplyColour() {
         if (!colourWanted_ || (colourKnown_ && colour_ == wantedColour_)) return;
-        glColor4f(wantedColour_[0], wantedColour_[1], wantedColour_[2], wantedColour_[3]);
+        GlColour(wantedColour_[0], wantedColour_[1], wantedColour_[2], wantedColour_[3]);
         colour_ = wantedColour_;
         colourKnown_ = true;
     }
@@ -380,21 +457,21 @@ private:
 
     void Corner(const Face& face, int c, bool edge = true) {
         if (edgeFlags_ && edge_ != (edge ? 1 : 0)) {
-            glEdgeFlag(edge ? GL_TRUE : GL_FALSE);
+            GlEdgeFlag(edge);
             edge_ = edge ? 1 : 0;
         }
         const FaceVertex& v = face.Vertices[static_cast<size_t>(c)];
-        glTexCoord2f(v.U, v.V);
-        glVertex3f(v.Position.X, v.Position.Y, v.Position.Z);
+        if (!program_) glTexCoord2f(v.U, v.V);
+        GlVertex(v.Position);
     }
 
     // Ends the run of triangles and sets the edge flag back to its usual
     // value.
     void EndRun() {
         if (!run_) return;
-        glEnd();
+        GlEnd();
         run_ = false;
-        if (edgeFlags_ && edge_ == 0) glEdgeFlag(GL_TRUE);
+        if (edgeFlags_ && edge_ == 0) GlEdgeFlag(true);
         edge_ = -1;
     }
 
@@ -406,34 +483,109 @@ private:
                    back = wanted_.backMode != set_.backMode, texture = wanted_.TextureDiffers(set_);
         if (!(width || size || cull || front || back || texture)) return;
         EndRun();
-        if (width) glLineWidth(wanted_.lineWidth);
-        if (size) glPointSize(wanted_.pointSize);
-        if (cull) glCullFace(wanted_.cullFace);
+        if (width) GlLineWidth(wanted_.lineWidth);
+        if (size) GlPointSize(wanted_.pointSize);
+        if (cull) GlCullFace(wanted_.cullFace);
         if (front && back && wanted_.frontMode == wanted_.backMode) {
-            glPolygonMode(GL_FRONT_AND_BACK, wanted_.frontMode);
+            GlPolygonMode(GL_FRONT_AND_BACK, wanted_.frontMode);
         } else {
-            if (front) glPolygonMode(GL_FRONT, wanted_.frontMode);
-            if (back) glPolygonMode(GL_BACK, wanted_.backMode);
+            if (front) GlPolygonMode(GL_FRONT, wanted_.frontMode);
+            if (back) GlPolygonMode(GL_BACK, wanted_.backMode);
         }
-        if (texture) glBindTexture(GL_TEXTURE_2D, wanted_.texture);
+        if (texture) GlBindTexture(wanted_.texture);
         set_ = wanted_;
     }
 
     // A state of one value: wanted while batching, else set through glSet
     // unless it holds that value already.
-    template <class T, class Setter>
-    void SetState(T States::*field, T value, Setter glSet) {
+    template <class T>
+    void SetState(T States::*field, T value, void (SceneWriter::*glSet)(T)) {
         if (Deferring()) {
             wanted_.*field = value;
             return;
         }
         if (set_.*field == value) return;
-        glSet(value);
+        (this->*glSet)(value);
         set_.*field = value;
+    }
+
+    // The commands given to OpenGL, or recorded into the pick program.
+    void GlColour(float r, float g, float b, float a) {
+        if (!program_) glColor4f(r, g, b, a);
+    }
+    void GlLineWidth(float width) {
+        if (program_)
+            program_->LineWidth(width);
+        else
+            glLineWidth(width);
+    }
+    void GlPointSize(float size) {
+        if (program_)
+            program_->PointSize(size);
+        else
+            glPointSize(size);
+    }
+    void GlCullFace(GLenum side) {
+        if (program_)
+            program_->CullFace(side);
+        else
+            glCullFace(side);
+    }
+    void GlPolygonMode(GLenum face, GLenum mode) {
+        if (program_)
+            program_->PolygonMode(face, mode);
+        else
+            glPolygonMode(face, mode);
+    }
+    void GlBindTexture(GLuint name) {
+        if (!program_) glBindTexture(GL_TEXTURE_2D, name);
+    }
+    void GlLoadName(GLuint name) {
+        if (program_)
+            program_->LoadName(name);
+        else
+            glLoadName(name);
+    }
+    void GlInitNames() {
+        if (program_)
+            program_->InitNames();
+        else
+            glInitNames();
+    }
+    void GlPushName(GLuint name) {
+        if (program_)
+            program_->PushName(name);
+        else
+            glPushName(name);
+    }
+    void GlBegin(GLenum mode) {
+        if (program_)
+            program_->Begin(mode);
+        else
+            glBegin(mode);
+    }
+    void GlEnd() {
+        if (program_)
+            program_->End();
+        else
+            glEnd();
+    }
+    void GlVertex(const Vector3& p) {
+        if (program_)
+            program_->Vertex(p.X, p.Y, p.Z);
+        else
+            glVertex3f(p.X, p.Y, p.Z);
+    }
+    void GlEdgeFlag(bool edge) {
+        if (program_)
+            program_->EdgeFlag(edge);
+        else
+            glEdgeFlag(edge ? GL_TRUE : GL_FALSE);
     }
 
     ViewPainter& painter_;
     const bool names_;
+    PickProgram* const program_;
     std::array<float, 4> colour_{};
     bool colourKnown_ = false;
     std::array<float, 4> wantedColour_{};
@@ -483,10 +635,10 @@ bool FrontByNormal(const Face& face, int last) {
 // returns to its first corner, which gives the same lines: Mesa's selection
 // mode fails on line loops replayed from a display list.
 void LineLoop(SceneWriter& w, const Vector3 (&corners)[4]) {
-    glBegin(GL_LINE_STRIP);
+    w.Begin(GL_LINE_STRIP);
     for (const Vector3& c : corners) w.Vertex(c);
     w.Vertex(corners[0]);
-    glEnd();
+    w.End();
 }
 
 // Six closed loops, one around each face of the box lo..hi, in the order
@@ -542,20 +694,15 @@ void NormalMark(SceneWriter& w, const State& s, const Vector3& p, const Vector3&
 void RenderSetup(SceneWriter& w, const SceneInputs& in) {
     if (in.wire) {
         if (in.allFaces)
-            glDisable(GL_CULL_FACE);
+            w.Enable(GL_CULL_FACE, false);
         else if (in.frontFaces)
-            glEnable(GL_CULL_FACE);
+            w.Enable(GL_CULL_FACE, true);
         w.PolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     } else if (in.textured) {
-        glEnable(GL_CULL_FACE);
+        w.Enable(GL_CULL_FACE, true);
         w.PolygonMode(GL_FRONT, GL_FILL);
     }
-    for (GLenum cap : {GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_POINT_SMOOTH}) {
-        if (in.antialiasing)
-            glEnable(cap);
-        else
-            glDisable(cap);
-    }
+    for (GLenum cap : {GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_POINT_SMOOTH}) w.Enable(cap, in.antialiasing);
 }
 
 // The LOD of mesh m drawn by this build; null when the mesh has none there
@@ -583,27 +730,27 @@ bool Previewed(const SceneInputs& in, size_t m) {
 }
 
 // The transformation preview of a mesh, on a matrix the caller pops again.
-void PushPreview(const SceneInputs& in, const Mesh& mesh) {
+void PushPreview(SceneWriter& w, const SceneInputs& in, const Mesh& mesh) {
     const State& s = in.s;
-    glPushMatrix();
+    w.PushMatrix();
     const Vector3& pivot = mesh.Pivot;
     // A turn about a zero axis is undefined in OpenGL: the mesh is not turned.
     const Vector3& axis = mesh.RotationAxis;
     if (in.previewRotation && !(axis.X == 0 && axis.Y == 0 && axis.Z == 0)) {
-        glTranslatef(pivot.X, pivot.Y, pivot.Z);
-        glRotatef(static_cast<float>(-s.PreviewAngle), axis.X, axis.Y, axis.Z);
-        glTranslatef(-pivot.X, -pivot.Y, -pivot.Z);
+        w.Translate(pivot.X, pivot.Y, pivot.Z);
+        w.Rotate(static_cast<float>(-s.PreviewAngle), axis.X, axis.Y, axis.Z);
+        w.Translate(-pivot.X, -pivot.Y, -pivot.Z);
     }
     if (in.previewTranslation) {
         const Vector3& t = mesh.TranslationAxis;
-        glTranslatef(pivot.X, pivot.Y, pivot.Z);
-        glTranslatef(t.X / 2000.0f * s.PreviewStep, t.Y / 2000.0f * s.PreviewStep, t.Z / 2000.0f * s.PreviewStep);
-        glTranslatef(-pivot.X, -pivot.Y, -pivot.Z);
+        w.Translate(pivot.X, pivot.Y, pivot.Z);
+        w.Translate(t.X / 2000.0f * s.PreviewStep, t.Y / 2000.0f * s.PreviewStep, t.Z / 2000.0f * s.PreviewStep);
+        w.Translate(-pivot.X, -pivot.Y, -pivot.Z);
     }
     if (in.previewScale) {
-        glTranslatef(pivot.X, pivot.Y, pivot.Z);
-        glScalef(static_cast<float>(s.PreviewScale), 1, 1);
-        glTranslatef(-pivot.X, -pivot.Y, -pivot.Z);
+        w.Translate(pivot.X, pivot.Y, pivot.Z);
+        w.Scale(static_cast<float>(s.PreviewScale), 1, 1);
+        w.Translate(-pivot.X, -pivot.Y, -pivot.Z);
     }
 }
 
@@ -702,10 +849,10 @@ void MeshFaces(SceneWriter& w, const SceneInputs& in, size_t m, int pass, int32_
             }
         }
 
-        if (preview) PushPreview(in, mesh);
+        if (preview) PushPreview(w, in, mesh);
         if (pass == 2) w.Color4(1, 1, 1, PreviewOpacity(in, remembered));
         if (drawn) DrawFace(w, in, face);
-        if (preview) glPopMatrix();
+        if (preview) w.PopMatrix();
         if (in.faceLevel) w.LineWidth(1);
     }
     if (in.meshLevel) w.LineWidth(1);
@@ -730,13 +877,13 @@ void SecondPassFaces(SceneWriter& w, const SceneInputs& in, size_t m, int32_t ca
 void MeshMark(SceneWriter& w, const SceneInputs& in, size_t m) {
     const MeshLOD& level = *LodOf(in, m);
     w.LoadName(level);
-    glBegin(GL_POINTS);
+    w.Begin(GL_POINTS);
     if (level.Selected != -1)
         w.White();
     else
         w.SetColor(static_cast<int>(m) == in.currentMesh ? in.primaryWire : in.secondaryWire);
     w.Vertex(level.Center);
-    glEnd();
+    w.End();
 }
 
 // Face level, for each face of a selected mesh m: the centre point (wire
@@ -849,10 +996,10 @@ void HitzoneOverlay(SceneWriter& w, const SceneInputs& in) {
         w.SetColor(s.Colors[HitzoneTargetColor]);
         w.LineWidth(2);
         const Vector3& target = mesh.TargetPoint;
-        glTranslatef(target.X, target.Y, target.Z);
+        w.Translate(target.X, target.Y, target.Z);
         static const int cubeOrder[6][2] = {{2, 1}, {2, 0}, {0, 0}, {0, 1}, {1, 0}, {1, 1}};
         BoxLoops(w, {-half, -half, -half}, {half, half, half}, cubeOrder);
-        glTranslatef(-target.X, -target.Y, -target.Z);
+        w.Translate(-target.X, -target.Y, -target.Z);
         w.LineWidth(1);
     });
 }
@@ -863,14 +1010,14 @@ void TransformationOverlay(SceneWriter& w, const SceneInputs& in) {
     const State& s = in.s;
     ForCurrentMesh(w, in, [&](const Mesh& mesh) {
         w.LineWidth(2);
-        glBegin(GL_LINES);
+        w.Begin(GL_LINES);
         w.SetColor(s.Colors[RotationAxisColor]);
         LineAlong(w, mesh.Pivot, mesh.RotationAxis, 1);
         w.SetColor(s.Colors[RotationAimColor]);
         LineAlong(w, mesh.Pivot, mesh.TranslationAxis, 1);
         w.SetColor(s.Colors[RotationDegreeColor]);
         LineAlong(w, mesh.Pivot, mesh.ScaleAxis, 1);
-        glEnd();
+        w.End();
         w.LineWidth(1);
     });
 }
@@ -884,9 +1031,9 @@ void HardpointOverlay(SceneWriter& w, const SceneInputs& in) {
             // A type without a row keeps the colour before it.
             if (hardpoint.HardpointType >= 0 && hardpoint.HardpointType < types)
                 w.SetColorValue(in.hardpointColours[static_cast<size_t>(hardpoint.HardpointType)]);
-            glBegin(GL_POINTS);
+            w.Begin(GL_POINTS);
             w.Vertex(hardpoint.Position);
-            glEnd();
+            w.End();
         }
     w.White();
     w.PointSize(4);
@@ -896,57 +1043,57 @@ void HardpointOverlay(SceneWriter& w, const SceneInputs& in) {
 // and axis line.
 void EngineGlowOverlay(SceneWriter& w, const SceneInputs& in, ViewQuadric& quadric) {
     const State& s = in.s;
-    glEnable(GL_BLEND);
-    glDepthFunc(GL_LEQUAL);
+    w.Enable(GL_BLEND, true);
+    w.DepthFunc(GL_LEQUAL);
     for (const CurrentItem& selected : in.selectedGlows) {
         const EngineGlow& glow =
             s.Meshes[static_cast<size_t>(selected.Mesh)].EngineGlows[static_cast<size_t>(selected.Item)];
         w.LineWidth(1.05f);
-        glBegin(GL_LINES);
+        w.Begin(GL_LINES);
         w.SetColor(s.Colors[RotationAxisColor]);
         LineAlong(w, glow.Position, glow.Direction1, s.NormalLength);
         w.SetColor(s.Colors[RotationAimColor]);
         LineAlong(w, glow.Position, glow.Direction2, s.NormalLength);
         w.SetColor(s.Colors[RotationDegreeColor]);
         LineAlong(w, glow.Position, glow.Direction3, s.NormalLength);
-        glEnd();
+        w.End();
     }
     w.PolygonMode(GL_FRONT, GL_FILL);
     for (const Mesh& mesh : s.Meshes)
         for (const EngineGlow& glow : mesh.EngineGlows) {
-            glPushMatrix();
+            w.PushMatrix();
             w.Color4(glow.OuterColor.R / 255.0f, glow.OuterColor.G / 255.0f, glow.OuterColor.B / 255.0f,
                      glow.OuterColor.A / 255.0f);
-            glTranslatef(glow.Position.X, glow.Position.Y, glow.Position.Z);
-            glRotatef(-90, 1, 0, 0);
-            if (glow.Width != 0) glScalef(1, glow.Height / glow.Width, 1);
+            w.Translate(glow.Position.X, glow.Position.Y, glow.Position.Z);
+            w.Rotate(-90, 1, 0, 0);
+            if (glow.Width != 0) w.Scale(1, glow.Height / glow.Width, 1);
             // The body length; a glow whose Width x Length is 0 has none and
             // draws neither cones nor axis line.
             const double area = static_cast<double>(glow.Width * glow.Length);
             const double length = area != 0 ? 12 / (213.660531888 / area) * glow.Length : 0;
             if (area != 0) {
-                quadric.Cylinder(glow.Width / 4, 0, static_cast<float>(length), true, 16, 16);
+                w.Cylinder(quadric, glow.Width / 4, 0, static_cast<float>(length), true, 16, 16);
                 w.Color4(glow.InnerColor.R / 255.0f, glow.InnerColor.G / 255.0f, glow.InnerColor.B / 255.0f,
                          glow.InnerColor.A / 255.0f);
-                quadric.Cylinder(glow.Width / 8, 0, static_cast<float>(0.8 * length), true, 16, 16);
+                w.Cylinder(quadric, glow.Width / 8, 0, static_cast<float>(0.8 * length), true, 16, 16);
             } else {
                 w.Color4(glow.InnerColor.R / 255.0f, glow.InnerColor.G / 255.0f, glow.InnerColor.B / 255.0f,
                          glow.InnerColor.A / 255.0f);
             }
-            glPopMatrix();
+            w.PopMatrix();
             if (area != 0) {
                 w.LineWidth(1.2f);
                 w.SetColor(255, 255, 0);
-                glBegin(GL_LINES);
+                w.Begin(GL_LINES);
                 w.Vertex(glow.Position);
                 w.Vertex(glow.Position.X - length * glow.Direction1.Y, glow.Position.Y + length * glow.Direction2.Y,
                          glow.Position.Z - length * glow.Direction3.Y);
-                glEnd();
+                w.End();
                 w.LineWidth(1);
             }
         }
     w.Color4(1, 1, 1, 1);
-    glDepthFunc(GL_LESS);
+    w.DepthFunc(GL_LESS);
 }
 
 // The overlay of the tool window in front, under no name: a click on it
@@ -968,13 +1115,13 @@ void Overlay(SceneWriter& w, const SceneInputs& in, ViewQuadric& quadric) {
 // The start of list 3: the render set-up and, in texture mode, texturing on.
 void SceneStart(SceneWriter& w, const SceneInputs& in) {
     RenderSetup(w, in);
-    if (in.textured) glEnable(GL_TEXTURE_2D);
+    if (in.textured) w.Enable(GL_TEXTURE_2D, true);
 }
 
 // After the passes: colour reset and, in texture mode, texturing off.
 void PassesEnd(SceneWriter& w, const SceneInputs& in) {
     w.Color4(1, 1, 1, 1);
-    if (in.textured) glDisable(GL_TEXTURE_2D);
+    if (in.textured) w.Enable(GL_TEXTURE_2D, false);
 }
 
 // The whole scene compiled into list 3 as one sequence of commands: the
@@ -1193,40 +1340,38 @@ std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs&
     return keys;
 }
 
-// The kept lists list 3 (or the pick scene) calls for one mesh; 0 for none.
+// What list 3 (or the pick's scene) calls for one mesh.
 struct MeshLists {
-    GLuint Pass[2] = {0, 0};
-    GLuint Marks = 0;
+    MeshCall Pass[2];
+    MeshCall Marks;
 };
 
-// The scene from the kept lists into list: the set-up, the first-pass lists
-// in mesh order (at the mesh level each after its mesh's name and colour),
-// the second-pass name and lists, the marks and the overlay. The preview
-// moves a mesh by its matrix around the call of its lists.
-void CompileKeptScene(GLuint list, SceneWriter& w, const SceneInputs& in, const std::vector<MeshLists>& lists,
-                      ViewQuadric& quadric) {
+// The scene from the kept lists: the set-up, the first-pass lists in mesh
+// order (at the mesh level each after its mesh's name and colour), the
+// second-pass name and lists, the marks and the overlay. The preview moves a
+// mesh by its matrix around the call of its lists.
+void KeptScene(SceneWriter& w, const SceneInputs& in, const std::vector<MeshLists>& lists, ViewQuadric& quadric) {
     const size_t meshes = in.s.Meshes.size();
-    const ListCompile compiling(list, KeepHalfList{});
     SceneStart(w, in);
     for (int pass = 1; pass <= in.passes; ++pass) {
         if (pass == 2) w.LoadNoName();
         for (size_t m = 0; m < meshes; ++m) {
             if (!LodOf(in, m)) continue;
             if (pass == 1 && in.meshLevel) MeshHead(w, in, m);
-            const GLuint call = m < lists.size() ? lists[m].Pass[pass - 1] : 0;
-            if (call == 0) continue;
+            const MeshCall call = m < lists.size() ? lists[m].Pass[pass - 1] : MeshCall{};
+            if (!call) continue;
             const bool preview = Previewed(in, m);
-            if (preview) PushPreview(in, in.s.Meshes[m]);
-            glCallList(call);
-            if (preview) glPopMatrix();
+            if (preview) PushPreview(w, in, in.s.Meshes[m]);
+            w.Call(call);
+            if (preview) w.PopMatrix();
             w.Forget();
         }
     }
     PassesEnd(w, in);
     for (size_t m = 0; m < meshes; ++m) {
         if (in.meshLevel && !in.textured && LodOf(in, m)) MeshMark(w, in, m);
-        if (m < lists.size() && lists[m].Marks != 0) {
-            glCallList(lists[m].Marks);
+        if (m < lists.size() && lists[m].Marks) {
+            w.Call(lists[m].Marks);
             w.Forget();
         }
     }
@@ -1236,9 +1381,9 @@ void CompileKeptScene(GLuint list, SceneWriter& w, const SceneInputs& in, const 
 // The drawing lists of the keys, as list 3 calls them.
 std::vector<MeshLists> DrawingLists(SceneLists& cache, const std::vector<MeshListKeys>& keys) {
     std::vector<MeshLists> lists(keys.size());
-    auto drawing = [&](const std::optional<uint64_t>& key) -> GLuint {
+    auto drawing = [&](const std::optional<uint64_t>& key) -> MeshCall {
         const KeptList* kept = key ? cache.Kept(*key) : nullptr;
-        return kept ? kept->Draw : 0;
+        return {.List = kept ? kept->Draw : 0};
     };
     for (size_t m = 0; m < keys.size(); ++m) {
         lists[m].Pass[0] = drawing(keys[m].Pass[0]);
@@ -1322,8 +1467,11 @@ void CXXX::BuildScene(bool checkFaces) {
         lists_->SetContext(view.ContextSerial());
     }
     std::vector<MeshListKeys> keys = PrepareMeshLists(*lists_, in, view.Painter(), checkFaces);
-    SceneWriter w(view.Painter(), false);
-    CompileKeptScene(kSceneList, w, in, DrawingLists(*lists_, keys), view.Quadric());
+    {
+        SceneWriter w(view.Painter(), false);
+        const ListCompile compiling(kSceneList, KeepHalfList{});
+        KeptScene(w, in, DrawingLists(*lists_, keys), view.Quadric());
+    }
     lists_->SetScene(std::move(keys));
     lists_->EndBuild(in.textured);
 }
@@ -1338,23 +1486,20 @@ void CXXX::ReplayPickScene() {
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview.data());
     const Matrix4 clip = Multiply(projection, modelview);
 
-    // The pick list beside a kept list, compiled now when missing; none for
-    // faces or marks wholly outside the pick volume, which can give no hit
-    // (a point is hit by its place whatever its size; always: moved by the
-    // preview).
-    auto pickList = [&](const std::optional<uint64_t>& key, bool always, auto&& compile) -> GLuint {
+    // The pick program beside a kept list, recorded now when missing; none
+    // for faces or marks wholly outside the pick volume, which can give no
+    // hit (a point is hit by its place whatever its size; always: moved by
+    // the preview). A recording cut short by a want of memory is not kept.
+    auto pickList = [&](const std::optional<uint64_t>& key, bool always, auto&& compile) -> MeshCall {
         KeptList* kept = key ? lists_->Kept(*key) : nullptr;
-        if (!kept || (!always && !MeetsPickVolume(kept->Box, clip))) return 0;
-        if (kept->Pick == 0) {
-            if (lists_->MakePick(*kept) == 0) return 0;
-            SceneWriter w(view.Painter(), true);
-            const ListCompile compiling(kept->Pick, [kept] {
-                glDeleteLists(kept->Pick, 1);
-                kept->Pick = 0;
-            });
+        if (!kept || (!always && !MeetsPickVolume(kept->Box, clip))) return {};
+        if (!kept->Pick) {
+            auto program = std::make_unique<PickProgram>();
+            SceneWriter w(view.Painter(), true, program.get());
             compile(w);
+            lists_->KeepPick(*kept, std::move(program));
         }
-        return kept->Pick;
+        return {.Program = kept->Pick.get()};
     };
     const std::vector<MeshListKeys>& keys = lists_->Scene();
     std::vector<MeshLists> lists(keys.size());
@@ -1368,11 +1513,10 @@ void CXXX::ReplayPickScene() {
         // The preview does not move the marks.
         lists[m].Marks = pickList(mesh.Marks, false, [&](SceneWriter& w) { SelectedMeshMarks(w, in, m); });
     }
-    const GLuint scene = lists_->PickSceneList();
-    if (scene == 0) return;
-    SceneWriter w(view.Painter(), true);
-    CompileKeptScene(scene, w, in, lists, view.Quadric());
-    glCallList(scene);
+    PickProgram scene;
+    SceneWriter w(view.Painter(), true, &scene);
+    KeptScene(w, in, lists, view.Quadric());
+    scene.Replay();
 }
 
 void CXXX::DropSceneLists() {

@@ -54,23 +54,12 @@ KeptList* SceneLists::Kept(uint64_t key) {
     return it == lists_.end() ? nullptr : &it->second;
 }
 
-GLuint SceneLists::MakePick(KeptList& kept) {
-    const GLuint list = glGenLists(1);
-    if (list == 0) return 0;
-    kept.Pick = list;
+void SceneLists::KeepPick(KeptList& kept, std::unique_ptr<PickProgram> program) {
+    kept.Pick = std::move(program);
     ++picksMade_;
-    return list;
 }
 
-GLuint SceneLists::PickSceneList() {
-    if (pickScene_ == 0) pickScene_ = glGenLists(1);
-    return pickScene_;
-}
-
-void SceneLists::Delete(const KeptList& kept) {
-    glDeleteLists(kept.Draw, 1);
-    if (kept.Pick != 0) glDeleteLists(kept.Pick, 1);
-}
+void SceneLists::Delete(const KeptList& kept) { glDeleteLists(kept.Draw, 1); }
 
 bool SceneLists::FreeUnnamed(bool textured) {
     bool any = false;
@@ -98,12 +87,10 @@ void SceneLists::Forget() {
     lists_.clear();
     faces_.clear();
     scene_.clear();
-    pickScene_ = 0;
 }
 
 void SceneLists::Free() {
     for (const auto& [key, kept] : lists_) Delete(kept);
-    if (pickScene_ != 0) glDeleteLists(pickScene_, 1);
     Forget();
 }
 

@@ -7,8 +7,9 @@
 // or went), and then compiles the ones missing. Meshes whose faces are alike
 // share one list.
 //
-// Beside each drawing list, under the same key, a pick list may be kept: the
-// same drawing with the selection names, compiled when a pick first needs it.
+// Beside each drawing list, under the same key, a pick program may be kept:
+// the same drawing with the selection names, recorded when a pick first
+// needs it and replayed in the selection mode (pick_program.h).
 //
 // No edit tells the view what it changed: a new handler, tool or import is
 // seen by the next build as it is, through the keys. Keys carry no mesh
@@ -22,10 +23,12 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "view/gui/pick_program.h"
 #include "view/scene_fingerprint.h"
 
 namespace mirvak {
@@ -47,11 +50,11 @@ struct SceneBox {
     }
 };
 
-// A kept list: the drawing list, the pick list beside it (0 until a pick
-// needed it) and the box of the corners both draw.
+// A kept list: the drawing list, the pick program beside it (none until a
+// pick needed it) and the box of the corners both draw.
 struct KeptList {
     GLuint Draw = 0;  // never 0
-    GLuint Pick = 0;
+    std::unique_ptr<PickProgram> Pick;
     SceneBox Box;
     bool Used = false;
     bool Textured = false;  // called by builds in texture mode
@@ -96,9 +99,8 @@ public:
     void Discard(uint64_t key);
     // The lists kept for key, leaving the mark alone; null for none.
     KeptList* Kept(uint64_t key);
-    // A new empty pick list beside kept's drawing list (context current);
-    // 0 when OpenGL has no name left.
-    GLuint MakePick(KeptList& kept);
+    // Keeps the pick program recorded for kept's drawing list.
+    void KeepPick(KeptList& kept, std::unique_ptr<PickProgram> program);
     // Deletes every list that this build has not named (context current),
     // but for those of the other render mode than textured's: they stay
     // until the next build in their mode, so that a toggle back finds the
@@ -112,26 +114,23 @@ public:
     // The lists the last build called, mesh by mesh.
     void SetScene(std::vector<MeshListKeys> scene) { scene_ = std::move(scene); }
     const std::vector<MeshListKeys>& Scene() const { return scene_; }
-    // The list the scene with the selection names is compiled into for a
-    // pick, made once in each context (context current); 0 when OpenGL has
-    // no name left.
-    GLuint PickSceneList();
-
     // The lists belong to the context of this serial number; a build in
     // another context forgets them (they went with their context).
     bool SameContext(uint64_t serial) const { return serial == context_; }
     void SetContext(uint64_t serial) { context_ = serial; }
-    // Forgets every list and every mesh's faces without deleting anything.
+    // Forgets every list and every mesh's faces without deleting any
+    // OpenGL list (the pick programs go).
     void Forget();
     // Deletes every list (context current) and forgets the meshes' faces.
     void Free();
 
     size_t ListCount() const { return lists_.size(); }
-    // Drawing lists and pick lists compiled since the cache was made.
+    // Drawing lists compiled and pick programs recorded since the cache was
+    // made.
     int64_t Made() const { return made_; }
     int64_t PicksMade() const { return picksMade_; }
-    // The most lists (drawing lists, each with its pick list) held at once
-    // since the last call; the count starts again from those held now.
+    // The most drawing lists held at once since the last call; the count
+    // starts again from those held now.
     size_t TakePeakListCount() {
         const size_t peak = peak_;
         peak_ = lists_.size();
@@ -144,7 +143,6 @@ private:
     std::unordered_map<uint64_t, KeptList> lists_;
     std::vector<KnownFaces> faces_;
     std::vector<MeshListKeys> scene_;
-    GLuint pickScene_ = 0;
     uint64_t context_ = 0;
     int64_t made_ = 0;
     int64_t picksMade_ = 0;
