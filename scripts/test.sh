@@ -59,9 +59,12 @@ step() {
     return "$rc"
 }
 
-# A benchmark program's smoke run (every benchmark once, briefly) in a few
-# processes; with --display each under its own display. The window
-# benchmarks' processes each generate the model once.
+# A benchmark program's smoke run in a few processes; with --display each
+# under its own display. It shows that every benchmark runs and ends, not
+# how fast: each runs one iteration (or the count it fixes) on the smaller
+# sizes of MIRVAK_BENCH_SMOKE (bench/bench_size.h). A benchmark that reports
+# an error fails the step. The window benchmarks' processes each generate
+# the model once.
 bench_smoke() {
     local display=0
     if [ "$1" = --display ]; then
@@ -70,7 +73,7 @@ bench_smoke() {
     fi
     local label="$1" program="$2" n=0 names=() status=0
     # The names as regular expressions matching them alone.
-    mapfile -t names < <(QT_QPA_PLATFORM=offscreen "$program" --benchmark_list_tests | sed 's/[][()*+?{}|^$.\\]/\\&/g')
+    mapfile -t names < <(MIRVAK_BENCH_SMOKE=1 QT_QPA_PLATFORM=offscreen "$program" --benchmark_list_tests | sed 's/[][()*+?{}|^$.\\]/\\&/g')
     local groups="$jobs"
     [ "${#names[@]}" -ge "$groups" ] || groups="${#names[@]}"
     local filters=()
@@ -82,7 +85,7 @@ bench_smoke() {
     local pids=() run=()
     [ "$display" = 0 ] || run=("${xvfb[@]}")
     for ((g = 0; g < groups; ++g)); do
-        "${run[@]}" "$program" --benchmark_min_time=0.01 --benchmark_filter="^(${filters[g]})\$" \
+        MIRVAK_BENCH_SMOKE=1 "${run[@]}" "$program" --benchmark_min_time=0 --benchmark_filter="^(${filters[g]})\$" \
             >"$logs/bench.$label.$g" 2>&1 &
         pids+=($!)
         [ "$display" = 0 ] || sleep 0.2
@@ -91,6 +94,10 @@ bench_smoke() {
         if ! wait "${pids[g]}"; then
             cat "$logs/bench.$label.$g"
             echo "$label: a process of these failed: ${filters[g]}"
+            status=1
+        elif grep -q 'ERROR OCCURRED' "$logs/bench.$label.$g"; then
+            grep 'ERROR OCCURRED' "$logs/bench.$label.$g"
+            echo "$label: a benchmark of these reported an error: ${filters[g]}"
             status=1
         fi
     done

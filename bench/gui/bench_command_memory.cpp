@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/gui/import_runner.h"
+#include "bench_size.h"
 #include "mesh_file_text.h"
 #include "model/bitmap_file.h"
 #include "model/bounds.h"
@@ -89,29 +90,35 @@ std::string ObjOfFaces(int n, int corners, bool groups = false) {
     return text;
 }
 
+// The sizes of the names at full size; a smoke run's are smaller
+// (bench_size.h).
 const MemoryCase kCases[] = {
-    {"open 8 x 2048", Command::Open, 2, 400, 8, 2048, {}},
-    {"merge 8 x 2048", Command::Merge, 2, 400, 8, 2048, {}},
-    {"OPT import 8 x 2048", Command::Opt, 2, 400, 8, 2048, {}},
-    {"open 32 x 1024", Command::Open, 2, 400, 32, 1024, {}},
-    {"open 400 x 64", Command::Open, 2, 400, 400, 64, {}},
-    {"OBJ import with a default.bmp of 2048", Command::Obj, 2, 400, 0, 0, {}, 2048},
+    {"open 8 x 2048", Command::Open, 2, 400, 8, BenchSide(2048), {}},
+    {"merge 8 x 2048", Command::Merge, 2, 400, 8, BenchSide(2048), {}},
+    {"OPT import 8 x 2048", Command::Opt, 2, 400, 8, BenchSide(2048), {}},
+    {"open 32 x 1024", Command::Open, 2, 400, 32, BenchSide(1024), {}},
+    {"open 400 x 64", Command::Open, 2, 400, 400, BenchSide(64), {}},
+    {"OBJ import with a default.bmp of 2048", Command::Obj, 2, 400, 0, 0, {}, BenchSide(2048)},
     // The windows' share of faces and meshes (the view's display lists, the
     // rows), which the estimates count per mesh, per face of the largest LOD
     // and, drawn textured, per change of texture (ShownBytes): these give
     // the figures. Meshes alike share their lists: the groups of one
     // triangle show the lists of one mesh.
-    {"open of the generated model", Command::Open, 50, 100000, 100, 256, {}},
-    {"OBJ import of 200,000 groups", Command::Obj, 0, 0, 0, 0, ObjOfGroups(200000)},
-    {"OBJ import of 200,000 triangle groups", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 3, true)},
-    {"OBJ import of 50,000 triangle groups, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(50000, 3, true), 64, true},
-    {"OBJ import of 200,000 triangles", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 3)},
-    {"OBJ import of 200,000 triangles, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 3), 64, true},
-    {"OBJ import of 200,000 quads", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 4)},
-    {"OBJ import of 200,000 quads, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 4), 64, true},
-    {"open of the generated model, textured", Command::Open, 50, 100000, 100, 256, {}, 64, true},
+    {"open of the generated model", Command::Open, 50, BenchCount(100000), 100, BenchSide(256), {}},
+    {"OBJ import of 200,000 groups", Command::Obj, 0, 0, 0, 0, ObjOfGroups(BenchCount(200000))},
+    {"OBJ import of 200,000 triangle groups", Command::Obj, 0, 0, 0, 0, ObjOfFaces(BenchCount(200000), 3, true)},
+    {"OBJ import of 50,000 triangle groups, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(BenchCount(50000), 3, true),
+     BenchSide(64), true},
+    {"OBJ import of 200,000 triangles", Command::Obj, 0, 0, 0, 0, ObjOfFaces(BenchCount(200000), 3)},
+    {"OBJ import of 200,000 triangles, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(BenchCount(200000), 3),
+     BenchSide(64), true},
+    {"OBJ import of 200,000 quads", Command::Obj, 0, 0, 0, 0, ObjOfFaces(BenchCount(200000), 4)},
+    {"OBJ import of 200,000 quads, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(BenchCount(200000), 4),
+     BenchSide(64), true},
+    {"open of the generated model, textured", Command::Open, 50, BenchCount(100000), 100, BenchSide(256), {},
+     BenchSide(64), true},
     // 60 bitmaps of 2048 x 2048 (248 MB of files): some 4.6 GB.
-    {"open 60 x 2048", Command::Open, 2, 400, 60, 2048, {}},
+    {"open 60 x 2048", Command::Open, 2, 400, 60, BenchSide(2048), {}},
 };
 
 // Opens a project of one texture of 64 x 64 and draws it.

@@ -275,7 +275,7 @@ void BM_DrawOpenProject(benchmark::State& bs) {
     State generated;
     ApplyStartValues(generated, editor.folder);
     const std::string project = MakeTempFolder("mirvak_bench_open_");
-    std::string why = GenerateModelOnce(generated, GeneratorOptions{}, project);
+    std::string why = GenerateModelOnce(generated, BenchModel(), project);
     const std::string path = project + "/bench.kvz";
     if (why.empty()) why = WriteProjectFile(generated, project, "bench.kvz");
     if (!why.empty()) {
