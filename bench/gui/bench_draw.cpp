@@ -35,9 +35,6 @@ namespace {
 
 using Clock = BenchClock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return SecondsBetween(from, to); }
-
-enum Mode { kWire = 0, kTexture = 1 };
 enum Layout { kGenerated = 0, kTextureRuns = 1 };
 
 void ModesAndLayouts(benchmark::internal::Benchmark* b) {

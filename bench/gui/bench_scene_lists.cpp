@@ -26,8 +26,6 @@ namespace {
 
 using Clock = BenchClock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return SecondsBetween(from, to); }
-
 enum Build { kKept = 0, kWhole = 1 };
 
 // The generated model in texture mode, built the way asked for, with mesh
