@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, in two lines of work side by side:
-#  - the program (build/): the core tests, then the window and view tests
-#    (each group of them on a virtual X display of its own) and beside them
-#    a short run of every benchmark;
+#  - the program (build/): the two test programs built first, then the core
+#    tests beside the window and view tests (each group of them on a virtual
+#    X display of its own), and beside them the rest of the build (the
+#    benchmarks, the editor) and a short run of every benchmark;
 #  - the core tests again and the fuzz targets (fuzz/), built with clang on
 #    one core library under AddressSanitizer and UndefinedBehaviorSanitizer
 #    at -O1 (build-asan/): the core tests, and beside them a short fixed run
@@ -22,6 +23,11 @@ if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { p
     chmod 1777 "$TMPDIR"  # as /tmp: the tests of files of another user need it
     export TMPDIR
 fi
+# The software rasteriser (Mesa's llvmpipe) draws in the thread that draws:
+# the steps keep the cores busy with processes of their own, and its
+# rasterising threads would only wait on each other (the pictures are the
+# same).
+export LP_NUM_THREADS=0
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"; if [ "${TMPDIR:-}" != "${TMPDIR#/dev/shm/mirvak-test.}" ]; then rm -rf "$TMPDIR"; fi' EXIT
 counts="$logs/counts"
@@ -110,13 +116,15 @@ program_line() {
     # information (GCC's code does not depend on -g).
     step "configure" cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DMIRVAK_GUI=ON -DMIRVAK_BENCH=ON -DMIRVAK_UNITY=ON || return 1
-    step "build" cmake --build "$root/build" -j "$jobs" || return 1
+    # The test programs first, so that their tests start while the rest
+    # (the benchmarks, the editor) builds.
+    step "build" cmake --build "$root/build" -j "$jobs" --target core_tests gui_tests || return 1
     local status=0
-    step "core tests" "${run_tests[@]}" --counts "$counts" "core tests" "$root/build/tests/core_tests" || status=1
-    # The benchmarks' smoke run beside the window tests, at lower priority:
-    # neither keeps every core busy by itself.
+    # The rest of the build and the benchmarks' smoke run beside the tests,
+    # at lower priority.
     (
         renice -n 5 -p "$BASHPID" >/dev/null
+        step "build the rest" cmake --build "$root/build" -j "$jobs" || exit 1
         benches=0
         step "core benchmarks" bench_smoke "core benchmarks" "$root/build/bench/mirvak_bench" || benches=1
         step "window benchmarks" bench_smoke --display "window benchmarks" "$root/build/bench/mirvak_bench_gui" ||
@@ -124,8 +132,13 @@ program_line() {
         exit "$benches"
     ) &
     local benchmarks=$!
+    # The core tests beside the window and view tests: neither keeps every
+    # core busy all the time by itself.
+    step "core tests" "${run_tests[@]}" --counts "$counts" "core tests" "$root/build/tests/core_tests" &
+    local core=$!
     step "window and view tests" "${run_tests[@]}" --display --counts "$counts" "window and view tests" \
         "$root/build/tests/gui_tests" || status=1
+    wait "$core" || status=1
     wait "$benchmarks" || status=1
     return "$status"
 }
