@@ -23,11 +23,6 @@ if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { p
     chmod 1777 "$TMPDIR"  # as /tmp: the tests of files of another user need it
     export TMPDIR
 fi
-# The software rasteriser (Mesa's llvmpipe) draws in the thread that draws:
-# the steps keep the cores busy with processes of their own, and its
-# rasterising threads would only wait on each other (the pictures are the
-# same).
-export LP_NUM_THREADS=0
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"; if [ "${TMPDIR:-}" != "${TMPDIR#/dev/shm/mirvak-test.}" ]; then rm -rf "$TMPDIR"; fi' EXIT
 counts="$logs/counts"
@@ -70,7 +65,9 @@ step() {
 # how fast: each runs one iteration (or the count it fixes) on the smaller
 # sizes of MIRVAK_BENCH_SMOKE (bench/bench_size.h). A benchmark that reports
 # an error fails the step. The window benchmarks' processes each generate
-# the model once.
+# the model once; the software rasteriser draws in their own thread
+# (LP_NUM_THREADS=0): the processes keep the cores busy, and its rasterising
+# threads would cost more than they give.
 bench_smoke() {
     local display=0
     if [ "$1" = --display ]; then
@@ -91,7 +88,7 @@ bench_smoke() {
     local pids=() run=()
     [ "$display" = 0 ] || run=("${xvfb[@]}")
     for ((g = 0; g < groups; ++g)); do
-        MIRVAK_BENCH_SMOKE=1 "${run[@]}" "$program" --benchmark_min_time=0 --benchmark_filter="^(${filters[g]})\$" \
+        MIRVAK_BENCH_SMOKE=1 LP_NUM_THREADS=0 "${run[@]}" "$program" --benchmark_min_time=0 --benchmark_filter="^(${filters[g]})\$" \
             >"$logs/bench.$label.$g" 2>&1 &
         pids+=($!)
         [ "$display" = 0 ] || sleep 0.2
