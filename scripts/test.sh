@@ -30,7 +30,7 @@ counts="$logs/counts"
 : >"$logs/steps"
 start="$(date +%s)"
 run_tests=(bash "$root/scripts/run_gtest.sh")
-xvfb=(xvfb-run -a -s "-screen 0 1600x1200x24")
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")  # as scripts/run_gtest.sh
 
 # step NAME COMMAND...: runs the command with its output kept, then shows
 # the output under the step's name and notes the step's times: begin and
