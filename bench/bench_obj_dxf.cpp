@@ -93,7 +93,7 @@ MeshFiles& Files() {
     return files;
 }
 
-bool Ready(benchmark::State& bs) {
+bool FilesReady(benchmark::State& bs) {
     if (Files().error.empty()) return true;
     bs.SkipWithError(Files().error.c_str());
     return false;
@@ -108,7 +108,7 @@ void Count(benchmark::State& bs, const StagedMeshImport& staged, size_t bytes, i
 }
 
 void BM_ObjRead(benchmark::State& bs) {
-    if (!Ready(bs)) return;
+    if (!FilesReady(bs)) return;
     StagedMeshImport staged;
     for (auto _ : bs) {
         const MeshFileError error = ReadObjFile(Files().files.Obj, 0, {}, staged);
@@ -120,7 +120,7 @@ void BM_ObjRead(benchmark::State& bs) {
 BENCHMARK(BM_ObjRead)->Unit(benchmark::kMillisecond);
 
 void BM_ObjReadConvexPolygons(benchmark::State& bs) {
-    if (!Ready(bs)) return;
+    if (!FilesReady(bs)) return;
     StagedMeshImport staged;
     for (auto _ : bs) {
         const MeshFileError error = ReadObjFile(Files().polygons, 0, {}, staged);
@@ -132,7 +132,7 @@ void BM_ObjReadConvexPolygons(benchmark::State& bs) {
 BENCHMARK(BM_ObjReadConvexPolygons)->Unit(benchmark::kMillisecond);
 
 void BM_DxfRead(benchmark::State& bs) {
-    if (!Ready(bs)) return;
+    if (!FilesReady(bs)) return;
     StagedMeshImport staged;
     for (auto _ : bs) {
         const MeshFileError error = ReadDxfFile(Files().files.Dxf, {}, staged);
@@ -147,14 +147,14 @@ BENCHMARK(BM_DxfRead)->Unit(benchmark::kMillisecond);
 // and the room its lists reserve): a walk through the tokens or groups
 // without reading a number.
 void BM_ObjCount(benchmark::State& bs) {
-    if (!Ready(bs)) return;
+    if (!FilesReady(bs)) return;
     for (auto _ : bs) benchmark::DoNotOptimize(CountObjFile(Files().files.Obj).Faces);
     bs.counters["faces"] = static_cast<double>(CountObjFile(Files().files.Obj).Faces);
 }
 BENCHMARK(BM_ObjCount)->Unit(benchmark::kMillisecond);
 
 void BM_DxfCount(benchmark::State& bs) {
-    if (!Ready(bs)) return;
+    if (!FilesReady(bs)) return;
     for (auto _ : bs) benchmark::DoNotOptimize(CountDxfFile(Files().files.Dxf).Faces);
     bs.counters["faces"] = static_cast<double>(CountDxfFile(Files().files.Dxf).Faces);
 }
@@ -163,7 +163,7 @@ BENCHMARK(BM_DxfCount)->Unit(benchmark::kMillisecond);
 // As the import commands run it: the file read, counted, read into staged
 // meshes, default.bmp read and decoded.
 void StageFile(benchmark::State& bs, const char* name, MeshFileKind kind, size_t bytes) {
-    if (!Ready(bs)) return;
+    if (!FilesReady(bs)) return;
     StagedMeshImport staged;
     for (auto _ : bs) {
         const std::string message = StageMeshImport(Files().project, Files().folder + "/" + name, name, kind, staged);

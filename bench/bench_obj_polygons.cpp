@@ -3,7 +3,8 @@
 // plane of its own) written as one "f" line each, against the very faces
 // their split gives written as triangles over the same "v" lines. The
 // difference is what splitting the polygons costs. Arguments: the polygons
-// and the corners of each; 100 of 8,000 corners, and one of 800,000.
+// and the corners of each; 100 of 8,000 corners, and one of 800,000 (a
+// twentieth of the corners in a smoke run, bench_size.h).
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -11,6 +12,7 @@
 #include <map>
 #include <utility>
 
+#include "bench_size.h"
 #include "tools/obj_reader.h"
 #include "tools/polygon_split.h"
 
@@ -82,7 +84,7 @@ const StarTexts& Stars(int stars, int corners) {
 }
 
 void ReadStars(benchmark::State& bs, bool triangles) {
-    const StarTexts& texts = Stars(static_cast<int>(bs.range(0)), static_cast<int>(bs.range(1)));
+    const StarTexts& texts = Stars(static_cast<int>(bs.range(0)), BenchCount(static_cast<int32_t>(bs.range(1))));
     const std::string& text = triangles ? texts.Triangles : texts.Polygons;
     StagedMeshImport staged;
     for (auto _ : bs) {

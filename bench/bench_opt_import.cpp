@@ -50,7 +50,7 @@ ImportSource& Source() {
     return source;
 }
 
-bool Ready(benchmark::State& bs) {
+bool SourceReady(benchmark::State& bs) {
     if (Source().error.empty()) return true;
     bs.SkipWithError(Source().error.c_str());
     return false;
@@ -58,7 +58,7 @@ bool Ready(benchmark::State& bs) {
 
 // The yardstick: the file read into memory.
 void BM_OptFileRead(benchmark::State& bs) {
-    if (!Ready(bs)) return;
+    if (!SourceReady(bs)) return;
     for (auto _ : bs) benchmark::DoNotOptimize(ReadFileBytes(Source().path)->size());
     bs.counters["bytes"] = static_cast<double>(Source().bytes.size());
 }
@@ -68,7 +68,7 @@ BENCHMARK(BM_OptFileRead)->Unit(benchmark::kMillisecond);
 // into the project folder, the records appended, bounds and rounding. The
 // model is thrown away outside the timing.
 void BM_OptImportXWA(benchmark::State& bs) {
-    if (!Ready(bs)) return;
+    if (!SourceReady(bs)) return;
     int32_t faces = 0;
     for (auto _ : bs) {
         bs.PauseTiming();
@@ -97,7 +97,7 @@ BENCHMARK(BM_OptImportXWA)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The passes alone, on the bytes in memory, without the disk.
 void BM_OptReadPassesXWA(benchmark::State& bs) {
-    if (!Ready(bs)) return;
+    if (!SourceReady(bs)) return;
     const std::vector<uint8_t>& bytes = Source().bytes;
     for (auto _ : bs) {
         auto staged =

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "bench_size.h"
 #include "model_generator.h"
 #include "opt/texture_bitmap.h"
 #include "util/file_io.h"
@@ -127,7 +128,7 @@ std::string ModelDxfText(const State& state, DxfLayout layout, std::string_view 
 
 std::string WriteMeshImportFiles(const std::string& folder, MeshImportFiles& files) {
     State model;
-    GeneratorOptions options;
+    GeneratorOptions options = BenchModel();
     options.textureCount = 0;
     std::string error = GenerateModel(model, options, "");
     files.Faces = 0;

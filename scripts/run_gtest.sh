@@ -2,8 +2,10 @@
 # Runs the tests of one GoogleTest program in a few processes at once: the
 # tests are dealt round-robin into about three groups per worker, and each
 # worker runs group after group, one process per group. With --display each
-# worker runs under its own xvfb-run -a display (windows of two processes
-# on one display would take the focus from each other). Usage:
+# worker runs under its own xvfb-run -a display of 1280 x 1024 (windows of
+# two processes on one display would take the focus from each other; at
+# that size the view window covers a strip of the tool windows, as on larger
+# screens, with fewer pixels to draw and compose in software). Usage:
 #   scripts/run_gtest.sh [--display] [--jobs N] [--timeout S] [--counts FILE]
 #                        NAME PROGRAM [ARGUMENTS...]
 # --jobs: workers (default: the cores this process may use); --timeout:
@@ -92,7 +94,7 @@ self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 pids=()
 for ((w = 0; w < jobs; ++w)); do
     if [ "$display" = 1 ]; then
-        xvfb-run -a -s "-screen 0 1600x1200x24" bash "$self" --worker "$dir" "$timeout" "$program" "$@" &
+        xvfb-run -a -s "-screen 0 1280x1024x24" bash "$self" --worker "$dir" "$timeout" "$program" "$@" &
         sleep 0.2  # xvfb-run -a takes the first display without a lock file
     else
         bash "$self" --worker "$dir" "$timeout" "$program" "$@" &

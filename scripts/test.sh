@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, in two lines of work side by side:
-#  - the program (build/): the core tests, then the window and view tests
-#    (each group of them on a virtual X display of its own) and beside them
-#    a short run of every benchmark;
+#  - the program (build/): the two test programs built first, then the core
+#    tests beside the window and view tests (each group of them on a virtual
+#    X display of its own), and beside them the rest of the build (the
+#    benchmarks, the editor) and a short run of every benchmark;
 #  - the core tests again and the fuzz targets (fuzz/), built with clang on
 #    one core library under AddressSanitizer and UndefinedBehaviorSanitizer
 #    at -O1 (build-asan/): the core tests, and beside them a short fixed run
@@ -29,7 +30,7 @@ counts="$logs/counts"
 : >"$logs/steps"
 start="$(date +%s)"
 run_tests=(bash "$root/scripts/run_gtest.sh")
-xvfb=(xvfb-run -a -s "-screen 0 1600x1200x24")
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")  # as scripts/run_gtest.sh
 
 # step NAME COMMAND...: runs the command with its output kept, then shows
 # the output under the step's name and notes the step's times: begin and
@@ -59,9 +60,14 @@ step() {
     return "$rc"
 }
 
-# A benchmark program's smoke run (every benchmark once, briefly) in a few
-# processes; with --display each under its own display. The window
-# benchmarks' processes each generate the model once.
+# A benchmark program's smoke run in a few processes; with --display each
+# under its own display. It shows that every benchmark runs and ends, not
+# how fast: each runs one iteration (or the count it fixes) on the smaller
+# sizes of MIRVAK_BENCH_SMOKE (bench/bench_size.h). A benchmark that reports
+# an error fails the step. The window benchmarks' processes each generate
+# the model once; the software rasteriser draws in their own thread
+# (LP_NUM_THREADS=0): the processes keep the cores busy, and its rasterising
+# threads would cost more than they give.
 bench_smoke() {
     local display=0
     if [ "$1" = --display ]; then
@@ -70,7 +76,7 @@ bench_smoke() {
     fi
     local label="$1" program="$2" n=0 names=() status=0
     # The names as regular expressions matching them alone.
-    mapfile -t names < <(QT_QPA_PLATFORM=offscreen "$program" --benchmark_list_tests | sed 's/[][()*+?{}|^$.\\]/\\&/g')
+    mapfile -t names < <(MIRVAK_BENCH_SMOKE=1 QT_QPA_PLATFORM=offscreen "$program" --benchmark_list_tests | sed 's/[][()*+?{}|^$.\\]/\\&/g')
     local groups="$jobs"
     [ "${#names[@]}" -ge "$groups" ] || groups="${#names[@]}"
     local filters=()
@@ -82,7 +88,7 @@ bench_smoke() {
     local pids=() run=()
     [ "$display" = 0 ] || run=("${xvfb[@]}")
     for ((g = 0; g < groups; ++g)); do
-        "${run[@]}" "$program" --benchmark_min_time=0.01 --benchmark_filter="^(${filters[g]})\$" \
+        MIRVAK_BENCH_SMOKE=1 LP_NUM_THREADS=0 "${run[@]}" "$program" --benchmark_min_time=0 --benchmark_filter="^(${filters[g]})\$" \
             >"$logs/bench.$label.$g" 2>&1 &
         pids+=($!)
         [ "$display" = 0 ] || sleep 0.2
@@ -91,6 +97,10 @@ bench_smoke() {
         if ! wait "${pids[g]}"; then
             cat "$logs/bench.$label.$g"
             echo "$label: a process of these failed: ${filters[g]}"
+            status=1
+        elif grep -q 'ERROR OCCURRED' "$logs/bench.$label.$g"; then
+            grep 'ERROR OCCURRED' "$logs/bench.$label.$g"
+            echo "$label: a benchmark of these reported an error: ${filters[g]}"
             status=1
         fi
     done
@@ -103,13 +113,15 @@ program_line() {
     # information (GCC's code does not depend on -g).
     step "configure" cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DMIRVAK_GUI=ON -DMIRVAK_BENCH=ON -DMIRVAK_UNITY=ON || return 1
-    step "build" cmake --build "$root/build" -j "$jobs" || return 1
+    # The test programs first, so that their tests start while the rest
+    # (the benchmarks, the editor) builds.
+    step "build" cmake --build "$root/build" -j "$jobs" --target core_tests gui_tests || return 1
     local status=0
-    step "core tests" "${run_tests[@]}" --counts "$counts" "core tests" "$root/build/tests/core_tests" || status=1
-    # The benchmarks' smoke run beside the window tests, at lower priority:
-    # neither keeps every core busy by itself.
+    # The rest of the build and the benchmarks' smoke run beside the tests,
+    # at lower priority.
     (
         renice -n 5 -p "$BASHPID" >/dev/null
+        step "build the rest" cmake --build "$root/build" -j "$jobs" || exit 1
         benches=0
         step "core benchmarks" bench_smoke "core benchmarks" "$root/build/bench/mirvak_bench" || benches=1
         step "window benchmarks" bench_smoke --display "window benchmarks" "$root/build/bench/mirvak_bench_gui" ||
@@ -117,8 +129,13 @@ program_line() {
         exit "$benches"
     ) &
     local benchmarks=$!
+    # The core tests beside the window and view tests: neither keeps every
+    # core busy all the time by itself.
+    step "core tests" "${run_tests[@]}" --counts "$counts" "core tests" "$root/build/tests/core_tests" &
+    local core=$!
     step "window and view tests" "${run_tests[@]}" --display --counts "$counts" "window and view tests" \
         "$root/build/tests/gui_tests" || status=1
+    wait "$core" || status=1
     wait "$benchmarks" || status=1
     return "$status"
 }

@@ -42,6 +42,7 @@
 #include <string>
 
 #include "app/gui/import_runner.h"
+#include "bench_size.h"
 #include "mesh_file_text.h"
 #include "model/bitmap_file.h"
 #include "model/bounds.h"
@@ -129,26 +130,27 @@ constexpr Model kModels[] = {
 
 std::vector<MemoryCase> MakeCases() {
     std::vector<MemoryCase> cases = {
-        {"open 8 x 2048", Command::Open, 2, 400, 8, 2048, {}},
-        {"merge 8 x 2048", Command::Merge, 2, 400, 8, 2048, {}},
-        {"OPT import 8 x 2048", Command::Opt, 2, 400, 8, 2048, {}},
-        {"open 32 x 1024", Command::Open, 2, 400, 32, 1024, {}},
-        {"open 400 x 64", Command::Open, 2, 400, 400, 64, {}},
-        {"OBJ import with a default.bmp of 2048", Command::Obj, 2, 400, 0, 0, {}, 2048},
+        {"open 8 x 2048", Command::Open, 2, 400, 8, BenchSide(2048), {}},
+        {"merge 8 x 2048", Command::Merge, 2, 400, 8, BenchSide(2048), {}},
+        {"OPT import 8 x 2048", Command::Opt, 2, 400, 8, BenchSide(2048), {}},
+        {"open 32 x 1024", Command::Open, 2, 400, 32, BenchSide(1024), {}},
+        {"open 400 x 64", Command::Open, 2, 400, 400, BenchSide(64), {}},
+        {"OBJ import with a default.bmp of 2048", Command::Obj, 2, 400, 0, 0, {}, BenchSide(2048)},
         // The windows' share of faces and meshes (the view's display lists,
         // the rows), which the estimates count per mesh, per face of the
         // largest LOD and, drawn textured, per change of texture
         // (ShownBytes): these give the figures. Meshes alike share their
         // lists: the groups of one triangle show the lists of one mesh.
-        {"OBJ import of 200,000 groups", Command::Obj, 0, 0, 0, 0, ObjOfGroups(200000)},
-        {"OBJ import of 200,000 triangle groups", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 3, true)},
-        {"OBJ import of 50,000 triangle groups, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(50000, 3, true), 64,
+        {"OBJ import of 200,000 groups", Command::Obj, 0, 0, 0, 0, ObjOfGroups(BenchCount(200000))},
+        {"OBJ import of 200,000 triangle groups", Command::Obj, 0, 0, 0, 0, ObjOfFaces(BenchCount(200000), 3, true)},
+        {"OBJ import of 50,000 triangle groups, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(BenchCount(50000), 3, true),
+         BenchSide(64),
          true},
-        {"OBJ import of 200,000 triangles", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 3)},
-        {"OBJ import of 200,000 triangles, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 3), 64, true},
-        {"OBJ import of 200,000 quads", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 4)},
-        {"OBJ import of 200,000 quads, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(200000, 4), 64, true},
-        {"open of 100,000 faces, textured", Command::Open, 50, 100000, 100, 256, {}, 64, true},
+        {"OBJ import of 200,000 triangles", Command::Obj, 0, 0, 0, 0, ObjOfFaces(BenchCount(200000), 3)},
+        {"OBJ import of 200,000 triangles, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(BenchCount(200000), 3), BenchSide(64), true},
+        {"OBJ import of 200,000 quads", Command::Obj, 0, 0, 0, 0, ObjOfFaces(BenchCount(200000), 4)},
+        {"OBJ import of 200,000 quads, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(BenchCount(200000), 4), BenchSide(64), true},
+        {"open of 100,000 faces, textured", Command::Open, 50, BenchCount(100000), 100, BenchSide(256), {}, BenchSide(64), true},
     };
     // Every estimated command on each model (the tools and the mesh imports
     // on the models of many faces).
@@ -166,8 +168,8 @@ std::vector<MemoryCase> MakeCases() {
             if (model.faces < 10000 && command.command != Command::Open && command.command != Command::Merge &&
                 command.command != Command::Opt)
                 continue;
-            cases.push_back({std::string(command.name) + " of " + model.name, command.command, model.meshes, model.faces, model.textures,
-                             model.side, {}});
+            cases.push_back({std::string(command.name) + " of " + model.name, command.command, model.meshes, BenchCount(model.faces),
+                             model.textures, BenchSide(model.side), {}});
         }
     // The tools where the view draws more: in texture mode, and at the face
     // level with every mesh selected (the marks, the face list's rows).
@@ -186,7 +188,8 @@ std::vector<MemoryCase> MakeCases() {
         {"Quad2Tri of 1,000,000 faces, face level", Command::Quad2Tri, kModels[1], false, "face"},
     };
     for (const auto& m : more)
-        cases.push_back({m.name, m.command, m.model.meshes, m.model.faces, m.model.textures, m.model.side, {}, 64,
+        cases.push_back({m.name, m.command, m.model.meshes, BenchCount(m.model.faces), m.model.textures,
+                         BenchSide(m.model.side), {}, BenchSide(64),
                          m.textured, m.level});
     return cases;
 }

@@ -35,9 +35,6 @@ namespace {
 
 using Clock = BenchClock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return SecondsBetween(from, to); }
-
-enum Mode { kWire = 0, kTexture = 1 };
 enum Layout { kGenerated = 0, kTextureRuns = 1 };
 
 void ModesAndLayouts(benchmark::internal::Benchmark* b) {
@@ -275,7 +272,7 @@ void BM_DrawOpenProject(benchmark::State& bs) {
     State generated;
     ApplyStartValues(generated, editor.folder);
     const std::string project = MakeTempFolder("mirvak_bench_open_");
-    std::string why = GenerateModelOnce(generated, GeneratorOptions{}, project);
+    std::string why = GenerateModelOnce(generated, BenchModel(), project);
     const std::string path = project + "/bench.kvz";
     if (why.empty()) why = WriteProjectFile(generated, project, "bench.kvz");
     if (!why.empty()) {

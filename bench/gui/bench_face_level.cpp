@@ -43,9 +43,6 @@ namespace {
 
 using Clock = BenchClock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return SecondsBetween(from, to); }
-
-enum Mode { kWire = 0, kTexture = 1 };
 
 // The process's resident memory in megabytes.
 double ResidentMegabytes() {

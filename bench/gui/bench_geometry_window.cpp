@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app/gui/current_items.h"
+#include "bench_size.h"
 #include "geometry/gui/face_panel.h"
 #include "geometry/gui/frmmeshchoice.h"
 #include "geometry/gui/mesh_choice.h"
@@ -91,7 +92,7 @@ void BM_MeshListSelection(benchmark::State& bs, Part part) {
 // 40,000 corners in each of the eight vertex lists.
 void BM_FaceListSelection(benchmark::State& bs, Part part) {
     GeometryBench bench;
-    bench.SelectQuads(10000);
+    bench.SelectQuads(BenchCount(10000));
     bench.refreshers->MeshScreens(0, 0);
     ui::ListBox& faces = *bench.g().facelist;
     for (int r = 0; r < faces.ListCount(); ++r)
@@ -110,7 +111,7 @@ void BM_FaceListSelection(benchmark::State& bs, Part part) {
 // shows the corner.
 void BM_VertexListSelection(benchmark::State& bs, Part part) {
     GeometryBench bench;
-    const auto [m, f] = bench.SelectQuads(10000);
+    const auto [m, f] = bench.SelectQuads(BenchCount(10000));
     bench.refreshers->MeshScreens(0, 0);
     bench.refreshers->FaceScreens(m, 0, f);
     ui::ListBox& corners = *bench.g().Xvertexlist;
@@ -127,7 +128,7 @@ void BM_VertexListSelection(benchmark::State& bs, Part part) {
 void BM_FaceBoxes(benchmark::State& bs, int box, Part part) {
     GeometryBench bench;
     bench.state.SelectionLevel = kFaceLevel;
-    const auto [m, f] = bench.SelectQuads(10000);
+    const auto [m, f] = bench.SelectQuads(BenchCount(10000));
     bench.refreshers->MeshScreens(0, 0);
     bench.refreshers->FaceScreens(m, 0, f);
     frmgeometry& g = bench.g();
@@ -169,7 +170,7 @@ void BM_FaceBoxes(benchmark::State& bs, int box, Part part) {
 void BM_FaceDelete50000(benchmark::State& bs, Part part) {
     GeometryBench bench;
     bench.state.SelectionLevel = kFaceLevel;
-    bench.SelectFaces(50000, 12);
+    bench.SelectFaces(BenchCount(50000), 12);
     const GeometryBench::Saved saved = bench.Save();
     for (auto _ : bs) {
         bs.PauseTiming();
@@ -188,12 +189,14 @@ void BM_FaceDelete50000(benchmark::State& bs, Part part) {
 void BM_AssignFaces50000(benchmark::State& bs, Part part, bool room) {
     GeometryBench bench;
     bench.state.SelectionLevel = kFaceLevel;
-    bench.SelectFaces(50000, 12);
+    bench.SelectFaces(BenchCount(50000), 12);
     const GeometryBench::Saved saved = bench.Save();
     for (auto _ : bs) {
         bs.PauseTiming();
         bench.Restore(saved);
-        if (room) bench.state.Meshes[0].LODs[0].Faces.reserve(bench.state.Meshes[0].LODs[0].Faces.size() + 50000);
+        if (room)
+            bench.state.Meshes[0].LODs[0].Faces.reserve(bench.state.Meshes[0].LODs[0].Faces.size() +
+                                                        static_cast<size_t>(BenchCount(50000)));
         ShowMeshChoice(*bench.window, AssignPanel::Face);
         bench.window->meshchoiceWindow->meshlist->SetListIndex(0);
         bs.ResumeTiming();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.h"
 #include "model/list_rows.h"
 #include "ui/list_box.h"
 
@@ -21,14 +22,15 @@ std::vector<std::string> VertexRows(int count) {
 // Filling a list with 400,000 rows and selecting half of them, as the face
 // refresher does with 100,000 faces selected.
 void BM_ListBoxFill400k(benchmark::State& bs) {
-    const auto rows = VertexRows(400000);
+    const int count = BenchCount(400000);
+    const auto rows = VertexRows(count);
     ui::ListBox list;
     list.resize(300, 400);
     list.show();
     for (auto _ : bs) {
         auto copy = rows;
         list.SetRows(std::move(copy));
-        for (int i = 0; i < 400000; i += 2) list.SetSelected(i, true);
+        for (int i = 0; i < count; i += 2) list.SetSelected(i, true);
         list.SetListIndex(1000);
         QApplication::processEvents();
     }

@@ -19,6 +19,7 @@
 #include "app/gui/frmmirvak.h"
 #include "app/gui/post_edit.h"
 #include "app/gui/startup.h"
+#include "bench_size.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/transform.h"
 #include "handler_bench.h"
@@ -54,7 +55,7 @@ BENCHMARK_CAPTURE(BM_MeshScreens, faces_listed_100000, 150000)->Unit(benchmark::
 // face's pictures.
 void BM_FaceScreens10000(benchmark::State& bs) {
     RefresherBench bench;
-    const auto [m, f] = bench.SelectQuads(10000);
+    const auto [m, f] = bench.SelectQuads(BenchCount(10000));
     for (auto _ : bs) bench.refreshers->FaceScreens(m, 0, f);
     bs.counters["rows"] = bench.window->geometryWindow->Xvertexlist->ListCount();
 }

@@ -26,8 +26,6 @@ namespace {
 
 using Clock = BenchClock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return SecondsBetween(from, to); }
-
 enum Build { kKept = 0, kWhole = 1 };
 
 // The generated model in texture mode, built the way asked for, with mesh
@@ -162,7 +160,7 @@ BENCHMARK(BM_SceneUnchangedRebuild)->UseManualTime()->Unit(benchmark::kMilliseco
 // The fingerprints alone: the high LOD of every mesh (66,667 faces).
 void BM_SceneFingerprints(benchmark::State& bs) {
     State state;
-    GenerateModelOnce(state, GeneratorOptions{}, "");
+    GenerateModelOnce(state, BenchModel(), "");
     for (auto _ : bs)
         for (const Mesh& mesh : state.Meshes) benchmark::DoNotOptimize(FingerprintFaces(mesh.LODs[0].Faces, 0));
 }

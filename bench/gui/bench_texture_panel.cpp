@@ -12,6 +12,7 @@
 
 #include <filesystem>
 
+#include "bench_size.h"
 #include "geometry/gui/texture_panel.h"
 #include "refresher_bench.h"
 
@@ -31,7 +32,7 @@ void SelectFaces(RefresherBench& bench, int32_t n) {
 
 void BM_TextureDoubleClick20000(benchmark::State& bs) {
     RefresherBench bench;
-    SelectFaces(bench, 20000);
+    SelectFaces(bench, BenchCount(20000));
     ui::FileListBox& list = *bench.window->geometryWindow->texturelist;
     for (const char* name : {"paint_a.bmp", "paint_b.bmp"})
         std::filesystem::copy_file(bench.folder + "/" + bench.state.Textures[0].FileName, bench.folder + "/" + name);
@@ -55,7 +56,7 @@ BENCHMARK(BM_TextureDoubleClick20000)->Unit(benchmark::kMillisecond);
 
 void BM_TextureFlipClick10000(benchmark::State& bs) {
     RefresherBench bench;
-    SelectFaces(bench, 10000);
+    SelectFaces(bench, BenchCount(10000));
     for (auto _ : bs) texturecoordinatebutton_Click(*bench.window, CoordinateTool::HorizontalFlip);
 }
 BENCHMARK(BM_TextureFlipClick10000)->Unit(benchmark::kMillisecond);

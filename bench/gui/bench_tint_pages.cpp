@@ -17,6 +17,7 @@
 #include "geometry/gui/frmgeometry.h"
 #include "model/bitmap_file.h"
 #include "model/list_rows.h"
+#include "bench_size.h"
 #include "model/rounding.h"
 #include "model_generator.h"
 #include "refresher_bench.h"
@@ -50,7 +51,7 @@ struct TintPageBench {
         View().grabFramebuffer();
 
         folder = MakeTempFolder("mirvak-bench-tint");
-        GenerateModelOnce(state, GeneratorOptions{}, folder);
+        GenerateModelOnce(state, BenchModel(), folder);
         state.ProjectFolder = folder;
         RoundModel(state.Meshes);
         window->geometryWindow->meshlist->SetRows(state.MeshNames);
@@ -67,9 +68,10 @@ struct TintPageBench {
             t.illum.texturelist->AddItem(TextureLabel(i));
         }
         Texture& first = state.Textures[0];
+        const int side = BenchModel().textureSize;
         std::vector<TintEntry> entries;
         for (int k = 0; k < 16; ++k) {
-            const ColourOffer c = OfferAt(first.Picture.get(), (k * 37) % 256, (k * 53) % 256, -1);
+            const ColourOffer c = OfferAt(first.Picture.get(), (k * 37) % side, (k * 53) % side, -1);
             entries.push_back({8, 8, static_cast<uint8_t>(c.Colour & 255), static_cast<uint8_t>(c.Colour >> 8 & 255),
                                static_cast<uint8_t>(c.Colour >> 16 & 255)});
         }

@@ -13,6 +13,7 @@
 #include "app/gui/startup.h"
 #include "geometry/gui/frmgeometry.h"
 #include "hitzone/gui/frmtransformation.h"
+#include "bench_size.h"
 #include "model/rounding.h"
 #include "model_generator.h"
 #include "refresher_bench.h"
@@ -38,7 +39,7 @@ struct ViewBench {
         QApplication::processEvents();
         View().grabFramebuffer();
 
-        GenerateModelOnce(state, GeneratorOptions{}, "");
+        GenerateModelOnce(state, BenchModel(), "");
         RoundModel(state.Meshes);
         window->geometryWindow->meshlist->SetRows(state.MeshNames);
         for (int32_t m = 0; m < state.MeshCount(); ++m) {
@@ -47,9 +48,10 @@ struct ViewBench {
         }
         window->geometryWindow->meshlist->SetListIndex(0);
         for (int32_t t = 0; t < state.TextureCount(); ++t) {
-            QImage picture(256, 256, QImage::Format_RGB32);
-            for (int y = 0; y < 256; ++y)
-                for (int x = 0; x < 256; ++x) picture.setPixel(x, y, qRgb(x, y, (t * 37) & 255));
+            const int side = BenchModel().textureSize;
+            QImage picture(side, side, QImage::Format_RGB32);
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) picture.setPixel(x, y, qRgb(x, y, (t * 37) & 255));
             Texture& texture = state.Textures[static_cast<size_t>(t)];
             ViewTexture& keyed = View().NewTexture(texture.KeyedViewTexture);
             texture.KeyedViewTexture = keyed.Handle();

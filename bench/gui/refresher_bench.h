@@ -1,7 +1,8 @@
 // The editor of the window benchmarks: its windows and the view started as
 // start-up starts them, with the generated model (50 meshes, 100,000 faces
-// over two LODs, 100 bitmaps of 256 x 256) opened in a project folder, or
-// with an empty project. Needs a GL context: run under xvfb-run.
+// over two LODs, 100 bitmaps of 256 x 256; smaller in a smoke run,
+// bench_size.h) opened in a project folder, or with an empty project. Needs
+// a GL context: run under xvfb-run.
 #pragma once
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include "geometry/gui/frmgeometry.h"
 #include "model/list_rows.h"
 #include "model/pick_counters.h"
+#include "bench_size.h"
 #include "model/rounding.h"
 #include "model_generator.h"
 #include "texture/gui/frmtexture.h"
@@ -103,7 +105,8 @@ struct RefresherBench {
     std::unique_ptr<CXXX> controller;
 
     // faceCount 0: the editor with an empty project open in folder, which
-    // is also its start folder.
+    // is also its start folder. Else faceCount as the generated model's at
+    // full size (BenchModel).
     explicit RefresherBench(int32_t faceCount = 100000) {
         ui::SetDialogs(&dialogs);
         folder = MakeTempFolder("mirvak_bench_refreshers_");
@@ -119,9 +122,7 @@ struct RefresherBench {
     }
 
     void LoadModel(int32_t faceCount) {
-        GeneratorOptions options;
-        options.faceCount = faceCount;
-        GenerateModelOnce(state, options, folder);
+        GenerateModelOnce(state, BenchModel(faceCount), folder);
         RoundModel(state.Meshes);
         frmgeometry& g = *window->geometryWindow;
         g.meshlist->SetRows(state.MeshNames);

@@ -17,9 +17,12 @@ namespace mirvak {
 
 using BenchClock = std::chrono::steady_clock;
 
-inline double SecondsBetween(BenchClock::time_point from, BenchClock::time_point to) {
+inline double Seconds(BenchClock::time_point from, BenchClock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
+
+// The render mode a view benchmark runs in (its argument "texture").
+enum Mode { kWire = 0, kTexture = 1 };
 
 struct SceneBench : RefresherBench {
     // Mesh 0 alone selected and current at the high LOD.
@@ -87,8 +90,8 @@ void TimeWithFirstRepaint(benchmark::State& bs, SceneBench& bench, Path&& path) 
         path();
         const BenchClock::time_point done = BenchClock::now();
         bench.Repaint();
-        repaint += SecondsBetween(done, BenchClock::now());
-        bs.SetIterationTime(SecondsBetween(start, done));
+        repaint += Seconds(done, BenchClock::now());
+        bs.SetIterationTime(Seconds(start, done));
     }
     bs.counters["first_repaint_ms"] = benchmark::Counter(repaint * 1000, benchmark::Counter::kAvgIterations);
 }
