@@ -156,8 +156,9 @@ FolderState ProjectFolderState(const std::string& folder, std::string* reason = 
 std::string CreateProjectFolder(const std::string& folder);
 
 // Writes the guard file temp.txt into the folder and then deletes every file
-// of it, the guard included; folders inside stay. An empty string or the
-// reason.
+// of it, the guard included; folders inside stay. What it needs of memory
+// is taken before the guard is written: a want of it leaves the folder as
+// it was. An empty string or the reason.
 std::string EmptyProjectFolder(const std::string& folder);
 
 }  // namespace mirvak
