@@ -225,7 +225,6 @@ protected:
         ExpectAgrees(before);
         ExpectAgrees(after);
         EXPECT_NE(before.model, after.model);
-        EXPECT_NE(before.folder, after.folder);
         EXPECT_EQ(after.model.Changed, kNoUnsavedChanges);
         std::vector<size_t> at;
         for (size_t p = 0; p < points && p < allocations; ++p)
@@ -327,11 +326,12 @@ TEST_F(OpenNewWholeTest, OpenIsWholeOrNothingAndASaveAfterItWritesOnlyIntoItsMod
         ExpectRunsMet(RunAtPointsSpread(c, 320, saveWritesOnlyItsOwn), 300);
 }
 
-// New in a fresh folder and over a folder of another project: the folder's
-// files are gone once it is emptied, so from there on the new project is
-// put in place whole whatever runs out.
+// New in a fresh folder, over a folder of another project and over the
+// open project's own: the folder's files are gone once it is emptied, so
+// from there on the new project is put in place whole whatever runs out.
 TEST_F(OpenNewWholeTest, NewIsWholeOrNothingWhereverMemoryRunsOut) {
-    for (const WholeCase& c : {NewCase("in a fresh folder", "fresh"), NewCase("over a folder of another project", "old")})
+    for (const WholeCase& c : {NewCase("in a fresh folder", "fresh"), NewCase("over a folder of another project", "old"),
+                               NewCase("over the open project's folder", "first")})
         ExpectRunsMet(RunAtPointsSpread(c, 320), 50);
 }
 
