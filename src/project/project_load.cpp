@@ -157,7 +157,6 @@ std::string StageProjectToOpen(const std::string& path, StagedProject& staged, s
             lostTextures.clear();
             return DescribeProjectError(kCannotOpen, path, {0, "there is not enough memory to read it"});
         }
-        why = WriteConvertedFile(path, staged);
     }
     if (!why.empty()) {
         staged = StagedProject{};

@@ -198,7 +198,8 @@ void ListBox::SwapRows(PreparedRows& rows) {
         checked_.swap(rows.checked);
         itemData_.swap(rows.itemData);
         rows.swapped = !rows.swapped;
-        selCount_ = static_cast<int>(std::count_if(selected_.begin(), selected_.end(), [](uint8_t on) { return on != 0; }));
+        selCount_ =
+            static_cast<int>(std::count_if(selected_.begin(), selected_.end(), [](uint8_t on) { return on != 0; }));
         current_ = -1;
         anchor_ = -1;
     });

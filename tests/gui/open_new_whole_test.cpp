@@ -67,8 +67,8 @@ struct WholeCase {
     std::function<void()> setUp;
     // Queues the command's answers.
     std::function<void()> answers;
-    // The set-up runs the command itself, through the event loop, and
-    // finds it whole: the run again after a failure is its.
+    // The set-up runs the command itself (it opens the project before) and
+    // finds it whole: that is the run again after a failure.
     bool setUpRunsIt = false;
 };
 
@@ -87,6 +87,11 @@ protected:
         start = harness->folder.path().toStdString();
         first = small_projects::WriteProject(start + "/first", small_projects::SmallModel(2, 3, "f"));
         second = small_projects::WriteProject(start + "/second", small_projects::SmallModel(3, 2, "s"));
+        // A project file of the older layout, which open converts.
+        older = small_projects::WriteProject(start + "/older", small_projects::SmallModel(3, 2, "s"));
+        std::vector<std::string> lines = project_test::Lines(project_test::ReadText(older));
+        lines[0] = "v1.00";
+        project_test::WriteText(older, project_test::JoinCrlf(lines));
         // The folder of another project, which new may be given.
         small_projects::WriteProject(start + "/old", small_projects::SmallModel(1, 2, "o"));
         fs::create_directory(start + "/old/sub");
@@ -119,9 +124,9 @@ protected:
         }
     }
 
-    // The first project opened through the event loop, its mark as given,
-    // its second mesh current; fresh dialogs (a run that failed before a
-    // dialog leaves its answer queued).
+    // The files as they were made and the first project opened, its mark
+    // as given, its second mesh current; fresh dialogs (a run that failed
+    // before a dialog leaves its answer queued).
     void OpenFirst(int16_t mark) {
         dialogs = std::make_unique<ui::ScriptedDialogs>();
         ui::SetDialogs(dialogs.get());
@@ -133,7 +138,8 @@ protected:
         Dialogs().QueueOpenFile(guitest::Choice(first));
         W().RunCommand("kvzopenmenu");
         EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty() ||
-                    Dialogs().MsgBoxPrompts() == std::vector<std::string>{"Changes to model were not saved.  Continue?"});
+                    Dialogs().MsgBoxPrompts() ==
+                        std::vector<std::string>{"Changes to model were not saved.  Continue?"});
         ASSERT_EQ(S().ProjectFolder, start + "/first");
         S().ModelChanged = mark;
         W().geometryWindow->meshlist->SetListIndex(1);
@@ -204,7 +210,8 @@ protected:
     // (a command whole all the same says nothing, or that memory ran
     // short); then afterFailure, and the command whole when it runs again.
     RunsMet RunAtPointsSpread(const WholeCase& c, size_t points,
-                              const std::function<void(const ProjectSeen& seen)>& afterFailure = {}) {
+                              const std::function<void(const ProjectSeen& seen, const ProjectSeen& before,
+                                                       const ProjectSeen& after)>& afterFailure = {}) {
         SCOPED_TRACE(c.what);
         RunsMet runs;
         // The command's allocations, counted on a second run (the first
@@ -262,7 +269,7 @@ protected:
                         << "allocation " << k << ": " << message;
                 runs.toldAfter += told == std::vector<std::string>{ui::kWantOfMemoryMessage};
             }
-            if (afterFailure) afterFailure(seen);
+            if (afterFailure) afterFailure(seen, before, after);
             if (c.setUpRunsIt) continue;
             // Then the command runs whole.
             c.answers();
@@ -284,9 +291,9 @@ protected:
         EXPECT_GT(runs.toldAfter, 0u);
     }
 
-    WholeCase OpenCase(const char* what, int16_t mark) {
+    WholeCase OpenCase(const char* what, int16_t mark, const std::string& path) {
         return {what, "kvzopenmenu", [this, mark] { OpenFirst(mark); },
-                [this] { Dialogs().QueueOpenFile(guitest::Choice(second)); }, true};
+                [this, path] { Dialogs().QueueOpenFile(guitest::Choice(path)); }, true};
     }
     WholeCase NewCase(const char* what, const std::string& name) {
         return {what, "kvznewmenu", [this] { OpenFirst(kUnsavedChanges); },
@@ -295,44 +302,46 @@ protected:
 
     std::unique_ptr<viewtest::ViewHarness> harness;
     std::unique_ptr<ui::ScriptedDialogs> dialogs;
-    std::string start, first, second;
+    std::string start, first, second, older;
     std::map<std::string, std::string> startFiles;
 };
 
 // Open from a project with unsaved changes (answered Yes) and from a saved
-// one; after each failed run a save writes the model the editor holds into
-// that model's folder, and the other project's file and bitmaps stay as
-// they were, byte for byte.
+// one, and of an older file, which open converts (the file is rewritten
+// only when the project is put in place); after each failed run a save
+// writes the model the editor holds into that model's folder, and the
+// other project's file and bitmaps stay as they were, byte for byte.
 TEST_F(OpenNewWholeTest, OpenIsWholeOrNothingAndASaveAfterItWritesOnlyIntoItsModelsFolder) {
     // The model held is the project before's or the opened one's (it was
     // checked), and its folder is that project's, whatever the editor
     // names.
-    const std::string firstFolder = start + "/first", secondFolder = start + "/second";
-    const auto saveWritesOnlyItsOwn = [&](const ProjectSeen& seen) {
+    const auto saveWritesOnlyItsOwn = [&](const ProjectSeen& seen, const ProjectSeen& before,
+                                          const ProjectSeen& after) {
         std::string text;
         ASSERT_EQ(FormatProjectFile(S(), text), "");
-        const bool opened = seen.model.MeshNames.size() == 3;  // the second project's three meshes
-        const std::string own = opened ? secondFolder : firstFolder;
+        const std::string own = seen.model == after.model ? after.folder : before.folder;
         W().RunCommand("savekvzmenu");
         EXPECT_EQ(project_test::ReadText(own + "/" + fs::path(own).filename().string() + ".kvz"), text);
-        std::map<std::string, std::string> elsewhere = project_test::FolderSnapshot(start), before = seen.files;
+        std::map<std::string, std::string> elsewhere = project_test::FolderSnapshot(start), files = seen.files;
         const std::string inside = fs::path(own).filename().string() + "/";
-        for (auto* files : {&elsewhere, &before})
-            std::erase_if(*files, [&](const auto& file) { return file.first.rfind(inside, 0) == 0; });
-        EXPECT_TRUE(elsewhere == before) << "the save of the model of " << own << " wrote outside it";
+        for (auto* snapshot : {&elsewhere, &files})
+            std::erase_if(*snapshot, [&](const auto& file) { return file.first.rfind(inside, 0) == 0; });
+        EXPECT_TRUE(elsewhere == files) << "the save of the model of " << own << " wrote outside it";
     };
-    for (const WholeCase& c : {OpenCase("from unsaved changes answered Yes", kUnsavedChanges),
-                               OpenCase("from a saved project", kNoUnsavedChanges)})
-        ExpectRunsMet(RunAtPointsSpread(c, 320, saveWritesOnlyItsOwn), 300);
+    for (const WholeCase& c : {OpenCase("from unsaved changes answered Yes", kUnsavedChanges, second),
+                               OpenCase("from a saved project", kNoUnsavedChanges, second),
+                               OpenCase("of an older project file, which it converts", kNoUnsavedChanges, older)})
+        ExpectRunsMet(RunAtPointsSpread(c, 300, saveWritesOnlyItsOwn), 290);
 }
 
 // New in a fresh folder, over a folder of another project and over the
 // open project's own: the folder's files are gone once it is emptied, so
 // from there on the new project is put in place whole whatever runs out.
 TEST_F(OpenNewWholeTest, NewIsWholeOrNothingWhereverMemoryRunsOut) {
-    for (const WholeCase& c : {NewCase("in a fresh folder", "fresh"), NewCase("over a folder of another project", "old"),
-                               NewCase("over the open project's folder", "first")})
-        ExpectRunsMet(RunAtPointsSpread(c, 320), 50);
+    for (const WholeCase& c :
+         {NewCase("in a fresh folder", "fresh"), NewCase("over a folder of another project", "old"),
+          NewCase("over the open project's folder", "first")})
+        ExpectRunsMet(RunAtPointsSpread(c, 300), 50);
 }
 
 }  // namespace

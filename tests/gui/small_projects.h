@@ -50,11 +50,10 @@ inline State SmallModel(int meshes, int textures, const std::string& prefix = "t
 inline std::string WriteProject(const std::string& folder, const State& model, const std::string& fileName = "") {
     std::filesystem::create_directories(folder);
     for (size_t t = 0; t < model.Textures.size(); ++t)
-        EXPECT_EQ(WriteFileAtomically(folder, model.Textures[t].FileName,
-                                      texture_test::SmallBitmap(static_cast<uint8_t>(t))),
-                  "");
-    const std::string name =
-        fileName.empty() ? std::filesystem::path(folder).filename().string() + ".kvz" : fileName;
+        EXPECT_EQ(
+            WriteFileAtomically(folder, model.Textures[t].FileName, texture_test::SmallBitmap(static_cast<uint8_t>(t))),
+            "");
+    const std::string name = fileName.empty() ? std::filesystem::path(folder).filename().string() + ".kvz" : fileName;
     const std::string path = folder + "/" + name;
     EXPECT_EQ(WriteProjectFile(model, folder, name), "");
     return path;

@@ -21,10 +21,10 @@
 #include "ui/file_list_box.h"
 #include "ui/form.h"
 #include "ui/hourglass.h"
-#include "view/gui/cxxx.h"
 #include "util/file_io.h"
 #include "util/message_text.h"
 #include "util/paths.h"
+#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
@@ -240,10 +240,10 @@ void kvzopenmenu_Click(frmmirvak& window) {
 
     // Everything else that takes memory, before the first change.
     StagedModel model = StagedModelOf(std::move(staged.Content));
-    ProjectInPlace project{ui::LiteralWindowTitle(Caption(choice->FileTitle.empty() ? FileTitleOf(path)
-                                                                                    : choice->FileTitle)),
-                           folder, window.geometryWindow->texturelist->ReadListing(folder),
-                           ui::ListBox::PrepareRows(model.MeshNames), PrepareTextureRows(model.Textures)};
+    ProjectInPlace project{
+        ui::LiteralWindowTitle(Caption(choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle)), folder,
+        window.geometryWindow->texturelist->ReadListing(folder), ui::ListBox::PrepareRows(model.MeshNames),
+        PrepareTextureRows(model.Textures)};
     ListRowsInPlace rows(window, project);
     // After the reset, the new rows in the rows step; open shows the first
     // texture from them there, before the bounds and the rounding, and
@@ -260,6 +260,13 @@ void kvzopenmenu_Click(frmmirvak& window) {
         ShowFirstTexture(window);
         pastRows = true;
     };
+    // An older file's converted text over it, last: a want of memory
+    // before leaves it as it was.
+    if (const std::string unwritten = WriteConvertedFile(path, staged); !unwritten.empty()) {
+        wait.Release();
+        ui::Warn(unwritten, kOpenTitle);
+        return;
+    }
     const auto tellLostTextures = [&] {
         if (lostTextures.empty()) return;
         wait.Release();
