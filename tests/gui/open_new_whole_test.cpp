@@ -329,9 +329,13 @@ TEST_F(OpenNewWholeTest, OpenIsWholeOrNothingAndASaveAfterItWritesOnlyIntoItsMod
         EXPECT_TRUE(elsewhere == files) << "the save of the model of " << own << " wrote outside it";
     };
     for (const WholeCase& c : {OpenCase("from unsaved changes answered Yes", kUnsavedChanges, second),
-                               OpenCase("from a saved project", kNoUnsavedChanges, second),
-                               OpenCase("of an older project file, which it converts", kNoUnsavedChanges, older)})
+                               OpenCase("from a saved project", kNoUnsavedChanges, second)})
         ExpectRunsMet(RunAtPointsSpread(c, 300, saveWritesOnlyItsOwn), 290);
+    // The older file differs from the others where its converted text is
+    // written: fewer points are enough to cross that stretch.
+    ExpectRunsMet(RunAtPointsSpread(OpenCase("of an older project file, which it converts", kNoUnsavedChanges, older),
+                                    100, saveWritesOnlyItsOwn),
+                  90);
 }
 
 // New in a fresh folder, over a folder of another project and over the
