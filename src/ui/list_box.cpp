@@ -47,7 +47,8 @@ public:
         return f;
     }
 
-    void Reset(const std::function<void()>& change) {
+    template <typename Change>
+    void Reset(Change&& change) {
         beginResetModel();
         change();
         endResetModel();
@@ -183,6 +184,32 @@ void ListBox::SetRows(std::vector<std::string> rows) {
         checked_.assign(n, 0);
         itemData_.assign(n, 0);
         selCount_ = 0;
+        current_ = -1;
+        anchor_ = -1;
+    });
+    dragSelecting_ = false;
+}
+
+ListBox::PreparedRows ListBox::PrepareRows(std::vector<std::string> texts, std::vector<uint8_t> checked) {
+    PreparedRows rows;
+    const size_t n = texts.size();
+    rows.texts = std::move(texts);
+    rows.selected.assign(n, 0);
+    checked.resize(n, 0);
+    rows.checked = std::move(checked);
+    rows.itemData.assign(n, 0);
+    return rows;
+}
+
+void ListBox::SwapRows(PreparedRows& rows) {
+    model_->Reset([&] {
+        rows_.swap(rows.texts);
+        selected_.swap(rows.selected);
+        checked_.swap(rows.checked);
+        itemData_.swap(rows.itemData);
+        rows.swapped = !rows.swapped;
+        selCount_ =
+            static_cast<int>(std::count_if(selected_.begin(), selected_.end(), [](uint8_t on) { return on != 0; }));
         current_ = -1;
         anchor_ = -1;
     });

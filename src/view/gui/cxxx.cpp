@@ -266,7 +266,10 @@ void CXXX::UpdateBounds() {
 }
 
 void CXXX::FitToModel(bool keepCentre) {
-    const BoundsFit fit = keepCentre ? UpdateModelBounds(state_, viewCentre_) : UpdateModelBounds(state_);
+    FitCamera(keepCentre ? UpdateModelBounds(state_, viewCentre_) : UpdateModelBounds(state_));
+}
+
+void CXXX::FitCamera(const BoundsFit& fit) {
     ViewCamera& camera = Camera();
     const Vector3& c = fit.Centre;
     if (c.X != viewCentre_.X || c.Y != viewCentre_.Y || c.Z != viewCentre_.Z) {

@@ -89,6 +89,9 @@ public:
     // camera stays centred where it was, as an edit that keeps the user's
     // view wants; otherwise it is centred as the model's fit says.
     void FitToModel(bool keepCentre = false);
+    // The camera part of that: its origin (only when it moves), near, far
+    // and window from the fit.
+    void FitCamera(const BoundsFit& fit);
 
     // Zooms by factor (direction "in" below 1, "out" otherwise): e := e x
     // factor, LODCrossingCheck, then the camera window. A factor that is not
