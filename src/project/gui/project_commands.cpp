@@ -12,8 +12,6 @@
 #include "app/gui/tool_window.h"
 #include "app/gui/toolbars.h"
 #include "geometry/gui/frmgeometry.h"
-#include "model/bounds.h"
-#include "model/rounding.h"
 #include "project/project_file.h"
 #include "project/project_load.h"
 #include "texture/gui/frmtexture.h"
@@ -24,7 +22,6 @@
 #include "util/file_io.h"
 #include "util/message_text.h"
 #include "util/paths.h"
-#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
@@ -44,18 +41,17 @@ std::string Caption(const std::string& fileTitle) { return "Mirvak v1.1 <" + fil
 // New and open put the project in place whole or not at all. What takes
 // memory is made first, with the project before still there: the staged
 // model, the caption, the project folder's text, the bitmap list's listing
-// of it and the rows of the mesh list and of both texture lists. Then the
-// model, the unsaved mark and the project folder change together, taking
-// no memory: no want of it can leave the folder of one project over the
-// model of another (a save would write that model into the other's
-// folder). The windows follow: the bitmap list, the caption, the File
-// menu's items and the rows go in, taking no memory of ours (the toolkit's
-// notifications may), then the modes and the post-edit steps that show the
-// project. When one of those runs out of memory the project stays in place
-// whole, is shown once more with what the failed step let go (the project
-// before's pictures and view lists are gone by then), the lists, the
-// caption and the items are put in place whatever that meets, and the want
-// of memory goes on to the last guard, which tells the user.
+// of it, the rows of the mesh list and of both texture lists, and the
+// functions of the post-edit steps. Then the model, the unsaved mark and
+// the project folder change together, taking no memory: no want of it can
+// leave the folder of one project over the model of another (a save would
+// write that model into the other's folder). The windows follow in the
+// post-edit steps of the kind: the reset, then the rows step, which puts in
+// place the rows, the bitmap list's listing, the caption, the File menu's
+// items and the modes (PutProjectInPlace), the same however often it runs.
+// When a step runs out of memory, EndEdit's recovery runs the rows step
+// again and shows the project again (the project before's pictures and view
+// lists are gone by then), and the user is told.
 struct ProjectInPlace {
     QString caption;
     std::string folder;
@@ -75,49 +71,10 @@ void PutModelInPlace(frmmirvak& window, ProjectInPlace& project, const PostEditS
     window.state.ProjectFolder.swap(project.folder);
 }
 
-// The rows of the mesh list and of both texture lists, swapped in (Put) and
-// out again (TakeOut), each list on its own, so that the steps of open,
-// whose reset empties the lists before its rows step puts them, can run
-// again after a want of memory.
-class ListRowsInPlace {
-public:
-    ListRowsInPlace(frmmirvak& window, ProjectInPlace& project) : window_(window), project_(project) {}
-    void Put() { SwapWhere(false); }
-    void TakeOut() { SwapWhere(true); }
-
-private:
-    void SwapWhere(bool swapped) {
-        const std::pair<ui::ListBox*, ui::ListBox::PreparedRows*> lists[] = {
-            {window_.geometryWindow->meshlist, &project_.meshRows},
-            {window_.textureWindow->trans.texturelist, &project_.textureRows.transparency},
-            {window_.textureWindow->illum.texturelist, &project_.textureRows.illumination}};
-        for (const auto& [list, rows] : lists)
-            if (rows->swapped == swapped) list->SwapRows(*rows);
-    }
-    frmmirvak& window_;
-    ProjectInPlace& project_;
-};
-
-// What of the windows new and open put in place with the model, taking no
-// memory of ours, as often as it is called: the bitmap list's listing of
-// the project folder, the caption, and the File menu's items and the
-// toolbars (an opened project's model commands on, a new one's off; the
-// imports on).
-void PutWindowsInPlace(frmmirvak& window, ProjectInPlace& project, bool modelCommands) {
-    if (!project.bitmaps.rows.swapped) window.geometryWindow->texturelist->SwapListing(project.bitmaps);
-    window.setWindowTitle(project.caption);
-    if (modelCommands)
-        window.EnableModelCommands();
-    else
-        window.DisableModelCommands();
-    window.EnableProjectCommands();
-}
-
 // The modes new and open leave: the geometry window in front at the mesh
 // level with the modes its three toolbar buttons set (the buttons are not
 // clicked: the command ends once, with its own steps). A new project has no
-// model to work on: its tool windows hide. The lists and panels are emptied
-// by the reset step of the kind's post-edit steps.
+// model to work on: its tool windows hide.
 void ShowProjectModes(frmmirvak& window, bool modelCommands) {
     window.SetPanelMode(propbar_index::Geometry);
     window.SetPanelMode(propbar_index::SubGeometry);
@@ -126,26 +83,28 @@ void ShowProjectModes(frmmirvak& window, bool modelCommands) {
         for (ToolWindowForm* tool : window.ToolWindows()) tool->Hide();
 }
 
-// Shows the project put in place (show); when that runs out of memory,
-// shows it once more (again), then settles what takes no memory of ours
-// (the lists, the caption, the items) whatever that met, and lets the want
-// of memory go on.
-template <typename Show, typename Again, typename Settle>
-void ShowProjectInPlace(Show&& show, Again&& again, Settle&& settle) {
-    try {
-        show();
-    } catch (const std::bad_alloc&) {
-        try {
-            again();
-        } catch (const std::bad_alloc&) {
-            // The windows show what they could.
-        }
-        try {
-            settle();
-        } catch (const std::bad_alloc&) {
-        }
-        throw;
-    }
+// The rows step of new and open, after the reset emptied the lists: the
+// rows made before the change swapped into the mesh list and both texture
+// lists (each list once: run again, it leaves them), the bitmap list's
+// listing of the project folder, the caption, the File menu's items and the
+// toolbars (an opened project's model commands on, a new one's off; the
+// imports on), taking no memory of ours (the toolkit's notifications may),
+// then the modes.
+void PutProjectInPlace(frmmirvak& window, ProjectInPlace& project, bool modelCommands) {
+    const std::pair<ui::ListBox*, ui::ListBox::PreparedRows*> lists[] = {
+        {window.geometryWindow->meshlist, &project.meshRows},
+        {window.textureWindow->trans.texturelist, &project.textureRows.transparency},
+        {window.textureWindow->illum.texturelist, &project.textureRows.illumination}};
+    for (const auto& [list, rows] : lists)
+        if (!rows->swapped) list->SwapRows(*rows);
+    if (!project.bitmaps.rows.swapped) window.geometryWindow->texturelist->SwapListing(project.bitmaps);
+    window.setWindowTitle(project.caption);
+    if (modelCommands)
+        window.EnableModelCommands();
+    else
+        window.DisableModelCommands();
+    window.EnableProjectCommands();
+    ShowProjectModes(window, modelCommands);
 }
 
 }  // namespace
@@ -177,8 +136,10 @@ void kvznewmenu_Click(frmmirvak& window) {
     // bitmap list lists none.
     const std::string folder = InFolder(state.StartFolder, name);
     ProjectInPlace project{ui::LiteralWindowTitle(Caption(ProjectFileName(name))), folder, {folder, {}}, {}, {}};
-    ListRowsInPlace rows(window, project);
     const PostEditSteps steps = FixedSteps(EditKind::ProjectNew);
+    EditOutcome outcome;
+    outcome.Rows = [&window, &project] { PutProjectInPlace(window, project, false); };
+    outcome.RowsRunAgain = true;
 
     std::string why;
     std::string examineError;
@@ -206,16 +167,7 @@ void kvznewmenu_Click(frmmirvak& window) {
     }
 
     PutModelInPlace(window, project, steps, [&state] { ClearModel(state); });
-    const auto show = [&] {
-        PutWindowsInPlace(window, project, false);
-        rows.Put();  // no rows
-        ShowProjectModes(window, false);
-        EndEdit(window, steps, {});
-    };
-    ShowProjectInPlace(show, show, [&] {
-        PutWindowsInPlace(window, project, false);
-        rows.Put();
-    });
+    EndEdit(window, steps, outcome);
 }
 
 void kvzopenmenu_Click(frmmirvak& window) {
@@ -244,22 +196,17 @@ void kvzopenmenu_Click(frmmirvak& window) {
         ui::LiteralWindowTitle(Caption(choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle)), folder,
         window.geometryWindow->texturelist->ReadListing(folder), ui::ListBox::PrepareRows(model.MeshNames),
         PrepareTextureRows(model.Textures)};
-    ListRowsInPlace rows(window, project);
-    // After the reset, the new rows in the rows step; open shows the first
-    // texture from them there, before the bounds and the rounding, and
+    // After the reset, the project in place in the rows step; open shows
+    // the first texture there, before the bounds and the rounding, and
     // gives no refresh of its own: the rest are the post-edit steps of its
-    // kind. Past the rows step the bounds pass and the rounding take no
-    // memory; what may still run out is the view's part: the camera's
-    // request for a repaint, the scene. The model's part is not run again
-    // there (a bounds pass over the rounded model could move its centres).
+    // kind.
     const PostEditSteps steps = FixedSteps(EditKind::ProjectOpen);
-    bool pastRows = false;
     EditOutcome outcome;
-    outcome.Rows = [&window, &rows, &pastRows] {
-        rows.Put();
+    outcome.Rows = [&window, &project] {
+        PutProjectInPlace(window, project, true);
         ShowFirstTexture(window);
-        pastRows = true;
     };
+    outcome.RowsRunAgain = true;
     // An older file's converted text over it, last: a want of memory
     // before leaves it as it was.
     if (const std::string unwritten = WriteConvertedFile(path, staged); !unwritten.empty()) {
@@ -267,39 +214,15 @@ void kvzopenmenu_Click(frmmirvak& window) {
         ui::Warn(unwritten, kOpenTitle);
         return;
     }
-    const auto tellLostTextures = [&] {
-        if (lostTextures.empty()) return;
-        wait.Release();
-        ui::Warn(std::exchange(lostTextures, {}), kOpenTitle);
-    };
 
     // The change. The mark is cleared as the staged model takes the model's
     // place.
     PutModelInPlace(window, project, steps, [&] { ReplaceByStagedModel(state, std::move(model)); });
-    const auto show = [&] {
-        PutWindowsInPlace(window, project, true);
-        ShowProjectModes(window, true);
-        EndEdit(window, steps, outcome);
-    };
-    const auto again = [&] {
-        if (pastRows) {
-            // The rounding, which leaves a rounded model as it is; the camera
-            // fitted to the model as the bounds pass measured it.
-            RoundModel(state.Meshes);
-            if (window.ViewController) window.ViewController->FitCamera(MeasuredModelFit(state));
-            window.CreateCall();
-            return;
-        }
-        rows.TakeOut();
-        show();
-    };
-    const auto settle = [&] {
-        PutWindowsInPlace(window, project, true);
-        rows.Put();
-        tellLostTextures();
-    };
-    ShowProjectInPlace(show, again, settle);
-    tellLostTextures();
+    EndEdit(window, steps, outcome);
+    if (!lostTextures.empty()) {
+        wait.Release();
+        ui::Warn(lostTextures, kOpenTitle);
+    }
 }
 
 void savekvzmenu_Click(frmmirvak& window) {
