@@ -251,7 +251,7 @@ TEST_F(FailedAllocationTest, AWantOfMemoryInsideAPaintIsToldOnceAfterItAndTheNex
         if (HasFailure()) break;
     }
     EXPECT_GT(met, 0);
-    ui::SetDialogs(&h.dialogs);
+    ui::SetDialogs(&Dialogs());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Open and new through the running editor's event loop, with one allocation
-// failing at point after point of the command: the project before whole or
+// failing at point after point of the command and the paints after it
+// (tests/gui/failed_allocation_runs.h): the project before whole or
 // the new one whole (the model, its unsaved mark, the caption, the project
 // folder, the mesh and texture lists, the bitmap list, the File menu's items,
 // the tool windows and the view's camera agreeing with it), a message when
@@ -24,7 +25,7 @@
 #include "app/gui/tool_window.h"
 #include "core/model_snapshot.h"
 #include "core/project_test_util.h"
-#include "event_loop_failure.h"
+#include "failed_allocation_runs.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
 #include "model/list_rows.h"
@@ -72,19 +73,10 @@ struct WholeCase {
     bool setUpRunsIt = false;
 };
 
-class OpenNewWholeTest : public ::testing::Test {
+class OpenNewWholeTest : public failruns::EditorRuns {
 protected:
     void SetUp() override {
-        harness = std::make_unique<viewtest::ViewHarness>(true);
-        harness->refreshers->fill = true;  // the tool windows filled as the editor fills them
-        // A small window, laid out again: every run ends with its paints,
-        // which the software drawing makes cheap when the view is small.
-        W().showNormal();
-        W().resize(320, 240);
-        S().LayoutState = 0;
-        W().LayoutWindows(W().mdi->ScaleWidth(), W().mdi->ScaleHeight());
-        guitest::ProcessEventsUntilIdle();
-        start = harness->folder.path().toStdString();
+        EditorRuns::SetUp();
         first = small_projects::WriteProject(start + "/first", small_projects::SmallModel(2, 3, "f"));
         second = small_projects::WriteProject(start + "/second", small_projects::SmallModel(3, 2, "s"));
         // A project file of the older layout, which open converts.
@@ -98,14 +90,6 @@ protected:
         project_test::WriteText(start + "/old/sub/keep.txt", "keep");
         startFiles = project_test::FolderSnapshot(start);
     }
-    void TearDown() override {
-        harness.reset();
-        dialogs.reset();
-    }
-
-    frmmirvak& W() { return *harness->window; }
-    State& S() { return harness->state; }
-    ui::ScriptedDialogs& Dialogs() { return *dialogs; }
 
     // The files under the start folder as they were made, put back plainly
     // (the editor's writes flush every file, which a set-up of every run
@@ -128,22 +112,17 @@ protected:
     // as given, its second mesh current; fresh dialogs (a run that failed
     // before a dialog leaves its answer queued).
     void OpenFirst(int16_t mark) {
-        dialogs = std::make_unique<ui::ScriptedDialogs>();
-        ui::SetDialogs(dialogs.get());
+        FreshDialogs();
         PutBackFiles();
-        // A want of memory inside the toolkit's request for a repaint
-        // leaves the window without one until another request is
-        // delivered: each run starts from a window that paints.
-        QCoreApplication::postEvent(&W(), new QEvent(QEvent::UpdateRequest));
         Dialogs().QueueOpenFile(guitest::Choice(first));
         W().RunCommand("kvzopenmenu");
+        Idle();
         EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty() ||
                     Dialogs().MsgBoxPrompts() ==
                         std::vector<std::string>{"Changes to model were not saved.  Continue?"});
         ASSERT_EQ(S().ProjectFolder, start + "/first");
         S().ModelChanged = mark;
         W().geometryWindow->meshlist->SetListIndex(1);
-        harness->refreshers->calls.clear();
         Dialogs().ClearHistory();
     }
 
@@ -166,7 +145,7 @@ protected:
         for (ToolWindowForm* tool : w.ToolWindows()) s.toolShown.push_back(tool->Shown());
         s.toolWindow = S().ToolWindow.Text();
         s.selectionLevel = S().SelectionLevel.Text();
-        const OrthoCamera& camera = ViewControlProbe::OwnCamera(harness->View());
+        const OrthoCamera& camera = ViewControlProbe::OwnCamera(h.View());
         s.projection = camera.ProjectionMatrix(100, 100);
         s.modelView = camera.ModelViewMatrix();
         s.files = project_test::FolderSnapshot(start);
@@ -186,9 +165,9 @@ protected:
     }
 
     // The messages of a run other than the questions the command asks.
-    static std::vector<std::string> Told(const guitest::DeliveredCommand& run) {
+    static std::vector<std::string> Told(const failruns::Delivered& run) {
         std::vector<std::string> told;
-        for (const std::string& message : run.messages)
+        for (const std::string& message : run.told)
             if (message.rfind("Changes to model were not saved.", 0) != 0 &&
                 message.find("' already exists.") == std::string::npos)
                 told.push_back(message);
@@ -203,39 +182,39 @@ protected:
     };
 
     // The case's command delivered through the event loop with a failed
-    // allocation at each of `points` points spread over its run (every
-    // point when it has no more allocations), each run from the project
-    // before: the project before or the command's whole, agreeing with
-    // itself; when memory ran out and the project before stayed, a message
-    // (a command whole all the same says nothing, or that memory ran
-    // short); then afterFailure, and the command whole when it runs again.
+    // allocation at each of `points` points spread over the program's
+    // allocations in its run and the paints after it (at every one when it
+    // has no more), each run from the project before: the project before or
+    // the command's whole, agreeing with itself, and nothing the toolkit
+    // warned of; when memory ran out and the project before stayed, a
+    // message (a command whole all the same says nothing, or that memory
+    // ran short); then afterFailure, and the command whole when it runs
+    // again.
     RunsMet RunAtPointsSpread(const WholeCase& c, size_t points,
                               const std::function<void(const ProjectSeen& seen, const ProjectSeen& before,
                                                        const ProjectSeen& after)>& afterFailure = {}) {
         SCOPED_TRACE(c.what);
         RunsMet runs;
-        // The command's allocations, counted on a second run (the first
-        // makes what the toolkit makes once).
-        size_t allocations = 0;
+        // The command's allocations, noted on a second run (the first makes
+        // what the toolkit makes once).
+        failruns::Delivered whole;
         ProjectSeen before, after;
         for (int round = 0; round < 2; ++round) {
             c.setUp();
             before = See();
             c.answers();
-            const guitest::DeliveredCommand whole =
-                guitest::DeliverWithFailureAt(*W().Item(c.item), SIZE_MAX, Dialogs());
-            EXPECT_FALSE(whole.failureMet);
+            whole = CleanRun(Trigger(c));
+            EXPECT_FALSE(whole.met);
             EXPECT_TRUE(Told(whole).empty());
-            allocations = whole.commandAllocations;
             after = See();
         }
         ExpectAgrees(before);
         ExpectAgrees(after);
         EXPECT_NE(before.model, after.model);
         EXPECT_EQ(after.model.Changed, kNoUnsavedChanges);
-        std::vector<size_t> at;
-        for (size_t p = 0; p < points && p < allocations; ++p)
-            at.push_back(allocations <= points ? p : p * allocations / points);
+        const std::vector<size_t> at = failruns::PointsOf(whole, points);
+        std::printf("[ runs     ] %s: %zu allocations, %zu of the program's\n", c.what, whole.allocations,
+                    whole.programAllocations.size());
         runs.points = at.size();
         for (const size_t k : at) {
             c.setUp();
@@ -244,18 +223,19 @@ protected:
                 return runs;
             }
             c.answers();
-            const guitest::DeliveredCommand run = guitest::DeliverWithFailureAt(*W().Item(c.item), k, Dialogs());
+            const failruns::Delivered run = Deliver(Trigger(c), k);
             const ProjectSeen seen = See();
             const bool asBefore = seen == before, asAfter = seen == after;
             EXPECT_TRUE(asBefore || asAfter)
-                << "allocation " << k << (run.failureMet ? ", failed" : ", completed") << ": model as before "
+                << "allocation " << k << (run.met ? ", failed" : ", completed") << ": model as before "
                 << (seen.model == before.model) << ", as after " << (seen.model == after.model) << "; caption "
                 << seen.caption << ", folder " << seen.folder << ", mark " << seen.model.Changed << ", mesh rows "
                 << seen.meshRows.size() << ", files as before " << (seen.files == before.files) << ", as after "
                 << (seen.files == after.files);
             ExpectAgrees(seen);
+            EXPECT_EQ(warnings.Count(), 0) << "allocation " << k << ": the toolkit warned: " << warnings.Text();
             const std::vector<std::string> told = Told(run);
-            if (!run.failureMet) {
+            if (!run.met) {
                 EXPECT_TRUE(asAfter) << "allocation " << k;
                 EXPECT_TRUE(told.empty()) << "allocation " << k;
                 continue;
@@ -273,8 +253,7 @@ protected:
             if (c.setUpRunsIt) continue;
             // Then the command runs whole.
             c.answers();
-            const guitest::DeliveredCommand again =
-                guitest::DeliverWithFailureAt(*W().Item(c.item), SIZE_MAX, Dialogs());
+            const failruns::Delivered again = Deliver(Trigger(c), std::nullopt);
             EXPECT_TRUE(Told(again).empty()) << "allocation " << k;
             EXPECT_TRUE(See() == after) << "allocation " << k << ": the command run again is not whole";
         }
@@ -291,6 +270,11 @@ protected:
         EXPECT_GT(runs.toldAfter, 0u);
     }
 
+    // The case's item triggered, as a click on it is.
+    std::function<void()> Trigger(const WholeCase& c) {
+        return [this, item = c.item] { failruns::PostTrigger(W().Item(item)); };
+    }
+
     WholeCase OpenCase(const char* what, int16_t mark, const std::string& path) {
         return {what, "kvzopenmenu", [this, mark] { OpenFirst(mark); },
                 [this, path] { Dialogs().QueueOpenFile(guitest::Choice(path)); }, true};
@@ -300,9 +284,7 @@ protected:
                 [this, name] { Dialogs().QueueInputBox(name); }};
     }
 
-    std::unique_ptr<viewtest::ViewHarness> harness;
-    std::unique_ptr<ui::ScriptedDialogs> dialogs;
-    std::string start, first, second, older;
+    std::string first, second, older;
     std::map<std::string, std::string> startFiles;
 };
 
@@ -341,11 +323,14 @@ TEST_F(OpenNewWholeTest, OpenIsWholeOrNothingAndASaveAfterItWritesOnlyIntoItsMod
 // New in a fresh folder, over a folder of another project and over the
 // open project's own: the folder's files are gone once it is emptied, so
 // from there on the new project is put in place whole whatever runs out.
+// Every allocation of the program's: new takes few of its own (some 25 in a
+// fresh folder, 60 over one it empties; the rest of its run, showing and
+// hiding windows, allocates inside the toolkit).
 TEST_F(OpenNewWholeTest, NewIsWholeOrNothingWhereverMemoryRunsOut) {
     for (const WholeCase& c :
          {NewCase("in a fresh folder", "fresh"), NewCase("over a folder of another project", "old"),
           NewCase("over the open project's folder", "first")})
-        ExpectRunsMet(RunAtPointsSpread(c, 300), 50);
+        ExpectRunsMet(RunAtPointsSpread(c, 300), 25);
 }
 
 }  // namespace
