@@ -4,6 +4,7 @@
 #include "geometry/gui/frmmeshchoice.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
+#include "hitzone/gui/frmhitzone.h"
 #include "ui/application.h"
 
 namespace mirvak::failruns {
@@ -145,6 +146,16 @@ TEST_F(FailedAllocationTest, TintPageEntry) {
                                                              Qt::NoButton);
                                       },
                                       [page] { PostClickAt(page.viewer, QPointF(3, 3)); }});
+}
+
+TEST_F(FailedAllocationTest, HitzoneValueBox) {
+    ExpectWholeWhereverMemoryRunsOut({[this] {
+                                          Geometry("mesh", 0);
+                                          W().propbar->Press("hitzone");
+                                          TypeInto(W().hitzoneWindow->Xcentertext, "5");
+                                      },
+                                      [this] { PostKey(W().hitzoneWindow->Xcentertext, Qt::Key_Return); },
+                                      W().hitzoneWindow->Xcentertext});
 }
 
 // Answers as the scripted ones do, and notes whether a message box was
