@@ -207,6 +207,9 @@ struct Command {
     std::function<void()> prepare;
     std::function<void()> post;
     QWidget* typedInto = nullptr;
+    // False for a change of the selection, which leaves the unsaved mark as
+    // it was.
+    bool marks = true;
 };
 
 // Frames that differ in no more pixels than this show the same scene: two
@@ -453,7 +456,7 @@ protected:
             std::vector<std::string> found;
             const model_snapshot::ModelSnapshot now = Model();
             if (now != before && now != after) found.push_back("the model is neither the one before nor after");
-            if (S().ModelChanged != (now == before ? kNoUnsavedChanges : kUnsavedChanges))
+            if (S().ModelChanged != (now == before || !command.marks ? kNoUnsavedChanges : kUnsavedChanges))
                 found.push_back("the unsaved mark is " + std::string(S().ModelChanged ? "set" : "clear") +
                                 " with the model " + (now == before ? "as before" : "changed"));
             const std::vector<std::string>& told = ran.told;
@@ -477,7 +480,9 @@ protected:
                     found.push_back("the command run again did not run whole" +
                                     (said.empty() ? "" : ", saying" + said));
                 }
-                if (S().ModelChanged != kUnsavedChanges) found.push_back("the command run again left no mark");
+                if (S().ModelChanged != (command.marks ? kUnsavedChanges : kNoUnsavedChanges))
+                    found.push_back("the command run again left the mark " +
+                                    std::string(S().ModelChanged ? "set" : "clear"));
                 for (const std::string& line : Disagreements()) found.push_back("run again: " + line);
             } else {
                 ++changed;

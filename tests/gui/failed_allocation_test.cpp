@@ -158,6 +158,33 @@ TEST_F(FailedAllocationTest, HitzoneValueBox) {
                                       W().hitzoneWindow->Xcentertext});
 }
 
+TEST_F(FailedAllocationTest, MeshListSelection) {
+    Command command{[this] { Geometry("mesh", 0); }, [this] {
+                        PostClickAt(G().meshlist->viewport(), guitest::RowPoint(*G().meshlist, 2));
+                    }};
+    command.marks = false;
+    ExpectWholeWhereverMemoryRunsOut(command);
+}
+
+TEST_F(FailedAllocationTest, FaceListSelection) {
+    Command command{[this] { Geometry("face", 0); }, [this] {
+                        PostClickAt(G().facelist->viewport(), guitest::RowPoint(*G().facelist, 1));
+                    }};
+    command.marks = false;
+    ExpectWholeWhereverMemoryRunsOut(command);
+}
+
+TEST_F(FailedAllocationTest, VertexListSelection) {
+    Command command{[this] {
+                        Geometry("face", 0);
+                        W().dispbar->Press("vertex");
+                        guitest::ClickRow(*G().Xvertexlist, 0);
+                    },
+                    [this] { PostClickAt(G().Xvertexlist->viewport(), guitest::RowPoint(*G().Xvertexlist, 2)); }};
+    command.marks = false;
+    ExpectWholeWhereverMemoryRunsOut(command);
+}
+
 // Answers as the scripted ones do, and notes whether a message box was
 // opened while a widget was inside its paint; a box runs the event loop
 // while it is up, which paints what waits for a paint.

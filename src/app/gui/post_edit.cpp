@@ -181,6 +181,21 @@ bool MendWindows(void* window) {
     return true;
 }
 
+// After a want of memory: first() (what of the model and its windows must
+// come before), then the windows from scratch, the user told once; when
+// that too runs out of memory, the windows are mended before the next
+// event.
+template <class First>
+void ShowModelAgainAfter(frmmirvak& window, First&& first) noexcept {
+    ui::TellWantOfMemoryLater();
+    try {
+        first();
+        ShowModelAgain(window);
+    } catch (const std::bad_alloc&) {
+        ui::MendBeforeNextEvent(&MendWindows, &window);
+    }
+}
+
 }  // namespace
 
 void ShowModelAgain(frmmirvak& window) {
@@ -240,8 +255,7 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     // the rows of new and open again, the bounds pass when it did not
     // finish, the rounding (which leaves a rounded model as it is), then the
     // windows from scratch.
-    ui::TellWantOfMemoryLater();
-    try {
+    ShowModelAgainAfter(window, [&] {
         WindowActions actions(window, nullptr, outcome, true, false, measured);
         if (run.Rows && outcome.RowsRunAgain) actions.Rows();
         if (run.Bounds != BoundsStep::None && !measured) {
@@ -249,11 +263,12 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
             actions.Bounds(run.Bounds);
         }
         if (run.Round) actions.Round();
-        ShowModelAgain(window);
         if (editedBox) editedBox->update();
-    } catch (const std::bad_alloc&) {
-        ui::MendBeforeNextEvent(&MendWindows, &window);
-    }
+    });
+}
+
+void ShowModelAgainAfterWantOfMemory(frmmirvak& window) noexcept {
+    ShowModelAgainAfter(window, [] {});
 }
 
 }  // namespace mirvak

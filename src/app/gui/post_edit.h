@@ -129,6 +129,14 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
 // repainted. What EndEdit shows when its steps ran out of memory.
 void ShowModelAgain(frmmirvak& window);
 
+// After a want of memory that a handler met outside its steps, where it
+// leaves no change unmarked (a selection, whose list already shows the
+// user's click before the model follows it, or whose steps were not
+// reached): the windows show the model again as EndEdit's recovery shows
+// it (ShowModelAgain; before the next event when that too finds no
+// memory), and the user is told once.
+void ShowModelAgainAfterWantOfMemory(frmmirvak& window) noexcept;
+
 // The faults of a command that EndEdit finds, category "mirvak.postedit":
 // warnings on the standard error, never a stop in the user's command. The
 // tests that run every command fail on them.
