@@ -139,18 +139,37 @@ void ListBox::SetList(int index, const std::string& text) {
     model_->RowChanged(index);
 }
 
+namespace {
+
+// Room for one more element, grown as the vector grows by itself: an
+// insertion then takes no memory.
+template <class Vector>
+void RoomForOneMore(Vector& v) {
+    if (v.size() == v.capacity()) v.reserve(v.empty() ? 8 : 2 * v.size());
+}
+
+}  // namespace
+
 void ListBox::AddItem(const std::string& text, int index) {
     const int count = ListCount();
     if (index < 0 || index > count) index = count;
+    // What the row takes is taken first: a want of memory leaves the list
+    // as it was, never its vectors of different lengths; one in the
+    // toolkit's notice after the insertion leaves the row in, whole.
+    std::string row = text;
+    RoomForOneMore(rows_);
+    RoomForOneMore(selected_);
+    RoomForOneMore(checked_);
+    RoomForOneMore(itemData_);
     model_->Insert(index, [&] {
-        rows_.insert(rows_.begin() + index, text);
+        rows_.insert(rows_.begin() + index, std::move(row));
         selected_.insert(selected_.begin() + index, 0);
         checked_.insert(checked_.begin() + index, 0);
         itemData_.insert(itemData_.begin() + index, 0);
+        newIndex_ = index;
+        if (current_ >= index) ++current_;
+        if (anchor_ >= index) ++anchor_;
     });
-    newIndex_ = index;
-    if (current_ >= index) ++current_;
-    if (anchor_ >= index) ++anchor_;
     MarkSelectionDirty();
 }
 

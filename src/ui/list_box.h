@@ -43,7 +43,9 @@ public:
     void SetList(int index, const std::string& text);
     // Inserts at index (appends when index is -1 or ListCount); the new row
     // is unselected, unchecked, with item data 0. The current row keeps its
-    // item (its index moves down when the row goes in before it).
+    // item (its index moves down when the row goes in before it). A want of
+    // memory leaves the list without the row, or with it whole when the
+    // toolkit's notice of it ran out.
     void AddItem(const std::string& text, int index = -1);
     // Removes a row; when it was the current row the list has none after.
     void RemoveItem(int index);
