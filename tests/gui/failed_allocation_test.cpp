@@ -6,6 +6,8 @@
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
 #include "ui/application.h"
+#include "view/gui/cxxx.h"
+#include "view/gui/frmrenderscreen.h"
 
 namespace mirvak::failruns {
 namespace {
@@ -183,6 +185,48 @@ TEST_F(FailedAllocationTest, VertexListSelection) {
                     [this] { PostClickAt(G().Xvertexlist->viewport(), guitest::RowPoint(*G().Xvertexlist, 2)); }};
     command.marks = false;
     ExpectWholeWhereverMemoryRunsOut(command);
+}
+
+// A zoom that takes the view across a mesh's LOD distance (Shift+Up in the
+// pan mode, which brings the hull in) builds the scene anew outside any command's
+// steps: with an allocation failing at each point of it, the view shows
+// the scene of the new distance, the user is told once, nothing the toolkit
+// warns of.
+TEST_F(FailedAllocationTest, AZoomAcrossALODDistanceShowsTheSceneOfItsDistance) {
+    double from = 0;
+    const auto prepare = [this, &from] {
+        Open();
+        W().renderWindow->cameraop[1]->SetValue(true);  // pan
+        from = S().ViewHalfExtent;
+        S().Meshes[0].LODs[0].LODDistance = static_cast<float>(ViewDistance(from * 0.95));
+        W().CreateCall();
+        Idle();
+    };
+    // The key as the render window's key preview hands it over.
+    const auto zoomIn = [this] {
+        frmrenderscreen* window = W().renderWindow;
+        QMetaObject::invokeMethod(window, [window] { window->KeyDown(ui::vbKeyUp, 1); }, Qt::QueuedConnection);
+    };
+    prepare();
+    Deliver(zoomIn, std::nullopt);
+    prepare();
+    const QImage far = h.Grab();
+    const Delivered clean = CleanRun(zoomIn);
+    ASSERT_DOUBLE_EQ(S().ViewHalfExtent, from * 0.9);
+    ASSERT_GT(PixelsApart(far, h.Grab()), kPixelsApart) << "the zoom shows no other scene";
+    size_t met = 0;
+    for (size_t k : PointsOf(clean, 300)) {
+        prepare();
+        const Delivered ran = Deliver(zoomIn, k);
+        met += ran.met;
+        const std::string run = "allocation " + std::to_string(k) + (ran.met ? "" : " (not met)");
+        EXPECT_DOUBLE_EQ(S().ViewHalfExtent, from * 0.9) << run;
+        EXPECT_EQ(ran.told.size(), ran.met ? 1u : 0u) << run;
+        EXPECT_EQ(warnings.Count(), 0) << run << ": the toolkit warned: " << warnings.Text();
+        for (const std::string& line : Disagreements()) ADD_FAILURE() << run << ": " << line;
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(met, 0u);
 }
 
 // Answers as the scripted ones do, and notes whether a message box was
