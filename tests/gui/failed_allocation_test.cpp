@@ -187,6 +187,14 @@ TEST_F(FailedAllocationTest, VertexListSelection) {
     ExpectWholeWhereverMemoryRunsOut(command);
 }
 
+// A click in the view on the fin, at the mesh level.
+TEST_F(FailedAllocationTest, ViewPickSelection) {
+    Command command{[this] { Geometry("mesh", 0); },
+                    [this] { PostClickAt(&h.View(), h.Project({1, 7, 0})); }};
+    command.marks = false;
+    ExpectWholeWhereverMemoryRunsOut(command);
+}
+
 // A zoom that takes the view across a mesh's LOD distance (Shift+Up in the
 // pan mode, which brings the hull in) builds the scene anew outside any command's
 // steps: with an allocation failing at each point of it, the view shows
