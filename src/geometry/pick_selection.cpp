@@ -140,6 +140,28 @@ void PickCorner(State& state, int32_t lod, int32_t name, bool replace, PickedLis
     });
 }
 
+// The most refreshers a hit gives: two for each record of its kind that
+// bears its name (a mesh's two blanks, a face of an unselected mesh, a
+// corner's face and itself), and three more.
+size_t MostRefreshes(const State& state, int32_t lod, const PickedName& hit) {
+    size_t named = 0;
+    for (const Mesh& mesh : state.Meshes) {
+        const MeshLOD* level = LevelOf(mesh, lod);
+        if (!level) continue;
+        if (hit.Kind == PickKind::Mesh) named += level->PickName == hit.Name;
+        if (hit.Kind != PickKind::Face && hit.Kind != PickKind::Corner) continue;
+        for (const Face& face : level->Faces) {
+            if (hit.Kind == PickKind::Face) {
+                named += face.PickName == hit.Name;
+                continue;
+            }
+            const int corners = face.CornerCount();
+            for (int k = 0; k < corners; ++k) named += face.Vertices[static_cast<size_t>(k)].PickName == hit.Name;
+        }
+    }
+    return 2 * named + 3;
+}
+
 void PickNothing(State& state, int32_t lod, PickedLists& lists, std::vector<ItemRefresh>& refresh) {
     const bool meshLevel = state.SelectionLevel == kMeshLevel;
     const bool faceLevel = meshLevel || state.SelectionLevel == kFaceLevel;
@@ -170,7 +192,10 @@ void PickNothing(State& state, int32_t lod, PickedLists& lists, std::vector<Item
 std::vector<ItemRefresh> PickSelect(State& state, int32_t lod, std::optional<PickedName> hit, PickedLists& lists,
                                     const std::vector<std::string>& faceRows, int32_t faceListCurrent,
                                     const std::vector<std::string>& cornerRows) {
+    // Room for the refreshers first: the selection then changes whole or
+    // not at all.
     std::vector<ItemRefresh> refresh;
+    refresh.reserve(hit ? MostRefreshes(state, lod, *hit) : 5);
     if (!hit) {
         PickNothing(state, lod, lists, refresh);
         return refresh;

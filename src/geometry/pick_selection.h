@@ -70,7 +70,9 @@ struct PickedLists {
 //    current rows), the hardpoint and engine-glow panels and the panels of
 //    the levels cleared are blanked.
 // Corners 0 to 2 of a triangle and 0 to 3 of a quad are cleared by a hit,
-// all four by a click on nothing.
+// all four by a click on nothing. The memory of the refreshers is taken
+// before the first flag changes: a want of it leaves the selection as it
+// was.
 std::vector<ItemRefresh> PickSelect(State& state, int32_t lod, std::optional<PickedName> hit, PickedLists& lists,
                                     const std::vector<std::string>& faceRows, int32_t faceListCurrent,
                                     const std::vector<std::string>& cornerRows);

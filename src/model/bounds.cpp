@@ -140,12 +140,14 @@ void MeasureModel(State& state) {
 
 BoundsFit UpdateModelBounds(State& state) {
     MeasureModel(state);
-    return FitAbout(state, FitCentre(state));
+    return MeasuredModelFit(state);
 }
 
 BoundsFit UpdateModelBounds(State& state, const Vector3& keptCentre) {
     MeasureModel(state);
     return FitAbout(state, keptCentre);
 }
+
+BoundsFit MeasuredModelFit(const State& state) { return FitAbout(state, FitCentre(state)); }
 
 }  // namespace mirvak

@@ -38,5 +38,8 @@ BoundsFit UpdateModelBounds(State& state);
 // edit that keeps the user's view): the planes reach every corner of the box
 // from there.
 BoundsFit UpdateModelBounds(State& state, const Vector3& keptCentre);
+// The fit UpdateModelBounds(state) returned, from the model's box and
+// ViewHalfExtent as that pass left them, without measuring again.
+BoundsFit MeasuredModelFit(const State& state);
 
 }  // namespace mirvak

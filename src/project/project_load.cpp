@@ -162,7 +162,6 @@ std::string StageProjectToOpen(const std::string& path, StagedProject& staged, s
             lostTextures.clear();
             return DescribeProjectError(kCannotOpen, path, {0, "there is not enough memory to read it"});
         }
-        why = WriteConvertedFile(path, staged);
     }
     if (!why.empty()) {
         staged = StagedProject{};
@@ -521,15 +520,26 @@ std::string CreateProjectFolder(const std::string& folder) {
 }
 
 std::string EmptyProjectFolder(const std::string& folder) {
-    if (std::string why = WriteFileAtomically(folder, "temp.txt", std::string_view()); !why.empty()) return why;
+    // The paths of the files to delete are made before anything is written
+    // or deleted: a want of memory leaves the folder as it was, and once
+    // the guard file is written the deletions take none.
+    constexpr std::string_view kGuard = "temp.txt";
     std::vector<FolderEntry> entries;
     if (std::string why = ListFolder(folder, entries); !why.empty())
         return "Cannot list the folder " + QuotedPath(folder) + ": " + why;
+    std::vector<std::string> files;
+    files.reserve(entries.size() + 1);
+    bool guardListed = false;
     for (const FolderEntry& entry : entries) {
         if (entry.Folder && !entry.Link) continue;
-        const std::string file = InFolder(folder, entry.Name);
-        if (::unlink(file.c_str()) != 0) return "Cannot delete " + QuotedPath(file) + ": " + std::strerror(errno);
+        guardListed = guardListed || entry.Name == kGuard;
+        files.push_back(InFolder(folder, entry.Name));
     }
+    if (!guardListed) files.push_back(InFolder(folder, kGuard));
+    if (std::string why = WriteFileAtomically(folder, std::string(kGuard), std::string_view()); !why.empty())
+        return why;
+    for (const std::string& file : files)
+        if (::unlink(file.c_str()) != 0) return "Cannot delete " + QuotedPath(file) + ": " + std::strerror(errno);
     return {};
 }
 

@@ -41,11 +41,12 @@ std::string StageProjectFile(const std::string& path, PickCounters start, const 
                              StagedProject& staged, bool modelShowsTexture = false, bool textured = false);
 
 // What "open .KVZ" reads before it changes anything: the project file at
-// path staged with the bitmaps of its folder (StageProjectFile), its face
-// texture slots that name no record blanked (lostTextures gets
-// BlankUnknownTextures' message), then an older file's converted text
-// written over it. Returns an empty string, or the message; staged is then
-// empty and the file as it was. textured: the view draws in texture mode.
+// path staged with the bitmaps of its folder (StageProjectFile) and its
+// face texture slots that name no record blanked (lostTextures gets
+// BlankUnknownTextures' message). An older file's converted text is written
+// over it by WriteConvertedFile, which open calls last, once it has made
+// everything else it needs. Returns an empty string, or the message; staged
+// is then empty. textured: the view draws in texture mode.
 std::string StageProjectToOpen(const std::string& path, StagedProject& staged, std::string& lostTextures,
                                bool textured = false);
 
@@ -156,8 +157,9 @@ FolderState ProjectFolderState(const std::string& folder, std::string* reason = 
 std::string CreateProjectFolder(const std::string& folder);
 
 // Writes the guard file temp.txt into the folder and then deletes every file
-// of it, the guard included; folders inside stay. An empty string or the
-// reason.
+// of it, the guard included; folders inside stay. What it needs of memory
+// is taken before the guard is written: a want of it leaves the folder as
+// it was. An empty string or the reason.
 std::string EmptyProjectFolder(const std::string& folder);
 
 }  // namespace mirvak

@@ -1,6 +1,9 @@
 #include "ui/application.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QScopedValueRollback>
+#include <QWidget>
 
 #include <new>
 
@@ -19,8 +22,23 @@ bool warning = false;
 bool (*mendWork)(void*) = nullptr;
 void* mendContext = nullptr;
 
+// A want of memory may have met the toolkit's request for a window's
+// repaint (the event it posts): the window then waits for that request,
+// which never comes, and paints no more. Each window is asked again; one
+// with nothing to paint paints nothing.
+void AskForRepaintsAgain() {
+    try {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    } catch (const std::bad_alloc&) {
+        // Asked again after the next want of memory.
+    }
+}
+
 void TellUntold() {
     untold = false;
+    AskForRepaintsAgain();
     if (warning) {
         TellStandardError(kWantOfMemoryMessage);
         return;

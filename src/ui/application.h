@@ -13,7 +13,9 @@
 // a long command lets run): never inside a paint, where the box's own event
 // loop would paint inside the paint. Several wants of memory before then are
 // one message. One box at a time: a want of memory while it is up goes to
-// the standard error.
+// the standard error. Before it tells, it asks every window for its repaints
+// again: a want of memory inside the toolkit's own request for a repaint
+// would leave that window never painting again.
 #pragma once
 
 #include <QApplication>

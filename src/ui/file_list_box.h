@@ -21,6 +21,17 @@ public:
     void SetPattern(const std::string& pattern);  // re-reads the folder
     // Re-reads the folder: ListIndex -1.
     void Refresh();
+    // A folder's files as SetPath would list them, read without showing
+    // them, for SwapListing to put in place without taking memory.
+    struct Listing {
+        std::string path;
+        PreparedRows rows;
+    };
+    Listing ReadListing(const std::string& folder) const;
+    // The listing's folder and files in place of the list's, which go into
+    // listing (ListIndex -1); takes no memory of its own, as SwapRows, and
+    // the folder goes with the files (listing.rows.swapped).
+    void SwapListing(Listing& listing);
     // The highlighted file's name without folder; "" when ListIndex is -1.
     std::string FileName() const;
 

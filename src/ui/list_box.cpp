@@ -47,7 +47,8 @@ public:
         return f;
     }
 
-    void Reset(const std::function<void()>& change) {
+    template <typename Change>
+    void Reset(Change&& change) {
         beginResetModel();
         change();
         endResetModel();
@@ -138,18 +139,37 @@ void ListBox::SetList(int index, const std::string& text) {
     model_->RowChanged(index);
 }
 
+namespace {
+
+// Room for one more element, grown as the vector grows by itself: an
+// insertion then takes no memory.
+template <class Vector>
+void RoomForOneMore(Vector& v) {
+    if (v.size() == v.capacity()) v.reserve(v.empty() ? 8 : 2 * v.size());
+}
+
+}  // namespace
+
 void ListBox::AddItem(const std::string& text, int index) {
     const int count = ListCount();
     if (index < 0 || index > count) index = count;
+    // What the row takes is taken first: a want of memory leaves the list
+    // as it was, never its vectors of different lengths; one in the
+    // toolkit's notice after the insertion leaves the row in, whole.
+    std::string row = text;
+    RoomForOneMore(rows_);
+    RoomForOneMore(selected_);
+    RoomForOneMore(checked_);
+    RoomForOneMore(itemData_);
     model_->Insert(index, [&] {
-        rows_.insert(rows_.begin() + index, text);
+        rows_.insert(rows_.begin() + index, std::move(row));
         selected_.insert(selected_.begin() + index, 0);
         checked_.insert(checked_.begin() + index, 0);
         itemData_.insert(itemData_.begin() + index, 0);
+        newIndex_ = index;
+        if (current_ >= index) ++current_;
+        if (anchor_ >= index) ++anchor_;
     });
-    newIndex_ = index;
-    if (current_ >= index) ++current_;
-    if (anchor_ >= index) ++anchor_;
     MarkSelectionDirty();
 }
 
@@ -183,6 +203,32 @@ void ListBox::SetRows(std::vector<std::string> rows) {
         checked_.assign(n, 0);
         itemData_.assign(n, 0);
         selCount_ = 0;
+        current_ = -1;
+        anchor_ = -1;
+    });
+    dragSelecting_ = false;
+}
+
+ListBox::PreparedRows ListBox::PrepareRows(std::vector<std::string> texts, std::vector<uint8_t> checked) {
+    PreparedRows rows;
+    const size_t n = texts.size();
+    rows.texts = std::move(texts);
+    rows.selected.assign(n, 0);
+    checked.resize(n, 0);
+    rows.checked = std::move(checked);
+    rows.itemData.assign(n, 0);
+    return rows;
+}
+
+void ListBox::SwapRows(PreparedRows& rows) {
+    model_->Reset([&] {
+        rows_.swap(rows.texts);
+        selected_.swap(rows.selected);
+        checked_.swap(rows.checked);
+        itemData_.swap(rows.itemData);
+        rows.swapped = !rows.swapped;
+        selCount_ =
+            static_cast<int>(std::count_if(selected_.begin(), selected_.end(), [](uint8_t on) { return on != 0; }));
         current_ = -1;
         anchor_ = -1;
     });

@@ -43,13 +43,35 @@ public:
     void SetList(int index, const std::string& text);
     // Inserts at index (appends when index is -1 or ListCount); the new row
     // is unselected, unchecked, with item data 0. The current row keeps its
-    // item (its index moves down when the row goes in before it).
+    // item (its index moves down when the row goes in before it). A want of
+    // memory leaves the list without the row, or with it whole when the
+    // toolkit's notice of it ran out.
     void AddItem(const std::string& text, int index = -1);
     // Removes a row; when it was the current row the list has none after.
     void RemoveItem(int index);
     void Clear();  // no rows, ListIndex -1
     // Replaces every row at once: nothing selected or checked, ListIndex -1.
     void SetRows(std::vector<std::string> rows);
+    // Rows made ready before they are shown: a command that must not be
+    // left half done by a want of memory takes the memory of its rows first
+    // (PrepareRows) and puts them in place with SwapRows, which takes none.
+    struct PreparedRows {
+        std::vector<std::string> texts;
+        std::vector<uint8_t> selected, checked;
+        std::vector<int32_t> itemData;
+        // Turned by each SwapRows with the rows: true while the list holds
+        // the rows made here, whatever the view's reset met.
+        bool swapped = false;
+    };
+    // Rows of these texts, nothing selected, checked where checked says
+    // (none when it is short), item data 0.
+    static PreparedRows PrepareRows(std::vector<std::string> texts, std::vector<uint8_t> checked = {});
+    // The prepared rows in place of the list's, which go into rows; the
+    // selection and the check marks come with them, ListIndex -1. Takes no
+    // memory of its own; the view's reset around the swap is the
+    // toolkit's, and rows.swapped says whether the swap was made when a want
+    // of memory there ends it.
+    void SwapRows(PreparedRows& rows);
     int NewIndex() const { return newIndex_; }  // index of the last AddItem
 
     // Item data (VB's ItemData), 0 for a new row.

@@ -219,6 +219,7 @@ TEST(ImportsAtEveryAllocation, OpenReplacesTheModelOrNothing) {
             StagedProject staged;
             std::string lost;
             if (!StageProjectToOpen(p.other + "/older.kvz", staged, lost).empty()) return;
+            if (!WriteConvertedFile(p.other + "/older.kvz", staged).empty()) return;
             p.state.ModelChanged = kNoUnsavedChanges;
             ReplaceByStagedModel(p.state, StagedModelOf(std::move(staged.Content)));
         });

@@ -1,20 +1,28 @@
 // Runs of a command through the real main window with one allocation
-// failing: the command delivered by the application's event loop as a click
-// is (a posted click, key or menu trigger), then events processed until the
-// editor is idle, the paints that follow included, with the failure armed
-// over all of that (testalloc::Reach::ProgramCode: Qt's GUI libraries clean
-// nothing up when an exception passes them, so a failure lands where the
-// program's code meets it first). A run at every allocation of the command's
-// clean run, or at points spread evenly over it, each from the project opened
-// anew. After each run:
+// failing, the one harness of the window tests of a want of memory: the
+// command delivered by the application's event loop as a click is (a posted
+// click, key or menu trigger), then events processed until the editor is
+// idle, the paints that follow included, with the failure armed over all of
+// that (testalloc::Reach::ProgramCode: Qt's GUI libraries clean nothing up
+// when an exception passes them, so a failure lands where the program's
+// code meets it first, the only places where any program can meet it). A
+// run at every allocation of the command's clean run, or at points spread
+// evenly over it (PointsOf).
+//
+// EditorRuns is the editor and the delivery (Deliver: whether the failure
+// was met, the messages, what the toolkit warned of); the tests of open and
+// new check the projects before and after on it
+// (tests/gui/open_new_whole_test.cpp). FailedAllocationRuns adds a small
+// project opened anew before each run and the checks of a command that
+// changes the model (ExpectWholeWhereverMemoryRunsOut). After each run:
 //  - the model (records, names, textures, pick counters) is the one before
 //    or the one the clean run leaves;
 //  - the unsaved mark is set exactly when the model changed;
-//  - every list and panel agrees with the model: meshlist's rows are the
-//    mesh names and its selection the model's at the LOD, the texture lists'
-//    rows the texture labels, every tool window reads as once the
-//    refreshers have run anew (tests/gui/panel_oracle.h), no list has
-//    selected rows without their current item shown, the "Processing"
+//  - every list and panel agrees with the model (Disagreements): meshlist's
+//    rows are the mesh names and its selection the model's at the LOD, the
+//    texture lists' rows the texture labels, every tool window reads as
+//    once the refreshers have run anew (tests/gui/panel_oracle.h), no list
+//    has selected rows without their current item shown, the "Processing"
 //    window is down, and the view shows what a fresh scene build draws;
 //  - a run that met the failure told the user once (one message), one that
 //    did not told nothing;
@@ -38,6 +46,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,9 +153,8 @@ inline State RunsModel() {
     auto square = [](float x, float y, float s) {
         return std::vector<Vector3>{{x, y, 0}, {x + s, y, 0}, {x + s, y + s, 0}, {x, y + s, 0}};
     };
-    Mesh hull = MeshOf({RunsFace(square(0, 0, 2), "hull.bmp"),
-                        RunsFace({{2, 0, 0}, {4, 0, 0}, {2, 2, 0}}, "wing.bmp")},
-                       0);
+    Mesh hull =
+        MeshOf({RunsFace(square(0, 0, 2), "hull.bmp"), RunsFace({{2, 0, 0}, {4, 0, 0}, {2, 2, 0}}, "wing.bmp")}, 0);
     hull.LODs.push_back(MeshOf({RunsFace(square(0, 0, 4), "hull.bmp")}, 0).LODs[0]);
     hull.Hardpoints = {{1, {1, 1, 0}}, {3, {3, 1, 0}}};
     hull.EngineGlows = {RunsGlow(1)};
@@ -199,6 +207,9 @@ struct Command {
     std::function<void()> prepare;
     std::function<void()> post;
     QWidget* typedInto = nullptr;
+    // False for a change of the selection, which leaves the unsaved mark as
+    // it was.
+    bool marks = true;
 };
 
 // Frames that differ in no more pixels than this show the same scene: two
@@ -212,19 +223,55 @@ inline int PixelsApart(const QImage& a, const QImage& b) {
     return apart;
 }
 
-class FailedAllocationRuns : public ::testing::Test {
+// How a run runs out of memory.
+enum class Heap {
+    // One allocation fails; what the handlers of the failure take, they
+    // get.
+    OneFailure,
+    // Every allocation of the program's code fails from that one on, until
+    // the run's events are processed; then one more event is delivered, as
+    // the next the user gives, with memory again. The message then goes to
+    // the standard error, where it takes no memory.
+    StaysFull,
+};
+
+// What a delivery saw.
+struct Delivered {
+    bool met = false;               // the armed allocation failed
+    std::vector<std::string> told;  // the prompts of the message boxes shown meanwhile, in order
+    std::string standardError;      // what the run wrote to the standard error
+    size_t allocations = 0;         // the allocations made while the failure was armed
+    // A clean run's (EditorRuns::CleanRun): the places among those
+    // allocations of the ones a failure can land on, the program's.
+    std::vector<size_t> programAllocations;
+};
+
+// The places at which the runs of a command have an allocation fail, from
+// its clean run: each of the program's allocations and one past the last
+// (which meets none) while there are no more than `points`, else `points`
+// of them spread evenly.
+inline std::vector<size_t> PointsOf(const Delivered& clean, size_t points) {
+    const std::vector<size_t>& program = clean.programAllocations;
+    std::vector<size_t> at;
+    if (program.size() <= points) {
+        at = program;
+        at.push_back(clean.allocations);
+    } else {
+        for (size_t i = 0; i < points; ++i) at.push_back(program[i * program.size() / points]);
+    }
+    return at;
+}
+
+// The editor with its own refreshers, its window in front, small, and its
+// view smaller; fresh scripted dialogs.
+class EditorRuns : public ::testing::Test {
 protected:
     void SetUp() override {
         // The editor's own refreshers, filling the windows.
         h.window->refreshers = std::make_unique<Refreshers>(*h.window);
         h.refreshers = nullptr;
+        FreshDialogs();
         start = h.folder.path().toStdString();
-        project = start + "/runs";
-        fs::create_directory(project);
-        ASSERT_EQ(WriteFileAtomically(project, "hull.bmp", RunsBitmap(10)), "");
-        ASSERT_EQ(WriteFileAtomically(project, "wing.bmp", RunsBitmap(90)), "");
-        ASSERT_EQ(WriteFileAtomically(project, "spare.bmp", RunsBitmap(170)), "");
-        ASSERT_EQ(WriteProjectFile(RunsModel(), project, "runs.kvz"), "");
         ASSERT_TRUE(guitest::ShowActive(h.window.get()));
         // A small window: a window with a GL view is composed whole by the
         // software GL at every repaint, and every run repaints it.
@@ -232,21 +279,20 @@ protected:
         W().resize(400, 300);
         // A small view: every run paints it.
         W().renderWindow->Move(W().renderWindow->Left(), 0, 160 * ui::kTwipsPerPixel, 160 * ui::kTwipsPerPixel);
-        Open();
-        ASSERT_EQ(S().MeshCount(), 3);
+        Idle();
     }
+    void TearDown() override { ui::SetDialogs(&h.dialogs); }
 
     frmmirvak& W() { return *h.window; }
     State& S() { return h.state; }
     frmgeometry& G() { return *W().geometryWindow; }
-    ui::ScriptedDialogs& Dialogs() { return h.dialogs; }
+    ui::ScriptedDialogs& Dialogs() { return *dialogs; }
 
-    // The project opened anew, as File > open does it, the window in front.
-    void Open() {
-        Dialogs().QueueOpenFile(guitest::Choice(project + "/runs.kvz"));
-        W().RunCommand("kvzopenmenu");
-        Idle();
-        if (QApplication::activeWindow() != h.window.get()) guitest::ShowActive(h.window.get());
+    // Dialogs without answers left queued (a run that failed before its
+    // dialog leaves its answer) and without history.
+    void FreshDialogs() {
+        dialogs = std::make_unique<ui::ScriptedDialogs>();
+        ui::SetDialogs(dialogs.get());
     }
 
     // Events processed until they take no more memory: the posted input, the
@@ -262,11 +308,41 @@ protected:
         }
     }
 
-    // The model without its mark.
-    model_snapshot::ModelSnapshot Model() {
-        model_snapshot::ModelSnapshot s = model_snapshot::SnapshotOf(S());
-        s.Changed = 0;
-        return s;
+    // The input `post` posts, delivered with the allocation after
+    // `succeeding` more failing (none: without a failure), armed until the
+    // editor is idle again.
+    Delivered Deliver(const std::function<void()>& post, std::optional<size_t> succeeding,
+                      Heap heap = Heap::OneFailure) {
+        return Delivery(post, succeeding, heap, false);
+    }
+    // Without a failure, noting the program's allocations.
+    Delivered CleanRun(const std::function<void()>& post) {
+        return Delivery(post, std::nullopt, Heap::OneFailure, true);
+    }
+
+    Delivered Delivery(const std::function<void()>& post, std::optional<size_t> succeeding, Heap heap,
+                       bool noteProgram) {
+        const size_t shownBefore = Dialogs().History().size();
+        warnings.Clear();
+        post();
+        Delivered run;
+        ::testing::internal::CaptureStderr();
+        {
+            testalloc::ScopedFailure failure(succeeding.value_or(SIZE_MAX), heap == Heap::StaysFull,
+                                             testalloc::Reach::ProgramCode);
+            if (noteProgram) testalloc::NoteProgramAllocations();
+            Idle();
+            run.met = testalloc::FailureMet();
+            run.allocations = testalloc::AllocationCount();
+            if (noteProgram) run.programAllocations = testalloc::ProgramAllocations();
+        }
+        if (heap == Heap::StaysFull) QCoreApplication::postEvent(h.window.get(), new QEvent(QEvent::User));
+        Idle();
+        run.standardError = ::testing::internal::GetCapturedStderr();
+        const std::vector<ui::ScriptedDialogs::Shown>& history = Dialogs().History();
+        for (size_t i = shownBefore; i < history.size(); ++i)
+            if (history[i].Kind == "MsgBox") run.told.push_back(history[i].Prompt);
+        return run;
     }
 
     // Whatever of the windows does not agree with the model, one line each;
@@ -279,14 +355,14 @@ protected:
         for (int m = 0; m < G().meshlist->ListCount() && m < S().MeshCount(); ++m) {
             const Mesh& mesh = S().Meshes[static_cast<size_t>(m)];
             const bool selected = lod < mesh.LODCount() && mesh.LODs[static_cast<size_t>(lod)].Selected == kTrue;
-            if (G().meshlist->Selected(m) != selected) found.push_back("meshlist's row " + std::to_string(m) +
-                                                                       " selected unlike its mesh");
+            if (G().meshlist->Selected(m) != selected)
+                found.push_back("meshlist's row " + std::to_string(m) + " selected unlike its mesh");
         }
         std::vector<std::string> labels;
         for (int32_t t = 0; t < S().TextureCount(); ++t) labels.push_back(TextureLabel(t));
         for (ui::ListBox* list : {W().textureWindow->trans.texturelist, W().textureWindow->illum.texturelist})
-            if (guitest::Rows(*list) != labels) found.push_back(list->objectName().toStdString() +
-                                                                "'s rows are not the texture labels");
+            if (guitest::Rows(*list) != labels)
+                found.push_back(list->objectName().toStdString() + "'s rows are not the texture labels");
         if (W().statusbarWindow->isVisible()) found.push_back("the Processing window is still up");
         for (const std::string& line : paneloracle::SelectionWithoutShownItem(W())) found.push_back(line);
         const paneloracle::PanelView shown = paneloracle::ReadPanels(W());
@@ -302,50 +378,56 @@ protected:
         return found;
     }
 
-    // How a run runs out of memory.
-    enum class Heap {
-        // One allocation fails; what the handlers of the failure take, they
-        // get.
-        OneFailure,
-        // Every allocation of the program's code fails from that one on, until
-        // the run's events are processed; then one more event is delivered,
-        // as the next the user gives, with memory again. The message then
-        // goes to the standard error, where it takes no memory.
-        StaysFull,
-    };
+    ViewHarness h;
+    std::unique_ptr<ui::ScriptedDialogs> dialogs;
+    ToolkitWarnings warnings;
+    std::string start;
+};
+
+// The runs of a command that changes the model, each from a small project
+// opened anew (RunsModel).
+class FailedAllocationRuns : public EditorRuns {
+protected:
+    void SetUp() override {
+        EditorRuns::SetUp();
+        project = start + "/runs";
+        fs::create_directory(project);
+        ASSERT_EQ(WriteFileAtomically(project, "hull.bmp", RunsBitmap(10)), "");
+        ASSERT_EQ(WriteFileAtomically(project, "wing.bmp", RunsBitmap(90)), "");
+        ASSERT_EQ(WriteFileAtomically(project, "spare.bmp", RunsBitmap(170)), "");
+        ASSERT_EQ(WriteProjectFile(RunsModel(), project, "runs.kvz"), "");
+        Open();
+        ASSERT_EQ(S().MeshCount(), 3);
+    }
+
+    // The project opened anew, as File > open does it, the window in front.
+    void Open() {
+        FreshDialogs();
+        Dialogs().QueueOpenFile(guitest::Choice(project + "/runs.kvz"));
+        W().RunCommand("kvzopenmenu");
+        Idle();
+        if (QApplication::activeWindow() != h.window.get()) guitest::ShowActive(h.window.get());
+    }
+
+    // The model without its mark.
+    model_snapshot::ModelSnapshot Model() {
+        model_snapshot::ModelSnapshot s = model_snapshot::SnapshotOf(S());
+        s.Changed = 0;
+        return s;
+    }
 
     // The command once, with the allocation after `succeeding` more failing
-    // (none: without a failure), from the project opened anew; whether the
-    // failure was met, and what the run wrote to the standard error.
-    struct Run {
-        bool met = false;
-        std::string standardError;
-    };
-    Run RunOnce(const Command& command, std::optional<size_t> succeeding, Heap heap = Heap::OneFailure) {
+    // (none: without a failure), from the project opened anew.
+    Delivered RunOnce(const Command& command, std::optional<size_t> succeeding, Heap heap = Heap::OneFailure) {
         Open();
         command.prepare();
         Idle();
-        Dialogs().ClearHistory();
-        warnings.Clear();
-        command.post();
-        Run run;
-        ::testing::internal::CaptureStderr();
-        {
-            testalloc::ScopedFailure failure(succeeding.value_or(SIZE_MAX), heap == Heap::StaysFull,
-                                             testalloc::Reach::ProgramCode);
-            Idle();
-            run.met = testalloc::FailureMet();
-        }
-        if (heap == Heap::StaysFull) QCoreApplication::postEvent(h.window.get(), new QEvent(QEvent::User));
-        Idle();
-        run.standardError = ::testing::internal::GetCapturedStderr();
-        return run;
+        return Deliver(command.post, succeeding, heap);
     }
 
     // The command's runs with a failure at every allocation of its clean run
     // (up to `points` of them), or at `points` spread evenly over it.
-    void ExpectWholeWhereverMemoryRunsOut(const Command& command, size_t points = 300,
-                                          Heap heap = Heap::OneFailure) {
+    void ExpectWholeWhereverMemoryRunsOut(const Command& command, size_t points = 300, Heap heap = Heap::OneFailure) {
         // A run first for what the toolkit does once (fonts, glyphs, the
         // first paint of a control), then the clean run: how many
         // allocations it makes, and what it leaves.
@@ -354,38 +436,30 @@ protected:
         command.prepare();
         Idle();
         const model_snapshot::ModelSnapshot before = Model();
-        Dialogs().ClearHistory();
-        command.post();
-        testalloc::ResetCount();
-        Idle();
-        const size_t allocations = testalloc::AllocationCount();
+        const Delivered clean = CleanRun(command.post);
+        const size_t allocations = clean.allocations;
         const model_snapshot::ModelSnapshot after = Model();
         ASSERT_NE(before, after) << "the command changes nothing";
-        ASSERT_TRUE(Dialogs().MsgBoxPrompts().empty());
+        ASSERT_TRUE(clean.told.empty());
         {
             const std::vector<std::string> found = Disagreements();
             ASSERT_TRUE(found.empty()) << "the clean run: " << found.front();
         }
-        std::vector<size_t> at;
-        if (allocations <= points) {
-            for (size_t k = 0; k <= allocations; ++k) at.push_back(k);
-        } else {
-            for (size_t i = 0; i < points; ++i) at.push_back(i * allocations / points);
-        }
+        const std::vector<size_t> at = PointsOf(clean, points);
         int faults = 0;
         size_t failed = 0, changed = 0;
         for (size_t k : at) {
             if (faults >= 5) break;
-            const Run ran = RunOnce(command, k, heap);
+            const Delivered ran = RunOnce(command, k, heap);
             const std::string run = "the run failing allocation " + std::to_string(k) + " of " +
                                     std::to_string(allocations) + (ran.met ? "" : " (not met)");
             std::vector<std::string> found;
             const model_snapshot::ModelSnapshot now = Model();
             if (now != before && now != after) found.push_back("the model is neither the one before nor after");
-            if (S().ModelChanged != (now == before ? kNoUnsavedChanges : kUnsavedChanges))
+            if (S().ModelChanged != (now == before || !command.marks ? kNoUnsavedChanges : kUnsavedChanges))
                 found.push_back("the unsaved mark is " + std::string(S().ModelChanged ? "set" : "clear") +
                                 " with the model " + (now == before ? "as before" : "changed"));
-            const std::vector<std::string> told = Dialogs().MsgBoxPrompts();
+            const std::vector<std::string>& told = ran.told;
             if (heap == Heap::OneFailure && ran.met && told.size() != 1)
                 found.push_back(std::to_string(told.size()) + " messages for a want of memory");
             if (heap == Heap::StaysFull && ran.met && told.empty() &&
@@ -399,16 +473,16 @@ protected:
                 ++failed;
                 command.prepare();
                 Idle();
-                Dialogs().ClearHistory();
-                command.post();
-                Idle();
+                const Delivered again = Deliver(command.post, std::nullopt);
                 if (Model() != after) {
                     std::string said;
-                    for (const std::string& prompt : Dialogs().MsgBoxPrompts()) said += " \"" + prompt + "\"";
+                    for (const std::string& prompt : again.told) said += " \"" + prompt + "\"";
                     found.push_back("the command run again did not run whole" +
                                     (said.empty() ? "" : ", saying" + said));
                 }
-                if (S().ModelChanged != kUnsavedChanges) found.push_back("the command run again left no mark");
+                if (S().ModelChanged != (command.marks ? kUnsavedChanges : kNoUnsavedChanges))
+                    found.push_back("the command run again left the mark " +
+                                    std::string(S().ModelChanged ? "set" : "clear"));
                 for (const std::string& line : Disagreements()) found.push_back("run again: " + line);
             } else {
                 ++changed;
@@ -420,13 +494,13 @@ protected:
                 ADD_FAILURE() << run << ":" << text;
             }
         }
-        std::printf("[ runs     ] %zu allocations, %zu runs: %zu left the model as before, %zu changed it\n",
-                    allocations, at.size(), failed, changed);
+        std::printf(
+            "[ runs     ] %zu allocations, %zu of the program's, %zu runs: %zu left the model as before, "
+            "%zu changed it\n",
+            allocations, clean.programAllocations.size(), at.size(), failed, changed);
     }
 
-    ViewHarness h;
-    ToolkitWarnings warnings;
-    std::string start, project;
+    std::string project;
 };
 
 }  // namespace mirvak::failruns

@@ -4,7 +4,10 @@
 #include "geometry/gui/frmmeshchoice.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
+#include "hitzone/gui/frmhitzone.h"
 #include "ui/application.h"
+#include "view/gui/cxxx.h"
+#include "view/gui/frmrenderscreen.h"
 
 namespace mirvak::failruns {
 namespace {
@@ -147,6 +150,93 @@ TEST_F(FailedAllocationTest, TintPageEntry) {
                                       [page] { PostClickAt(page.viewer, QPointF(3, 3)); }});
 }
 
+TEST_F(FailedAllocationTest, HitzoneValueBox) {
+    ExpectWholeWhereverMemoryRunsOut({[this] {
+                                          Geometry("mesh", 0);
+                                          W().propbar->Press("hitzone");
+                                          TypeInto(W().hitzoneWindow->Xcentertext, "5");
+                                      },
+                                      [this] { PostKey(W().hitzoneWindow->Xcentertext, Qt::Key_Return); },
+                                      W().hitzoneWindow->Xcentertext});
+}
+
+TEST_F(FailedAllocationTest, MeshListSelection) {
+    Command command{[this] { Geometry("mesh", 0); }, [this] {
+                        PostClickAt(G().meshlist->viewport(), guitest::RowPoint(*G().meshlist, 2));
+                    }};
+    command.marks = false;
+    ExpectWholeWhereverMemoryRunsOut(command);
+}
+
+TEST_F(FailedAllocationTest, FaceListSelection) {
+    Command command{[this] { Geometry("face", 0); }, [this] {
+                        PostClickAt(G().facelist->viewport(), guitest::RowPoint(*G().facelist, 1));
+                    }};
+    command.marks = false;
+    ExpectWholeWhereverMemoryRunsOut(command);
+}
+
+TEST_F(FailedAllocationTest, VertexListSelection) {
+    Command command{[this] {
+                        Geometry("face", 0);
+                        W().dispbar->Press("vertex");
+                        guitest::ClickRow(*G().Xvertexlist, 0);
+                    },
+                    [this] { PostClickAt(G().Xvertexlist->viewport(), guitest::RowPoint(*G().Xvertexlist, 2)); }};
+    command.marks = false;
+    ExpectWholeWhereverMemoryRunsOut(command);
+}
+
+// A click in the view on the fin, at the mesh level.
+TEST_F(FailedAllocationTest, ViewPickSelection) {
+    Command command{[this] { Geometry("mesh", 0); },
+                    [this] { PostClickAt(&h.View(), h.Project({1, 7, 0})); }};
+    command.marks = false;
+    ExpectWholeWhereverMemoryRunsOut(command);
+}
+
+// A zoom that takes the view across a mesh's LOD distance (Shift+Up in the
+// pan mode, which brings the hull in) builds the scene anew outside any command's
+// steps: with an allocation failing at each point of it, the view shows
+// the scene of the new distance, the user is told once, nothing the toolkit
+// warns of.
+TEST_F(FailedAllocationTest, AZoomAcrossALODDistanceShowsTheSceneOfItsDistance) {
+    double from = 0;
+    const auto prepare = [this, &from] {
+        Open();
+        W().renderWindow->cameraop[1]->SetValue(true);  // pan
+        from = S().ViewHalfExtent;
+        S().Meshes[0].LODs[0].LODDistance = static_cast<float>(ViewDistance(from * 0.95));
+        W().CreateCall();
+        Idle();
+    };
+    // The key as the render window's key preview hands it over.
+    const auto zoomIn = [this] {
+        frmrenderscreen* window = W().renderWindow;
+        QMetaObject::invokeMethod(window, [window] { window->KeyDown(ui::vbKeyUp, 1); }, Qt::QueuedConnection);
+    };
+    prepare();
+    Deliver(zoomIn, std::nullopt);
+    prepare();
+    const QImage far = h.Grab();
+    const Delivered clean = CleanRun(zoomIn);
+    ASSERT_DOUBLE_EQ(S().ViewHalfExtent, from * 0.9);
+    ASSERT_GT(PixelsApart(far, h.Grab()), kPixelsApart) << "the zoom shows no other scene";
+    size_t met = 0;
+    for (size_t k : PointsOf(clean, 300)) {
+        prepare();
+        const Delivered ran = Deliver(zoomIn, k);
+        met += ran.met;
+        const std::string run = "allocation " + std::to_string(k) + (ran.met ? "" : " (not met)");
+        EXPECT_DOUBLE_EQ(S().ViewHalfExtent, from * 0.9) << run;
+        EXPECT_EQ(ran.told.size(), ran.met ? 1u : 0u) << run;
+        EXPECT_EQ(warnings.Count(), 0) << run << ": the toolkit warned: " << warnings.Text();
+        for (const std::string& line : Disagreements()) ADD_FAILURE() << run << ": " << line;
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(met, 0u);
+}
+
 // Answers as the scripted ones do, and notes whether a message box was
 // opened while a widget was inside its paint; a box runs the event loop
 // while it is up, which paints what waits for a paint.
@@ -251,7 +341,7 @@ TEST_F(FailedAllocationTest, AWantOfMemoryInsideAPaintIsToldOnceAfterItAndTheNex
         if (HasFailure()) break;
     }
     EXPECT_GT(met, 0);
-    ui::SetDialogs(&h.dialogs);
+    ui::SetDialogs(&Dialogs());
 }
 
 }  // namespace

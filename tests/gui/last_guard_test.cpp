@@ -1,5 +1,6 @@
 // The last guard of the event loop: a want of memory that a handler lets out
 // becomes a message, nothing else changes, and the program goes on.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "geometry_window_support.h"
+#include "support/allocation_failure.h"
 #include "ui/application.h"
 
 namespace mirvak::geomtest {
@@ -105,6 +107,63 @@ TEST_F(LastGuardTest, AWantOfMemoryWhileItsMessageIsUpShowsNoSecondBox) {
         EXPECT_EQ(written, std::string(ui::kWantOfMemoryMessage) + "\n");
     }
     ui::SetDialogs(&h.dialogs);
+}
+
+// Asks a widget for a repaint when its event comes, with the allocation
+// after `succeeding` more failing (anywhere: here inside the toolkit's own
+// request); a want of memory goes on to the last guard.
+class RepaintRequestWithoutMemory : public QObject {
+public:
+    RepaintRequestWithoutMemory(QWidget& widget, size_t succeeding) : widget_(widget), succeeding_(succeeding) {}
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::User) return QObject::event(event);
+        const testalloc::ScopedFailure failure(succeeding_);
+        widget_.update();
+        return true;
+    }
+
+private:
+    QWidget& widget_;
+    size_t succeeding_;
+};
+
+// Counts a widget's paints.
+class PaintCount : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// A want of memory inside the toolkit's request for a repaint (the event it
+// posts) leaves the window waiting for a request that never comes: the
+// guard asks each window for its repaints again, so that the window paints
+// from then on, whichever allocation of the request failed.
+TEST_F(LastGuardTest, AWantOfMemoryInARequestForARepaintLeavesTheWindowPainting) {
+    QWidget& widget = *g().meshdeletebut;
+    PaintCount count;
+    widget.installEventFilter(&count);
+    int met = 0;
+    for (size_t k = 0; k < 12; ++k) {
+        SCOPED_TRACE("allocation " + std::to_string(k));
+        QApplication::processEvents();
+        h.dialogs.ClearHistory();
+        RepaintRequestWithoutMemory request(widget, k);
+        QCoreApplication::postEvent(&request, new QEvent(QEvent::User));
+        QCoreApplication::sendPostedEvents(&request);
+        const bool failed = testalloc::FailureMet();
+        met += failed;
+        QApplication::processEvents();
+        EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), failed ? 1u : 0u);
+        count.paints = 0;
+        widget.update();
+        EXPECT_TRUE(guitest::WaitFor([&] { return count.paints > 0; })) << "the window paints no more";
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(met, 0);
+    widget.removeEventFilter(&count);
 }
 
 }  // namespace

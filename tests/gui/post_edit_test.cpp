@@ -4,7 +4,11 @@
 // in their order.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCoreApplication>
+
 #include <cmath>
+#include <new>
 #include <stdexcept>
 
 #include "app/gui/post_edit.h"
@@ -13,6 +17,7 @@
 #include "hardpoint/gui/frmhardpoint.h"
 #include "model/rounding.h"
 #include "post_edit_faults.h"
+#include "ui/application.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -286,6 +291,46 @@ TEST_F(PostEditTest, WhatTheEditHandsOverRunsInItsPlace) {
         EXPECT_DOUBLE_EQ(S().ViewHalfExtent, 50);
         EXPECT_FALSE(u != RoundToFourDecimals(u));
     }
+}
+
+// A step after the rounding that runs out of memory: the change stands and
+// the model is the one the whole steps make of it. The bounds pass does not
+// run again over the rounded corners: the middle of a box measured from
+// rounded ends is not always the rounded middle (a face from 0.00004 to
+// 0.00012 has its centre at 0.0001, but 0.00005 from the rounded ends
+// rounds to 0).
+TEST_F(PostEditTest, AStepAfterTheRoundingThatRunsOutOfMemoryLeavesTheModelTheWholeStepsMake) {
+    const Mesh loaded = S().Meshes[0];
+    std::vector<Mesh> whole;
+    for (const bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "failing" : "whole");
+        S().Meshes = {loaded};
+        for (FaceVertex& corner : S().Meshes[0].LODs[0].Faces[0].Vertices)
+            corner.Position.X = corner.Position.X < 5 ? 0.00004f : 0.00012f;
+        S().ModelChanged = kNoUnsavedChanges;
+        bool failed = false;
+        EditOutcome outcome;
+        outcome.Refresh = [&] {
+            if (failing && !failed) {
+                failed = true;
+                throw std::bad_alloc();
+            }
+        };
+        EndEdit(*harness.window, StepsFor(EditKind::FaceDeleteOrAssign), outcome);
+        EXPECT_EQ(failed, failing);
+        EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
+        if (!failing) {
+            whole = S().Meshes;
+            EXPECT_EQ(whole[0].LODs[0].Faces[0].Center.X, 0.0001f);
+        } else {
+            EXPECT_EQ(S().Meshes[0].LODs[0].Faces[0].Center.X, 0.0001f);
+            EXPECT_TRUE(S().Meshes == whole);
+        }
+    }
+    // The user is told at the next event.
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(harness.dialogs.MsgBoxPrompts(), std::vector<std::string>{ui::kWantOfMemoryMessage});
 }
 
 // An edit whose kind refreshes in its own way but that hands over no

@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "gui_test_util.h"
+#include "support/allocation_failure.h"
 #include "ui/file_list_box.h"
 #include "ui/list_box.h"
 #include "ui/units.h"
@@ -211,6 +213,49 @@ TEST_F(ListBoxTest, InsertAndRemoveKeepCurrentRowOnItsItem) {
     EXPECT_EQ(list.SelCount(), 0);
     EXPECT_EQ(list.List(99), "");
     EXPECT_FALSE(list.Selected(-1));
+}
+
+// A row added with an allocation failing, at each one it makes, to a list
+// whose vectors are full: the list as before or with the row whole (the
+// toolkit's notice after it may run out of memory too), its rows,
+// selection, checks and item data of one length, the current and selected
+// row on their item; then a row goes in whole.
+TEST(ListBoxRoom, AnAddedRowIsWholeOrNotThereWhereverMemoryRunsOut) {
+    const std::string added(40, 'n');  // longer than a string holds in itself
+    int met = 0;
+    for (size_t k = 0; k < 50; ++k) {
+        SCOPED_TRACE("allocation " + std::to_string(k));
+        ListBox list;
+        std::vector<std::string> rows = Rows(10);
+        rows.shrink_to_fit();
+        list.SetRows(rows);
+        list.SetSelected(4, true);
+        list.SetItemData(4, 7);
+        list.SetListIndex(4);
+        bool failed = false;
+        try {
+            const testalloc::ScopedFailure failure(k, false, testalloc::Reach::ProgramCode);
+            list.AddItem(added, 2);
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+        met += failed;
+        const bool in = list.ListCount() > 2 && list.List(2) == added;
+        EXPECT_TRUE(in || failed);
+        if (in) rows.insert(rows.begin() + 2, added);
+        const int moved = in ? 5 : 4;
+        EXPECT_EQ(list.Rows(), rows);
+        EXPECT_EQ(list.Selection().size(), rows.size());
+        EXPECT_EQ(SelectedRows(list), std::vector<int>{moved});
+        EXPECT_EQ(list.ItemData(moved), 7);
+        EXPECT_EQ(list.ListIndex(), moved);
+        list.AddItem("last");
+        EXPECT_EQ(list.Selection().size(), rows.size() + 1);
+        EXPECT_EQ(list.ItemData(list.ListCount() - 1), 0);
+        EXPECT_FALSE(list.Selected(list.ListCount() - 1));
+        if (HasFailure() || !failed) break;
+    }
+    EXPECT_GT(met, 1);
 }
 
 TEST(ListBoxLarge, FourHundredThousandRows) {

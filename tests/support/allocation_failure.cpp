@@ -31,6 +31,12 @@ thread_local bool met = false;
 thread_local std::size_t left = 0;
 thread_local Reach reach = Reach::Anywhere;
 thread_local std::size_t count = 0;
+// NoteProgramAllocations: the places of the allocations the program meets,
+// in a buffer of their own (a vector would allocate inside the allocation).
+constexpr std::size_t kMostNoted = 1 << 16;
+thread_local bool noting = false;
+thread_local std::size_t notedCount = 0;
+std::size_t noted[kMostNoted];
 // The bytes held, as blocks were taken and given back on this thread since
 // the last ResetPeak, and the most of them.
 thread_local std::ptrdiff_t held = 0;
@@ -121,6 +127,7 @@ TESTALLOC_OWN_CODE bool ProgramMeetsIt() {
 
 TESTALLOC_OWN_CODE void* Allocate(std::size_t size, std::size_t alignment) {
     ++count;
+    if (noting && notedCount < kMostNoted && ProgramMeetsIt()) noted[notedCount++] = count - 1;
     if (armed && left == 0 && reach == Reach::ProgramCode && !ProgramMeetsIt()) {
         // Passed on to the next allocation.
     } else if (armed) {
@@ -158,6 +165,18 @@ void FailAfter(std::size_t succeeding, bool heapStaysFull, Reach where) {
 }
 
 void Disarm() { armed = false; }
+
+void NoteProgramAllocations() {
+    NoteLoadedCode();
+    notedCount = 0;
+    noting = true;
+}
+
+std::vector<std::size_t> ProgramAllocations() {
+    noting = false;
+    if (notedCount == kMostNoted) ADD_FAILURE() << "more allocations the program meets than can be noted";
+    return std::vector<std::size_t>(noted, noted + notedCount);
+}
 
 void ResetPeak() { held = peak = 0; }
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <new>
+#include <vector>
 
 namespace testalloc {
 
@@ -49,6 +50,16 @@ bool FailureMet();
 // Allocations made on this thread since the last FailAfter or ResetCount.
 std::size_t AllocationCount();
 void ResetCount();
+
+// The allocations a failure of Reach::ProgramCode can land on, by their
+// place among those AllocationCount counts (0: the first after FailAfter or
+// ResetCount): from NoteProgramAllocations on, each allocation of this
+// thread looks its stack up (slow: for a command's one clean run), until
+// ProgramAllocations hands them over and stops. A failure armed at such a
+// place lands there when the run allocates as that one did, or on the next
+// the program meets.
+void NoteProgramAllocations();
+std::vector<std::size_t> ProgramAllocations();
 
 // The most bytes this thread's allocations held at once since the last
 // ResetPeak, above what they held then (blocks taken before and given back

@@ -95,6 +95,23 @@ void AppendTextureRows(frmtexture& t, const std::vector<Texture>& textures, int3
     }
 }
 
+TextureListRows PrepareTextureRows(const std::vector<Texture>& textures) {
+    std::vector<std::string> labels, labelsAgain;
+    std::vector<uint8_t> transparency, illumination;
+    labels.reserve(textures.size());
+    transparency.reserve(textures.size());
+    illumination.reserve(textures.size());
+    for (int32_t k = 0; k < static_cast<int32_t>(textures.size()); ++k) {
+        const Texture& texture = textures[static_cast<size_t>(k)];
+        labels.push_back(TextureLabel(k));
+        transparency.push_back(texture.TransparencyCount() > 0);
+        illumination.push_back(texture.IlluminationCount() > 0);
+    }
+    labelsAgain = labels;
+    return {ui::ListBox::PrepareRows(std::move(labels), std::move(transparency)),
+            ui::ListBox::PrepareRows(std::move(labelsAgain), std::move(illumination))};
+}
+
 void ShowFirstTexture(frmmirvak& window) {
     frmtexture& t = *window.textureWindow;
     if (window.state.TextureCount() > 0) {

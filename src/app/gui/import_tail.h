@@ -13,6 +13,7 @@
 
 #include "app/gui/post_edit.h"
 #include "model/staged_model.h"
+#include "ui/list_box.h"
 
 namespace mirvak {
 
@@ -66,6 +67,14 @@ void TakeImportBack(frmmirvak& window, const AppendUndo& undo, int meshRows, int
 // One row per texture from index `from` on in both texture lists, ticked
 // when the texture has entries of that list's kind.
 void AppendTextureRows(frmtexture& window, const std::vector<Texture>& textures, int32_t from);
+
+// The rows of both texture lists for a whole model's textures, as
+// AppendTextureRows from 0 makes them, ready to be swapped in
+// (ui::ListBox::SwapRows).
+struct TextureListRows {
+    ui::ListBox::PreparedRows transparency, illumination;
+};
+TextureListRows PrepareTextureRows(const std::vector<Texture>& textures);
 
 // Row 0 of both texture lists current and ticked, when there are textures;
 // then TextureScreens(0): the texture window shows texture 0 and the view

@@ -32,9 +32,14 @@ namespace {
 
 class WindowActions : public PostEditActions {
 public:
-    WindowActions(frmmirvak& window, ui::TextBox* box, const EditOutcome& outcome, bool sceneFollows,
-                  bool boxRepaints)
-        : window_(window), state_(window.state), box_(box), outcome_(outcome), sceneFollows_(sceneFollows) {
+    WindowActions(frmmirvak& window, ui::TextBox* box, const EditOutcome& outcome, bool sceneFollows, bool boxRepaints,
+                  bool& measured)
+        : window_(window),
+          state_(window.state),
+          box_(box),
+          outcome_(outcome),
+          sceneFollows_(sceneFollows),
+          measured_(measured) {
         // The box repaints before the scene is rebuilt. A repaint of one
         // widget paints everything of its window that waits for a repaint,
         // and the bounds step's camera change would make the view wait for
@@ -79,9 +84,11 @@ public:
         } else {
             UpdateModelBounds(state_);
         }
-        if (!zoomKept) return;
-        state_.ViewHalfExtent = e;
-        if (view) view->Camera().SetOrtho(-e, e, -e, e);
+        if (zoomKept) {
+            state_.ViewHalfExtent = e;
+            if (view) view->Camera().SetOrtho(-e, e, -e, e);
+        }
+        measured_ = true;
     }
 
     void Calculate() override {
@@ -148,6 +155,8 @@ private:
     ui::TextBox* box_;
     const EditOutcome& outcome_;
     bool sceneFollows_;
+    // Set once the bounds step is done.
+    bool& measured_;
     std::optional<ViewControl::RepaintHold> viewHold_;
 };
 
@@ -170,6 +179,21 @@ void SelectAgain(ui::ListBox& rows, RowKind kind, const std::vector<CurrentItem>
 bool MendWindows(void* window) {
     ShowModelAgain(*static_cast<frmmirvak*>(window));
     return true;
+}
+
+// After a want of memory: first() (what of the model and its windows must
+// come before), then the windows from scratch, the user told once; when
+// that too runs out of memory, the windows are mended before the next
+// event.
+template <class First>
+void ShowModelAgainAfter(frmmirvak& window, First&& first) noexcept {
+    ui::TellWantOfMemoryLater();
+    try {
+        first();
+        ShowModelAgain(window);
+    } catch (const std::bad_alloc&) {
+        ui::MendBeforeNextEvent(&MendWindows, &window);
+    }
 }
 
 }  // namespace
@@ -219,29 +243,32 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     run.Calculate = !outcome.Calculators.empty();
     run.RefreshBeforeCalculators = outcome.RefreshBeforeCalculators;
     const double halfExtent = window.state.ViewHalfExtent;
+    bool measured = false;
     try {
-        WindowActions actions(window, editedBox, outcome, run.Scene, run.RepaintBox);
+        WindowActions actions(window, editedBox, outcome, run.Scene, run.RepaintBox, measured);
         RunPostEditSteps(run, actions, outcome.Changed);
         return;
     } catch (const std::bad_alloc&) {
         if (outcome.TakenBackWhenMemoryRunsOut) throw;
     }
     // The change stands, marked. What the failed step took is free again:
-    // the model's own passes once more (each gives the same model run
-    // twice), then the windows from scratch.
-    ui::TellWantOfMemoryLater();
-    try {
-        WindowActions actions(window, nullptr, outcome, true, false);
-        if (run.Bounds != BoundsStep::None) {
+    // the rows of new and open again, the bounds pass when it did not
+    // finish, the rounding (which leaves a rounded model as it is), then the
+    // windows from scratch.
+    ShowModelAgainAfter(window, [&] {
+        WindowActions actions(window, nullptr, outcome, true, false, measured);
+        if (run.Rows && outcome.RowsRunAgain) actions.Rows();
+        if (run.Bounds != BoundsStep::None && !measured) {
             window.state.ViewHalfExtent = halfExtent;
             actions.Bounds(run.Bounds);
         }
         if (run.Round) actions.Round();
-        ShowModelAgain(window);
         if (editedBox) editedBox->update();
-    } catch (const std::bad_alloc&) {
-        ui::MendBeforeNextEvent(&MendWindows, &window);
-    }
+    });
+}
+
+void ShowModelAgainAfterWantOfMemory(frmmirvak& window) noexcept {
+    ShowModelAgainAfter(window, [] {});
 }
 
 }  // namespace mirvak

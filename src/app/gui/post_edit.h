@@ -67,6 +67,13 @@ struct EditOutcome {
     // it runs out of memory (the imports, EndImport): EndEdit lets the want
     // of memory go on to it instead of showing the model again.
     bool TakenBackWhenMemoryRunsOut = false;
+    // Set by new and open, whose rows step puts in place, the same however
+    // often it runs, what the model does not tell and ShowModelAgain does
+    // not make from it: the rows they made before their change, the caption,
+    // the bitmap list's listing, the File menu's items and the modes. When a
+    // step runs out of memory, EndEdit runs the rows step again before it
+    // shows the model again.
+    bool RowsRunAgain = false;
 
     static EditOutcome Refused(std::string why = {}) {
         EditOutcome outcome;
@@ -99,10 +106,13 @@ struct EditOutcome {
 // without refreshers (a benchmark's) the refresh shows nothing.
 //
 // A want of memory in the steps leaves the change made and marked (the
-// mark, step 0, takes none): the model's own passes of the kind (bounds,
-// rounding) run again and the windows show the model again from scratch
-// (ShowModelAgain), with the memory the failed step let go, and the user is
-// told once (ui::TellWantOfMemoryLater). When that too runs out of memory,
+// mark, step 0, takes none): the rows step again when the outcome says
+// RowsRunAgain, the model's own passes of the kind that did not finish
+// (the bounds pass, run again over a rounded model, could move the centres
+// of faces and levels; the rounding leaves a rounded model as it is), and
+// the windows show the model again from scratch (ShowModelAgain), with the
+// memory the failed step let go, and the user is told once
+// (ui::TellWantOfMemoryLater). When that too runs out of memory,
 // the windows are out of date with the model: they are shown again before
 // the next event the application delivers, until there is memory for it
 // (ui::MendBeforeNextEvent), and the user is told. An outcome
@@ -118,6 +128,14 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
 // texture, the "Processing" window down, the scene rebuilt and the view
 // repainted. What EndEdit shows when its steps ran out of memory.
 void ShowModelAgain(frmmirvak& window);
+
+// After a want of memory that a handler met outside its steps, where it
+// leaves no change unmarked (a selection, whose list already shows the
+// user's click before the model follows it, or whose steps were not
+// reached): the windows show the model again as EndEdit's recovery shows
+// it (ShowModelAgain; before the next event when that too finds no
+// memory), and the user is told once.
+void ShowModelAgainAfterWantOfMemory(frmmirvak& window) noexcept;
 
 // The faults of a command that EndEdit finds, category "mirvak.postedit":
 // warnings on the standard error, never a stop in the user's command. The

@@ -1,6 +1,7 @@
 #include "geometry/gui/selection_lists.h"
 
 #include <functional>
+#include <new>
 #include <utility>
 
 #include "app/gui/current_items.h"
@@ -14,6 +15,21 @@
 namespace mirvak {
 
 namespace {
+
+// A selection handler. The list shows the user's click before the model's
+// selection follows it, and the handler then changes the selection before
+// its steps: a want of memory anywhere outside them shows the model again
+// (the selection is no change the unsaved mark tells).
+template <class Handler>
+void Selecting(frmmirvak& main, Handler&& handler) {
+    try {
+        handler();
+    } catch (const std::bad_alloc&) {
+        ShowModelAgainAfterWantOfMemory(main);
+    }
+}
+
+void SelectPickedName(frmmirvak& main, std::optional<PickedName> hit);
 
 // A selection change ends with its rows, its own refreshers and, for
 // EditKind::Selection, the scene rebuild; it never marks the model.
@@ -129,14 +145,32 @@ void BindSelectionLists(frmmirvak& main) {
     }
 }
 
-void meshlist_KeyUp(frmmirvak& main, int shift) { MeshListRelease(main, shift); }
-void meshlist_MouseUp(frmmirvak& main, int shift) { MeshListRelease(main, shift); }
-void facelist_KeyUp(frmmirvak& main, int shift) { FaceListRelease(main, shift, true); }
-void facelist_MouseUp(frmmirvak& main, int shift) { FaceListRelease(main, shift, false); }
-void vertexlist_KeyUp(frmmirvak& main, ui::ListBox& source) { VertexListRelease(main, source); }
-void vertexlist_MouseUp(frmmirvak& main, ui::ListBox& source) { VertexListRelease(main, source); }
+void meshlist_KeyUp(frmmirvak& main, int shift) {
+    Selecting(main, [&] { MeshListRelease(main, shift); });
+}
+void meshlist_MouseUp(frmmirvak& main, int shift) {
+    Selecting(main, [&] { MeshListRelease(main, shift); });
+}
+void facelist_KeyUp(frmmirvak& main, int shift) {
+    Selecting(main, [&] { FaceListRelease(main, shift, true); });
+}
+void facelist_MouseUp(frmmirvak& main, int shift) {
+    Selecting(main, [&] { FaceListRelease(main, shift, false); });
+}
+void vertexlist_KeyUp(frmmirvak& main, ui::ListBox& source) {
+    Selecting(main, [&] { VertexListRelease(main, source); });
+}
+void vertexlist_MouseUp(frmmirvak& main, ui::ListBox& source) {
+    Selecting(main, [&] { VertexListRelease(main, source); });
+}
 
 void SelectPicked(frmmirvak& main, std::optional<PickedName> hit) {
+    Selecting(main, [&] { SelectPickedName(main, hit); });
+}
+
+namespace {
+
+void SelectPickedName(frmmirvak& main, std::optional<PickedName> hit) {
     frmgeometry& g = *main.geometryWindow;
     PickedLists lists;
     lists.Meshes.Selected = RowsOf(main, ItemList::Mesh).Selected;
@@ -154,6 +188,8 @@ void SelectPicked(frmmirvak& main, std::optional<PickedName> hit) {
         },
         std::move(refresh));
 }
+
+}  // namespace
 
 void ShowSelectionAtLOD(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;

@@ -1,6 +1,9 @@
 #include "hitzone/gui/hitzone_handlers.h"
 
 #include <array>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
@@ -115,19 +118,23 @@ EditOutcome hitzonebox_Apply(frmmirvak& main, MeshVector box, Axis axis, const s
     for (MeshVector field : kHitzoneFields) texts.Text(field) = HitzoneBoxOf(h, field, axis)->Text();
     texts.Text(box) = text;
 
-    const std::optional<HitzoneAxisTexts> edited = EditHitzoneAxis(state, mesh, axis, box, texts);
+    // The recomputed pair in the rows step; the edited box shows its text
+    // through the binding. The step's function is made before the edit,
+    // which hands it the texts: from the change to EndEdit nothing takes
+    // memory.
+    const auto shown = std::make_shared<HitzoneAxisTexts>();
+    EditOutcome outcome;
+    outcome.Rows = [&main, box, axis, texts, shown] {
+        for (MeshVector field : kHitzoneFields)
+            if (field != box && shown->Text(field) != texts.Text(field))
+                HitzoneBoxOf(*main.hitzoneWindow, field, axis)->SetText(shown->Text(field));
+    };
+    std::optional<HitzoneAxisTexts> edited = EditHitzoneAxis(state, mesh, axis, box, texts);
     if (!edited) {
         ReportRefusedAxis(box, texts);
         return EditOutcome::Refused();
     }
-    // The recomputed pair in the rows step; the edited box shows its text
-    // through the binding.
-    EditOutcome outcome;
-    outcome.Rows = [&main, box, axis, texts, shown = *edited] {
-        for (MeshVector field : kHitzoneFields)
-            if (field != box && shown.Text(field) != texts.Text(field))
-                HitzoneBoxOf(*main.hitzoneWindow, field, axis)->SetText(shown.Text(field));
-    };
+    *shown = std::move(*edited);
     return outcome;
 }
 

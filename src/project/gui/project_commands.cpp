@@ -3,9 +3,11 @@
 #include <QAction>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "app/gui/frmmirvak.h"
 #include "app/gui/import_runner.h"
+#include "app/gui/import_tail.h"
 #include "app/gui/post_edit.h"
 #include "app/gui/tool_window.h"
 #include "app/gui/toolbars.h"
@@ -14,6 +16,7 @@
 #include "project/project_load.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
+#include "ui/file_list_box.h"
 #include "ui/form.h"
 #include "ui/hourglass.h"
 #include "util/file_io.h"
@@ -35,27 +38,73 @@ ui::FileDialogOptions ProjectFileDialog() {
 
 std::string Caption(const std::string& fileTitle) { return "Mirvak v1.1 <" + fileTitle + ">"; }
 
-// What new and open do alike before the model is put in place, with the old
-// model still there: the caption, the File menu's items, the geometry window
-// in front at the mesh level with the modes its three toolbar buttons set
-// (the buttons are not clicked: the command ends once, with its own steps),
-// the project folder and the bitmap list's folder. A new project has no
-// model to work on: its model commands go off and its tool windows hide; an
-// opened one's come on before the modes are set. The lists and panels are
-// emptied by the reset step of the kind's post-edit steps.
-void PutProjectInPlace(frmmirvak& window, const std::string& fileTitle, const std::string& folder, bool modelCommands) {
-    window.setWindowTitle(ui::LiteralWindowTitle(Caption(fileTitle)));
-    if (modelCommands) window.EnableModelCommands();
-    window.EnableProjectCommands();
+// New and open put the project in place whole or not at all. What takes
+// memory is made first, with the project before still there: the staged
+// model, the caption, the project folder's text, the bitmap list's listing
+// of it, the rows of the mesh list and of both texture lists, and the
+// functions of the post-edit steps. Then the model, the unsaved mark and
+// the project folder change together, taking no memory: no want of it can
+// leave the folder of one project over the model of another (a save would
+// write that model into the other's folder). The windows follow in the
+// post-edit steps of the kind: the reset, then the rows step, which puts in
+// place the rows, the bitmap list's listing, the caption, the File menu's
+// items and the modes (PutProjectInPlace), the same however often it runs.
+// When a step runs out of memory, EndEdit's recovery runs the rows step
+// again and shows the project again (the project before's pictures and view
+// lists are gone by then), and the user is told.
+struct ProjectInPlace {
+    QString caption;
+    std::string folder;
+    ui::FileListBox::Listing bitmaps;
+    // Open's rows; none for new.
+    ui::ListBox::PreparedRows meshRows;
+    TextureListRows textureRows;
+};
+
+// The model's part of the change, which takes no memory: the unsaved mark
+// cleared (BeginEdit), the model given (put: ReplaceByStagedModel or
+// ClearModel) and the project folder.
+template <typename PutModel>
+void PutModelInPlace(frmmirvak& window, ProjectInPlace& project, const PostEditSteps& steps, PutModel&& put) {
+    BeginEdit(window.state, steps);
+    put();
+    window.state.ProjectFolder.swap(project.folder);
+}
+
+// The modes new and open leave: the geometry window in front at the mesh
+// level with the modes its three toolbar buttons set (the buttons are not
+// clicked: the command ends once, with its own steps). A new project has no
+// model to work on: its tool windows hide.
+void ShowProjectModes(frmmirvak& window, bool modelCommands) {
     window.SetPanelMode(propbar_index::Geometry);
     window.SetPanelMode(propbar_index::SubGeometry);
     window.SetDisplayMode(dispbar_index::Mesh);
-    if (!modelCommands) {
+    if (!modelCommands)
         for (ToolWindowForm* tool : window.ToolWindows()) tool->Hide();
+}
+
+// The rows step of new and open, after the reset emptied the lists: the
+// rows made before the change swapped into the mesh list and both texture
+// lists (each list once: run again, it leaves them), the bitmap list's
+// listing of the project folder, the caption, the File menu's items and the
+// toolbars (an opened project's model commands on, a new one's off; the
+// imports on), taking no memory of ours (the toolkit's notifications may),
+// then the modes.
+void PutProjectInPlace(frmmirvak& window, ProjectInPlace& project, bool modelCommands) {
+    const std::pair<ui::ListBox*, ui::ListBox::PreparedRows*> lists[] = {
+        {window.geometryWindow->meshlist, &project.meshRows},
+        {window.textureWindow->trans.texturelist, &project.textureRows.transparency},
+        {window.textureWindow->illum.texturelist, &project.textureRows.illumination}};
+    for (const auto& [list, rows] : lists)
+        if (!rows->swapped) list->SwapRows(*rows);
+    if (!project.bitmaps.rows.swapped) window.geometryWindow->texturelist->SwapListing(project.bitmaps);
+    window.setWindowTitle(project.caption);
+    if (modelCommands)
+        window.EnableModelCommands();
+    else
         window.DisableModelCommands();
-    }
-    window.state.ProjectFolder = folder;
-    window.geometryWindow->texturelist->SetPath(folder);
+    window.EnableProjectCommands();
+    ShowProjectModes(window, modelCommands);
 }
 
 }  // namespace
@@ -80,7 +129,18 @@ void kvznewmenu_Click(frmmirvak& window) {
         return;
     }
 
+    // What the new project takes of memory, before its folder is made or
+    // emptied: once the folder is emptied the project before has lost its
+    // files there (it may be that folder), so from there on the new project
+    // goes in place whatever happens. Its folder holds no file then: the
+    // bitmap list lists none.
     const std::string folder = InFolder(state.StartFolder, name);
+    ProjectInPlace project{ui::LiteralWindowTitle(Caption(ProjectFileName(name))), folder, {folder, {}}, {}, {}};
+    const PostEditSteps steps = FixedSteps(EditKind::ProjectNew);
+    EditOutcome outcome;
+    outcome.Rows = [&window, &project] { PutProjectInPlace(window, project, false); };
+    outcome.RowsRunAgain = true;
+
     std::string why;
     std::string examineError;
     switch (ProjectFolderState(folder, &examineError)) {
@@ -106,11 +166,8 @@ void kvznewmenu_Click(frmmirvak& window) {
         return;
     }
 
-    const PostEditSteps steps = FixedSteps(EditKind::ProjectNew);
-    BeginEdit(state, steps);
-    PutProjectInPlace(window, ProjectFileName(name), folder, false);
-    ClearModel(state);
-    EndEdit(window, steps, {});
+    PutModelInPlace(window, project, steps, [&state] { ClearModel(state); });
+    EndEdit(window, steps, outcome);
 }
 
 void kvzopenmenu_Click(frmmirvak& window) {
@@ -133,21 +190,34 @@ void kvzopenmenu_Click(frmmirvak& window) {
     // What saves killed before their rename left in the project's folder.
     RemoveLeftoverTemporaries(folder);
 
-    // Everything is read. After the reset, the new rows in the rows step;
-    // open shows the first texture from them there, before the bounds and
-    // the rounding, and gives no refresh of its own: the rest are the
-    // post-edit steps of its kind. The mark is cleared as the staged model
-    // takes the model's place, which cannot fail.
+    // Everything else that takes memory, before the first change.
+    StagedModel model = StagedModelOf(std::move(staged.Content));
+    ProjectInPlace project{
+        ui::LiteralWindowTitle(Caption(choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle)), folder,
+        window.geometryWindow->texturelist->ReadListing(folder), ui::ListBox::PrepareRows(model.MeshNames),
+        PrepareTextureRows(model.Textures)};
+    // After the reset, the project in place in the rows step; open shows
+    // the first texture there, before the bounds and the rounding, and
+    // gives no refresh of its own: the rest are the post-edit steps of its
+    // kind.
     const PostEditSteps steps = FixedSteps(EditKind::ProjectOpen);
     EditOutcome outcome;
-    outcome.Rows = [&window, &state] {
-        window.geometryWindow->meshlist->SetRows(state.MeshNames);
-        AppendTextureRows(*window.textureWindow, state.Textures, 0);
+    outcome.Rows = [&window, &project] {
+        PutProjectInPlace(window, project, true);
         ShowFirstTexture(window);
     };
-    PutProjectInPlace(window, choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle, folder, true);
-    BeginEdit(state, steps);
-    ReplaceByStagedModel(state, StagedModelOf(std::move(staged.Content)));
+    outcome.RowsRunAgain = true;
+    // An older file's converted text over it, last: a want of memory
+    // before leaves it as it was.
+    if (const std::string unwritten = WriteConvertedFile(path, staged); !unwritten.empty()) {
+        wait.Release();
+        ui::Warn(unwritten, kOpenTitle);
+        return;
+    }
+
+    // The change. The mark is cleared as the staged model takes the model's
+    // place.
+    PutModelInPlace(window, project, steps, [&] { ReplaceByStagedModel(state, std::move(model)); });
     EndEdit(window, steps, outcome);
     if (!lostTextures.empty()) {
         wait.Release();

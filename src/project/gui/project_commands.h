@@ -30,13 +30,15 @@ std::vector<CommandRow> ProjectImports();
 // puts the windows into their waiting state. The steps of
 // EditKind::ProjectNew: the mark cleared first; the reset (meshlist and the
 // texture lists emptied, the mesh, face and vertex panels blanked at the
-// first LOD); the scene.
+// first LOD); in the rows step the caption, the bitmap list, the items and
+// the modes; the scene.
 void kvznewmenu_Click(frmmirvak& window);
 
 // "open .KVZ": replaces the model with a chosen project file's. The steps of
 // EditKind::ProjectOpen: the mark cleared first; the reset (the lists
 // emptied, every panel blanked at the current LOD); in the rows step
-// meshlist and both texture lists filled and texture 0 shown
+// meshlist and both texture lists filled, the caption, the bitmap list, the
+// items and the modes put in place and texture 0 shown
 // (ShowFirstTexture), before the bounds pass fitting the view, the
 // rounding and the scene. Then, when faces named textures the project has
 // no record of, the message saying how many lost their texture and which

@@ -2,9 +2,11 @@
 
 #include <QTimer>
 #include <cmath>
+#include <new>
 #include <optional>
 
 #include "model/value_text.h"
+#include "ui/application.h"
 #include "ui/units.h"
 #include "view/control/view_control.h"
 #include "view/gui/frmrenderscreen.h"
@@ -199,9 +201,9 @@ void CXXX::Zoom(double factor) {
     if (!(factor > 0) || !std::isfinite(factor)) return;
     const double old = state_.ViewHalfExtent;
     state_.ViewHalfExtent = old * factor;
-    LODCrossingCheck(old, factor < 1);
     const double e = state_.ViewHalfExtent;
     Camera().SetOrtho(-e, e, -e, e);
+    LODCrossingCheck(old, factor < 1);
 }
 
 void CXXX::LODCrossingCheck(double oldHalfExtent, bool zoomIn) {
@@ -214,7 +216,16 @@ void CXXX::LODCrossingCheck(double oldHalfExtent, bool zoomIn) {
         const bool crossed =
             zoomIn ? distanceOld > limit && distanceNew <= limit : distanceOld <= limit && distanceNew > limit;
         if (crossed) {
-            CreateCall();
+            try {
+                CreateCall();
+            } catch (const std::bad_alloc&) {
+                // The scene of the new distance is built at the next paint,
+                // which shows what it can when that finds no memory either;
+                // the user is told.
+                ui::TellWantOfMemoryLater();
+                View().DeferToPaint([this] { BuildScene(true); });
+                View().update();
+            }
             return;
         }
     }
@@ -266,7 +277,10 @@ void CXXX::UpdateBounds() {
 }
 
 void CXXX::FitToModel(bool keepCentre) {
-    const BoundsFit fit = keepCentre ? UpdateModelBounds(state_, viewCentre_) : UpdateModelBounds(state_);
+    FitCamera(keepCentre ? UpdateModelBounds(state_, viewCentre_) : UpdateModelBounds(state_));
+}
+
+void CXXX::FitCamera(const BoundsFit& fit) {
     ViewCamera& camera = Camera();
     const Vector3& c = fit.Centre;
     if (c.X != viewCentre_.X || c.Y != viewCentre_.Y || c.Z != viewCentre_.Z) {

@@ -89,14 +89,18 @@ public:
     // camera stays centred where it was, as an edit that keeps the user's
     // view wants; otherwise it is centred as the model's fit says.
     void FitToModel(bool keepCentre = false);
+    // The camera part of that: its origin (only when it moves), near, far
+    // and window from the fit.
+    void FitCamera(const BoundsFit& fit);
 
     // Zooms by factor (direction "in" below 1, "out" otherwise): e := e x
-    // factor, LODCrossingCheck, then the camera window. A factor that is not
+    // factor, the camera window, then LODCrossingCheck. A factor that is not
     // above 0 would make e 0 or turn the view inside out and is ignored.
     void Zoom(double factor);
     // Rebuilds the scene once when the zoom from oldHalfExtent to the present
     // ViewHalfExtent brings a LOD at the current level into or out of its
-    // LOD distance.
+    // LOD distance; when that runs out of memory, at the next paint, and the
+    // user is told (ui::TellWantOfMemoryLater).
     void LODCrossingCheck(double oldHalfExtent, bool zoomIn);
 
     ViewControl& View();
