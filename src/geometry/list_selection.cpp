@@ -36,12 +36,6 @@ void ClearAllCorners(Face& face) {
     for (FaceVertex& corner : face.Vertices) corner.Selected = kFalse;
 }
 
-// Corners 0 to 2 of a triangle, 0 to 3 of a quad.
-void ClearCorners(Face& face) {
-    const int corners = face.CornerCount();
-    for (int k = 0; k < corners; ++k) face.Vertices[static_cast<size_t>(k)].Selected = kFalse;
-}
-
 }  // namespace
 
 MeshListStep MeshListSelect(State& state, int32_t lod, ListSelection& list, int shift) {

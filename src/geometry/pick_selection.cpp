@@ -21,12 +21,6 @@ void MakeCurrent(PickedList& list, int32_t row) {
 
 void DeselectAll(PickedList& list) { std::fill(list.Selected.begin(), list.Selected.end(), false); }
 
-// Corners 0 to 2 of a triangle, 0 to 3 of a quad.
-void ClearCorners(Face& face) {
-    const int corners = face.CornerCount();
-    for (int k = 0; k < corners; ++k) face.Vertices[static_cast<size_t>(k)].Selected = kFalse;
-}
-
 int32_t RowOf(const std::vector<std::string>& rows, RowKind kind, int32_t mesh, int32_t item, int32_t corner = -1) {
     return FindListRow(
         static_cast<int32_t>(rows.size()), [&](int32_t r) { return std::string_view(rows[static_cast<size_t>(r)]); },

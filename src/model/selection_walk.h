@@ -30,6 +30,13 @@ inline const MeshLOD* LevelOf(const Mesh& mesh, int32_t lod) {
     return lod >= 0 && lod < mesh.LODCount() ? &mesh.LODs[static_cast<size_t>(lod)] : nullptr;
 }
 
+// Unselects the corners the walk visits: 0 to 2 of a triangle, 0 to 3 of
+// a quad.
+inline void ClearCorners(Face& face) {
+    const int corners = face.CornerCount();
+    for (int k = 0; k < corners; ++k) face.Vertices[static_cast<size_t>(k)].Selected = kFalse;
+}
+
 // Face f of LOD lod of mesh m, or nullptr when there is none.
 template <class Meshes>
 auto* FaceAt(Meshes& meshes, int32_t m, int32_t lod, int32_t f) {
