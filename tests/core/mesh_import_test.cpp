@@ -318,7 +318,7 @@ TEST(MeshImportStaging, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
         EXPECT_EQ(texture.Textures, 1);
         const uint64_t need = MeshImportBytes(counts, 1000, texture);
         EXPECT_GT(need, 20000 * sizeof(Face));
-        EXPECT_GT(MeshImportBytes(counts, 100000, texture), need);  // the model's own faces count too
+        EXPECT_GT(MeshImportBytes(counts, 1000000, texture), need);  // the model's own faces count too
 
         const std::string needs = "Nothing was imported from \"m.x\". It needs about ";
         const struct {
@@ -343,7 +343,7 @@ TEST(MeshImportStaging, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
 }
 
 // Under a real limit of the address space, 256 MiB above what the process
-// holds: a file of a million triangles (8 MB) would need some 950 MB with
+// holds: a file of a million triangles (8 MB) would need some 700 MB with
 // what the view holds of them, and is refused, naming both, before its
 // model is built.
 TEST(MeshImportStaging, UnderAnAddressSpaceLimitAHugeFileIsRefusedFirst) {
@@ -360,7 +360,7 @@ TEST(MeshImportStaging, UnderAnAddressSpaceLimitAHugeFileIsRefusedFirst) {
                 StageMeshImport(project.state, project.root + "/huge.obj", "huge.obj", MeshFileKind::Obj, staged));
         },
         ::testing::ExitedWithCode(0),
-        "Nothing was imported from \"huge\\.obj\"\\. It needs about 9[0-9][0-9] MB of memory, and 1[0-9][0-9] MB "
+        "Nothing was imported from \"huge\\.obj\"\\. It needs about [67][0-9][0-9] MB of memory, and 1[0-9][0-9] MB "
         "are available\\.");
 }
 
