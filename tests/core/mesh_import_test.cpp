@@ -342,6 +342,39 @@ TEST(MeshImportStaging, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
     }
 }
 
+// The file's bytes go before the view draws the new meshes: what the view
+// takes of them (their display lists and the driver's working memory for
+// the first frame that draws them) is counted in the room the bytes leave.
+// A file larger than its model (comments, numbers written long) is
+// imported in a room that holds the file itself, though not its records
+// with the view's share beside it (it was refused there).
+TEST(MeshImportStaging, TheViewsShareIsCountedInTheRoomTheFileLeaves) {
+    for (const MeshFileKind kind : {MeshFileKind::Obj, MeshFileKind::Dxf}) {
+        SCOPED_TRACE(kind == MeshFileKind::Obj ? "OBJ" : "DXF");
+        ImportProject project;
+        ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", SmallBitmap(5)), "");
+        std::string text = ManyTriangles(kind, 20000);
+        // 24 MB of comments before the faces.
+        const std::string comment = kind == MeshFileKind::Obj ? "#" + std::string(1000, 'c') + "\n"
+                                                               : "999\n" + std::string(1000, 'c') + "\n";
+        std::string padding;
+        for (int k = 0; k < 24 * 1024; ++k) padding += comment;
+        text.insert(kind == MeshFileKind::Obj ? 0 : text.find("  0\n3DFACE"), padding);
+        ASSERT_EQ(WriteFileAtomically(project.root, "m.x", text), "");
+        const MeshFileCounts counts = kind == MeshFileKind::Obj ? CountObjFile(text) : CountDxfFile(text);
+        ASSERT_EQ(counts.Faces, 20000);
+        const StagedCounts texture = DefaultTextureCounts(project.state);
+        MeshFileCounts heldBeside = counts;
+        heldBeside.FileBytes = 0;
+        EXPECT_LT(MeshImportBytes(counts, 0, texture), text.size());
+        EXPECT_GT(MeshImportBytes(heldBeside, 0, texture), text.size());
+        ScopedAvailableMemory room(text.size());
+        StagedMeshImport staged;
+        EXPECT_EQ(StageMeshImport(project.state, project.root + "/m.x", "m.x", kind, staged), "");
+        EXPECT_EQ(staged.Meshes.size(), 1u);
+    }
+}
+
 // Under a real limit of the address space, 256 MiB above what the process
 // holds: a file of a million triangles (8 MB) would need some 700 MB with
 // what the view holds of them, and is refused, naming both, before its
