@@ -7,26 +7,33 @@
 #
 # estimates: every case of BM_CommandMemory (bench/gui/bench_command_memory.cpp)
 #   in a process of its own, one line each: the case, peak_MB (through the
-#   command's scene build), paint_MB, need_MB, file_MB, need_over_peak and
-#   need_over_painted (the peak with the next paint).
-# limits: Vertex Normals and Quad2Tri on 1,000,000 faces, first without a
-#   limit (their growth, peak_MB), then under address-space limits of the
-#   process's size before the command plus 0 to 2 times that growth: each
-#   run must end "ran" or "refused" (with the tool's message), never by a
-#   signal, and run from 1.5 times the growth on.
+#   command, its scene build and the view's first paint after it), build_MB
+#   (through the scene build), need_MB, file_MB and need_over_peak.
+# limits: Vertex Normals and Quad2Tri on 1,000,000 faces drawn as wire, and
+#   Vertex Normals textured and at the face level with the normals shown
+#   (BM_ToolUnderLimit 0 to 4; the third argument picks some, e.g. "0 1"),
+#   first without a limit (their growth, peak_MB), then under address-space
+#   limits of the process's size before the command plus 0 to 2 times that
+#   growth (0.25, 1 and 1.5 times for the last three): each run must end
+#   "ran" or "refused" (with the tool's message), never by a signal, and
+#   run from 1.5 times the growth on. MIRVAK_BENCH_CORES (e.g. 2,3) holds
+#   these runs to those cores (taskset).
 set -u
 build=${1:-build}
 what=${2:-all}
+tools=${3:-0 1 2 3 4}
 bench="$build/bench/mirvak_bench_gui"
 [ -x "$bench" ] || { echo "no $bench: configure with -DMIRVAK_BENCH=ON -DMIRVAK_GUI=ON and build it"; exit 1; }
 
-run() {  # run FILTER [ROOM_MB]: the case's output, the exit status last
-    local filter=$1 room=${2:-}
+run() {  # run FILTER [ROOM_MB] [CORES]: the case's output, the exit status last
+    local filter=$1 room=${2:-} cores=${3:-}
+    local pin=()
+    [ -n "$cores" ] && pin=(taskset -c "$cores")
     if [ -n "$room" ]; then
-        MIRVAK_BENCH_ROOM_MB=$room xvfb-run -a -s "-screen 0 1600x1200x24" "$bench" \
+        MIRVAK_BENCH_ROOM_MB=$room "${pin[@]}" xvfb-run -a -s "-screen 0 1600x1200x24" "$bench" \
             --benchmark_filter="$filter" 2>&1
     else
-        xvfb-run -a -s "-screen 0 1600x1200x24" "$bench" --benchmark_filter="$filter" 2>&1
+        "${pin[@]}" xvfb-run -a -s "-screen 0 1600x1200x24" "$bench" --benchmark_filter="$filter" 2>&1
     fi
     echo "status $?"
 }
@@ -39,7 +46,7 @@ field() {  # field NAME: the counter's value from a case's output on stdin
 
 if [ "$what" = estimates ] || [ "$what" = all ]; then
     count=$(xvfb-run -a "$bench" --benchmark_list_tests=true 2>/dev/null | grep -c '^BM_CommandMemory/')
-    printf '%-52s %9s %9s %9s %9s %6s %8s\n' case peak_MB paint_MB need_MB file_MB ratio +paint
+    printf '%-52s %9s %9s %9s %9s %6s\n' case peak_MB build_MB need_MB file_MB ratio
     for ((i = 0; i < count; ++i)); do
         out=$(run "BM_CommandMemory/$i/")
         line=$(grep "^BM_CommandMemory/$i/" <<<"$out" | head -1)
@@ -48,24 +55,28 @@ if [ "$what" = estimates ] || [ "$what" = all ]; then
             printf '%-52s %s\n' "case $i" "$(sed 's/.*ERROR OCCURRED: //' <<<"$line")"
             continue
         fi
-        printf '%-52s %9.1f %9.1f %9.1f %9.1f %6.2f %8.2f\n' "$name" "$(field peak_MB <<<"$line")" \
-            "$(field paint_MB <<<"$line")" "$(field need_MB <<<"$line")" "$(field file_MB <<<"$line")" \
-            "$(field need_over_peak <<<"$line")" "$(field need_over_painted <<<"$line")"
+        printf '%-52s %9.1f %9.1f %9.1f %9.1f %6.2f\n' "$name" "$(field peak_MB <<<"$line")" \
+            "$(field build_MB <<<"$line")" "$(field need_MB <<<"$line")" "$(field file_MB <<<"$line")" \
+            "$(field need_over_peak <<<"$line")"
     done
 fi
 
 if [ "$what" = limits ] || [ "$what" = all ]; then
     printf '\n%-16s %9s %9s %9s  %s\n' tool size_MB room_MB x_growth outcome
-    for tool in 0 1; do
-        name=$([ $tool = 0 ] && echo "Vertex Normals" || echo "Quad2Tri")
-        out=$(run "BM_ToolUnderLimit/$tool/")
+    cores=${MIRVAK_BENCH_CORES:-}
+    names=("Vertex Normals" "Quad2Tri" "VN textured" "VN face level" "VN tex. face")
+    for tool in $tools; do
+        name=${names[$tool]}
+        out=$(run "BM_ToolUnderLimit/$tool/" "" "$cores")
         growth=$(grep "^BM_ToolUnderLimit" <<<"$out" | field peak_MB)
         need=$(grep "^BM_ToolUnderLimit" <<<"$out" | field need_MB)
         size=$(grep "^BM_ToolUnderLimit" <<<"$out" | field size_MB)
         printf '%-16s %9.0f %9s %9s  growth %.0f MB, need %.0f MB\n' "$name" "$size" - - "$growth" "$need"
-        for x in 0 0.25 0.5 0.75 1 1.25 1.5 1.75 2; do
+        steps="0 0.25 0.5 0.75 1 1.25 1.5 1.75 2"
+        [ "$tool" -ge 2 ] && steps="0.25 1 1.5"
+        for x in $steps; do
             room=$(awk -v g="$growth" -v x="$x" 'BEGIN { printf "%d", g * x }')
-            out=$(run "BM_ToolUnderLimit/$tool/" "$room")
+            out=$(run "BM_ToolUnderLimit/$tool/" "$room" "$cores")
             status=$(grep '^status ' <<<"$out" | tail -1 | cut -d' ' -f2)
             outcome=$(grep '^outcome: ' <<<"$out" | head -1 | sed 's/^outcome: //')
             if [ -z "$outcome" ]; then

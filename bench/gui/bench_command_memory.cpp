@@ -10,17 +10,19 @@
 // (bench/command_memory.sh runs them all, and the tools under address-space
 // limits).
 //
-// peak_MB: the process's peak resident size over what it held before the
-// command, to the end of its scene build (the view's lists compiled);
-// paint_MB: what the view's next paint adds to that peak, the graphics
-// driver's working memory for the picture (as large before the command as
-// after it, and left to the reserve every command leaves, kMemoryReserve);
-// need_MB: the least room the command asks for (open, merge and the imports
-// beyond what they hold when they ask: their file's bytes, file_MB);
+// peak_MB: what the command takes to finish and show its result: the
+// process's peak resident size, through the command, its scene build and
+// the view's first paint after it, over what it held before with the
+// picture before the command painted (glibc's free memory given back first,
+// then the view painted once, so that the graphics driver holds what a
+// frame of the model before takes, as a running editor does); build_MB: the
+// same through the scene build alone; need_MB: what the command counts it
+// needs at most (open, merge and the imports beyond what they hold when
+// they ask: their file's bytes, file_MB; a tool's work and what it keeps,
+// whichever is more), without the reserve the program leaves for its
+// windows (kMemoryReserve, kWorkReserve: util/memory_room.h);
 // need_over_peak: need_MB over peak_MB less file_MB, which the estimates
-// keep between 1.0 and 1.5; need_over_painted: the same with the paint's
-// share (a model of many meshes costs the driver much more to paint than to
-// keep: the imports' per-mesh figures count it); peak_per_pixel: peak_MB per pixel of the
+// keep between 1.0 and 1.5; peak_per_pixel: peak_MB per pixel of the
 // bitmaps the command brings; size_MB: the process's size before it.
 //
 // With MIRVAK_BENCH_ROOM_MB set, the command runs under an address-space
@@ -184,6 +186,8 @@ std::vector<MemoryCase> MakeCases() {
         {"Quad2Tri of 1,000,000 faces, textured", Command::Quad2Tri, kModels[1], true, nullptr},
         {"Tri2Quad of 1,000,000 faces, textured", Command::Tri2Quad, kModels[1], true, nullptr},
         {"Vertex Normals of 1,000,000 faces, vertex level", Command::VertexNormals, kModels[1], false, "vertex"},
+        {"Vertex Normals of 1,000,000 faces, face level", Command::VertexNormals, kModels[1], false, "face"},
+        {"Vertex Normals of 1,000,000 faces, textured, face level", Command::VertexNormals, kModels[1], true, "face"},
         {"Quad2Tri of 100,000 faces, face level", Command::Quad2Tri, kModels[0], false, "face"},
         {"Quad2Tri of 1,000,000 faces, face level", Command::Quad2Tri, kModels[1], false, "face"},
     };
@@ -229,6 +233,13 @@ void OpenASmallProject(RefresherBench& editor) {
     editor.dialogs.QueueOpenFile(ui::FileChoice{folder + "/small.kvz", "small.kvz"});
     kvzopenmenu_Click(*editor.window);
     editor.View().Redraw();
+}
+
+// The view painted now, and the graphics driver done with the frame.
+void PaintAndWait(RefresherBench& editor) {
+    editor.View().Redraw();
+    ViewControl::CurrentScope scope(editor.View());
+    glFinish();
 }
 
 void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
@@ -358,6 +369,7 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
     for (auto _ : bs) {
         if (!IsTool(c.command)) editor.dialogs.QueueOpenFile(ui::FileChoice{path, title});
         ::malloc_trim(0);
+        PaintAndWait(editor);
         { std::ofstream("/proc/self/clear_refs") << "5"; }
         const long before = ProcessKb("VmRSS:");
         const long size = ProcessKb("VmSize:");
@@ -376,19 +388,14 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         case Command::Quad2Tri: editor.window->RunCommand("quad2trimenu"); break;
         case Command::Tri2Quad: editor.window->RunCommand("tri2quadmenu"); break;
         }
+        const double built = static_cast<double>(ProcessKb("VmHWM:") - before) * 1024;
+        PaintAndWait(editor);
         const double peak = static_cast<double>(ProcessKb("VmHWM:") - before) * 1024;
-        editor.View().Redraw();
-        {
-            ViewControl::CurrentScope scope(editor.View());
-            glFinish();
-        }
-        const double painted = static_cast<double>(ProcessKb("VmHWM:") - before) * 1024;
         bs.counters["peak_MB"] = peak / 1e6;
-        bs.counters["paint_MB"] = (painted - peak) / 1e6;
+        bs.counters["build_MB"] = built / 1e6;
         bs.counters["file_MB"] = static_cast<double>(fileBytes) / 1e6;
         bs.counters["need_MB"] = static_cast<double>(need) / 1e6;
         bs.counters["need_over_peak"] = static_cast<double>(need) / (peak - static_cast<double>(fileBytes));
-        bs.counters["need_over_painted"] = static_cast<double>(need) / (painted - static_cast<double>(fileBytes));
         bs.counters["size_MB"] = static_cast<double>(size) / 1e3;
         if (pixels > 0) bs.counters["peak_per_pixel"] = peak / pixels;
     }
@@ -405,14 +412,23 @@ BENCHMARK(BM_CommandMemory)
     ->Unit(benchmark::kMillisecond);
 
 // The cases bench/command_memory.sh runs under address-space limits:
-// Vertex Normals (0) and Quad2Tri (1) on 1,000,000 faces drawn as wire.
+// Vertex Normals (0) and Quad2Tri (1) on 1,000,000 faces drawn as wire;
+// Vertex Normals textured (2), and at the face level with the normals
+// shown, as wire (3) and textured (4).
 void BM_ToolUnderLimit(benchmark::State& bs) {
-    const std::string name = bs.range(0) == 0 ? "Vertex Normals of 1,000,000 faces" : "Quad2Tri of 1,000,000 faces";
+    static const char* const kNames[] = {
+        "Vertex Normals of 1,000,000 faces",
+        "Quad2Tri of 1,000,000 faces",
+        "Vertex Normals of 1,000,000 faces, textured",
+        "Vertex Normals of 1,000,000 faces, face level",
+        "Vertex Normals of 1,000,000 faces, textured, face level",
+    };
+    const std::string name = kNames[bs.range(0)];
     for (const MemoryCase& c : Cases())
         if (c.name == name) return RunMemoryCase(bs, c);
     bs.SkipWithError("no such case");
 }
-BENCHMARK(BM_ToolUnderLimit)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToolUnderLimit)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace mirvak

@@ -37,6 +37,11 @@ uint64_t HeapBytes(uint64_t bytes) {
 
 uint64_t HeapBytesGivenBack(uint64_t bytes) { return bytes == 0 ? 0 : HeapBlock(bytes); }
 
+uint64_t BytesBeyondFreed(uint64_t after, uint64_t held) {
+    const uint64_t back = HeapBytesGivenBack(held);
+    return after > back ? after - back : 0;
+}
+
 uint64_t NameBytesApart(size_t length) { return length <= kNameHeldInString ? 0 : HeapBytes(length + 1); }
 
 uint64_t StagedModelBytes(const StagedCounts& counts) {
@@ -53,6 +58,11 @@ uint64_t StagedModelBytes(const StagedCounts& counts) {
     return bytes + bytes / 8 + ShownBytes(counts);
 }
 
+uint64_t StagedModelBytesBeyondFile(const StagedCounts& counts, uint64_t fileBytes) {
+    const uint64_t shown = ShownBytes(counts);
+    return StagedModelBytes(counts) - shown + BytesBeyondFreed(shown, fileBytes);
+}
+
 uint64_t ShownBytes(const StagedCounts& counts) {
     const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
     const uint64_t perMesh = counts.Textured ? kShownBytesPerTexturedMesh : kShownBytesPerWireMesh;
@@ -62,7 +72,12 @@ uint64_t ShownBytes(const StagedCounts& counts) {
                            count(counts.ShownTextures) * kShownBytesPerTexture +
                            count(counts.ShownPixels) * kShownBytesPerPixel +
                            count(counts.PreviewPixels) * kPreviewBytesPerPixel;
-    return bytes + bytes / 8;
+    const uint64_t paint =
+        count(counts.ShownMeshes) * kPaintBytesPerMesh +
+        (counts.Textured ? count(counts.ShownFaces) * kPaintBytesPerTexturedFace +
+                               count(counts.ShownTextureChanges) * kPaintBytesPerTextureChange
+                         : count(counts.ShownFaces) * kPaintBytesPerWireFace);
+    return bytes + bytes / 8 + std::min<uint64_t>(paint, kPaintBytesMost);
 }
 
 void CountRedrawnMesh(RedrawCounts& counts, const State& state, const Mesh& mesh, int64_t more) {

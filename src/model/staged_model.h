@@ -64,6 +64,10 @@ uint64_t HeapBytes(uint64_t bytes);
 // an estimate takes off for a list that a command replaces on the way.
 uint64_t HeapBytesGivenBack(uint64_t bytes);
 
+// What `after` bytes, taken once a block of `held` bytes is let go (the
+// file a command has read), take beyond what that block gives back.
+uint64_t BytesBeyondFreed(uint64_t after, uint64_t held);
+
 // The bytes a copy of a name of `length` characters takes apart from its
 // string: none for a name the string holds in itself.
 uint64_t NameBytesApart(size_t length);
@@ -132,18 +136,33 @@ void CountShownPicture(StagedCounts& counts, int64_t width, int64_t height, bool
 // the peaks).
 inline constexpr int64_t kShownBytesPerWireMesh = 896;
 inline constexpr int64_t kShownBytesPerTexturedMesh = 12288;
-// Per face of the LOD the view draws, measured as above on imports of
-// 200,000 quads and of 200,000 triangles: its triangles in the display
-// lists, with their edge flags as wire (some 420 bytes a triangle and 520
-// a quad), with their texture coordinates and normals as textured (some
-// 210 and 330), and its fingerprint.
-inline constexpr int64_t kShownBytesPerWireFace = 512;
+// Per face of the LOD the view draws, measured as above and by letting go of
+// the lists of the generated model of 1,000,000 faces and compiling them
+// again: its triangles in the display lists, with their edge flags as wire
+// (some 170 to 200 bytes a face), with their texture coordinates and
+// normals as textured (some 200 to 350), and its fingerprint.
+inline constexpr int64_t kShownBytesPerWireFace = 224;
 inline constexpr int64_t kShownBytesPerTexturedFace = 352;
 // Per change of texture from one face to the next, drawn textured: the
 // texture's binding and the state the driver saves with it in the list, and
-// the run of triangles it ends (some 1 KB, measured as above on the opening
-// of a model whose faces take one of 100 textures at random).
-inline constexpr int64_t kShownBytesPerTextureChange = 1152;
+// the run of triangles it ends (some 500 bytes, measured as above on the
+// generated model, whose faces take one of 100 textures at random).
+inline constexpr int64_t kShownBytesPerTextureChange = 576;
+// The graphics driver's working memory for the first frame that draws the
+// new meshes, beside their lists: the software rasteriser sorts each
+// primitive of a frame into the tiles it covers before it draws them, and
+// holds the sorted frame (in several parts once it is large) until they
+// are drawn; some 1 KB a face drawn as wire (each edge a line across its
+// tiles), much less filled and textured but for the state saved at each
+// change of texture and each mesh's list called. It stops growing at some
+// tens of megabytes, however large the model: 40 to 85 MB measured on the
+// generated model of 100,000 faces and 1,000,000 faces drawn as wire, 70 MB
+// textured, 14 MB for 200,000 faces of one texture.
+inline constexpr int64_t kPaintBytesPerWireFace = 1024;
+inline constexpr int64_t kPaintBytesPerTexturedFace = 64;
+inline constexpr int64_t kPaintBytesPerTextureChange = 1024;
+inline constexpr int64_t kPaintBytesPerMesh = 1024;
+inline constexpr int64_t kPaintBytesMost = int64_t{64} << 20;
 
 // Counts meshes the view will draw as new meshes: each with the faces of
 // its largest LOD (whichever LOD the view draws, it draws no more) and the
@@ -189,8 +208,9 @@ int64_t TextureChanges(const std::vector<Face>& faces);
 // What the windows hold of the new records of those counts once they show
 // them: the view's display lists of the meshes and faces (in the mode
 // counts.Textured names), and the pictures of the textures, their view
-// textures and the texture window's preview; an eighth more, as for the
-// records themselves. Part of StagedModelBytes.
+// textures and the texture window's preview, an eighth more, as for the
+// records themselves; with the driver's working memory for the first frame
+// that draws them (kPaintBytesMost at most). Part of StagedModelBytes.
 uint64_t ShownBytes(const StagedCounts& counts);
 
 // The bytes a model of those counts takes while it is staged and once the
@@ -201,6 +221,12 @@ uint64_t ShownBytes(const StagedCounts& counts);
 // sixth more than a fresh one for the same work) and the small pieces
 // around it; and what the windows hold of it (ShownBytes).
 uint64_t StagedModelBytes(const StagedCounts& counts);
+
+// The same for a model read from a file of fileBytes, which the command
+// holds while it reads the records (the room was read with it held) and
+// lets go before the windows show them: what the windows take, in the room
+// the file leaves, beyond it (an import).
+uint64_t StagedModelBytesBeyondFile(const StagedCounts& counts, uint64_t fileBytes);
 
 // Makes room in the model's lists for the staged records, and for their
 // selection names past the model's counters (MakeRoomForPickNames, which

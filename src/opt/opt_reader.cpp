@@ -1162,7 +1162,8 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
         StagedCounts counts = CountOptFile(bytes.data(), bytes.size(), prefix);
         if (!state.Textures.empty()) counts.PreviewPixels = 0;  // the model's texture 0 stays in the preview
         counts.Textured = state.RenderMode == kTextureRender;
-        const std::string shortfall = MemoryShortfall(StagedModelBytes(counts));
+        // The bytes go before the view draws the new meshes.
+        const std::string shortfall = MemoryShortfall(StagedModelBytesBeyondFile(counts, bytes.size()));
         if (!shortfall.empty()) return MemoryRefusal(shortfall);
         // Numbered from the reset values: the append numbers them on from
         // the model's counters.

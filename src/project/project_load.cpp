@@ -105,9 +105,7 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
         StagedCounts shown = PictureCountsOf(staged.Content.Textures, locate, modelShowsTexture);
         CountShownMeshes(shown, staged.Content.Meshes);
         shown.Textured = textured;
-        const uint64_t afterText = StagedModelBytes(shown);
-        const uint64_t textBack = HeapBytesGivenBack(bytes->size());
-        need += afterText > textBack ? afterText - textBack : 0;
+        need += BytesBeyondFreed(StagedModelBytes(shown), bytes->size());
         why = MemoryShortfall(need, room, false);
         if (!why.empty()) return DescribeProjectError(kCannotOpen, path, {0, why});
     }

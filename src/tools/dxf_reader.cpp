@@ -275,6 +275,7 @@ MeshFileError ReadDxfFile(std::string_view text, PickCounters start, StagedMeshI
 
 MeshFileCounts CountDxfFile(std::string_view text, const MeshCountRoom& room) {
     MeshFileCounts counts;
+    counts.FileBytes = static_cast<int64_t>(text.size());
     StagedMeshImport unused;
     // A file the read refuses is counted as far as it goes.
     ReadMeshFile({}, unused, [&] { DxfReader(text, unused, counts, room).Read(); });

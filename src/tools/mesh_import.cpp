@@ -70,7 +70,8 @@ uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces, const
     const uint64_t working =
         StagedModelBytes(work) +
         static_cast<uint64_t>(kVertexNormalsPerFace * (std::max<int64_t>(modelFaces, 0) + counts.Faces));
-    return std::max(working, StagedModelBytes(kept));
+    return std::max(working,
+                    StagedModelBytesBeyondFile(kept, static_cast<uint64_t>(std::max<int64_t>(counts.FileBytes, 0))));
 }
 
 bool MeshCountRoom::Exceeded(MeshFileCounts& counts) const {

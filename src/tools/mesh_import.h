@@ -76,6 +76,9 @@ struct MeshFileCounts {
     int64_t TexCoords = 0;
     int64_t Normals = 0;
     int64_t LargestPolygon = 0;  // corners of the largest face statement
+    // The file's bytes, which the read holds and lets go before the view
+    // draws the new meshes.
+    int64_t FileBytes = 0;
     // DXF: the entity types passed over, each once, which the read keeps
     // with their counts for its message; and what their names and the
     // layer names too long for a string to hold in itself take apart
@@ -95,7 +98,7 @@ struct MeshFileCounts {
 // (modelFaces) and the new ones; or, when it is more, the staged records
 // with what the view holds of the new meshes and faces drawn as
 // texture.Textured says (ShownBytes), which it draws once that work is
-// done.
+// done and the file's bytes are let go (in the room they leave).
 uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces, const StagedCounts& texture = {});
 
 // The memory a count may find its file needs. A count keeps an entry for

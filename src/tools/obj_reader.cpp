@@ -293,6 +293,7 @@ MeshFileError ReadObjFile(std::string_view text, int32_t firstMesh, PickCounters
 
 MeshFileCounts CountObjFile(std::string_view text, const MeshCountRoom& room) {
     MeshFileCounts counts;
+    counts.FileBytes = static_cast<int64_t>(text.size());
     const auto newMesh = [&] {
         counts.FacesPerMesh.push_back(0);
         return !room.Exceeded(counts);

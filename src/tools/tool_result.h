@@ -11,6 +11,8 @@
 #include <string>
 #include <utility>
 
+#include "util/memory_room.h"
+
 namespace mirvak {
 
 struct ToolResult {
@@ -29,5 +31,8 @@ struct ToolResult {
 // that would need them: "Nothing was changed. It needs about 120 MB of
 // memory, and 80 MB are available."
 std::string ToolMemoryRefusal(uint64_t need);
+// The same for a need in two parts (MemoryNeed): a tool whose work's
+// scratch goes before the view draws its result.
+std::string ToolMemoryRefusal(const MemoryNeed& need);
 
 }  // namespace mirvak

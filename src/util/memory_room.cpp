@@ -211,6 +211,13 @@ ScopedAvailableMemory::~ScopedAvailableMemory() {
 
 std::string MemoryShortfall(uint64_t need, bool atLeast) { return MemoryShortfall(need, AvailableMemory(), atLeast); }
 
+uint64_t RoomTaken(const MemoryNeed& need) {
+    constexpr uint64_t kWorkMayUse = kMemoryReserve - kWorkReserve;
+    return std::max(need.Kept, need.Work > kWorkMayUse ? need.Work - kWorkMayUse : 0);
+}
+
+std::string MemoryShortfall(const MemoryNeed& need) { return MemoryShortfall(RoomTaken(need)); }
+
 std::string MemoryShortfallToRead(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};

@@ -21,8 +21,32 @@ namespace mirvak {
 using SystemFileReader = std::function<std::optional<std::string>(const std::string& path)>;
 
 // What a command leaves of the memory it finds for the program's own work
-// beside it (its windows, the view, the message that follows).
+// beside it once it is done: the windows showing its result, the message
+// that follows, and above all the view's next frame, for which the
+// graphics driver takes its working memory anew (the software rasteriser
+// some tens of megabytes for a model of many faces; glibc gives it back
+// between frames). The view's display lists of new records are not its
+// part: each command counts those (ShownBytes, RedrawBytes).
 inline constexpr uint64_t kMemoryReserve = uint64_t{64} << 20;
+
+// What a command leaves while it works: the view draws no frame then (the
+// windows paint only the "Processing" window and controls whose text
+// changed), and a message may have to be shown if its work fails.
+inline constexpr uint64_t kWorkReserve = uint64_t{16} << 20;
+
+// A command's need in two parts: what it holds at most while it works
+// (scratch it lets go before the windows show its result, with what it
+// keeps), and what it keeps once done, with what the windows take to show
+// that. A need of one number is kept whole.
+struct MemoryNeed {
+    uint64_t Work = 0;
+    uint64_t Kept = 0;
+};
+
+// The part of AvailableMemory() a need takes: its kept part, or its work
+// less what of the reserve the work may use (kMemoryReserve less
+// kWorkReserve), whichever is more.
+uint64_t RoomTaken(const MemoryNeed& need);
 
 // The bytes of memory the process can still get, less kMemoryReserve: the
 // least of
@@ -68,6 +92,9 @@ std::string MemoryShortfall(uint64_t need, bool atLeast = false);
 
 // The same against a room already read.
 std::string MemoryShortfall(uint64_t need, std::optional<uint64_t> room, bool atLeast);
+
+// The same for a need in two parts, the megabytes those RoomTaken gives.
+std::string MemoryShortfall(const MemoryNeed& need);
 
 // The same for reading the file at path whole: its size (nothing when it
 // cannot be looked at; its read then says why).

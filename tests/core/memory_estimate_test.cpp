@@ -272,10 +272,11 @@ TEST(MemoryEstimate, EveryCommandAsksForNoLessThanItTakesAndAtMostHalfAsMuchAgai
 // A room half as much again as the peak of the work of bringing in 1000
 // small meshes (the most an estimate of that work alone may ask for) holds
 // the records but not the view's lists of them, which take more than the
-// records for small meshes (some 12 KB a mesh drawn textured): each command
-// refuses it, before anything changes, in either mode; but open and the
-// merge drawing wire, whose lists the room of the file's text holds once
-// the text goes (which was counted as held beside them). Quad2Tri too, whose
+// records for small meshes (some 12 KB a mesh drawn textured), with the
+// driver's working memory for the first frame that draws them (some 1 KB a
+// mesh and a face drawn as wire): each command refuses it, before anything
+// changes, in either mode; open and the merge too, whose lists alone the
+// room of the file's text held once the text goes. Quad2Tri too, whose
 // split meshes the view draws anew (RedrawBytes: each mesh's records made
 // anew before the old ones go).
 TEST(MemoryEstimate, WhatTheViewDrawsOfTheNewMeshesIsCounted) {
@@ -376,14 +377,6 @@ TEST(MemoryEstimate, WhatTheViewDrawsOfTheNewMeshesIsCounted) {
             const auto filesBefore = FileList(project.root);
             ScopedAvailableMemory room(file + work + work / 2);
             const std::string why = run(c, state);
-            // Open and the merge let the file's text go before the view
-            // draws the new meshes: drawn as wire, their lists fit in the
-            // room the text leaves, and the command goes on.
-            if (!textured && (c.command == Command::Open || c.command == Command::Merge)) {
-                EXPECT_EQ(why, "");
-                EXPECT_EQ(state.Meshes.size(), before.Meshes.size() + 1000);
-                continue;
-            }
             EXPECT_NE(why.find(" needs "), std::string::npos) << why;
             EXPECT_NE(why.find(" MB of memory, and "), std::string::npos) << why;
             EXPECT_TRUE(state.Meshes == before.Meshes);

@@ -160,5 +160,38 @@ TEST(MemoryRoom, TheRefusalNamesTheNeedAndTheRoom) {
     EXPECT_EQ(MemoryShortfall(1), "");
 }
 
+// A need in two parts: what a command keeps takes its room beside the
+// whole reserve; the scratch of its work, which goes before the view draws
+// a frame again, may use the view's share of the reserve and leaves only
+// the work's reserve. The refusal names what the larger part takes of the
+// room.
+TEST(MemoryRoom, AWorksScratchMayUseTheViewsShareOfTheReserve) {
+    constexpr uint64_t kShare = kMemoryReserve - kWorkReserve;
+    static_assert(kWorkReserve < kMemoryReserve);
+    const struct {
+        const char* what;
+        MemoryNeed need;
+        uint64_t room;  // AvailableMemory(): the reserve left out
+        std::string shortfall;
+    } cases[] = {
+        {"kept, fits", {.Work = 0, .Kept = 40 * kMiB}, 40 * kMiB, ""},
+        {"kept, short", {.Work = 0, .Kept = 40 * kMiB + 1}, 40 * kMiB,
+         "it needs about 41 MB of memory, and 40 MB are available"},
+        {"work within the view's share", {.Work = kShare, .Kept = 0}, 0, ""},
+        {"work beyond it", {.Work = kShare + 10 * kMiB + 1, .Kept = 0}, 10 * kMiB,
+         "it needs about 11 MB of memory, and 10 MB are available"},
+        {"work beyond it, fits", {.Work = kShare + 10 * kMiB, .Kept = 0}, 10 * kMiB, ""},
+        {"the kept part the larger", {.Work = kShare + 5 * kMiB, .Kept = 20 * kMiB}, 19 * kMiB,
+         "it needs about 20 MB of memory, and 19 MB are available"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedAvailableMemory room(c.room);
+        EXPECT_EQ(MemoryShortfall(c.need), c.shortfall);
+    }
+    EXPECT_EQ(RoomTaken({.Work = 100 * kMiB, .Kept = 0}), 100 * kMiB - kShare);
+    EXPECT_EQ(RoomTaken({.Work = 10 * kMiB, .Kept = 3 * kMiB}), 3 * kMiB);
+}
+
 }  // namespace
 }  // namespace mirvak

@@ -318,7 +318,7 @@ TEST(MeshImportStaging, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
         EXPECT_EQ(texture.Textures, 1);
         const uint64_t need = MeshImportBytes(counts, 1000, texture);
         EXPECT_GT(need, 20000 * sizeof(Face));
-        EXPECT_GT(MeshImportBytes(counts, 100000, texture), need);  // the model's own faces count too
+        EXPECT_GT(MeshImportBytes(counts, 1000000, texture), need);  // the model's own faces count too
 
         const std::string needs = "Nothing was imported from \"m.x\". It needs about ";
         const struct {
@@ -342,8 +342,41 @@ TEST(MeshImportStaging, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
     }
 }
 
+// The file's bytes go before the view draws the new meshes: what the view
+// takes of them (their display lists and the driver's working memory for
+// the first frame that draws them) is counted in the room the bytes leave.
+// A file larger than its model (comments, numbers written long) is
+// imported in a room that holds the file itself, though not its records
+// with the view's share beside it (it was refused there).
+TEST(MeshImportStaging, TheViewsShareIsCountedInTheRoomTheFileLeaves) {
+    for (const MeshFileKind kind : {MeshFileKind::Obj, MeshFileKind::Dxf}) {
+        SCOPED_TRACE(kind == MeshFileKind::Obj ? "OBJ" : "DXF");
+        ImportProject project;
+        ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", SmallBitmap(5)), "");
+        std::string text = ManyTriangles(kind, 20000);
+        // 24 MB of comments before the faces.
+        const std::string comment = kind == MeshFileKind::Obj ? "#" + std::string(1000, 'c') + "\n"
+                                                               : "999\n" + std::string(1000, 'c') + "\n";
+        std::string padding;
+        for (int k = 0; k < 24 * 1024; ++k) padding += comment;
+        text.insert(kind == MeshFileKind::Obj ? 0 : text.find("  0\n3DFACE"), padding);
+        ASSERT_EQ(WriteFileAtomically(project.root, "m.x", text), "");
+        const MeshFileCounts counts = kind == MeshFileKind::Obj ? CountObjFile(text) : CountDxfFile(text);
+        ASSERT_EQ(counts.Faces, 20000);
+        const StagedCounts texture = DefaultTextureCounts(project.state);
+        MeshFileCounts heldBeside = counts;
+        heldBeside.FileBytes = 0;
+        EXPECT_LT(MeshImportBytes(counts, 0, texture), text.size());
+        EXPECT_GT(MeshImportBytes(heldBeside, 0, texture), text.size());
+        ScopedAvailableMemory room(text.size());
+        StagedMeshImport staged;
+        EXPECT_EQ(StageMeshImport(project.state, project.root + "/m.x", "m.x", kind, staged), "");
+        EXPECT_EQ(staged.Meshes.size(), 1u);
+    }
+}
+
 // Under a real limit of the address space, 256 MiB above what the process
-// holds: a file of a million triangles (8 MB) would need some 950 MB with
+// holds: a file of a million triangles (8 MB) would need some 700 MB with
 // what the view holds of them, and is refused, naming both, before its
 // model is built.
 TEST(MeshImportStaging, UnderAnAddressSpaceLimitAHugeFileIsRefusedFirst) {
@@ -360,7 +393,7 @@ TEST(MeshImportStaging, UnderAnAddressSpaceLimitAHugeFileIsRefusedFirst) {
                 StageMeshImport(project.state, project.root + "/huge.obj", "huge.obj", MeshFileKind::Obj, staged));
         },
         ::testing::ExitedWithCode(0),
-        "Nothing was imported from \"huge\\.obj\"\\. It needs about 9[0-9][0-9] MB of memory, and 1[0-9][0-9] MB "
+        "Nothing was imported from \"huge\\.obj\"\\. It needs about [67][0-9][0-9] MB of memory, and 1[0-9][0-9] MB "
         "are available\\.");
 }
 

@@ -903,7 +903,7 @@ TEST(OptImport, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
     EXPECT_EQ(counts.Faces, 4);
     EXPECT_EQ(counts.LongNames, 4);  // "small_TEX00000.BMP" and the like
     EXPECT_EQ(counts.Textures, 4);
-    const uint64_t need = StagedModelBytes(counts);
+    const uint64_t need = StagedModelBytesBeyondFile(counts, f.bytes.size());
     ImportProject p;
     ASSERT_EQ(WriteFileAtomically(p.root, "small.opt", f.bytes), "");
     const struct {

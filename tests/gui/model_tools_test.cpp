@@ -24,9 +24,12 @@
 #include "model/pick_counters.h"
 #include "opt/texture_bitmap.h"
 #include "post_edit_faults.h"
+#include "tools/calculators.h"
 #include "tools/gui/model_tools.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
+#include "view/control/view_control.h"
+#include "view/gui/frmrenderscreen.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -438,9 +441,7 @@ TEST_F(ModelToolsTest, AToolShortOfMemoryIsRefusedWithItsReasonAndChangesNothing
         QAction* item;
         const char* caption;
     };
-    const Case cases[] = {{Item("quad2trimenu"), "Quad2Tri"},
-                          {Item("tri2quadmenu"), "Tri2Quad"},
-                          {Item("vertexnormalmenu"), "Vertex Normals"}};
+    const Case cases[] = {{Item("quad2trimenu"), "Quad2Tri"}, {Item("tri2quadmenu"), "Tri2Quad"}};
     for (const Case& c : cases)
         for (const int16_t flag : {kNoUnsavedChanges, kUnsavedChanges}) {
             SCOPED_TRACE(std::string(c.caption) + " flag " + std::to_string(flag));
@@ -466,6 +467,45 @@ TEST_F(ModelToolsTest, AToolShortOfMemoryIsRefusedWithItsReasonAndChangesNothing
             EXPECT_EQ(shown.Buttons, ui::vbOKOnly + ui::vbExclamation);
             EXPECT_EQ(shown.Prompt, "Nothing was changed. It needs about 1 MB of memory, and 0 MB are available.");
         }
+}
+
+// The vertex normals hold their scratch only while they work: it goes
+// before the view draws their result, and the view draws no frame while it
+// is held. So it may use the share of the reserve that the view's frame
+// after a command takes: with less room than the reserve left, Vertex
+// Normals on a model whose scratch fits that share still run whole (they
+// were refused as though the scratch were kept beside the whole reserve),
+// and no frame of the view is drawn while their corners are written.
+TEST_F(ModelToolsTest, VertexNormalsMayUseTheViewsShareOfTheReserveWhileTheyWork) {
+    LoadModel();
+    S().ModelChanged = kNoUnsavedChanges;
+    for (Mesh& mesh : S().Meshes)
+        for (MeshLOD& lod : mesh.LODs)
+            for (Face& face : lod.Faces)
+                for (FaceVertex& corner : face.Vertices) corner.Normal = {0, 0, 0};
+    const std::vector<Mesh> before = S().Meshes;
+    ASSERT_GT(VertexNormalsBytes(S(), 0), 0u);
+    ASSERT_LE(VertexNormalsBytes(S(), 0), kMemoryReserve - kWorkReserve);
+    // Frames drawn while the Processing window shows a corner being written.
+    int framesWhileWriting = 0;
+    ViewControl& view = *W().renderWindow->renderscreen;
+    const std::function<void()> draw = view.Draw;
+    view.Draw = [&] {
+        const ui::ProgressBar& bar = *W().statusbarWindow->progressbar;
+        if (W().statusbarWindow->Shown() && bar.Value() > 0 && bar.Value() < bar.Max()) ++framesWhileWriting;
+        draw();
+    };
+    view.update();  // a frame asked for before the command
+    h.dialogs.ClearHistory();
+    {
+        const ScopedAvailableMemory room(uint64_t{0});
+        Trigger(Item("vertexnormalmenu"));
+    }
+    view.Draw = draw;
+    EXPECT_TRUE(h.dialogs.History().empty());
+    EXPECT_FALSE(S().Meshes == before);
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
+    EXPECT_EQ(framesWhileWriting, 0);
 }
 
 // The runner of Quad2Tri and Tri2Quad with each allocation of the command

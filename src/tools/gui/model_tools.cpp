@@ -136,14 +136,19 @@ namespace {
 // A calculator from mesh 0 on, with the refresher of what it computed. The
 // vertex normals, which hold a new normal for every corner before they
 // write any, are refused first when those would need more memory than the
-// process can get. The view's redraw after them needs nothing more: it
-// draws as many faces (the marks of the vertex level show the normals), and
-// lets a changed mesh's old lists go before it compiles the new ones, once
-// the calculator has let its own work go.
+// process can get. That is work: it goes before the steps, and the view
+// draws no frame while it is held (the "Processing" window lets paints
+// through, but the view's only once asked for, and nothing asks while the
+// corners are written), so it may use the part of the reserve that the
+// view's frame after a command takes. The view's redraw after them needs
+// nothing more: it draws as many faces (the marks of the vertex level show
+// the normals), and lets a changed mesh's old lists go before it compiles
+// the new ones.
 template <Calculator which>
 EditOutcome Calculates(frmmirvak& main) {
     if constexpr (which == Calculator::VertexNormals)
-        if (std::string why = ToolMemoryRefusal(VertexNormalsBytes(main.state, 0)); !why.empty())
+        if (std::string why = ToolMemoryRefusal(MemoryNeed{.Work = VertexNormalsBytes(main.state, 0), .Kept = 0});
+            !why.empty())
             return EditOutcome::Refused(std::move(why));
     EditOutcome outcome;
     outcome.Changed = HasMeshToProcess(main.state, 0);
