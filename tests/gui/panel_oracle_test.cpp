@@ -13,8 +13,10 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -29,6 +31,7 @@
 #include "panel_oracle.h"
 #include "post_edit_faults.h"
 #include "project/project_file.h"
+#include "recipe_rows.h"
 #include "ui/units.h"
 #include "util/file_io.h"
 #include "view/gui/frmrenderscreen.h"
@@ -396,15 +399,31 @@ protected:
     }
 
     void BuildSteps();
+    // The answers a menu command's dialogs want, by the item's object name,
+    // and how much more often the walk takes the item (none: a dialog is
+    // cancelled). BuildSteps fills in the program's own.
+    struct Answers {
+        int weight;
+        std::function<void()> queue;
+    };
+    std::map<std::string, Answers> answers;
+    // The walk over the steps with the check after each: kSteps steps, then
+    // on while a step was never taken, each a step not taken yet whenever
+    // one can be taken, up to kSteps more, so that a step a new row adds,
+    // or a state a new row's step leaves for long, does not leave another
+    // step untaken. Each finding and, at the end, the steps never taken fail
+    // the test.
+    void Walk();
     // A step for every box that applies its text (its row has an apply) and
     // no step of BuildSteps types into: small values, the box's item picked
     // first, left for its item's list.
     void RemainingBoxSteps();
 
     // A kind of step by its share among those with a step the user can
-    // take, then a step of it by its weight; every other time a step not
-    // taken yet, when one is open, so that the walk reaches every kind.
-    const Step* ChooseStep() {
+    // take, then a step of it by its weight; every other time (every time
+    // with untakenFirst) a step not taken yet, when one is open, so that the
+    // walk reaches every kind.
+    const Step* ChooseStep(bool untakenFirst) {
         std::map<StepKind, std::vector<const Step*>> open;
         std::vector<const Step*> untaken;
         for (const Step& step : steps) {
@@ -423,7 +442,7 @@ protected:
             for (int k = 0; k < share.at(kind); ++k) kinds.push_back(kind);
         const std::vector<const Step*>& ofKind = open[kinds[static_cast<size_t>(Pick(static_cast<int>(kinds.size())))]];
         const Step* chosen = ofKind[static_cast<size_t>(Pick(static_cast<int>(ofKind.size())))];
-        if (!untaken.empty() && Pick(2) == 0)
+        if (!untaken.empty() && (untakenFirst || Pick(2) == 0))
             chosen = untaken[static_cast<size_t>(Pick(static_cast<int>(untaken.size())))];
         return chosen;
     }
@@ -463,11 +482,7 @@ void PanelOracleTest::BuildSteps() {
     // the answers its dialogs want (none: a dialog is cancelled); the
     // Calculate and Fix tools weigh more.
     const StepKind file = StepKind::File;
-    struct Answers {
-        int weight;
-        std::function<void()> queue;
-    };
-    const std::map<std::string, Answers> answers = {
+    const std::map<std::string, Answers> ownAnswers = {
         {"kvznewmenu",
          {1,
           [this, &d] {
@@ -481,6 +496,7 @@ void PanelOracleTest::BuildSteps() {
         {"objimportmenu", {1, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/box.obj")); }}},
         {"dxfimportmenu", {1, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/plate.dxf")); }}},
     };
+    answers.insert(ownAnswers.begin(), ownAnswers.end());
     for (const frmmirvak::CommandItem& command : w.Commands()) {
         const CommandRow& row = command.row;
         if (row.enabled == Enabled::Never) continue;
@@ -729,20 +745,19 @@ void PanelOracleTest::RemainingBoxSteps() {
         }
 }
 
-// Every step of the walk: the panels as a fresh refresh shows them, no
-// selection without its current item shown, and no fault of the command
-// told by its post-edit steps. A difference names the step, what it did and
-// the control.
-TEST_F(PanelOracleTest, EveryStepLeavesThePanelsAsAFreshRefreshShowsThem) {
+void PanelOracleTest::Walk() {
     for (const std::string& fault : faults.Take()) ADD_FAILURE() << "setting up: " << fault;
-    BuildSteps();
     constexpr int kSteps = 300;
     constexpr size_t kFindingsTold = 8;
+    const auto allTaken = [this] {
+        return std::all_of(steps.begin(), steps.end(), [this](const Step& step) { return done.count(step.name) > 0; });
+    };
     std::vector<std::string> findings;
     std::vector<std::string> walked;
     std::vector<std::string> lastFound;
-    for (int s = 0; s < kSteps && findings.size() < kFindingsTold; ++s) {
-        const Step* chosen = ChooseStep();
+    for (int s = 0; findings.size() < kFindingsTold; ++s) {
+        if (s >= kSteps && (s >= 2 * kSteps || allTaken())) break;
+        const Step* chosen = ChooseStep(s >= kSteps);
         ASSERT_NE(chosen, nullptr);
         const Step& step = *chosen;
         dialogs = ui::ScriptedDialogs();
@@ -780,6 +795,33 @@ TEST_F(PanelOracleTest, EveryStepLeavesThePanelsAsAFreshRefreshShowsThem) {
         if (!done.count(step.name)) missed << "\n  " << step.name;
     EXPECT_TRUE(missed.str().empty()) << "steps never taken:" << missed.str();
     ui::SetDialogs(&h.dialogs);
+}
+
+// Every step of the walk: the panels as a fresh refresh shows them, no
+// selection without its current item shown, and no fault of the command
+// told by its post-edit steps. A difference names the step, what it did and
+// the control.
+TEST_F(PanelOracleTest, EveryStepLeavesThePanelsAsAFreshRefreshShowsThem) {
+    BuildSteps();
+    Walk();
+}
+
+// A Fix that moves corners, an import that brings a mesh and a value box,
+// added as their recipes add them (tests/gui/recipe_rows.h) with the
+// import's answer in the table of answers: the walk takes their steps and
+// every other, and each step leaves the panels as a fresh refresh shows
+// them.
+TEST_F(PanelOracleTest, AFixAnImportAndAValueBoxAddedByTheirRecipesAreWalkedWithTheRest) {
+    reciperows::AddRecipeRows(W());
+    ASSERT_EQ(WriteFileAtomically(start, "wedge.tri", std::string(reciperows::kTwoTriangles)), "");
+    answers["triimportmenu"] = {1, [this] { dialogs.QueueOpenFile(guitest::Choice(start + "/wedge.tri")); }};
+    // The import brings its mesh.
+    dialogs.QueueOpenFile(guitest::Choice(start + "/wedge.tri"));
+    W().Item("triimportmenu")->trigger();
+    ASSERT_EQ(S().MeshCount(), 4);
+    EXPECT_EQ(S().MeshNames.back(), "TRIANGLES");
+    BuildSteps();
+    Walk();
 }
 
 // The walk's steps come from the rows: a menu command and a value box
