@@ -362,9 +362,9 @@ TEST_F(ModelToolsTest, ACornerMovingFixFromTheRecipesRowShowsTheNewCentres) {
 // boxes do: its reason in a warning box titled with its caption, and
 // nothing else: the model, the mark, the panels and the scene as they were.
 TEST_F(ModelToolsTest, ACornerMovingFixThatWouldLeaveASingleIsRefusedAndChangesNothing) {
-    W().AddCommand(ModelChangeCommand({Menu::Fix, "Centre Meshes", "centremeshesmenu", kEnabled,
-                                       EditKind::GeometryIfChanged, RefreshLevel::Mesh, kDefault,
-                                       Changes<CentreMeshesForRecipeTest>}));
+    W().AddCommand(
+        ModelChangeCommand({Menu::Fix, "Centre Meshes", "centremeshesmenu", kEnabled, EditKind::GeometryIfChanged,
+                            RefreshLevel::Mesh, kDefault, Changes<CentreMeshesForRecipeTest>}));
     for (const int16_t flag : {kNoUnsavedChanges, kUnsavedChanges}) {
         SCOPED_TRACE(flag);
         LoadModel();
@@ -391,8 +391,8 @@ TEST_F(ModelToolsTest, ACornerMovingFixThatWouldLeaveASingleIsRefusedAndChangesN
 // names the row); the rows of kinds that take the level do.
 template <Menu menu, EditKind kind, RefreshLevel level>
 concept ModelChangeCompiles = requires {
-    typename std::integral_constant<bool, (ModelChange{menu, "Shift Corners", "shiftcornersmenu", kEnabled, kind,
-                                                       level, kDefault, Changes<ShiftCornersForRecipeTest>},
+    typename std::integral_constant<bool, (ModelChange{menu, "Shift Corners", "shiftcornersmenu", kEnabled, kind, level,
+                                                       kDefault, Changes<ShiftCornersForRecipeTest>},
                                            true)>;
 };
 static_assert(ModelChangeCompiles<Menu::Fix, EditKind::GeometryIfChanged, RefreshLevel::Mesh>);

@@ -814,10 +814,10 @@ TEST_F(PanelOracleTest, EveryStepLeavesThePanelsAsAFreshRefreshShowsThem) {
 TEST_F(PanelOracleTest, AFixAnImportAndAValueBoxAddedByTheirRecipesAreWalkedWithTheRest) {
     reciperows::AddRecipeRows(W());
     ASSERT_EQ(WriteFileAtomically(start, "wedge.tri", std::string(reciperows::kTwoTriangles)), "");
-    answers["triimportmenu"] = {1, [this] { dialogs.QueueOpenFile(guitest::Choice(start + "/wedge.tri")); }};
+    answers["recipeimportmenu"] = {1, [this] { dialogs.QueueOpenFile(guitest::Choice(start + "/wedge.tri")); }};
     // The import brings its mesh.
     dialogs.QueueOpenFile(guitest::Choice(start + "/wedge.tri"));
-    W().Item("triimportmenu")->trigger();
+    W().Item("recipeimportmenu")->trigger();
     ASSERT_EQ(S().MeshCount(), 4);
     EXPECT_EQ(S().MeshNames.back(), "TRIANGLES");
     BuildSteps();

@@ -3,7 +3,8 @@
 // the tests that add them to the running editor (frmmirvak::AddCommand,
 // ToolWindowForm::AddValueBox, BindValueBoxes) and then check what they
 // check of the program's own rows: what is made from the rows takes them
-// as it takes those, with no list of a test edited by hand.
+// as it takes those, with no list of a test edited by hand. Their object
+// names start with "recipe", which no row of the program's takes.
 #pragma once
 
 #include <algorithm>
@@ -56,9 +57,9 @@ inline ToolResult CentreModel(State& state) {
     return {.Changed = true, .Refusal = {}};
 }
 
-inline constexpr ModelChange kCentreModelRow{Menu::Fix,        "Centre Model", "centremodelmenu",
-                                             kEnabled,         EditKind::GeometryIfChanged,
-                                             RefreshLevel::Mesh, kDefault,     Changes<CentreModel>};
+inline constexpr ModelChange kCentreModelRow{
+    Menu::Fix,          "Centre Model", "recipefixmenu",     kEnabled, EditKind::GeometryIfChanged,
+    RefreshLevel::Mesh, kDefault,       Changes<CentreModel>};
 
 // The tiny format: a line of nine numbers a triangle (three corners, X Y Z
 // each), all in one mesh "TRIANGLES"; blank lines are passed over.
@@ -104,23 +105,21 @@ inline StagedImport StageTriangleFile(frmmirvak& main, const std::string& path, 
     const auto bytes = ReadFileBytes(path, &why);
     if (!bytes) return StagedImport::Refused(MeshImportRefusal(fileTitle, {0, why}));
     StagedMeshImport staged;
-    const MeshFileError error =
-        ReadTriangleFile({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, staged);
+    const MeshFileError error = ReadTriangleFile({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, staged);
     if (error.Failed()) return StagedImport::Refused(MeshImportRefusal(fileTitle, error));
     if (staged.Meshes.empty()) return StagedImport::Refused(MeshImportRefusal(fileTitle, {0, "it has no triangle"}));
     why = StageDefaultTexture(main.state, staged.Textures);
     if (!why.empty()) return StagedImport::Refused(MeshImportRefusal(fileTitle, {0, why}));
     StagedImport result;
     const int32_t startMesh = main.state.MeshCount();
-    result.Calculators.push_back(
-        [&main, startMesh] { return Calculate(main, Calculator::TextureCoords, startMesh); });
+    result.Calculators.push_back([&main, startMesh] { return Calculate(main, Calculator::TextureCoords, startMesh); });
     why = PlaceStagedMeshImport(main.state, std::move(staged), result.Model);
     if (!why.empty()) return StagedImport::Refused(why);
     return result;
 }
 
 inline const Importer kTriangleImports[] = {
-    {"import .TRI", "triimportmenu", ImportFileDialog("import .TRI file", "TRI file (*.tri)|*.tri", "*.tri"),
+    {"import .TRI", "recipeimportmenu", ImportFileDialog("import .TRI file", "TRI file (*.tri)|*.tri", "*.tri"),
      TextureShown::AfterRounding, StageTriangleFile},
 };
 
@@ -129,7 +128,7 @@ inline constexpr std::string_view kTwoTriangles = "0 0 7 1 0 7 0 1 7\n1 0 7 1 1 
 
 // The value box: on the geometry window's texture panel, at the face level,
 // X of both software vectors of every selected face at the current LOD.
-inline EditOutcome bothvectorstext_Apply(frmmirvak& main, const std::string& text) {
+inline EditOutcome recipevectortext_Apply(frmmirvak& main, const std::string& text) {
     const std::optional<float> value = ReadBoxValue<float>(text);
     if (!value) return EditOutcome::Refused();
     for (Face* face : SelectedFaceList(main.state, CurrentLODIndex(main.state)))
@@ -141,8 +140,8 @@ inline ValueBoxRow BothVectorsBoxRow() {
     return {.Kind = kSteppingBox,
             .Change = EditKind::SoftwareVectorBox,
             .Level = RefreshLevel::Face,
-            .Apply = bothvectorstext_Apply,
-            .Name = "bothvectorstext",
+            .Apply = recipevectortext_Apply,
+            .Name = "recipevectortext",
             .At = {600, 6120},
             .ToolTip = "X of both software vectors",
             .BackColour = kSoftwareVectorColour,

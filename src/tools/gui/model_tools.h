@@ -41,7 +41,13 @@ enum class Pointer { Default, Hourglass };  // while the tool runs and until the
 struct ModelChange {
     consteval ModelChange(Menu menu, const char* caption, const char* name, Enabled state, EditKind kind,
                           RefreshLevel refresh, Pointer pointer, EditOutcome (*change)(frmmirvak& main))
-        : menu(menu), caption(caption), name(name), state(state), kind(kind), refresh(refresh), pointer(pointer),
+        : menu(menu),
+          caption(caption),
+          name(name),
+          state(state),
+          kind(kind),
+          refresh(refresh),
+          pointer(pointer),
           change(change) {
         StepsFor(kind, EditTrigger::Other, refresh);
     }
