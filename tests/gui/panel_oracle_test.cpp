@@ -5,7 +5,8 @@
 // hardpoints and engine glows. After each step every shown panel reads the
 // same as once the refreshers have run anew for the current items
 // (tests/gui/panel_oracle.h), and no list has selected rows without a
-// current row shown in its panel.
+// current row shown in its panel. MIRVAK_ORACLE_SEED=n in the environment
+// walks with seed n instead of the fixed one.
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -28,6 +30,7 @@
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "model/bitmap_file.h"
+#include "model/value_text.h"
 #include "panel_oracle.h"
 #include "post_edit_faults.h"
 #include "project/project_file.h"
@@ -119,6 +122,20 @@ State OracleModel() {
     wingTexture.IlluminationEntries = {{12, 4, 50, 160, 10}};
     model.Textures = {hullTexture, wingTexture};
     return model;
+}
+
+// The walk's seed: the fixed one, or MIRVAK_ORACLE_SEED when set (a whole
+// number from 0 up), to walk other paths of the editor by hand.
+constexpr uint32_t kOracleSeed = 20240611u;
+uint32_t OracleSeed() {
+    const char* text = std::getenv("MIRVAK_ORACLE_SEED");
+    if (!text) return kOracleSeed;
+    const std::optional<int32_t> seed = ParseValue<int32_t>(text);
+    if (!seed || *seed < 0) {
+        ADD_FAILURE() << "MIRVAK_ORACLE_SEED \"" << text << "\" is no whole number from 0 up";
+        return kOracleSeed;
+    }
+    return static_cast<uint32_t>(*seed);
 }
 
 // What a step works with; the walk picks a kind first, so that the many
@@ -246,8 +263,8 @@ protected:
     }
 
     // Types into a box and applies it as the user does: with Enter, with
-    // PageUp or PageDown in a box that steps, or by leaving it for the list
-    // beside it.
+    // PageUp or PageDown in a box that steps, or by leaving it for another
+    // control of its window (the list beside it).
     void TypeInto(ui::TextBox* box, const std::string& text, bool stepping, QWidget* leaveTo) {
         if (!guitest::FocusAndWait(box)) return;
         box->selectAll();
@@ -264,7 +281,7 @@ protected:
             guitest::Key(box, Qt::Key_PageDown);
             break;
         case 2:
-            if (leaveTo && leaveTo->isVisible() && leaveTo->isEnabled()) {
+            if (leaveTo && leaveTo != box && leaveTo->isVisible() && leaveTo->isEnabled()) {
                 guitest::FocusAndWait(leaveTo);
                 break;
             }
@@ -453,7 +470,8 @@ protected:
     ui::ScriptedDialogs dialogs;  // answers of the step under way
     ViewHarness h;
     std::string start;
-    std::mt19937 rng{20240611u};
+    const uint32_t seed = OracleSeed();
+    std::mt19937 rng{seed};
     std::vector<Step> steps;
     std::set<std::string> done;  // the names of the steps taken
     std::map<QWidget*, ui::ListBox*> itemList;
@@ -642,7 +660,7 @@ void PanelOracleTest::BuildSteps() {
     BoxSteps("frmtransformation boxes",
              {tr.Xpivottext, tr.Ypivottext, tr.Zpivottext, tr.Xaxistext, tr.Yaxistext, tr.Zaxistext, tr.Xaimtext,
               tr.Yaimtext, tr.Zaimtext, tr.Xdegreetext, tr.Ydegreetext, tr.Zdegreetext},
-             Steps::Yes, {"0", "1", "-2", "32767"}, tr.Xpivottext);
+             Steps::Yes, {"0", "1", "-2", "32767"}, tr.rotanimaxis);
 
     // The hardpoint and engine-glow windows.
     ListSteps("frmhardpoint.hardpointlist", {hp.hardpointlist}, 4);
@@ -781,7 +799,7 @@ void PanelOracleTest::Walk() {
         }
         lastFound = found;
         std::ostringstream report;
-        report << "step " << s << " (" << step.name << ")";
+        report << "step " << s << " (" << step.name << ") of the walk of seed " << seed;
         for (size_t k = walked.size() > 4 ? walked.size() - 4 : 0; k + 1 < walked.size(); ++k)
             report << "\n  after: " << walked[k];
         for (const std::string& prompt : dialogs.MsgBoxPrompts()) report << "\n  message: " << prompt;
