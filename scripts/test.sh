@@ -105,6 +105,7 @@ program_line() {
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DMIRVAK_GUI=ON -DMIRVAK_BENCH=ON -DMIRVAK_UNITY=ON || return 1
     step "build" cmake --build "$root/build" -j "$jobs" || return 1
     local status=0
+    step "layer rule" bash "$root/scripts/check_layers.sh" || status=1
     step "core tests" "${run_tests[@]}" --counts "$counts" "core tests" "$root/build/tests/core_tests" || status=1
     # The benchmarks' smoke run beside the window tests, at lower priority:
     # neither keeps every core busy by itself.

@@ -1,6 +1,7 @@
 #include "hitzone/gui/hitzone_handlers.h"
 
 #include <array>
+#include <optional>
 
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
@@ -102,8 +103,9 @@ EditOutcome targetidtext_Apply(frmmirvak& main, const std::string& text) {
     State& state = main.state;
     const int32_t mesh = CurrentMesh(main);
     if (!MeshAtRow(state, mesh)) return EditOutcome::Refused();
-    if (!ReadBoxValue<int32_t>(text)) return EditOutcome::Refused();
-    return ApplyTargetId(state, mesh, text) ? EditOutcome{} : EditOutcome::Refused();
+    const std::optional<int32_t> id = ReadBoxValue<int32_t>(text);
+    if (!id) return EditOutcome::Refused();
+    return ApplyTargetId(state, mesh, *id) ? EditOutcome{} : EditOutcome::Refused();
 }
 
 EditOutcome hitzonebox_Apply(frmmirvak& main, MeshVector box, Axis axis, const std::string& text) {
@@ -135,8 +137,9 @@ EditOutcome meshvectorbox_Apply(frmmirvak& main, MeshVector field, Axis axis, co
     State& state = main.state;
     const int32_t mesh = CurrentMesh(main);
     if (!MeshAtRow(state, mesh)) return EditOutcome::Refused();
-    if (!ReadBoxValue<float>(text)) return EditOutcome::Refused();
-    return ApplyMeshVectorBox(state, mesh, field, axis, text) ? EditOutcome{} : EditOutcome::Refused();
+    const std::optional<float> value = ReadBoxValue<float>(text);
+    if (!value) return EditOutcome::Refused();
+    return ApplyMeshVectorBox(state, mesh, field, axis, *value) ? EditOutcome{} : EditOutcome::Refused();
 }
 
 std::vector<ValueBoxRow> MeshVectorBoxRows(const std::vector<MeshVectorBoxes>& vectors,
