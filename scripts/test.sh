@@ -117,6 +117,7 @@ program_line() {
     # (the benchmarks, the editor) builds.
     step "build" cmake --build "$root/build" -j "$jobs" --target core_tests gui_tests || return 1
     local status=0
+    step "layer rule" bash "$root/scripts/check_layers.sh" || status=1
     # The rest of the build and the benchmarks' smoke run beside the tests,
     # at lower priority.
     (

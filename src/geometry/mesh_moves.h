@@ -21,6 +21,23 @@
 // what it carries besides (its hardpoints, engine glows, hitzone, target
 // point and pivot) belongs to the mesh as a whole and goes with level 0
 // alone.
+//
+// What the rules keep true, for a move, a turn, and a scale by a q above 0:
+//  - a hitzone's minimum stays at or below its maximum on every axis, its
+//    span their difference (0 or more) and, after a scale, its centre
+//    halfway between them;
+//  - an engine glow's width and height stay 0 or more (a scale on X or Y
+//    multiplies them by q);
+//  - a face keeps the winding of its corners, so that the side it shows is
+//    the side its normals point to: a move and a scale leave the normals,
+//    a turn turns them with the corners;
+//  - a triangle's corner 3 stays on its corner 0 (every slot moves alike).
+// A mirror is therefore no ScaleMesh by -1, which would put each hitzone's
+// minimum above its maximum with a span below 0, give the glows a width or
+// height below 0, and turn every face inside out against the normals it
+// leaves as they were: a mirror also swaps the hitzone's bounds, keeps the
+// glows' sizes, reverses each face's corners (as Vertex Order does) and
+// negates the normals on the axis.
 #pragma once
 
 #include <cstdint>

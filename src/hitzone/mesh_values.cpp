@@ -37,7 +37,7 @@ bool MeshVectorShown(const State& state, int32_t mesh, MeshVector field, Axis ax
     return m && IsAxis(axis) && ShowsStored(text, ComponentOf(MeshVectorOf(*m, field), axis));
 }
 
-bool ApplyMeshVectorBox(State& state, int32_t mesh, MeshVector field, Axis axis, std::string_view text) {
+bool ApplyMeshVectorBox(State& state, int32_t mesh, MeshVector field, Axis axis, float value) {
     Mesh* m = MeshAtRow(state, mesh);
     if (!m || !IsAxis(axis)) return false;
     switch (field) {
@@ -49,18 +49,14 @@ bool ApplyMeshVectorBox(State& state, int32_t mesh, MeshVector field, Axis axis,
     default:
         break;
     }
-    const auto value = ParseValue<float>(text);
-    if (!value) return false;
-    ComponentOf(MeshVectorOf(*m, field), axis) = *value;
+    ComponentOf(MeshVectorOf(*m, field), axis) = value;
     return true;
 }
 
-bool ApplyTargetId(State& state, int32_t mesh, std::string_view text) {
+bool ApplyTargetId(State& state, int32_t mesh, int32_t value) {
     Mesh* m = MeshAtRow(state, mesh);
     if (!m) return false;
-    const auto value = ParseValue<int32_t>(text);
-    if (!value) return false;
-    m->TargetId = *value;
+    m->TargetId = value;
     return true;
 }
 

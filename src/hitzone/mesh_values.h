@@ -43,15 +43,14 @@ const Vector3& MeshVectorOf(const Mesh& mesh, MeshVector field);
 bool MeshVectorShown(const State& state, int32_t mesh, MeshVector field, Axis axis, std::string_view text);
 
 // Target point and transformation boxes (Xtargettext .. Zdegreetext): the
-// component axis of field := the text read as a Single. Refuses no mesh, no
-// axis (IsAxis), a hit-zone field (those go through the axis edit) and a
-// text that is no number or does not fit a Single.
-bool ApplyMeshVectorBox(State& state, int32_t mesh, MeshVector field, Axis axis, std::string_view text);
+// component axis of field := value (the box's text read as a Single).
+// Refuses no mesh, no axis (IsAxis) and a hit-zone field (those go through
+// the axis edit).
+bool ApplyMeshVectorBox(State& state, int32_t mesh, MeshVector field, Axis axis, float value);
 
-// targetidtext: TargetId := the text read as a Long, halves to even
-// (2.5 -> 2, 3.5 -> 4). Refuses no mesh and a text that is no number or lies
-// outside the Long range.
-bool ApplyTargetId(State& state, int32_t mesh, std::string_view text);
+// targetidtext: TargetId := value (the box's text read as a Long, halves to
+// even: 2.5 -> 2, 3.5 -> 4). Refuses no mesh.
+bool ApplyTargetId(State& state, int32_t mesh, int32_t value);
 
 // The two type lists of the hitzone window; row i stands for code i.
 enum class MeshCode { MeshType, ExplosionType };

@@ -27,6 +27,34 @@ bool HasFace(const StagedMeshImport& staged) {
                        [](const Mesh& mesh) { return !mesh.LODs[0].Faces.empty(); });
 }
 
+// The counter and the reader of a kind of mesh file.
+struct MeshFileFormat {
+    MeshFileCounts (*Count)(std::string_view text, const MeshCountRoom& room);
+    MeshFileError (*Read)(std::string_view text, int32_t firstMesh, PickCounters start, StagedMeshImport& staged,
+                          const MeshFileCounts* counts);
+};
+
+// Every kind has its case, with no default: a new kind that has none is a
+// compile error here ("enumeration value 'My' not handled in switch"), not
+// a file read by another kind's reader. Null only for a value that names no
+// kind.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic error "-Wswitch"
+const MeshFileFormat* FormatOf(MeshFileKind kind) {
+    static constexpr MeshFileFormat kObj{CountObjFile, ReadObjFile};
+    static constexpr MeshFileFormat kDxf{
+        CountDxfFile, [](std::string_view text, int32_t, PickCounters start, StagedMeshImport& staged,
+                         const MeshFileCounts* counts) { return ReadDxfFile(text, start, staged, counts); }};
+    switch (kind) {
+    case MeshFileKind::Obj:
+        return &kObj;
+    case MeshFileKind::Dxf:
+        return &kDxf;
+    }
+    return nullptr;
+}
+#pragma GCC diagnostic pop
+
 }  // namespace
 
 // The vertex normals the import ends with sort every corner of LOD 0 of the
@@ -145,6 +173,8 @@ std::string MeshImportRefusal(const std::string& fileTitle, const MeshFileError&
 std::string StageMeshImport(const State& state, const std::string& path, const std::string& fileTitle,
                             MeshFileKind kind, StagedMeshImport& staged) {
     staged = StagedMeshImport{};
+    const MeshFileFormat* format = FormatOf(kind);
+    if (!format) return MeshImportRefusal(fileTitle, {0, "No reader reads this kind of file."});
     try {
         std::string why = MemoryShortfallToRead(path);
         if (!why.empty()) return MeshImportRefusal(fileTitle, {0, why});
@@ -157,15 +187,13 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
             if (!mesh.LODs.empty()) room.ModelFaces += mesh.LODs[0].FaceCount();
         room.Texture = DefaultTextureCounts(state);
         room.Texture.Textured = state.RenderMode == kTextureRender;
-        const MeshFileCounts counts = kind == MeshFileKind::Obj ? CountObjFile(text, room) : CountDxfFile(text, room);
+        const MeshFileCounts counts = format->Count(text, room);
         why = MemoryShortfall(MeshImportBytes(counts, room.ModelFaces, room.Texture), room.Room, counts.TooLarge);
         if (!why.empty()) return MeshImportRefusal(fileTitle, {0, why});
         // Numbered from the reset values: the append numbers them on from
         // the model's counters.
         const PickCounters start;
-        const MeshFileError error = kind == MeshFileKind::Obj
-                                        ? ReadObjFile(text, state.MeshCount(), start, staged, &counts)
-                                        : ReadDxfFile(text, start, staged, &counts);
+        const MeshFileError error = format->Read(text, state.MeshCount(), start, staged, &counts);
         if (error.Failed()) {
             staged = StagedMeshImport{};
             return MeshImportRefusal(fileTitle, error);

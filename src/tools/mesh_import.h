@@ -61,6 +61,9 @@ struct StagedMeshImport {
     std::vector<int32_t> FanSplitLines;
 };
 
+// The kinds of mesh file. Each is read by its own counter and reader, which
+// a switch in mesh_import.cpp (FormatOf) names: a kind without its case
+// there does not compile.
 enum class MeshFileKind { Obj, Dxf };
 
 // What a mesh file will give, counted before it is read, without reading a

@@ -233,13 +233,13 @@ TEST(AllOrNothing, TheGeometryAndHitzoneEdits) {
          }},
         {"texture Multiply", [](State& s) { ApplyCoordinateTool(SelectedFaceList(s, 0), CoordinateTool::Multiply); }},
         {"texture stitch", [](State& s) { Stitch(SelectedFaceList(s, 0), StitchPlane::TopBottom); }},
-        {"target point box", [](State& s) { ApplyMeshVectorBox(s, 0, MeshVector::TargetPoint, Axis::X, "12.5"); }},
+        {"target point box", [](State& s) { ApplyMeshVectorBox(s, 0, MeshVector::TargetPoint, Axis::X, 12.5f); }},
         {"hitzone box",
          [](State& s) {
              EditHitzoneAxis(s, 0, Axis::Y, MeshVector::HitzoneCenter,
                              {"12.5", "3.25", "MINIMUM TEXT THAT IS LONG", "7"});
          }},
-        {"target id", [](State& s) { ApplyTargetId(s, 0, "7"); }},
+        {"target id", [](State& s) { ApplyTargetId(s, 0, 7); }},
         {"explosion type", [](State& s) { ApplyMeshCodeRow(s, 0, MeshCode::ExplosionType, 3); }},
     });
 }

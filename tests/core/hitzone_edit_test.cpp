@@ -249,7 +249,7 @@ TEST(MeshValues, EachTargetAndTransformationBoxSetsItsOwnComponent) {
             State state = TwoMeshes();
             State expected = state;
             ComponentOf(MeshVectorOf(expected.Meshes[1], field), axis) = 2.1235f;  // six decimals, rounded
-            ASSERT_TRUE(ApplyMeshVectorBox(state, 1, field, axis, "2.123456"));
+            ASSERT_TRUE(ApplyMeshVectorBox(state, 1, field, axis, 2.123456f));
             RoundModel(state.Meshes);
             RoundModel(expected.Meshes);
             EXPECT_EQ(state.Meshes, expected.Meshes);
@@ -257,55 +257,51 @@ TEST(MeshValues, EachTargetAndTransformationBoxSetsItsOwnComponent) {
     }
 }
 
-TEST(MeshValues, VectorBoxesRefuseWhatIsNoSingle) {
+// The boxes' texts are read by their handler (ReadBoxValue<float>); the
+// edit refuses what names no component it writes.
+TEST(MeshValues, VectorBoxesRefuseNoMeshNoAxisAndAHitzoneField) {
     struct Case {
+        const char* what;
         int32_t mesh;
         MeshVector field;
         Axis axis;
-        const char* text;
     };
     const Case cases[] = {
-        {1, MeshVector::Pivot, Axis::X, ""},
-        {1, MeshVector::Pivot, Axis::X, "abc"},
-        {1, MeshVector::ScaleAxis, Axis::Y, "1e39"},
-        {1, MeshVector::TargetPoint, Axis::Z, "1,5"},
-        {-1, MeshVector::Pivot, Axis::X, "1"},
-        {1, MeshVector::HitzoneSpan, Axis::X, "1"},
-        {1, MeshVector::Pivot, static_cast<Axis>(-1), "1"},
+        {"no mesh", -1, MeshVector::Pivot, Axis::X},
+        {"hit-zone field", 1, MeshVector::HitzoneSpan, Axis::X},
+        {"no axis", 1, MeshVector::Pivot, static_cast<Axis>(-1)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.what);
         State state = TwoMeshes();
         const State before = state;
-        EXPECT_FALSE(ApplyMeshVectorBox(state, c.mesh, c.field, c.axis, c.text));
+        EXPECT_FALSE(ApplyMeshVectorBox(state, c.mesh, c.field, c.axis, 1));
         EXPECT_EQ(state.Meshes, before.Meshes);
     }
     // PageUp on a text past the Single range: the box protocol steps the
-    // Double, the apply refuses, so the handler keeps the old text.
+    // Double, which is no Single, so the handler refuses before the edit and
+    // keeps the old text.
     const ValueBoxAction step = ValueBoxKeyDown(ValueBoxKind{true, 1, false}, kKeyPageUp, "3.5e38", 1);
     ASSERT_TRUE(step.NewText.has_value());
-    State state = TwoMeshes();
-    EXPECT_FALSE(ApplyMeshVectorBox(state, 1, MeshVector::TargetPoint, Axis::X, *step.NewText));
+    EXPECT_FALSE(ParseValue<float>(*step.NewText).has_value());
 }
 
-TEST(MeshValues, TargetIdRoundsHalvesToEvenAndRefusesWhatIsNoLong) {
-    const struct {
-        const char* text;
-        std::optional<int32_t> stored;
-    } cases[] = {
-        {"2.5", 2},         {"3.5", 4},  {"-2.5", -2}, {"7", 7},    {"2147483647", 2147483647},
-        {"2147483648", {}}, {"abc", {}}, {"", {}},     {"1,5", {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+// The box's text is read by its handler (ReadBoxValue<int32_t>, halves to
+// even); the edit stores the value on its mesh alone and refuses no mesh.
+TEST(MeshValues, TargetIdStoresTheValueOnItsMeshAlone) {
+    for (const int32_t id : {7, -2, 2147483647}) {
+        SCOPED_TRACE(id);
         State state = TwoMeshes();
         state.Meshes[1].TargetId = 11;
-        EXPECT_EQ(ApplyTargetId(state, 1, c.text), c.stored.has_value());
-        EXPECT_EQ(state.Meshes[1].TargetId, c.stored.value_or(11));
+        EXPECT_TRUE(ApplyTargetId(state, 1, id));
+        EXPECT_EQ(state.Meshes[1].TargetId, id);
         EXPECT_EQ(state.Meshes[0].TargetId, 0);
     }
     State state = TwoMeshes();
-    EXPECT_FALSE(ApplyTargetId(state, -1, "3"));
+    const State before = state;
+    EXPECT_FALSE(ApplyTargetId(state, -1, 3));
+    EXPECT_FALSE(ApplyTargetId(state, 2, 3));
+    EXPECT_EQ(state.Meshes, before.Meshes);
 }
 
 TEST(MeshValues, TypeListsShowNoRowForAForeignCodeAndWriteOnlyAChosenRow) {

@@ -21,6 +21,7 @@
 #include "geometry/gui/frmmeshchoice.h"
 #include "gui_test_util.h"
 #include "project/project_file.h"
+#include "recipe_rows.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
 #include "ui/units.h"
@@ -54,6 +55,32 @@ protected:
     }
     std::string Folder() const { return folder.path().toStdString(); }
     std::string OptionsPath() const { return Folder() + "/options.dat"; }
+
+    // Every item of the File, Calculate, Fix and Info menus is a row's,
+    // named by it, and switched as its row says at start-up (the window as
+    // it comes), after new and after open.
+    void ExpectItemsFollowTheirRows(frmmirvak& w) {
+        size_t items = 0;
+        for (QMenu* menu : {w.filemenu, w.calculatemenu, w.fixmenu, w.infomenu}) items += menu->actions().size();
+        ASSERT_EQ(w.Commands().size(), items);
+        for (const frmmirvak::CommandItem& command : w.Commands()) {
+            EXPECT_EQ(command.item->text().toStdString(), command.row.caption);
+            EXPECT_EQ(command.item->objectName().toStdString(), command.row.name);
+            EXPECT_EQ(w.Item(command.row.name), command.item);
+        }
+        guitest::ExpectCommandItemsAsAt(w, guitest::Moment::StartUp);
+
+        dialogs.QueueInputBox("first");
+        w.Item("kvznewmenu")->trigger();
+        ASSERT_EQ(state.ProjectFolder, Folder() + "/first");
+        guitest::ExpectCommandItemsAsAt(w, guitest::Moment::AfterNew);
+
+        ASSERT_EQ(WriteProjectFile(State(), state.ProjectFolder, "first.kvz"), "");
+        dialogs.QueueOpenFile(guitest::Choice(state.ProjectFolder + "/first.kvz"));
+        w.Item("kvzopenmenu")->trigger();
+        ASSERT_EQ(w.windowTitle().toStdString(), "Mirvak v1.1 <first.kvz>");
+        guitest::ExpectCommandItemsAsAt(w, guitest::Moment::AfterOpen);
+    }
 
     QTemporaryDir folder;
     ui::ScriptedDialogs dialogs;
@@ -137,110 +164,28 @@ TEST_F(MainWindowTest, BeforeAProjectIsOpenNoToolWindowComesUp) {
 }
 
 // Every menu in order, with its items' captions, and which start disabled
-// or checked.
-TEST_F(MainWindowTest, MenusCarryTheirItemsInOrderWithStartStates) {
-    frmmirvak& w = Open();
-    struct Item {
-        const char* caption;
-        bool enabled;
-        bool checked;
-    };
-    struct Menu {
-        QMenu* menu;
-        const char* caption;
-        std::vector<Item> items;
-    };
-    const std::vector<Menu> menus = {
-        {w.filemenu,
-         "File",
-         {{"new .KVZ", true, false},
-          {"open .KVZ", true, false},
-          {"save .KVZ", false, false},
-          {"import .OPT", false, false},
-          {"import .DXF", false, false},
-          {"import .OBJ", false, false},
-          {"import .KVZ", false, false},
-          {"create .OPT (XWA)", false, false},
-          {"create .OPT (XvT)", false, false}}},
-        {w.calculatemenu,
-         "Calculate",
-         {{"Face Normals", true, false},
-          {"Vertex Normals", true, false},
-          {"Hitzones", true, false},
-          {"Transformations", true, false},
-          {"Texture Coordinates", true, false},
-          {"Software Vectors (resolution)", true, false},
-          {"Software Vectors (compatibility)", false, false}}},
-        {w.fixmenu,
-         "Fix",
-         {{"Vertex Order", true, false},
-          {"Quad2Tri", true, false},
-          {"Tri2Quad", true, false},
-          {"Coincident Vertices", false, false}}},
-        {w.optionmenu, "Options", {{"Colors", true, false}, {"Drawing", true, false}}},
-        {w.colormenu,
-         "Colors",
-         {{"Primary Select (Textured)", true, false},
-          {"Primary Select (Wire)", true, false},
-          {"Secondary Select (Textured)", true, false},
-          {"Secondary Select (Wire)", true, false},
-          {"Normals", true, false},
-          {"Software Vectors (1)", true, false},
-          {"Software Vectors (2)", true, false},
-          {"Hitzones (Mesh)", true, false},
-          {"Hitzones (Target)", true, false},
-          {"Transformations (Rotate)", true, false},
-          {"Transformations (Translate)", true, false},
-          {"Transformations (Scale)", true, false}}},
-        {w.drawingmenu, "Drawing", {{"Faces", true, false}, {"Lines", true, false}}},
-        {w.facemenu, "Faces", {{"All Faces", true, true}, {"Front Faces", true, false}}},
-        {w.linemenu, "Lines", {{"Antialiasing On", true, true}}},
-        {w.infomenu,
-         "Info",
-         {{"Face Count", true, false}, {"Error Check", true, false}, {"Model Dimensions", true, false}}},
-    };
-    for (const Menu& m : menus) {
-        SCOPED_TRACE(m.caption);
-        EXPECT_EQ(m.menu->title().toStdString(), m.caption);
-        const QList<QAction*> actions = m.menu->actions();
-        ASSERT_EQ(actions.size(), static_cast<qsizetype>(m.items.size()));
-        for (size_t i = 0; i < m.items.size(); ++i) {
-            EXPECT_EQ(actions[i]->text().toStdString(), m.items[i].caption);
-            EXPECT_EQ(actions[i]->isEnabled(), m.items[i].enabled) << m.items[i].caption;
-            EXPECT_EQ(actions[i]->isChecked(), m.items[i].checked) << m.items[i].caption;
-        }
-    }
-    QStringList bar;
-    for (QAction* a : w.menuBar()->actions()) bar << a->text();
-    EXPECT_EQ(bar.join(",").toStdString(), "File,Calculate,Fix,Options,Info,Help");
-    EXPECT_EQ(w.helpmenu->menu(), nullptr);
-}
+// or checked (the items of the command rows as their rows say, the
+// program's own among them as listed in command_states.h).
+TEST_F(MainWindowTest, MenusCarryTheirItemsInOrderWithStartStates) { guitest::ExpectMenusAsAtStartUp(Open()); }
 
 // The File, Calculate, Fix and Info items are made from the menu commands'
 // rows, and start-up, new and open switch each as its row's Enabled says.
 TEST_F(MainWindowTest, EveryCommandItemFollowsItsRowAtStartUpAfterNewAndAfterOpen) {
+    ExpectItemsFollowTheirRows(Open());
+}
+
+// A Fix that moves corners, an import and a value box added as their
+// recipes add them (tests/gui/recipe_rows.h), before the start-up load as
+// the program adds its own: the menus, and the items at start-up, after new
+// and after open, are checked from the rows with nothing said of them here.
+TEST_F(MainWindowTest, ItemsOfRowsAddedByTheRecipesAreCheckedFromTheirRows) {
     frmmirvak& w = Open();
-    // Every item of those menus is a row's.
-    size_t items = 0;
-    for (QMenu* menu : {w.filemenu, w.calculatemenu, w.fixmenu, w.infomenu}) items += menu->actions().size();
-    ASSERT_EQ(w.Commands().size(), items);
-    for (const frmmirvak::CommandItem& command : w.Commands()) {
-        EXPECT_EQ(command.item->text().toStdString(), command.row.caption);
-        EXPECT_EQ(command.item->objectName().toStdString(), command.row.name);
-        EXPECT_EQ(w.Item(command.row.name), command.item);
-    }
-    guitest::ExpectCommandItemsAsAt(w, guitest::Moment::StartUp);
-
-    dialogs.QueueInputBox("first");
-    w.Item("kvznewmenu")->trigger();
-    ASSERT_EQ(state.ProjectFolder, Folder() + "/first");
-    guitest::ExpectCommandItemsAsAt(w, guitest::Moment::AfterNew);
-
-    ASSERT_EQ(WriteProjectFile(State(), state.ProjectFolder, "first.kvz"), "");
-    dialogs.QueueOpenFile(guitest::Choice(state.ProjectFolder + "/first.kvz"));
-    w.Item("kvzopenmenu")->trigger();
-    ASSERT_EQ(w.windowTitle().toStdString(), "Mirvak v1.1 <first.kvz>");
-    guitest::ExpectCommandItemsAsAt(w, guitest::Moment::AfterOpen);
+    reciperows::AddRecipeRows(w);
+    w.Form_Load();
+    EXPECT_EQ(w.fixmenu->actions().back()->text().toStdString(), "Centre Model");
+    EXPECT_EQ(w.filemenu->actions().back()->text().toStdString(), "import .TRI");
+    guitest::ExpectMenusAsAtStartUp(w);
+    ExpectItemsFollowTheirRows(w);
 }
 
 // A row that cannot make its item is refused with a message naming it, and

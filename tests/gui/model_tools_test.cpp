@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <type_traits>
 
 #include "app/gui/current_items.h"
 #include "app/gui/frmerrorlist.h"
@@ -199,7 +200,7 @@ enum class ToolChanges { Values, CornerOrder, Corners, FaceLists };
 // LOD. The model comes with stale centres and an unrounded LOD distance
 // that no tool touches: the bounds pass and the rounding pass show in them.
 TEST_F(ModelToolsTest, EachToolChangesTheWholeModelAndEndsWithItsSteps) {
-    AddModelChange(W(), kShiftCornersRow);
+    W().AddCommand(ModelChangeCommand(kShiftCornersRow));
     struct Case {
         QAction* item;
         ToolChanges changes;
@@ -318,7 +319,7 @@ TEST_F(ModelToolsTest, EachToolChangesTheWholeModelAndEndsWithItsSteps) {
 // next position edit offsets from those centres, the next scale turns
 // around them).
 TEST_F(ModelToolsTest, ACornerMovingFixFromTheRecipesRowShowsTheNewCentres) {
-    AddModelChange(W(), kShiftCornersRow);
+    W().AddCommand(ModelChangeCommand(kShiftCornersRow));
     h.refreshers->fill = true;
     Mesh mesh = MeshOf({Square(0, 0, 0, 2, 2001), Square(4, 0, 0, 2, 2002)}, 1001);
     mesh.LODs[0].Selected = -1;
@@ -364,8 +365,9 @@ TEST_F(ModelToolsTest, ACornerMovingFixFromTheRecipesRowShowsTheNewCentres) {
 // boxes do: its reason in a warning box titled with its caption, and
 // nothing else: the model, the mark, the panels and the scene as they were.
 TEST_F(ModelToolsTest, ACornerMovingFixThatWouldLeaveASingleIsRefusedAndChangesNothing) {
-    AddModelChange(W(), {Menu::Fix, "Centre Meshes", "centremeshesmenu", kEnabled, EditKind::GeometryIfChanged,
-                         RefreshLevel::Mesh, kDefault, Changes<CentreMeshesForRecipeTest>});
+    W().AddCommand(
+        ModelChangeCommand({Menu::Fix, "Centre Meshes", "centremeshesmenu", kEnabled, EditKind::GeometryIfChanged,
+                            RefreshLevel::Mesh, kDefault, Changes<CentreMeshesForRecipeTest>}));
     for (const int16_t flag : {kNoUnsavedChanges, kUnsavedChanges}) {
         SCOPED_TRACE(flag);
         LoadModel();
@@ -388,21 +390,20 @@ TEST_F(ModelToolsTest, ACornerMovingFixThatWouldLeaveASingleIsRefusedAndChangesN
 }
 
 // A row whose kind fixes another refresh level than the row's, or refreshes
-// nothing where the row hands over its own, is refused as it is bound, while
-// the menus are built: no item is added.
-TEST_F(ModelToolsTest, ARowWithALevelItsKindDoesNotTakeIsRefusedAsItIsBound) {
-    for (const ModelChange& row :
-         {ModelChange{Menu::Fix, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::GeometryIfChanged,
-                      RefreshLevel::Face, kDefault, Changes<ShiftCornersForRecipeTest>},
-          ModelChange{Menu::Fix, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::FaceListFix,
-                      RefreshLevel::Mesh, kDefault, Changes<ShiftCornersForRecipeTest>},
-          ModelChange{Menu::Calculate, "Shift Corners", "shiftcornersmenu", kEnabled, EditKind::Mode, kOwn, kDefault,
-                      Changes<ShiftCornersForRecipeTest>}}) {
-        const int items = static_cast<int>(W().fixmenu->actions().size() + W().calculatemenu->actions().size());
-        EXPECT_THROW(AddModelChange(W(), row), std::logic_error) << static_cast<int>(row.kind);
-        EXPECT_EQ(W().fixmenu->actions().size() + W().calculatemenu->actions().size(), items);
-    }
-}
+// nothing where the row hands over its own, does not compile (the compiler
+// names the row); the rows of kinds that take the level do.
+template <Menu menu, EditKind kind, RefreshLevel level>
+concept ModelChangeCompiles = requires {
+    typename std::integral_constant<bool, (ModelChange{menu, "Shift Corners", "shiftcornersmenu", kEnabled, kind, level,
+                                                       kDefault, Changes<ShiftCornersForRecipeTest>},
+                                           true)>;
+};
+static_assert(ModelChangeCompiles<Menu::Fix, EditKind::GeometryIfChanged, RefreshLevel::Mesh>);
+static_assert(ModelChangeCompiles<Menu::Fix, EditKind::FaceListFix, kOwn>);
+static_assert(ModelChangeCompiles<Menu::Calculate, EditKind::Calculator, RefreshLevel::Face>);
+static_assert(!ModelChangeCompiles<Menu::Fix, EditKind::GeometryIfChanged, RefreshLevel::Face>);
+static_assert(!ModelChangeCompiles<Menu::Fix, EditKind::FaceListFix, RefreshLevel::Mesh>);
+static_assert(!ModelChangeCompiles<Menu::Calculate, EditKind::Mode, kOwn>);
 
 // Quad2Tri and Tri2Quad show the current face only when facelist has a
 // selected row after the mesh panel's refresh; the face row may name a face
@@ -517,8 +518,6 @@ TEST_F(ModelToolsTest, AToolThatRunsOutOfMemoryLeavesTheModelWholeAndMarkedAsItI
     const ScopedAvailableMemory plenty(uint64_t{1} << 40);
     for (const char* name : {"quad2trimenu", "tri2quadmenu"}) {
         SCOPED_TRACE(name);
-        const ModelChange* tool = ModelChangeNamed(name);
-        ASSERT_NE(tool, nullptr);
         const size_t failed = test::ExpectAllOrNothing<test::ModelSnapshot>(
             [&] {
                 LoadModel();
@@ -528,11 +527,10 @@ TEST_F(ModelToolsTest, AToolThatRunsOutOfMemoryLeavesTheModelWholeAndMarkedAsItI
                 S().MeshNames = {"HULL OF THE LONG SHIP", "WING OF THE LONG SHIP"};
                 PickCounters{}.SetIn(S());  // as before every run
             },
-            [&] { RunModelChange(W(), *tool); }, [&] { return test::ModelSnapshot::Of(S()); });
+            [&] { W().RunCommand(name); }, [&] { return test::ModelSnapshot::Of(S()); });
         EXPECT_GT(failed, 0u);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
-    EXPECT_EQ(ModelChangeNamed("facecountmenu"), nullptr);  // a report changes nothing: no row
 }
 
 // With no mesh nothing is processed and the flag keeps its value, whatever

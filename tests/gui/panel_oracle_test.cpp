@@ -5,7 +5,8 @@
 // hardpoints and engine glows. After each step every shown panel reads the
 // same as once the refreshers have run anew for the current items
 // (tests/gui/panel_oracle.h), and no list has selected rows without a
-// current row shown in its panel.
+// current row shown in its panel. MIRVAK_ORACLE_SEED=n in the environment
+// walks with seed n instead of the fixed one.
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QAction>
@@ -13,8 +14,11 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -26,9 +30,11 @@
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "model/bitmap_file.h"
+#include "model/value_text.h"
 #include "panel_oracle.h"
 #include "post_edit_faults.h"
 #include "project/project_file.h"
+#include "recipe_rows.h"
 #include "ui/units.h"
 #include "util/file_io.h"
 #include "view/gui/frmrenderscreen.h"
@@ -116,6 +122,20 @@ State OracleModel() {
     wingTexture.IlluminationEntries = {{12, 4, 50, 160, 10}};
     model.Textures = {hullTexture, wingTexture};
     return model;
+}
+
+// The walk's seed: the fixed one, or MIRVAK_ORACLE_SEED when set (a whole
+// number from 0 up), to walk other paths of the editor by hand.
+constexpr uint32_t kOracleSeed = 20240611u;
+uint32_t OracleSeed() {
+    const char* text = std::getenv("MIRVAK_ORACLE_SEED");
+    if (!text) return kOracleSeed;
+    const std::optional<int32_t> seed = ParseValue<int32_t>(text);
+    if (!seed || *seed < 0) {
+        ADD_FAILURE() << "MIRVAK_ORACLE_SEED \"" << text << "\" is no whole number from 0 up";
+        return kOracleSeed;
+    }
+    return static_cast<uint32_t>(*seed);
 }
 
 // What a step works with; the walk picks a kind first, so that the many
@@ -243,8 +263,8 @@ protected:
     }
 
     // Types into a box and applies it as the user does: with Enter, with
-    // PageUp or PageDown in a box that steps, or by leaving it for the list
-    // beside it.
+    // PageUp or PageDown in a box that steps, or by leaving it for another
+    // control of its window (the list beside it).
     void TypeInto(ui::TextBox* box, const std::string& text, bool stepping, QWidget* leaveTo) {
         if (!guitest::FocusAndWait(box)) return;
         box->selectAll();
@@ -261,7 +281,7 @@ protected:
             guitest::Key(box, Qt::Key_PageDown);
             break;
         case 2:
-            if (leaveTo && leaveTo->isVisible() && leaveTo->isEnabled()) {
+            if (leaveTo && leaveTo != box && leaveTo->isVisible() && leaveTo->isEnabled()) {
                 guitest::FocusAndWait(leaveTo);
                 break;
             }
@@ -396,15 +416,31 @@ protected:
     }
 
     void BuildSteps();
+    // The answers a menu command's dialogs want, by the item's object name,
+    // and how much more often the walk takes the item (none: a dialog is
+    // cancelled). BuildSteps fills in the program's own.
+    struct Answers {
+        int weight;
+        std::function<void()> queue;
+    };
+    std::map<std::string, Answers> answers;
+    // The walk over the steps with the check after each: kSteps steps, then
+    // on while a step was never taken, each a step not taken yet whenever
+    // one can be taken, up to kSteps more, so that a step a new row adds,
+    // or a state a new row's step leaves for long, does not leave another
+    // step untaken. Each finding and, at the end, the steps never taken fail
+    // the test.
+    void Walk();
     // A step for every box that applies its text (its row has an apply) and
     // no step of BuildSteps types into: small values, the box's item picked
     // first, left for its item's list.
     void RemainingBoxSteps();
 
     // A kind of step by its share among those with a step the user can
-    // take, then a step of it by its weight; every other time a step not
-    // taken yet, when one is open, so that the walk reaches every kind.
-    const Step* ChooseStep() {
+    // take, then a step of it by its weight; every other time (every time
+    // with untakenFirst) a step not taken yet, when one is open, so that the
+    // walk reaches every kind.
+    const Step* ChooseStep(bool untakenFirst) {
         std::map<StepKind, std::vector<const Step*>> open;
         std::vector<const Step*> untaken;
         for (const Step& step : steps) {
@@ -423,7 +459,7 @@ protected:
             for (int k = 0; k < share.at(kind); ++k) kinds.push_back(kind);
         const std::vector<const Step*>& ofKind = open[kinds[static_cast<size_t>(Pick(static_cast<int>(kinds.size())))]];
         const Step* chosen = ofKind[static_cast<size_t>(Pick(static_cast<int>(ofKind.size())))];
-        if (!untaken.empty() && Pick(2) == 0)
+        if (!untaken.empty() && (untakenFirst || Pick(2) == 0))
             chosen = untaken[static_cast<size_t>(Pick(static_cast<int>(untaken.size())))];
         return chosen;
     }
@@ -434,7 +470,8 @@ protected:
     ui::ScriptedDialogs dialogs;  // answers of the step under way
     ViewHarness h;
     std::string start;
-    std::mt19937 rng{20240611u};
+    const uint32_t seed = OracleSeed();
+    std::mt19937 rng{seed};
     std::vector<Step> steps;
     std::set<std::string> done;  // the names of the steps taken
     std::map<QWidget*, ui::ListBox*> itemList;
@@ -463,11 +500,7 @@ void PanelOracleTest::BuildSteps() {
     // the answers its dialogs want (none: a dialog is cancelled); the
     // Calculate and Fix tools weigh more.
     const StepKind file = StepKind::File;
-    struct Answers {
-        int weight;
-        std::function<void()> queue;
-    };
-    const std::map<std::string, Answers> answers = {
+    const std::map<std::string, Answers> ownAnswers = {
         {"kvznewmenu",
          {1,
           [this, &d] {
@@ -481,6 +514,7 @@ void PanelOracleTest::BuildSteps() {
         {"objimportmenu", {1, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/box.obj")); }}},
         {"dxfimportmenu", {1, [this, &d] { d.QueueOpenFile(guitest::Choice(start + "/plate.dxf")); }}},
     };
+    answers.insert(ownAnswers.begin(), ownAnswers.end());
     for (const frmmirvak::CommandItem& command : w.Commands()) {
         const CommandRow& row = command.row;
         if (row.enabled == Enabled::Never) continue;
@@ -626,7 +660,7 @@ void PanelOracleTest::BuildSteps() {
     BoxSteps("frmtransformation boxes",
              {tr.Xpivottext, tr.Ypivottext, tr.Zpivottext, tr.Xaxistext, tr.Yaxistext, tr.Zaxistext, tr.Xaimtext,
               tr.Yaimtext, tr.Zaimtext, tr.Xdegreetext, tr.Ydegreetext, tr.Zdegreetext},
-             Steps::Yes, {"0", "1", "-2", "32767"}, tr.Xpivottext);
+             Steps::Yes, {"0", "1", "-2", "32767"}, tr.rotanimaxis);
 
     // The hardpoint and engine-glow windows.
     ListSteps("frmhardpoint.hardpointlist", {hp.hardpointlist}, 4);
@@ -729,20 +763,19 @@ void PanelOracleTest::RemainingBoxSteps() {
         }
 }
 
-// Every step of the walk: the panels as a fresh refresh shows them, no
-// selection without its current item shown, and no fault of the command
-// told by its post-edit steps. A difference names the step, what it did and
-// the control.
-TEST_F(PanelOracleTest, EveryStepLeavesThePanelsAsAFreshRefreshShowsThem) {
+void PanelOracleTest::Walk() {
     for (const std::string& fault : faults.Take()) ADD_FAILURE() << "setting up: " << fault;
-    BuildSteps();
     constexpr int kSteps = 300;
     constexpr size_t kFindingsTold = 8;
+    const auto allTaken = [this] {
+        return std::all_of(steps.begin(), steps.end(), [this](const Step& step) { return done.count(step.name) > 0; });
+    };
     std::vector<std::string> findings;
     std::vector<std::string> walked;
     std::vector<std::string> lastFound;
-    for (int s = 0; s < kSteps && findings.size() < kFindingsTold; ++s) {
-        const Step* chosen = ChooseStep();
+    for (int s = 0; findings.size() < kFindingsTold; ++s) {
+        if (s >= kSteps && (s >= 2 * kSteps || allTaken())) break;
+        const Step* chosen = ChooseStep(s >= kSteps);
         ASSERT_NE(chosen, nullptr);
         const Step& step = *chosen;
         dialogs = ui::ScriptedDialogs();
@@ -766,7 +799,7 @@ TEST_F(PanelOracleTest, EveryStepLeavesThePanelsAsAFreshRefreshShowsThem) {
         }
         lastFound = found;
         std::ostringstream report;
-        report << "step " << s << " (" << step.name << ")";
+        report << "step " << s << " (" << step.name << ") of the walk of seed " << seed;
         for (size_t k = walked.size() > 4 ? walked.size() - 4 : 0; k + 1 < walked.size(); ++k)
             report << "\n  after: " << walked[k];
         for (const std::string& prompt : dialogs.MsgBoxPrompts()) report << "\n  message: " << prompt;
@@ -780,6 +813,33 @@ TEST_F(PanelOracleTest, EveryStepLeavesThePanelsAsAFreshRefreshShowsThem) {
         if (!done.count(step.name)) missed << "\n  " << step.name;
     EXPECT_TRUE(missed.str().empty()) << "steps never taken:" << missed.str();
     ui::SetDialogs(&h.dialogs);
+}
+
+// Every step of the walk: the panels as a fresh refresh shows them, no
+// selection without its current item shown, and no fault of the command
+// told by its post-edit steps. A difference names the step, what it did and
+// the control.
+TEST_F(PanelOracleTest, EveryStepLeavesThePanelsAsAFreshRefreshShowsThem) {
+    BuildSteps();
+    Walk();
+}
+
+// A Fix that moves corners, an import that brings a mesh and a value box,
+// added as their recipes add them (tests/gui/recipe_rows.h) with the
+// import's answer in the table of answers: the walk takes their steps and
+// every other, and each step leaves the panels as a fresh refresh shows
+// them.
+TEST_F(PanelOracleTest, AFixAnImportAndAValueBoxAddedByTheirRecipesAreWalkedWithTheRest) {
+    reciperows::AddRecipeRows(W());
+    ASSERT_EQ(WriteFileAtomically(start, "wedge.tri", std::string(reciperows::kTwoTriangles)), "");
+    answers["recipeimportmenu"] = {1, [this] { dialogs.QueueOpenFile(guitest::Choice(start + "/wedge.tri")); }};
+    // The import brings its mesh.
+    dialogs.QueueOpenFile(guitest::Choice(start + "/wedge.tri"));
+    W().Item("recipeimportmenu")->trigger();
+    ASSERT_EQ(S().MeshCount(), 4);
+    EXPECT_EQ(S().MeshNames.back(), "TRIANGLES");
+    BuildSteps();
+    Walk();
 }
 
 // The walk's steps come from the rows: a menu command and a value box

@@ -151,6 +151,55 @@ TEST_F(PanelsFollowTest, TheVertexListsAndBoxesShowTheCornersAfterTheToolsThatCh
     }
 }
 
+// The quad at x 5 of mesh 1 at the vertex level, its corner 4 (5, 2, 0)
+// current and selected; Y typed so that the corner lands on corner 1
+// (5, 0, 0), which makes the quad a triangle whose corner 4 is no row of
+// the vertex lists: the face panel shows the triangle, the vertex lists its
+// three corners, with corner 1, where corner 4 now is, current and shown.
+TEST_F(PanelsFollowTest, ACornerTypedOntoTheFirstOfItsQuadLeavesTheTriangleShown) {
+    enum class Apply { Enter, PageDown, Leave };
+    struct Case {
+        const char* name;
+        const char* typed;
+        Apply apply;
+    };
+    const Case cases[] = {
+        {"Enter", "0", Apply::Enter},
+        {"PageDown", "1", Apply::PageDown},
+        {"leaving the box", "0", Apply::Leave},
+        {"Enter, the rounding pass making the triangle", "0.00001", Apply::Enter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(ThreeMeshes());
+        PickMeshAndFace(1, 0);
+        Level("vertex");
+        ClickRow(*g().Xvertexlist, 3);
+        ASSERT_EQ(g().Yvertextext->Text(), "2");
+        Focus(g().Yvertextext);
+        Type(g().Yvertextext, c.typed);
+        if (c.apply == Apply::Leave)
+            Focus(g().Xvertexlist);
+        else
+            Key(g().Yvertextext, c.apply == Apply::Enter ? Qt::Key_Return : Qt::Key_PageDown);
+
+        const Face& face = F(1, 0, 0);
+        ASSERT_EQ(face.Vertices[3].Position, face.Vertices[0].Position);
+        ASSERT_EQ(face.CornerCount(), 3);
+        EXPECT_EQ(g().facelist->ListIndex(), 0);
+        EXPECT_EQ(SelectedRows(*g().facelist), (std::vector<int>{0}));
+        EXPECT_TRUE(g().Xfacetext->isEnabled());
+        EXPECT_EQ(g().Xfacetext->Text(), FormatValue(face.Center.X));
+        EXPECT_EQ(g().Yfacetext->Text(), FormatValue(face.Center.Y));
+        EXPECT_EQ(guitest::Rows(*g().Yvertexlist),
+                  (std::vector<std::string>{"(M:2 F:1 V:1)  0", "(M:2 F:1 V:2)  0", "(M:2 F:1 V:3)  2"}));
+        for (ui::ListBox* list : g().VertexLists()) EXPECT_EQ(list->ListIndex(), 0) << list->objectName().toStdString();
+        EXPECT_TRUE(g().Yvertextext->isEnabled());
+        EXPECT_EQ(g().Xvertextext->Text(), "5");
+        EXPECT_EQ(g().Yvertextext->Text(), "0");
+    }
+}
+
 // Both faces of mesh 1 selected, the first current; at the vertex level a
 // corner of the second face picked in the view. The face panel shows the
 // face that facelist's current row names now, and Enter in its untouched X

@@ -13,6 +13,7 @@
 
 #include "app/gui/post_edit.h"
 #include "app/gui/value_box.h"
+#include "geometry/gui/frmgeometry.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "model/rounding.h"
@@ -433,16 +434,46 @@ TEST_F(PostEditTest, ABoxRowThatWouldDropItsOwnRefreshIsRefusedWhenBound) {
 }
 
 // A row naming a refresh level that its kind does not take (the kind fixes
-// another, or refreshes nothing) is refused alike when bound.
+// another, or refreshes nothing) is refused alike when bound, with a
+// message naming the box and its window: at start-up the program says it
+// and does not start.
 TEST_F(PostEditTest, ABoxRowWithALevelItsKindDoesNotTakeIsRefusedWhenBound) {
     const auto apply = [](frmmirvak&, const std::string&) { return EditOutcome{}; };
-    for (const auto& [kind, level] :
-         {std::pair{EditKind::HitzoneBox, RefreshLevel::Mesh}, std::pair{EditKind::LODDistanceBox, RefreshLevel::Face},
-          std::pair{EditKind::SoftwareVectorBox, RefreshLevel::Vertex}}) {
-        ui::TextBox box;
-        EXPECT_THROW(BindValueBoxes(*harness.window, {{&box, kPlainBox, kind, level, apply}}), std::logic_error)
-            << static_cast<int>(kind);
-        EXPECT_FALSE(box.KeyDown);
+    frmgeometry& g = harness.Geometry();
+    frmhardpoint& hp = *harness.window->hardpointWindow;
+    struct Case {
+        ToolWindowForm* window;
+        QWidget* panel;
+        EditKind kind;
+        RefreshLevel level;
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {&hp, hp.hardpointlist->parentWidget(), EditKind::HitzoneBox, RefreshLevel::Mesh, "newhptext",
+         "The value box \"newhptext\" of frmhardpoint is refused: a refresh level given to a kind of change that "
+         "fixes its own."},
+        {&g, g.geometrysubframe, EditKind::LODDistanceBox, RefreshLevel::Face, "newlodtext",
+         "The value box \"newlodtext\" of frmgeometry is refused: a refresh level given to a kind of change that "
+         "fixes its own."},
+        {&g, g.geometrysubframe, EditKind::SoftwareVectorBox, RefreshLevel::Vertex, "newvectortext",
+         "The value box \"newvectortext\" of frmgeometry is refused: a refresh level given to a kind of change "
+         "that fixes its own."},
+        {&hp, hp.hardpointlist->parentWidget(), EditKind::TextureValue, RefreshLevel::Own, "newowntext",
+         "The value box \"newowntext\" of frmhardpoint is refused: RefreshLevel::Own asked of a kind of change "
+         "that refreshes nothing."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::TextBox* box = c.window->AddValueBox(
+            c.panel, {.Kind = kPlainBox, .Change = c.kind, .Level = c.level, .Apply = apply, .Name = c.name});
+        try {
+            BindValueBoxes(*harness.window, {c.window->ValueBoxes().back()});
+            ADD_FAILURE() << "bound";
+        } catch (const std::logic_error& refusal) {
+            EXPECT_EQ(std::string(refusal.what()), c.message);
+        }
+        EXPECT_FALSE(box->KeyDown);
     }
 }
 

@@ -54,8 +54,15 @@ CurrentItem ItemAt(const State& state, const ui::ListBox& rows, ItemList list, i
         item.Mesh = r;
     } else {
         const RowKind kind = KindOf(list);
-        const auto decoded = ParseListRow(rows.List(r), kind);
-        if (!decoded || !RowItemExists(state, kind, lod, *decoded)) return item;
+        auto decoded = ParseListRow(rows.List(r), kind);
+        if (!decoded) return item;
+        // The row of a quad's corner 3 after a move made the quad a
+        // triangle (corner 3 put on corner 0, or corner 0 on corner 3), until
+        // the vertex lists are written again: a triangle's corner 3 is the
+        // copy of its corner 0, which the row names now.
+        if (list == ItemList::Corner && decoded->Corner == 3 && !RowItemExists(state, kind, lod, *decoded))
+            decoded->Corner = 0;
+        if (!RowItemExists(state, kind, lod, *decoded)) return item;
         item.Mesh = decoded->Mesh;
         item.Item = decoded->Item;
         if (list == ItemList::Corner) item.Corner = decoded->Corner;

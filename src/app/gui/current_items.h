@@ -4,9 +4,11 @@
 // (engineglowlist) and texture (transtexturelist, illumtexturelist). Each
 // current row is decoded once and checked against the model: an item whose
 // mesh, LOD, face, corner, hardpoint or engine glow does not exist reads as
-// none (-1 in every field), as does a list without a current row. This is
-// the one place that turns list rows into items; handlers, the post-edit
-// steps and the scene read the items from here.
+// none (-1 in every field), as does a list without a current row; the row
+// of corner 3 of a face that has become a triangle names corner 0, of which
+// a triangle's corner 3 is the copy. This is the one place that turns list
+// rows into items; handlers, the post-edit steps and the scene read the
+// items from here.
 #pragma once
 
 #include <cstdint>

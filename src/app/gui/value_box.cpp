@@ -1,9 +1,12 @@
 #include "app/gui/value_box.h"
 
 #include <new>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "app/gui/frmmirvak.h"
+#include "app/gui/tool_window.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 
@@ -28,12 +31,32 @@ void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueB
     };
 }
 
+namespace {
+
+// The object name of the tool window the box is on; "no window" for a box
+// on none.
+std::string WindowOf(const QWidget* box) {
+    for (const QWidget* widget = box; widget; widget = widget->parentWidget())
+        if (dynamic_cast<const ToolWindowForm*>(widget)) return widget->objectName().toStdString();
+    return "no window";
+}
+
+}  // namespace
+
 void BindValueBoxes(frmmirvak& main, const std::vector<ValueBoxRow>& rows) {
-    // A row whose kind of change would drop its own refresh is refused here,
-    // when the window binds its boxes at start-up, and not when a user's key
-    // reaches it with work waiting to be saved.
-    for (const ValueBoxRow& row : rows)
-        if (row.Apply) StepsFor(row.Change, EditTrigger::Other, row.Level);
+    // A row whose kind of change would drop its own refresh, or does not
+    // take its level, is refused here, when the window binds its boxes at
+    // start-up, and not when a user's key reaches it with work waiting to be
+    // saved: the message names the box and its window.
+    for (const ValueBoxRow& row : rows) {
+        if (!row.Apply) continue;
+        try {
+            StepsFor(row.Change, EditTrigger::Other, row.Level);
+        } catch (const std::logic_error& fault) {
+            throw std::logic_error("The value box \"" + row.Name + "\" of " + WindowOf(row.Box) +
+                                   " is refused: " + fault.what() + ".");
+        }
+    }
     for (const ValueBoxRow& row : rows) {
         if (!row.Apply) continue;
         BindValueBox(row.Box, main.state, row.Kind,

@@ -14,11 +14,14 @@
 // out; the binding then ends it through EndEdit with the steps of the row's
 // kind of change at the row's refresh level, or with the steps of the kind
 // the outcome says it ended as (EndsAs), the two repaints only after a
-// stepping key in a stepping box. A row whose kind refreshes nothing while
-// its level asks for a refresh of its own is refused when it is bound
-// (StepsFor throws), so no key can meet that refusal. A PageUp/PageDown hands the apply the stepped text before it is
-// in the box: the box shows it only when the apply made its edit, so an edit that refuses (a text beyond the field's
-// range, no item to edit) leaves the box's text as it was.
+// stepping key in a stepping box. A row whose kind does not take its level
+// (it refreshes nothing while the level asks for a refresh of its own, or
+// it fixes another level) is refused when it is bound, at start-up, with a
+// message naming the box and its window (StepsFor's reason), so no key can
+// meet that refusal. A PageUp/PageDown hands the apply the stepped text
+// before it is in the box: the box shows it only when the apply made its
+// edit, so an edit that refuses (a text beyond the field's range, no item
+// to edit) leaves the box's text as it was.
 //
 // An offset box (kPositionBox, kCoordinateBox: the mesh, face, vertex, U and
 // V boxes) moves by the typed value minus the current item's. When its text
@@ -112,7 +115,9 @@ struct ValueBoxRow {
 };
 
 // Binds every box of the table (BindValueBox) to its row's edit and steps;
-// rows without an apply (boxes that only show) are left as they are.
+// rows without an apply (boxes that only show) are left as they are. A row
+// whose kind does not take its level binds none of the table: a
+// std::logic_error "The value box "name" of frmwindow is refused: ...".
 void BindValueBoxes(frmmirvak& main, const std::vector<ValueBoxRow>& rows);
 
 // Tells the user that a box's text is not a number the box can hold.

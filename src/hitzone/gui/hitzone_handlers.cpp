@@ -105,8 +105,9 @@ EditOutcome targetidtext_Apply(frmmirvak& main, const std::string& text) {
     State& state = main.state;
     const int32_t mesh = CurrentMesh(main);
     if (!MeshAtRow(state, mesh)) return EditOutcome::Refused();
-    if (!ReadBoxValue<int32_t>(text)) return EditOutcome::Refused();
-    return ApplyTargetId(state, mesh, text) ? EditOutcome{} : EditOutcome::Refused();
+    const std::optional<int32_t> id = ReadBoxValue<int32_t>(text);
+    if (!id) return EditOutcome::Refused();
+    return ApplyTargetId(state, mesh, *id) ? EditOutcome{} : EditOutcome::Refused();
 }
 
 EditOutcome hitzonebox_Apply(frmmirvak& main, MeshVector box, Axis axis, const std::string& text) {
@@ -142,8 +143,9 @@ EditOutcome meshvectorbox_Apply(frmmirvak& main, MeshVector field, Axis axis, co
     State& state = main.state;
     const int32_t mesh = CurrentMesh(main);
     if (!MeshAtRow(state, mesh)) return EditOutcome::Refused();
-    if (!ReadBoxValue<float>(text)) return EditOutcome::Refused();
-    return ApplyMeshVectorBox(state, mesh, field, axis, text) ? EditOutcome{} : EditOutcome::Refused();
+    const std::optional<float> value = ReadBoxValue<float>(text);
+    if (!value) return EditOutcome::Refused();
+    return ApplyMeshVectorBox(state, mesh, field, axis, *value) ? EditOutcome{} : EditOutcome::Refused();
 }
 
 std::vector<ValueBoxRow> MeshVectorBoxRows(const std::vector<MeshVectorBoxes>& vectors,

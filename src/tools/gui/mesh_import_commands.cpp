@@ -21,7 +21,7 @@ StagedImport StageMeshFile(frmmirvak& main, const std::string& path, const std::
     const int32_t startMesh = state.MeshCount();
     std::vector<Calculator> calculators = {Calculator::FaceNormals, Calculator::VertexNormals, Calculator::Hitzones,
                                            Calculator::Transformations};
-    if (kind == MeshFileKind::Dxf || !staged.HasTextureCoordinates) calculators.push_back(Calculator::TextureCoords);
+    if (!staged.HasTextureCoordinates) calculators.push_back(Calculator::TextureCoords);
     for (Calculator which : calculators)
         result.Calculators.push_back([&main, which, startMesh] { return Calculate(main, which, startMesh); });
     result.Notice = ImportNotice(staged);

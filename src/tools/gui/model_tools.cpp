@@ -6,7 +6,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "app/gui/current_items.h"
@@ -218,14 +217,6 @@ constexpr ModelChange kModelChanges[] = {
      FixesFaceLists<CollapseCoincidentVertices, FixPanels::Mesh>},
 };
 
-// Every row's kind takes the row's refresh level: a row that does not
-// fails to compile.
-constexpr bool EveryRowTakesItsLevel() {
-    for (const ModelChange& tool : kModelChanges) StepsFor(tool.kind, EditTrigger::Other, tool.refresh);
-    return true;
-}
-static_assert(EveryRowTakesItsLevel());
-
 // A tool that reports on the model and changes nothing.
 struct ModelReport {
     const char* caption;
@@ -252,25 +243,12 @@ void RunModelChange(frmmirvak& main, const ModelChange& tool, const PostEditStep
 
 }  // namespace
 
-void RunModelChange(frmmirvak& main, const ModelChange& tool) {
-    RunModelChange(main, tool, StepsFor(tool.kind, EditTrigger::Other, tool.refresh));
-}
-
-const ModelChange* ModelChangeNamed(std::string_view name) {
-    for (const ModelChange& tool : kModelChanges)
-        if (name == tool.name) return &tool;
-    return nullptr;
-}
-
 CommandRow ModelChangeCommand(const ModelChange& tool) {
-    // The row's steps, taken once here: a row whose kind refuses its level is
-    // refused while the menus are built, not on a user's click.
+    // The row's kind takes its level: the row would not have compiled else.
     const PostEditSteps steps = StepsFor(tool.kind, EditTrigger::Other, tool.refresh);
     return {tool.menu, tool.caption, tool.name, tool.state,
             [tool, steps](frmmirvak& main) { RunModelChange(main, tool, steps); }};
 }
-
-void AddModelChange(frmmirvak& main, const ModelChange& tool) { main.AddCommand(ModelChangeCommand(tool)); }
 
 std::vector<CommandRow> ModelTools() {
     std::vector<CommandRow> rows;

@@ -18,7 +18,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string_view>
 #include <vector>
 
 #include "app/gui/commands.h"
@@ -34,7 +33,25 @@ enum class Pointer { Default, Hourglass };  // while the tool runs and until the
 
 // A tool that changes the model: its item, and what the runner needs to run
 // it and end it. A row of the table in model_tools.cpp.
+//
+// A row is made while compiling, and a row whose kind does not take its
+// refresh level (StepsFor) does not compile; the compiler names the row in
+// the notes under the error, e.g. "in 'constexpr' expansion of
+// 'mirvak::ModelChange(mirvak::Menu::Fix, ((const char*)"My Fix"), ...)'".
 struct ModelChange {
+    consteval ModelChange(Menu menu, const char* caption, const char* name, Enabled state, EditKind kind,
+                          RefreshLevel refresh, Pointer pointer, EditOutcome (*change)(frmmirvak& main))
+        : menu(menu),
+          caption(caption),
+          name(name),
+          state(state),
+          kind(kind),
+          refresh(refresh),
+          pointer(pointer),
+          change(change) {
+        StepsFor(kind, EditTrigger::Other, refresh);
+    }
+
     Menu menu;  // Calculate or Fix
     const char* caption;
     const char* name;      // the item's object name
@@ -66,21 +83,8 @@ EditOutcome Changes(frmmirvak& main) {
 // model (ModelChangeCommand), then the Info menu's reports.
 std::vector<CommandRow> ModelTools();
 
-// The row as a menu command running the runner. The row's steps are taken
-// here: a kind that would drop the row's own refresh, or that fixes a level
-// other than the row's, is refused now (StepsFor throws), while the menus
-// are built, not on a user's click.
+// The row as a menu command running the runner with the row's steps.
 CommandRow ModelChangeCommand(const ModelChange& tool);
-
-// Appends the row's item to the end of its menu (ModelChangeCommand, then
-// frmmirvak::AddCommand); a refused row adds no item.
-void AddModelChange(frmmirvak& main, const ModelChange& tool);
-
-// The runner: what the row's item runs when it is triggered.
-void RunModelChange(frmmirvak& main, const ModelChange& tool);
-
-// The row of the table whose item has that object name; nullptr for none.
-const ModelChange* ModelChangeNamed(std::string_view name);
 
 // The five calculators of the Calculate menu. The menu runs them from mesh 0
 // on; the OBJ and DXF imports from their first new mesh, in the order face

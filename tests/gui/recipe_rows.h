@@ -1,0 +1,163 @@
+// A Fix that moves corners, an import of a tiny format and a value box,
+// each written as ARCHITECTURE.md's recipe writes it and nothing more, for
+// the tests that add them to the running editor (frmmirvak::AddCommand,
+// ToolWindowForm::AddValueBox, BindValueBoxes) and then check what they
+// check of the program's own rows: what is made from the rows takes them
+// as it takes those, with no list of a test edited by hand. Their object
+// names start with "recipe", which no row of the program's takes.
+#pragma once
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/gui/frmmirvak.h"
+#include "app/gui/import_runner.h"
+#include "app/gui/value_box.h"
+#include "geometry/gui/frmgeometry.h"
+#include "geometry/mesh_moves.h"
+#include "geometry/texture_mapping.h"
+#include "geometry/transform.h"
+#include "model/value_text.h"
+#include "panels/panel_texts.h"
+#include "tools/default_texture.h"
+#include "tools/gui/model_tools.h"
+#include "tools/mesh_import.h"
+#include "util/file_io.h"
+
+namespace mirvak::reciperows {
+
+// The Fix: every mesh, at every LOD, moved so that the box of the model's
+// corners is centred on the origin, with what moves with it.
+inline ToolResult CentreModel(State& state) {
+    if (state.Meshes.empty()) return {};
+    std::optional<Vector3> low, high;
+    for (const Mesh& mesh : state.Meshes)
+        for (const MeshLOD& lod : mesh.LODs)
+            for (const Face& face : lod.Faces)
+                for (const FaceVertex& corner : face.Vertices) {
+                    if (!low) low = high = corner.Position;
+                    for (const Axis axis : {Axis::X, Axis::Y, Axis::Z}) {
+                        const float v = ComponentOf(corner.Position, axis);
+                        if (v < ComponentOf(*low, axis)) ComponentOf(*low, axis) = v;
+                        if (v > ComponentOf(*high, axis)) ComponentOf(*high, axis) = v;
+                    }
+                }
+    if (!low) return {.Changed = true, .Refusal = {}};
+    const EditResult moved = CheckedEdit([&](CheckedPass& pass) {
+        for (Mesh& mesh : state.Meshes)
+            for (int32_t lod = 0; lod < mesh.LODCount(); ++lod)
+                for (const Axis axis : {Axis::X, Axis::Y, Axis::Z})
+                    MoveMesh(pass, mesh, lod, axis,
+                             -(static_cast<double>(ComponentOf(*low, axis)) + ComponentOf(*high, axis)) / 2);
+    });
+    if (moved != EditResult::Applied) return ToolResult::Refused(EditRefusalText(moved, EditLevel::Mesh));
+    return {.Changed = true, .Refusal = {}};
+}
+
+inline constexpr ModelChange kCentreModelRow{
+    Menu::Fix,          "Centre Model", "recipefixmenu",     kEnabled, EditKind::GeometryIfChanged,
+    RefreshLevel::Mesh, kDefault,       Changes<CentreModel>};
+
+// The tiny format: a line of nine numbers a triangle (three corners, X Y Z
+// each), all in one mesh "TRIANGLES"; blank lines are passed over.
+inline MeshFileError ReadTriangleFile(std::string_view text, StagedMeshImport& staged) {
+    return ReadMeshFile(PickCounters{}, staged, [&] {
+        int32_t mesh = -1;
+        int32_t number = 0;
+        while (!text.empty()) {
+            ++number;
+            const size_t end = text.find('\n');
+            std::string_view line = text.substr(0, end);
+            text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+            std::vector<float> values;
+            for (size_t at = line.find_first_not_of(" \t\r"); at != std::string_view::npos;
+                 at = line.find_first_not_of(" \t\r", at)) {
+                const size_t stop = std::min(line.find_first_of(" \t\r", at), line.size());
+                const std::optional<float> value = ParseValue<float>(line.substr(at, stop - at));
+                if (!value) RefuseMeshFile(number, "a corner's coordinate is no number");
+                values.push_back(*value);
+                at = stop;
+            }
+            if (values.empty()) continue;
+            if (values.size() != 9) RefuseMeshFile(number, "a triangle is nine numbers");
+            if (mesh < 0 && !AddImportMesh(staged, "TRIANGLES", mesh, nullptr))
+                RefuseMeshFile(number, std::string(kPickNamesRunOut));
+            Face* face = AddImportFace(staged, mesh);
+            if (!face) RefuseMeshFile(number, std::string(kPickNamesRunOut));
+            for (size_t k = 0; k < 4; ++k) {
+                FaceVertex& corner = face->Vertices[k];
+                if (!NextImportVertexName(staged, &corner.PickName))
+                    RefuseMeshFile(number, std::string(kPickNamesRunOut));
+                const size_t from = k == 3 ? 0 : k;
+                corner.Position = {values[3 * from], values[3 * from + 1], values[3 * from + 2]};
+            }
+        }
+    });
+}
+
+// Its stage function: the file read, default.bmp staged, the model made
+// ready; the texture coordinates computed on the new meshes.
+inline StagedImport StageTriangleFile(frmmirvak& main, const std::string& path, const std::string& fileTitle) {
+    std::string why;
+    const auto bytes = ReadFileBytes(path, &why);
+    if (!bytes) return StagedImport::Refused(MeshImportRefusal(fileTitle, {0, why}));
+    StagedMeshImport staged;
+    const MeshFileError error = ReadTriangleFile({reinterpret_cast<const char*>(bytes->data()), bytes->size()}, staged);
+    if (error.Failed()) return StagedImport::Refused(MeshImportRefusal(fileTitle, error));
+    if (staged.Meshes.empty()) return StagedImport::Refused(MeshImportRefusal(fileTitle, {0, "it has no triangle"}));
+    why = StageDefaultTexture(main.state, staged.Textures);
+    if (!why.empty()) return StagedImport::Refused(MeshImportRefusal(fileTitle, {0, why}));
+    StagedImport result;
+    const int32_t startMesh = main.state.MeshCount();
+    result.Calculators.push_back([&main, startMesh] { return Calculate(main, Calculator::TextureCoords, startMesh); });
+    why = PlaceStagedMeshImport(main.state, std::move(staged), result.Model);
+    if (!why.empty()) return StagedImport::Refused(why);
+    return result;
+}
+
+inline const Importer kTriangleImports[] = {
+    {"import .TRI", "recipeimportmenu", ImportFileDialog("import .TRI file", "TRI file (*.tri)|*.tri", "*.tri"),
+     TextureShown::AfterRounding, StageTriangleFile},
+};
+
+// Two triangles in the tiny format, at z = 7.
+inline constexpr std::string_view kTwoTriangles = "0 0 7 1 0 7 0 1 7\n1 0 7 1 1 7 0 1 7\n";
+
+// The value box: on the geometry window's texture panel, at the face level,
+// X of both software vectors of every selected face at the current LOD.
+inline EditOutcome recipevectortext_Apply(frmmirvak& main, const std::string& text) {
+    const std::optional<float> value = ReadBoxValue<float>(text);
+    if (!value) return EditOutcome::Refused();
+    for (Face* face : SelectedFaceList(main.state, CurrentLODIndex(main.state)))
+        face->SoftwareVector1.X = face->SoftwareVector2.X = *value;
+    return {};
+}
+
+inline ValueBoxRow BothVectorsBoxRow() {
+    return {.Kind = kSteppingBox,
+            .Change = EditKind::SoftwareVectorBox,
+            .Level = RefreshLevel::Face,
+            .Apply = recipevectortext_Apply,
+            .Name = "recipevectortext",
+            .At = {600, 6120},
+            .ToolTip = "X of both software vectors",
+            .BackColour = kSoftwareVectorColour,
+            .Levels = ShownAt::FaceLevel,
+            .Text = Shows(&Face::SoftwareVector1, Axis::X)};
+}
+
+// The three added to the running editor as the program adds its own: the
+// two menu commands at the ends of their menus, the box on its panel and
+// bound.
+inline void AddRecipeRows(frmmirvak& main) {
+    main.AddCommand(ModelChangeCommand(kCentreModelRow));
+    for (CommandRow& row : ImportCommands(kTriangleImports)) main.AddCommand(std::move(row));
+    frmgeometry& g = *main.geometryWindow;
+    g.AddValueBox(g.texturesubframe, BothVectorsBoxRow());
+    BindValueBoxes(main, {g.ValueBoxes().back()});
+}
+
+}  // namespace mirvak::reciperows
