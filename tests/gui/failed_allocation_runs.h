@@ -114,19 +114,6 @@ private:
     int count_ = 0;
 };
 
-// An 8 x 8 bitmap of four colours in stripes.
-inline std::vector<uint8_t> RunsBitmap(uint8_t tint) {
-    std::array<uint8_t, 1024> palette{};
-    for (int i = 0; i < 4; ++i) {
-        palette[static_cast<size_t>(4 * i)] = static_cast<uint8_t>(40 * i + tint);
-        palette[static_cast<size_t>(4 * i + 1)] = static_cast<uint8_t>(200 - 40 * i);
-        palette[static_cast<size_t>(4 * i + 2)] = tint;
-    }
-    std::vector<uint8_t> pixels(64);
-    for (size_t p = 0; p < pixels.size(); ++p) pixels[p] = static_cast<uint8_t>((p % 8) / 2);
-    return EncodeTextureBitmap(8, 8, palette, pixels);
-}
-
 inline Face RunsFace(std::vector<Vector3> corners, const std::string& texture) {
     Face face = MakeFace(std::move(corners), 0);
     face.TextureNames = {texture, kBlankTexture, kBlankTexture, kBlankTexture};
@@ -392,9 +379,9 @@ protected:
         EditorRuns::SetUp();
         project = start + "/runs";
         fs::create_directory(project);
-        ASSERT_EQ(WriteFileAtomically(project, "hull.bmp", RunsBitmap(10)), "");
-        ASSERT_EQ(WriteFileAtomically(project, "wing.bmp", RunsBitmap(90)), "");
-        ASSERT_EQ(WriteFileAtomically(project, "spare.bmp", RunsBitmap(170)), "");
+        ASSERT_EQ(WriteFileAtomically(project, "hull.bmp", paneloracle::StripedBitmap(10)), "");
+        ASSERT_EQ(WriteFileAtomically(project, "wing.bmp", paneloracle::StripedBitmap(90)), "");
+        ASSERT_EQ(WriteFileAtomically(project, "spare.bmp", paneloracle::StripedBitmap(170)), "");
         ASSERT_EQ(WriteProjectFile(RunsModel(), project, "runs.kvz"), "");
         Open();
         ASSERT_EQ(S().MeshCount(), 3);

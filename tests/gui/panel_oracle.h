@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -24,6 +25,7 @@
 #include "geometry/gui/frmgeometry.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
+#include "model/bitmap_file.h"
 #include "model/list_rows.h"
 #include "panels/panel_rows.h"
 #include "texture/gui/frmtexture.h"
@@ -33,6 +35,19 @@
 #include "ui/text_box.h"
 
 namespace mirvak::paneloracle {
+
+// An 8 x 8 bitmap of four colours in stripes.
+inline std::vector<uint8_t> StripedBitmap(uint8_t tint) {
+    std::array<uint8_t, 1024> palette{};
+    for (int i = 0; i < 4; ++i) {
+        palette[static_cast<size_t>(4 * i)] = static_cast<uint8_t>(40 * i + tint);
+        palette[static_cast<size_t>(4 * i + 1)] = static_cast<uint8_t>(200 - 40 * i);
+        palette[static_cast<size_t>(4 * i + 2)] = tint;
+    }
+    std::vector<uint8_t> pixels(64);
+    for (size_t p = 0; p < pixels.size(); ++p) pixels[p] = static_cast<uint8_t>((p % 8) / 2);
+    return EncodeTextureBitmap(8, 8, palette, pixels);
+}
 
 // Control name ("frmgeometry.Xfacetext") -> what it shows.
 using PanelView = std::map<std::string, std::string>;

@@ -48,19 +48,7 @@ using paneloracle::Differences;
 using paneloracle::ReadPanels;
 using paneloracle::RefreshAfresh;
 using paneloracle::SelectionWithoutShownItem;
-
-// An 8 x 8 bitmap of four colours in stripes.
-std::vector<uint8_t> StripedBitmap(uint8_t tint) {
-    std::array<uint8_t, 1024> palette{};
-    for (int i = 0; i < 4; ++i) {
-        palette[static_cast<size_t>(4 * i)] = static_cast<uint8_t>(40 * i + tint);
-        palette[static_cast<size_t>(4 * i + 1)] = static_cast<uint8_t>(200 - 40 * i);
-        palette[static_cast<size_t>(4 * i + 2)] = tint;
-    }
-    std::vector<uint8_t> pixels(64);
-    for (size_t p = 0; p < pixels.size(); ++p) pixels[p] = static_cast<uint8_t>((p % 8) / 2);
-    return EncodeTextureBitmap(8, 8, palette, pixels);
-}
+using paneloracle::StripedBitmap;
 
 Face OracleFace(std::vector<Vector3> corners, const std::string& texture, bool flightGroups) {
     Face face = MakeFace(std::move(corners), 0);
