@@ -56,6 +56,7 @@
 #include "project/project_load.h"
 #include "refresher_bench.h"
 #include "tools/gui/mesh_import_commands.h"
+#include "tools/gui/model_tools.h"
 #include "tools/calculators.h"
 #include "tools/mesh_import.h"
 #include "tools/quad_triangle.h"
@@ -325,7 +326,7 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
 
     uint64_t need = 0;
     switch (c.command) {
-    case Command::VertexNormals: need = VertexNormalsBytes(state, 0); break;
+    case Command::VertexNormals: need = VertexNormalsNeed(state).Work; break;
     case Command::Quad2Tri: need = SplitQuadsBytes(state); break;
     case Command::Tri2Quad: need = MergeTrianglePairsBytes(state); break;
     case Command::Open:
