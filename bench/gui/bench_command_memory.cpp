@@ -25,6 +25,15 @@
 // keep between 1.0 and 1.5; peak_per_pixel: peak_MB per pixel of the
 // bitmaps the command brings; size_MB: the process's size before it.
 //
+// The free memory the view's frame before a tool leaves in the heap takes
+// the tool's work when it is small: Quad2Tri at the face level and Tri2Quad
+// on 100,000 faces grow by nothing through their scene build (build_MB
+// under 0.2), and their peak is the driver's working memory for the first
+// frame after them, which the reserve covers (Tri2Quad 0.05 to 0.2 MB,
+// Quad2Tri at the face level 19 to 56 MB, from run to run). With that
+// memory given back first, Quad2Tri's build_MB at the face level is 29 MB
+// and Tri2Quad's peak 15 MB.
+//
 // With MIRVAK_BENCH_ROOM_MB set, the command runs under an address-space
 // limit of the process's size before it plus that many megabytes, and the
 // case prints "outcome: ran" or "outcome: refused: " and the message.
