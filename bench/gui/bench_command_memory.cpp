@@ -25,6 +25,15 @@
 // keep between 1.0 and 1.5; peak_per_pixel: peak_MB per pixel of the
 // bitmaps the command brings; size_MB: the process's size before it.
 //
+// The free memory the view's frame before a tool leaves in the heap takes
+// the tool's work when it is small: Quad2Tri at the face level and Tri2Quad
+// on 100,000 faces grow by nothing through their scene build (build_MB
+// under 0.2), and their peak is the driver's working memory for the first
+// frame after them, which the reserve covers (Tri2Quad 0.05 to 0.2 MB,
+// Quad2Tri at the face level 19 to 56 MB, from run to run). With that
+// memory given back first, Quad2Tri's build_MB at the face level is 29 MB
+// and Tri2Quad's peak 15 MB.
+//
 // With MIRVAK_BENCH_ROOM_MB set, the command runs under an address-space
 // limit of the process's size before it plus that many megabytes, and the
 // case prints "outcome: ran" or "outcome: refused: " and the message.
@@ -56,6 +65,7 @@
 #include "project/project_load.h"
 #include "refresher_bench.h"
 #include "tools/gui/mesh_import_commands.h"
+#include "tools/gui/model_tools.h"
 #include "tools/calculators.h"
 #include "tools/mesh_import.h"
 #include "tools/quad_triangle.h"
@@ -325,7 +335,7 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
 
     uint64_t need = 0;
     switch (c.command) {
-    case Command::VertexNormals: need = VertexNormalsBytes(state, 0); break;
+    case Command::VertexNormals: need = VertexNormalsNeed(state).Work; break;
     case Command::Quad2Tri: need = SplitQuadsBytes(state); break;
     case Command::Tri2Quad: need = MergeTrianglePairsBytes(state); break;
     case Command::Open:

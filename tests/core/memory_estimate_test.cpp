@@ -386,6 +386,62 @@ TEST(MemoryEstimate, WhatTheViewDrawsOfTheNewMeshesIsCounted) {
     }
 }
 
+// Open and the merge let the file's text go before the view draws the new
+// meshes, so the view's lists take only what they need beyond the room the
+// text leaves. Two projects of the same records, one written with whole
+// numbers and one with numbers of many digits (some 300 bytes more a face):
+// the longer text leaves more of the room its lists take, and each command
+// asks for less for it, not more (were the text counted as held beside the
+// lists, the records alike would ask for the same).
+TEST(MemoryEstimate, TheViewsListsOfAnOpenedFileTakeTheRoomItsTextLeaves) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed";
+    ImportProject project;
+    const std::string source = project.root + "/source";
+    fs::create_directory(source);
+    State model;
+    ApplyStartValues(model, source);
+    model.ProjectFolder = source;
+    GeneratorOptions options;
+    options.meshCount = 1;
+    options.faceCount = 10000;
+    options.textureCount = 1;
+    options.textureSize = 8;
+    ASSERT_EQ(GenerateModel(model, options, source), "");
+    const auto write = [&](const char* name, float more) {
+        State copy = model;
+        const auto set = [more](float& value) { value = static_cast<float>(static_cast<int>(value)) + more; };
+        const auto setAll = [&](Vector3& v) { set(v.X), set(v.Y), set(v.Z); };
+        for (Mesh& mesh : copy.Meshes)
+            for (MeshLOD& lod : mesh.LODs)
+                for (Face& face : lod.Faces) {
+                    setAll(face.Normal), setAll(face.SoftwareVector1), setAll(face.SoftwareVector2);
+                    for (FaceVertex& corner : face.Vertices) setAll(corner.Position), setAll(corner.Normal);
+                    for (FaceVertex& corner : face.Vertices) set(corner.U), set(corner.V);
+                }
+        EXPECT_EQ(WriteProjectFile(copy, source, name), "");
+        return source + "/" + name;
+    };
+    const std::string whole = write("whole.kvz", 0), digits = write("digits.kvz", 1.0f / 3);
+    ASSERT_GT(fs::file_size(digits), fs::file_size(whole) + 2500000);
+    const auto open = [](const std::string& path) {
+        StagedProject staged;
+        std::string lost;
+        return StageProjectToOpen(path, staged, lost).empty();
+    };
+    const auto merge = [&](const std::string& path) {
+        PreparedMerge prepared;
+        return PrepareMerge(path, PickCounters::Of(project.state), project.folder, project.state.Textures, prepared)
+            .empty();
+    };
+    for (const auto& [name, command] : {std::pair<const char*, std::function<bool(const std::string&)>>{"open", open},
+                                        {"merge", merge}}) {
+        SCOPED_TRACE(name);
+        const uint64_t forWhole = LeastRoom([&] { return command(whole); });
+        const uint64_t forDigits = LeastRoom([&] { return command(digits); });
+        EXPECT_LT(forDigits + 1000000, forWhole);
+    }
+}
+
 // The windows hold some 19 bytes a pixel of every texture they show (the
 // view's decode and 32-bit picture, the pixels of its two textures and the
 // driver's copies), not the one of the 8-bit picture alone: open, the merge

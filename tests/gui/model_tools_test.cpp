@@ -486,7 +486,7 @@ TEST_F(ModelToolsTest, VertexNormalsMayUseTheViewsShareOfTheReserveWhileTheyWork
                 for (FaceVertex& corner : face.Vertices) corner.Normal = {0, 0, 0};
     const std::vector<Mesh> before = S().Meshes;
     ASSERT_GT(VertexNormalsBytes(S(), 0), 0u);
-    ASSERT_LE(VertexNormalsBytes(S(), 0), kMemoryReserve - kWorkReserve);
+    ASSERT_LE(VertexNormalsNeed(S()).Work, kMemoryReserve - kWorkReserve);
     // Frames drawn while the Processing window shows a corner being written.
     int framesWhileWriting = 0;
     ViewControl& view = *W().renderWindow->renderscreen;

@@ -89,6 +89,11 @@ TextureSize DecodedSize(frmmirvak& main, int32_t t) {
 
 }  // namespace
 
+MemoryNeed VertexNormalsNeed(const State& state) {
+    if (!HasMeshToProcess(state, 0)) return {};
+    return {.Work = VertexNormalsBytes(state, 0) + kVertexNormalsRunBytes, .Kept = 0};
+}
+
 std::function<void()> Calculate(frmmirvak& main, Calculator which, int32_t startMesh) {
     State& state = main.state;
     switch (which) {
@@ -134,8 +139,9 @@ namespace {
 
 // A calculator from mesh 0 on, with the refresher of what it computed. The
 // vertex normals, which hold a new normal for every corner before they
-// write any, are refused first when those would need more memory than the
-// process can get. That is work: it goes before the steps, and the view
+// write any, are refused first when those, with what their run takes
+// beside them (VertexNormalsNeed), would need more memory than the process
+// can get. That is work: it goes before the steps, and the view
 // draws no frame while it is held (the "Processing" window lets paints
 // through, but the view's only once asked for, and nothing asks while the
 // corners are written), so it may use the part of the reserve that the
@@ -146,8 +152,7 @@ namespace {
 template <Calculator which>
 EditOutcome Calculates(frmmirvak& main) {
     if constexpr (which == Calculator::VertexNormals)
-        if (std::string why = ToolMemoryRefusal(MemoryNeed{.Work = VertexNormalsBytes(main.state, 0), .Kept = 0});
-            !why.empty())
+        if (std::string why = ToolMemoryRefusal(VertexNormalsNeed(main.state)); !why.empty())
             return EditOutcome::Refused(std::move(why));
     EditOutcome outcome;
     outcome.Changed = HasMeshToProcess(main.state, 0);

@@ -86,6 +86,22 @@ std::vector<CommandRow> ModelTools();
 // The row as a menu command running the runner with the row's steps.
 CommandRow ModelChangeCommand(const ModelChange& tool);
 
+// What Calculate > Vertex Normals asks for before it runs (MemoryNeed):
+// as work, the scratch of the normals (VertexNormalsBytes) with what its run
+// takes beside them whatever the model's size, kVertexNormalsRunBytes; it
+// keeps nothing the view's redraw does not replace.
+MemoryNeed VertexNormalsNeed(const State& state);
+// What a run of the vertex normals from the menu takes beside their scratch
+// and the model's lists, whatever the model's size: the "Processing" window
+// shown and painted while they work, the steps after them and the view's
+// redraw. Measured on the generated model of 100,000 faces with glibc's
+// free memory given back first: the calculation alone 12 MB, with the
+// view's redraw 15 MB, through the menu 26 MB, of which the scratch counts
+// 10 MB. In the running editor the free memory the view's frame before the
+// command leaves in the heap holds all but some 1 MB of it (measured the
+// same way without giving it back: bench/gui/bench_command_memory.cpp).
+inline constexpr uint64_t kVertexNormalsRunBytes = uint64_t{2} << 20;
+
 // The five calculators of the Calculate menu. The menu runs them from mesh 0
 // on; the OBJ and DXF imports from their first new mesh, in the order face
 // normals, vertex normals, hitzones, transformations, texture coordinates,
