@@ -169,8 +169,8 @@ private:
     // (pick_program.h).
     void ReplayPickScene();
     // The scene of the last build of kept lists, drawn as list 3 draws it,
-    // step by step, waiting for the driver after every kFacesBetweenWaits
-    // faces and marks (scene_lists.h says why); false when the last build
+    // step by step, waiting for the driver after every kRunsBetweenWaits
+    // runs of faces (scene_lists.h says why); false when the last build
     // left no steps (the whole build, no list name left), for list 3.
     bool PaintKeptScene();
 

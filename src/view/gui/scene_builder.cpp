@@ -25,10 +25,10 @@
 // records them into the program's memory, and they are drawn from there,
 // never from a display list (pick_program.h says why).
 //
-// A kept list of many faces is compiled in pieces, and the paint does not
+// A kept list of many runs of faces is compiled in pieces, and the paint does not
 // call list 3 but the same commands step by step (list 3's own commands in
 // pieces between the kept lists it calls), waiting for the driver after
-// every so many faces (kFacesBetweenWaits, scene_lists.h says why).
+// every so many runs (kRunsBetweenWaits, scene_lists.h says why).
 #include <array>
 #include <cmath>
 #include <exception>
@@ -249,7 +249,7 @@ public:
     };
     void WriteInPieces(Pieces* pieces) { paint_ = pieces; }
     // The faces from here on go into pieces of kept's drawing list of at
-    // most kFacesBetweenWaits faces each (the list being compiled is
+    // most kRunsBetweenWaits runs each (the list being compiled is
     // kept.Draw), and the weight of each piece into kept.Weight: the last
     // by FinishPieces, which takes no memory (room is made ahead).
     void CompileInPieces(KeptList& kept) {
@@ -361,8 +361,10 @@ public:
             return;
         }
         ApplyWanted();
-        if (!run_ && pieces_ && weight_ >= kFacesBetweenWaits) NextPiece();
-        if (pieces_) ++weight_;
+        if (!run_ && pieces_) {
+            if (weight_ >= kRunsBetweenWaits) NextPiece();
+            ++weight_;
+        }
         if (!run_) {
             // Each run names the colour and edge flag of its corners itself:
             // Mesa gives the corners of a run before the first naming of an
@@ -432,7 +434,6 @@ private:
     };
 
     void Mark(const Vector3& p) {
-        if (pieces_) ++weight_;
         if (markMode_ == GL_POINTS) {
             points_.push_back({p, wantedColour_, wanted_.pointSize});
         } else if (markMode_ == GL_LINES) {
@@ -1650,7 +1651,7 @@ bool CXXX::PaintKeptScene() {
     for (const PaintStep& step : lists_->PaintSteps()) {
         glCallList(step.List);
         drawn += step.Weight;
-        if (drawn >= kFacesBetweenWaits) {
+        if (drawn >= kRunsBetweenWaits) {
             glFinish();
             drawn = 0;
         }

@@ -52,9 +52,10 @@ struct SceneBox {
 
 // A kept list: the drawing list, the pick program beside it (none until a
 // pick needed it) and the box of the corners both draw. A drawing list of
-// many faces is compiled in pieces (Draw, then More in order), and Weight
-// holds the faces and marks each piece draws: a paint lets the driver catch
-// up after every so many (kFacesBetweenWaits).
+// many runs of faces (a run ends where a texture or another state changes)
+// is compiled in pieces (Draw, then More in order), and Weight holds the
+// runs each piece draws: a paint lets the driver catch up after every so
+// many (kRunsBetweenWaits).
 struct KeptList {
     GLuint Draw = 0;  // never 0
     std::vector<GLuint> More;
@@ -84,20 +85,20 @@ struct KnownFaces {
 };
 
 // What a paint calls in turn: the pieces of list 3's own commands and the
-// pieces of the kept lists they call, with the faces and marks each draws.
+// pieces of the kept lists they call, with the runs of faces each draws.
 struct PaintStep {
     GLuint List = 0;
     uint32_t Weight = 0;
 };
 
-// The faces and marks a paint draws between two waits for the driver, and
-// the most faces one piece of a kept list holds. Software OpenGL (llvmpipe)
+// The runs of faces a paint draws between two waits for the driver, and
+// the most runs one piece of a kept list holds. Software OpenGL (llvmpipe)
 // queues what a paint draws in batches it keeps for the rest of the
 // context's life, one more each time its drawing threads fall behind, each
 // as large as the busiest it ever held (tens of MB when a texture changes
-// at every face): a paint that waits for it now and then keeps that queue
+// at every face: each run costs it a state of its own): a paint that waits for it now and then keeps that queue
 // short, and so its memory.
-inline constexpr uint32_t kFacesBetweenWaits = 256;
+inline constexpr uint32_t kRunsBetweenWaits = 256;
 
 class SceneLists {
 public:
