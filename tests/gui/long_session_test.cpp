@@ -47,17 +47,33 @@ protected:
 };
 
 // One mesh of 20,000 triangles (the halves of a grid of 100 x 100 squares),
-// every mesh selected at the face level: a click on a face selects it, which
-// changes the marks and the faces' drawing and so the lists a pick needs.
+// each textured with another of 64 textures than the one before, every mesh
+// selected at the face level: a click on a face selects it, which changes
+// the marks and the faces' drawing and so the lists a pick needs, and the
+// view is painted after each click, as in the program.
 // Mesa's selection mode kept every buffer a pick drew from (display lists
-// and glBegin/glEnd alike): 4 to 5 MB a click, never given back.
+// and glBegin/glEnd alike): 4 to 5 MB a click, never given back. And the
+// software OpenGL kept each batch of drawing it ever queued at once (tens of
+// MB each with a texture bound at every face), one more each time its
+// drawing threads fell behind a paint: 35 to 70 MB over 15 clicks.
 TEST_F(LongSessionTest, ClicksInTheViewAtTheFaceLevelKeepNoMemory) {
+    constexpr int32_t kTextures = 64;
+    h.state.Textures.resize(kTextures);
+    for (int32_t t = 0; t < kTextures; ++t) {
+        Texture& texture = h.state.Textures[static_cast<size_t>(t)];
+        texture.FileName = "tile" + std::to_string(t) + ".bmp";
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(qRgb(40 + 3 * t, 200 - 2 * t, 60 + t));
+        UploadKeyed(h.View(), texture, picture, 0);
+    }
     std::vector<Face> faces;
     for (int32_t q = 0; q < 10000; ++q) {
         const float x = static_cast<float>(q % 100) - 50, y = static_cast<float>(q / 100) - 50;
         faces.push_back(MakeFace({{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}}, 2 * q + 1));
         faces.push_back(MakeFace({{x, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}}, 2 * q + 2));
     }
+    for (size_t f = 0; f < faces.size(); ++f)
+        faces[f].TextureNames[0] = h.state.Textures[(f * 7) % kTextures].FileName;
     h.Load({MeshOf(std::move(faces), 1)});
     h.Click({0.7f, 0.2f, 0});
     ASSERT_EQ(h.state.Meshes[0].LODs[0].Selected, -1);
@@ -72,12 +88,13 @@ TEST_F(LongSessionTest, ClicksInTheViewAtTheFaceLevelKeepNoMemory) {
         const int32_t q = 50 * 100 + 50 + (n % 40) * 2 + (n / 40) * 300;
         ++n;
         h.Click({static_cast<float>(q % 100) - 50 + 0.7f, static_cast<float>(q / 100) - 50 + 0.2f, 0});
+        QApplication::processEvents();  // the view's repaint
         const int32_t row = h.Geometry().facelist->ListIndex();
         ASSERT_GE(row, 0);
         EXPECT_NE(h.Geometry().facelist->List(row), last);
         last = h.Geometry().facelist->List(row);
     };
-    constexpr int kClicks = 10;
+    constexpr int kClicks = 15;
     constexpr uint64_t kMost = uint64_t{8} << 20;
     struct Mode {
         const char* button;

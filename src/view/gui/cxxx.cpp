@@ -121,7 +121,7 @@ void CXXX::Draw() {
     // the drawing lists leave out (the whole build has them).
     if (View().Selecting() && !wholeBuilt_)
         ReplayPickScene();
-    else
+    else if (!PaintKeptScene())
         glCallList(kSceneList);
     SchedulePreviewFrame();
 }

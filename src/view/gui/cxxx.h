@@ -168,6 +168,11 @@ private:
     // the marks and list 3's own commands, drawn from the program's memory
     // (pick_program.h).
     void ReplayPickScene();
+    // The scene of the last build of kept lists, drawn as list 3 draws it,
+    // step by step, waiting for the driver after every kRunsBetweenWaits
+    // runs of faces (scene_lists.h says why); false when the last build
+    // left no steps (the whole build, no list name left), for list 3.
+    bool PaintKeptScene();
 
     // The camera's origin as last given: the point it turns about and
     // centres the window on.

@@ -24,6 +24,11 @@
 // the drawing lists under the same keys (ReplayPickScene): the same writer
 // records them into the program's memory, and they are drawn from there,
 // never from a display list (pick_program.h says why).
+//
+// A kept list of many runs of faces is compiled in pieces, and the paint does not
+// call list 3 but the same commands step by step (list 3's own commands in
+// pieces between the kept lists it calls), waiting for the driver after
+// every so many runs (kRunsBetweenWaits, scene_lists.h says why).
 #include <array>
 #include <cmath>
 #include <exception>
@@ -82,6 +87,7 @@ constexpr GLuint kNoName = 0xFFFFFFFFu;
 // both are empty.
 struct MeshCall {
     GLuint List = 0;
+    const KeptList* Kept = nullptr;  // whose pieces the drawing list is
     const PickProgram* Program = nullptr;
     explicit operator bool() const { return List != 0 || Program != nullptr; }
 };
@@ -218,13 +224,40 @@ public:
         else
             quadric.Cylinder(baseRadius, topRadius, height, normals, slices, stacks);
     }
-    // A kept list called: its drawing list, or into a pick program the pick
-    // program beside it.
+    // A kept list called: its drawing list (every piece of it), or into a
+    // pick program the pick program beside it. Writing the paint's steps,
+    // the piece of list 3 written so far ends before the call and the next
+    // begins after it.
     void Call(const MeshCall& call) {
-        if (program_)
+        if (program_) {
             program_->Call(*call.Program);
-        else
+        } else if (paint_) {
+            paint_->Call(call);
+        } else {
             glCallList(call.List);
+            if (call.Kept)
+                for (GLuint piece : call.Kept->More) glCallList(piece);
+        }
+    }
+    // What list 3 writes goes into the paint's steps instead (PaintPieces).
+    class Pieces {
+    public:
+        virtual void Call(const MeshCall& call) = 0;
+
+    protected:
+        ~Pieces() = default;
+    };
+    void WriteInPieces(Pieces* pieces) { paint_ = pieces; }
+    // The faces from here on go into pieces of kept's drawing list of at
+    // most kRunsBetweenWaits runs each (the list being compiled is
+    // kept.Draw), and the weight of each piece into kept.Weight: the last
+    // by FinishPieces, which takes no memory (room is made ahead).
+    void CompileInPieces(KeptList& kept) {
+        kept.Weight.reserve(1);
+        pieces_ = &kept;
+    }
+    void FinishPieces() {
+        if (pieces_) pieces_->Weight.push_back(weight_);
     }
     // Forgets every state set so far: the next command of each kind is
     // recorded (after a called list, which may have changed any of them).
@@ -328,6 +361,10 @@ public:
             return;
         }
         ApplyWanted();
+        if (!run_ && pieces_) {
+            if (weight_ >= kRunsBetweenWaits) NextPiece();
+            ++weight_;
+        }
         if (!run_) {
             // Each run names the colour and edge flag of its corners itself:
             // Mesa gives the corners of a run before the first naming of an
@@ -465,6 +502,21 @@ private:
         GlVertex(v.Position);
     }
 
+    // Ends the piece of the kept list being compiled and begins the next,
+    // between two runs (none is open); without a name left the piece goes
+    // on.
+    void NextPiece() {
+        pieces_->More.reserve(pieces_->More.size() + 1);
+        pieces_->Weight.reserve(pieces_->More.size() + 2);
+        const GLuint list = glGenLists(1);
+        if (list == 0) return;
+        glEndList();
+        glNewList(list, GL_COMPILE);
+        pieces_->More.push_back(list);
+        pieces_->Weight.push_back(weight_);
+        weight_ = 0;
+    }
+
     // Ends the run of triangles and sets the edge flag back to its usual
     // value.
     void EndRun() {
@@ -586,6 +638,9 @@ private:
     ViewPainter& painter_;
     const bool names_;
     PickProgram* const program_;
+    Pieces* paint_ = nullptr;
+    KeptList* pieces_ = nullptr;
+    uint32_t weight_ = 0;
     std::array<float, 4> colour_{};
     bool colourKnown_ = false;
     std::array<float, 4> wantedColour_{};
@@ -1300,6 +1355,7 @@ std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs&
     if (cache.FreeUnnamed(in.textured)) {
         glNewList(CXXX::kSceneList, GL_COMPILE);
         glEndList();
+        cache.PaintSteps().clear();
     }
 
     // Meshes alike share a list: the first of them compiles it.
@@ -1320,6 +1376,7 @@ std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs&
         SceneWriter w(painter, false);
         {
             const ListCompile compiling(kept->Draw, [&cache, key] { cache.Discard(key); });
+            w.CompileInPieces(*kept);
             if (faces)
                 w.BatchFaces(in.textured, in.wire);
             else
@@ -1336,6 +1393,7 @@ std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs&
                 w.EndMarks();
         }
         kept->Box = w.Box();
+        w.FinishPieces();
     }
     return keys;
 }
@@ -1378,12 +1436,66 @@ void KeptScene(SceneWriter& w, const SceneInputs& in, const std::vector<MeshList
     Overlay(w, in, quadric);
 }
 
+// The paint's steps (SceneLists::PaintSteps) written as list 3 is: what
+// list 3 writes itself goes into pieces of its own, ended at each call of a
+// kept list, whose pieces follow as steps of their own. The names of all
+// pieces are had first, so that nothing is written outside a list; without
+// them (no name left), or when the writing does not end (a want of memory),
+// there are no steps: the paint then calls list 3.
+class PaintPieces final : public SceneWriter::Pieces {
+public:
+    // calls: the kept lists list 3 calls.
+    PaintPieces(SceneLists& cache, size_t calls) : cache_(cache), steps_(cache.PaintSteps()) {
+        steps_.clear();
+        for (size_t n = 0; n <= calls; ++n)
+            if (cache_.PieceName(n) == 0) return;
+        ready_ = true;
+        Open();
+    }
+    bool Ready() const { return ready_; }
+    ~PaintPieces() {
+        if (open_) glEndList();
+        if (std::uncaught_exceptions() > exceptions_) steps_.clear();
+    }
+    PaintPieces(const PaintPieces&) = delete;
+    PaintPieces& operator=(const PaintPieces&) = delete;
+
+    void Call(const MeshCall& call) override {
+        glEndList();
+        open_ = false;
+        const size_t more = call.Kept ? call.Kept->More.size() : 0;
+        steps_.reserve(steps_.size() + more + 2);
+        steps_.push_back({call.List, Weight(call, 0)});
+        for (size_t k = 0; k < more; ++k) steps_.push_back({call.Kept->More[k], Weight(call, k + 1)});
+        Open();
+    }
+
+private:
+    static uint32_t Weight(const MeshCall& call, size_t piece) {
+        return call.Kept && piece < call.Kept->Weight.size() ? call.Kept->Weight[piece] : 0;
+    }
+    void Open() {
+        steps_.reserve(steps_.size() + 1);
+        const GLuint piece = cache_.PieceName(pieces_++);
+        glNewList(piece, GL_COMPILE);
+        open_ = true;
+        steps_.push_back({piece, 0});
+    }
+
+    SceneLists& cache_;
+    std::vector<PaintStep>& steps_;
+    size_t pieces_ = 0;
+    bool ready_ = false;
+    bool open_ = false;
+    int exceptions_ = std::uncaught_exceptions();
+};
+
 // The drawing lists of the keys, as list 3 calls them.
 std::vector<MeshLists> DrawingLists(SceneLists& cache, const std::vector<MeshListKeys>& keys) {
     std::vector<MeshLists> lists(keys.size());
     auto drawing = [&](const std::optional<uint64_t>& key) -> MeshCall {
         const KeptList* kept = key ? cache.Kept(*key) : nullptr;
-        return {.List = kept ? kept->Draw : 0};
+        return {.List = kept ? kept->Draw : 0, .Kept = kept};
     };
     for (size_t m = 0; m < keys.size(); ++m) {
         lists[m].Pass[0] = drawing(keys[m].Pass[0]);
@@ -1467,10 +1579,23 @@ void CXXX::BuildScene(bool checkFaces) {
         lists_->SetContext(view.ContextSerial());
     }
     std::vector<MeshListKeys> keys = PrepareMeshLists(*lists_, in, view.Painter(), checkFaces);
+    const std::vector<MeshLists> drawing = DrawingLists(*lists_, keys);
     {
         SceneWriter w(view.Painter(), false);
         const ListCompile compiling(kSceneList, KeepHalfList{});
-        KeptScene(w, in, DrawingLists(*lists_, keys), view.Quadric());
+        KeptScene(w, in, drawing, view.Quadric());
+    }
+    // The same again as the paint's steps (PaintKeptScene).
+    {
+        size_t calls = 0;
+        for (const MeshLists& mesh : drawing)
+            calls += (mesh.Pass[0] ? 1 : 0) + (mesh.Pass[1] ? 1 : 0) + (mesh.Marks ? 1 : 0);
+        PaintPieces pieces(*lists_, calls);
+        if (pieces.Ready()) {
+            SceneWriter w(view.Painter(), false);
+            w.WriteInPieces(&pieces);
+            KeptScene(w, in, drawing, view.Quadric());
+        }
     }
     lists_->SetScene(std::move(keys));
     lists_->EndBuild(in.textured);
@@ -1517,6 +1642,21 @@ void CXXX::ReplayPickScene() {
     SceneWriter w(view.Painter(), true, &scene);
     KeptScene(w, in, lists, view.Quadric());
     scene.Replay();
+}
+
+bool CXXX::PaintKeptScene() {
+    ViewControl& view = View();
+    if (wholeBuilt_ || !lists_->SameContext(view.ContextSerial()) || lists_->PaintSteps().empty()) return false;
+    uint32_t drawn = 0;
+    for (const PaintStep& step : lists_->PaintSteps()) {
+        glCallList(step.List);
+        drawn += step.Weight;
+        if (drawn >= kRunsBetweenWaits) {
+            glFinish();
+            drawn = 0;
+        }
+    }
+    return true;
 }
 
 void CXXX::DropSceneLists() {

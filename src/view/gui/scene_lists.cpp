@@ -59,7 +59,18 @@ void SceneLists::KeepPick(KeptList& kept, std::unique_ptr<PickProgram> program) 
     ++picksMade_;
 }
 
-void SceneLists::Delete(const KeptList& kept) { glDeleteLists(kept.Draw, 1); }
+void SceneLists::Delete(const KeptList& kept) {
+    glDeleteLists(kept.Draw, 1);
+    for (GLuint list : kept.More) glDeleteLists(list, 1);
+}
+
+GLuint SceneLists::PieceName(size_t n) {
+    if (n < pieces_.size()) return pieces_[n];
+    pieces_.reserve(n + 1);
+    const GLuint list = glGenLists(1);
+    if (list != 0) pieces_.push_back(list);
+    return list;
+}
 
 bool SceneLists::FreeUnnamed(bool textured) {
     bool any = false;
@@ -85,12 +96,15 @@ void SceneLists::EndBuild(bool textured) {
 
 void SceneLists::Forget() {
     lists_.clear();
+    paint_.clear();
+    pieces_.clear();
     faces_.clear();
     scene_.clear();
 }
 
 void SceneLists::Free() {
     for (const auto& [key, kept] : lists_) Delete(kept);
+    for (GLuint list : pieces_) glDeleteLists(list, 1);
     Forget();
 }
 

@@ -51,9 +51,15 @@ struct SceneBox {
 };
 
 // A kept list: the drawing list, the pick program beside it (none until a
-// pick needed it) and the box of the corners both draw.
+// pick needed it) and the box of the corners both draw. A drawing list of
+// many runs of faces (a run ends where a texture or another state changes)
+// is compiled in pieces (Draw, then More in order), and Weight holds the
+// runs each piece draws: a paint lets the driver catch up after every so
+// many (kRunsBetweenWaits).
 struct KeptList {
     GLuint Draw = 0;  // never 0
+    std::vector<GLuint> More;
+    std::vector<uint32_t> Weight;  // of Draw, then of each of More
     std::unique_ptr<PickProgram> Pick;
     SceneBox Box;
     bool Used = false;
@@ -77,6 +83,22 @@ struct KnownFaces {
     FaceFingerprints Prints;
     TextureUse Textures;
 };
+
+// What a paint calls in turn: the pieces of list 3's own commands and the
+// pieces of the kept lists they call, with the runs of faces each draws.
+struct PaintStep {
+    GLuint List = 0;
+    uint32_t Weight = 0;
+};
+
+// The runs of faces a paint draws between two waits for the driver, and
+// the most runs one piece of a kept list holds. Software OpenGL (llvmpipe)
+// queues what a paint draws in batches it keeps for the rest of the
+// context's life, one more each time its drawing threads fall behind, each
+// as large as the busiest it ever held (tens of MB when a texture changes
+// at every face: each run costs it a state of its own): a paint that waits for it now and then keeps that queue
+// short, and so its memory.
+inline constexpr uint32_t kRunsBetweenWaits = 256;
 
 class SceneLists {
 public:
@@ -124,6 +146,12 @@ public:
     // Deletes every list (context current) and forgets the meshes' faces.
     void Free();
 
+    // The steps of the last build's paint (empty: the paint calls list 3).
+    std::vector<PaintStep>& PaintSteps() { return paint_; }
+    // The name of piece n of list 3 (context current), made when first
+    // needed and then kept; 0 when OpenGL has no name left.
+    GLuint PieceName(size_t n);
+
     size_t ListCount() const { return lists_.size(); }
     // Drawing lists compiled and pick programs recorded since the cache was
     // made.
@@ -143,6 +171,8 @@ private:
     std::unordered_map<uint64_t, KeptList> lists_;
     std::vector<KnownFaces> faces_;
     std::vector<MeshListKeys> scene_;
+    std::vector<PaintStep> paint_;
+    std::vector<GLuint> pieces_;
     uint64_t context_ = 0;
     int64_t made_ = 0;
     int64_t picksMade_ = 0;
