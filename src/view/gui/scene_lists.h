@@ -96,9 +96,12 @@ struct PaintStep {
 // queues what a paint draws in batches it keeps for the rest of the
 // context's life, one more each time its drawing threads fall behind, each
 // as large as the busiest it ever held (tens of MB when a texture changes
-// at every face: each run costs it a state of its own): a paint that waits for it now and then keeps that queue
-// short, and so its memory.
-inline constexpr uint32_t kRunsBetweenWaits = 256;
+// at every face: each run costs it a state of its own): a paint that waits
+// for it now and then keeps that queue short, and so its memory. At 512 a
+// whole-model command in texture mode on the generated model takes as long
+// as without waits (256 cost it a quarter more), and 15 clicks on a textured
+// mesh of 20,000 triangles keep under 8 MB (2048 kept 16 MB).
+inline constexpr uint32_t kRunsBetweenWaits = 512;
 
 class SceneLists {
 public:
