@@ -433,9 +433,10 @@ TEST(MemoryEstimate, TheViewsListsOfAnOpenedFileTakeTheRoomItsTextLeaves) {
         return PrepareMerge(path, PickCounters::Of(project.state), project.folder, project.state.Textures, prepared)
             .empty();
     };
-    for (const auto& [name, command] : {std::pair<const char*, std::function<bool(const std::string&)>>{"open", open},
-                                        {"merge", merge}}) {
-        SCOPED_TRACE(name);
+    for (const auto& c : {std::pair<const char*, std::function<bool(const std::string&)>>{"open", open},
+                          {"merge", merge}}) {
+        SCOPED_TRACE(c.first);
+        const std::function<bool(const std::string&)>& command = c.second;
         const uint64_t forWhole = LeastRoom([&] { return command(whole); });
         const uint64_t forDigits = LeastRoom([&] { return command(digits); });
         EXPECT_LT(forDigits + 1000000, forWhole);
