@@ -51,6 +51,25 @@ uint64_t LeastRoom(const std::function<bool()>& accepts) {
     return high;
 }
 
+// A model generated into a new folder `name` beside the project's: meshes
+// meshes of faces faces in all, textures bitmaps of side x side, its project
+// folder set to the new one.
+State GeneratedModelBeside(const ImportProject& project, const std::string& name, int32_t meshes, int32_t faces,
+                           int32_t textures, int32_t side) {
+    const std::string folder = project.root + "/" + name;
+    fs::create_directory(folder);
+    State model;
+    ApplyStartValues(model, folder);
+    model.ProjectFolder = folder;
+    GeneratorOptions options;
+    options.meshCount = meshes;
+    options.faceCount = faces;
+    options.textureCount = textures;
+    options.textureSize = side;
+    EXPECT_EQ(GenerateModel(model, options, folder), "");
+    return model;
+}
+
 // The calculators an OBJ or DXF import ends with, on the new meshes.
 void RunImportCalculators(State& state, int32_t firstMesh) {
     UpdateModelBounds(state);
@@ -397,16 +416,7 @@ TEST(MemoryEstimate, TheViewsListsOfAnOpenedFileTakeTheRoomItsTextLeaves) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed";
     ImportProject project;
     const std::string source = project.root + "/source";
-    fs::create_directory(source);
-    State model;
-    ApplyStartValues(model, source);
-    model.ProjectFolder = source;
-    GeneratorOptions options;
-    options.meshCount = 1;
-    options.faceCount = 10000;
-    options.textureCount = 1;
-    options.textureSize = 8;
-    ASSERT_EQ(GenerateModel(model, options, source), "");
+    const State model = GeneratedModelBeside(project, "source", 1, 10000, 1, 8);
     const auto write = [&](const char* name, float more) {
         State copy = model;
         const auto set = [more](float& value) { value = static_cast<float>(static_cast<int>(value)) + more; };
@@ -455,16 +465,7 @@ TEST(MemoryEstimate, TexturesAreCountedAsTheWindowsHoldThem) {
     ImportProject project;
     State& state = project.state;
     const std::string other = project.root + "/other";
-    fs::create_directory(other);
-    State model;
-    ApplyStartValues(model, other);
-    model.ProjectFolder = other;
-    GeneratorOptions options;
-    options.meshCount = 2;
-    options.faceCount = 200;
-    options.textureCount = 2;
-    options.textureSize = 1024;
-    ASSERT_EQ(GenerateModel(model, options, other), "");
+    State model = GeneratedModelBeside(project, "other", 2, 200, 2, 1024);
     ASSERT_EQ(WriteProjectFile(model, other, "big.kvz"), "");
     UpdateModelBounds(model);
     ASSERT_EQ(ExportOpt(model, OptGame::XWA), "");
@@ -530,15 +531,7 @@ TEST(MemoryEstimate, TheMergeCountsTheModelsTexturesItsCopiesShowAnew) {
     ImportProject project;
     State& state = project.state;
     const std::string other = project.root + "/other";
-    fs::create_directory(other);
-    State model;
-    ApplyStartValues(model, other);
-    GeneratorOptions options;
-    options.meshCount = 1;
-    options.faceCount = 10;
-    options.textureCount = 1;
-    options.textureSize = 4;
-    ASSERT_EQ(GenerateModel(model, options, other), "");
+    const State model = GeneratedModelBeside(project, "other", 1, 10, 1, 4);
     ASSERT_EQ(WriteProjectFile(model, other, "small.kvz"), "");
     const std::vector<uint8_t> big = EncodeTextureBitmap(1024, 1024, {}, std::vector<uint8_t>(size_t{1} << 20));
     ASSERT_EQ(WriteFileAtomically(other, "a.bmp", big), "");
