@@ -62,6 +62,30 @@ inline std::vector<bool> MeshSelectionAt(const std::vector<Mesh>& meshes, int32_
     return selected;
 }
 
+// A digest of every selection flag at lod (the meshes', their faces' and
+// the faces' four corners'), in model order: two selections at a LOD differ
+// when their digests do. Takes no memory.
+inline uint64_t SelectionDigest(const std::vector<Mesh>& meshes, int32_t lod) {
+    uint64_t digest = 14695981039346656037ull;
+    const auto add = [&digest](int64_t value) {
+        digest ^= static_cast<uint64_t>(value);
+        digest *= 1099511628211ull;
+    };
+    for (const Mesh& mesh : meshes) {
+        const MeshLOD* level = LevelOf(mesh, lod);
+        if (!level) {
+            add(1);
+            continue;
+        }
+        add(level->Selected);
+        for (const Face& face : level->Faces) {
+            add(face.Selected);
+            for (const FaceVertex& corner : face.Vertices) add(corner.Selected);
+        }
+    }
+    return digest;
+}
+
 // fn(int32_t mesh, Mesh&, MeshLOD&) for every mesh selected at lod.
 template <class Meshes, class Fn>
 void ForEachSelectedMesh(Meshes& meshes, int32_t lod, Fn&& fn) {

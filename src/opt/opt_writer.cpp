@@ -607,7 +607,7 @@ std::string ExportOpt(State& state, OptGame game, const OptWriteHooks& hooks) {
     try {
         built = BuildOptFile(state, game, hooks);
     } catch (const std::bad_alloc&) {
-        return std::string("There is not enough memory to build the OPT file.") + kNotWritten;
+        return std::string(kOptNoMemory) + kNotWritten;
     }
     if (!built.Error.empty()) return built.Error;
     const std::string error =

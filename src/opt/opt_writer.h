@@ -66,7 +66,10 @@ std::string OptFilePath(const State& state, OptGame game);
 
 // Builds the file, writes it over OptFilePath atomically and sets every
 // texture's WriteState. Returns an empty string, or the reason nothing was
-// written (the model and the old file are then as they were).
+// written (the model and the old file are then as they were): for a want of
+// memory while building it (the hooks' included), kOptNoMemory and what
+// follows from it.
+inline constexpr const char* kOptNoMemory = "There is not enough memory to build the OPT file.";
 std::string ExportOpt(State& state, OptGame game, const OptWriteHooks& hooks = {});
 
 // The texture id of an XWA TextureNode from r in [0, 1): r x 2147483647 + 1

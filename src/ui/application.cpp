@@ -15,12 +15,35 @@ namespace {
 
 // The events being delivered, one inside another.
 int depth = 0;
-// A want of memory not told yet.
+// A want of memory no message has told yet.
 bool untold = false;
+// A want of memory was met and the windows are not shown again yet.
+bool unshown = false;
+// A want of memory was met since the guard last saw to one.
+bool met = false;
+// The last command made its change (NoteChangeMade), until the user's next
+// input.
+bool changeMade = false;
 // While the guard's message box is up.
 bool warning = false;
-bool (*mendWork)(void*) = nullptr;
-void* mendContext = nullptr;
+bool (*showWork)(void*) = nullptr;
+void* showContext = nullptr;
+
+// The input with which the user gives a command: a new command begins.
+bool BeginsACommand(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // A want of memory may have met the toolkit's request for a window's
 // repaint (the event it posts): the window then waits for that request,
@@ -38,58 +61,89 @@ void AskForRepaintsAgain() {
 
 void TellUntold() {
     untold = false;
-    AskForRepaintsAgain();
+    const char* message = changeMade ? kWantOfMemoryAfterChangeMessage : kWantOfMemoryMessage;
     if (warning) {
-        TellStandardError(kWantOfMemoryMessage);
+        TellStandardError(message);
         return;
     }
     // The box runs the event loop while it is up: an event that fails again
     // meanwhile (a paint, a timer) has its message written to the standard
     // error instead of a box opened inside the box, without end.
     const QScopedValueRollback hold(warning, true);
-    WarnWhateverMemory({}, kWantOfMemoryMessage);
+    WarnWhateverMemory({}, message);
 }
 
-// The events the mending delivers (a repaint it asks for at once) come
-// inside it: they neither mend again nor tell.
-void Mend() {
-    bool (*work)(void*) = mendWork;
-    ++depth;
-    try {
-        if (work(mendContext) && mendWork == work) mendWork = nullptr;
-    } catch (const std::bad_alloc&) {
-        // Again before the next event.
-    }
-    --depth;
+// Once the event under way is done: the windows, their repaints, the
+// message.
+void AfterWantOfMemory() {
+    ShowWindowsAgainNow();
+    AskForRepaintsAgain();
+    if (untold) TellUntold();
 }
 
 }  // namespace
 
-void TellWantOfMemoryLater() noexcept { untold = true; }
+void NoteChangeMade() noexcept { changeMade = true; }
 
-void MendBeforeNextEvent(bool (*mend)(void*), void* context) noexcept {
-    mendWork = mend;
-    mendContext = context;
+void TellWantOfMemoryLater() noexcept { untold = unshown = met = true; }
+
+void WantOfMemoryToldByCommand() noexcept {
+    unshown = met = true;
+    untold = false;
 }
 
-void ForgetMend(void* context) noexcept {
-    if (mendContext == context) mendWork = nullptr;
+void SetShowAgain(bool (*show)(void*), void* context) noexcept {
+    showWork = show;
+    showContext = context;
+}
+
+void ForgetShowAgain(void* context) noexcept {
+    if (showContext != context) return;
+    showWork = nullptr;
+    showContext = nullptr;
+}
+
+bool ShowWindowsAgainNow() noexcept {
+    if (!unshown) return true;
+    bool (*work)(void*) = showWork;
+    if (!work) {
+        unshown = false;
+        return true;
+    }
+    // Showing is no command: the controls it sets may run their handlers'
+    // steps, which leave what the last command did as it was.
+    const bool made = changeMade;
+    ++depth;
+    try {
+        if (work(showContext)) unshown = false;
+    } catch (const std::bad_alloc&) {
+        // Again before the next event.
+    }
+    --depth;
+    changeMade = made;
+    return !unshown;
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-    if (depth == 0 && mendWork) Mend();
+    if (depth == 0) {
+        if (unshown) ShowWindowsAgainNow();
+        if (BeginsACommand(*event)) changeMade = false;
+    }
     bool handled = false;
     ++depth;
     try {
         handled = QApplication::notify(receiver, event);
     } catch (const std::bad_alloc&) {
-        untold = true;
+        untold = unshown = met = true;
     } catch (...) {
         --depth;
         throw;
     }
     --depth;
-    if (depth == 0 && untold) TellUntold();
+    if (depth == 0 && met) {
+        met = false;
+        AfterWantOfMemory();
+    }
     return handled;
 }
 

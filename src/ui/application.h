@@ -6,16 +6,26 @@
 // of it themselves, before they change anything, with a message of their
 // own, and the steps after a change show the model again themselves
 // (EndEdit, app/gui/post_edit.h); this guard is for whatever still gets past
-// them.
+// them, the toolkit's own code included.
+//
+// After any want of memory, whoever met it (the guard, a paint that showed
+// what it could, the steps after a change, a command that told it in its
+// own message), the windows are shown again from the model before the next
+// event (the program's ShowAgain, SetShowAgain), every window is asked for
+// its repaints again (a want of memory inside the toolkit's own request for
+// a repaint would leave that window never painting again), and the user is
+// told once, unless the command told it itself. So what the user sees is
+// what the next command acts on, even where the toolkit's code ran out
+// half way (a list showing a click whose handler never ran).
 //
 // The message opens once the event the guard delivers is done, with every
 // event delivered inside it (a paint a handler asked for at once, the events
 // a long command lets run): never inside a paint, where the box's own event
 // loop would paint inside the paint. Several wants of memory before then are
 // one message. One box at a time: a want of memory while it is up goes to
-// the standard error. Before it tells, it asks every window for its repaints
-// again: a want of memory inside the toolkit's own request for a repaint
-// would leave that window never painting again.
+// the standard error. It says what became of the last command: carried out
+// (its change made, or its file written: NoteChangeMade) or not, in which
+// case it changed nothing (every command is whole or not at all).
 #pragma once
 
 #include <QApplication>
@@ -24,15 +34,33 @@
 
 namespace mirvak::ui {
 
-// The message the guard shows.
+// The guard's messages: the last command did not get to its change, and
+// the last command made its change (the windows then show it again).
 inline constexpr const char* kWantOfMemoryMessage =
-    "There is not enough memory to finish the last command.  Close other programs, then save your work.";
+    "There is not enough memory to carry out the last command: it changed nothing.  Memory is low: close other "
+    "programs, then save your work.";
+inline constexpr const char* kWantOfMemoryAfterChangeMessage =
+    "The last command was carried out, but memory ran short: the windows show the model again.  Memory is low: "
+    "close other programs, then save your work.";
+
+// The command under way has made its change, or written its file: a want of
+// memory met from now until the user's next input is told as one after a
+// command that was carried out. EndEdit notes it for every command that
+// ends through it; commands that change nothing of the model note it
+// themselves (an export's file written, a save, the camera moved). Takes no
+// memory.
+void NoteChangeMade() noexcept;
 
 // A want of memory met and passed over where no message may open (a paint
-// that showed what it could, steps that showed the model again): the guard
-// tells it as it tells its own, once the event under way is done. Takes no
-// memory.
+// that showed what it could, steps that went on): the guard shows the
+// windows again and tells it as it tells its own, once the event under way
+// is done. Takes no memory.
 void TellWantOfMemoryLater() noexcept;
+
+// A want of memory that the command tells in its own message: the windows
+// are shown again and asked for their repaints as after any, and the guard
+// says nothing more. Takes no memory.
+void WantOfMemoryToldByCommand() noexcept;
 
 // Our part of a paint (a control's paintEvent, a list's rows and their
 // drawing): a want of memory inside it ends it there, so that no exception
@@ -48,13 +76,19 @@ void PaintWhateverMemory(Paint&& paint) noexcept {
     }
 }
 
-// What a want of memory left undone and must be mended before anything else
-// runs (windows that do not show the model): the guard calls mend(context)
-// before it delivers the next event, and before every event after that
-// until mend returns true. Null: nothing to mend. One at a time; its owner
-// forgets it (ForgetMend) before the context goes. Takes no memory.
-void MendBeforeNextEvent(bool (*mend)(void* context), void* context) noexcept;
-void ForgetMend(void* context) noexcept;
+// The program's showing of every window from its model, which the guard
+// runs after a want of memory: true when it showed them all. One at a time;
+// its owner forgets it (ForgetShowAgain) before the context goes.
+void SetShowAgain(bool (*show)(void* context), void* context) noexcept;
+void ForgetShowAgain(void* context) noexcept;
+
+// After a want of memory, the windows shown again at once (ShowAgain; a
+// handler's steps that must leave them right before they return): true
+// when they were. When that too finds no memory, they are shown again
+// before every event the guard delivers until there is memory for it. The
+// events it delivers meanwhile neither show again nor tell. Needs a want of
+// memory noted first (TellWantOfMemoryLater, WantOfMemoryToldByCommand).
+bool ShowWindowsAgainNow() noexcept;
 
 class Application : public QApplication {
 public:

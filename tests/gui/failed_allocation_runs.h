@@ -3,11 +3,14 @@
 // command delivered by the application's event loop as a click is (a posted
 // click, key or menu trigger), then events processed until the editor is
 // idle, the paints that follow included, with the failure armed over all of
-// that (testalloc::Reach::ProgramCode: Qt's GUI libraries clean nothing up
-// when an exception passes them, so a failure lands where the program's
-// code meets it first, the only places where any program can meet it). A
-// run at every allocation of the command's clean run, or at points spread
-// evenly over it (PointsOf).
+// that. Where it lands: where the program's code meets it first
+// (testalloc::Reach::ProgramCode: Qt's GUI libraries clean nothing up when
+// an exception passes them, so these are the only places where any program
+// can meet it whole), or also where the toolkit's own code does
+// (testalloc::Reach::ProgramOrToolkitCode: what the toolkit leaves half
+// done is its own, but what the user sees must still be what the next
+// command acts on). A run at every such allocation of the command's clean
+// run, or at points spread evenly over them (PointsOf).
 //
 // EditorRuns is the editor and the delivery (Deliver: whether the failure
 // was met, the messages, what the toolkit warned of); the tests of open and
@@ -24,10 +27,13 @@
 //    once the refreshers have run anew (tests/gui/panel_oracle.h), no list
 //    has selected rows without their current item shown, the "Processing"
 //    window is down, and the view shows what a fresh scene build draws;
-//  - a run that met the failure told the user once (one message), one that
-//    did not told nothing;
-//  - the toolkit warned of nothing (a recursive repaint, a painter left
-//    active), and the process is still there;
+//  - a run that met the failure told the user once (one message), saying
+//    the command was carried out when the model is the one after and not
+//    when it is the one before; one that did not told nothing;
+//  - the main window still paints when asked;
+//  - with the failure in the program's code, the toolkit warned of nothing
+//    (a recursive repaint, a painter left active), and the process is
+//    still there;
 //  - a run that left the model as before is followed by the command once
 //    more, without a failure, which runs whole.
 #pragma once
@@ -197,6 +203,10 @@ struct Command {
     // False for a change of the selection, which leaves the unsaved mark as
     // it was.
     bool marks = true;
+    // False where the input posted gives a command before the one tested
+    // (the click before a double click), which a message may tell of as
+    // carried out.
+    bool oneCommand = true;
 };
 
 // Frames that differ in no more pixels than this show the same scene: two
@@ -224,6 +234,7 @@ enum class Heap {
 
 // What a delivery saw.
 struct Delivered {
+    testalloc::Reach reach = testalloc::Reach::ProgramCode;
     bool met = false;               // the armed allocation failed
     std::vector<std::string> told;  // the prompts of the message boxes shown meanwhile, in order
     std::string standardError;      // what the run wrote to the standard error
@@ -234,7 +245,8 @@ struct Delivered {
 };
 
 // The places at which the runs of a command have an allocation fail, from
-// its clean run: each of the program's allocations and one past the last
+// its clean run: each of the allocations a failure can land on (those the
+// program's code meets first, or the toolkit's) and one past the last
 // (which meets none) while there are no more than `points`, else `points`
 // of them spread evenly.
 inline std::vector<size_t> PointsOf(const Delivered& clean, size_t points) {
@@ -275,10 +287,24 @@ protected:
     frmgeometry& G() { return *W().geometryWindow; }
     ui::ScriptedDialogs& Dialogs() { return *dialogs; }
 
+    // Scripted answers that let a test look at the editor as each message
+    // box opens.
+    class WatchedDialogs : public ui::ScriptedDialogs {
+    public:
+        explicit WatchedDialogs(const std::function<void(const std::string&)>& watch) : watch_(watch) {}
+        int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
+            if (watch_) watch_(prompt);
+            return ScriptedDialogs::MsgBox(prompt, buttons, title);
+        }
+
+    private:
+        const std::function<void(const std::string&)>& watch_;
+    };
+
     // Dialogs without answers left queued (a run that failed before its
     // dialog leaves its answer) and without history.
     void FreshDialogs() {
-        dialogs = std::make_unique<ui::ScriptedDialogs>();
+        dialogs = std::make_unique<WatchedDialogs>(messageWatch);
         ui::SetDialogs(dialogs.get());
     }
 
@@ -299,25 +325,29 @@ protected:
     // `succeeding` more failing (none: without a failure), armed until the
     // editor is idle again.
     Delivered Deliver(const std::function<void()>& post, std::optional<size_t> succeeding,
-                      Heap heap = Heap::OneFailure) {
-        return Delivery(post, succeeding, heap, false);
+                      Heap heap = Heap::OneFailure, testalloc::Reach reach = testalloc::Reach::ProgramCode) {
+        return Delivery(post, succeeding, heap, false, reach);
     }
     // Without a failure, noting the program's allocations.
-    Delivered CleanRun(const std::function<void()>& post) {
-        return Delivery(post, std::nullopt, Heap::OneFailure, true);
+    Delivered CleanRun(const std::function<void()>& post, testalloc::Reach reach = testalloc::Reach::ProgramCode) {
+        return Delivery(post, std::nullopt, Heap::OneFailure, true, reach);
     }
 
     Delivered Delivery(const std::function<void()>& post, std::optional<size_t> succeeding, Heap heap,
-                       bool noteProgram) {
+                       bool noteProgram, testalloc::Reach reach) {
         const size_t shownBefore = Dialogs().History().size();
         warnings.Clear();
+        // The user's input begins the command, as the last guard sees it
+        // (the press on a menu, on a list), before whatever its posting
+        // queues.
+        guitest::UserInput();
         post();
         Delivered run;
+        run.reach = reach;
         ::testing::internal::CaptureStderr();
         {
-            testalloc::ScopedFailure failure(succeeding.value_or(SIZE_MAX), heap == Heap::StaysFull,
-                                             testalloc::Reach::ProgramCode);
-            if (noteProgram) testalloc::NoteProgramAllocations();
+            testalloc::ScopedFailure failure(succeeding.value_or(SIZE_MAX), heap == Heap::StaysFull, reach);
+            if (noteProgram) testalloc::NoteProgramAllocations(reach);
             Idle();
             run.met = testalloc::FailureMet();
             run.allocations = testalloc::AllocationCount();
@@ -350,7 +380,8 @@ protected:
         for (ui::ListBox* list : {W().textureWindow->trans.texturelist, W().textureWindow->illum.texturelist})
             if (guitest::Rows(*list) != labels)
                 found.push_back(list->objectName().toStdString() + "'s rows are not the texture labels");
-        if (W().statusbarWindow->isVisible()) found.push_back("the Processing window is still up");
+        if (W().statusbarWindow->Shown()) found.push_back("the Processing window is still up");
+        if (!PaintsWhenAsked(W())) found.push_back("the main window paints no more");
         for (const std::string& line : paneloracle::SelectionWithoutShownItem(W())) found.push_back(line);
         const paneloracle::PanelView shown = paneloracle::ReadPanels(W());
         paneloracle::RefreshAfresh(W());
@@ -365,7 +396,25 @@ protected:
         return found;
     }
 
+    // Whether a window asked for a repaint paints.
+    static bool PaintsWhenAsked(QWidget& window) {
+        struct PaintCount : QObject {
+            bool eventFilter(QObject*, QEvent* event) override {
+                painted = painted || event->type() == QEvent::Paint;
+                return false;
+            }
+            bool painted = false;
+        } count;
+        window.installEventFilter(&count);
+        window.update();
+        Idle();
+        window.removeEventFilter(&count);
+        return count.painted;
+    }
+
     ViewHarness h;
+    // Called with each message as its box opens.
+    std::function<void(const std::string&)> messageWatch;
     std::unique_ptr<ui::ScriptedDialogs> dialogs;
     ToolkitWarnings warnings;
     std::string start;
@@ -405,16 +454,19 @@ protected:
 
     // The command once, with the allocation after `succeeding` more failing
     // (none: without a failure), from the project opened anew.
-    Delivered RunOnce(const Command& command, std::optional<size_t> succeeding, Heap heap = Heap::OneFailure) {
+    Delivered RunOnce(const Command& command, std::optional<size_t> succeeding, Heap heap = Heap::OneFailure,
+                      testalloc::Reach reach = testalloc::Reach::ProgramCode) {
         Open();
         command.prepare();
         Idle();
-        return Deliver(command.post, succeeding, heap);
+        return Deliver(command.post, succeeding, heap, reach);
     }
 
     // The command's runs with a failure at every allocation of its clean run
-    // (up to `points` of them), or at `points` spread evenly over it.
-    void ExpectWholeWhereverMemoryRunsOut(const Command& command, size_t points = 300, Heap heap = Heap::OneFailure) {
+    // that `reach` lets fail (up to `points` of them), or at `points` spread
+    // evenly over them.
+    void ExpectWholeWhereverMemoryRunsOut(const Command& command, size_t points = 300, Heap heap = Heap::OneFailure,
+                                          testalloc::Reach reach = testalloc::Reach::ProgramCode) {
         // A run first for what the toolkit does once (fonts, glyphs, the
         // first paint of a control), then the clean run: how many
         // allocations it makes, and what it leaves.
@@ -423,7 +475,7 @@ protected:
         command.prepare();
         Idle();
         const model_snapshot::ModelSnapshot before = Model();
-        const Delivered clean = CleanRun(command.post);
+        const Delivered clean = CleanRun(command.post, reach);
         const size_t allocations = clean.allocations;
         const model_snapshot::ModelSnapshot after = Model();
         ASSERT_NE(before, after) << "the command changes nothing";
@@ -432,12 +484,27 @@ protected:
             const std::vector<std::string> found = Disagreements();
             ASSERT_TRUE(found.empty()) << "the clean run: " << found.front();
         }
+        // A message says what became of the command: carried out when the
+        // model is the one after as it opens, not when it is the one before
+        // (unless the input gave another command first). The input the runs
+        // post goes on once a scripted box is answered, where a real box
+        // would hold it: what the message says is read as it opens.
+        std::vector<std::string> saidWrong;
+        messageWatch = [&](const std::string& prompt) {
+            const model_snapshot::ModelSnapshot now = Model();
+            if (prompt == ui::kWantOfMemoryMessage && now == after)
+                saidWrong.push_back("the message says the command changed nothing, and it was carried out");
+            if (prompt == ui::kWantOfMemoryAfterChangeMessage && now == before && command.oneCommand)
+                saidWrong.push_back("the message says the command was carried out, and it changed nothing");
+        };
         const std::vector<size_t> at = PointsOf(clean, points);
         int faults = 0;
         size_t failed = 0, changed = 0;
         for (size_t k : at) {
             if (faults >= 5) break;
-            const Delivered ran = RunOnce(command, k, heap);
+            saidWrong.clear();
+            const Delivered ran = RunOnce(command, k, heap, reach);
+            const std::vector<std::string> said = std::move(saidWrong);
             const std::string run = "the run failing allocation " + std::to_string(k) + " of " +
                                     std::to_string(allocations) + (ran.met ? "" : " (not met)");
             std::vector<std::string> found;
@@ -450,10 +517,13 @@ protected:
             if (heap == Heap::OneFailure && ran.met && told.size() != 1)
                 found.push_back(std::to_string(told.size()) + " messages for a want of memory");
             if (heap == Heap::StaysFull && ran.met && told.empty() &&
-                ran.standardError.find(ui::kWantOfMemoryMessage) == std::string::npos)
+                ran.standardError.find(ui::kWantOfMemoryMessage) == std::string::npos &&
+                ran.standardError.find(ui::kWantOfMemoryAfterChangeMessage) == std::string::npos)
                 found.push_back("no message for a want of memory");
             if (!ran.met && !told.empty()) found.push_back("a message without a failure: " + told.front());
-            if (warnings.Count() > 0) found.push_back("the toolkit warned: " + warnings.Text());
+            found.insert(found.end(), said.begin(), said.end());
+            if (reach == testalloc::Reach::ProgramCode && warnings.Count() > 0)
+                found.push_back("the toolkit warned: " + warnings.Text());
             for (const std::string& line : Disagreements(now == before ? command.typedInto : nullptr))
                 found.push_back(line);
             if (now == before) {
@@ -481,6 +551,7 @@ protected:
                 ADD_FAILURE() << run << ":" << text;
             }
         }
+        messageWatch = nullptr;
         std::printf(
             "[ runs     ] %zu allocations, %zu of the program's, %zu runs: %zu left the model as before, "
             "%zu changed it\n",

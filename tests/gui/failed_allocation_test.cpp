@@ -5,6 +5,7 @@
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
+#include "opt/opt_writer.h"
 #include "ui/application.h"
 #include "view/gui/cxxx.h"
 #include "view/gui/frmrenderscreen.h"
@@ -122,14 +123,17 @@ TEST_F(FailedAllocationTest, EngineGlowValueBoxSteppedByPageUp) {
                                       [&eg] { PostKey(eg.Xegtext, Qt::Key_PageUp); }, eg.Xegtext});
 }
 
+// The double click's first click previews the bitmap, a command of its own.
 TEST_F(FailedAllocationTest, TextureAssignedByDoubleClick) {
-    ExpectWholeWhereverMemoryRunsOut({[this] { Geometry("face", 0, true); },
-                                      [this] {
-                                          const std::vector<std::string> rows = guitest::Rows(*G().texturelist);
-                                          const auto spare = std::find(rows.begin(), rows.end(), "spare.bmp");
-                                          ASSERT_NE(spare, rows.end());
-                                          PostDoubleClickRow(*G().texturelist, static_cast<int>(spare - rows.begin()));
-                                      }});
+    Command command{[this] { Geometry("face", 0, true); },
+                    [this] {
+                        const std::vector<std::string> rows = guitest::Rows(*G().texturelist);
+                        const auto spare = std::find(rows.begin(), rows.end(), "spare.bmp");
+                        ASSERT_NE(spare, rows.end());
+                        PostDoubleClickRow(*G().texturelist, static_cast<int>(spare - rows.begin()));
+                    }};
+    command.oneCommand = false;
+    ExpectWholeWhereverMemoryRunsOut(command);
 }
 
 TEST_F(FailedAllocationTest, TextureTool) {
@@ -196,10 +200,12 @@ TEST_F(FailedAllocationTest, ViewPickSelection) {
 }
 
 // A zoom that takes the view across a mesh's LOD distance (Shift+Up in the
-// pan mode, which brings the hull in) builds the scene anew outside any command's
-// steps: with an allocation failing at each point of it, the view shows
-// the scene of the new distance, the user is told once, nothing the toolkit
-// warns of.
+// pan mode, which brings the hull in) builds the scene anew outside any
+// command's steps: with an allocation failing at each point of it (the
+// program's, then anywhere, the toolkit's delivery of the key included),
+// the view shows the scene of the distance it is at, the user is told once
+// whether the zoom was carried out, and nothing the toolkit warns of where
+// the failure meets the program's code.
 TEST_F(FailedAllocationTest, AZoomAcrossALODDistanceShowsTheSceneOfItsDistance) {
     double from = 0;
     const auto prepare = [this, &from] {
@@ -217,24 +223,159 @@ TEST_F(FailedAllocationTest, AZoomAcrossALODDistanceShowsTheSceneOfItsDistance) 
     };
     prepare();
     Deliver(zoomIn, std::nullopt);
-    prepare();
-    const QImage far = h.Grab();
-    const Delivered clean = CleanRun(zoomIn);
-    ASSERT_DOUBLE_EQ(S().ViewHalfExtent, from * 0.9);
-    ASSERT_GT(PixelsApart(far, h.Grab()), kPixelsApart) << "the zoom shows no other scene";
+    for (const testalloc::Reach reach : {testalloc::Reach::ProgramCode, testalloc::Reach::ProgramOrToolkitCode}) {
+        const bool program = reach == testalloc::Reach::ProgramCode;
+        SCOPED_TRACE(program ? "the program's allocations" : "the toolkit's too");
+        prepare();
+        const QImage far = h.Grab();
+        const Delivered clean = CleanRun(zoomIn, reach);
+        ASSERT_DOUBLE_EQ(S().ViewHalfExtent, from * 0.9);
+        ASSERT_GT(PixelsApart(far, h.Grab()), kPixelsApart) << "the zoom shows no other scene";
+        size_t met = 0, zoomed = 0;
+        for (size_t k : PointsOf(clean, program ? 300 : 150)) {
+            prepare();
+            const Delivered ran = Deliver(zoomIn, k, Heap::OneFailure, reach);
+            met += ran.met;
+            const std::string run = "allocation " + std::to_string(k) + (ran.met ? "" : " (not met)");
+            // The program zooms whole once its handler runs; the toolkit
+            // may fail to deliver the key at all.
+            const bool zoomedIn = S().ViewHalfExtent == from * 0.9;
+            zoomed += zoomedIn;
+            if (program || !ran.met) EXPECT_TRUE(zoomedIn) << run;
+            if (!zoomedIn) EXPECT_DOUBLE_EQ(S().ViewHalfExtent, from) << run;
+            EXPECT_EQ(ran.told.size(), ran.met ? 1u : 0u) << run;
+            if (ran.told.size() == 1)
+                EXPECT_EQ(ran.told.front(),
+                          zoomedIn ? ui::kWantOfMemoryAfterChangeMessage : ui::kWantOfMemoryMessage)
+                    << run;
+            if (program) EXPECT_EQ(warnings.Count(), 0) << run << ": the toolkit warned: " << warnings.Text();
+            for (const std::string& line : Disagreements()) ADD_FAILURE() << run << ": " << line;
+            if (HasFailure()) break;
+        }
+        EXPECT_GT(met, 0u);
+        EXPECT_GT(zoomed, 0u);
+    }
+}
+
+// Selections and a pick with the allocation failing anywhere, the toolkit's
+// own handling of the click included: whatever the toolkit left half done
+// (a list showing a click whose handler never ran), every list, panel and
+// the view show the model's selection afterwards, and a Delete Mesh after
+// a Ctrl-click that ran out removes what the mesh list shows selected.
+class ToolkitRunsOutTest : public FailedAllocationTest {
+protected:
+    static constexpr size_t kPoints = 120;
+
+    // Mesh rows 0 and 2 (HULL and FIN) selected.
+    void HullAndFin() {
+        Geometry("mesh", 0);
+        guitest::ClickRow(*G().meshlist, 2, Qt::ControlModifier);
+    }
+    Command Selection(std::function<void()> prepare, ui::ListBox& list, int row, Qt::KeyboardModifiers mods) {
+        Command command{std::move(prepare), [&list, row, mods] {
+                            PostClickAt(list.viewport(), guitest::RowPoint(list, row), mods);
+                        }};
+        command.marks = false;
+        return command;
+    }
+};
+
+TEST_F(ToolkitRunsOutTest, SelectionsShowTheModelsSelectionAfterwards) {
+    const auto face = [this] { Geometry("face", 0); };
+    const auto vertex = [this] {
+        Geometry("face", 0);
+        W().dispbar->Press("vertex");
+        guitest::ClickRow(*G().Xvertexlist, 0);
+    };
+    Command pick{[this] { Geometry("mesh", 0); }, [this] { PostClickAt(&h.View(), h.Project({1, 7, 0})); }};
+    pick.marks = false;
+    const struct {
+        const char* what;
+        Command command;
+    } cases[] = {
+        {"Ctrl-click in meshlist", Selection([this] { HullAndFin(); }, *G().meshlist, 2, Qt::ControlModifier)},
+        {"Shift-click in meshlist", Selection([this] { Geometry("mesh", 0); }, *G().meshlist, 2, Qt::ShiftModifier)},
+        {"Ctrl-click in facelist", Selection(face, *G().facelist, 1, Qt::ControlModifier)},
+        {"Shift-click in facelist", Selection(face, *G().facelist, 1, Qt::ShiftModifier)},
+        {"Ctrl-click in a vertex list", Selection(vertex, *G().Yvertexlist, 2, Qt::ControlModifier)},
+        {"Shift-click in a vertex list", Selection(vertex, *G().Yvertexlist, 2, Qt::ShiftModifier)},
+        {"a pick in the view", pick},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectWholeWhereverMemoryRunsOut(c.command, kPoints, Heap::OneFailure, testalloc::Reach::ProgramOrToolkitCode);
+    }
+}
+
+TEST_F(ToolkitRunsOutTest, ADeleteAfterACtrlClickThatRanOutRemovesWhatTheListShows) {
+    const Command ctrlClick = Selection([this] { HullAndFin(); }, *G().meshlist, 2, Qt::ControlModifier);
+    const auto clickDelete = [this] { PostClick(G().meshdeletebut); };
+    RunOnce(ctrlClick, std::nullopt);
+    Open();
+    ctrlClick.prepare();
+    Idle();
+    const Delivered clean = CleanRun(ctrlClick.post, testalloc::Reach::ProgramOrToolkitCode);
     size_t met = 0;
+    for (size_t k : PointsOf(clean, kPoints)) {
+        const Delivered ran = RunOnce(ctrlClick, k, Heap::OneFailure, testalloc::Reach::ProgramOrToolkitCode);
+        met += ran.met;
+        std::vector<std::string> kept;
+        for (int row = 0; row < G().meshlist->ListCount(); ++row)
+            if (!G().meshlist->Selected(row)) kept.push_back(guitest::Rows(*G().meshlist)[static_cast<size_t>(row)]);
+        ASSERT_LT(kept.size(), 3u) << "allocation " << k << ": no mesh is shown selected";
+        Deliver(clickDelete, std::nullopt);
+        EXPECT_EQ(S().MeshNames, kept) << "allocation " << k << (ran.met ? "" : " (not met)");
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(met, clean.programAllocations.size() / 2);
+}
+
+// The XvT export with an allocation failing anywhere, the toolkit's
+// showing of the Processing window and its repaints included: the file is
+// written whole or the old one stays, the Processing window is down, the
+// main window paints, every window shows the model, and the one message
+// says whether the file was written.
+TEST_F(FailedAllocationTest, AnOptExportWhereverMemoryRunsOut) {
+    const std::string path = OptFilePath(S(), OptGame::XvT);
+    const std::vector<uint8_t> old{'o', 'l', 'd'};
+    const auto exportXvt = [this] { PostTrigger(W().Item("optxvtcreatemenu")); };
+    const auto prepare = [&] {
+        Open();
+        Geometry("mesh", 0);
+        ASSERT_EQ(WriteFileAtomically(project, fs::path(path).filename().string(), old), "");
+        Idle();
+    };
+    prepare();
+    Deliver(exportXvt, std::nullopt);
+    prepare();
+    const Delivered clean = CleanRun(exportXvt, testalloc::Reach::ProgramOrToolkitCode);
+    ASSERT_TRUE(clean.told.empty());
+    const std::vector<uint8_t> written = ReadFileBytes(path).value_or(std::vector<uint8_t>{});
+    ASSERT_GT(written.size(), old.size());
+    size_t met = 0, writtenRuns = 0;
     for (size_t k : PointsOf(clean, 300)) {
         prepare();
-        const Delivered ran = Deliver(zoomIn, k);
+        const Delivered ran = Deliver(exportXvt, k, Heap::OneFailure, testalloc::Reach::ProgramOrToolkitCode);
         met += ran.met;
         const std::string run = "allocation " + std::to_string(k) + (ran.met ? "" : " (not met)");
-        EXPECT_DOUBLE_EQ(S().ViewHalfExtent, from * 0.9) << run;
+        const std::vector<uint8_t> file = ReadFileBytes(path).value_or(std::vector<uint8_t>{});
+        const bool whole = file == written;
+        writtenRuns += whole;
+        EXPECT_TRUE(whole || file == old) << run << ": the file is neither the old one nor the one written whole";
         EXPECT_EQ(ran.told.size(), ran.met ? 1u : 0u) << run;
-        EXPECT_EQ(warnings.Count(), 0) << run << ": the toolkit warned: " << warnings.Text();
+        if (ran.told.size() == 1) {
+            const std::string& told = ran.told.front();
+            if (whole)
+                EXPECT_EQ(told, ui::kWantOfMemoryAfterChangeMessage) << run;
+            else
+                EXPECT_TRUE(told == ui::kWantOfMemoryMessage || told.ends_with("The OPT file was not written."))
+                    << run << ": " << told;
+        }
         for (const std::string& line : Disagreements()) ADD_FAILURE() << run << ": " << line;
         if (HasFailure()) break;
     }
     EXPECT_GT(met, 0u);
+    EXPECT_GT(writtenRuns, 0u);
 }
 
 // Answers as the scripted ones do, and notes whether a message box was
@@ -294,7 +435,8 @@ TEST_F(FailedAllocationTest, AWantOfMemoryInsideAPaintIsToldOnceAfterItAndTheNex
         widget->update();
         Idle();
         EXPECT_FALSE(dialogs.insidePaint);
-        EXPECT_EQ(dialogs.MsgBoxPrompts(), std::vector<std::string>{ui::kWantOfMemoryMessage});
+        // The last command, the click on the mesh row, was carried out.
+        EXPECT_EQ(dialogs.MsgBoxPrompts(), std::vector<std::string>{ui::kWantOfMemoryAfterChangeMessage});
         EXPECT_EQ(warnings.Count(), 0) << warnings.Text();
         dialogs.ClearHistory();
         const int painted = paint.painted;

@@ -95,6 +95,15 @@ inline void Click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
     ClickAt(w, QPointF(w->width() / 2, w->height() / 2), button);
 }
 
+// The user's press and release that begin a command (a click on a menu, a
+// key), as the application's last guard sees them, on a widget of their own
+// that takes them and does nothing.
+inline QWidget* UserInputTarget() {
+    static QWidget* const target = new QWidget;
+    return target;
+}
+inline void UserInput() { ClickAt(UserInputTarget(), QPointF(1, 1)); }
+
 // The middle of a list row in its viewport, the row scrolled into view.
 inline QPoint RowPoint(ui::ListBox& list, int row) {
     list.scrollTo(list.model()->index(row, 0));

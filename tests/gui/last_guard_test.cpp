@@ -60,6 +60,7 @@ TEST_F(LastGuardTest, AWantOfMemoryOutOfAHandlerIsAMessageAndTheProgramGoesOn) {
          }},
         {"a call the event loop runs",
          [] {
+             guitest::UserInput();
              bool ran = false;
              QTimer::singleShot(0, [&ran] {
                  ran = true;
@@ -99,6 +100,7 @@ TEST_F(LastGuardTest, AWantOfMemoryWhileItsMessageIsUpShowsNoSecondBox) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         dialogs.ClearHistory();
+        guitest::UserInput();
         testing::internal::CaptureStderr();
         QEvent event(QEvent::User);
         QCoreApplication::sendEvent(&failing, &event);

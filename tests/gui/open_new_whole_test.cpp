@@ -241,13 +241,19 @@ protected:
                 continue;
             }
             ++runs.failed;
+            // The message says what became of the command: a project put
+            // in place was opened, whatever memory its windows then found.
             if (asBefore) {
                 EXPECT_FALSE(told.empty()) << "allocation " << k << ": memory ran out and nothing was said";
+                for (const std::string& message : told)
+                    EXPECT_NE(message, ui::kWantOfMemoryAfterChangeMessage) << "allocation " << k;
             } else {
                 for (const std::string& message : told)
-                    EXPECT_NE(message.find("not enough memory"), std::string::npos)
+                    EXPECT_TRUE(message == ui::kWantOfMemoryAfterChangeMessage ||
+                                (message != ui::kWantOfMemoryMessage &&
+                                 message.find("not enough memory") != std::string::npos))
                         << "allocation " << k << ": " << message;
-                runs.toldAfter += told == std::vector<std::string>{ui::kWantOfMemoryMessage};
+                runs.toldAfter += told == std::vector<std::string>{ui::kWantOfMemoryAfterChangeMessage};
             }
             if (afterFailure) afterFailure(seen, before, after);
             if (c.setUpRunsIt) continue;

@@ -328,10 +328,10 @@ TEST_F(PostEditTest, AStepAfterTheRoundingThatRunsOutOfMemoryLeavesTheModelTheWh
             EXPECT_TRUE(S().Meshes == whole);
         }
     }
-    // The user is told at the next event.
+    // The user is told at the next event that the command was carried out.
     QCoreApplication::sendPostedEvents();
     QApplication::processEvents();
-    EXPECT_EQ(harness.dialogs.MsgBoxPrompts(), std::vector<std::string>{ui::kWantOfMemoryMessage});
+    EXPECT_EQ(harness.dialogs.MsgBoxPrompts(), std::vector<std::string>{ui::kWantOfMemoryAfterChangeMessage});
 }
 
 // An edit whose kind refreshes in its own way but that hands over no

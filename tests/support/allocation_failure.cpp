@@ -35,6 +35,7 @@ thread_local std::size_t count = 0;
 // in a buffer of their own (a vector would allocate inside the allocation).
 constexpr std::size_t kMostNoted = 1 << 16;
 thread_local bool noting = false;
+thread_local Reach notingReach = Reach::ProgramCode;
 thread_local std::size_t notedCount = 0;
 std::size_t noted[kMostNoted];
 // The bytes held, as blocks were taken and given back on this thread since
@@ -60,10 +61,17 @@ bool CleansUp(const char* file) {
     return false;
 }
 
+// The toolkit's libraries and plugins, by their file name.
+bool IsToolkit(const char* file) {
+    const char* slash = std::strrchr(file, '/');
+    const char* name = slash ? slash + 1 : file;
+    return std::strncmp(name, "libQt6", 6) == 0 || std::strstr(file, "/qt6/plugins/") != nullptr;
+}
+
 // The code of the loaded files, what each is to a passing exception; made
 // when a failure of Reach::ProgramCode is armed (dladdr, which searches
 // symbol tables, is too slow for every allocation).
-enum class CodeKind : uint8_t { Program, CleansUp, Other };
+enum class CodeKind : uint8_t { Program, CleansUp, Toolkit, Other };
 struct CodeRange {
     uintptr_t begin = 0, end = 0;
     CodeKind kind = CodeKind::Other;
@@ -75,7 +83,10 @@ std::size_t codeRangeCount = 0;
 int NoteCode(dl_phdr_info* info, std::size_t, void* programBase) {
     const bool program = reinterpret_cast<void*>(info->dlpi_addr) == programBase;
     const char* name = info->dlpi_name ? info->dlpi_name : "";
-    const CodeKind kind = program ? CodeKind::Program : CleansUp(name) ? CodeKind::CleansUp : CodeKind::Other;
+    const CodeKind kind = program            ? CodeKind::Program
+                          : CleansUp(name)   ? CodeKind::CleansUp
+                          : IsToolkit(name)  ? CodeKind::Toolkit
+                                             : CodeKind::Other;
     for (int i = 0; i < info->dlpi_phnum && codeRangeCount < kMostRanges; ++i) {
         const auto& segment = info->dlpi_phdr[i];
         if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
@@ -99,18 +110,39 @@ CodeKind KindOf(uintptr_t at) {
     return CodeKind::Other;
 }
 
+// Whether the toolkit's code at `at` paints (a widget's paint, a style's
+// drawing, a painter): an exception passing it leaves the painter active
+// on the window's backing store for good, and the window never paints
+// again, which no program can mend. By the name of its function.
+TESTALLOC_OWN_CODE bool ToolkitPainting(uintptr_t at) {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(at), &info) == 0 || !info.dli_sname) return false;
+    for (const char* mark : {"paintEvent", "drawWidget", "paintAndFlush", "QPainter", "draw", "Paint"})
+        if (std::strstr(info.dli_sname, mark)) return true;
+    return false;
+}
+
+// The walk up the stack from an allocation: whether the toolkit's frames
+// may be passed, and whether the program's code was reached first.
+struct Walk {
+    bool passToolkit = false;
+    bool programFirst = false;
+};
+
 TESTALLOC_OWN_CODE _Unwind_Reason_Code WalkStep(_Unwind_Context* context, void* arg) {
-    bool& programFirst = *static_cast<bool*>(arg);
+    Walk& walk = *static_cast<Walk*>(arg);
     const uintptr_t ip = _Unwind_GetIP(context);
     if (ip == 0) return _URC_END_OF_STACK;
     const auto* at = reinterpret_cast<const char*>(ip - 1);
     if (at >= __start_testalloc_own_code && at < __stop_testalloc_own_code) return _URC_NO_REASON;
     switch (KindOf(ip - 1)) {
     case CodeKind::Program:
-        programFirst = true;
+        walk.programFirst = true;
         return _URC_END_OF_STACK;
     case CodeKind::CleansUp:
         return _URC_NO_REASON;
+    case CodeKind::Toolkit:
+        return walk.passToolkit && !ToolkitPainting(ip - 1) ? _URC_NO_REASON : _URC_END_OF_STACK;
     case CodeKind::Other:
         break;
     }
@@ -118,17 +150,18 @@ TESTALLOC_OWN_CODE _Unwind_Reason_Code WalkStep(_Unwind_Context* context, void* 
 }
 
 // Whether a std::bad_alloc thrown here meets the program's code before any
-// frame that does not clean up (Reach::ProgramCode).
-TESTALLOC_OWN_CODE bool ProgramMeetsIt() {
-    bool programFirst = false;
-    _Unwind_Backtrace(WalkStep, &programFirst);
-    return programFirst;
+// frame that `reach` does not let it pass.
+TESTALLOC_OWN_CODE bool ProgramMeetsIt(Reach where = Reach::ProgramCode) {
+    Walk walk;
+    walk.passToolkit = where == Reach::ProgramOrToolkitCode;
+    _Unwind_Backtrace(WalkStep, &walk);
+    return walk.programFirst;
 }
 
 TESTALLOC_OWN_CODE void* Allocate(std::size_t size, std::size_t alignment) {
     ++count;
-    if (noting && notedCount < kMostNoted && ProgramMeetsIt()) noted[notedCount++] = count - 1;
-    if (armed && left == 0 && reach == Reach::ProgramCode && !ProgramMeetsIt()) {
+    if (noting && notedCount < kMostNoted && ProgramMeetsIt(notingReach)) noted[notedCount++] = count - 1;
+    if (armed && left == 0 && reach != Reach::Anywhere && !ProgramMeetsIt(reach)) {
         // Passed on to the next allocation.
     } else if (armed) {
         if (left == 0) {
@@ -155,7 +188,7 @@ TESTALLOC_OWN_CODE void* Allocate(std::size_t size, std::size_t alignment) {
 }  // namespace
 
 void FailAfter(std::size_t succeeding, bool heapStaysFull, Reach where) {
-    if (where == Reach::ProgramCode) NoteLoadedCode();
+    if (where != Reach::Anywhere) NoteLoadedCode();
     armed = true;
     reach = where;
     full = heapStaysFull;
@@ -166,8 +199,9 @@ void FailAfter(std::size_t succeeding, bool heapStaysFull, Reach where) {
 
 void Disarm() { armed = false; }
 
-void NoteProgramAllocations() {
+void NoteProgramAllocations(Reach where) {
     NoteLoadedCode();
+    notingReach = where;
     notedCount = 0;
     noting = true;
 }

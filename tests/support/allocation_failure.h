@@ -34,6 +34,15 @@ enum class Reach {
     // succeeds, and the failure moves on to the next one. For the runs of a
     // command through the event loop, paints included.
     ProgramCode,
+    // Also where the toolkit's own code meets it first: the exception
+    // passes the toolkit's libraries (Qt's, its plugins') and those that
+    // clean up before it reaches a frame of the program, and leaves what
+    // the toolkit was doing half done. Never inside the GL driver or
+    // another library (their locks would stay held), nor inside the
+    // toolkit's painting (a painter left active keeps its window from ever
+    // painting again, which no program can mend); the failure moves on as
+    // for ProgramCode.
+    ProgramOrToolkitCode,
 };
 
 // From now on, on this thread, the allocation after `succeeding` more fails
@@ -51,14 +60,14 @@ bool FailureMet();
 std::size_t AllocationCount();
 void ResetCount();
 
-// The allocations a failure of Reach::ProgramCode can land on, by their
-// place among those AllocationCount counts (0: the first after FailAfter or
-// ResetCount): from NoteProgramAllocations on, each allocation of this
-// thread looks its stack up (slow: for a command's one clean run), until
-// ProgramAllocations hands them over and stops. A failure armed at such a
-// place lands there when the run allocates as that one did, or on the next
-// the program meets.
-void NoteProgramAllocations();
+// The allocations a failure of Reach::ProgramCode (or of `where`) can land
+// on, by their place among those AllocationCount counts (0: the first after
+// FailAfter or ResetCount): from NoteProgramAllocations on, each allocation
+// of this thread looks its stack up (slow: for a command's one clean run),
+// until ProgramAllocations hands them over and stops. A failure armed at
+// such a place lands there when the run allocates as that one did, or on
+// the next the program meets.
+void NoteProgramAllocations(Reach where = Reach::ProgramCode);
 std::vector<std::size_t> ProgramAllocations();
 
 // The most bytes this thread's allocations held at once since the last

@@ -135,9 +135,10 @@ frmmirvak::frmmirvak(State& stateRef, const std::string& startFolder, QWidget* p
     Form_Load();
 
     mdi->Resize = [this] { MDIForm_Resize(); };
+    ShowModelAgainAfterEveryWantOfMemory(*this);
 }
 
-frmmirvak::~frmmirvak() { ui::ForgetMend(this); }
+frmmirvak::~frmmirvak() { ui::ForgetShowAgain(this); }
 
 void frmmirvak::BuildMenus() {
     QMenuBar* bar = menuBar();

@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <algorithm>
 
+#include "ui/application.h"
 #include "ui/units.h"
 
 namespace mirvak {
@@ -69,23 +70,31 @@ void frmstatusbar::Form_Resize() {
     LayoutFrame();
 }
 
-void frmstatusbar::Begin(int max, const std::string& caption) {
-    progressbar->SetMin(0);
-    progressbar->SetMax(std::max(0, max));
-    progressbar->SetValue(0);
-    progresstext->SetCaption(caption);
-    Show();
-    BringToFront();
-    DoEventsWithoutInput();
+void frmstatusbar::Begin(int max, const std::string& caption) noexcept {
+    ui::PaintWhateverMemory([&] {
+        progressbar->SetMin(0);
+        progressbar->SetMax(std::max(0, max));
+        progressbar->SetValue(0);
+        progresstext->SetCaption(caption);
+        Show();
+        BringToFront();
+        DoEventsWithoutInput();
+    });
 }
 
-void frmstatusbar::Progress(int value) {
-    progressbar->SetValue(std::clamp(value, progressbar->Min(), progressbar->Max()));
-    DoEventsWithoutInput();
+void frmstatusbar::Progress(int value) noexcept {
+    ui::PaintWhateverMemory([&] {
+        progressbar->SetValue(std::clamp(value, progressbar->Min(), progressbar->Max()));
+        DoEventsWithoutInput();
+    });
 }
 
-void frmstatusbar::SetText(const std::string& caption) { progresstext->SetCaption(caption); }
+void frmstatusbar::SetText(const std::string& caption) noexcept {
+    ui::PaintWhateverMemory([&] { progresstext->SetCaption(caption); });
+}
 
-void frmstatusbar::End() { Hide(); }
+void frmstatusbar::End() noexcept {
+    ui::PaintWhateverMemory([&] { Hide(); });
+}
 
 }  // namespace mirvak

@@ -3,7 +3,10 @@
 //
 // A long operation calls Begin, then Progress between its steps (which lets
 // paint and resize events run, but keeps the user's input away from the
-// model until the operation ends), and End when done.
+// model until the operation ends), and End when done. The window only
+// shows how far the operation is: a want of memory in it stops none, it
+// shows what it can, and the last guard shows the windows again once the
+// operation is done (taking this window down when End found no memory).
 #pragma once
 
 #include <string>
@@ -26,12 +29,12 @@ public:
 
     // Sets progressbar's Max, its Value to 0 and progresstext's caption,
     // then shows the window in front of the others.
-    void Begin(int max, const std::string& caption);
+    void Begin(int max, const std::string& caption) noexcept;
     // Sets progressbar's Value (kept within 0..Max) and lets pending
     // non-input events run.
-    void Progress(int value);
-    void SetText(const std::string& caption);
-    void End();
+    void Progress(int value) noexcept;
+    void SetText(const std::string& caption) noexcept;
+    void End() noexcept;
 
     // Handlers.
     void Form_Resize();

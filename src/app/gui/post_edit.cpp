@@ -1,5 +1,9 @@
 #include "app/gui/post_edit.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QString>
+
 #include <new>
 #include <optional>
 
@@ -175,25 +179,21 @@ void SelectAgain(ui::ListBox& rows, RowKind kind, const std::vector<CurrentItem>
     rows.SetListIndex(rowOf(current));
 }
 
-// The last guard's mend of windows left out of date (EndEdit).
-bool MendWindows(void* window) {
-    ShowModelAgain(*static_cast<frmmirvak*>(window));
-    return true;
-}
-
-// After a want of memory: first() (what of the model and its windows must
-// come before), then the windows from scratch, the user told once; when
-// that too runs out of memory, the windows are mended before the next
-// event.
-template <class First>
-void ShowModelAgainAfter(frmmirvak& window, First&& first) noexcept {
-    ui::TellWantOfMemoryLater();
-    try {
-        first();
-        ShowModelAgain(window);
-    } catch (const std::bad_alloc&) {
-        ui::MendBeforeNextEvent(&MendWindows, &window);
+// The last guard's showing of the windows after a want of memory: the
+// model's, but for a value box with the user's typing in it that no apply
+// took (a text the refreshers write is no typing), which keeps that text
+// for the user to apply again.
+bool ShowModelAgainForTheGuard(void* context) {
+    frmmirvak& window = *static_cast<frmmirvak*>(context);
+    const QPointer<ui::TextBox> typed = qobject_cast<ui::TextBox*>(QApplication::focusWidget());
+    std::optional<QString> typing;
+    if (typed && typed->isModified()) typing = typed->text();
+    ShowModelAgain(window);
+    if (typing && typed && typed->text() != *typing) {
+        typed->setText(*typing);
+        typed->setModified(true);
     }
+    return true;
 }
 
 }  // namespace
@@ -231,13 +231,16 @@ void ShowModelAgain(frmmirvak& window) {
     ShowTexture(window,
                 state.TexturePanel == kIlluminationPanel ? items.IlluminationTexture : items.TransparencyTexture);
 
-    if (window.statusbarWindow->isVisible()) window.statusbarWindow->End();
+    if (window.statusbarWindow->Shown()) window.statusbarWindow->End();
     window.CreateCall();
     window.renderWindow->renderscreen->update();
 }
 
 void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome, ui::TextBox* editedBox) {
     if (!outcome.Done) return;
+    // The change is made (when there is one); an import's stands once its
+    // steps ran.
+    if (!outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteChangeMade();
     PostEditSteps run = steps;
     run.Rows = static_cast<bool>(outcome.Rows);
     run.Calculate = !outcome.Calculators.empty();
@@ -247,6 +250,7 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     try {
         WindowActions actions(window, editedBox, outcome, run.Scene, run.RepaintBox, measured);
         RunPostEditSteps(run, actions, outcome.Changed);
+        if (outcome.Changed) ui::NoteChangeMade();
         return;
     } catch (const std::bad_alloc&) {
         if (outcome.TakenBackWhenMemoryRunsOut) throw;
@@ -255,7 +259,8 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     // the rows of new and open again, the bounds pass when it did not
     // finish, the rounding (which leaves a rounded model as it is), then the
     // windows from scratch.
-    ShowModelAgainAfter(window, [&] {
+    ui::TellWantOfMemoryLater();
+    try {
         WindowActions actions(window, nullptr, outcome, true, false, measured);
         if (run.Rows && outcome.RowsRunAgain) actions.Rows();
         if (run.Bounds != BoundsStep::None && !measured) {
@@ -264,11 +269,17 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
         }
         if (run.Round) actions.Round();
         if (editedBox) editedBox->update();
-    });
+    } catch (const std::bad_alloc&) {
+        // The windows are shown again all the same.
+    }
+    ui::ShowWindowsAgainNow();
 }
 
-void ShowModelAgainAfterWantOfMemory(frmmirvak& window) noexcept {
-    ShowModelAgainAfter(window, [] {});
+void ShowModelAgainAfterWantOfMemory() noexcept {
+    ui::TellWantOfMemoryLater();
+    ui::ShowWindowsAgainNow();
 }
+
+void ShowModelAgainAfterEveryWantOfMemory(frmmirvak& window) { ui::SetShowAgain(&ShowModelAgainForTheGuard, &window); }
 
 }  // namespace mirvak

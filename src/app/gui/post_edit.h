@@ -42,7 +42,9 @@ struct EditOutcome {
     // itself (a model tool's refusal, which the tools' runner shows as the
     // value boxes show theirs). Empty otherwise.
     std::string Refusal;
-    // For MarkStep::IfChanged: whether the edit changed the model.
+    // Whether the edit changed the model: the mark of MarkStep::IfChanged,
+    // and what the last guard tells of a want of memory after the command
+    // (ui::NoteChangeMade); a selection's change is its selection.
     bool Changed = true;
     // The rows step: the list rows and controls the edit changed, written
     // again before anything reads them (a removal's rows, RowsAfterRemoval
@@ -110,13 +112,14 @@ struct EditOutcome {
 // RowsRunAgain, the model's own passes of the kind that did not finish
 // (the bounds pass, run again over a rounded model, could move the centres
 // of faces and levels; the rounding leaves a rounded model as it is), and
-// the windows show the model again from scratch (ShowModelAgain), with the
-// memory the failed step let go, and the user is told once
-// (ui::TellWantOfMemoryLater). When that too runs out of memory,
-// the windows are out of date with the model: they are shown again before
-// the next event the application delivers, until there is memory for it
-// (ui::MendBeforeNextEvent), and the user is told. An outcome
+// the windows show the model again from scratch (ShowModelAgain, through
+// ui::ShowWindowsAgainNow), with the memory the failed step let go; the
+// user is told once that the command was carried out. When showing again
+// too runs out of memory, the last guard shows the windows again before
+// the next event it delivers, until there is memory for it. An outcome
 // TakenBackWhenMemoryRunsOut has the want of memory go on to the command.
+// A command that ends here has made its change when its outcome says
+// Changed (ui::NoteChangeMade).
 void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome,
              ui::TextBox* editedBox = nullptr);
 
@@ -133,9 +136,13 @@ void ShowModelAgain(frmmirvak& window);
 // leaves no change unmarked (a selection, whose list already shows the
 // user's click before the model follows it, or whose steps were not
 // reached): the windows show the model again as EndEdit's recovery shows
-// it (ShowModelAgain; before the next event when that too finds no
-// memory), and the user is told once.
-void ShowModelAgainAfterWantOfMemory(frmmirvak& window) noexcept;
+// it, and the user is told once.
+void ShowModelAgainAfterWantOfMemory() noexcept;
+
+// Makes ShowModelAgain the last guard's showing of the windows after any
+// want of memory (ui::SetShowAgain), for the window's life: a value box
+// with the user's typing in it that no apply took keeps that text.
+void ShowModelAgainAfterEveryWantOfMemory(frmmirvak& window);
 
 // The faults of a command that EndEdit finds, category "mirvak.postedit":
 // warnings on the standard error, never a stop in the user's command. The

@@ -11,21 +11,35 @@
 #include "geometry/list_selection.h"
 #include "geometry/lod_switch.h"
 #include "geometry/pick_selection.h"
+#include "model/selection_walk.h"
+#include "ui/application.h"
 
 namespace mirvak {
 
 namespace {
 
+// The selection's digest at the current LOD as the selection handler under
+// way found it.
+uint64_t selectionBefore = 0;
+
+uint64_t SelectionNow(const frmmirvak& main) {
+    return SelectionDigest(main.state.Meshes, CurrentLODIndex(main.state));
+}
+
 // A selection handler. The list shows the user's click before the model's
-// selection follows it, and the handler then changes the selection before
+// selection follows it (or, where the toolkit ran out of memory handling
+// the click, does not), and the handler then changes the selection before
 // its steps: a want of memory anywhere outside them shows the model again
-// (the selection is no change the unsaved mark tells).
+// (the selection is no change the unsaved mark tells). The selection is
+// the command's change: one that leaves it as it was changed nothing.
 template <class Handler>
 void Selecting(frmmirvak& main, Handler&& handler) {
+    selectionBefore = SelectionNow(main);
     try {
         handler();
     } catch (const std::bad_alloc&) {
-        ShowModelAgainAfterWantOfMemory(main);
+        if (SelectionNow(main) != selectionBefore) ui::NoteChangeMade();
+        ShowModelAgainAfterWantOfMemory();
     }
 }
 
@@ -36,6 +50,7 @@ void SelectPickedName(frmmirvak& main, std::optional<PickedName> hit);
 void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemRefresh> refresh,
                   const PostEditSteps& steps = FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own)) {
     EditOutcome outcome;
+    outcome.Changed = SelectionNow(main) != selectionBefore;
     outcome.Rows = std::move(rows);
     outcome.Refresh = [&main, refresh = std::move(refresh)] {
         for (const ItemRefresh& r : refresh) ShowItem(main, r.List, r.Item);
@@ -102,6 +117,7 @@ void VertexListRelease(frmmirvak& main, ui::ListBox& source) {
     };
     if (!step.Ran) {
         EditOutcome outcome;
+        outcome.Changed = false;
         outcome.Rows = mirror;
         EndEdit(main, FixedSteps(EditKind::ControlsOnly), outcome);
         return;

@@ -5,6 +5,7 @@
 #include "app/gui/frmmirvak.h"
 #include "app/gui/frmstatusbar.h"
 #include "opt/opt_writer.h"
+#include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/hourglass.h"
 
@@ -48,10 +49,16 @@ void CreateOpt(frmmirvak& main, OptGame game) {
         status.End();
     }
     if (error.empty()) {
+        // Written: a want of memory from here on is told as one after it.
+        ui::NoteChangeMade();
         ui::CurrentDialogs().Beep();
-    } else {
-        ui::Warn(error, game == OptGame::XvT ? "create .OPT (XvT)" : "create .OPT (XWA)");
+        return;
     }
+    // The message says so; the windows are shown again as after any want of
+    // memory (the hooks' own, the toolkit's event processing among them, end
+    // the build too).
+    if (error.starts_with(kOptNoMemory)) ui::WantOfMemoryToldByCommand();
+    ui::Warn(error, game == OptGame::XvT ? "create .OPT (XvT)" : "create .OPT (XWA)");
 }
 
 }  // namespace

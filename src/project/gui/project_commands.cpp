@@ -15,6 +15,7 @@
 #include "project/project_file.h"
 #include "project/project_load.h"
 #include "texture/gui/frmtexture.h"
+#include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/file_list_box.h"
 #include "ui/form.h"
@@ -247,6 +248,7 @@ void savekvzmenu_Click(frmmirvak& window) {
         // refusal still says so.
     }
     if (!refusal.empty()) {
+        if (refusal.IsWantOfMemory()) ui::WantOfMemoryToldByCommand();
         ui::WarnWhateverMemory(
             [&] {
                 return "The project was not saved" + (path.empty() ? std::string() : " to " + QuotedPath(path)) +
@@ -256,6 +258,7 @@ void savekvzmenu_Click(frmmirvak& window) {
         return;
     }
     state.ModelChanged = kNoUnsavedChanges;
+    ui::NoteChangeMade();
     try {
         ui::CurrentDialogs().Beep();
     } catch (const std::bad_alloc&) {

@@ -42,12 +42,7 @@ public:
     // A calculation that ran out of memory changed nothing: its window goes.
     // (One that ran through keeps it up until its refresher.)
     ~ProcessingWindowProgress() {
-        if (std::uncaught_exceptions() <= exceptions_) return;
-        try {
-            window_.End();
-        } catch (const std::bad_alloc&) {
-            // The steps' showing again takes it down (ShowModelAgain).
-        }
+        if (std::uncaught_exceptions() > exceptions_) window_.End();
     }
 
     void Start(int64_t max) override {

@@ -147,6 +147,10 @@ void CXXX::KeyDown(int16_t KeyCode, int16_t Shift) {
     if (Shift == 1) state_.ShiftHeld = -1;
     if (KeyCode < ui::vbKeyLeft || KeyCode > ui::vbKeyDown) return;
 
+    // The camera moves: a want of memory from here on (the toolkit's request
+    // for the view's repaint as the camera changes, the paint) is one after
+    // the move.
+    ui::NoteChangeMade();
     const frmrenderscreen& window = host_.RenderWindow();
     const bool rotate = window.cameraop[0]->Value();
     const bool pan = !rotate && window.cameraop[1]->Value();
@@ -247,6 +251,7 @@ void CXXX::MouseMove(int16_t Button, int16_t, float X, float Y) {
     if (Button == ui::vbRightButton && DragActive != 0) {
         const int32_t dx = PointerX - PressX;
         const int32_t dy = PointerY - PressY;
+        ui::NoteChangeMade();  // the camera moves (KeyDown)
         const frmrenderscreen& window = host_.RenderWindow();
         ViewCamera& camera = Camera();
         if (window.cameraop[0]->Value()) {
