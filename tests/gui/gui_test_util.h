@@ -35,6 +35,14 @@ inline bool WaitFor(const std::function<bool()>& condition) {
     return condition();
 }
 
+// The flash time the platform gave text cursors, as the test program's
+// main read it before any test ran (start-up changes it where the view's
+// context draws in software).
+inline int& PlatformCursorFlashTime() {
+    static int time = -1;
+    return time;
+}
+
 // Shows a top-level window and waits until it is the active window.
 inline bool ShowActive(QWidget* window) {
     window->show();

@@ -1,12 +1,15 @@
 // A look inside the view control for the view tests and the window
 // benchmarks: its own camera, the camera the program drives put in its place
-// (one that records the calls, say), where a model point shows in the view
-// and how many hit records a selection replay gave. The control names this
-// probe its friend; the program has no use for any of it.
+// (one that records the calls, say), the renderer its next contexts report
+// (a hardware driver's, under the tests' software one), where a model point
+// shows in the view and how many hit records a selection replay gave. The
+// control names this probe its friend; the program has no use for any of it.
 #pragma once
 
 #include <QPointF>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "view/control/view_camera.h"
@@ -20,6 +23,13 @@ struct ViewControlProbe {
     // The camera the program turns from now on, nullptr for the control's
     // own. The control still draws with its own camera's matrices.
     static void SetCamera(ViewControl& view, ViewCamera* camera) { view.camera_ = camera; }
+    // What the contexts made from now on report of their renderer in place
+    // of their own (the view's SoftwareRenderer follows it when the next
+    // context is made); ReportOwnRenderer: their own again.
+    static void ReportRenderer(ViewControl& view, std::string renderer, std::string vendor) {
+        view.reportedRenderer_ = ViewControl::ReportedRenderer{std::move(renderer), std::move(vendor)};
+    }
+    static void ReportOwnRenderer(ViewControl& view) { view.reportedRenderer_.reset(); }
 };
 
 // Where a model point appears in the view, in pixels from the top left,

@@ -8,12 +8,14 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <string_view>
 
 #include "model/colour_value.h"
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/units.h"
 #include "util/memory_room.h"
+#include "view/software_renderer.h"
 
 namespace mirvak {
 
@@ -337,6 +339,22 @@ void ViewControl::initializeGL() {
     if (renewed) {
         initGLRaised_ = false;
         if (ContextRenewed) DeferToPaint(ContextRenewed);
+    }
+    if (reportedRenderer_) {
+        softwareRenderer_ = IsSoftwareRenderer(reportedRenderer_->Renderer, reportedRenderer_->Vendor);
+    } else {
+        const auto text = [](GLenum name) {
+            const GLubyte* value = glGetString(name);
+            return value ? std::string_view(reinterpret_cast<const char*>(value)) : std::string_view();
+        };
+        softwareRenderer_ = IsSoftwareRenderer(text(GL_RENDERER), text(GL_VENDOR));
+    }
+    // (No exception goes back into the toolkit's set-up of the context: a
+    // want of memory is told once the event under way is done.)
+    try {
+        if (RendererKnown) RendererKnown();
+    } catch (const std::bad_alloc&) {
+        ui::TellWantOfMemoryLater();
     }
 }
 

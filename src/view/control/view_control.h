@@ -49,6 +49,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "view/control/view_camera.h"
@@ -253,6 +255,18 @@ public:
     // control), so the program can rebuild its lists.
     std::function<void()> ContextRenewed;
 
+    // Whether the context draws in software: what it reports of its renderer
+    // (GL_RENDERER, GL_VENDOR) as IsSoftwareRenderer takes it
+    // (view/software_renderer.h), read when each context is made; false
+    // before the first. The one place that decides it: the paint's waits for
+    // the driver and the steady text cursors follow it.
+    bool SoftwareRenderer() const { return softwareRenderer_; }
+    // Raised when a context was made and SoftwareRenderer tells of it (the
+    // toolkit makes the context when it first paints, sizes or grabs the
+    // view, and again when the view moves to another window), before the
+    // context's first paint. A handler changes nothing of OpenGL.
+    std::function<void()> RendererKnown;
+
 protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
@@ -291,6 +305,14 @@ private:
     bool initGLRaised_ = false;
     bool contextMade_ = false;
     uint64_t contextSerial_ = 0;
+    bool softwareRenderer_ = false;
+    // What the view tests have the next contexts report in place of their
+    // own renderer and vendor (ViewControlProbe::ReportRenderer).
+    struct ReportedRenderer {
+        std::string Renderer;
+        std::string Vendor;
+    };
+    std::optional<ReportedRenderer> reportedRenderer_;
     int currentDepth_ = 0;
     bool selecting_ = false;
     int64_t paints_ = 0;

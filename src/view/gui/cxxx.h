@@ -148,6 +148,9 @@ public:
     // The most lists kept at once since the last call (or since the
     // controller was made); the count starts again from those kept now.
     size_t TakeSceneListsAtPeak();
+    // The waits for the driver the last paint of the view made (none on a
+    // hardware driver, none when it called list 3).
+    int32_t WaitsInLastPaint() const { return paintWaits_; }
 
     // CreateCall without the repaint request: Draw's own rebuild
     // (checkFaces false). checkFaces: fingerprint every mesh's faces afresh;
@@ -170,8 +173,10 @@ private:
     void ReplayPickScene();
     // The scene of the last build of kept lists, drawn as list 3 draws it,
     // step by step, waiting for the driver after every kRunsBetweenWaits
-    // runs of faces (scene_lists.h says why); false when the last build
-    // left no steps (the whole build, no list name left), for list 3.
+    // runs of faces when the view's context draws in software
+    // (ViewControl::SoftwareRenderer; scene_lists.h says why); false when
+    // the last build left no steps (the whole build, no list name left),
+    // for list 3.
     bool PaintKeptScene();
 
     // The camera's origin as last given: the point it turns about and
@@ -181,6 +186,7 @@ private:
     std::unique_ptr<SceneLists> lists_;
     // The last build compiled the whole scene into list 3, names and all.
     bool wholeBuilt_ = false;
+    int32_t paintWaits_ = 0;
     std::unique_ptr<QTimer> previewTimer_;
 };
 

@@ -28,7 +28,9 @@
 // A kept list of many runs of faces is compiled in pieces, and the paint does not
 // call list 3 but the same commands step by step (list 3's own commands in
 // pieces between the kept lists it calls), waiting for the driver after
-// every so many runs (kRunsBetweenWaits, scene_lists.h says why).
+// every so many runs when the view's context draws in software
+// (kRunsBetweenWaits, scene_lists.h says why). The lists and the steps are
+// the same on every driver: a hardware one plays them without waiting.
 #include <array>
 #include <cmath>
 #include <exception>
@@ -1646,13 +1648,19 @@ void CXXX::ReplayPickScene() {
 
 bool CXXX::PaintKeptScene() {
     ViewControl& view = View();
+    if (!view.Selecting()) paintWaits_ = 0;
     if (wholeBuilt_ || !lists_->SameContext(view.ContextSerial()) || lists_->PaintSteps().empty()) return false;
+    // A hardware driver keeps no batch for the context: there a wait would
+    // only stall the frame.
+    const bool waits = view.SoftwareRenderer();
     uint32_t drawn = 0;
     for (const PaintStep& step : lists_->PaintSteps()) {
         glCallList(step.List);
+        if (!waits) continue;
         drawn += step.Weight;
         if (drawn >= kRunsBetweenWaits) {
             glFinish();
+            ++paintWaits_;
             drawn = 0;
         }
     }

@@ -54,8 +54,10 @@ struct SceneBox {
 // pick needed it) and the box of the corners both draw. A drawing list of
 // many runs of faces (a run ends where a texture or another state changes)
 // is compiled in pieces (Draw, then More in order), and Weight holds the
-// runs each piece draws: a paint lets the driver catch up after every so
-// many (kRunsBetweenWaits).
+// runs each piece draws: a paint lets a software driver catch up after
+// every so many (kRunsBetweenWaits). The pieces are the same on every
+// driver, so the lists (and what they take) do not depend on it; a paint on
+// a hardware driver calls them one after the other without waiting.
 struct KeptList {
     GLuint Draw = 0;  // never 0
     std::vector<GLuint> More;
@@ -100,7 +102,10 @@ struct PaintStep {
 // for it now and then keeps that queue short, and so its memory. At 512 a
 // whole-model command in texture mode on the generated model takes as long
 // as without waits (256 cost it a quarter more), and 15 clicks on a textured
-// mesh of 20,000 triangles keep under 8 MB (2048 kept 16 MB).
+// mesh of 20,000 triangles keep under 8 MB (2048 kept 16 MB). A hardware
+// driver keeps no such batches, and a wait there stalls the frame: the
+// paint waits only where the view's context reports a software renderer
+// (ViewControl::SoftwareRenderer).
 inline constexpr uint32_t kRunsBetweenWaits = 512;
 
 class SceneLists {

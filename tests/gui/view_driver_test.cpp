@@ -1,0 +1,212 @@
+// What the view does for a software driver alone: the paint waits for the
+// driver every so many runs of faces, and the text cursors are lit instead
+// of blinking. Both follow what the view's context reports of its renderer:
+// the tests' own (Mesa's llvmpipe under Xvfb) is software; a hardware
+// driver is had by having the context report one
+// (ViewControlProbe::ReportRenderer). The pictures are the same either way.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QEvent>
+#include <QImage>
+#include <QObject>
+#include <QSet>
+
+#include <optional>
+#include <string>
+
+#include "hitzone/gui/frmtransformation.h"
+#include "view_test_support.h"
+
+namespace mirvak {
+namespace {
+
+using namespace viewtest;
+
+// Counts the paints of the widget it watches.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* watched) : watched_(watched) { watched_->installEventFilter(this); }
+    ~PaintCounter() override { watched_->removeEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == watched_ && event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+
+private:
+    QWidget* watched_;
+};
+
+struct ReportedDriver {
+    std::string renderer;
+    std::string vendor;
+};
+const ReportedDriver kHardwareDriver{"NVIDIA GeForce RTX 3060/PCIe/SSE2", "NVIDIA Corporation"};
+
+// The editor started with its view's contexts reporting driver (none: the
+// context's own report).
+class DriverViewTest : public ::testing::Test {
+protected:
+    void StartWith(const std::optional<ReportedDriver>& driver) {
+        h.emplace(false);
+        if (driver) ViewControlProbe::ReportRenderer(h->View(), driver->renderer, driver->vendor);
+        h->Start();
+    }
+
+    // One mesh of 40 x 40 squares in texture mode, each square with another
+    // of two textures than its neighbours: 1,600 runs of faces in each pass,
+    // more than three times what a paint draws between two waits on a
+    // software driver.
+    void LoadManyRuns() {
+        ViewHarness& v = *h;
+        v.state.Textures.resize(2);
+        v.state.Textures[0].FileName = "red.bmp";
+        v.state.Textures[1].FileName = "blue.bmp";
+        UploadKeyed(v.View(), v.state.Textures[0], StripePicture(qRgb(220, 40, 40), qRgb(120, 20, 20)), 0);
+        UploadKeyed(v.View(), v.state.Textures[1], StripePicture(qRgb(40, 40, 220), qRgb(20, 20, 120)), 0);
+        std::vector<Face> faces;
+        for (int32_t q = 0; q < 1600; ++q) {
+            const int32_t x = q % 40, y = q / 40;
+            Face face = Square(static_cast<float>(x) - 20, static_cast<float>(y) - 20, 0, 1, q + 1);
+            face.TextureNames[0] = v.state.Textures[static_cast<size_t>((x + y) % 2)].FileName;
+            faces.push_back(face);
+        }
+        v.Load({MeshOf(std::move(faces), 1)});
+        v.window->dispbar->Press("texture");
+        ASSERT_EQ(v.state.RenderMode, kTextureRender);
+    }
+
+    // The view's picture from the kept lists (the program's paint) and the
+    // waits that paint made, then the picture of the whole build (no
+    // waits: it calls list 3), which must be the same.
+    int32_t PaintAndCompareWithWholeBuild() {
+        ViewHarness& v = *h;
+        v.controller->CreateCall();
+        const QImage kept = v.Grab();
+        const int32_t waits = v.controller->WaitsInLastPaint();
+        v.controller->WholeModelBuild = true;
+        v.controller->CreateCall();
+        const QImage whole = v.Grab();
+        EXPECT_EQ(v.controller->WaitsInLastPaint(), 0);
+        v.controller->WholeModelBuild = false;
+        v.controller->CreateCall();
+        EXPECT_EQ(kept.size(), whole.size());
+        int differing = 0;
+        for (int y = 0; y < kept.height() && y < whole.height(); ++y)
+            for (int x = 0; x < kept.width() && x < whole.width(); ++x)
+                differing += (kept.pixel(x, y) & 0xFFFFFF) != (whole.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+        // Both textures drawn.
+        QSet<QRgb> colours;
+        for (int y = 0; y < kept.height(); y += 3)
+            for (int x = 0; x < kept.width(); x += 3) colours.insert(kept.pixel(x, y) & 0xFFFFFF);
+        EXPECT_GE(colours.size(), 4);
+        EXPECT_TRUE(v.ClearGLErrors().empty());
+        return waits;
+    }
+
+    // The view's context made anew, as when the view moves to another
+    // window and back.
+    void MakeContextAgain() {
+        ViewControl& view = h->View();
+        QWidget* home = view.parentWidget();
+        const QRect place = view.geometry();
+        const uint64_t serial = view.ContextSerial();
+        {
+            QWidget elsewhere;
+            elsewhere.resize(view.size());
+            view.setParent(&elsewhere);
+            view.grabFramebuffer();
+            view.setParent(home);
+        }
+        view.setGeometry(place);
+        view.show();
+        h->Grab();
+        ASSERT_GT(view.ContextSerial(), serial);
+    }
+
+    std::optional<ViewHarness> h;
+};
+
+TEST_F(DriverViewTest, OnlyASoftwareDriversPaintWaitsAndOnlyItKeepsTheCursorsSteady) {
+    ASSERT_GT(guitest::PlatformCursorFlashTime(), 0);
+    struct Case {
+        const char* driver;
+        std::optional<ReportedDriver> reported;
+        bool software;
+    };
+    const Case cases[] = {
+        {"the tests' own, software", std::nullopt, true},
+        {"a hardware one", kHardwareDriver, false},
+        {"the tests' own again", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        StartWith(c.reported);
+        ASSERT_EQ(h->View().SoftwareRenderer(), c.software);
+        EXPECT_EQ(QApplication::cursorFlashTime(), c.software ? 0 : guitest::PlatformCursorFlashTime());
+        LoadManyRuns();
+        const int32_t waits = PaintAndCompareWithWholeBuild();
+        if (c.software)
+            EXPECT_GE(waits, 3);
+        else
+            EXPECT_EQ(waits, 0);
+        h.reset();
+    }
+}
+
+// A context made anew decides again: the waits and the cursors follow the
+// renderer of the context the view has now.
+TEST_F(DriverViewTest, AContextMadeAnewDecidesAgain) {
+    StartWith(std::nullopt);
+    LoadManyRuns();
+    ASSERT_TRUE(h->View().SoftwareRenderer());
+    EXPECT_GE(PaintAndCompareWithWholeBuild(), 3);
+    EXPECT_EQ(QApplication::cursorFlashTime(), 0);
+
+    ViewControlProbe::ReportRenderer(h->View(), kHardwareDriver.renderer, kHardwareDriver.vendor);
+    MakeContextAgain();
+    EXPECT_FALSE(h->View().SoftwareRenderer());
+    EXPECT_EQ(h->controller->WaitsInLastPaint(), 0);
+    EXPECT_EQ(PaintAndCompareWithWholeBuild(), 0);
+    EXPECT_EQ(QApplication::cursorFlashTime(), guitest::PlatformCursorFlashTime());
+
+    ViewControlProbe::ReportOwnRenderer(h->View());
+    MakeContextAgain();
+    EXPECT_TRUE(h->View().SoftwareRenderer());
+    EXPECT_GE(h->controller->WaitsInLastPaint(), 3);
+    EXPECT_EQ(QApplication::cursorFlashTime(), 0);
+}
+
+// What the user sees of it: the cursor of the box with the focus blinks on a
+// hardware driver and stops blinking once the view's context draws in
+// software, though the box had the focus before that context was made (as
+// a box may at start-up, where the context comes with the view's first
+// paint).
+TEST_F(DriverViewTest, TheFocusedBoxBlinksOnlyWhileTheViewDrawsInHardware) {
+    StartWith(kHardwareDriver);
+    h->Load({MeshOf({Square(-1, -1, 0, 2, 2001)}, 1001)});
+    ASSERT_TRUE(guitest::ShowActive(h->window.get()));
+    frmtransformation& window = *h->window->transformationWindow;
+    window.Show();
+    window.SetFocus();
+    QWidget* box = window.Xpivottext;
+    ASSERT_TRUE(guitest::WaitFor([&] { return box->hasFocus(); }));
+    const auto paintsWhileWaiting = [&] {
+        guitest::RunEventsFor(300);  // what came before is done
+        PaintCounter counter(box);
+        guitest::RunEventsFor(1500);
+        return counter.paints;
+    };
+    EXPECT_GE(paintsWhileWaiting(), 2);
+
+    ViewControlProbe::ReportOwnRenderer(h->View());
+    MakeContextAgain();
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(paintsWhileWaiting(), 0);
+}
+
+}  // namespace
+}  // namespace mirvak
