@@ -1,5 +1,6 @@
 #include "app/options_file.h"
 
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -177,8 +178,13 @@ std::string OptionsFileText(const Options& options) {
     return text;
 }
 
-std::string WriteOptions(const std::string& startFolder, const Options& options) {
-    return WriteFileAtomically(startFolder, kOptionsFileName, OptionsFileText(options));
+OptionsFileRefusal WriteOptions(const std::string& startFolder, const Options& options) noexcept {
+    try {
+        return WriteFileAtomically(startFolder, kOptionsFileName, OptionsFileText(options));
+    } catch (const std::bad_alloc&) {
+        // Words that need no memory: there may be none left to build any.
+        return OptionsFileRefusal::WantOfMemory();
+    }
 }
 
 }  // namespace mirvak

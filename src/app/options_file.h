@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "model/records.h"
 #include "model/state.h"
@@ -33,6 +34,8 @@ struct Options {
     std::array<ColorTriple, kColorCount> Colors{};
     FaceDrawing Faces = FaceDrawing::AllFaces;  // design state: "All Faces"
     bool AntialiasingOn = true;                 // design state: checked
+
+    friend bool operator==(const Options&, const Options&) = default;
 };
 
 // The built-in colours, used while options.dat is missing or says nothing
@@ -80,9 +83,41 @@ Options ReadOptions(const std::string& startFolder);
 // The exact bytes of the file for these settings.
 std::string OptionsFileText(const Options& options);
 
+// The refusal of a write for a want of memory.
+inline constexpr const char* kOptionsFileNoMemory = "There is not enough memory to write the options file.";
+
+// Why WriteOptions did not write the file: empty when it did. A want of
+// memory is told in the words of kOptionsFileNoMemory, which are held
+// without taking any memory, so that the refusal can be handed over however
+// little is left. Compares with a text and turns into a string.
+class OptionsFileRefusal {
+public:
+    OptionsFileRefusal() = default;
+    OptionsFileRefusal(std::string reason) : reason_(std::move(reason)) {}
+    static OptionsFileRefusal WantOfMemory() noexcept {
+        OptionsFileRefusal refusal;
+        refusal.wantOfMemory_ = true;
+        return refusal;
+    }
+
+    bool empty() const noexcept { return !wantOfMemory_ && reason_.empty(); }
+    bool IsWantOfMemory() const noexcept { return wantOfMemory_; }
+    // The reason, naming the file (a write error), or kOptionsFileNoMemory.
+    std::string_view Text() const noexcept { return wantOfMemory_ ? std::string_view(kOptionsFileNoMemory) : reason_; }
+    operator std::string() const { return std::string(Text()); }
+    friend bool operator==(const OptionsFileRefusal& refusal, std::string_view text) { return refusal.Text() == text; }
+
+private:
+    std::string reason_;
+    bool wantOfMemory_ = false;
+};
+
 // Rewrites OptionsFilePath(startFolder) whole through the atomic write.
-// Returns an empty string on success, otherwise the reason; a failed write
-// leaves the old file as it was.
-std::string WriteOptions(const std::string& startFolder, const Options& options);
+// Returns an empty refusal on success, otherwise the reason; a failed write
+// leaves the old file as it was. A want of memory at any point, in making
+// the text or in writing it, is OptionsFileRefusal::WantOfMemory: no
+// std::bad_alloc leaves, and a file put in place is never reported as
+// refused (nothing takes memory after the rename).
+OptionsFileRefusal WriteOptions(const std::string& startFolder, const Options& options) noexcept;
 
 }  // namespace mirvak

@@ -11,6 +11,7 @@
 #include "app/options_file.h"
 #include "core/file_test_util.h"
 #include "core/project_test_util.h"
+#include "support/allocation_failure.h"
 #include "util/file_io.h"
 
 namespace mirvak {
@@ -355,6 +356,47 @@ TEST(OptionsFile, FailedWriteLeavesTheOldFile) {
     // A start folder that does not exist: the write fails and creates nothing.
     EXPECT_NE(WriteOptions(folder.path() + "/gone", changed), "");
     EXPECT_FALSE(fs::exists(folder.path() + "/gone"));
+}
+
+// A want of memory anywhere in making or writing the text is a refusal in
+// words of its own, never an exception, and leaves the old file whole and
+// nothing beside it; a write that put the file in place is never refused.
+TEST(OptionsFile, AWantOfMemoryIsARefusalAndLeavesTheOldFile) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string path = folder.path() + "/options.dat";
+    const Options old = DefaultOptions();
+    Options changed = old;
+    changed.Colors[NormalColor] = {1, 2, 3};
+    changed.Faces = FaceDrawing::FrontFaces;
+    changed.AntialiasingOn = false;
+    const std::string oldText = OptionsFileText(old);
+    const std::string newText = OptionsFileText(changed);
+
+    OptionsFileRefusal refusal;
+    size_t refused = 0;
+    const size_t runs = testalloc::AtEveryAllocation(
+        [&] {
+            refusal = OptionsFileRefusal();
+            ASSERT_EQ(WriteOptions(folder.path(), old), "");
+        },
+        [&] { refusal = WriteOptions(folder.path(), changed); },
+        [&](bool completed) {
+            EXPECT_TRUE(completed) << "a want of memory left the write";
+            const std::string text = ReadText(path);
+            if (refusal.empty()) {
+                EXPECT_EQ(text, newText);
+            } else {
+                ++refused;
+                EXPECT_TRUE(refusal.IsWantOfMemory()) << refusal.Text();
+                EXPECT_EQ(refusal, kOptionsFileNoMemory);
+                EXPECT_EQ(text, oldText);
+            }
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+        });
+    EXPECT_GT(refused, 0u);
+    EXPECT_EQ(refused + 1, runs);
+    EXPECT_EQ(ReadOptions(folder.path()), changed);
 }
 
 }  // namespace

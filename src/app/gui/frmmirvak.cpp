@@ -13,7 +13,10 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "app/gui/frmerrorlist.h"
 #include "app/gui/frmstatusbar.h"
@@ -48,6 +51,7 @@
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/program_icon.h"
+#include "util/message_text.h"
 #include "view/gui/frmrenderscreen.h"
 
 namespace mirvak {
@@ -185,13 +189,21 @@ void frmmirvak::BuildMenus() {
     alldrawingmenu->setChecked(true);
     aaonmenu->setChecked(true);
     // A checkable item flips its own mark when chosen; the handlers set the
-    // marks themselves, so that flip is undone first.
-    connect(alldrawingmenu, &QAction::triggered, this, [this] { alldrawingmenu_Click(); });
-    connect(frontdrawingmenu, &QAction::triggered, this, [this] { frontdrawingmenu_Click(); });
-    connect(aaonmenu, &QAction::triggered, this, [this](bool checked) {
-        aaonmenu->setChecked(!checked);
-        aaonmenu_Click();
-    });
+    // marks themselves, and only once the change is kept (they read the
+    // options in effect from the marks), so that flip is undone first.
+    const std::pair<QAction*, void (frmmirvak::*)()> drawingItems[] = {
+        {alldrawingmenu, &frmmirvak::alldrawingmenu_Click},
+        {frontdrawingmenu, &frmmirvak::frontdrawingmenu_Click},
+        {aaonmenu, &frmmirvak::aaonmenu_Click},
+    };
+    for (const auto& drawingItem : drawingItems) {
+        QAction* item = drawingItem.first;
+        void (frmmirvak::*click)() = drawingItem.second;
+        connect(item, &QAction::triggered, this, [this, item, click](bool checked) {
+            item->setChecked(!checked);
+            (this->*click)();
+        });
+    }
 
     infomenu = AddMenu(bar, "Info", "infomenu");
 
@@ -283,13 +295,7 @@ void frmmirvak::Form_Load() {
     ApplyStartValues(state, state.StartFolder);
     HelpFile = HelpFilePath(state.StartFolder);
 
-    const Options options = mirvak::ReadOptions(state.StartFolder);
-    state.Colors = options.Colors;
-    if (options.Faces == FaceDrawing::FrontFaces) {
-        alldrawingmenu->setChecked(false);
-        frontdrawingmenu->setChecked(true);
-    }
-    if (!options.AntialiasingOn) aaonmenu->setChecked(false);
+    PutOptionsInEffect(mirvak::ReadOptions(state.StartFolder));
 
     DisableModelCommands();
     SetItemsEnabled(Enabled::WithProject, false);
@@ -461,39 +467,88 @@ Options frmmirvak::CurrentOptions() const {
     return options;
 }
 
-void frmmirvak::WriteOptions() {
-    // A file that cannot be written is not reported; the settings stay in use.
-    mirvak::WriteOptions(state.StartFolder, CurrentOptions());
+void frmmirvak::PutOptionsInEffect(const Options& options) {
+    state.Colors = options.Colors;
+    alldrawingmenu->setChecked(options.Faces == FaceDrawing::AllFaces);
+    frontdrawingmenu->setChecked(options.Faces == FaceDrawing::FrontFaces);
+    aaonmenu->setChecked(options.AntialiasingOn);
 }
 
+namespace {
+
+constexpr const char* kOptionsTitle = "Options";
+// Words that need no memory to hold.
+constexpr const char* kOptionNoMemory =
+    "The option was not changed, and options.dat was not written: there is not enough memory.  Close other "
+    "programs, then save your work.";
+constexpr const char* kOptionNotWritten = "The option was not changed: options.dat cannot be written.";
+
+// The one path of every change of an option. `change` makes the options the
+// click asks for from those in effect (nullopt: nothing to change, as for a
+// colour dialog cancelled); options.dat is written with them, and only when
+// it is are they put in effect and the scene rebuilt. A want of memory before
+// that, the question's included, changes nothing either. The user is told
+// why in one message, which names the file.
+template <class Change>
+void ChangeOptions(frmmirvak& main, Change&& change) {
+    OptionsFileRefusal refusal = OptionsFileRefusal::WantOfMemory();
+    std::optional<Options> options;
+    try {
+        options = change(main.CurrentOptions());
+        if (!options) return;
+        refusal = WriteOptions(main.state.StartFolder, *options);
+    } catch (const std::bad_alloc&) {
+        // refusal still says so.
+    }
+    if (refusal.IsWantOfMemory()) {
+        ui::WarnWhateverMemory({}, kOptionNoMemory, kOptionsTitle);
+        return;
+    }
+    if (!refusal.empty()) {
+        ui::WarnWhateverMemory(
+            [&] {
+                return "The option was not changed: " + QuotedPath(OptionsFilePath(main.state.StartFolder)) +
+                       " cannot be written.\n\n" + std::string(refusal.Text());
+            },
+            kOptionNotWritten, kOptionsTitle);
+        return;
+    }
+    main.PutOptionsInEffect(*options);
+    EndEdit(main, FixedSteps(EditKind::Mode), {});
+}
+
+}  // namespace
+
 void frmmirvak::ColorItem_Click(ColorIndex which) {
-    const std::optional<int> chosen = ui::CurrentDialogs().ChooseColor();
-    // Cancel, and pure black, leave the colour as it was.
-    if (!chosen || *chosen == 0) return;
-    const ColourBytes bytes = BytesOfColourValue(*chosen);
-    state.Colors[which] = {bytes.Red, bytes.Green, bytes.Blue};
-    EndEdit(*this, FixedSteps(EditKind::Mode), {});
-    WriteOptions();
+    ChangeOptions(*this, [which](Options options) -> std::optional<Options> {
+        const std::optional<int> chosen = ui::CurrentDialogs().ChooseColor();
+        // Cancel, and pure black, leave the colour as it was.
+        if (!chosen || *chosen == 0) return std::nullopt;
+        const ColourBytes bytes = BytesOfColourValue(*chosen);
+        options.Colors[which] = {bytes.Red, bytes.Green, bytes.Blue};
+        return options;
+    });
 }
 
 void frmmirvak::alldrawingmenu_Click() {
-    alldrawingmenu->setChecked(true);
-    frontdrawingmenu->setChecked(false);
-    EndEdit(*this, FixedSteps(EditKind::Mode), {});
-    WriteOptions();
+    ChangeOptions(*this, [](Options options) -> std::optional<Options> {
+        options.Faces = FaceDrawing::AllFaces;
+        return options;
+    });
 }
 
 void frmmirvak::frontdrawingmenu_Click() {
-    alldrawingmenu->setChecked(false);
-    frontdrawingmenu->setChecked(true);
-    EndEdit(*this, FixedSteps(EditKind::Mode), {});
-    WriteOptions();
+    ChangeOptions(*this, [](Options options) -> std::optional<Options> {
+        options.Faces = FaceDrawing::FrontFaces;
+        return options;
+    });
 }
 
 void frmmirvak::aaonmenu_Click() {
-    aaonmenu->setChecked(!aaonmenu->isChecked());
-    EndEdit(*this, FixedSteps(EditKind::Mode), {});
-    WriteOptions();
+    ChangeOptions(*this, [](Options options) -> std::optional<Options> {
+        options.AntialiasingOn = !options.AntialiasingOn;
+        return options;
+    });
 }
 
 void frmmirvak::helpmenu_Click() { ui::CurrentDialogs().ShowHelp(HelpFile); }

@@ -160,6 +160,13 @@ public:
     // ShowActive). New and open set their modes so and end once.
     void SetPanelMode(int index);
     void SetDisplayMode(int index);
+    // The Options menu's items. A change of an option is kept: options.dat
+    // is written with it first, and only then is it put in effect and the
+    // scene rebuilt; when the file cannot be written (a write error, or a
+    // want of memory anywhere before the change), the options stay as they
+    // were and one message says why. A want of memory in the rebuild leaves
+    // the change made and written, and the view is shown again as after any
+    // command (EndEdit). No option touches the unsaved-changes mark.
     void ColorItem_Click(ColorIndex which);
     void alldrawingmenu_Click();
     void frontdrawingmenu_Click();
@@ -169,8 +176,10 @@ public:
 
     // The settings as they stand: the twelve colours and the three check marks.
     Options CurrentOptions() const;
-    // Rewrites options.dat in StartFolder with CurrentOptions().
-    void WriteOptions();
+    // The settings put in effect as they are: the colours and the check
+    // marks, without a rebuild of the scene (takes no memory of the
+    // program's own).
+    void PutOptionsInEffect(const Options& options);
 
     // Rebuilds the scene through CreateCallHook, which the view controller
     // sets to its CreateCall when it is made and clears when it goes
