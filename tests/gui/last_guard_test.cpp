@@ -99,10 +99,10 @@ TEST_F(LastGuardTest, AWantOfMemoryWhileItsMessageIsUpShowsNoSecondBox) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         dialogs.ClearHistory();
-        testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStderr();
         QEvent event(QEvent::User);
         QCoreApplication::sendEvent(&failing, &event);
-        const std::string written = testing::internal::GetCapturedStderr();
+        const std::string written = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(dialogs.MsgBoxPrompts(), std::vector<std::string>{ui::kWantOfMemoryMessage});
         EXPECT_EQ(written, std::string(ui::kWantOfMemoryMessage) + "\n");
     }
