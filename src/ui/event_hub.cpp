@@ -44,6 +44,21 @@ bool FocusReasonCounts(Qt::FocusReason reason) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
 }
 
+// A widget that can have the focus now: shown, enabled, taking it.
+bool TakesFocus(const QWidget* widget) {
+    return widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
+}
+
+// Where the focus goes in a form: the control of it that had the focus last
+// while it can still take it, else the form's first control in the tab
+// order that can, else the form's outer window.
+QWidget* FocusTarget(Form* form) {
+    if (QWidget* last = form->focusWidget(); last && TakesFocus(last)) return last;
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && form->isAncestorOf(w) && TakesFocus(w)) return w;
+    return form->OuterWidget();
+}
+
 const std::function<void()>* ValidateOf(QWidget* control) {
     if (auto* box = qobject_cast<TextBox*>(control)) return &box->Validate;
     if (auto* combo = qobject_cast<ComboBox*>(control)) return &combo->Validate;
@@ -76,6 +91,12 @@ void EventHub::Remember(QWidget* control) {
     });
 }
 
+void EventHub::KeepActiveForm(QWidget* window) {
+    Form* form = lastActive_.data();
+    if (!form || form->isWindow() || form->window() != window || !form->isVisible()) return;
+    FocusTarget(form)->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void EventHub::FormActivated(Form* form) {
     if (form == lastActive_) return;
     QPointer<Form> previous = lastActive_;
@@ -98,6 +119,11 @@ bool EventHub::Stale(const QKeyEvent& key) {
 
 bool EventHub::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::WindowActivate) {
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            KeepActiveForm(static_cast<QWidget*>(watched));
+        return false;
+    }
     if (type == QEvent::FocusIn) {
         if (!pendingValidate_ || !watched->isWidgetType()) return false;
         QPointer<QWidget> control = pendingValidate_;

@@ -50,6 +50,17 @@ protected:
 private:
     EventHub();
     void Remember(QWidget* control);
+    // A top-level window of the program is being activated (its
+    // WindowActivate, before the toolkit gives the focus back inside it).
+    // The toolkit gives the focus back to the widget of the window that had
+    // it last, or, when that widget is hidden or disabled by now, to the
+    // next one of the window's tab order, which may be in another child
+    // window of the main window: the focus entering a child window makes it
+    // the active one, with its Activate. So when the form active last is a
+    // child of that window and shown, the focus goes into it first, and
+    // it stays the active form: a modal dialog closing, or a return from
+    // another application, changes no form's activation.
+    void KeepActiveForm(QWidget* window);
     // Whether a key press is an auto-repeat of the held key that was made
     // while the program was busy: it waited in the queue longer than
     // kStaleMilliseconds. The auto-repeats of a key come as fast as the

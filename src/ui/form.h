@@ -2,7 +2,9 @@
 // area (MdiHost::AddForm) or a top-level window. Hidden until Show(); its
 // close box hides it and never destroys it. Activate / Deactivate follow the
 // window of the program that is active: switching to another application and
-// back raises neither.
+// back raises neither, and neither does a modal dialog closing: the child of
+// the main window active before stays active, whatever control of the main
+// window had the focus (EventHub::KeepActiveForm).
 #pragma once
 
 #include <QMdiArea>

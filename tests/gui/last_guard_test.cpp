@@ -101,10 +101,10 @@ TEST_F(LastGuardTest, AWantOfMemoryWhileItsMessageIsUpShowsNoSecondBox) {
         SCOPED_TRACE(round);
         dialogs.ClearHistory();
         guitest::UserInput();
-        testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStderr();
         QEvent event(QEvent::User);
         QCoreApplication::sendEvent(&failing, &event);
-        const std::string written = testing::internal::GetCapturedStderr();
+        const std::string written = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(dialogs.MsgBoxPrompts(), std::vector<std::string>{ui::kWantOfMemoryMessage});
         EXPECT_EQ(written, std::string(ui::kWantOfMemoryMessage) + "\n");
     }
