@@ -118,6 +118,9 @@ program_line() {
     step "build" cmake --build "$root/build" -j "$jobs" --target core_tests gui_tests || return 1
     local status=0
     step "layer rule" bash "$root/scripts/check_layers.sh" || status=1
+    # The check's own cases, beside the tests.
+    step "layer rule's own test" bash "$root/scripts/check_layers_test.sh" &
+    local layerTest=$!
     # The rest of the build and the benchmarks' smoke run beside the tests,
     # at lower priority.
     (
@@ -137,6 +140,7 @@ program_line() {
     step "window and view tests" "${run_tests[@]}" --display --counts "$counts" "window and view tests" \
         "$root/build/tests/gui_tests" || status=1
     wait "$core" || status=1
+    wait "$layerTest" || status=1
     wait "$benchmarks" || status=1
     return "$status"
 }

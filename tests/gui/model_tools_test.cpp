@@ -163,7 +163,7 @@ ToolResult ShiftCornersForRecipeTest(State& state) {
             }
     });
     if (moved != EditResult::Applied) return ToolResult::Refused(EditRefusalText(moved, EditLevel::Mesh));
-    return {.Changed = true};
+    return {.Changed = true, .Refusal = {}};
 }
 
 // The Fix a newcomer wrote from the recipe: every mesh moved so that its
@@ -180,7 +180,7 @@ ToolResult CentreMeshesForRecipeTest(State& state) {
         }
     });
     if (moved != EditResult::Applied) return ToolResult::Refused(EditRefusalText(moved, EditLevel::Mesh));
-    return {.Changed = true};
+    return {.Changed = true, .Refusal = {}};
 }
 
 const ModelChange kShiftCornersRow{Menu::Fix, "Shift Corners",    "shiftcornersmenu", kEnabled,

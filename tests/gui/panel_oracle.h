@@ -6,13 +6,17 @@
 // windows; and the differences between two readings, each naming its
 // control. A window that shows the model reads the same before and after the
 // fresh refresh. Beside it, the lists whose selected rows have no current
-// row shown in their panel.
+// row shown in their panel; and the model passes' oracle, which a fresh
+// refresh cannot be (it shows the same stale model): what the rounding pass
+// and a bounds pass run again would change in the model.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -26,7 +30,10 @@
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "model/bitmap_file.h"
+#include "model/bounds.h"
 #include "model/list_rows.h"
+#include "model/rounding.h"
+#include "model/value_text.h"
 #include "panels/panel_rows.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/controls.h"
@@ -264,6 +271,105 @@ inline std::vector<std::string> SelectionWithoutShownItem(const frmmirvak& main)
                             " with its panel blank");
     }
     return lines;
+}
+
+// What the model's own passes would still change in the model a command
+// left, which is what the whole steps of the command's kind make of it when
+// the kind has every pass the command needs:
+//  - the rounding pass changes no value: no corner, normal, U, V, software
+//    vector, LOD distance, mesh vector, hardpoint or engine glow (a command
+//    that writes a value without it, or moves corners without it, is found);
+//  - a bounds pass run again moves no box or centre of a face or a level by
+//    more than a unit of the fourth decimal (a command that moves corners
+//    without it is found). The rounding after a bounds pass moves a centre
+//    by up to that unit, and the box and centre of a face list fixed
+//    without the rounding are the pass's own. The model's box and centre
+//    are left out: a mesh's deletion keeps them, and the view its fit.
+// One line per value found, naming it, at most `most` of each pass; empty
+// when the passes would change nothing.
+inline std::vector<std::string> ModelPassFindings(const State& state, size_t most = 4) {
+    std::vector<Mesh> rounded = state.Meshes;
+    RoundModel(rounded);
+    State measured;
+    measured.Meshes = state.Meshes;
+    UpdateModelBounds(measured);
+    std::vector<std::string> findings;
+    size_t roundings = 0, measures = 0;
+    const auto text = [](const Vector3& v) {
+        return "(" + FormatValue(v.X) + ", " + FormatValue(v.Y) + ", " + FormatValue(v.Z) + ")";
+    };
+    const auto roundedAs = [&](const std::string& what, const Vector3& is, const Vector3& would) {
+        if (!(is == would) && roundings++ < most)
+            findings.push_back(what + " " + text(is) + ": the rounding pass makes it " + text(would));
+    };
+    const auto roundedValue = [&](const std::string& what, float is, float would) {
+        roundedAs(what, {is, 0, 0}, {would, 0, 0});
+    };
+    const auto withinAUnit = [](float is, float fresh) {
+        const double d = std::fabs(static_cast<double>(is) - static_cast<double>(fresh));
+        return d <= 0.0001 + 4e-7 * std::max(1.0, std::fabs(static_cast<double>(fresh)));
+    };
+    const auto measuredAs = [&](const std::string& what, const Vector3& is, const Vector3& fresh) {
+        if (!(withinAUnit(is.X, fresh.X) && withinAUnit(is.Y, fresh.Y) && withinAUnit(is.Z, fresh.Z)) &&
+            measures++ < most)
+            findings.push_back(what + " " + text(is) + ": a bounds pass makes it " + text(fresh));
+    };
+    for (size_t m = 0; m < state.Meshes.size(); ++m) {
+        const Mesh& mesh = state.Meshes[m];
+        const Mesh& r = rounded[m];
+        const std::string meshName = "mesh " + std::to_string(m + 1);
+        for (const auto& [name, field] :
+             {std::pair{"hitzone centre", &Mesh::HitzoneCenter}, {"hitzone span", &Mesh::HitzoneSpan},
+              {"hitzone minimum", &Mesh::HitzoneMin}, {"hitzone maximum", &Mesh::HitzoneMax},
+              {"target point", &Mesh::TargetPoint}, {"pivot", &Mesh::Pivot}, {"rotation axis", &Mesh::RotationAxis},
+              {"translation axis", &Mesh::TranslationAxis}, {"scale axis", &Mesh::ScaleAxis}})
+            roundedAs(meshName + " " + name, mesh.*field, r.*field);
+        for (size_t k = 0; k < mesh.Hardpoints.size(); ++k)
+            roundedAs(meshName + " hardpoint " + std::to_string(k + 1), mesh.Hardpoints[k].Position,
+                      r.Hardpoints[k].Position);
+        for (size_t k = 0; k < mesh.EngineGlows.size(); ++k) {
+            const EngineGlow& g = mesh.EngineGlows[k];
+            const EngineGlow& rg = r.EngineGlows[k];
+            const std::string glow = meshName + " engine glow " + std::to_string(k + 1);
+            roundedAs(glow + " position", g.Position, rg.Position);
+            roundedAs(glow + " size", {g.Width, g.Height, g.Length}, {rg.Width, rg.Height, rg.Length});
+            for (const auto& [name, field] : {std::pair{"direction 1", &EngineGlow::Direction1},
+                                              {"direction 2", &EngineGlow::Direction2},
+                                              {"direction 3", &EngineGlow::Direction3}})
+                roundedAs(glow + " " + name, g.*field, rg.*field);
+        }
+        for (size_t l = 0; l < mesh.LODs.size(); ++l) {
+            const MeshLOD& lod = mesh.LODs[l];
+            const MeshLOD& rl = r.LODs[l];
+            const MeshLOD& ml = measured.Meshes[m].LODs[l];
+            const std::string lodName = meshName + " LOD " + std::to_string(l + 1);
+            roundedValue(lodName + " distance", lod.LODDistance, rl.LODDistance);
+            measuredAs(lodName + " centre", lod.Center, ml.Center);
+            measuredAs(lodName + " box minimum", lod.BoundsMin, ml.BoundsMin);
+            measuredAs(lodName + " box maximum", lod.BoundsMax, ml.BoundsMax);
+            for (size_t f = 0; f < lod.Faces.size(); ++f) {
+                const Face& face = lod.Faces[f];
+                const Face& rf = rl.Faces[f];
+                const Face& mf = ml.Faces[f];
+                const std::string faceName = lodName + " face " + std::to_string(f + 1);
+                roundedAs(faceName + " normal", face.Normal, rf.Normal);
+                roundedAs(faceName + " software vector 1", face.SoftwareVector1, rf.SoftwareVector1);
+                roundedAs(faceName + " software vector 2", face.SoftwareVector2, rf.SoftwareVector2);
+                for (size_t c = 0; c < face.Vertices.size(); ++c) {
+                    const FaceVertex& v = face.Vertices[c];
+                    const FaceVertex& rv = rf.Vertices[c];
+                    const std::string corner = faceName + " corner " + std::to_string(c + 1);
+                    roundedAs(corner + " position", v.Position, rv.Position);
+                    roundedAs(corner + " normal", v.Normal, rv.Normal);
+                    roundedAs(corner + " U and V", {v.U, v.V, 0}, {rv.U, rv.V, 0});
+                }
+                measuredAs(faceName + " centre", face.Center, mf.Center);
+                measuredAs(faceName + " box minimum", face.BoundsMin, mf.BoundsMin);
+                measuredAs(faceName + " box maximum", face.BoundsMax, mf.BoundsMax);
+            }
+        }
+    }
+    return findings;
 }
 
 }  // namespace mirvak::paneloracle

@@ -4,9 +4,12 @@
 // three meshes (two of them with a low LOD), textures with colour entries,
 // hardpoints and engine glows. After each step every shown panel reads the
 // same as once the refreshers have run anew for the current items
-// (tests/gui/panel_oracle.h), and no list has selected rows without a
-// current row shown in its panel. MIRVAK_ORACLE_SEED=n in the environment
-// walks with seed n instead of the fixed one.
+// (tests/gui/panel_oracle.h), no list has selected rows without a current
+// row shown in its panel, and the model is what the passes of the steps
+// make of it (the rounding and a bounds pass run again change nothing),
+// which the panels cannot show. MIRVAK_ORACLE_SEED=n in the environment
+// walks with seed n instead of the fixed one. Beside the walk, every command
+// row and value box row run once, each followed by the model passes' check.
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QAction>
@@ -19,13 +22,19 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/gui/frmmirvak.h"
 #include "app/gui/value_box.h"
 #include "geometry/gui/frmmeshchoice.h"
+#include "geometry/mesh_moves.h"
+#include "geometry/texture_mapping.h"
+#include "geometry/transform.h"
 #include "gui_test_util.h"
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
@@ -35,6 +44,7 @@
 #include "post_edit_faults.h"
 #include "project/project_file.h"
 #include "recipe_rows.h"
+#include "tools/gui/model_tools.h"
 #include "ui/units.h"
 #include "util/file_io.h"
 #include "view/gui/frmrenderscreen.h"
@@ -250,9 +260,31 @@ protected:
         return values[static_cast<size_t>(Pick(static_cast<int>(values.size())))];
     }
 
+    // The control the user leaves a box for: the one given (the list of the
+    // box's item) when it is on the box's window and can take the focus,
+    // else another box of that window that can. Leaving a box for a control
+    // of another window applies nothing (the event hub's Validate is a
+    // move between the controls of one window).
+    QWidget* LeaveTarget(ui::TextBox* box, QWidget* preferred) {
+        ToolWindowForm* window = OwnerOf(box);
+        const auto takes = [&](QWidget* control) {
+            return control && control != box && OwnerOf(control) == window && control->isVisible() &&
+                   control->isEnabled() && (control->focusPolicy() & Qt::TabFocus);
+        };
+        if (takes(preferred)) return preferred;
+        if (!window) return nullptr;
+        for (const ValueBoxRow& row : window->ValueBoxes())
+            if (takes(row.Box)) return row.Box;
+        return nullptr;
+    }
+
+    // How a box applies its text: PageUp, PageDown, leaving it, Enter.
+    enum class Apply { PageUp, PageDown, Leave, Enter };
+
     // Types into a box and applies it as the user does: with Enter, with
     // PageUp or PageDown in a box that steps, or by leaving it for another
-    // control of its window (the list beside it).
+    // control of its window (the list beside it, or another box); one of
+    // them at random, or `way` when it is set.
     void TypeInto(ui::TextBox* box, const std::string& text, bool stepping, QWidget* leaveTo) {
         if (!guitest::FocusAndWait(box)) return;
         box->selectAll();
@@ -261,16 +293,17 @@ protected:
             guitest::SendKey(box, 0, Qt::NoModifier, false, QEvent::KeyPress, s);
             guitest::SendKey(box, 0, Qt::NoModifier, false, QEvent::KeyRelease, s);
         }
-        switch (stepping ? Pick(5) : 2 + Pick(3)) {
-        case 0:
+        const Apply how = way ? *way : static_cast<Apply>(stepping ? Pick(5) : 2 + Pick(3));
+        switch (how) {
+        case Apply::PageUp:
             guitest::Key(box, Qt::Key_PageUp);
             break;
-        case 1:
+        case Apply::PageDown:
             guitest::Key(box, Qt::Key_PageDown);
             break;
-        case 2:
-            if (leaveTo && leaveTo != box && leaveTo->isVisible() && leaveTo->isEnabled()) {
-                guitest::FocusAndWait(leaveTo);
+        case Apply::Leave:
+            if (QWidget* to = LeaveTarget(box, leaveTo)) {
+                guitest::FocusAndWait(to);
                 break;
             }
             [[fallthrough]];
@@ -424,6 +457,33 @@ protected:
     // first, left for its item's list.
     void RemainingBoxSteps();
 
+    // What the model passes find after each command row and value box row
+    // (RunEveryRow), by the row's name ("menu kvznewmenu",
+    // "frmgeometry.Xmeshtext"); and the rows that could not be run.
+    struct RowFindings {
+        std::map<std::string, std::vector<std::string>> found;
+        std::vector<std::string> notRun;
+        int commands = 0;
+        int boxes = 0;
+    };
+    // Every command row (the File, Calculate, Fix and Info menus' rows:
+    // the projects', the imports', the exports', the model tools') and every
+    // value box row with an apply, each run once as the user runs it, the
+    // model passes' oracle after each (paneloracle::ModelPassFindings).
+    // Those of which `only` is true, when given. A command runs from the
+    // project "rows" opened anew (the walk's model and a slanted mesh, whose
+    // normals have more than four decimals) with the first row of every
+    // list picked, with its dialogs' answers; the disabled ones run as well.
+    // A box is reached, given an item when it has none, typed "0.50001"
+    // into (or "3", or "-3", where the box refused the text before) and
+    // applied with Enter, then left for no control of its window; the
+    // project is opened anew after a box the passes found fault with. The
+    // texture pages' boxes are left out: they change colour entries, which
+    // no model pass reads.
+    RowFindings RunEveryRow(const std::function<bool(const std::string&)>& only = {});
+    // The project of RunEveryRow opened and each list's first row picked.
+    void OpenRowsProject();
+
     // A kind of step by its share among those with a step the user can
     // take, then a step of it by its weight; every other time (every time
     // with untakenFirst) a step not taken yet, when one is open, so that the
@@ -464,6 +524,7 @@ protected:
     std::set<std::string> done;  // the names of the steps taken
     std::map<QWidget*, ui::ListBox*> itemList;
     std::set<ui::TextBox*> boxesTyped;  // the boxes of the box steps
+    std::optional<Apply> way;           // how TypeInto applies; none: at random
 };
 
 void PanelOracleTest::BuildSteps() {
@@ -751,6 +812,81 @@ void PanelOracleTest::RemainingBoxSteps() {
         }
 }
 
+void PanelOracleTest::OpenRowsProject() {
+    dialogs = ui::ScriptedDialogs();
+    ui::SetDialogs(&dialogs);
+    Open(start + "/rows/rows.kvz");
+    ASSERT_EQ(S().MeshNames.back(), "SLANT");
+    frmgeometry& g = G();
+    for (ui::ListBox* list : {g.meshlist, g.facelist, g.Xvertexlist, W().hardpointWindow->hardpointlist,
+                              W().engineglowWindow->engineglowlist})
+        if (Reach(list) && list->ListCount() > 0) guitest::ClickRow(*list, 0);
+    if (QApplication::activeWindow() != h.window.get()) guitest::ShowActive(h.window.get());
+}
+
+PanelOracleTest::RowFindings PanelOracleTest::RunEveryRow(const std::function<bool(const std::string&)>& only) {
+    State slanted = OracleModel();
+    slanted.Meshes.push_back(MeshOf({OracleFace({{0, 0, 3}, {1.2345f, 0, 3.5f}, {1.2345f, 1.1f, 3.8f}, {0, 1.1f, 3.3f}},
+                                                "hull.bmp", false),
+                                     OracleFace({{2, 0, 3}, {3.1f, 0.3f, 3.7f}, {2.2f, 1.3f, 3.1f}}, "wing.bmp", false)},
+                                    0));
+    slanted.MeshNames.push_back("SLANT");
+    MakeProject("rows", slanted);
+    BuildSteps();  // the answers to the commands' dialogs, the lists of the boxes' items
+    RowFindings rows;
+    const auto check = [&](const std::string& name) {
+        const std::vector<std::string> found = paneloracle::ModelPassFindings(S());
+        for (const std::string& fault : faults.Take()) ADD_FAILURE() << name << ": post-edit steps: " << fault;
+        if (!found.empty()) rows.found[name] = found;
+        return found.empty();
+    };
+
+    std::vector<CommandRow> commands;
+    for (const frmmirvak::CommandItem& command : W().Commands()) commands.push_back(command.row);
+    for (const CommandRow& row : commands) {
+        const std::string name = "menu " + std::string(row.name);
+        if (only && !only(name)) continue;
+        OpenRowsProject();
+        if (!check("the project opened for " + name)) return rows;
+        dialogs = ui::ScriptedDialogs();
+        ui::SetDialogs(&dialogs);
+        if (const auto known = answers.find(row.name); known != answers.end()) known->second.queue();
+        W().RunCommand(row.name);
+        QApplication::processEvents();
+        if (QApplication::activeWindow() != h.window.get()) guitest::ShowActive(h.window.get());
+        ++rows.commands;
+        check(name);
+    }
+
+    OpenRowsProject();
+    way = Apply::Enter;
+    for (ToolWindowForm* window : W().ToolWindows()) {
+        if (window == W().textureWindow) continue;
+        for (const ValueBoxRow& row : window->ValueBoxes()) {
+            const std::string name = window->objectName().toStdString() + "." + row.Name;
+            if (!row.Apply || (only && !only(name))) continue;
+            ++rows.boxes;
+            dialogs = ui::ScriptedDialogs();
+            ui::SetDialogs(&dialogs);
+            bool applied = false;
+            if (Prepare(row.Box) && guitest::FocusAndWait(row.Box))
+                for (const char* text : {"0.50001", "3", "-3"}) {
+                    S().ModelChanged = kNoUnsavedChanges;
+                    TypeInto(row.Box, text, row.Kind.Steps, nullptr);
+                    applied = S().ModelChanged == kUnsavedChanges;
+                    if (applied) break;
+                }
+            // Left for no control of its window: nothing more applies.
+            row.Box->clearFocus();
+            QApplication::processEvents();
+            if (!applied) rows.notRun.push_back(name);
+            if (!check(name)) OpenRowsProject();
+        }
+    }
+    way.reset();
+    return rows;
+}
+
 void PanelOracleTest::Walk() {
     for (const std::string& fault : faults.Take()) ADD_FAILURE() << "setting up: " << fault;
     constexpr int kSteps = 300;
@@ -776,6 +912,7 @@ void PanelOracleTest::Walk() {
 
         std::vector<std::string> found = SelectionWithoutShownItem(W());
         for (const std::string& fault : faults.Take()) found.push_back("post-edit steps: " + fault);
+        for (const std::string& line : paneloracle::ModelPassFindings(S())) found.push_back("model passes: " + line);
         const paneloracle::PanelView shown = ReadPanels(W());
         RefreshAfresh(W());
         for (const std::string& line : Differences(shown, ReadPanels(W()))) found.push_back(line);
@@ -830,6 +967,20 @@ TEST_F(PanelOracleTest, AFixAnImportAndAValueBoxAddedByTheirRecipesAreWalkedWith
     Walk();
 }
 
+// The rows of the three recipes leave the model as the passes of their
+// kinds make it, as the program's rows do.
+TEST_F(PanelOracleTest, TheRecipesRowsLeaveTheModelAsTheirKindsPassesMakeIt) {
+    reciperows::AddRecipeRows(W());
+    ASSERT_EQ(WriteFileAtomically(start, "wedge.tri", std::string(reciperows::kTwoTriangles)), "");
+    answers["recipeimportmenu"] = {1, [this] { dialogs.QueueOpenFile(guitest::Choice(start + "/wedge.tri")); }};
+    const std::set<std::string> recipes = {"menu recipefixmenu", "menu recipeimportmenu",
+                                           "frmgeometry.recipevectortext"};
+    const RowFindings rows = RunEveryRow([&](const std::string& name) { return recipes.count(name) > 0; });
+    EXPECT_EQ(rows.commands + rows.boxes, 3);
+    EXPECT_TRUE(rows.notRun.empty());
+    for (const auto& [row, found] : rows.found) ADD_FAILURE() << row << ": " << found.front();
+}
+
 // The walk's steps come from the rows: a menu command and a value box
 // added as rows, with nothing said of them here, are steps of the walk that
 // the user can take, and taking them runs the command and applies the box.
@@ -882,6 +1033,148 @@ TEST_F(PanelOracleTest, ANewMenuCommandAndANewValueBoxAreStepsOfTheWalk) {
     for (const frmmirvak::CommandItem& c : W().Commands()) {
         const std::string name = "menu " + std::string(c.row.name) + " \"" + c.row.caption + "\"";
         EXPECT_EQ(stepNamed(name) != nullptr, c.row.enabled != Enabled::Never) << name;
+    }
+}
+
+// Every command row and every value box row, each run once on the project
+// with every list's first row picked: the model it leaves is what the
+// whole steps of its kind make of it (the rounding changes nothing, a
+// bounds pass run again moves no box or centre of a face or a level), which
+// the panels cannot show. A row whose kind lacks a pass its edit needs fails
+// here, naming the row and the value.
+TEST_F(PanelOracleTest, EveryCommandAndValueBoxLeavesTheModelAsItsKindsPassesMakeIt) {
+    const RowFindings rows = RunEveryRow();
+    for (const auto& [row, found] : rows.found) {
+        std::ostringstream report;
+        for (const std::string& line : found) report << "\n  " << line;
+        ADD_FAILURE() << row << " leaves the model otherwise than its passes make it:" << report.str();
+    }
+    std::ostringstream notRun;
+    for (const std::string& row : rows.notRun) notRun << "\n  " << row;
+    EXPECT_TRUE(rows.notRun.empty()) << "rows that applied nothing:" << notRun.str();
+    EXPECT_EQ(rows.commands, static_cast<int>(W().Commands().size()));
+    int boxes = 0;
+    for (ToolWindowForm* window : W().ToolWindows())
+        if (window != W().textureWindow)
+            boxes += static_cast<int>(std::count_if(window->ValueBoxes().begin(), window->ValueBoxes().end(),
+                                                    [](const ValueBoxRow& row) { return !!row.Apply; }));
+    EXPECT_EQ(rows.boxes, boxes);
+}
+
+// A Fix that moves every corner one unit along X and a little along Z,
+// with what moves with a mesh, as the recipe's Fix does: it needs the bounds
+// pass and the rounding.
+ToolResult OracleShiftEveryCorner(State& state) {
+    if (state.Meshes.empty()) return {};
+    const EditResult moved = CheckedEdit([&](CheckedPass& pass) {
+        for (Mesh& mesh : state.Meshes)
+            for (int32_t lod = 0; lod < mesh.LODCount(); ++lod) {
+                MoveMesh(pass, mesh, lod, Axis::X, 1);
+                MoveMesh(pass, mesh, lod, Axis::Z, 0.00001);
+            }
+    });
+    if (moved != EditResult::Applied) return ToolResult::Refused(EditRefusalText(moved, EditLevel::Mesh));
+    return {.Changed = true, .Refusal = {}};
+}
+
+// Its row with the kind of a command that reorders corners in place: no
+// bounds pass, no rounding.
+const ModelChange kOracleShiftWithoutItsPasses{Menu::Fix,
+                                               "Shift Without Its Passes",
+                                               "oracleshiftmenu",
+                                               kEnabled,
+                                               EditKind::CommandIfChanged,
+                                               RefreshLevel::Face,
+                                               kDefault,
+                                               Changes<OracleShiftEveryCorner>};
+
+// A box that moves the selected faces' corners along X by its value, with
+// the kind of the software vector boxes: the rounding, no bounds pass.
+EditOutcome oracleshifttext_Apply(frmmirvak& main, const std::string& text) {
+    const std::optional<float> value = ReadBoxValue<float>(text);
+    if (!value) return EditOutcome::Refused();
+    for (Face* face : SelectedFaceList(main.state, CurrentLODIndex(main.state)))
+        for (FaceVertex& corner : face->Vertices) corner.Position.X += *value;
+    return {};
+}
+
+// A row added at run time whose kind lacks a pass its edit needs is found
+// by the model passes' check over every row, and no other row is: the
+// corner-moving Fix above given EditKind::CommandIfChanged, and a box that
+// moves corners given the software vector boxes' kind. The panels cannot
+// show it: they show the stale centres a fresh refresh shows.
+TEST_F(PanelOracleTest, ARowWhoseKindLacksAPassItsEditNeedsIsFoundByTheModelPasses) {
+    W().AddCommand(ModelChangeCommand(kOracleShiftWithoutItsPasses));
+    frmgeometry& g = G();
+    g.AddValueBox(g.geometrysubframe, {.Kind = kPlainBox,
+                                       .Change = EditKind::SoftwareVectorBox,
+                                       .Level = RefreshLevel::Face,
+                                       .Apply = oracleshifttext_Apply,
+                                       .Name = "oracleshifttext",
+                                       .At = {600, 6600},
+                                       .Levels = ShownAt::FaceLevel,
+                                       .Text = Shows(&Face::SoftwareVector1, Axis::X)});
+    BindValueBoxes(W(), {g.ValueBoxes().back()});
+    // The two, and rows of the program's beside them: a Fix, a Calculate
+    // command, an import, a face position box and a hitzone box.
+    const std::set<std::string> run = {"menu oracleshiftmenu",  "frmgeometry.oracleshifttext",
+                                       "menu vertexordermenu",  "menu facenormalmenu",
+                                       "menu objimportmenu",    "frmgeometry.Xfacetext",
+                                       "frmhitzone.Xcentertext"};
+    const RowFindings rows = RunEveryRow([&](const std::string& name) { return run.count(name) > 0; });
+    EXPECT_EQ(rows.commands + rows.boxes, static_cast<int>(run.size()));
+    EXPECT_TRUE(rows.notRun.empty());
+    std::vector<std::string> found;
+    for (const auto& [row, lines] : rows.found) found.push_back(row);
+    std::ostringstream report;
+    for (const auto& [row, lines] : rows.found)
+        for (const std::string& line : lines) report << "\n  " << row << ": " << line;
+    SCOPED_TRACE(report.str());
+    ASSERT_EQ(found, (std::vector<std::string>{"frmgeometry.oracleshifttext", "menu oracleshiftmenu"}));
+    const auto says = [&](const std::string& row, const std::string& what) {
+        const std::vector<std::string>& lines = rows.found.at(row);
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.find(what) != std::string::npos; });
+    };
+    // The Fix: values moved off the fourth decimal, centres stale; the box
+    // (whose kind rounds): centres stale alone.
+    EXPECT_TRUE(says("menu oracleshiftmenu", "hitzone centre (1, 0, 1E-05): the rounding pass makes it (1, 0, 0)"));
+    EXPECT_TRUE(says("menu oracleshiftmenu", "face 1 centre (1, 1, 0): a bounds pass makes it (2, 1, 1E-05)"));
+    EXPECT_TRUE(says("frmgeometry.oracleshifttext", "face 1 centre (0.5, 1, 0): a bounds pass makes it (1, 1, 0)"));
+    EXPECT_FALSE(says("frmgeometry.oracleshifttext", "the rounding pass"));
+}
+
+// The walk's box steps apply a box wherever its window is: each way the
+// walk applies a box (Enter, the page keys, leaving it for a control of
+// its window) applies a box of the hitzone window added as a row, whose
+// item's list (meshlist) is on another window.
+TEST_F(PanelOracleTest, TheWalkAppliesABoxOfAnyWindowEachWayItTypesIntoIt) {
+    std::vector<std::string> applied;
+    frmhitzone& hz = *W().hitzoneWindow;
+    hz.AddValueBox(hz.hitzoneframe, {.Kind = kSteppingBox,
+                         .Change = EditKind::HitzoneBox,
+                         .Apply =
+                             [&applied](frmmirvak&, const std::string& text) {
+                                 applied.push_back(text);
+                                 return EditOutcome{};
+                             },
+                         .Name = "oraclehitzonetext",
+                         .At = {600, 5400},
+                         .Text = Shows(&Mesh::TargetPoint, Axis::X)});
+    BindValueBoxes(W(), {hz.ValueBoxes().back()});
+    BuildSteps();
+    const Step* box = nullptr;
+    for (const Step& step : steps)
+        if (step.name == "frmhitzone.oraclehitzonetext typed") box = &step;
+    ASSERT_NE(box, nullptr);
+    for (const Apply how : {Apply::Leave, Apply::Enter, Apply::PageUp, Apply::PageDown}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        way = how;
+        applied.clear();
+        ASSERT_TRUE(box->can());
+        box->run();
+        EXPECT_EQ(applied.size(), 1u);
+        EXPECT_EQ(S().ToolWindow.Text(), "hitzone");
     }
 }
 
