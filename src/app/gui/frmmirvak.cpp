@@ -501,6 +501,8 @@ void ChangeOptions(frmmirvak& main, Change&& change) {
         // refusal still says so.
     }
     if (refusal.IsWantOfMemory()) {
+        // Told here; the windows are shown again as after any want of memory.
+        ui::WantOfMemoryToldByCommand();
         ui::WarnWhateverMemory({}, kOptionNoMemory, kOptionsTitle);
         return;
     }
