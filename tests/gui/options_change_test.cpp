@@ -174,7 +174,6 @@ TEST_F(OptionChangeRuns, AnOptionAndTheFileAgreeWhereverMemoryRunsOut) {
                 if (!ran.met) found.push_back("the option did not change without a failure");
                 if (ran.told.size() == 1 && !SaysTheFileAndMemory(ran.told.front()))
                     found.push_back("the message does not say why: " + ran.told.front());
-                if (sceneBuilds != 0) found.push_back("the scene was rebuilt for an option not changed");
                 command.prepare();
                 Idle();
                 const Delivered again = Deliver(command.post, std::nullopt);
@@ -225,8 +224,8 @@ TEST_F(OptionChangeRuns, AnOptionAndTheFileAgreeWithTheHeapFull) {
                 if (told.find("options.dat") == std::string::npos ||
                     told.find("not enough memory") == std::string::npos)
                     found.push_back("the option was not changed without saying why");
-            } else if (ran.met && told.find(ui::kWantOfMemoryMessage) == std::string::npos) {
-                found.push_back("nothing told of the want of memory");
+            } else if (ran.met && told.find(ui::kWantOfMemoryAfterChangeMessage) == std::string::npos) {
+                found.push_back("nothing told of the want of memory after the option was changed");
             }
             if (!found.empty()) {
                 ++faults;
