@@ -21,6 +21,7 @@
 
 #include "model/records.h"
 #include "model/state.h"
+#include "util/write_refusal.h"
 
 namespace mirvak {
 
@@ -83,34 +84,10 @@ Options ReadOptions(const std::string& startFolder);
 // The exact bytes of the file for these settings.
 std::string OptionsFileText(const Options& options);
 
-// The refusal of a write for a want of memory.
-inline constexpr const char* kOptionsFileNoMemory = "There is not enough memory to write the options file.";
-
-// Why WriteOptions did not write the file: empty when it did. A want of
-// memory is told in the words of kOptionsFileNoMemory, which are held
-// without taking any memory, so that the refusal can be handed over however
-// little is left. Compares with a text and turns into a string.
-class OptionsFileRefusal {
-public:
-    OptionsFileRefusal() = default;
-    OptionsFileRefusal(std::string reason) : reason_(std::move(reason)) {}
-    static OptionsFileRefusal WantOfMemory() noexcept {
-        OptionsFileRefusal refusal;
-        refusal.wantOfMemory_ = true;
-        return refusal;
-    }
-
-    bool empty() const noexcept { return !wantOfMemory_ && reason_.empty(); }
-    bool IsWantOfMemory() const noexcept { return wantOfMemory_; }
-    // The reason, naming the file (a write error), or kOptionsFileNoMemory.
-    std::string_view Text() const noexcept { return wantOfMemory_ ? std::string_view(kOptionsFileNoMemory) : reason_; }
-    operator std::string() const { return std::string(Text()); }
-    friend bool operator==(const OptionsFileRefusal& refusal, std::string_view text) { return refusal.Text() == text; }
-
-private:
-    std::string reason_;
-    bool wantOfMemory_ = false;
-};
+// The refusal of a write for a want of memory, and why WriteOptions did
+// not write the file (util/write_refusal.h): empty when it did.
+inline constexpr char kOptionsFileNoMemory[] = "There is not enough memory to write the options file.";
+using OptionsFileRefusal = WriteRefusal<kOptionsFileNoMemory>;
 
 // Rewrites OptionsFilePath(startFolder) whole through the atomic write.
 // Returns an empty refusal on success, otherwise the reason; a failed write

@@ -22,6 +22,7 @@
 #include "model/pick_counters.h"
 #include "model/records.h"
 #include "model/state.h"
+#include "util/write_refusal.h"
 
 namespace mirvak {
 
@@ -53,34 +54,11 @@ struct ProjectFileError {
 // is then left empty.
 std::string FormatProjectFile(const State& state, std::string& text);
 
-// The save's refusal for a want of memory.
-inline constexpr const char* kProjectFileNoMemory =
+// The save's refusal for a want of memory, and why a save did not write
+// the project file (util/write_refusal.h): empty when it did.
+inline constexpr char kProjectFileNoMemory[] =
     "There is not enough memory to write the project file.  Close other programs, then save again.";
-
-// Why a save did not write the project file: empty when it did. A want of
-// memory is told in the words of kProjectFileNoMemory, which are held
-// without taking any memory, so that the refusal can be handed over
-// however little is left. Compares with a text and turns into a string.
-class ProjectFileRefusal {
-public:
-    ProjectFileRefusal() = default;
-    ProjectFileRefusal(std::string reason) : reason_(std::move(reason)) {}
-    static ProjectFileRefusal WantOfMemory() noexcept {
-        ProjectFileRefusal refusal;
-        refusal.wantOfMemory_ = true;
-        return refusal;
-    }
-
-    bool empty() const noexcept { return !wantOfMemory_ && reason_.empty(); }
-    bool IsWantOfMemory() const noexcept { return wantOfMemory_; }
-    std::string_view Text() const noexcept { return wantOfMemory_ ? std::string_view(kProjectFileNoMemory) : reason_; }
-    operator std::string() const { return std::string(Text()); }
-    friend bool operator==(const ProjectFileRefusal& refusal, std::string_view text) { return refusal.Text() == text; }
-
-private:
-    std::string reason_;
-    bool wantOfMemory_ = false;
-};
+using ProjectFileRefusal = WriteRefusal<kProjectFileNoMemory>;
 
 // Writes the project file `name` of the project folder through a temporary
 // file, the text going to it in pieces as it is made (it is never whole in
