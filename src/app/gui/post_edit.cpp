@@ -250,7 +250,7 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     try {
         WindowActions actions(window, editedBox, outcome, run.Scene, run.RepaintBox, measured);
         RunPostEditSteps(run, actions, outcome.Changed);
-        if (outcome.Changed) ui::NoteChangeMade();
+        if (outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteChangeMade();
         return;
     } catch (const std::bad_alloc&) {
         if (outcome.TakenBackWhenMemoryRunsOut) throw;
