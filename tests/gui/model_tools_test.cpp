@@ -25,6 +25,7 @@
 #include "model/pick_counters.h"
 #include "opt/texture_bitmap.h"
 #include "post_edit_faults.h"
+#include "recipe_rows.h"
 #include "tools/calculators.h"
 #include "tools/gui/model_tools.h"
 #include "util/file_io.h"
@@ -149,23 +150,6 @@ TEST_F(ModelToolsTest, OnlyTheTwoItemsLeftOutAreDisabled) {
     EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
 }
 
-// A tool that moves corners, as a new Fix is written ("Adding a menu
-// command" in ARCHITECTURE.md): every mesh, at every LOD, one unit along X
-// and a little along Z, which the rounding pass takes back, with what moves
-// with it, in the checked pass; refused when a value would not fit a Single.
-ToolResult ShiftCornersForRecipeTest(State& state) {
-    if (state.Meshes.empty()) return {};
-    const EditResult moved = CheckedEdit([&](CheckedPass& pass) {
-        for (Mesh& mesh : state.Meshes)
-            for (int32_t lod = 0; lod < mesh.LODCount(); ++lod) {
-                MoveMesh(pass, mesh, lod, Axis::X, 1);
-                MoveMesh(pass, mesh, lod, Axis::Z, 0.00001);
-            }
-    });
-    if (moved != EditResult::Applied) return ToolResult::Refused(EditRefusalText(moved, EditLevel::Mesh));
-    return {.Changed = true, .Refusal = {}};
-}
-
 // The Fix a newcomer wrote from the recipe: every mesh moved so that its
 // high LOD's centre is at the origin.
 ToolResult CentreMeshesForRecipeTest(State& state) {
@@ -185,7 +169,7 @@ ToolResult CentreMeshesForRecipeTest(State& state) {
 
 const ModelChange kShiftCornersRow{Menu::Fix, "Shift Corners",    "shiftcornersmenu", kEnabled,
                                    EditKind::GeometryIfChanged, RefreshLevel::Mesh, kDefault,
-                                   Changes<ShiftCornersForRecipeTest>};
+                                   Changes<reciperows::ShiftEveryCorner>};
 
 // What a tool changes in the model, and so which of the steps after it it
 // needs: corners moved need the faces' and LODs' boxes and centres computed
@@ -395,7 +379,7 @@ TEST_F(ModelToolsTest, ACornerMovingFixThatWouldLeaveASingleIsRefusedAndChangesN
 template <Menu menu, EditKind kind, RefreshLevel level>
 concept ModelChangeCompiles = requires {
     typename std::integral_constant<bool, (ModelChange{menu, "Shift Corners", "shiftcornersmenu", kEnabled, kind, level,
-                                                       kDefault, Changes<ShiftCornersForRecipeTest>},
+                                                       kDefault, Changes<reciperows::ShiftEveryCorner>},
                                            true)>;
 };
 static_assert(ModelChangeCompiles<Menu::Fix, EditKind::GeometryIfChanged, RefreshLevel::Mesh>);

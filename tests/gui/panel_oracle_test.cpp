@@ -1061,22 +1061,6 @@ TEST_F(PanelOracleTest, EveryCommandAndValueBoxLeavesTheModelAsItsKindsPassesMak
     EXPECT_EQ(rows.boxes, boxes);
 }
 
-// A Fix that moves every corner one unit along X and a little along Z,
-// with what moves with a mesh, as the recipe's Fix does: it needs the bounds
-// pass and the rounding.
-ToolResult OracleShiftEveryCorner(State& state) {
-    if (state.Meshes.empty()) return {};
-    const EditResult moved = CheckedEdit([&](CheckedPass& pass) {
-        for (Mesh& mesh : state.Meshes)
-            for (int32_t lod = 0; lod < mesh.LODCount(); ++lod) {
-                MoveMesh(pass, mesh, lod, Axis::X, 1);
-                MoveMesh(pass, mesh, lod, Axis::Z, 0.00001);
-            }
-    });
-    if (moved != EditResult::Applied) return ToolResult::Refused(EditRefusalText(moved, EditLevel::Mesh));
-    return {.Changed = true, .Refusal = {}};
-}
-
 // Its row with the kind of a command that reorders corners in place: no
 // bounds pass, no rounding.
 const ModelChange kOracleShiftWithoutItsPasses{Menu::Fix,
@@ -1086,7 +1070,7 @@ const ModelChange kOracleShiftWithoutItsPasses{Menu::Fix,
                                                EditKind::CommandIfChanged,
                                                RefreshLevel::Face,
                                                kDefault,
-                                               Changes<OracleShiftEveryCorner>};
+                                               Changes<reciperows::ShiftEveryCorner>};
 
 // A box that moves the selected faces' corners along X by its value, with
 // the kind of the software vector boxes: the rounding, no bounds pass.

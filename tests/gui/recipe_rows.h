@@ -29,6 +29,23 @@
 
 namespace mirvak::reciperows {
 
+// A tool that moves corners as a new Fix is written: every mesh, at every
+// LOD, one unit along X and a little along Z, which the rounding pass takes
+// back, with what moves with it, in the checked pass; refused when a value
+// would not fit a Single. It needs the bounds pass and the rounding.
+inline ToolResult ShiftEveryCorner(State& state) {
+    if (state.Meshes.empty()) return {};
+    const EditResult moved = CheckedEdit([&](CheckedPass& pass) {
+        for (Mesh& mesh : state.Meshes)
+            for (int32_t lod = 0; lod < mesh.LODCount(); ++lod) {
+                MoveMesh(pass, mesh, lod, Axis::X, 1);
+                MoveMesh(pass, mesh, lod, Axis::Z, 0.00001);
+            }
+    });
+    if (moved != EditResult::Applied) return ToolResult::Refused(EditRefusalText(moved, EditLevel::Mesh));
+    return {.Changed = true, .Refusal = {}};
+}
+
 // The Fix: every mesh, at every LOD, moved so that the box of the model's
 // corners is centred on the origin, with what moves with it.
 inline ToolResult CentreModel(State& state) {
