@@ -1,6 +1,6 @@
 // The File menu's four imports ("import .OPT", "import .DXF", "import .OBJ",
 // "import .KVZ"), each a row (Importer) of its subsystem's handler file,
-// handed over as menu commands by ImportCommands (app/gui/commands.h) and
+// handed over as menu commands (app/gui/commands.h) by ImportCommands and
 // run by one runner, RunImport:
 //  1. nothing while no project is open (ProjectFolder empty);
 //  2. the open-file dialog with the row's options; a cancel or an empty
