@@ -24,6 +24,7 @@
 #include "util/file_io.h"
 #include "util/message_text.h"
 #include "util/paths.h"
+#include "view/gui/frmrenderscreen.h"
 
 namespace mirvak {
 
@@ -82,13 +83,16 @@ void PutModelInPlace(frmmirvak& window, ProjectInPlace& project, const PostEditS
 // The modes new and open leave: the geometry window in front at the mesh
 // level with the modes its three toolbar buttons set (the buttons are not
 // clicked: the command ends once, with its own steps). A new project has no
-// model to work on: its tool windows hide.
+// model to work on: its tool windows hide, the active one with them, and the
+// view window is the active one, with the focus (the main window keeps it
+// active when the dialogs of new close, EventHub::KeepActiveForm).
 void ShowProjectModes(frmmirvak& window, bool modelCommands) {
     window.SetPanelMode(propbar_index::Geometry);
     window.SetPanelMode(propbar_index::SubGeometry);
     window.SetDisplayMode(dispbar_index::Mesh);
-    if (!modelCommands)
-        for (ToolWindowForm* tool : window.ToolWindows()) tool->Hide();
+    if (modelCommands) return;
+    for (ToolWindowForm* tool : window.ToolWindows()) tool->Hide();
+    window.renderWindow->SetFocus();
 }
 
 // The rows step of new and open, after the reset emptied the lists: the
