@@ -123,6 +123,46 @@ TEST_F(FailedAllocationTest, EngineGlowValueBoxSteppedByPageUp) {
                                       [&eg] { PostKey(eg.Xegtext, Qt::Key_PageUp); }, eg.Xegtext});
 }
 
+// The boxes that show a value of their own again once their change is made
+// (the angles 0, the sizes 100), a text typed into each and applied by
+// Enter, with an allocation failing wherever the program or the toolkit
+// meets it, the refresh that writes the box and the toolkit's setting of
+// its text included: a box whose change was made shows the model's value,
+// as a fresh refresh shows it, and not the text applied (Enter would apply
+// it again); one whose change was not made keeps the typing.
+TEST_F(FailedAllocationTest, ValueBoxesShowTheModelsValueOnceTheirChangeIsMade) {
+    frmgeometry& g = G();
+    frmengineglow& eg = *W().engineglowWindow;
+    // The first face leans out of the plane the runs' faces lie in, so that
+    // its Z size changes it too.
+    State leaning = RunsModel();
+    for (size_t c : {2, 3}) leaning.Meshes[0].LODs[0].Faces[0].Vertices[c].Position.Z = 1;
+    ASSERT_EQ(WriteProjectFile(leaning, project, "runs.kvz"), "");
+    const auto face = [this] { Geometry("face", 0); };
+    const auto mesh = [this] { Geometry("mesh", 0); };
+    const auto glow = [this, &eg] { ItemRow("engine glow", *eg.engineglowlist, 0); };
+    const struct {
+        std::function<void()> select;
+        ui::TextBox* box;
+        const char* text;
+    } boxes[] = {
+        {face, g.Xfaceangletext, "3"},  {face, g.Yfaceangletext, "3"},  {face, g.Zfaceangletext, "3"},
+        {face, g.Xfacesizetext, "50"},  {face, g.Yfacesizetext, "50"},  {face, g.Zfacesizetext, "50"},
+        {mesh, g.Xmeshangletext, "3"},  {mesh, g.Ymeshangletext, "3"},  {mesh, g.Zmeshangletext, "3"},
+        {mesh, g.Xmeshsizetext, "50"},  {mesh, g.Ymeshsizetext, "50"},  {mesh, g.Zmeshsizetext, "50"},
+        {glow, eg.Xegangletext, "3"},   {glow, eg.Yegangletext, "3"},   {glow, eg.Zegangletext, "3"},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box->objectName().toStdString());
+        ExpectWholeWhereverMemoryRunsOut({[this, &b] {
+                                              b.select();
+                                              TypeInto(b.box, b.text);
+                                          },
+                                          [&b] { PostKey(b.box, Qt::Key_Return); }, b.box},
+                                         60, Heap::OneFailure, testalloc::Reach::ProgramOrToolkitCode);
+    }
+}
+
 // The double click's first click previews the bitmap, a command of its own.
 TEST_F(FailedAllocationTest, TextureAssignedByDoubleClick) {
     Command command{[this] { Geometry("face", 0, true); },
