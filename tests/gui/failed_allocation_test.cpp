@@ -6,6 +6,7 @@
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
 #include "opt/opt_writer.h"
+#include "small_projects.h"
 #include "ui/application.h"
 #include "view/gui/cxxx.h"
 #include "view/gui/frmrenderscreen.h"
@@ -160,6 +161,49 @@ TEST_F(FailedAllocationTest, ValueBoxesShowTheModelsValueOnceTheirChangeIsMade) 
                                           },
                                           [&b] { PostKey(b.box, Qt::Key_Return); }, b.box},
                                          60, Heap::OneFailure, testalloc::Reach::ProgramOrToolkitCode);
+    }
+}
+
+// The OBJ, OPT and KVZ imports with the heap kept full from each point of
+// their run on: an import taken back after its staging put bitmaps into the
+// project folder takes them out again, however little memory is left.
+TEST_F(FailedAllocationTest, AnImportTakenBackLeavesNoFileItPlaced) {
+    // default.bmp, which the OBJ import gives its faces, in the start folder.
+    ASSERT_EQ(WriteFileAtomically(start, "default.bmp", paneloracle::StripedBitmap(40)), "");
+    ASSERT_EQ(WriteFileAtomically(start, "pair.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nf 1 2 3\ng b\nf 3 2 1\n"), "");
+    // An OPT file and a project, each with a texture of a bitmap the
+    // project has none of.
+    State source;
+    source.ProjectFolder = start + "/plates";
+    fs::create_directory(source.ProjectFolder);
+    Texture plate;
+    plate.FileName = "plate.bmp";
+    ASSERT_EQ(WriteFileAtomically(source.ProjectFolder, plate.FileName, paneloracle::StripedBitmap(120)), "");
+    source.Textures.push_back(plate);
+    source.Meshes.push_back(MeshOf({RunsFace({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, plate.FileName)}, 0));
+    source.MeshNames.push_back("PLATE");
+    ASSERT_EQ(ExportOpt(source, OptGame::XWA), "");
+    const std::string kvz =
+        small_projects::WriteProject(start + "/other", small_projects::SmallModel(2, 1, "other"));
+    const Files own = ProjectFiles();
+    const struct {
+        const char* item;
+        std::string path;
+    } imports[] = {
+        {"objimportmenu", start + "/pair.obj"},
+        {"optimportmenu", OptFilePath(source, OptGame::XWA)},
+        {"kvzimportmenu", kvz},
+    };
+    for (const auto& i : imports) {
+        SCOPED_TRACE(i.item);
+        ExpectWholeWhereverMemoryRunsOut({[this, &i, &own] {
+                                              // What an import before placed goes; the file is picked.
+                                              for (const auto& [name, bytes] : ProjectFiles())
+                                                  if (!own.contains(name)) fs::remove(project + "/" + name);
+                                              Dialogs().QueueOpenFile(guitest::Choice(i.path));
+                                          },
+                                          [this, &i] { PostTrigger(W().Item(i.item)); }},
+                                         100, Heap::StaysFull);
     }
 }
 
