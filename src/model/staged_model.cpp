@@ -7,7 +7,6 @@
 
 #include "model/bounds.h"
 #include "model/pick_names.h"
-#include "util/paths.h"
 
 namespace mirvak {
 
@@ -221,16 +220,16 @@ void ClearModel(State& state) {
     state.MeshNames.clear();
 }
 
-std::vector<bool> FilesThere(const std::string& folder, const std::vector<std::string>& names) {
+std::vector<bool> FilesThere(const std::vector<std::string>& paths) {
     std::vector<bool> there;
-    there.reserve(names.size());
-    for (const std::string& name : names) there.push_back(::access(InFolder(folder, name).c_str(), F_OK) == 0);
+    there.reserve(paths.size());
+    for (const std::string& path : paths) there.push_back(::access(path.c_str(), F_OK) == 0);
     return there;
 }
 
-void KeepNewFiles(std::vector<std::string>& names, const std::vector<bool>& there, size_t written) {
-    for (size_t k = names.size(); k-- > 0;)
-        if (k >= written || there[k]) names.erase(names.begin() + static_cast<std::ptrdiff_t>(k));
+void KeepNewFiles(std::vector<std::string>& paths, const std::vector<bool>& there, size_t written) {
+    for (size_t k = paths.size(); k-- > 0;)
+        if (k >= written || there[k]) paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(k));
 }
 
 }  // namespace mirvak

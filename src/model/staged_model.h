@@ -31,17 +31,18 @@ struct StagedModel {
     // numbered from the counters' reset values (PickCounters{}); the append
     // numbers its records on from the model's counters.
     PickCounters Counters;
-    // The files its staging put into the project folder where there was
-    // none: what taking the import back removes.
+    // The paths of the files its staging put into the project folder where
+    // there was none, made before they went in place: what taking the
+    // import back removes, taking no memory (RemoveFile).
     std::vector<std::string> NewFiles;
 };
 
-// Before a command puts its files in place: whether a file of each name is
-// in folder already (those a take-back must not remove).
-std::vector<bool> FilesThere(const std::string& folder, const std::vector<std::string>& names);
-// Once it has put the first `written` of them in place: names keeps those of
-// them that were not there (NewFiles). Takes no memory.
-void KeepNewFiles(std::vector<std::string>& names, const std::vector<bool>& there, size_t written);
+// Before a command puts its files in place: whether a file is at each path
+// already (those a take-back must not remove).
+std::vector<bool> FilesThere(const std::vector<std::string>& paths);
+// Once it has put the first `written` of them in place: paths keeps those
+// of them that were not there (NewFiles). Takes no memory.
+void KeepNewFiles(std::vector<std::string>& paths, const std::vector<bool>& there, size_t written);
 
 // Where the appended records stand in the model.
 struct AppendedRange {

@@ -1224,8 +1224,9 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
         // The bitmaps that will be new in the folder, in the order they are
         // put in place: what taking the import back removes.
         model.NewFiles.reserve(lastOfName.size());
-        for (const size_t t : lastOfName) model.NewFiles.push_back(staged.Textures[t].FileName);
-        const std::vector<bool> there = FilesThere(state.ProjectFolder, model.NewFiles);
+        for (const size_t t : lastOfName)
+            model.NewFiles.push_back(InFolder(state.ProjectFolder, staged.Textures[t].FileName));
+        const std::vector<bool> there = FilesThere(model.NewFiles);
         FilesWritten written = files.Commit();
         KeepNewFiles(model.NewFiles, there, written.Count);
         if (written.Error.empty()) written.Error = std::move(stageError);

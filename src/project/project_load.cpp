@@ -428,8 +428,9 @@ std::string CommitPreparedMerge(PreparedMerge& merge, State& state, StagedModel&
         ReserveForStagedModel(state, model);
         // The copies that will be new in the folder, in the order they are
         // put in place: what taking the merge back removes.
-        model.NewFiles = merge.BitmapNames;
-        there = FilesThere(state.ProjectFolder, model.NewFiles);
+        model.NewFiles.reserve(merge.BitmapNames.size());
+        for (const std::string& name : merge.BitmapNames) model.NewFiles.push_back(InFolder(state.ProjectFolder, name));
+        there = FilesThere(model.NewFiles);
     } catch (const std::bad_alloc&) {
         model = StagedModel{};
         warning.clear();

@@ -77,9 +77,9 @@ std::string PlaceImportTextures(const State& state, const std::vector<ImportText
     for (const ImportTexture& texture : textures) {
         if (texture.InProjectFolder) continue;
         const std::string path = InFolder(state.ProjectFolder, texture.FileName);
-        // The name is noted before the write: once the file is in place,
+        // The path is noted before the write: once the file is in place,
         // nothing may fail.
-        if (newFiles) newFiles->push_back(texture.FileName);
+        if (newFiles) newFiles->push_back(path);
         std::error_code ec;
         const bool existed = std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
         const std::string why = WriteFileAtomically(state.ProjectFolder, texture.FileName, texture.BitmapBytes);

@@ -29,7 +29,8 @@ StagedCounts DefaultTextureCounts(const State& state);
 // Writes each staged bitmap that is not in the project folder yet, through a
 // temporary file, so a failed write leaves the folder as it was. Returns an
 // empty string or the message naming the file; stops at the first failure.
-// The names of the files it wrote where there was none go to newFiles.
+// The paths of the files it wrote where there was none go to newFiles, each
+// before its file goes in place.
 std::string PlaceImportTextures(const State& state, const std::vector<ImportTexture>& textures,
                                 std::vector<std::string>* newFiles = nullptr);
 

@@ -9,6 +9,7 @@
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <initializer_list>
 
 #include "ui/application.h"
 #include "ui/event_hub.h"
@@ -324,6 +325,10 @@ int ListBox::TopIndex() const {
 void ListBox::SetTopIndex(int index) {
     if (index < 0 || index >= ListCount()) return;
     scrollTo(model_->index(index), QAbstractItemView::PositionAtTop);
+}
+
+void ListBox::ScrollToStart() {
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) bar->setValue(bar->minimum());
 }
 
 void ListBox::SelectOnly(int index) {

@@ -110,6 +110,11 @@ public:
     // First visible row.
     int TopIndex() const;
     void SetTopIndex(int index);
+    // The rows shown from the first, scrolled to the top and to the left, as
+    // a list starts; whatever the rows before left scrolled stays so
+    // otherwise (a list is laid out late, a hidden one when it shows, and
+    // keeps its scrolling over new rows). Takes no memory of ours.
+    void ScrollToStart();
 
     // Handlers; none runs when code changes rows, selection or current row.
     std::function<void()> Click;                          // the user changed the current row or selection

@@ -20,7 +20,14 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
 
 std::string TextBox::Text() const { return text().toStdString(); }
 
-void TextBox::SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+void TextBox::SetText(const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    // The toolkit lays a text out only when it changes, and a want of memory
+    // in the layout leaves the box with none, which its next paint or cursor
+    // move would read past: the text it holds already is laid out anew.
+    if (shown == QLineEdit::text()) setText(QString());
+    setText(shown);
+}
 
 void TextBox::SetAlignment(int vbAlignment) { setAlignment(FromVbAlignment(vbAlignment)); }
 

@@ -17,7 +17,8 @@ public:
     explicit TextBox(QWidget* parent = nullptr);
 
     std::string Text() const;
-    // Runs no handler.
+    // Runs no handler. The text is laid out anew also when it is the text
+    // the box holds (mending a layout a want of memory left unmade).
     void SetText(const std::string& text);
 
     // Locked: the user cannot type, the box still takes the focus.

@@ -487,6 +487,8 @@ bool ProcessRuns(pid_t pid) {
 
 }  // namespace
 
+bool RemoveFile(const std::string& path) noexcept { return ::unlink(path.c_str()) == 0; }
+
 size_t RemoveLeftoverTemporaries(const std::string& folder) noexcept {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return 0;

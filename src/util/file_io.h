@@ -168,6 +168,11 @@ private:
 // over; the count of files removed.
 size_t RemoveLeftoverTemporaries(const std::string& folder) noexcept;
 
+// Removes the file at path (a plain file or a link, never a folder), taking
+// no memory: a command takes back a file it put in place however little
+// memory is left. Whether it was removed.
+bool RemoveFile(const std::string& path) noexcept;
+
 // A name from a project or model file that may name a file in the project
 // folder: not empty, not "." or "..", no "/" or "\\", no control bytes.
 bool IsPlainFileName(std::string_view name);

@@ -1,7 +1,8 @@
 // New and open end with the geometry window in front, its geometry panel at
-// the mesh level, after the program's own modal dialogs (ui::QtDialogs)
-// closed, answered as the user answers them, from the texture window active
-// before. A modal dialog closing makes the main window active again after
+// the mesh level (new, which hides the tool windows, with the view window
+// active), after the program's own modal dialogs (ui::QtDialogs) closed,
+// answered as the user answers them, from the window active before. A
+// modal dialog closing makes the main window active again after
 // the command went on, and the toolkit then gives the focus back inside it:
 // to the control that had it last or, that one being hidden by then (the
 // face list the mesh level hides), to the next one of the main window's tab
@@ -37,6 +38,7 @@
 #include "ui/dialogs.h"
 #include "ui/form.h"
 #include "ui/toolbar.h"
+#include "view/gui/frmrenderscreen.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -233,6 +235,18 @@ protected:
             << (focus ? focus->objectName().toStdString() : "no focus");
     }
 
+    // The view window the active one, with the focus in it.
+    void ExpectViewWindowActive() {
+        frmmirvak& w = W();
+        EXPECT_EQ(QApplication::activeWindow(), &w);
+        EXPECT_TRUE(w.renderWindow->Shown());
+        EXPECT_EQ(w.mdi->ActiveForm(), w.renderWindow);
+        EXPECT_TRUE(w.renderWindow->IsActive());
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && w.renderWindow->SubWindow()->isAncestorOf(focus))
+            << (focus ? focus->objectName().toStdString() : "no focus");
+    }
+
     std::unique_ptr<viewtest::ViewHarness> harness;
     std::string start;
     ui::QtDialogs dialogs;
@@ -284,25 +298,45 @@ TEST_F(DialogActivationTest, OpenEndsWithTheGeometryWindowInFrontAfterItsDialogs
     }
 }
 
-// New from the texture window: the name box, and the question whether to
-// empty the folder of that name. Its tool windows hide, the geometry
-// window's modes set as for open.
-TEST_F(DialogActivationTest, NewEndsWithTheGeometryWindowsModesAfterItsDialogsClose) {
+// New from the texture window, from the geometry window after its face
+// level and geometry buttons, and from the view window: the name box, and
+// the question whether to empty the folder of that name. Its tool windows
+// hide, the active one with them, the geometry window's modes set as for
+// open, and the view window is the active one, whichever was before.
+TEST_F(DialogActivationTest, NewEndsWithTheGeometryWindowsModesAndTheViewWindowActive) {
     const std::string first = small_projects::WriteProject(start + "/first", small_projects::SmallModel(3, 2, "f"));
     std::filesystem::create_directory(start + "/taken");
+    const auto faceLevelThenGeometry = [&] {
+        Choose("kvzopenmenu", {PickFile(first)});
+        ClickButton(*W().dispbar, "face");
+        ClickButton(*W().propbar, "geometry");
+        ASSERT_EQ(W().mdi->ActiveForm(), W().geometryWindow);
+    };
     struct Case {
         const char* name;
+        std::function<void()> workBefore;
         std::vector<DialogAnswer> answers;
         std::vector<std::string> titles;
     };
     const Case cases[] = {
-        {"name box", {TypeName("fresh")}, {"New Project"}},
-        {"name box, then the question", {TypeName("taken"), PressButton(QMessageBox::Ok)},
+        {"name box", [&] { WorkInTheTextureWindow(first); }, {TypeName("fresh")}, {"New Project"}},
+        {"name box, then the question",
+         [&] { WorkInTheTextureWindow(first); },
+         {TypeName("taken"), PressButton(QMessageBox::Ok)},
          {"New Project", "Folder Overwrite"}},
+        {"name box after the face level and geometry buttons", faceLevelThenGeometry, {TypeName("after")},
+         {"New Project"}},
+        {"name box from the view window",
+         [&] {
+             faceLevelThenGeometry();
+             W().renderWindow->SetFocus();
+         },
+         {TypeName("viewed")},
+         {"New Project"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WorkInTheTextureWindow(first);
+        c.workBefore();
         const size_t before = answerer->Answered().size();
 
         Choose("kvznewmenu", c.answers);
@@ -312,6 +346,7 @@ TEST_F(DialogActivationTest, NewEndsWithTheGeometryWindowsModesAfterItsDialogsCl
         EXPECT_EQ(S().ProjectFolder, start + "/" + c.answers.front().value);
         for (ToolWindowForm* tool : W().ToolWindows()) EXPECT_FALSE(tool->Shown());
         ExpectGeometryWindowInFront();
+        ExpectViewWindowActive();
     }
 }
 

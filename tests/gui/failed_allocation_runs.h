@@ -19,7 +19,8 @@
 // project opened anew before each run and the checks of a command that
 // changes the model (ExpectWholeWhereverMemoryRunsOut). After each run:
 //  - the model (records, names, textures, pick counters) is the one before
-//    or the one the clean run leaves;
+//    or the one the clean run leaves, and the project folder's files are
+//    those it had before or those the clean run leaves with it;
 //  - the unsaved mark is set exactly when the model changed;
 //  - every list and panel agrees with the model (Disagreements): meshlist's
 //    rows are the mesh names and its selection the model's at the LOD, the
@@ -51,6 +52,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +62,7 @@
 #include "app/gui/frmstatusbar.h"
 #include "app/gui/refreshers.h"
 #include "core/model_snapshot.h"
+#include "core/project_test_util.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
 #include "model/list_rows.h"
@@ -445,6 +448,23 @@ protected:
         if (QApplication::activeWindow() != h.window.get()) guitest::ShowActive(h.window.get());
     }
 
+    // The files of the project folder with their bytes.
+    using Files = std::map<std::string, std::string>;
+    Files ProjectFiles() { return project_test::FolderSnapshot(project); }
+    // Where the project folder's files are not `expected`: the names of the
+    // files added, gone or changed.
+    static std::string FilesApart(const Files& files, const Files& expected) {
+        std::string names;
+        for (const auto& [name, bytes] : files)
+            if (!expected.contains(name))
+                names += " " + name + " (added)";
+            else if (expected.at(name) != bytes)
+                names += " " + name + " (changed)";
+        for (const auto& [name, bytes] : expected)
+            if (!files.contains(name)) names += " " + name + " (gone)";
+        return names;
+    }
+
     // The model without its mark.
     model_snapshot::ModelSnapshot Model() {
         model_snapshot::ModelSnapshot s = model_snapshot::SnapshotOf(S());
@@ -475,9 +495,11 @@ protected:
         command.prepare();
         Idle();
         const model_snapshot::ModelSnapshot before = Model();
+        const Files filesBefore = ProjectFiles();
         const Delivered clean = CleanRun(command.post, reach);
         const size_t allocations = clean.allocations;
         const model_snapshot::ModelSnapshot after = Model();
+        const Files filesAfter = ProjectFiles();
         ASSERT_NE(before, after) << "the command changes nothing";
         ASSERT_TRUE(clean.told.empty());
         {
@@ -510,6 +532,11 @@ protected:
             std::vector<std::string> found;
             const model_snapshot::ModelSnapshot now = Model();
             if (now != before && now != after) found.push_back("the model is neither the one before nor after");
+            const Files files = ProjectFiles();
+            if (now == before && files != filesBefore)
+                found.push_back("the model is the one before, the project folder not:" + FilesApart(files, filesBefore));
+            if (now == after && files != filesAfter)
+                found.push_back("the model is the one after, the project folder not:" + FilesApart(files, filesAfter));
             if (S().ModelChanged != (now == before || !command.marks ? kNoUnsavedChanges : kUnsavedChanges))
                 found.push_back("the unsaved mark is " + std::string(S().ModelChanged ? "set" : "clear") +
                                 " with the model " + (now == before ? "as before" : "changed"));
@@ -531,6 +558,9 @@ protected:
                 command.prepare();
                 Idle();
                 const Delivered again = Deliver(command.post, std::nullopt);
+                if (const Files again = ProjectFiles(); again != filesAfter)
+                    found.push_back("the command run again left the project folder not as the clean run:" +
+                                    FilesApart(again, filesAfter));
                 if (Model() != after) {
                     std::string said;
                     for (const std::string& prompt : again.told) said += " \"" + prompt + "\"";

@@ -6,6 +6,7 @@
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
 #include "opt/opt_writer.h"
+#include "small_projects.h"
 #include "ui/application.h"
 #include "view/gui/cxxx.h"
 #include "view/gui/frmrenderscreen.h"
@@ -121,6 +122,89 @@ TEST_F(FailedAllocationTest, EngineGlowValueBoxSteppedByPageUp) {
                                           TypeInto(eg.Xegtext, "4");
                                       },
                                       [&eg] { PostKey(eg.Xegtext, Qt::Key_PageUp); }, eg.Xegtext});
+}
+
+// The boxes that show a value of their own again once their change is made
+// (the angles 0, the sizes 100), a text typed into each and applied by
+// Enter, with an allocation failing wherever the program or the toolkit
+// meets it, the refresh that writes the box and the toolkit's setting of
+// its text included: a box whose change was made shows the model's value,
+// as a fresh refresh shows it, and not the text applied (Enter would apply
+// it again); one whose change was not made keeps the typing.
+TEST_F(FailedAllocationTest, ValueBoxesShowTheModelsValueOnceTheirChangeIsMade) {
+    frmgeometry& g = G();
+    frmengineglow& eg = *W().engineglowWindow;
+    // The first face leans out of the plane the runs' faces lie in, so that
+    // its Z size changes it too.
+    State leaning = RunsModel();
+    for (size_t c : {2, 3}) leaning.Meshes[0].LODs[0].Faces[0].Vertices[c].Position.Z = 1;
+    ASSERT_EQ(WriteProjectFile(leaning, project, "runs.kvz"), "");
+    const auto face = [this] { Geometry("face", 0); };
+    const auto mesh = [this] { Geometry("mesh", 0); };
+    const auto glow = [this, &eg] { ItemRow("engine glow", *eg.engineglowlist, 0); };
+    const struct {
+        std::function<void()> select;
+        ui::TextBox* box;
+        const char* text;
+    } boxes[] = {
+        {face, g.Xfaceangletext, "3"},  {face, g.Yfaceangletext, "3"},  {face, g.Zfaceangletext, "3"},
+        {face, g.Xfacesizetext, "50"},  {face, g.Yfacesizetext, "50"},  {face, g.Zfacesizetext, "50"},
+        {mesh, g.Xmeshangletext, "3"},  {mesh, g.Ymeshangletext, "3"},  {mesh, g.Zmeshangletext, "3"},
+        {mesh, g.Xmeshsizetext, "50"},  {mesh, g.Ymeshsizetext, "50"},  {mesh, g.Zmeshsizetext, "50"},
+        {glow, eg.Xegangletext, "3"},   {glow, eg.Yegangletext, "3"},   {glow, eg.Zegangletext, "3"},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.box->objectName().toStdString());
+        ExpectWholeWhereverMemoryRunsOut({[this, &b] {
+                                              b.select();
+                                              TypeInto(b.box, b.text);
+                                          },
+                                          [&b] { PostKey(b.box, Qt::Key_Return); }, b.box},
+                                         60, Heap::OneFailure, testalloc::Reach::ProgramOrToolkitCode);
+    }
+}
+
+// The OBJ, OPT and KVZ imports with the heap kept full from each point of
+// their run on: an import taken back after its staging put bitmaps into the
+// project folder takes them out again, however little memory is left.
+TEST_F(FailedAllocationTest, AnImportTakenBackLeavesNoFileItPlaced) {
+    // default.bmp, which the OBJ import gives its faces, in the start folder.
+    ASSERT_EQ(WriteFileAtomically(start, "default.bmp", paneloracle::StripedBitmap(40)), "");
+    ASSERT_EQ(WriteFileAtomically(start, "pair.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nf 1 2 3\ng b\nf 3 2 1\n"), "");
+    // An OPT file and a project, each with a texture of a bitmap the
+    // project has none of.
+    State source;
+    source.ProjectFolder = start + "/plates";
+    fs::create_directory(source.ProjectFolder);
+    Texture plate;
+    plate.FileName = "plate.bmp";
+    ASSERT_EQ(WriteFileAtomically(source.ProjectFolder, plate.FileName, paneloracle::StripedBitmap(120)), "");
+    source.Textures.push_back(plate);
+    source.Meshes.push_back(MeshOf({RunsFace({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, plate.FileName)}, 0));
+    source.MeshNames.push_back("PLATE");
+    ASSERT_EQ(ExportOpt(source, OptGame::XWA), "");
+    const std::string kvz =
+        small_projects::WriteProject(start + "/other", small_projects::SmallModel(2, 1, "other"));
+    const Files own = ProjectFiles();
+    const struct {
+        const char* item;
+        std::string path;
+    } imports[] = {
+        {"objimportmenu", start + "/pair.obj"},
+        {"optimportmenu", OptFilePath(source, OptGame::XWA)},
+        {"kvzimportmenu", kvz},
+    };
+    for (const auto& i : imports) {
+        SCOPED_TRACE(i.item);
+        ExpectWholeWhereverMemoryRunsOut({[this, &i, &own] {
+                                              // What an import before placed goes; the file is picked.
+                                              for (const auto& [name, bytes] : ProjectFiles())
+                                                  if (!own.contains(name)) fs::remove(project + "/" + name);
+                                              Dialogs().QueueOpenFile(guitest::Choice(i.path));
+                                          },
+                                          [this, &i] { PostTrigger(W().Item(i.item)); }},
+                                         100, Heap::StaysFull);
+    }
 }
 
 // The double click's first click previews the bitmap, a command of its own.

@@ -1,8 +1,6 @@
 #include "app/gui/import_tail.h"
 
-#include <filesystem>
 #include <new>
-#include <system_error>
 
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
@@ -11,6 +9,7 @@
 #include "model/list_rows.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/list_box.h"
+#include "util/file_io.h"
 #include "view/gui/cxxx.h"
 
 namespace mirvak {
@@ -64,15 +63,13 @@ void EndImport(frmmirvak& window, StagedModel&& staged, std::vector<EditCalculat
 void TakeImportBack(frmmirvak& window, const AppendUndo& undo, int meshRows, int textureRows, int textureRow,
                     const std::vector<std::string>& newFiles) {
     TakeAppendBack(window.state, undo);
+    // First, before the lists' notices, which are the toolkit's.
+    for (const std::string& path : newFiles) RemoveFile(path);
     ui::ListBox* meshlist = window.geometryWindow->meshlist;
     while (meshlist->ListCount() > meshRows) meshlist->RemoveItem(meshlist->ListCount() - 1);
     for (ui::ListBox* list : {window.textureWindow->trans.texturelist, window.textureWindow->illum.texturelist}) {
         while (list->ListCount() > textureRows) list->RemoveItem(list->ListCount() - 1);
         list->SetListIndex(textureRow);
-    }
-    for (const std::string& name : newFiles) {
-        std::error_code ec;
-        std::filesystem::remove(std::filesystem::path(window.state.ProjectFolder) / name, ec);
     }
     // The texture window, the bitmap list and the view show the model as it
     // is again when there is memory for it; when there is not, their next

@@ -58,9 +58,11 @@ void EndImport(frmmirvak& window, StagedModel&& staged, std::vector<EditCalculat
 
 // The import taken back: the model as undo noted it (TakeAppendBack), the
 // meshlist and both texture lists cut back to meshRows and textureRows
-// rows with textureRow current again, the files the staging put into the project folder where there was
-// none (newFiles) removed, and the texture window, the bitmap list and the
-// scene shown again.
+// rows with textureRow current again, the files the staging put into the
+// project folder where there was none removed (newFiles, their paths made
+// before they went in place: the removal takes no memory), and the texture
+// window, the bitmap list and the scene shown again when there is memory
+// for it.
 void TakeImportBack(frmmirvak& window, const AppendUndo& undo, int meshRows, int textureRows, int textureRow,
                     const std::vector<std::string>& newFiles);
 

@@ -181,8 +181,8 @@ void SelectAgain(ui::ListBox& rows, RowKind kind, const std::vector<CurrentItem>
 
 // The last guard's showing of the windows after a want of memory: the
 // model's, but for a value box with the user's typing in it that no apply
-// took (a text the refreshers write is no typing), which keeps that text
-// for the user to apply again.
+// took (a text the refreshers write is no typing, nor one an apply took:
+// BindValueBoxes), which keeps that text for the user to apply again.
 bool ShowModelAgainForTheGuard(void* context) {
     frmmirvak& window = *static_cast<frmmirvak*>(context);
     const QPointer<ui::TextBox> typed = qobject_cast<ui::TextBox*>(QApplication::focusWidget());

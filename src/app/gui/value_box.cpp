@@ -64,10 +64,12 @@ void BindValueBoxes(frmmirvak& main, const std::vector<ValueBoxRow>& rows) {
                          if (!fromKey && row.ShowsStored && row.ShowsStored(main, text)) return;
                          const EditOutcome outcome = row.Apply(main, text);
                          if (!outcome.Done) return;
-                         // The change is made: its steps run whatever the
-                         // box's text finds (a box left with its text before
-                         // shows the model's at the refresh, or when the
-                         // model is shown again).
+                         // The change is made: the box's text is the user's
+                         // typing no more, and its steps run whatever the
+                         // text finds (a box left with its text before shows
+                         // the model's at the refresh, or when the model is
+                         // shown again after a want of memory).
+                         row.Box->setModified(false);
                          try {
                              showText();
                          } catch (const std::bad_alloc&) {

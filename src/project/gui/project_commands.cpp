@@ -1,6 +1,7 @@
 #include "project/gui/project_commands.h"
 
 #include <QAction>
+#include <QList>
 #include <new>
 #include <optional>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "util/file_io.h"
 #include "util/message_text.h"
 #include "util/paths.h"
+#include "view/gui/frmrenderscreen.h"
 
 namespace mirvak {
 
@@ -42,14 +44,15 @@ std::string Caption(const std::string& fileTitle) { return "Mirvak v1.1 <" + fil
 // New and open put the project in place whole or not at all. What takes
 // memory is made first, with the project before still there: the staged
 // model, the caption, the project folder's text, the bitmap list's listing
-// of it, the rows of the mesh list and of both texture lists, and the
-// functions of the post-edit steps. Then the model, the unsaved mark and
+// of it, the rows of the mesh list and of both texture lists, the list of
+// every list, and the functions of the post-edit steps. Then the model, the unsaved mark and
 // the project folder change together, taking no memory: no want of it can
 // leave the folder of one project over the model of another (a save would
 // write that model into the other's folder). The windows follow in the
 // post-edit steps of the kind: the reset, then the rows step, which puts in
-// place the rows, the bitmap list's listing, the caption, the File menu's
-// items and the modes (PutProjectInPlace), the same however often it runs.
+// place the rows, the bitmap list's listing, every list scrolled to its
+// start, the caption, the File menu's items and the modes
+// (PutProjectInPlace), the same however often it runs.
 // When a step runs out of memory, EndEdit's recovery runs the rows step
 // again and shows the project again (the project before's pictures and view
 // lists are gone by then), and the user is told.
@@ -60,7 +63,12 @@ struct ProjectInPlace {
     // Open's rows; none for new.
     ui::ListBox::PreparedRows meshRows;
     TextureListRows textureRows;
+    // Every list of every window: the project's rows start at the top.
+    QList<ui::ListBox*> lists;
 };
+
+// The lists of the main window and of every window in it.
+QList<ui::ListBox*> EveryList(frmmirvak& window) { return window.findChildren<ui::ListBox*>(); }
 
 // The model's part of the change, which takes no memory: the unsaved mark
 // cleared (BeginEdit), the model given (put: ReplaceByStagedModel or
@@ -75,19 +83,24 @@ void PutModelInPlace(frmmirvak& window, ProjectInPlace& project, const PostEditS
 // The modes new and open leave: the geometry window in front at the mesh
 // level with the modes its three toolbar buttons set (the buttons are not
 // clicked: the command ends once, with its own steps). A new project has no
-// model to work on: its tool windows hide.
+// model to work on: its tool windows hide, the active one with them, and the
+// view window is the active one, with the focus (the main window keeps it
+// active when the dialogs of new close, EventHub::KeepActiveForm).
 void ShowProjectModes(frmmirvak& window, bool modelCommands) {
     window.SetPanelMode(propbar_index::Geometry);
     window.SetPanelMode(propbar_index::SubGeometry);
     window.SetDisplayMode(dispbar_index::Mesh);
-    if (!modelCommands)
-        for (ToolWindowForm* tool : window.ToolWindows()) tool->Hide();
+    if (modelCommands) return;
+    for (ToolWindowForm* tool : window.ToolWindows()) tool->Hide();
+    window.renderWindow->SetFocus();
 }
 
 // The rows step of new and open, after the reset emptied the lists: the
 // rows made before the change swapped into the mesh list and both texture
 // lists (each list once: run again, it leaves them), the bitmap list's
-// listing of the project folder, the caption, the File menu's items and the
+// listing of the project folder, every list scrolled to its start (the rows
+// the refreshers write after this step start there too: a list keeps its
+// scrolling over new rows), the caption, the File menu's items and the
 // toolbars (an opened project's model commands on, a new one's off; the
 // imports on), taking no memory of ours (the toolkit's notifications may),
 // then the modes.
@@ -99,6 +112,7 @@ void PutProjectInPlace(frmmirvak& window, ProjectInPlace& project, bool modelCom
     for (const auto& [list, rows] : lists)
         if (!rows->swapped) list->SwapRows(*rows);
     if (!project.bitmaps.rows.swapped) window.geometryWindow->texturelist->SwapListing(project.bitmaps);
+    for (ui::ListBox* list : project.lists) list->ScrollToStart();
     window.setWindowTitle(project.caption);
     if (modelCommands)
         window.EnableModelCommands();
@@ -136,7 +150,8 @@ void kvznewmenu_Click(frmmirvak& window) {
     // goes in place whatever happens. Its folder holds no file then: the
     // bitmap list lists none.
     const std::string folder = InFolder(state.StartFolder, name);
-    ProjectInPlace project{ui::LiteralWindowTitle(Caption(ProjectFileName(name))), folder, {folder, {}}, {}, {}};
+    ProjectInPlace project{
+        ui::LiteralWindowTitle(Caption(ProjectFileName(name))), folder, {folder, {}}, {}, {}, EveryList(window)};
     const PostEditSteps steps = FixedSteps(EditKind::ProjectNew);
     EditOutcome outcome;
     outcome.Rows = [&window, &project] { PutProjectInPlace(window, project, false); };
@@ -196,7 +211,7 @@ void kvzopenmenu_Click(frmmirvak& window) {
     ProjectInPlace project{
         ui::LiteralWindowTitle(Caption(choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle)), folder,
         window.geometryWindow->texturelist->ReadListing(folder), ui::ListBox::PrepareRows(model.MeshNames),
-        PrepareTextureRows(model.Textures)};
+        PrepareTextureRows(model.Textures), EveryList(window)};
     // After the reset, the project in place in the rows step; open shows
     // the first texture there, before the bounds and the rounding, and
     // gives no refresh of its own: the rest are the post-edit steps of its
