@@ -17,13 +17,13 @@
 // then the view painted once, so that the graphics driver holds what a
 // frame of the model before takes, as a running editor does); build_MB: the
 // same through the scene build alone; need_MB: what the command counts it
-// needs at most (open, merge and the imports beyond what they hold when
-// they ask: their file's bytes, file_MB; a tool's work and what it keeps,
-// whichever is more), without the reserve the program leaves for its
-// windows (kMemoryReserve, kWorkReserve: util/memory_room.h);
-// need_over_peak: need_MB over peak_MB less file_MB, which the estimates
-// keep between 1.0 and 1.5; named_MB: the need (in MB of 10^6 bytes) a
-// refusal names in a room of half file_MB; peak_per_pixel: peak_MB per pixel of the
+// needs at most (open, merge and the imports with their file's bytes,
+// file_MB, which they hold while they read the records; a tool's work and
+// what it keeps, whichever is more), without the reserve the program
+// leaves for its windows (kMemoryReserve, kWorkReserve:
+// util/memory_room.h); need_over_peak: need_MB over peak_MB, which the
+// estimates keep between 1.0 and 1.5; named_MB: the need (in MB of 10^6
+// bytes) a refusal names in a room of half file_MB; peak_per_pixel: peak_MB per pixel of the
 // bitmaps the command brings; size_MB: the process's size before it.
 //
 // The free memory the view's frame before a tool leaves in the heap takes
@@ -316,7 +316,7 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         return bs.SkipWithError(why.c_str());
     }
     const std::string title = std::filesystem::path(path).filename().string();
-    // Every command reads its file whole before it asks for the room.
+    // Every command reads its file whole, and counts it in its need.
     const uint64_t fileBytes = IsTool(c.command) ? 0 : static_cast<uint64_t>(std::filesystem::file_size(path));
     const bool textured = state.RenderMode == kTextureRender;
     if (IsTool(c.command)) {
@@ -419,7 +419,7 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         bs.counters["file_MB"] = static_cast<double>(fileBytes) / 1e6;
         bs.counters["need_MB"] = static_cast<double>(need) / 1e6;
         if (named > 0) bs.counters["named_MB"] = named;
-        bs.counters["need_over_peak"] = static_cast<double>(need) / (peak - static_cast<double>(fileBytes));
+        bs.counters["need_over_peak"] = static_cast<double>(need) / peak;
         bs.counters["size_MB"] = static_cast<double>(size) / 1e3;
         if (pixels > 0) bs.counters["peak_per_pixel"] = peak / pixels;
     }

@@ -46,13 +46,7 @@ public:
     }
 
 private:
-    bool NextBlock() {
-        std::string_view block;
-        if (!blocks_ || !blocks_->Next(block)) return false;
-        p_ = block.data();
-        end_ = block.data() + block.size();
-        return true;
-    }
+    bool NextBlock() { return blocks_ && blocks_->Next(p_, end_); }
 
     LineBlocks* blocks_ = nullptr;
     const char* p_ = nullptr;

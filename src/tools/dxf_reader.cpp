@@ -80,13 +80,7 @@ private:
         return *code;
     }
 
-    bool NextBlock() {
-        std::string_view block;
-        if (!blocks_ || !blocks_->Next(block)) return false;
-        p_ = block.data();
-        end_ = block.data() + block.size();
-        return true;
-    }
+    bool NextBlock() { return blocks_ && blocks_->Next(p_, end_); }
 
     struct CodeSlot {
         uint64_t Key = 0;

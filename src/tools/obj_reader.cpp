@@ -74,13 +74,7 @@ private:
         return false;
     }
 
-    bool NextBlock() {
-        std::string_view block;
-        if (!blocks_ || !blocks_->Next(block)) return false;
-        p_ = block.data();
-        end_ = block.data() + block.size();
-        return true;
-    }
+    bool NextBlock() { return blocks_ && blocks_->Next(p_, end_); }
 
     // Goes on through a token from the backslash at p_ unless it continues
     // the line.

@@ -79,6 +79,14 @@ bool LineBlocks::Next(std::string_view& block) {
     }
 }
 
+bool LineBlocks::Next(const char*& begin, const char*& end) {
+    std::string_view block;
+    if (!Next(block)) return false;
+    begin = block.data();
+    end = block.data() + block.size();
+    return true;
+}
+
 uint64_t LineBlocks::RemainingFrom(const char* at) const {
     const uint64_t offset = offset_ + static_cast<uint64_t>(at - held_.data());
     return file_.Size() > offset ? file_.Size() - offset : 0;

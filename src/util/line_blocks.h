@@ -36,6 +36,8 @@ public:
     // but at the end of the file or of a line longer than most; false when
     // the file has no more, or cannot be read (Failed).
     bool Next(std::string_view& block);
+    // The same as the bytes from begin to end.
+    bool Next(const char*& begin, const char*& end);
     // The file's bytes that follow from the byte at within the last block.
     uint64_t RemainingFrom(const char* at) const;
     bool Failed() const { return failed_; }
