@@ -1,14 +1,17 @@
 // The DXF reader on any text: it must stay inside the text, refuse with a
 // line of the file, and hand back meshes that keep the model's invariants
 // and the counts taken before it, one per distinct layer, and a count for
-// each kind it passed over.
+// each kind it passed over; the text counted from its file in pieces gives
+// those counts.
 #include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "in_pieces.h"
 #include "staged_mesh_checks.h"
 #include "tools/dxf_reader.h"
+#include "util/line_blocks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace mirvak;
@@ -17,6 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PickCounters start{10, 200, 3000};
     StagedMeshImport staged;
     const MeshFileCounts counts = CountDxfFile(text);
+    {
+        FileInPieces file;
+        Require(file.Open(fuzz_pieces::InputFile(data, size)));
+        LineBlocks blocks(file, LineEnds::CrOrLf, fuzz_pieces::PieceBytes(size), size + 1);
+        Require(CountDxfFile(blocks, size, {}) == counts);
+    }
     const MeshFileError error = ReadDxfFile(text, start, staged, &counts);
     if (error.Failed()) {
         fuzz_checks::CheckRefusal(error, text);

@@ -2,13 +2,15 @@
 // (every index it accepts names an entry read before it), refuse with a line
 // of the file, name the polygons it split as a fan by lines of the file, and
 // hand back meshes that keep the model's invariants and the counts taken
-// before it.
+// before it; the text counted from its file in pieces gives those counts.
 #include <cstdint>
 #include <string>
 #include <utility>
 
+#include "in_pieces.h"
 #include "staged_mesh_checks.h"
 #include "tools/obj_reader.h"
+#include "util/line_blocks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace mirvak;
@@ -16,6 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PickCounters start{10, 200, 3000};
     StagedMeshImport staged;
     const MeshFileCounts counts = CountObjFile(text);
+    {
+        FileInPieces file;
+        fuzz_checks::Require(file.Open(fuzz_pieces::InputFile(data, size)));
+        LineBlocks blocks(file, LineEnds::CrOrLf, fuzz_pieces::PieceBytes(size), size + 1);
+        fuzz_checks::Require(CountObjFile(blocks, size, {}) == counts);
+    }
     const MeshFileError error = ReadObjFile(text, 2, start, staged, &counts);
     if (error.Failed()) {
         fuzz_checks::CheckRefusal(error, text);

@@ -1,8 +1,9 @@
 // The OPT reader on any bytes: it must stay inside the buffer, allocate only
 // what the bytes can justify, and hand back a model that keeps the program's
 // invariants, which the program can save and, when every face has its
-// slot-0 texture, export. A broken invariant aborts, so the fuzzer reports
-// it.
+// slot-0 texture, export; its count, of the bytes held or of their file a
+// page at a time, covers what it reads. A broken invariant aborts, so the
+// fuzzer reports it.
 #include <unistd.h>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "util/file_io.h"
 
 #include "export_folder.h"
+#include "in_pieces.h"
 
 namespace {
 
@@ -99,6 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(faces * 64 <= static_cast<int64_t>(size) * 3 / 2 + 4096);
     // The counts taken before the read cover what it staged.
     const StagedCounts counted = CountOptFile(data, size, "fuzz");
+    {
+        FileInPieces file;
+        Require(file.Open(fuzz_pieces::InputFile(data, size)));
+        Require(CountOptFile(file, "fuzz") == counted && file.Error().empty());
+    }
     Require(faces <= counted.Faces);
     Require(static_cast<int64_t>(staged.Meshes.size()) <= counted.Meshes);
     Require(static_cast<int64_t>(staged.Textures.size()) == counted.Textures);

@@ -1,11 +1,17 @@
 // The project-file reader on any text: it must stay inside the text and,
 // when it accepts the file, give one name per mesh and a model that keeps
-// the program's invariants.
+// the program's invariants. Its count refuses what it refuses and needs
+// what it needs, and counts the text from its file in pieces alike.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "in_pieces.h"
 #include "project/project_file.h"
+#include "util/byte_order_mark.h"
+#include "util/line_blocks.h"
 
 namespace {
 
@@ -17,10 +23,36 @@ void Require(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace mirvak;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     ProjectContent content;
-    const ProjectFileError error =
-        ParseProjectFile(std::string_view(reinterpret_cast<const char*>(data), size), PickCounters{}, content);
+    uint64_t need = 0;
+    const ProjectFileError error = ParseProjectFile(text, PickCounters{}, content, std::nullopt, &need);
+    std::vector<std::string> names;
+    ProjectFileCount count;
+    const ProjectFileError counted =
+        CountProjectFile(text, PickCounters{}, [&](const std::string& name) { names.push_back(name); }, count);
+    Require(counted.Line == error.Line && counted.Reason == error.Reason);
+    {
+        // The file in pieces: its text after a byte-order mark, as every
+        // reader of a file takes it.
+        const std::string_view read = WithoutByteOrderMark(text);
+        std::vector<std::string> namesHeld;
+        ProjectFileCount held;
+        const ProjectFileError heldError =
+            CountProjectFile(read, PickCounters{}, [&](const std::string& name) { namesHeld.push_back(name); }, held);
+        FileInPieces file;
+        Require(file.Open(fuzz_pieces::InputFile(data, size)));
+        LineBlocks blocks(file, LineEnds::Lf, fuzz_pieces::PieceBytes(size), size + 1);
+        std::vector<std::string> namesInPieces;
+        ProjectFileCount inPieces;
+        const ProjectFileError piecesError = CountProjectFile(
+            blocks, PickCounters{}, [&](const std::string& name) { namesInPieces.push_back(name); }, inPieces);
+        Require(piecesError.Line == heldError.Line && piecesError.Reason == heldError.Reason);
+        Require(inPieces == held && namesInPieces == namesHeld);
+    }
     if (error.Failed()) return 0;
+    Require(count.Need == need);
+    Require(names.size() == content.Textures.size());
     Require(content.Meshes.size() == content.MeshNames.size());
     Require(content.Textures.size() == content.TextureLines.size());
     for (const Mesh& mesh : content.Meshes) Require(mesh.LODCount() >= 1 && mesh.LODCount() <= 2);

@@ -17,12 +17,13 @@
 // then the view painted once, so that the graphics driver holds what a
 // frame of the model before takes, as a running editor does); build_MB: the
 // same through the scene build alone; need_MB: what the command counts it
-// needs at most (open, merge and the imports beyond what they hold when
-// they ask: their file's bytes, file_MB; a tool's work and what it keeps,
-// whichever is more), without the reserve the program leaves for its
-// windows (kMemoryReserve, kWorkReserve: util/memory_room.h);
-// need_over_peak: need_MB over peak_MB less file_MB, which the estimates
-// keep between 1.0 and 1.5; peak_per_pixel: peak_MB per pixel of the
+// needs at most (open, merge and the imports with their file's bytes,
+// file_MB, which they hold while they read the records; a tool's work and
+// what it keeps, whichever is more), without the reserve the program
+// leaves for its windows (kMemoryReserve, kWorkReserve:
+// util/memory_room.h); need_over_peak: need_MB over peak_MB, which the
+// estimates keep between 1.0 and 1.5; named_MB: the need (in MB of 10^6
+// bytes) a refusal names in a room of half file_MB; peak_per_pixel: peak_MB per pixel of the
 // bitmaps the command brings; size_MB: the process's size before it.
 //
 // The free memory the view's frame before a tool leaves in the heap takes
@@ -51,12 +52,14 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/gui/import_runner.h"
 #include "bench_size.h"
 #include "mesh_file_text.h"
 #include "model/bitmap_file.h"
 #include "model/bounds.h"
+#include "model/value_text.h"
 #include "opt/gui/opt_import.h"
 #include "opt/opt_reader.h"
 #include "opt/opt_writer.h"
@@ -313,7 +316,7 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         return bs.SkipWithError(why.c_str());
     }
     const std::string title = std::filesystem::path(path).filename().string();
-    // Every command reads its file whole before it asks for the room.
+    // Every command reads its file whole, and counts it in its need.
     const uint64_t fileBytes = IsTool(c.command) ? 0 : static_cast<uint64_t>(std::filesystem::file_size(path));
     const bool textured = state.RenderMode == kTextureRender;
     if (IsTool(c.command)) {
@@ -333,46 +336,56 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         editor.View().grabFramebuffer();
     }
 
-    uint64_t need = 0;
-    switch (c.command) {
-    case Command::VertexNormals: need = VertexNormalsNeed(state).Work; break;
-    case Command::Quad2Tri: need = SplitQuadsBytes(state); break;
-    case Command::Tri2Quad: need = MergeTrianglePairsBytes(state); break;
-    case Command::Open:
-        need = LeastRoom([&] {
+    // The command's staging, as far as it asks for room: its refusal, or
+    // empty when it would run.
+    const auto refusal = [&]() -> std::string {
+        switch (c.command) {
+        case Command::Open: {
             StagedProject staged;
             std::string lost;
-            return StageProjectToOpen(path, staged, lost, textured).empty();
-        });
-        break;
-    case Command::Merge:
-        need = LeastRoom([&] {
+            return StageProjectToOpen(path, staged, lost, textured);
+        }
+        case Command::Merge: {
             PreparedMerge merge;
-            return PrepareMerge(path, PickCounters::Of(state), state.ProjectFolder, state.Textures, merge, textured)
-                .empty();
-        });
-        break;
-    case Command::Opt:
-        need = LeastRoom([&] {
+            return PrepareMerge(path, PickCounters::Of(state), state.ProjectFolder, state.Textures, merge, textured);
+        }
+        case Command::Opt: {
             State probe;
             ApplyStartValues(probe, source);
             probe.ProjectFolder = MakeTempFolder("mirvak_bench_command_memory_probe_");
             probe.Textures = state.Textures;
             probe.RenderMode = state.RenderMode;
-            const bool imported = StageOptImportFile(probe, path, title).Imported;
+            const OptImportResult result = StageOptImportFile(probe, path, title);
             std::filesystem::remove_all(probe.ProjectFolder);
-            return imported;
-        });
-        break;
-    case Command::Obj:
-    case Command::Dxf:
-        need = LeastRoom([&] {
+            return result.Imported ? std::string() : OptImportMessage(result, title);
+        }
+        case Command::Obj:
+        case Command::Dxf: {
             StagedMeshImport staged;
-            return StageMeshImport(state, path, title, c.command == Command::Obj ? MeshFileKind::Obj : MeshFileKind::Dxf,
-                                   staged)
-                .empty();
-        });
+            return StageMeshImport(state, path, title,
+                                   c.command == Command::Obj ? MeshFileKind::Obj : MeshFileKind::Dxf, staged);
+        }
+        default: return {};
+        }
+    };
+    uint64_t need = 0;
+    double named = 0;  // the megabytes a refusal names in a room of half the file
+    switch (c.command) {
+    case Command::VertexNormals: need = VertexNormalsNeed(state).Work; break;
+    case Command::Quad2Tri: need = SplitQuadsBytes(state); break;
+    case Command::Tri2Quad: need = MergeTrianglePairsBytes(state); break;
+    default: {
+        need = LeastRoom([&] { return refusal().empty(); });
+        ScopedAvailableMemory half(fileBytes / 2);
+        const std::string message = refusal();
+        for (const char* words : {"needs about ", "needs more than "})
+            if (const size_t at = message.find(words); at != std::string::npos) {
+                const size_t from = at + std::strlen(words);
+                const std::string_view digits(message.data() + from, message.find(' ', from) - from);
+                named = ParseValue<int32_t>(digits).value_or(0) * 1.048576;
+            }
         break;
+    }
     }
 
     const char* room = std::getenv("MIRVAK_BENCH_ROOM_MB");
@@ -405,7 +418,8 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         bs.counters["build_MB"] = built / 1e6;
         bs.counters["file_MB"] = static_cast<double>(fileBytes) / 1e6;
         bs.counters["need_MB"] = static_cast<double>(need) / 1e6;
-        bs.counters["need_over_peak"] = static_cast<double>(need) / (peak - static_cast<double>(fileBytes));
+        if (named > 0) bs.counters["named_MB"] = named;
+        bs.counters["need_over_peak"] = static_cast<double>(need) / peak;
         bs.counters["size_MB"] = static_cast<double>(size) / 1e3;
         if (pixels > 0) bs.counters["peak_per_pixel"] = peak / pixels;
     }

@@ -94,23 +94,31 @@ uint64_t RedrawBytes(const RedrawCounts& counts) {
            count(counts.MarkedFaces) * kRedrawBytesPerMarkedFace;
 }
 
-int64_t TextureChanges(const std::vector<Face>& faces) {
-    int64_t changes = 0;
-    for (size_t f = 1; f < faces.size(); ++f) changes += faces[f].TextureNames[0] != faces[f - 1].TextureNames[0];
-    return changes;
+void ShownMeshTally::StartLod() { lodFaces_ = lodChanges_ = 0; }
+
+void ShownMeshTally::AddFace(std::string_view slot0) {
+    if (lodFaces_ > 0 && slot0 != last_) ++lodChanges_;
+    if (lodFaces_ == 0 || slot0 != last_) last_.assign(slot0);
+    ++lodFaces_;
+    faces_ = std::max(faces_, lodFaces_);
+    changes_ = std::max(changes_, lodChanges_);
+}
+
+void ShownMeshTally::EndMesh(StagedCounts& counts) {
+    ++counts.ShownMeshes;
+    counts.ShownFaces += faces_;
+    counts.ShownTextureChanges += changes_;
+    *this = ShownMeshTally{};
 }
 
 void CountShownMeshes(StagedCounts& counts, const std::vector<Mesh>& meshes) {
+    ShownMeshTally tally;
     for (const Mesh& mesh : meshes) {
-        size_t faces = 0;
-        int64_t changes = 0;
         for (const MeshLOD& lod : mesh.LODs) {
-            faces = std::max(faces, lod.Faces.size());
-            changes = std::max(changes, TextureChanges(lod.Faces));
+            tally.StartLod();
+            for (const Face& face : lod.Faces) tally.AddFace(face.TextureNames[0]);
         }
-        ++counts.ShownMeshes;
-        counts.ShownFaces += static_cast<int64_t>(faces);
-        counts.ShownTextureChanges += changes;
+        tally.EndMesh(counts);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/pick_counters.h"
@@ -101,6 +102,8 @@ struct StagedCounts {
     // What the records hold besides (hardpoints, engine glows) and what the
     // reader holds beside them while it reads.
     int64_t OtherBytes = 0;
+
+    friend bool operator==(const StagedCounts&, const StagedCounts&) = default;
 };
 
 // What the windows hold of a texture once they show it, per pixel of its
@@ -170,6 +173,21 @@ inline constexpr int64_t kPaintBytesMost = int64_t{64} << 20;
 // texture changes between them (by the names of texture slot 0).
 void CountShownMeshes(StagedCounts& counts, const std::vector<Mesh>& meshes);
 
+// The same for one mesh taken a face at a time, in order, by a reader that
+// counts the faces of a file without keeping them.
+class ShownMeshTally {
+public:
+    void StartLod();
+    void AddFace(std::string_view slot0);
+    // Counts the mesh whose faces were added, and starts the next.
+    void EndMesh(StagedCounts& counts);
+
+private:
+    int64_t faces_ = 0, changes_ = 0;        // the mesh's most of any LOD
+    int64_t lodFaces_ = 0, lodChanges_ = 0;  // of the LOD whose faces are added
+    std::string last_;                       // the slot-0 name of the LOD's last face
+};
+
 // What the view takes beyond what it holds to draw anew the meshes a
 // command changes in place (a tool). A redraw lets a changed mesh's old
 // lists go before it compiles the new ones (view/gui/scene_builder.cpp), so
@@ -201,10 +219,6 @@ void CountRedrawnMesh(RedrawCounts& counts, const State& state, const Mesh& mesh
 
 // What the view takes to draw anew the meshes of those counts.
 uint64_t RedrawBytes(const RedrawCounts& counts);
-
-// The texture changes from one face of faces to the next (by the names of
-// texture slot 0).
-int64_t TextureChanges(const std::vector<Face>& faces);
 
 // What the windows hold of the new records of those counts once they show
 // them: the view's display lists of the meshes and faces (in the mode

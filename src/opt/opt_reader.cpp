@@ -67,10 +67,80 @@ struct Node {
     int32_t DataPointer = 0;
 };
 
+// The file's bytes held whole.
+class HeldBytes {
+public:
+    HeldBytes(const uint8_t* data, size_t size) : data_(data), size_(static_cast<int64_t>(size)) {}
+    int64_t Size() const { return size_; }
+    [[gnu::always_inline]] const uint8_t* At(int64_t at, int64_t) const { return data_ + at; }
+
+private:
+    const uint8_t* data_;
+    int64_t size_;
+};
+
+// The file's bytes read from disk a page at a time, a few pages kept: what
+// the count walks through where there is no room to hold the file (it
+// reads node headers, tables, names and palettes, each a few bytes, and
+// passes over the faces and pixels). Bytes across two pages are copied
+// together; no read is longer than a page. A file that cannot be read
+// stops the pass, with the reason in the file's Error().
+class BytesInPieces {
+public:
+    explicit BytesInPieces(FileInPieces& file) : file_(&file) {}
+    int64_t Size() const { return static_cast<int64_t>(file_->Size()); }
+    const uint8_t* At(int64_t at, int64_t length) {
+        if (length <= 0 || at / kPageBytes == (at + length - 1) / kPageBytes)
+            return Page(at / kPageBytes) + at % kPageBytes;
+        if (length > kPageBytes) Stop("a read is longer than the count reads");
+        across_.resize(static_cast<size_t>(length));
+        for (int64_t k = 0; k < length; ++k)
+            across_[static_cast<size_t>(k)] = Page((at + k) / kPageBytes)[(at + k) % kPageBytes];
+        return across_.data();
+    }
+
+private:
+    static constexpr int64_t kPageBytes = int64_t{64} << 10;
+    static constexpr size_t kPages = 8;
+    struct Kept {
+        int64_t Page = -1;
+        uint64_t Used = 0;
+        std::vector<uint8_t> Bytes;
+    };
+    const uint8_t* Page(int64_t page) {
+        ++clock_;
+        Kept* oldest = &kept_[0];
+        for (Kept& kept : kept_) {
+            if (kept.Page == page) {
+                kept.Used = clock_;
+                return kept.Bytes.data();
+            }
+            if (kept.Used < oldest->Used) oldest = &kept;
+        }
+        oldest->Bytes.resize(static_cast<size_t>(kPageBytes));
+        const std::optional<size_t> got =
+            file_->ReadAt(static_cast<uint64_t>(page * kPageBytes), oldest->Bytes.data(), oldest->Bytes.size());
+        // The file shrank or cannot be read: it is not read on.
+        if (!got || static_cast<int64_t>(*got) < std::min(kPageBytes, Size() - page * kPageBytes)) {
+            oldest->Page = -1;
+            Stop("the file cannot be read");
+        }
+        oldest->Page = page;
+        oldest->Used = clock_;
+        return oldest->Bytes.data();
+    }
+
+    FileInPieces* file_;
+    std::array<Kept, kPages> kept_;
+    std::vector<uint8_t> across_;
+    uint64_t clock_ = 0;
+};
+
 // The file's bytes with every read checked against its length.
+template <class Source>
 class OptBytes {
 public:
-    OptBytes(const uint8_t* data, size_t size) : data_(data), size_(static_cast<int64_t>(size)) {}
+    explicit OptBytes(Source source) : source_(std::move(source)), size_(source_.Size()) {}
 
     int64_t Size() const { return size_; }
 
@@ -79,7 +149,7 @@ public:
     }
     [[gnu::always_inline]] int32_t I32(int64_t at) const {
         Need(at, 4, "a node");
-        const uint8_t* p = data_ + at;
+        const uint8_t* p = source_.At(at, 4);
         return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                                     static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
     }
@@ -92,11 +162,11 @@ public:
     [[gnu::always_inline]] Vector3 Vec(int64_t at) const { return {F32(at), F32(at + 4), F32(at + 8)}; }
     uint8_t Byte(int64_t at) const {
         Need(at, 1, "a node");
-        return data_[at];
+        return *source_.At(at, 1);
     }
     const uint8_t* Span(int64_t at, int64_t length, const char* what) const {
         Need(at, length, what);
-        return data_ + at;
+        return source_.At(at, length);
     }
 
     // The pointer base: the field at offset 8 holds the pointer value of
@@ -112,7 +182,7 @@ public:
     }
 
 private:
-    const uint8_t* data_;
+    mutable Source source_;  // a source in pieces keeps the pages it read
     int64_t size_;
     int64_t base_ = 0;
 };
@@ -159,10 +229,11 @@ void AppendEscaped(std::string& out, unsigned char c) {
     out.push_back(hex[c & 15]);
 }
 
+template <class Source>
 class OptReader {
 public:
-    OptReader(const uint8_t* data, size_t size, const std::string& prefix, int32_t firstMesh, PickCounters start)
-        : file_(data, size), prefix_(prefix), firstMesh_(firstMesh) {
+    OptReader(Source source, const std::string& prefix, int32_t firstMesh, PickCounters start)
+        : file_(std::move(source)), prefix_(prefix), firstMesh_(firstMesh) {
         out_.Counters = start;
     }
 
@@ -511,7 +582,7 @@ private:
             Stop(quoted + " is " + Number(width) + " x " + Number(height) + " pixels");
         if (int64_t{levelSize} != int64_t{width} * height)
             Stop(quoted + " holds " + Number(levelSize) + " pixels, not " + Number(width) + " x " + Number(height));
-        const uint8_t* pixels = file_.Span(data + 24, levelSize, "a texture's pixels");
+        file_.Need(data + 24, levelSize, "a texture's pixels");
         Spend(levelSize);
         const int64_t palette8 =
             file_.OffsetOf(palettePointer) + (xvtLayout ? kXvtPaletteFillerBytes : 0) + kPalette8Offset;
@@ -536,6 +607,7 @@ private:
         picture->Width = width;
         picture->Height = height;
         picture->Palette = PaletteFromRgb565(words);
+        const uint8_t* pixels = file_.Span(data + 24, levelSize, "a texture's pixels");
         picture->Pixels.assign(pixels, pixels + levelSize);
         texture.BitmapBytes = EncodeTextureBitmap(width, height, picture->Palette, picture->Pixels);
         texture.Picture = std::move(picture);
@@ -1011,7 +1083,7 @@ private:
             out_.MeshNames.push_back("MESH " + Number(int64_t{firstMesh_} + static_cast<int64_t>(k) + 1));
     }
 
-    OptBytes file_;
+    OptBytes<Source> file_;
     const std::string& prefix_;
     const int32_t firstMesh_;
     StagedOptImport out_;
@@ -1142,16 +1214,35 @@ StagedOptImport ReadOptFile(const uint8_t* data, size_t size, const std::string&
                             PickCounters start) {
     if (data == nullptr) size = 0;
     static const uint8_t none = 0;
-    return OptReader(data ? data : &none, size, importPrefix, firstMesh, start).Run();
+    return OptReader<HeldBytes>(HeldBytes(data ? data : &none, size), importPrefix, firstMesh, start).Run();
 }
 
 StagedCounts CountOptFile(const uint8_t* data, size_t size, const std::string& importPrefix) {
     if (data == nullptr) size = 0;
     static const uint8_t none = 0;
-    return OptReader(data ? data : &none, size, importPrefix, 0, PickCounters{}).Count();
+    return OptReader<HeldBytes>(HeldBytes(data ? data : &none, size), importPrefix, 0, PickCounters{}).Count();
 }
 
-OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle) {
+StagedCounts CountOptFile(FileInPieces& file, const std::string& importPrefix) {
+    return OptReader<BytesInPieces>(BytesInPieces(file), importPrefix, 0, PickCounters{}).Count();
+}
+
+namespace {
+
+// What importing a file of those counts into state takes, with the file's
+// bytes (fileBytes) held while its records are read (held: what they
+// take, or 0 where the caller holds them already) and let go before the
+// view draws the new meshes.
+uint64_t OptImportNeed(const State& state, StagedCounts counts, uint64_t fileBytes, uint64_t held) {
+    if (!state.Textures.empty()) counts.PreviewPixels = 0;  // the model's texture 0 stays in the preview
+    counts.Textured = state.RenderMode == kTextureRender;
+    return held + StagedModelBytesBeyondFile(counts, fileBytes);
+}
+
+// StageOptImport with the room read (before the file was, by a command
+// that reads it: held, what its bytes take).
+OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle,
+                               std::optional<uint64_t> room, uint64_t held) {
     OptImportResult result;
     if (state.ProjectFolder.empty()) {
         result.Failure = "No project is open.";
@@ -1159,11 +1250,8 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
     }
     try {
         const std::string prefix = ImportPrefix(fileTitle);
-        StagedCounts counts = CountOptFile(bytes.data(), bytes.size(), prefix);
-        if (!state.Textures.empty()) counts.PreviewPixels = 0;  // the model's texture 0 stays in the preview
-        counts.Textured = state.RenderMode == kTextureRender;
-        // The bytes go before the view draws the new meshes.
-        const std::string shortfall = MemoryShortfall(StagedModelBytesBeyondFile(counts, bytes.size()));
+        const StagedCounts counts = CountOptFile(bytes.data(), bytes.size(), prefix);
+        const std::string shortfall = MemoryShortfall(OptImportNeed(state, counts, bytes.size(), held), room, false);
         if (!shortfall.empty()) return MemoryRefusal(shortfall);
         // Numbered from the reset values: the append numbers them on from
         // the model's counters.
@@ -1264,16 +1352,38 @@ OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, 
     return result;
 }
 
+}  // namespace
+
+OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle) {
+    return StageOptImport(state, bytes, fileTitle, AvailableMemory(), 0);
+}
+
 OptImportResult StageOptImportFile(State& state, const std::string& path, const std::string& fileTitle) {
-    std::string why = MemoryShortfallToRead(path);
-    if (!why.empty()) return MemoryRefusal(why);
-    const auto bytes = ReadFileBytes(path, &why, static_cast<uint64_t>(OptBuffer::kMaxSize));
-    if (!bytes) {
+    const auto failure = [](std::string why) {
         OptImportResult result;
-        result.Failure = why + ".";
+        result.Failure = std::move(why) + ".";
         return result;
+    };
+    // The room, read once before the file is: the whole need is held to it.
+    const std::optional<uint64_t> room = AvailableMemory();
+    std::string why;
+    FileInPieces file;
+    if (!file.Open(path, &why, static_cast<uint64_t>(OptBuffer::kMaxSize))) return failure(why);
+    const uint64_t held = HeapBytes(file.Size());
+    if (room && held > *room) {
+        // No room to hold the file: its need counted from its bytes read a
+        // page at a time, to name it.
+        try {
+            const StagedCounts counts = CountOptFile(file, ImportPrefix(fileTitle));
+            if (!file.Error().empty()) return failure(file.Error());
+            return MemoryRefusal(MemoryShortfall(OptImportNeed(state, counts, file.Size(), held), room, false));
+        } catch (const std::bad_alloc&) {
+            return failure("There is not enough memory to read it");
+        }
     }
-    return StageOptImport(state, *bytes, fileTitle);
+    const auto bytes = ReadFileBytes(path, &why, static_cast<uint64_t>(OptBuffer::kMaxSize));
+    if (!bytes) return failure(why);
+    return StageOptImport(state, *bytes, fileTitle, room, held);
 }
 
 std::string OptImportMessage(const OptImportResult& result, const std::string& fileTitle, const std::string& path) {

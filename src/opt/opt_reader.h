@@ -35,6 +35,7 @@
 #include "model/pick_counters.h"
 #include "model/staged_model.h"
 #include "model/state.h"
+#include "util/file_io.h"
 
 namespace mirvak {
 
@@ -104,6 +105,12 @@ StagedOptImport ReadOptFile(const uint8_t* data, size_t size, const std::string&
 // it reads.
 StagedCounts CountOptFile(const uint8_t* data, size_t size, const std::string& importPrefix);
 
+// The same of a file read a page at a time, none of it held but a few
+// pages: where there is no room to hold it. A file that cannot be read to
+// what the count reaches is counted as far as it could be, with the reason
+// in file.Error().
+StagedCounts CountOptFile(FileInPieces& file, const std::string& importPrefix);
+
 struct OptImportResult {
     bool Imported = false;              // false: model, lists and files as they were
     std::string Failure;                // why nothing was imported
@@ -131,8 +138,10 @@ struct OptImportResult {
 // changes.
 OptImportResult StageOptImport(State& state, const std::vector<uint8_t>& bytes, const std::string& fileTitle);
 
-// The same for a file on disk (refused before it is read when the memory
-// cannot hold it).
+// The same for a file on disk, whose bytes count with the need, held to the
+// memory the process could get before it was read; where that cannot hold
+// the file, the file is counted a page at a time (CountOptFile) and
+// refused, naming that whole need.
 OptImportResult StageOptImportFile(State& state, const std::string& path, const std::string& fileTitle);
 
 // What the user is told: why nothing was imported, or what of the file could

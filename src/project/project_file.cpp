@@ -295,6 +295,11 @@ class Parser : public LineReader {
 public:
     Parser(std::string_view text, PickCounters counters, std::optional<uint64_t> memoryRoom)
         : LineReader(text), counters_(counters), memoryRoom_(memoryRoom.value_or(UINT64_MAX)) {}
+    // Counting: the same reads, with no record kept.
+    Parser(std::string_view text, PickCounters counters, ProjectFileCount& count, const TextureFileMet& named)
+        : LineReader(text), counters_(counters), memoryRoom_(UINT64_MAX), count_(&count), named_(&named) {}
+    Parser(LineBlocks& blocks, PickCounters counters, ProjectFileCount& count, const TextureFileMet& named)
+        : LineReader(blocks), counters_(counters), memoryRoom_(UINT64_MAX), count_(&count), named_(&named) {}
 
     bool Run(ProjectContent& content);
     uint64_t Need() const { return need_; }
@@ -344,6 +349,22 @@ private:
         return Fail(0, MemoryShortfall(need_, memoryRoom_, true));
     }
 
+    // The count items of a list, each read by read: into the list, made
+    // that long, or, counting, into one item that stands for each in turn.
+    template <class T, class Read>
+    bool Items(std::vector<T>& list, int32_t count, Read&& read) {
+        if (count_) {
+            T item{};
+            for (int32_t k = 0; k < count; ++k)
+                if (!read(item)) return false;
+            return true;
+        }
+        list.resize(static_cast<size_t>(count));
+        for (T& item : list)
+            if (!read(item)) return false;
+        return true;
+    }
+
     bool ReadMesh(Mesh& mesh, std::string& name);
     bool ReadFace(Face& face);
     bool ReadTexture(Texture& texture, int32_t& nameLine);
@@ -352,6 +373,9 @@ private:
     PickCounters counters_;
     uint64_t memoryRoom_;
     uint64_t need_ = 0;
+    ProjectFileCount* count_ = nullptr;  // counting
+    const TextureFileMet* named_ = nullptr;
+    ShownMeshTally shown_;
 };
 
 bool Parser::ReadFace(Face& face) {
@@ -420,18 +444,20 @@ bool Parser::ReadMesh(Mesh& mesh, std::string& name) {
         if (!Count(faceCount, "the face count", kBytesPerFace)) return false;
         if (!Take({.Faces = faceCount})) return false;
         if (!Number(lod.LODDistance, "the LOD distance", "a number")) return false;
-        lod.Faces.resize(static_cast<size_t>(faceCount));
-        for (Face& face : lod.Faces)
-            if (!ReadFace(face)) return false;
+        shown_.StartLod();
+        if (!Items(lod.Faces, faceCount, [this](Face& face) {
+                if (!ReadFace(face)) return false;
+                if (count_) shown_.AddFace(face.TextureNames[0]);
+                return true;
+            }))
+            return false;
     }
-    mesh.Hardpoints.resize(static_cast<size_t>(hardpointCount));
-    for (Hardpoint& hp : mesh.Hardpoints) {
-        if (!Skip("an HP line")) return false;
-        if (!Number(hp.HardpointType, "the hardpoint type", "a whole number")) return false;
-        if (!Vector(hp.Position, "the hardpoint position")) return false;
-    }
-    mesh.EngineGlows.resize(static_cast<size_t>(engineGlowCount));
-    for (EngineGlow& eg : mesh.EngineGlows) {
+    if (!Items(mesh.Hardpoints, hardpointCount, [this](Hardpoint& hp) {
+            return Skip("an HP line") && Number(hp.HardpointType, "the hardpoint type", "a whole number") &&
+                   Vector(hp.Position, "the hardpoint position");
+        }))
+        return false;
+    return Items(mesh.EngineGlows, engineGlowCount, [this](EngineGlow& eg) {
         if (!Skip("an EG line")) return false;
         uint8_t c[4];
         if (!Bytes(c, 4, "the inner colour")) return false;
@@ -446,25 +472,22 @@ bool Parser::ReadMesh(Mesh& mesh, std::string& name) {
         eg.Length = size[2];
         if (!Vector(eg.Direction2, "the engine-glow direction")) return false;
         if (!Vector(eg.Direction3, "the engine-glow direction")) return false;
-        if (!Vector(eg.Direction1, "the engine-glow direction")) return false;
-    }
-    return true;
+        return Vector(eg.Direction1, "the engine-glow direction");
+    });
 }
 
 bool Parser::ReadEntries(std::vector<TintEntry>& entries, const char* what) {
     int32_t count = 0;
     if (!Count(count, what, kBytesPerEntry)) return false;
-    entries.resize(static_cast<size_t>(count));
-    for (TintEntry& e : entries) {
+    return Items(entries, count, [this](TintEntry& e) {
         uint8_t rgb[3];
         if (!Bytes(rgb, 3, "the entry colour")) return false;
         e.Red = rgb[0];
         e.Green = rgb[1];
         e.Blue = rgb[2];
-        if (!Number(e.Tolerance, "the tolerance", "a value from 0 to 255")) return false;
-        if (!Number(e.Level, "the level", "a value from 0 to 255")) return false;
-    }
-    return true;
+        return Number(e.Tolerance, "the tolerance", "a value from 0 to 255") &&
+               Number(e.Level, "the level", "a value from 0 to 255");
+    });
 }
 
 bool Parser::ReadTexture(Texture& texture, int32_t& nameLine) {
@@ -486,6 +509,23 @@ bool Parser::Run(ProjectContent& content) {
     if (!Count(meshCount, "the mesh count", kBytesPerMesh)) return false;
     if (!Count(textureCount, "the texture count", kBytesPerTexture)) return false;
     if (!Take({.Meshes = meshCount, .Textures = textureCount})) return false;
+    if (count_) {
+        // One mesh and one texture stand for each in turn.
+        Mesh mesh;
+        std::string name;
+        for (int32_t m = 0; m < meshCount; ++m) {
+            if (!ReadMesh(mesh, name)) return false;
+            shown_.EndMesh(count_->Shown);
+        }
+        Texture texture;
+        int32_t line = 0;
+        for (int32_t t = 0; t < textureCount; ++t) {
+            if (!ReadTexture(texture, line)) return false;
+            (*named_)(texture.FileName);
+        }
+        count_->Need = need_;
+        return true;
+    }
     content.Meshes.resize(static_cast<size_t>(meshCount));
     content.MeshNames.resize(static_cast<size_t>(meshCount));
     for (int32_t m = 0; m < meshCount; ++m)
@@ -530,6 +570,26 @@ ProjectFileError ParseProjectFile(std::string_view text, PickCounters start, Pro
     Parser parser(text, start, memoryRoom);
     parser.Run(content);
     if (memoryNeed) *memoryNeed = parser.Need();
+    return parser.error;
+}
+
+ProjectFileError CountProjectFile(std::string_view text, PickCounters start, const TextureFileMet& named,
+                                  ProjectFileCount& count) {
+    count = ProjectFileCount{};
+    ProjectContent unused;
+    Parser parser(text, start, count, named);
+    parser.Run(unused);
+    return parser.error;
+}
+
+ProjectFileError CountProjectFile(LineBlocks& blocks, PickCounters start, const TextureFileMet& named,
+                                  ProjectFileCount& count) {
+    count = ProjectFileCount{};
+    ProjectContent unused;
+    Parser parser(blocks, start, count, named);
+    parser.Run(unused);
+    // A file that cannot be read on ends early: why is the message.
+    if (blocks.Failed()) return {0, blocks.Error()};
     return parser.error;
 }
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,9 @@
 
 #include "model/pick_counters.h"
 #include "model/records.h"
+#include "model/staged_model.h"
 #include "model/state.h"
+#include "util/line_blocks.h"
 #include "util/write_refusal.h"
 
 namespace mirvak {
@@ -78,6 +81,31 @@ ProjectFileRefusal WriteProjectFile(const State& state, const std::string& folde
 // gets what the records counted take (StagedModelBytes).
 ProjectFileError ParseProjectFile(std::string_view text, PickCounters start, ProjectContent& content,
                                   std::optional<uint64_t> memoryRoom = std::nullopt, uint64_t* memoryNeed = nullptr);
+
+// What the records of a project file take, counted as ParseProjectFile
+// reads them but with no record kept: what ParseProjectFile gives as
+// memoryNeed for the whole file, and what the view will draw of its meshes
+// (CountShownMeshes).
+struct ProjectFileCount {
+    uint64_t Need = 0;
+    StagedCounts Shown;
+
+    friend bool operator==(const ProjectFileCount&, const ProjectFileCount&) = default;
+};
+
+// Told the file name of each texture record in turn, as a count meets it.
+using TextureFileMet = std::function<void(const std::string& fileName)>;
+
+// Counts a "v1.1" project file's text as ParseProjectFile reads it (line 1
+// passed over, numbering from start), refusing what it refuses, but to its
+// end whatever the records need and holding no more than one record of a
+// kind at a time; or the same of a file handed over in blocks of lines,
+// none of it held but the block read (one that cannot be read to its end is
+// refused with the reason, at no line).
+ProjectFileError CountProjectFile(std::string_view text, PickCounters start, const TextureFileMet& named,
+                                  ProjectFileCount& count);
+ProjectFileError CountProjectFile(LineBlocks& blocks, PickCounters start, const TextureFileMet& named,
+                                  ProjectFileCount& count);
 
 // The first line of a text without its line end.
 std::string_view FirstLine(std::string_view text);

@@ -10,6 +10,7 @@
 
 #include "model/value_text.h"
 #include "project/project_file.h"
+#include "util/line_blocks.h"
 #include "util/message_text.h"
 
 namespace mirvak::project_lines {
@@ -17,12 +18,16 @@ namespace mirvak::project_lines {
 // Hands out the lines of a text without their line ends. A line ends at LF;
 // a CR right before it belongs to the line end. A last line without LF
 // still counts; nothing follows a text that ends in a line end.
+//
+// Or the same of a file handed over in blocks of whole lines (LineBlocks),
+// none of it held but the block read.
 class LineCursor {
 public:
     explicit LineCursor(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    explicit LineCursor(LineBlocks& blocks) : blocks_(&blocks) {}
 
     bool Next(std::string_view& line) {
-        if (p_ >= end_) return false;
+        if (p_ >= end_ && !NextBlock()) return false;
         const char* lf = static_cast<const char*>(std::memchr(p_, '\n', static_cast<size_t>(end_ - p_)));
         const char* stop = lf ? lf : end_;
         const char* last = stop;
@@ -36,11 +41,16 @@ public:
     // The number of the line last handed out (0 before the first).
     int32_t Line() const { return line_; }
     // Bytes not handed out yet: every line left takes at least one.
-    size_t RemainingBytes() const { return static_cast<size_t>(end_ - p_); }
+    uint64_t RemainingBytes() const {
+        return blocks_ ? blocks_->RemainingFrom(p_) : static_cast<uint64_t>(end_ - p_);
+    }
 
 private:
-    const char* p_;
-    const char* end_;
+    bool NextBlock() { return blocks_ && blocks_->Next(p_, end_); }
+
+    LineBlocks* blocks_ = nullptr;
+    const char* p_ = nullptr;
+    const char* end_ = nullptr;
     int32_t line_ = 0;
 };
 
@@ -72,6 +82,7 @@ inline std::string_view Trim(std::string_view item) {
 class LineReader {
 public:
     explicit LineReader(std::string_view text) : lines_(text) {}
+    explicit LineReader(LineBlocks& blocks) : lines_(blocks) {}
 
     ProjectFileError error;
 
@@ -105,7 +116,7 @@ protected:
     bool Count(int32_t& count, const char* what, int64_t bytesPerItem) {
         if (!Number(count, what, "a whole number")) return false;
         if (count < 0) return Fail(lines_.Line(), std::string(what) + " " + FormatValue(count) + " is negative");
-        if (static_cast<int64_t>(count) * bytesPerItem > static_cast<int64_t>(lines_.RemainingBytes()) + 1)
+        if (static_cast<uint64_t>(count) * static_cast<uint64_t>(bytesPerItem) > lines_.RemainingBytes() + 1)
             return Fail(lines_.Line(),
                         std::string(what) + " " + FormatValue(count) + " is more than the rest of the file can hold");
         return true;

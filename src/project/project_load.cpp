@@ -25,6 +25,7 @@
 #include "util/byte_order_mark.h"
 #include "util/file_clash.h"
 #include "util/file_io.h"
+#include "util/line_blocks.h"
 #include "util/memory_room.h"
 #include "util/message_text.h"
 #include "util/paths.h"
@@ -43,71 +44,180 @@ constexpr const char* kCannotOpen = "Cannot open the project file";
 constexpr const char* kCannotConvert = "Cannot convert the older project file";
 
 // What decoding the textures' bitmaps takes, told by their headers alone
-// (ReadBitmapSize, the first 26 bytes of each file, each file once): every
-// picture and the bytes the largest one's decode reads; and what the windows
-// hold of each record's picture once they show it, texture 0's previewed
-// unless the model shows one of its own (modelShowsTexture). A file whose
-// header cannot be read counts nothing; its decode says why.
-StagedCounts PictureCountsOf(const std::vector<Texture>& textures, const BitmapLocator& locate,
-                             bool modelShowsTexture) {
-    std::unordered_map<std::string, std::optional<std::pair<int32_t, int32_t>>> sizes;
-    StagedCounts counts;
-    int64_t largestRead = 0;
-    for (size_t t = 0; t < textures.size(); ++t) {
-        const auto [at, fresh] = sizes.try_emplace(textures[t].FileName);
+// (ReadBitmapSize, the first 26 bytes of each file, each file once), taken
+// a texture record at a time: every picture and the bytes the largest
+// one's decode reads; and what the windows hold of each record's picture
+// once they show it, texture 0's previewed unless the model shows one of
+// its own (modelShowsTexture). A file whose header cannot be read counts
+// nothing; its decode says why. The names met are held, to tell a file
+// named twice: once they, with what is held beside them (besideNames), are
+// more than the room holds as work (RoomTaken), no more records are
+// counted, and what was counted is only the least the pictures take
+// (Stopped).
+class PictureTally {
+public:
+    PictureTally(const BitmapLocator& locate, bool modelShowsTexture, std::optional<uint64_t> room = std::nullopt,
+                 uint64_t besideNames = 0)
+        : locate_(locate), preview_(!modelShowsTexture), room_(room), held_(besideNames) {}
+
+    void Add(const std::string& fileName) {
+        const bool first = records_++ == 0;
+        if (stopped_) return;
+        const auto [at, fresh] = sizes_.try_emplace(fileName);
         if (fresh) {
-            at->second = ReadBitmapSize(locate(textures[t].FileName));
-            if (!at->second) continue;
+            held_ += kBytesPerName + NameBytesApart(fileName.size());
+            if (room_ && RoomTaken({.Work = held_, .Kept = 0}) > *room_) {
+                sizes_.erase(at);
+                stopped_ = true;
+                return;
+            }
+            at->second = ReadBitmapSize(locate_(fileName));
+            if (!at->second) return;
             const int64_t width = at->second->first, height = at->second->second;
-            counts.PictureBytes += DecodedPictureBytes(width, height);
-            largestRead = std::max(largestRead, DeclaredBitmapBytes(width, height));
+            counts_.PictureBytes += DecodedPictureBytes(width, height);
+            largestRead_ = std::max(largestRead_, DeclaredBitmapBytes(width, height));
         }
-        if (at->second) CountShownPicture(counts, at->second->first, at->second->second, t == 0 && !modelShowsTexture);
+        if (at->second) CountShownPicture(counts_, at->second->first, at->second->second, first && preview_);
     }
-    counts.PictureBytes += largestRead;
-    return counts;
+
+    StagedCounts Counts() const {
+        StagedCounts counts = counts_;
+        counts.PictureBytes += largestRead_;
+        return counts;
+    }
+    bool Stopped() const { return stopped_; }
+
+private:
+    // A name's entry in the table, with its share of the buckets.
+    static constexpr uint64_t kBytesPerName = 96;
+    const BitmapLocator& locate_;
+    const bool preview_;
+    const std::optional<uint64_t> room_;
+    std::unordered_map<std::string, std::optional<std::pair<int32_t, int32_t>>> sizes_;
+    StagedCounts counts_;
+    int64_t largestRead_ = 0;
+    size_t records_ = 0;
+    uint64_t held_ = 0;
+    bool stopped_ = false;
+};
+
+// The whole need of staging a project file of fileBytes: its bytes, held
+// while its records are read, with an older file's converted text
+// (converted) and the records (their count's Need); then, once the bytes
+// are let go, in the room they leave, the pictures with what the windows
+// take to show them and the view's lists of the meshes, drawn textured in
+// texture mode, and what else the windows show anew (besides: a merge's
+// copies of bitmaps the model's textures show).
+uint64_t StagingNeed(uint64_t fileBytes, uint64_t converted, const ProjectFileCount& count,
+                     const PictureTally& pictures, const StagedCounts& besides, bool textured) {
+    StagedCounts shown = pictures.Counts();
+    shown.ShownMeshes = count.Shown.ShownMeshes;
+    shown.ShownFaces = count.Shown.ShownFaces;
+    shown.ShownTextureChanges = count.Shown.ShownTextureChanges;
+    shown.ShownTextures += besides.ShownTextures;
+    shown.ShownPixels += besides.ShownPixels;
+    shown.Textured = textured;
+    return HeapBytes(fileBytes) + converted + count.Need + BytesBeyondFreed(StagedModelBytes(shown), fileBytes);
+}
+
+// What converting an older file's text of `bytes` takes: the converted
+// text, about as long, and the line of the older file each of its lines
+// came from.
+uint64_t ConversionBytes(uint64_t bytes) { return 2 * bytes; }
+
+// What staging a project file takes, as StageProjectFile stages it.
+struct Staging {
+    const std::string& path;
+    PickCounters start;
+    const BitmapLocator& locate;
+    bool modelShowsTexture;
+    bool textured;
+    const StagedCounts& besides;
+    // The bytes the process can get, read once before the file is: the
+    // command's whole need is held to it.
+    std::optional<uint64_t> room;
+
+    // The refusal of a need beyond the room, or empty.
+    std::string Shortfall(const char* action, uint64_t need, bool atLeast) const {
+        const std::string why = MemoryShortfall(need, room, atLeast);
+        return why.empty() ? why : DescribeProjectError(action, path, {0, why});
+    }
+};
+
+// The refusal of a file there is no room to hold: its need counted from
+// its lines, read in blocks (an older file's only as far as its bytes and
+// its conversion: more than those).
+std::string RefuseUnheldFile(const Staging& s, FileInPieces& file) {
+    uint8_t head[16];
+    const std::optional<size_t> got = file.ReadAt(0, head, sizeof head);
+    if (!got) return DescribeProjectError(kCannotOpen, s.path, {0, file.Error()});
+    const std::string_view start(reinterpret_cast<const char*>(head), *got);
+    const uint64_t bom = start.size() - WithoutByteOrderMark(start).size();
+    if (FirstLine(WithoutByteOrderMark(start)) != kProjectVersion)
+        return s.Shortfall(kCannotConvert, HeapBytes(file.Size()) + ConversionBytes(file.Size() - bom), true);
+    LineBlocks blocks(file, LineEnds::Lf);
+    PictureTally pictures(s.locate, s.modelShowsTexture, s.room);
+    ProjectFileCount count;
+    const ProjectFileError error =
+        CountProjectFile(blocks, s.start, [&](const std::string& name) { pictures.Add(name); }, count);
+    if (error.Failed()) return DescribeProjectError(kCannotOpen, s.path, error);
+    return s.Shortfall(kCannotOpen, StagingNeed(file.Size(), 0, count, pictures, s.besides, s.textured),
+                       pictures.Stopped());
 }
 
 // StageProjectFile, leaving a failure to allocate to its caller.
-std::string StageProjectFileOrThrow(const std::string& path, PickCounters start, const BitmapLocator& locate,
-                                    bool modelShowsTexture, bool textured, StagedProject& staged) {
+std::string StageProjectFileOrThrow(const Staging& s, StagedProject& staged) {
+    const std::string& path = s.path;
     ConvertedProject converted;
     {
-        std::string why = MemoryShortfallToRead(path);
-        if (!why.empty()) return DescribeProjectError(kCannotOpen, path, {0, why});
+        FileInPieces file;
+        std::string why;
+        if (!file.Open(path, &why)) return DescribeProjectError(kCannotOpen, path, {0, why});
+        const uint64_t held = HeapBytes(file.Size());
+        if (s.room && held > *s.room) return RefuseUnheldFile(s, file);
         const auto bytes = ReadFileBytes(path, &why);
         if (!bytes) return DescribeProjectError(kCannotOpen, path, {0, why});
         // A file another program saved may begin with a byte-order mark:
         // its version is the first line after it.
         const std::string_view text = WithoutByteOrderMark(AsText(*bytes));
+        uint64_t conversion = 0;
         if (FirstLine(text) != kProjectVersion) {
-            // The converted text, about as long, and the line of the older
-            // file each of its lines came from.
-            why = MemoryShortfall(2 * static_cast<uint64_t>(text.size()));
-            if (!why.empty()) return DescribeProjectError(kCannotConvert, path, {0, why});
+            // Its records are counted once it is converted: it needs more.
+            conversion = ConversionBytes(text.size());
+            why = s.Shortfall(kCannotConvert, HeapBytes(bytes->size()) + conversion, true);
+            if (!why.empty()) return why;
             ProjectFileError error = ConvertProjectText(text, converted);
             if (error.Failed()) return DescribeProjectError(kCannotConvert, path, error);
             staged.Converted = true;
         }
         const std::string_view current = staged.Converted ? std::string_view(converted.Text) : text;
-        const std::optional<uint64_t> room = AvailableMemory();
-        uint64_t need = 0;
-        ProjectFileError error = ParseProjectFile(current, start, staged.Content, room, &need);
+        // The records beside the file's text and its conversion.
+        std::optional<uint64_t> beside;
+        if (s.room) beside = *s.room - std::min(*s.room, HeapBytes(bytes->size()) + conversion);
+        PictureTally pictures(s.locate, s.modelShowsTexture, s.room, HeapBytes(bytes->size()) + conversion);
+        ProjectFileCount count;
+        ProjectFileError error = ParseProjectFile(current, s.start, staged.Content, beside, &count.Need);
+        if (error.Failed() && beside && count.Need > *beside) {
+            // Beyond the room: the records go, and the rest of the file is
+            // counted without them, for the whole need.
+            staged.Content = ProjectContent{};
+            error = CountProjectFile(current, s.start, [&](const std::string& name) { pictures.Add(name); }, count);
+        } else if (!error.Failed()) {
+            for (const Texture& texture : staged.Content.Textures) pictures.Add(texture.FileName);
+            CountShownMeshes(count.Shown, staged.Content.Meshes);
+        }
         if (error.Failed()) {
             if (staged.Converted) error.Line = SourceLine(converted, error.Line);
             return DescribeProjectError(kCannotOpen, path, error);
         }
         // The records with the pictures they will show and the view's lists
-        // of their meshes, before any picture is decoded. The file's text,
-        // held while the records are read (the room was read with it held),
+        // of their meshes, before any picture is decoded. The file's text
         // goes before the pictures are decoded and the view draws the
         // model: those take only what they need beyond it.
-        StagedCounts shown = PictureCountsOf(staged.Content.Textures, locate, modelShowsTexture);
-        CountShownMeshes(shown, staged.Content.Meshes);
-        shown.Textured = textured;
-        need += BytesBeyondFreed(StagedModelBytes(shown), bytes->size());
-        why = MemoryShortfall(need, room, false);
-        if (!why.empty()) return DescribeProjectError(kCannotOpen, path, {0, why});
+        why = s.Shortfall(kCannotOpen,
+                          StagingNeed(bytes->size(), conversion, count, pictures, s.besides, s.textured),
+                          pictures.Stopped());
+        if (!why.empty()) return why;
     }
 
     // Every bitmap, before anything of the program changes.
@@ -117,7 +227,7 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
         Texture& texture = content.Textures[t];
         auto found = loaded.find(texture.FileName);
         if (found == loaded.end()) {
-            const BitmapResult result = ReadTextureBitmap(locate(texture.FileName));
+            const BitmapResult result = ReadTextureBitmap(s.locate(texture.FileName));
             if (!result.bitmap) {
                 int32_t line = content.TextureLines[t];
                 if (staged.Converted) line = SourceLine(converted, line);
@@ -136,10 +246,12 @@ std::string StageProjectFileOrThrow(const std::string& path, PickCounters start,
 }  // namespace
 
 std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
-                             StagedProject& staged, bool modelShowsTexture, bool textured) {
+                             StagedProject& staged, bool modelShowsTexture, bool textured,
+                             const StagedCounts& besides) {
     staged = StagedProject{};
     try {
-        std::string why = StageProjectFileOrThrow(path, start, locate, modelShowsTexture, textured, staged);
+        const Staging staging{path, start, locate, modelShowsTexture, textured, besides, AvailableMemory()};
+        std::string why = StageProjectFileOrThrow(staging, staged);
         if (!why.empty()) staged = StagedProject{};
         return why;
     } catch (const std::bad_alloc&) {
@@ -348,25 +460,23 @@ std::string BitmapClash(const std::string& path, const std::vector<std::string>&
            " in one of the two projects (the bitmap files and the textures naming them), and merge again.";
 }
 
-// Once the merged pictures and the copies are staged, what the windows
-// still take to show them: the merged records, and the model's records
-// whose bitmap a copy replaces, which are shown anew from it. Empty, or the
-// refusal.
-std::string ShownAnew(const std::string& path, const std::vector<Texture>& modelTextures,
-                      const PreparedMerge& merge) {
+// What the windows take to show anew the model's records whose bitmap a
+// copy of one of the other folder's would replace (as StageProjectBitmaps
+// stages them: a plain file of a bitmap's name there, not the project
+// folder's own), counted from the copies' headers before anything is read.
+StagedCounts ShownAnew(const std::string& otherFolder, const std::string& projectFolder,
+                       const std::vector<Texture>& modelTextures) {
     StagedCounts shown;
-    for (const Texture& texture : merge.Project.Content.Textures)
-        if (texture.Picture)
-            CountShownPicture(shown, texture.Picture->Width, texture.Picture->Height,
-                              modelTextures.empty() && shown.ShownTextures == 0);
+    if (modelTextures.empty() || SameFile(otherFolder, projectFolder)) return shown;
     for (const Texture& texture : modelTextures) {
-        const auto found = std::lower_bound(merge.BitmapNames.begin(), merge.BitmapNames.end(), texture.FileName);
-        if (found == merge.BitmapNames.end() || *found != texture.FileName) continue;
-        const auto& picture = merge.Pictures[static_cast<size_t>(found - merge.BitmapNames.begin())];
-        if (picture) CountShownPicture(shown, picture->Width, picture->Height, false);
+        if (!IsBitmapFileName(texture.FileName)) continue;
+        const std::string from = InFolder(otherFolder, texture.FileName);
+        struct stat st {};
+        if (::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (SameFile(from, InFolder(projectFolder, texture.FileName))) continue;
+        if (const auto size = ReadBitmapSize(from)) CountShownPicture(shown, size->first, size->second, false);
     }
-    const std::string why = MemoryShortfall(StagedModelBytes(shown));
-    return why.empty() ? why : DescribeProjectError(kCannotOpen, path, {0, why});
+    return shown;
 }
 
 std::string CannotCopy(const std::string& otherFolder, const std::string& why) {
@@ -381,8 +491,13 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
     const std::string otherFolder = FolderOf(path);
     merge.Path = path;
     merge.OtherFolder = otherFolder;
-    std::string why = StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project,
-                                       !modelTextures.empty(), textured);
+    std::string why;
+    try {
+        why = StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project,
+                               !modelTextures.empty(), textured, ShownAnew(otherFolder, projectFolder, modelTextures));
+    } catch (const std::bad_alloc&) {
+        why = DescribeProjectError(kCannotOpen, path, {0, "there is not enough memory to read it"});
+    }
     if (why.empty()) {
         try {
             merge.Bitmaps = StagedFiles(projectFolder);
@@ -393,8 +508,6 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
                 why = CannotCopy(otherFolder, why);
             else if (!clashes.empty())
                 why = BitmapClash(path, clashes);
-            else
-                why = ShownAnew(path, modelTextures, merge);
         } catch (const std::bad_alloc&) {
             why = CannotCopy(otherFolder, "there is not enough memory");
         }

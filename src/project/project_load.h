@@ -33,12 +33,19 @@ using BitmapLocator = std::function<std::string(const std::string& fileName)>;
 // what the windows hold of them once they show them (ShownBytes: the
 // pictures, texture 0's preview too unless modelShowsTexture, where the
 // model it joins keeps its own texture 0; the view's lists of the meshes,
-// drawn textured when textured), is counted before they are made (the
-// pictures from the bitmaps' headers), and a project that needs more memory
-// than the process can get is refused. Returns an empty string, or a
-// message that names the file and the line (staged is then empty).
+// drawn textured when textured; besides, what else they show anew), is
+// counted before they are made (the pictures from the bitmaps' headers),
+// with the file's bytes held while the records are read, and a project
+// that needs more memory than the process could get before its file was
+// read is refused, naming that whole need: counted to the end of the file
+// without the records once they are beyond the room, and from the file's
+// lines read in blocks where the room cannot hold the file (an older file
+// there, or beyond the room as it is converted, only as "more than" its
+// bytes and conversion). Returns an empty string, or a message that names
+// the file and the line (staged is then empty).
 std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
-                             StagedProject& staged, bool modelShowsTexture = false, bool textured = false);
+                             StagedProject& staged, bool modelShowsTexture = false, bool textured = false,
+                             const StagedCounts& besides = {});
 
 // What "open .KVZ" reads before it changes anything: the project file at
 // path staged with the bitmaps of its folder (StageProjectFile) and its
@@ -102,15 +109,14 @@ struct PreparedMerge {
     size_t BitmapsWritten = 0;  // the copies put in place, the first of BitmapNames
 };
 
-// Reads the project file at path, numbering its records on from start;
-// refuses, naming them, bitmaps of the other folder that would replace a
-// bitmap of the project folder that one of modelTextures names with other
-// bytes; stages the bitmap copy (none when both folders are one, never a
-// file onto itself); refuses what the windows cannot show of the merged
-// textures and of those of modelTextures whose bitmap a copy replaces,
-// counted again now that it is all staged (the view's lists of the merged
-// meshes counted as StageProjectFile counts them, textured in texture
-// mode); then writes an older file's converted text over it.
+// Reads the project file at path, numbering its records on from start,
+// counting with its need (StageProjectFile, textured in texture mode) what
+// the windows take to show anew those of modelTextures whose bitmap a copy
+// replaces (from the copies' headers): one need, named whole; refuses,
+// naming them, bitmaps of the other folder that would replace a bitmap of
+// the project folder that one of modelTextures names with other bytes;
+// stages the bitmap copy (none when both folders are one, never a file onto
+// itself); then writes an older file's converted text over it.
 // Returns an empty string, or the message; the project folder is then as it
 // was.
 std::string PrepareMerge(const std::string& path, PickCounters start, const std::string& projectFolder,

@@ -26,10 +26,13 @@ struct Group {
     int32_t ValueLine = 0;
 };
 
+// The groups of the file: of its text held whole, or of its blocks of
+// whole lines (LineBlocks).
 class DxfGroups {
 public:
     explicit DxfGroups(std::string_view text)
         : p_(WithoutByteOrderMark(text).data()), end_(text.data() + text.size()) {}
+    explicit DxfGroups(LineBlocks& blocks) : blocks_(&blocks) {}
 
     // The next group; false when the file ends before its value line.
     bool Next(Group& group) {
@@ -47,7 +50,7 @@ public:
 
 private:
     bool NextLine(std::string_view& line) {
-        if (p_ >= end_) return false;
+        if (p_ >= end_ && !NextBlock()) return false;
         const char* start = p_;
         while (p_ < end_ && *p_ != '\n' && *p_ != '\r') ++p_;
         line = std::string_view(start, static_cast<size_t>(p_ - start));
@@ -77,14 +80,17 @@ private:
         return *code;
     }
 
+    bool NextBlock() { return blocks_ && blocks_->Next(p_, end_); }
+
     struct CodeSlot {
         uint64_t Key = 0;
         size_t Length = 0;  // 0: empty
         int32_t Code = 0;
     };
 
-    const char* p_;
-    const char* end_;
+    LineBlocks* blocks_ = nullptr;
+    const char* p_ = nullptr;
+    const char* end_ = nullptr;
     int32_t line_ = 0;
     std::array<CodeSlot, 64> codes_{};
 };
@@ -112,12 +118,14 @@ public:
         // The tables and the list of types as large as counted, so that
         // none grows (holding its old room while it moves) as it fills.
         if (!counts) return;
-        meshOfLayer_.reserve(counts->FacesPerMesh.size());
+        meshOfLayer_.reserve(static_cast<size_t>(counts->Meshes));
         passedOver_.reserve(static_cast<size_t>(counts->PassedOverKinds));
         out_.PassedOver.reserve(static_cast<size_t>(counts->PassedOverKinds));
     }
     DxfReader(std::string_view text, StagedMeshImport& unused, MeshFileCounts& counting, const MeshCountRoom& room)
         : groups_(text), out_(unused), counting_(&counting), room_(&room) {}
+    DxfReader(LineBlocks& blocks, StagedMeshImport& unused, MeshFileCounts& counting, const MeshCountRoom& room)
+        : groups_(blocks), out_(unused), counting_(&counting), room_(&room) {}
 
     void Read() {
         FindEntities();
@@ -162,11 +170,8 @@ private:
         const std::string kind(type);
         auto [at, added] = passedOver_.try_emplace(kind, out_.PassedOver.size());
         if (counting_) {
-            if (added) {
-                ++counting_->PassedOverKinds;
-                counting_->NameBytes += NameBytesApart(kind.size());
-                if (room_->Exceeded(*counting_)) RefuseMeshFile(group.ValueLine, kCountStopped);
-            }
+            if (added && !room_->AddPassedOverType(*counting_, NameBytesApart(kind.size())))
+                RefuseMeshFile(group.ValueLine, kCountStopped);
         } else {
             if (added) out_.PassedOver.push_back({kind, 0});
             ++out_.PassedOver[at->second].Count;
@@ -186,6 +191,8 @@ private:
             if (group.Code == 0) break;
             if (group.Code == 8) {
                 layer = group.Value;
+                // Read in blocks, the line may go with its block.
+                if (counting_) layer = heldLayer_.assign(layer);
                 continue;
             }
             if (counting_) continue;
@@ -195,9 +202,7 @@ private:
             seen |= 1u << slot;
         }
         if (counting_) {
-            const int32_t mesh = MeshOf(layer, faceLine);
-            ++counting_->FacesPerMesh[static_cast<size_t>(mesh)];
-            ++counting_->Faces;
+            room_->AddFaces(*counting_, MeshOf(layer, faceLine), 1);
             return;
         }
         const unsigned firstThree = 0x1FFu, fourth = 0xE00u;
@@ -237,10 +242,8 @@ private:
         if (found == meshOfLayer_.end()) {
             int32_t mesh = 0;
             if (counting_) {
-                mesh = static_cast<int32_t>(counting_->FacesPerMesh.size());
-                counting_->FacesPerMesh.push_back(0);
-                counting_->NameBytes += NameBytesApart(name.size());
-                if (room_->Exceeded(*counting_)) RefuseMeshFile(line, kCountStopped);
+                mesh = static_cast<int32_t>(counting_->Meshes);
+                if (!room_->AddMesh(*counting_, true, NameBytesApart(name.size()))) RefuseMeshFile(line, kCountStopped);
             } else {
                 if (!AddImportMesh(out_, name, mesh, counts_)) RefuseMeshFile(line, std::string(kPickNamesRunOut));
             }
@@ -259,6 +262,7 @@ private:
     std::unordered_map<std::string, int32_t> meshOfLayer_;
     std::unordered_map<std::string, size_t> passedOver_;
     std::string lastLayer_;
+    std::string heldLayer_;  // counting: the layer of the face read
     int32_t lastMesh_ = -1;
 };
 
@@ -279,6 +283,14 @@ MeshFileCounts CountDxfFile(std::string_view text, const MeshCountRoom& room) {
     StagedMeshImport unused;
     // A file the read refuses is counted as far as it goes.
     ReadMeshFile({}, unused, [&] { DxfReader(text, unused, counts, room).Read(); });
+    return counts;
+}
+
+MeshFileCounts CountDxfFile(LineBlocks& blocks, uint64_t fileBytes, const MeshCountRoom& room) {
+    MeshFileCounts counts;
+    counts.FileBytes = static_cast<int64_t>(fileBytes);
+    StagedMeshImport unused;
+    ReadMeshFile({}, unused, [&] { DxfReader(blocks, unused, counts, room).Read(); });
     return counts;
 }
 

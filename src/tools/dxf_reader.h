@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "tools/mesh_import.h"
+#include "util/line_blocks.h"
 
 namespace mirvak {
 
@@ -32,8 +33,12 @@ MeshFileError ReadDxfFile(std::string_view text, PickCounters start, StagedMeshI
                           const MeshFileCounts* counts = nullptr);
 
 // The 3DFACE entities of each layer counted as the read meets them, their
-// coordinates unread. Never refuses: the read refuses what it must. Stops at
-// the new layer whose mesh makes the counts need more than room.
+// coordinates unread. Never refuses: the read refuses what it must. Once
+// the counts need more than room, counts on without FacesPerMesh
+// (TooLarge); stops at the new layer or type whose name the room cannot
+// hold besides (Stopped). Or the same of a file of fileBytes in blocks of
+// lines.
 MeshFileCounts CountDxfFile(std::string_view text, const MeshCountRoom& room = {});
+MeshFileCounts CountDxfFile(LineBlocks& blocks, uint64_t fileBytes, const MeshCountRoom& room);
 
 }  // namespace mirvak

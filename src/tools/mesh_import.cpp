@@ -9,6 +9,7 @@
 #include "tools/dxf_reader.h"
 #include "tools/obj_reader.h"
 #include "util/file_io.h"
+#include "util/line_blocks.h"
 #include "util/memory_room.h"
 #include "util/message_text.h"
 
@@ -30,6 +31,7 @@ bool HasFace(const StagedMeshImport& staged) {
 // The counter and the reader of a kind of mesh file.
 struct MeshFileFormat {
     MeshFileCounts (*Count)(std::string_view text, const MeshCountRoom& room);
+    MeshFileCounts (*CountBlocks)(LineBlocks& blocks, uint64_t fileBytes, const MeshCountRoom& room);
     MeshFileError (*Read)(std::string_view text, int32_t firstMesh, PickCounters start, StagedMeshImport& staged,
                           const MeshFileCounts* counts);
 };
@@ -41,9 +43,9 @@ struct MeshFileFormat {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic error "-Wswitch"
 const MeshFileFormat* FormatOf(MeshFileKind kind) {
-    static constexpr MeshFileFormat kObj{CountObjFile, ReadObjFile};
+    static constexpr MeshFileFormat kObj{CountObjFile, CountObjFile, ReadObjFile};
     static constexpr MeshFileFormat kDxf{
-        CountDxfFile, [](std::string_view text, int32_t, PickCounters start, StagedMeshImport& staged,
+        CountDxfFile, CountDxfFile, [](std::string_view text, int32_t, PickCounters start, StagedMeshImport& staged,
                          const MeshFileCounts* counts) { return ReadDxfFile(text, start, staged, counts); }};
     switch (kind) {
     case MeshFileKind::Obj:
@@ -85,7 +87,7 @@ uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces, const
     // the view draws it once the read and the calculators have given their
     // work's memory back.
     StagedCounts kept = texture;
-    kept.Meshes = static_cast<int64_t>(counts.FacesPerMesh.size());
+    kept.Meshes = counts.Meshes;
     kept.Faces = counts.Faces;
     kept.ShownMeshes = kept.Meshes;
     kept.ShownFaces = counts.Faces;
@@ -102,9 +104,48 @@ uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces, const
                     StagedModelBytesBeyondFile(kept, static_cast<uint64_t>(std::max<int64_t>(counts.FileBytes, 0))));
 }
 
-bool MeshCountRoom::Exceeded(MeshFileCounts& counts) const {
-    counts.TooLarge = Room && MeshImportBytes(counts, ModelFaces, Texture) > *Room;
-    return counts.TooLarge;
+uint64_t MeshFileNeed(const MeshFileCounts& counts, int64_t modelFaces, const StagedCounts& texture) {
+    return HeapBytes(static_cast<uint64_t>(std::max<int64_t>(counts.FileBytes, 0))) +
+           MeshImportBytes(counts, modelFaces, texture);
+}
+
+// A name's entry in a count's table, with its share of the buckets (which
+// the table holds twice over as it grows) and of FacesPerMesh.
+constexpr uint64_t kCountedNameBytes = 128;
+
+bool MeshCountRoom::GoesOn(MeshFileCounts& counts) const {
+    if (!Room) return true;
+    if (!counts.TooLarge && MeshFileNeed(counts, ModelFaces, Texture) > *Room) {
+        counts.TooLarge = true;
+        counts.FacesPerMesh = {};
+    }
+    // Work the count lets go before anything is shown: it may take what of
+    // the reserve a command's work may (RoomTaken).
+    const uint64_t held = FileHeld ? HeapBytes(static_cast<uint64_t>(std::max<int64_t>(counts.FileBytes, 0))) : 0;
+    counts.Stopped = RoomTaken({.Work = held + counts.NameTableBytes, .Kept = 0}) > *Room;
+    return !counts.Stopped;
+}
+
+bool MeshCountRoom::AddMesh(MeshFileCounts& counts, bool named, uint64_t nameBytes) const {
+    ++counts.Meshes;
+    if (!counts.TooLarge) counts.FacesPerMesh.push_back(0);
+    if (named) {
+        counts.NameBytes += nameBytes;
+        counts.NameTableBytes += kCountedNameBytes + nameBytes;
+    }
+    return GoesOn(counts);
+}
+
+bool MeshCountRoom::AddPassedOverType(MeshFileCounts& counts, uint64_t nameBytes) const {
+    ++counts.PassedOverKinds;
+    counts.NameBytes += nameBytes;
+    counts.NameTableBytes += kCountedNameBytes + nameBytes;
+    return GoesOn(counts);
+}
+
+void MeshCountRoom::AddFaces(MeshFileCounts& counts, int64_t mesh, int64_t faces) const {
+    counts.Faces += faces;
+    if (!counts.TooLarge) counts.FacesPerMesh[static_cast<size_t>(mesh)] += faces;
 }
 
 void RefuseMeshFile(int32_t line, std::string reason) { throw MeshFileError{line, std::move(reason)}; }
@@ -176,19 +217,33 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
     const MeshFileFormat* format = FormatOf(kind);
     if (!format) return MeshImportRefusal(fileTitle, {0, "No reader reads this kind of file."});
     try {
-        std::string why = MemoryShortfallToRead(path);
-        if (!why.empty()) return MeshImportRefusal(fileTitle, {0, why});
-        const auto bytes = ReadFileBytes(path, &why);
-        if (!bytes) return MeshImportRefusal(fileTitle, {0, why});
-        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        // The room, read once before the file is: the whole need is held to it.
         MeshCountRoom room;
         room.Room = AvailableMemory();
         for (const Mesh& mesh : state.Meshes)
             if (!mesh.LODs.empty()) room.ModelFaces += mesh.LODs[0].FaceCount();
         room.Texture = DefaultTextureCounts(state);
         room.Texture.Textured = state.RenderMode == kTextureRender;
+        const auto shortfall = [&](const MeshFileCounts& counts) {
+            return MemoryShortfall(MeshFileNeed(counts, room.ModelFaces, room.Texture), room.Room, counts.Stopped);
+        };
+        std::string why;
+        FileInPieces file;
+        if (!file.Open(path, &why)) return MeshImportRefusal(fileTitle, {0, why});
+        if (room.Room && HeapBytes(file.Size()) > *room.Room) {
+            // No room to hold the file: its need counted from its lines,
+            // read in blocks, to name it.
+            room.FileHeld = false;
+            LineBlocks blocks(file, LineEnds::CrOrLf);
+            const MeshFileCounts counts = format->CountBlocks(blocks, file.Size(), room);
+            if (blocks.Failed()) return MeshImportRefusal(fileTitle, {0, blocks.Error()});
+            return MeshImportRefusal(fileTitle, {0, shortfall(counts)});
+        }
+        const auto bytes = ReadFileBytes(path, &why);
+        if (!bytes) return MeshImportRefusal(fileTitle, {0, why});
+        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         const MeshFileCounts counts = format->Count(text, room);
-        why = MemoryShortfall(MeshImportBytes(counts, room.ModelFaces, room.Texture), room.Room, counts.TooLarge);
+        why = shortfall(counts);
         if (!why.empty()) return MeshImportRefusal(fileTitle, {0, why});
         // Numbered from the reset values: the append numbers them on from
         // the model's counters.

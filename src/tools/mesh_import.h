@@ -73,7 +73,8 @@ enum class MeshFileKind { Obj, Dxf };
 // counts, and the command refuses a file whose model would not fit the
 // memory (StageMeshImport).
 struct MeshFileCounts {
-    std::vector<int64_t> FacesPerMesh;
+    std::vector<int64_t> FacesPerMesh;  // while the model fits the room (not TooLarge)
+    int64_t Meshes = 0;
     int64_t Faces = 0;
     int64_t Vertices = 0;
     int64_t TexCoords = 0;
@@ -88,9 +89,17 @@ struct MeshFileCounts {
     // (NameBytesApart), which it keeps beside the meshes.
     int64_t PassedOverKinds = 0;
     int64_t NameBytes = 0;
-    // The count stopped part of the way (MeshCountRoom): what it counted
-    // already needs more memory than there is, and the rest is not counted.
+    // The file's model needs more memory than there is (MeshCountRoom): the
+    // count goes on without FacesPerMesh, which the read cannot be given.
     bool TooLarge = false;
+    // What the count holds of the file's names to tell them apart (a DXF's
+    // layers and types), and whether it stopped part of the way, as that
+    // would be more than the memory there is: the file needs more than it
+    // counted.
+    uint64_t NameTableBytes = 0;
+    bool Stopped = false;
+
+    friend bool operator==(const MeshFileCounts&, const MeshFileCounts&) = default;
 };
 
 // The bytes importing a file of these counts takes: its staged meshes and
@@ -104,21 +113,35 @@ struct MeshFileCounts {
 // done and the file's bytes are let go (in the room they leave).
 uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces, const StagedCounts& texture = {});
 
-// The memory a count may find its file needs. A count keeps an entry for
-// each mesh the file makes (a line each can make one) and each type a DXF
-// passes over, so it stops, with its counts TooLarge, as soon as a new one
-// makes what it has counted need more than Room beside the model's faces
-// (MeshImportBytes): a file of nothing but mesh statements takes no more
-// memory to count than its model would be given. Room nullopt: the whole
-// file is counted.
+// The whole need of importing a file of these counts: its bytes, which the
+// import reads whole and holds while it reads the records, and
+// MeshImportBytes beside them.
+uint64_t MeshFileNeed(const MeshFileCounts& counts, int64_t modelFaces, const StagedCounts& texture = {});
+
+// The memory a count may find its file needs (MeshFileNeed beside the
+// model's faces), read before the file is. A count keeps an entry for each
+// mesh the file makes (a line each can make one) while the model fits, and
+// drops them once it does not (TooLarge), counting on; a DXF's count keeps
+// the names of its layers and the types it passes over too, and stops
+// (Stopped) at the name that would make them, with the file's bytes where
+// it holds them (FileHeld), more than the room holds as work (RoomTaken).
+// Room nullopt: the whole file is counted.
 struct MeshCountRoom {
     std::optional<uint64_t> Room;
     int64_t ModelFaces = 0;
-    StagedCounts Texture;  // the texture the import brings, and how the view draws
+    StagedCounts Texture;   // the texture the import brings, and how the view draws
+    bool FileHeld = true;   // the count reads the file held whole, not in blocks
 
-    // After a count added a mesh or a type: whether the counts now need more than the
-    // room, marking them TooLarge.
-    bool Exceeded(MeshFileCounts& counts) const;
+    // A new mesh, named (a DXF's layer, whose entry in the count's table
+    // holds nameBytes apart) or not, or a type a DXF passes over: false when
+    // the count is to stop.
+    bool AddMesh(MeshFileCounts& counts, bool named, uint64_t nameBytes = 0) const;
+    bool AddPassedOverType(MeshFileCounts& counts, uint64_t nameBytes) const;
+    // Faces of the mesh of that index.
+    void AddFaces(MeshFileCounts& counts, int64_t mesh, int64_t faces) const;
+
+private:
+    bool GoesOn(MeshFileCounts& counts) const;
 };
 
 // Why a file is refused: the 1-based line it stopped at (0 when no line
@@ -172,10 +195,11 @@ inline constexpr std::string_view kPickNamesRunOut = "the selection names have r
 // string, or the message the user is shown, which names the file and, for a
 // refused file, the line. A file that gives no face (an empty file, plain
 // text, an OBJ of vertices alone, a DXF without 3DFACE entities) is refused,
-// staging nothing, not even default.bmp; so is a file whose model needs
-// more memory than the process can get (counted first: MeshFileCounts,
-// MemoryShortfall, "more than" what the count had found when it stopped
-// early), before its model is built.
+// staging nothing, not even default.bmp; so is a file whose import needs
+// more memory than the process could get before it was read (counted
+// first: MeshFileCounts, MeshFileNeed; from its lines read in blocks where
+// the room cannot hold the file), before its model is built, naming that
+// whole need ("more than" what a count that stopped had found).
 std::string StageMeshImport(const State& state, const std::string& path, const std::string& fileTitle,
                             MeshFileKind kind, StagedMeshImport& staged);
 

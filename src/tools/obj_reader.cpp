@@ -27,10 +27,13 @@ constexpr std::array<uint8_t, 256> kByteKinds = [] {
     return kinds;
 }();
 
-// Hands out the tokens of the file with the line each starts on.
+// Hands out the tokens of the file with the line each starts on: of its
+// text held whole, or of its blocks of whole lines (LineBlocks), in which
+// no token and no look past a token reaches beyond its line end.
 class ObjWords {
 public:
     explicit ObjWords(std::string_view text) : p_(WithoutByteOrderMark(text).data()), end_(text.data() + text.size()) {}
+    explicit ObjWords(LineBlocks& blocks) : blocks_(&blocks) {}
 
     // The next token; false at the end of the file. Inlined into its
     // callers: it runs once per token of files of millions of tokens.
@@ -55,19 +58,23 @@ private:
     // backslashes that continue a line up to the next token; false at the
     // end of the file.
     bool SkipToWord() {
-        for (; p_ < end_; ++p_) {
-            const uint8_t kind = Kind();
-            if (kind == kLineEnd) {
-                if (*p_ == '\r' && p_ + 1 < end_ && p_[1] == '\n') ++p_;
-                ++line_;
-            } else if (kind == kHash) {
-                while (p_ + 1 < end_ && p_[1] != '\r' && p_[1] != '\n') ++p_;
-            } else if (kind == kTokenByte || (kind == kBackslash && !IsContinuation())) {
-                return true;
+        do {
+            for (; p_ < end_; ++p_) {
+                const uint8_t kind = Kind();
+                if (kind == kLineEnd) {
+                    if (*p_ == '\r' && p_ + 1 < end_ && p_[1] == '\n') ++p_;
+                    ++line_;
+                } else if (kind == kHash) {
+                    while (p_ + 1 < end_ && p_[1] != '\r' && p_[1] != '\n') ++p_;
+                } else if (kind == kTokenByte || (kind == kBackslash && !IsContinuation())) {
+                    return true;
+                }
             }
-        }
+        } while (NextBlock());
         return false;
     }
+
+    bool NextBlock() { return blocks_ && blocks_->Next(p_, end_); }
 
     // Goes on through a token from the backslash at p_ unless it continues
     // the line.
@@ -85,8 +92,9 @@ private:
         return q == end_ || *q == '\r' || *q == '\n';
     }
 
-    const char* p_;
-    const char* end_;
+    LineBlocks* blocks_ = nullptr;
+    const char* p_ = nullptr;
+    const char* end_ = nullptr;
     int32_t line_ = 1;
     int32_t wordLine_ = 1;
 };
@@ -291,14 +299,13 @@ MeshFileError ReadObjFile(std::string_view text, int32_t firstMesh, PickCounters
     return ReadMeshFile(start, staged, [&] { ObjReader(text, firstMesh, staged, counts).Read(); });
 }
 
-MeshFileCounts CountObjFile(std::string_view text, const MeshCountRoom& room) {
+namespace {
+
+// The count of the tokens words hands out, of a file of fileBytes.
+MeshFileCounts CountObjWords(ObjWords& words, uint64_t fileBytes, const MeshCountRoom& room) {
     MeshFileCounts counts;
-    counts.FileBytes = static_cast<int64_t>(text.size());
-    const auto newMesh = [&] {
-        counts.FacesPerMesh.push_back(0);
-        return !room.Exceeded(counts);
-    };
-    ObjWords words(text);
+    counts.FileBytes = static_cast<int64_t>(fileBytes);
+    const auto newMesh = [&] { return room.AddMesh(counts, false); };
     std::string_view word;
     bool more = words.GetWord(word);
     while (more) {
@@ -307,11 +314,9 @@ MeshFileCounts CountObjFile(std::string_view text, const MeshCountRoom& room) {
             while (corners < kFirstCorners && (more = words.GetWord(word))) ++corners;
             while (more && (more = words.GetWord(word)) && StartsFurtherCorner(word[0])) ++corners;
             // Faces before the first "g" make a mesh of their own.
-            if (counts.FacesPerMesh.empty() && !newMesh()) break;
+            if (counts.Meshes == 0 && !newMesh()) break;
             counts.LargestPolygon = std::max(counts.LargestPolygon, corners);
-            const int64_t faces = corners <= 4 ? 1 : corners - 2;
-            counts.FacesPerMesh.back() += faces;
-            counts.Faces += faces;
+            room.AddFaces(counts, counts.Meshes - 1, corners <= 4 ? 1 : corners - 2);
             continue;
         }
         if (word == "v")
@@ -325,6 +330,18 @@ MeshFileCounts CountObjFile(std::string_view text, const MeshCountRoom& room) {
         more = words.GetWord(word);
     }
     return counts;
+}
+
+}  // namespace
+
+MeshFileCounts CountObjFile(std::string_view text, const MeshCountRoom& room) {
+    ObjWords words(text);
+    return CountObjWords(words, text.size(), room);
+}
+
+MeshFileCounts CountObjFile(LineBlocks& blocks, uint64_t fileBytes, const MeshCountRoom& room) {
+    ObjWords words(blocks);
+    return CountObjWords(words, fileBytes, room);
 }
 
 }  // namespace mirvak

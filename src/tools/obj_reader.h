@@ -35,6 +35,7 @@
 #include <string_view>
 
 #include "tools/mesh_import.h"
+#include "util/line_blocks.h"
 
 namespace mirvak {
 
@@ -50,8 +51,10 @@ MeshFileError ReadObjFile(std::string_view text, int32_t firstMesh, PickCounters
 
 // The statements of the text counted as the read meets them, their numbers
 // unread: a face of five or more corners as the n - 2 faces its split gives
-// at most. Never refuses: the read refuses what it must. Stops at the "g"
-// (or first face) whose mesh makes the counts need more than room.
+// at most. Never refuses: the read refuses what it must. Once the counts
+// need more than room, counts on without FacesPerMesh (TooLarge). Or the
+// same of a file of fileBytes in blocks of lines.
 MeshFileCounts CountObjFile(std::string_view text, const MeshCountRoom& room = {});
+MeshFileCounts CountObjFile(LineBlocks& blocks, uint64_t fileBytes, const MeshCountRoom& room);
 
 }  // namespace mirvak

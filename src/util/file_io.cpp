@@ -326,6 +326,46 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::
         path, 0, [](const std::vector<uint8_t>&) { return UINT64_MAX; }, error, maxBytes);
 }
 
+FileInPieces::~FileInPieces() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileInPieces::Open(const std::string& path, std::string* error, uint64_t maxBytes) {
+    struct stat st {};
+    Descriptor file{-1};
+    std::string why = OpenPlainFile(path, file, st);
+    if (why.empty() && static_cast<uint64_t>(st.st_size) > maxBytes)
+        why = TooLong(path, static_cast<uint64_t>(st.st_size), maxBytes);
+    if (!why.empty()) {
+        if (error) *error = std::move(why);
+        return false;
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(file.fd, -1);
+    size_ = static_cast<uint64_t>(st.st_size);
+    path_ = path;
+    error_.clear();
+    return true;
+}
+
+std::optional<size_t> FileInPieces::ReadAt(uint64_t at, uint8_t* out, size_t n) {
+    if (at >= size_) return 0;
+    n = static_cast<size_t>(std::min<uint64_t>(n, size_ - at));
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(fd_, out + got, n - got, static_cast<off_t>(at + got));
+        if (r == 0) break;  // it shrank meanwhile
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            error_ = SystemReason("Cannot read", path_);
+            return std::nullopt;
+        }
+        got += static_cast<size_t>(r);
+        bytesRead.fetch_add(static_cast<uint64_t>(r), std::memory_order_relaxed);
+    }
+    return got;
+}
+
 uint64_t BytesReadFromFiles() { return bytesRead.load(std::memory_order_relaxed); }
 
 std::string WriteFileAtomically(const std::string& folder, const std::string& name, std::string_view bytes) {

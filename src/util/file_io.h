@@ -78,6 +78,33 @@ std::optional<std::vector<uint8_t>> ReadFileAsDeclared(const std::string& path, 
                                                        uint64_t maxBytes = kReadFileMaxBytes,
                                                        bool* wantOfMemory = nullptr);
 
+// A plain file read a piece at a time, never whole: how a command that has
+// no room to hold its file counts what it would need, to name that. Looked
+// at, opened and refused as ReadFileBytes does (a file larger than maxBytes
+// too); no piece reaches past the size the file had when it was opened.
+class FileInPieces {
+public:
+    FileInPieces() = default;
+    ~FileInPieces();
+    FileInPieces(const FileInPieces&) = delete;
+    FileInPieces& operator=(const FileInPieces&) = delete;
+
+    // Opens the file at path; false with the reason in *error.
+    bool Open(const std::string& path, std::string* error = nullptr, uint64_t maxBytes = kReadFileMaxBytes);
+    uint64_t Size() const { return size_; }
+    // Up to n bytes from offset at into out: fewer at the size, or where
+    // the file ended sooner (it shrank); nullopt when it cannot be read,
+    // with the reason in Error().
+    std::optional<size_t> ReadAt(uint64_t at, uint8_t* out, size_t n);
+    const std::string& Error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    uint64_t size_ = 0;
+    std::string path_;
+    std::string error_;
+};
+
 // The bytes the reads above have taken from files since the program started:
 // what a command reads can be told by the difference.
 uint64_t BytesReadFromFiles();

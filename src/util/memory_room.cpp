@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -217,12 +216,6 @@ uint64_t RoomTaken(const MemoryNeed& need) {
 }
 
 std::string MemoryShortfall(const MemoryNeed& need) { return MemoryShortfall(RoomTaken(need)); }
-
-std::string MemoryShortfallToRead(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    return MemoryShortfall(static_cast<uint64_t>(st.st_size));
-}
 
 std::string MemoryShortfall(uint64_t need, std::optional<uint64_t> room, bool atLeast) {
     if (!room || need <= *room) return {};

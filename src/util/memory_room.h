@@ -96,8 +96,4 @@ std::string MemoryShortfall(uint64_t need, std::optional<uint64_t> room, bool at
 // The same for a need in two parts, the megabytes those RoomTaken gives.
 std::string MemoryShortfall(const MemoryNeed& need);
 
-// The same for reading the file at path whole: its size (nothing when it
-// cannot be looked at; its read then says why).
-std::string MemoryShortfallToRead(const std::string& path);
-
 }  // namespace mirvak

@@ -139,10 +139,73 @@ GeneratedFiles WriteGenerated(const std::string& folder, int32_t meshes, int32_t
     return files;
 }
 
+// state anew, in a new project folder of project's, drawn textured or as
+// wire: what each run of a command starts from.
+void StartAfresh(const ImportProject& project, State& state, bool textured = false) {
+    fs::remove_all(project.folder);
+    fs::create_directory(project.folder);
+    state = State{};
+    ApplyStartValues(state, project.root);
+    state.ProjectFolder = project.folder;
+    state.RenderMode = textured ? kTextureRender : kWireRender;
+}
+
+// The commands that read a model's file.
+enum class Command { Obj, Dxf, Opt, Open, Merge };
+
+// The command run on the file at path into state, as far as the model
+// appended or put in place (an OBJ or DXF import with the calculators it
+// ends with when calculators is set), drawn as state's render mode says:
+// its refusal, or empty.
+std::string RunToTheModel(Command command, const std::string& path, State& state, bool calculators) {
+    const std::string title = fs::path(path).filename().string();
+    const bool textured = state.RenderMode == kTextureRender;
+    switch (command) {
+    case Command::Obj:
+    case Command::Dxf: {
+        StagedMeshImport staged;
+        const auto kind = command == Command::Dxf ? MeshFileKind::Dxf : MeshFileKind::Obj;
+        if (std::string why = StageMeshImport(state, path, title, kind, staged); !why.empty()) return why;
+        StagedModel model;
+        const int32_t first = state.MeshCount();
+        if (std::string why = PlaceStagedMeshImport(state, std::move(staged), model); !why.empty()) return why;
+        AppendStagedModel(state, std::move(model));
+        if (calculators) RunImportCalculators(state, first);
+        return {};
+    }
+    case Command::Opt: {
+        OptImportResult result = StageOptImportFile(state, path, title);
+        if (!result.Imported) return OptImportMessage(result, title);
+        AppendStagedModel(state, std::move(result.Model));
+        return {};
+    }
+    case Command::Open: {
+        StagedProject staged;
+        std::string lost;
+        if (std::string why = StageProjectToOpen(path, staged, lost, textured); !why.empty()) return why;
+        ReplaceByStagedModel(state, StagedModelOf(std::move(staged.Content)));
+        return {};
+    }
+    case Command::Merge: {
+        PreparedMerge merge;
+        if (std::string why =
+                PrepareMerge(path, PickCounters::Of(state), state.ProjectFolder, state.Textures, merge, textured);
+            !why.empty())
+            return why;
+        StagedModel model;
+        std::string warning;
+        if (std::string why = CommitPreparedMerge(merge, state, model, warning); !why.empty()) return why;
+        AppendStagedModel(state, std::move(model));
+        return {};
+    }
+    }
+    return "no command";
+}
+
 // Each command's estimate against the peak it reaches, from the read of
 // its file to the model appended (an OBJ or DXF import with the
-// calculators it ends with): the room is asked for once the file's bytes
-// are read, so the estimate covers the peak beyond them. The view's lists
+// calculators it ends with): the estimate covers the peak beyond the file's
+// bytes, which the command's whole need counts besides (the next test). The view's lists
 // of the new meshes, which the estimates count too, are left out of the
 // comparison (bench/gui/bench_command_memory.cpp measures them). OBJ files of many
 // groups and DXF files of many entity types asked for twice what they took
@@ -162,7 +225,6 @@ TEST(MemoryEstimate, EveryCommandAsksForNoLessThanItTakesAndAtMostHalfAsMuchAgai
     ASSERT_EQ(WriteFileAtomically(source, "types.dxf", DxfOfTypes(150000)), "");
     ASSERT_EQ(WriteFileAtomically(source, "layers.dxf", DxfOfLayers(20000)), "");
 
-    enum class Command { Obj, Dxf, Opt, Open, Merge };
     const struct {
         const char* name;
         Command command;
@@ -183,53 +245,9 @@ TEST(MemoryEstimate, EveryCommandAsksForNoLessThanItTakesAndAtMostHalfAsMuchAgai
         SCOPED_TRACE(c.name);
         const std::string title = fs::path(c.path).filename().string();
         const auto kind = c.command == Command::Obj ? MeshFileKind::Obj : MeshFileKind::Dxf;
-        const auto run = [&](State& state) {
-            switch (c.command) {
-            case Command::Obj:
-            case Command::Dxf: {
-                StagedMeshImport staged;
-                if (!StageMeshImport(state, c.path, title, kind, staged).empty()) return false;
-                StagedModel model;
-                const int32_t first = state.MeshCount();
-                if (!PlaceStagedMeshImport(state, std::move(staged), model).empty()) return false;
-                AppendStagedModel(state, std::move(model));
-                RunImportCalculators(state, first);
-                return true;
-            }
-            case Command::Opt: {
-                OptImportResult result = StageOptImportFile(state, c.path, title);
-                if (!result.Imported) return false;
-                AppendStagedModel(state, std::move(result.Model));
-                return true;
-            }
-            case Command::Open: {
-                StagedProject staged;
-                std::string lost;
-                if (!StageProjectToOpen(c.path, staged, lost).empty()) return false;
-                ReplaceByStagedModel(state, StagedModelOf(std::move(staged.Content)));
-                return true;
-            }
-            case Command::Merge: {
-                PreparedMerge merge;
-                if (!PrepareMerge(c.path, PickCounters::Of(state), state.ProjectFolder, state.Textures, merge).empty())
-                    return false;
-                StagedModel model;
-                std::string warning;
-                if (!CommitPreparedMerge(merge, state, model, warning).empty()) return false;
-                AppendStagedModel(state, std::move(model));
-                return true;
-            }
-            }
-            return false;
-        };
+        const auto run = [&](State& state) { return RunToTheModel(c.command, c.path, state, true).empty(); };
         // Each run into a fresh project folder of its own.
-        const auto fresh = [&](State& state) {
-            fs::remove_all(project.folder);
-            fs::create_directory(project.folder);
-            state = State{};
-            ApplyStartValues(state, project.root);
-            state.ProjectFolder = project.folder;
-        };
+        const auto fresh = [&](State& state) { StartAfresh(project, state); };
         State state;
         fresh(state);
         // The imports' counts, which their stages refuse by (their tests
@@ -288,6 +306,73 @@ TEST(MemoryEstimate, EveryCommandAsksForNoLessThanItTakesAndAtMostHalfAsMuchAgai
     }
 }
 
+// The megabytes a refusal names ("it needs about N MB"), 0 for none.
+uint64_t NamedMegabytes(const std::string& refusal) {
+    const size_t at = refusal.find("needs about ");
+    if (at == std::string::npos) return 0;
+    return std::stoull(refusal.substr(at + 12));
+}
+
+// Where the room cannot even hold the file, each of the five commands
+// counts its whole need all the same (from the file's lines, or its pages,
+// read a piece at a time) and names it, not the file's size: the same need
+// as where it holds the file, and in no less room; with exactly that room
+// the command runs, and a megabyte less it is refused naming the same need.
+// That need keeps within half as much again of the peak the command
+// reaches, its file's bytes included, and never below it.
+TEST(MemoryEstimate, ARefusalNamesTheWholeNeedWhichThenRuns) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed";
+    ImportProject project;
+    ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", texture_test::SmallBitmap(5)), "");
+    const GeneratedFiles files = WriteGenerated(project.root + "/source", 200, 60000);
+    const struct {
+        const char* name;
+        Command command;
+        std::string path;
+    } cases[] = {
+        {"open .KVZ", Command::Open, files.Project}, {"import .KVZ", Command::Merge, files.Project},
+        {"import .OPT", Command::Opt, files.Opt},    {"import .OBJ", Command::Obj, files.Obj},
+        {"import .DXF", Command::Dxf, files.Dxf},
+    };
+    const auto fresh = [&](State& state) { StartAfresh(project, state); };
+    const auto run = [](const auto& c, State& state) { return RunToTheModel(c.command, c.path, state, true); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t file = fs::file_size(c.path);
+        State state;
+        const auto refusalIn = [&](uint64_t room) {
+            fresh(state);
+            ScopedAvailableMemory available(room);
+            return run(c, state);
+        };
+        const std::string belowTheFile = refusalIn(file / 2);
+        const uint64_t named = NamedMegabytes(belowTheFile);
+        EXPECT_GT(named, (file + kEstimateMiB - 1) / kEstimateMiB + 1) << belowTheFile;
+        EXPECT_TRUE(belowTheFile.ends_with(" MB of memory, and " + std::to_string(file / 2 / kEstimateMiB) +
+                                           " MB are available."))
+            << belowTheFile;
+        EXPECT_EQ(NamedMegabytes(refusalIn(0)), named);
+        EXPECT_EQ(NamedMegabytes(refusalIn(file + 1)), named);  // the file held, its records counted in memory
+        const std::string less = refusalIn((named - 1) * kEstimateMiB);
+        EXPECT_EQ(NamedMegabytes(less), named) << less;
+        EXPECT_EQ(refusalIn(named * kEstimateMiB), "");
+
+        // The need against the peak of the command run whole, its file
+        // included; what the view will draw of the new meshes is counted
+        // too but takes nothing here.
+        fresh(state);
+        testalloc::ResetPeak();
+        ASSERT_EQ(run(c, state), "");
+        const uint64_t peak = testalloc::PeakBytes();
+        StagedCounts drawn;
+        CountShownMeshes(drawn, state.Meshes);
+        const uint64_t need = named * kEstimateMiB;
+        EXPECT_GE(need, peak);
+        EXPECT_LE(need - ShownBytes(drawn), peak + peak / 2 + kEstimateMiB)
+            << "names " << named << " MB, takes " << peak / kEstimateMiB << " MB";
+    }
+}
+
 // A room half as much again as the peak of the work of bringing in 1000
 // small meshes (the most an estimate of that work alone may ask for) holds
 // the records but not the view's lists of them, which take more than the
@@ -304,72 +389,24 @@ TEST(MemoryEstimate, WhatTheViewDrawsOfTheNewMeshesIsCounted) {
     ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", texture_test::SmallBitmap(5)), "");
     const GeneratedFiles files = WriteGenerated(project.root + "/source", 1000, 2000);
     ASSERT_EQ(WriteFileAtomically(project.root + "/source", "groups.obj", ObjOfGroups(1000)), "");
-    enum class Command { Obj, Groups, Dxf, Opt, Open, Merge, Quad2Tri };
+
     const struct {
         const char* name;
-        Command command;
-        std::string path;  // the file it reads
+        std::optional<Command> command;  // none: Quad2Tri, on the opened model of path
+        std::string path;                // the file it reads
     } cases[] = {
         {"import .OBJ", Command::Obj, files.Obj},
-        {"import .OBJ of a face a mesh", Command::Groups, project.root + "/source/groups.obj"},
+        {"import .OBJ of a face a mesh", Command::Obj, project.root + "/source/groups.obj"},
         {"import .DXF", Command::Dxf, files.Dxf},
         {"import .OPT", Command::Opt, files.Opt},
         {"open .KVZ", Command::Open, files.Project},
         {"merge .KVZ", Command::Merge, files.Project},
-        {"Quad2Tri", Command::Quad2Tri, files.Project},
+        {"Quad2Tri", std::nullopt, files.Project},
     };
-    const auto fresh = [&](State& state, bool textured) {
-        fs::remove_all(project.folder);
-        fs::create_directory(project.folder);
-        state = State{};
-        ApplyStartValues(state, project.root);
-        state.ProjectFolder = project.folder;
-        state.RenderMode = textured ? kTextureRender : kWireRender;
-    };
+    const auto fresh = [&](State& state, bool textured) { StartAfresh(project, state, textured); };
     // The command's refusal, or empty when it went through.
-    const auto run = [](const auto& c, State& state) -> std::string {
-        const std::string title = fs::path(c.path).filename().string();
-        switch (c.command) {
-        case Command::Obj:
-        case Command::Groups:
-        case Command::Dxf: {
-            StagedMeshImport staged;
-            const auto kind = c.command == Command::Dxf ? MeshFileKind::Dxf : MeshFileKind::Obj;
-            if (std::string why = StageMeshImport(state, c.path, title, kind, staged); !why.empty()) return why;
-            StagedModel model;
-            if (std::string why = PlaceStagedMeshImport(state, std::move(staged), model); !why.empty()) return why;
-            AppendStagedModel(state, std::move(model));
-            return {};
-        }
-        case Command::Opt: {
-            OptImportResult result = StageOptImportFile(state, c.path, title);
-            if (!result.Imported) return OptImportMessage(result, title);
-            AppendStagedModel(state, std::move(result.Model));
-            return {};
-        }
-        case Command::Open: {
-            StagedProject staged;
-            std::string lost;
-            const bool textured = state.RenderMode == kTextureRender;
-            if (std::string why = StageProjectToOpen(c.path, staged, lost, textured); !why.empty()) return why;
-            ReplaceByStagedModel(state, StagedModelOf(std::move(staged.Content)));
-            return {};
-        }
-        case Command::Merge: {
-            PreparedMerge merge;
-            if (std::string why = PrepareMerge(c.path, PickCounters::Of(state), state.ProjectFolder, state.Textures,
-                                               merge, state.RenderMode == kTextureRender);
-                !why.empty())
-                return why;
-            StagedModel model;
-            std::string warning;
-            if (std::string why = CommitPreparedMerge(merge, state, model, warning); !why.empty()) return why;
-            AppendStagedModel(state, std::move(model));
-            return {};
-        }
-        case Command::Quad2Tri: return SplitQuads(state).Refusal;
-        }
-        return "no command";
+    const auto run = [&](const auto& c, State& state) {
+        return c.command ? RunToTheModel(*c.command, c.path, state, false) : SplitQuads(state).Refusal;
     };
     for (const bool textured : {false, true}) {
         for (const auto& c : cases) {
@@ -379,14 +416,14 @@ TEST(MemoryEstimate, WhatTheViewDrawsOfTheNewMeshesIsCounted) {
             // Quad2Tri splits the opened model; the others read their file.
             const auto model = [&] {
                 fresh(state, textured);
-                if (c.command != Command::Quad2Tri) return;
+                if (c.command) return;
                 StagedProject staged;
                 std::string lost;
                 ASSERT_EQ(StageProjectToOpen(c.path, staged, lost), "");
                 ReplaceByStagedModel(state, StagedModelOf(std::move(staged.Content)));
             };
             model();
-            const uint64_t file = c.command == Command::Quad2Tri ? 0 : fs::file_size(c.path);
+            const uint64_t file = !c.command ? 0 : fs::file_size(c.path);
             testalloc::ResetPeak();
             ASSERT_EQ(run(c, state), "");
             ASSERT_GT(testalloc::PeakBytes(), file);
@@ -410,8 +447,8 @@ TEST(MemoryEstimate, WhatTheViewDrawsOfTheNewMeshesIsCounted) {
 // text leaves. Two projects of the same records, one written with whole
 // numbers and one with numbers of many digits (some 300 bytes more a face):
 // the longer text leaves more of the room its lists take, and each command
-// asks for less for it, not more (were the text counted as held beside the
-// lists, the records alike would ask for the same).
+// asks for less more for it than the text is longer (were the text counted
+// as held beside the lists, it would ask for all of that more).
 TEST(MemoryEstimate, TheViewsListsOfAnOpenedFileTakeTheRoomItsTextLeaves) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed";
     ImportProject project;
@@ -449,7 +486,7 @@ TEST(MemoryEstimate, TheViewsListsOfAnOpenedFileTakeTheRoomItsTextLeaves) {
         const std::function<bool(const std::string&)>& command = c.second;
         const uint64_t forWhole = LeastRoom([&] { return command(whole); });
         const uint64_t forDigits = LeastRoom([&] { return command(digits); });
-        EXPECT_LT(forDigits + 1000000, forWhole);
+        EXPECT_LT(forDigits + 1000000, forWhole + (fs::file_size(digits) - fs::file_size(whole)));
     }
 }
 

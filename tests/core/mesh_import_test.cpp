@@ -223,7 +223,7 @@ TEST(MeshImportStaging, EveryRefusalShortensALongFileName) {
     } cases[] = {
         {"no file", nullptr, true, UINT64_MAX, "Cannot open"},
         {"too large to read", "g\n", true, 1, "It needs about 1 MB"},
-        {"too large a model", "v 0 0 0\nf 1 1 1\n", true, 100, "It needs more than 0 MB"},
+        {"too large a model", "v 0 0 0\nf 1 1 1\n", true, 100, "It needs about 1 MB"},
         {"refused", "f 1 2 3\n", true, UINT64_MAX, "Line 1: the corner"},
         {"no face", "v 0 0 0\n", true, UINT64_MAX, "No face could be read from it."},
         {"no default texture", "v 0 0 0\nf 1 1 1\n", false, UINT64_MAX, "The default texture cannot be read."},
@@ -298,8 +298,9 @@ std::string ManyTriangles(MeshFileKind kind, int n) {
 // The model a file would bring is counted before it is built, and a file
 // whose model (with the vertex normals the import ends with, over the
 // model's faces too) needs more memory than the process can get is refused
-// before any of it is staged; so is one too large to be read. What the
-// count gives fits exactly.
+// before any of it is staged, naming the whole need with the file's bytes;
+// so is one too large to be read, counted from its lines read in blocks.
+// What the count gives fits exactly.
 TEST(MeshImportStaging, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
     constexpr uint64_t kMiB = uint64_t{1} << 20;
     for (const MeshFileKind kind : {MeshFileKind::Obj, MeshFileKind::Dxf}) {
@@ -316,20 +317,21 @@ TEST(MeshImportStaging, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
         const MeshFileCounts counts = kind == MeshFileKind::Obj ? CountObjFile(text) : CountDxfFile(text);
         const StagedCounts texture = DefaultTextureCounts(project.state);
         EXPECT_EQ(texture.Textures, 1);
-        const uint64_t need = MeshImportBytes(counts, 1000, texture);
-        EXPECT_GT(need, 20000 * sizeof(Face));
-        EXPECT_GT(MeshImportBytes(counts, 1000000, texture), need);  // the model's own faces count too
+        const uint64_t need = MeshFileNeed(counts, 1000, texture);
+        EXPECT_GT(need, 20000 * sizeof(Face) + text.size());
+        EXPECT_EQ(need, HeapBytes(text.size()) + MeshImportBytes(counts, 1000, texture));
+        EXPECT_GT(MeshFileNeed(counts, 1000000, texture), need);  // the model's own faces count too
 
-        const std::string needs = "Nothing was imported from \"m.x\". It needs about ";
+        const std::string needs = "Nothing was imported from \"m.x\". It needs about " +
+                                  std::to_string((need + kMiB - 1) / kMiB) + " MB of memory, and ";
         const struct {
             uint64_t room;
             std::string message;  // empty: imported
         } cases[] = {
-            {need - 1, needs + std::to_string((need + kMiB - 1) / kMiB) + " MB of memory, and " +
-                           std::to_string((need - 1) / kMiB) + " MB are available."},
-            {text.size() - 1, needs + std::to_string((text.size() + kMiB - 1) / kMiB) + " MB of memory, and " +
-                                  std::to_string((text.size() - 1) / kMiB) +
-                                  " MB are available."},  // the file itself, before it is read
+            {need - 1, needs + std::to_string((need - 1) / kMiB) + " MB are available."},
+            // Too little to hold the file itself: counted in blocks.
+            {text.size() - 1, needs + std::to_string((text.size() - 1) / kMiB) + " MB are available."},
+            {0, needs + "0 MB are available."},
             {need, ""},
         };
         for (const auto& c : cases) {
@@ -346,8 +348,8 @@ TEST(MeshImportStaging, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
 // takes of them (their display lists and the driver's working memory for
 // the first frame that draws them) is counted in the room the bytes leave.
 // A file larger than its model (comments, numbers written long) is
-// imported in a room that holds the file itself, though not its records
-// with the view's share beside it (it was refused there).
+// imported in a room that holds the file and its records, though not the
+// view's share beside them (it was refused there).
 TEST(MeshImportStaging, TheViewsShareIsCountedInTheRoomTheFileLeaves) {
     for (const MeshFileKind kind : {MeshFileKind::Obj, MeshFileKind::Dxf}) {
         SCOPED_TRACE(kind == MeshFileKind::Obj ? "OBJ" : "DXF");
@@ -368,7 +370,9 @@ TEST(MeshImportStaging, TheViewsShareIsCountedInTheRoomTheFileLeaves) {
         heldBeside.FileBytes = 0;
         EXPECT_LT(MeshImportBytes(counts, 0, texture), text.size());
         EXPECT_GT(MeshImportBytes(heldBeside, 0, texture), text.size());
-        ScopedAvailableMemory room(text.size());
+        const uint64_t need = MeshFileNeed(counts, 0, texture);
+        EXPECT_LT(need, text.size() + MeshImportBytes(heldBeside, 0, texture));
+        ScopedAvailableMemory room(need);
         StagedMeshImport staged;
         EXPECT_EQ(StageMeshImport(project.state, project.root + "/m.x", "m.x", kind, staged), "");
         EXPECT_EQ(staged.Meshes.size(), 1u);
@@ -415,10 +419,13 @@ MeshFileCounts CountMeshFile(MeshFileKind kind, std::string_view text, const Mes
 }
 
 // A file of many meshes and nothing else (a line or two each) would take
-// several times its size to count, an entry per mesh: the count stops at
-// the first mesh that makes what it counted need more than the room, and
-// the file is refused for "more than" that. A room the whole file fits is
-// counted to its end, as without one.
+// several times its size to count with an entry per mesh: once what it
+// counted needs more than the room, the count lets its entries go and
+// counts on (TooLarge), and the file is refused naming its whole need. A
+// DXF's count keeps the names of its layers to tell them apart: it stops
+// at the one that would make them more than the room holds as work
+// (Stopped), and the file is refused for "more than" what it counted. A
+// room the whole file fits is counted to its end, as without one.
 TEST(MeshImportStaging, AFileOfManyMeshesIsCountedOnlyAsFarAsTheMemoryGoes) {
     constexpr uint64_t kMiB = uint64_t{1} << 20;
     constexpr uint64_t kRoom = 8 * kMiB;
@@ -428,19 +435,18 @@ TEST(MeshImportStaging, AFileOfManyMeshesIsCountedOnlyAsFarAsTheMemoryGoes) {
         const std::string text = ManyMeshes(kind, kMeshes);
         ASSERT_LT(text.size(), kRoom);
 
-        MeshFileCounts counts = CountMeshFile(kind, text, {kRoom, 1000, {}});
-        EXPECT_TRUE(counts.TooLarge);
-        const uint64_t need = MeshImportBytes(counts, 1000);
-        EXPECT_GT(need, kRoom);
-        // It stopped as soon as it was over: two meshes with their faces
-        // are more than it went over by.
-        EXPECT_LT(need - kRoom, MeshImportBytes(CountMeshFile(kind, ManyMeshes(kind, 2), {}), 0));
-        EXPECT_LT(counts.FacesPerMesh.size(), size_t{kMeshes / 10});
-
         const MeshFileCounts whole = CountMeshFile(kind, text, {});
         EXPECT_FALSE(whole.TooLarge);
         EXPECT_EQ(whole.FacesPerMesh.size(), size_t{kMeshes});
-        const MeshFileCounts fitting = CountMeshFile(kind, text, {MeshImportBytes(whole, 0), 0, {}});
+        const MeshFileCounts counts = CountMeshFile(kind, text, {kRoom, 1000, {}});
+        EXPECT_TRUE(counts.TooLarge);
+        EXPECT_FALSE(counts.Stopped);
+        EXPECT_TRUE(counts.FacesPerMesh.empty());
+        EXPECT_EQ(counts.Meshes, kMeshes);
+        const uint64_t need = MeshFileNeed(counts, 1000);
+        EXPECT_EQ(need, MeshFileNeed(whole, 1000));
+        EXPECT_GT(need, kRoom);
+        const MeshFileCounts fitting = CountMeshFile(kind, text, {MeshFileNeed(whole, 0), 0, {}});
         EXPECT_FALSE(fitting.TooLarge);
         EXPECT_EQ(fitting.FacesPerMesh, whole.FacesPerMesh);
 
@@ -453,17 +459,33 @@ TEST(MeshImportStaging, AFileOfManyMeshesIsCountedOnlyAsFarAsTheMemoryGoes) {
         ScopedAvailableMemory room(kRoom);
         StagedMeshImport staged;
         EXPECT_EQ(StageMeshImport(project.state, project.root + "/m.x", "m.x", kind, staged),
-                  "Nothing was imported from \"m.x\". It needs more than " + std::to_string(need / kMiB) +
+                  "Nothing was imported from \"m.x\". It needs about " + std::to_string((need + kMiB - 1) / kMiB) +
                       " MB of memory, and 8 MB are available.");
         EXPECT_TRUE(staged.Meshes.empty());
     }
+    // Twice the layers: their names alone are more than a room of nothing
+    // holds as work.
+    const std::string text = ManyMeshes(MeshFileKind::Dxf, 2 * kMeshes);
+    const MeshFileCounts counts = CountMeshFile(MeshFileKind::Dxf, text, {0, 0, {}});
+    EXPECT_TRUE(counts.Stopped);
+    EXPECT_GT(counts.Meshes, kMeshes / 2);
+    EXPECT_LT(counts.Meshes, 2 * kMeshes);
+    ImportProject project;
+    ASSERT_EQ(WriteFileAtomically(project.root, "m.x", text), "");
+    ScopedAvailableMemory room(0);
+    StagedMeshImport staged;
+    const std::string why = StageMeshImport(project.state, project.root + "/m.x", "m.x", MeshFileKind::Dxf, staged);
+    EXPECT_TRUE(why.starts_with("Nothing was imported from \"m.x\". It needs more than ") &&
+                why.ends_with(" MB of memory, and 0 MB are available."))
+        << why;
 }
 
-// The same under a real limit of the address space, some 32 MiB above what
-// the process holds and the file: 16 MB of "g" lines took some 64 MB to
-// count whole (a DXF of 37 MB with a layer per face some 140 MB), and the
-// import ended for want of memory; the count stops within the room and the
-// file is refused for what its model needs.
+// The same under a real limit of the address space, the room and the
+// reserve above what the process holds (what the room says it could get):
+// 16 MB of "g" lines took some 64 MB to count whole (a DXF of 37 MB with a
+// layer per face some 140 MB), and the import ended for want of memory;
+// the OBJ's count lets its entries go and counts on, the DXF's stops
+// within the room, and the file is refused for what its model needs.
 TEST(MeshImportStaging, UnderAnAddressSpaceLimitAFileOfManyMeshesIsRefusedForItsNeed) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes the address space";
     constexpr uint64_t kMiB = uint64_t{1} << 20;
@@ -473,11 +495,11 @@ TEST(MeshImportStaging, UnderAnAddressSpaceLimitAFileOfManyMeshesIsRefusedForIts
         uint64_t limit, room;
         const char* message;
     } cases[] = {
-        {MeshFileKind::Obj, 8000000, 48 * kMiB, 32 * kMiB,
-         "Nothing was imported from \"many\\.x\"\\. It needs more than 3[0-9] MB of memory, and 32 MB are "
+        {MeshFileKind::Obj, 8000000, 32 * kMiB + kMemoryReserve, 32 * kMiB,
+         "Nothing was imported from \"many\\.x\"\\. It needs about [0-9]{5} MB of memory, and 32 MB are "
          "available\\."},
-        {MeshFileKind::Dxf, 1600000, 72 * kMiB, 40 * kMiB,
-         "Nothing was imported from \"many\\.x\"\\. It needs more than [34][0-9] MB of memory, and 40 MB are "
+        {MeshFileKind::Dxf, 1600000, 40 * kMiB + kMemoryReserve, 40 * kMiB,
+         "Nothing was imported from \"many\\.x\"\\. It needs more than [0-9]+ MB of memory, and 40 MB are "
          "available\\."},
     };
     for (const auto& c : cases) {
@@ -506,11 +528,11 @@ std::string ManyEntityTypes(int n) {
            "  0\nENDSEC\n  0\nEOF\n";
 }
 
-// Under a real limit of the address space, 48 MiB above what the process
-// holds: a DXF of 2,000,000 entities of as many types (26 MB) took some
-// 300 MB to read, its types and their counts kept for the message, which
-// its count did not see; the count counts them and the file is refused for
-// what its read needs.
+// Under a real limit of the address space, the room and the reserve above
+// what the process holds: a DXF of 2,000,000 entities of as many types
+// (26 MB) took some 300 MB to read, its types and their counts kept for
+// the message, which its count did not see; the count counts them as far
+// as the room goes and the file is refused for what its read needs.
 TEST(MeshImportStaging, UnderAnAddressSpaceLimitADxfOfManyEntityTypesIsRefusedForItsNeed) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes the address space";
     ImportProject project;
@@ -519,14 +541,14 @@ TEST(MeshImportStaging, UnderAnAddressSpaceLimitADxfOfManyEntityTypesIsRefusedFo
     file_test::FreshProcessDeathTests fresh;
     EXPECT_EXIT(
         {
-            if (!file_test::LimitMemoryTo(uint64_t{48} << 20)) file_test::ExitTelling("no limit");
+            if (!file_test::LimitMemoryTo((uint64_t{40} << 20) + kMemoryReserve)) file_test::ExitTelling("no limit");
             ScopedAvailableMemory room(uint64_t{40} << 20);
             StagedMeshImport staged;
             file_test::ExitTelling(
                 StageMeshImport(project.state, project.root + "/types.dxf", "types.dxf", MeshFileKind::Dxf, staged));
         },
         ::testing::ExitedWithCode(0),
-        "Nothing was imported from \"types\\.dxf\"\\. It needs more than [34][0-9] MB of memory, and 40 MB are "
+        "Nothing was imported from \"types\\.dxf\"\\. It needs more than [0-9]+ MB of memory, and 40 MB are "
         "available\\.");
 }
 

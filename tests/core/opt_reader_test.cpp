@@ -892,9 +892,10 @@ TEST(OptImport, ABitmapWithBytesAfterItsRowsHoldsTheSamePicture) {
 
 // The model a file would bring is counted before it is read (faces,
 // meshes, textures with their pixels): a file whose model needs more memory
-// than the process can get is refused, naming both, and no bitmap is
-// written; one too large to be read is refused before it is read. What the
-// count gives fits exactly.
+// than the process can get is refused, naming both (the file's bytes in
+// the need), and no bitmap is written; one too large to be read is counted
+// a page at a time, before it is read, and refused naming the same need.
+// What the count gives fits exactly.
 TEST(OptImport, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
     constexpr uint64_t kMiB = uint64_t{1} << 20;
     SmallFile f;
@@ -903,19 +904,17 @@ TEST(OptImport, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
     EXPECT_EQ(counts.Faces, 4);
     EXPECT_EQ(counts.LongNames, 4);  // "small_TEX00000.BMP" and the like
     EXPECT_EQ(counts.Textures, 4);
-    const uint64_t need = StagedModelBytesBeyondFile(counts, f.bytes.size());
+    const uint64_t need = HeapBytes(f.bytes.size()) + StagedModelBytesBeyondFile(counts, f.bytes.size());
     ImportProject p;
     ASSERT_EQ(WriteFileAtomically(p.root, "small.opt", f.bytes), "");
+    const std::string needs = "Nothing was imported from \"small.opt\". It needs about " +
+                              std::to_string((need + kMiB - 1) / kMiB) + " MB of memory, and ";
     const struct {
         uint64_t room;
         std::string message;  // empty: imported
     } cases[] = {
-        {need - 1, "Nothing was imported from \"small.opt\". It needs about " +
-                       std::to_string((need + kMiB - 1) / kMiB) + " MB of memory, and " +
-                       std::to_string((need - 1) / kMiB) + " MB are available."},
-        {f.bytes.size() - 1, "Nothing was imported from \"small.opt\". It needs about " +
-                                 std::to_string((f.bytes.size() + kMiB - 1) / kMiB) + " MB of memory, and " +
-                                 std::to_string((f.bytes.size() - 1) / kMiB) + " MB are available."},
+        {need - 1, needs + std::to_string((need - 1) / kMiB) + " MB are available."},
+        {f.bytes.size() - 1, needs + std::to_string((f.bytes.size() - 1) / kMiB) + " MB are available."},
         {need, ""},
     };
     for (const auto& c : cases) {

@@ -9,6 +9,7 @@
 
 #include "core/file_test_util.h"
 #include "core/project_test_util.h"
+#include "model/staged_model.h"
 #include "model_generator.h"
 #include "opt/texture_bitmap.h"
 #include "opt_import_fixture.h"
@@ -26,6 +27,13 @@ namespace fs = std::filesystem;
 void WriteBitmap(const std::string& path, uint8_t shade) {
     const std::filesystem::path file(path);
     ASSERT_EQ(WriteFileAtomically(file.parent_path().string(), file.filename().string(), SmallBitmap(shade)), "");
+}
+
+// A project file of no mesh and n texture records of one bitmap's name.
+std::string ManyTextures(int n) {
+    std::string text = "v1.1\r\n 0 \r\n " + std::to_string(n) + " \r\n";
+    for (int k = 0; k < n; ++k) text += "t.bmp\r\n 0 \r\n 0 \r\n";
+    return text;
 }
 
 class ProjectLoad : public ::testing::Test {
@@ -167,13 +175,13 @@ TEST_F(ProjectLoad, OlderFileInAReadOnlyFolder) {
 
 // A project file there is memory enough to read but not to hold as a model
 // is refused with that reason, for open and merge alike (both stage through
-// here): here 1 MiB of blanks after a texture count as large as they allow
-// room for, records of some 140 bytes each. The records are counted before
-// they are made, and refused naming what they need; where nothing tells
-// what the process can get, the want of memory itself is the message.
+// here): here 170,000 texture records of some 200 bytes each, in a file of
+// 3 MB. The records are counted before they are made, and refused naming
+// what they need, counted to the end of the file; where nothing tells what
+// the process can get, the want of memory itself is the message.
 TEST_F(ProjectLoad, WantOfMemoryIsAMessage) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program instead";
-    WriteText(folder + "/big.kvz", "v1.1\r\n 0 \r\n 170000 \r\n" + std::string(size_t{1} << 20, ' '));
+    WriteText(folder + "/big.kvz", ManyTextures(170000));
     file_test::FreshProcessDeathTests fresh;
     EXPECT_EXIT(
         {
@@ -182,7 +190,7 @@ TEST_F(ProjectLoad, WantOfMemoryIsAMessage) {
             file_test::ExitTelling(StageProjectFile(folder + "/big.kvz", {}, InFolder(folder), staged));
         },
         ::testing::ExitedWithCode(0),
-        "Cannot open the project file \".*/big.kvz\": it needs more than [0-9]+ MB of memory, and [0-9]+ MB are "
+        "Cannot open the project file \".*/big.kvz\": it needs about [0-9]+ MB of memory, and [0-9]+ MB are "
         "available\\.");
     EXPECT_EXIT(
         {
@@ -196,11 +204,13 @@ TEST_F(ProjectLoad, WantOfMemoryIsAMessage) {
 }
 
 // Open and merge of a model larger than the memory the process can get: the
-// records are counted as the file announces them, and the file is refused
-// as soon as those counted need more (here 170,000 texture records of the
-// texture count, on 2 MiB); a file too large to be read is refused before
-// it is read, an older one too large to be converted before it is
-// converted. Nothing of the project folder changes.
+// records are counted as the file announces them, and the file is refused,
+// naming its whole need with its bytes, before they are made (here 170,000
+// texture records, on 2 MiB); a file too large to be read is counted from
+// its lines read in blocks before it is read, for the same need as when it
+// is held; an older one too large to be converted is refused for more than
+// its bytes and their conversion before it is converted. Nothing of the
+// project folder changes.
 TEST_F(ProjectLoad, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
     constexpr uint64_t kMiB = uint64_t{1} << 20;
     const std::string other = folder + "/other";
@@ -213,7 +223,7 @@ TEST_F(ProjectLoad, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
     fs::create_directory(other);
     ASSERT_EQ(GenerateModel(model, options, other), "");
     ASSERT_EQ(WriteProjectFile(model, other, "big.kvz"), "");
-    WriteText(other + "/textures.kvz", "v1.1\r\n 0 \r\n 170000 \r\n" + std::string(size_t{1} << 20, ' '));
+    WriteText(other + "/textures.kvz", ManyTextures(170000));
     const std::string big = other + "/big.kvz", textures = other + "/textures.kvz", older = other + "/older.kvz";
     const uint64_t size = fs::file_size(big);
     std::string olderText = ReadText(big);
@@ -223,18 +233,31 @@ TEST_F(ProjectLoad, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
     const auto cannot = [](const std::string& path) {
         return "Cannot open the project file \"" + path + "\": it needs ";
     };
+    // The need of big.kvz, as its records are counted held whole.
+    std::string bigNeed;
+    {
+        ScopedAvailableMemory room(size + 1);
+        StagedProject staged;
+        bigNeed = StageProjectFile(big, {}, InFolder(other), staged);
+        ASSERT_TRUE(bigNeed.starts_with(cannot(big) + "about ")) << bigNeed;
+        bigNeed = bigNeed.substr(0, bigNeed.find(" MB of memory"));
+        ASSERT_GT(std::stoull(bigNeed.substr(cannot(big).size() + 6)), 3 * size / kMiB);
+    }
     const struct {
         std::string path;
         uint64_t room;
         std::string start, end;  // empty: read
     } cases[] = {
-        {textures, 2 * kMiB, cannot(textures) + "more than ", " MB of memory, and 2 MB are available."},
-        {big, size - 1, cannot(big) + "about " + std::to_string((size + kMiB - 1) / kMiB) + " MB of memory, and ",
-         std::to_string((size - 1) / kMiB) + " MB are available."},
+        {textures, 2 * kMiB, cannot(textures) + "about ", " MB of memory, and 2 MB are available."},
+        {big, size - 1, bigNeed + " MB of memory, and ", std::to_string((size - 1) / kMiB) + " MB are available."},
         {older, size + size / 2,
-         "Cannot convert the older project file \"" + older + "\": it needs about " +
-             std::to_string((2 * size + kMiB - 1) / kMiB) + " MB of memory, and ",
+         "Cannot convert the older project file \"" + older + "\": it needs more than " +
+             std::to_string((HeapBytes(size) + 2 * size) / kMiB) + " MB of memory, and ",
          std::to_string((size + size / 2) / kMiB) + " MB are available."},
+        {older, size - 1,
+         "Cannot convert the older project file \"" + older + "\": it needs more than " +
+             std::to_string((HeapBytes(size) + 2 * size) / kMiB) + " MB of memory, and ",
+         std::to_string((size - 1) / kMiB) + " MB are available."},
         {big, 64 * kMiB, "", ""},
     };
     for (const auto& c : cases) {
