@@ -237,17 +237,24 @@ TEST_F(FailedAllocationTest, AZoomAcrossALODDistanceShowsTheSceneOfItsDistance) 
             const Delivered ran = Deliver(zoomIn, k, Heap::OneFailure, reach);
             met += ran.met;
             const std::string run = "allocation " + std::to_string(k) + (ran.met ? "" : " (not met)");
-            // The program zooms whole once its handler runs; the toolkit
-            // may fail to deliver the key at all.
+            // The program zooms whole once it has found the room of the
+            // scene (a want of memory in that count refuses the zoom, in
+            // the view's words); the toolkit may fail to deliver the key at
+            // all.
             const bool zoomedIn = S().ViewHalfExtent == from * 0.9;
             zoomed += zoomedIn;
-            if (program || !ran.met) EXPECT_TRUE(zoomedIn) << run;
+            if (!ran.met) EXPECT_TRUE(zoomedIn) << run;
             if (!zoomedIn) EXPECT_DOUBLE_EQ(S().ViewHalfExtent, from) << run;
             EXPECT_EQ(ran.told.size(), ran.met ? 1u : 0u) << run;
-            if (ran.told.size() == 1)
-                EXPECT_EQ(ran.told.front(),
-                          zoomedIn ? ui::kWantOfMemoryAfterChangeMessage : ui::kWantOfMemoryMessage)
-                    << run;
+            if (ran.told.size() == 1) {
+                const std::string& told = ran.told.front();
+                if (zoomedIn)
+                    EXPECT_EQ(told, ui::kWantOfMemoryAfterChangeMessage) << run;
+                else if (program)
+                    EXPECT_EQ(told, kViewNotChanged) << run;
+                else
+                    EXPECT_TRUE(told == ui::kWantOfMemoryMessage || told == kViewNotChanged) << run << ": " << told;
+            }
             if (program) EXPECT_EQ(warnings.Count(), 0) << run << ": the toolkit warned: " << warnings.Text();
             for (const std::string& line : Disagreements()) ADD_FAILURE() << run << ": " << line;
             if (HasFailure()) break;
