@@ -66,19 +66,26 @@ struct SceneCounts {
 inline constexpr int64_t kSceneBytesPerList = 1024;
 // Per face drawn into a list, its triangles (one or two) with their edge
 // flags as wire, with their texture coordinates textured (in each pass's
-// list), and per change of texture the binding and the run it ends;
-// measured on the software rasteriser (bench/gui/bench_command_memory.cpp).
-inline constexpr int64_t kSceneBytesPerWireFace = 192;
-inline constexpr int64_t kSceneBytesPerTexturedFace = 192;
-inline constexpr int64_t kSceneBytesPerTextureChange = 320;
-// Per point or line end of the marks: in the list (its place and colour),
-// and gathered before the list is compiled (the mark, with the room its
-// growing list of marks takes at most).
-inline constexpr int64_t kSceneBytesPerMarkVertex = 64;
+// list), and per change of texture the binding, the state saved with it and
+// the run it ends; per point or line end of the marks, its place and colour
+// in the list, with its part of what the build gathers before it compiles
+// them. Measured on the software rasteriser (Mesa's llvmpipe), whose lists
+// live in the process, on the generated model of 100,000 faces
+// (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory): Texture at the
+// mesh level took 33 MB for 133,000 faces in two passes and 132,000
+// changes, the face level's marks textured (a normal line a face) 5.6 MB for
+// 133,000 line ends, wire at the face level 11.6 MB for 67,000 faces and
+// 200,000 points and line ends.
+inline constexpr int64_t kSceneBytesPerWireFace = 64;
+inline constexpr int64_t kSceneBytesPerTexturedFace = 64;
+inline constexpr int64_t kSceneBytesPerTextureChange = 192;
+inline constexpr int64_t kSceneBytesPerMarkVertex = 40;
+// What the build gathers of one list's marks at once, per point or line
+// end: the mark, with the room its growing list takes at most.
 inline constexpr int64_t kGatheredBytesPerMarkVertex = 64;
 // Per build: what it reads from the windows and names (the inputs, the keys
 // of each mesh's lists, list 3 and the paint's steps).
-inline constexpr int64_t kSceneBytesPerBuild = int64_t{256} << 10;
+inline constexpr int64_t kSceneBytesPerBuild = int64_t{512} << 10;
 
 // Counts a list of faces, a pass of one mesh: drawn (the mesh is visible and
 // the view within its LOD distance) and textured or as wire.

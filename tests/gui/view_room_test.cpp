@@ -50,6 +50,63 @@ protected:
         Idle();
     }
 
+    // The unsaved edit of a generated model of 20,000 faces, every mesh
+    // selected, then the Face and Texture buttons under a limit of the
+    // address space 16 MB above what the process holds, then a save with
+    // the limit gone: ends telling the messages, the modes and whether the
+    // file holds the edited model whole.
+    void EditUnderALimit() {
+        const std::string folder = start + "/big";
+        fs::create_directory(folder);
+        {
+            State generated;
+            ApplyStartValues(generated, folder);
+            GeneratorOptions options;
+            options.faceCount = 20000;
+            options.textureCount = 10;
+            options.textureSize = 64;
+            if (!GenerateModel(generated, options, folder).empty() ||
+                !WriteProjectFile(generated, folder, "big.kvz").empty())
+                file_test::ExitTelling("no model");
+        }
+        for (const char* key : {"wireframe", "high level", "norm"}) W().dispbar->Press(key);
+        Dialogs().QueueOpenFile(guitest::Choice(folder + "/big.kvz"));
+        W().RunCommand("kvzopenmenu");
+        Idle();
+        W().propbar->Press("geometry");
+        for (int32_t m = 0; m < S().MeshCount(); ++m) {
+            S().Meshes[static_cast<size_t>(m)].LODs[0].Selected = kTrue;
+            G().meshlist->SetSelected(m, true);
+        }
+        guitest::ClickRow(*G().meshlist, 0, Qt::ControlModifier);
+        guitest::ClickRow(*G().meshlist, 0, Qt::ControlModifier);
+        W().RunCommand("facenormalmenu");  // the unsaved edit
+        Idle();
+        if (S().ModelChanged != kUnsavedChanges) file_test::ExitTelling("no edit");
+        std::string whole;
+        if (!FormatProjectFile(S(), whole).empty()) file_test::ExitTelling("not formatted");
+        const std::string expected = file_test::SizeAndHash(whole);
+        whole = std::string();
+        Dialogs().ClearHistory();
+
+        const uint64_t size = file_test::MemoryPages(0) * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+        const rlimit capped{size + (uint64_t{16} << 20), RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &capped) != 0) file_test::ExitTelling("no limit");
+        ClickButton("face");
+        ClickButton("texture");
+        const rlimit freed{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_AS, &freed);
+        const std::vector<std::string> told = Dialogs().MsgBoxPrompts();
+
+        savekvzmenu_Click(W());
+        const std::string written = file_test::SizeAndHashOfFile(folder + "/big.kvz");
+        std::string said;
+        for (const std::string& prompt : told) said += prompt + "\n";
+        file_test::ExitTelling(said + (S().SelectionLevel == kMeshLevel ? "mesh level, " : "another level, ") +
+                               (S().RenderMode == kWireRender ? "wire, " : "textured, ") +
+                               (written == expected ? "saved whole" : "saved " + written + ", not " + expected));
+    }
+
     // What a refused change leaves as it was.
     struct Seen {
         model_snapshot::ModelSnapshot model;
@@ -188,6 +245,20 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         EXPECT_TRUE(ran.modes == changed.modes && ran.model == changed.model) << "it did not run at its room";
         if (HasFailure()) break;
     }
+}
+
+// Under a real limit of the address space, a little above what the process
+// holds, with an unsaved edit of a generated model of 20,000 faces at the
+// face level, every mesh selected: the Texture and Face buttons are refused
+// with a message, the process goes on, and once the room is given back the
+// edit is saved whole. (In a process of its own, which limits itself.)
+TEST_F(ViewRoomTest, UnderAnAddressSpaceLimitTheViewsChangesAreRefusedAndTheEditSavedWhole) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes the address space";
+    file_test::FreshProcessDeathTests fresh;
+    EXPECT_EXIT(EditUnderALimit(), ::testing::ExitedWithCode(0),
+        "The view was not changed\\. It needs about [0-9]+ MB of memory, and 0 MB are available\\.\n"
+        "The view was not changed\\. It needs about [0-9]+ MB of memory, and 0 MB are available\\.\n"
+        "mesh level, wire, saved whole\n");
 }
 
 }  // namespace
