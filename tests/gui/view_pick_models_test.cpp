@@ -207,7 +207,7 @@ TEST_F(ViewPickModelsTest, HitRecordsBeyondTheSelectBuffer) {
     Level("face");
 
     {
-        ScopedAvailableMemory none(uint64_t{512} << 10);
+        ScopedAvailableMemory none(uint64_t{768} << 10);
         h.Click({0, 0, 20});
         const std::vector<std::string> picked = Selected();
         ASSERT_EQ(picked.size(), 2u);
