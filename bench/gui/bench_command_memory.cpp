@@ -471,6 +471,8 @@ constexpr ViewChange kViewChanges[] = {
     {"Low Level at the face level, textured", "texture", "face", "low level"},
     {"Shift+End in facelist at the face level, wire", "wireframe", "face", nullptr},
     {"Shift+End in facelist at the face level, textured", "texture", "face", nullptr},
+    {"Mesh from face, wire", "wireframe", "face", "mesh"},
+    {"Vertex from face, every face selected, textured", "texture", "face", "vertex", true},
 };
 
 void BM_ViewChangeMemory(benchmark::State& bs) {

@@ -98,14 +98,15 @@ public:
         size_t count = 0;
         for (const Mesh& mesh : meshes)
             if (const MeshLOD* level = LevelOf(mesh, lod)) count += 1 + level->Faces.size() * 5;
-        noted.flags_.reserve(count);
+        noted.flags_.resize(count);
+        int16_t* at = noted.flags_.data();
         for (const Mesh& mesh : meshes) {
             const MeshLOD* level = LevelOf(mesh, lod);
             if (!level) continue;
-            noted.flags_.push_back(level->Selected);
+            *at++ = level->Selected;
             for (const Face& face : level->Faces) {
-                noted.flags_.push_back(face.Selected);
-                for (const FaceVertex& corner : face.Vertices) noted.flags_.push_back(corner.Selected);
+                *at++ = face.Selected;
+                for (const FaceVertex& corner : face.Vertices) *at++ = corner.Selected;
             }
         }
         return noted;

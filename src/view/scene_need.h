@@ -73,13 +73,16 @@ inline constexpr int64_t kSceneBytesPerList = 1024;
 // live in the process, on the generated model of 100,000 faces
 // (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory): Texture at the
 // mesh level took 33 MB for 133,000 faces in two passes and 132,000
-// changes, the face level's marks textured (a normal line a face) 5.6 MB for
-// 133,000 line ends, wire at the face level 11.6 MB for 67,000 faces and
-// 200,000 points and line ends.
+// changes, the face level's marks textured (a normal line a face) 4 to 5.6
+// MB for 133,000 line ends, wire at the face level 11.6 MB for 67,000 faces
+// and 200,000 points and line ends, the vertex level's with every face
+// selected 17 to 20 MB as wire for 800,000 points and line ends in place of
+// the face level's 200,000 (11 to 15 MB textured: the lists keep no colour
+// for each mark there, and the estimate asks for up to twice that).
 inline constexpr int64_t kSceneBytesPerWireFace = 64;
 inline constexpr int64_t kSceneBytesPerTexturedFace = 64;
 inline constexpr int64_t kSceneBytesPerTextureChange = 192;
-inline constexpr int64_t kSceneBytesPerMarkVertex = 40;
+inline constexpr int64_t kSceneBytesPerMarkVertex = 32;
 // What the build gathers of one list's marks at once, per point or line
 // end: the mark, with the room its growing list takes at most.
 inline constexpr int64_t kGatheredBytesPerMarkVertex = 64;

@@ -28,8 +28,11 @@ uint64_t SelectionNow(const frmmirvak& main) {
     return SelectionDigest(main.state.Meshes, CurrentLODIndex(main.state));
 }
 
-// The selection's flags as the selection handler under way found them:
-// what a selection refused for the room of its scene puts back.
+// Whether the selection handler under way asks for the room of its scene
+// (not when the memory left holds any scene of the modes), and then the
+// selection's flags as it found them: what a selection refused for that
+// room puts back.
+bool sceneCounted = false;
 SelectionFlags flagsBefore;
 
 constexpr const char* kSelectionTitle = "Selection";
@@ -43,8 +46,10 @@ constexpr const char* kSelectionTitle = "Selection";
 template <class Handler>
 void Selecting(frmmirvak& main, Handler&& handler) {
     selectionBefore = SelectionNow(main);
+    sceneCounted = false;
     try {
-        flagsBefore = SelectionFlags::Of(main.state.Meshes, CurrentLODIndex(main.state));
+        sceneCounted = main.ViewController && !main.ViewController->RoomForAnyScene(ViewModes::Of(main.state));
+        if (sceneCounted) flagsBefore = SelectionFlags::Of(main.state.Meshes, CurrentLODIndex(main.state));
         handler();
     } catch (const std::bad_alloc&) {
         if (SelectionNow(main) != selectionBefore) ui::NoteChangeMade();
@@ -62,8 +67,7 @@ void SelectPickedName(frmmirvak& main, std::optional<PickedName> hit);
 // show the model again (as the user's click left nothing of it).
 void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemRefresh> refresh,
                   const PostEditSteps& steps = FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own)) {
-    if (steps.Scene && main.ViewController &&
-        !main.ViewController->RoomForScene(ViewModes::Of(main.state), kSelectionTitle)) {
+    if (steps.Scene && sceneCounted && !main.ViewController->RoomForScene(ViewModes::Of(main.state), kSelectionTitle)) {
         flagsBefore.PutBack(main.state.Meshes);
         ShowModelAgain(main);
         return;

@@ -250,6 +250,11 @@ void CXXX::LODCrossingCheck(double oldHalfExtent) {
     }
 }
 
+bool CXXX::RoomForAnyScene(const ViewModes& modes) const {
+    const std::optional<uint64_t> room = AvailableMemory();
+    return !room || *room > SceneBuildBytesAtMost(state_, modes);
+}
+
 bool CXXX::RoomForScene(const ViewModes& modes, const std::string& title) {
     try {
         // Nothing known of the memory left, or room for the most such a

@@ -77,6 +77,11 @@ public:
     // builds the scene again asks here first; a room larger than the most
     // such a build can take (SceneBuildBytesAtMost) needs no count.
     bool RoomForScene(const ViewModes& modes, const std::string& title);
+    // Whether the memory the process can get holds the most a build of the
+    // scene with modes can take (or nothing is known of it): a change that
+    // keeps them need not count its scene, nor note what it would put back.
+    // Throws std::bad_alloc when reading the memory left finds none.
+    bool RoomForAnyScene(const ViewModes& modes) const;
     // The need the last count found.
     uint64_t LastSceneNeed() const { return lastNeed_; }
 
