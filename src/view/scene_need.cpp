@@ -49,22 +49,22 @@ void CountMarkList(SceneCounts& counts, const std::vector<Face>& faces, bool fac
 
 namespace {
 
-uint64_t Count(int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); }
+uint64_t CountOf(int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); }
 
 }  // namespace
 
 uint64_t SceneListBytes(const SceneCounts& counts) {
-    return Count(counts.Lists) * kSceneBytesPerList + Count(counts.WireFaces) * kSceneBytesPerWireFace +
-           Count(counts.TexturedFaces) * kSceneBytesPerTexturedFace +
-           Count(counts.TextureChanges) * kSceneBytesPerTextureChange +
-           Count(counts.MarkVertices) * kSceneBytesPerMarkVertex;
+    return CountOf(counts.Lists) * kSceneBytesPerList + CountOf(counts.WireFaces) * kSceneBytesPerWireFace +
+           CountOf(counts.TexturedFaces) * kSceneBytesPerTexturedFace +
+           CountOf(counts.TextureChanges) * kSceneBytesPerTextureChange +
+           CountOf(counts.MarkVertices) * kSceneBytesPerMarkVertex;
 }
 
 uint64_t SceneBuildBytes(const SceneCounts& counts) {
     const uint64_t lists = SceneListBytes(counts);
     const uint64_t beyond = lists > counts.DroppedBytes ? lists - counts.DroppedBytes : 0;
     const uint64_t bytes =
-        beyond + Count(counts.MostMarkVertices) * kGatheredBytesPerMarkVertex + Count(kSceneBytesPerBuild);
+        beyond + CountOf(counts.MostMarkVertices) * kGatheredBytesPerMarkVertex + CountOf(kSceneBytesPerBuild);
     return bytes + bytes / 8;
 }
 

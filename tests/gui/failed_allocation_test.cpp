@@ -1,5 +1,7 @@
 // Commands run through the main window with an allocation failing at every
 // point of their run (tests/gui/failed_allocation_runs.h).
+#include <QToolButton>
+
 #include "failed_allocation_runs.h"
 #include "app/gui/toolbars.h"
 #include "geometry/gui/frmmeshchoice.h"
