@@ -54,6 +54,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/gui/current_items.h"
 #include "app/gui/import_runner.h"
 #include "bench_size.h"
 #include "mesh_file_text.h"
@@ -73,6 +74,7 @@
 #include "tools/mesh_import.h"
 #include "tools/quad_triangle.h"
 #include "util/memory_room.h"
+#include "view/gui/cxxx.h"
 
 namespace mirvak {
 namespace {
@@ -453,6 +455,125 @@ void BM_ToolUnderLimit(benchmark::State& bs) {
     bs.SkipWithError("no such case");
 }
 BENCHMARK(BM_ToolUnderLimit)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The changes of what the view shows on the generated model of 100,000
+// faces (opened as the project, every mesh selected at the high LOD, the
+// normals shown), each from the modes before it: what the change counts it
+// needs beyond what the view holds (need_MB, CXXX::SceneNeed, learnt from a
+// run refused for want of any room, which changes nothing), against what it
+// takes through its scene build (build_MB) and the first paint after it
+// (peak_MB), as above; paint_MB: what a paint of the new scene takes again
+// in place, the graphics driver's working memory (glibc's free memory given
+// back first), which the reserve the program keeps back holds
+// (kMemoryReserve). Run one at a time, e.g.
+//     xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/mirvak_bench_gui --benchmark_filter='BM_ViewChangeMemory/0/'
+struct ViewChange {
+    const char* name;
+    const char* render;  // the render mode before: "wireframe" or "texture"
+    const char* level;   // the level before
+    const char* after;   // the display toolbar's button pressed; none: every face row selected (Shift+End)
+    bool allFaces = false;  // every face selected first (Shift+End in facelist)
+};
+constexpr ViewChange kViewChanges[] = {
+    {"Texture at the mesh level", "wireframe", "mesh", "texture"},
+    {"Texture at the face level", "wireframe", "face", "texture"},
+    {"Wireframe at the face level", "texture", "face", "wireframe"},
+    {"Face from mesh, wire", "wireframe", "mesh", "face"},
+    {"Face from mesh, textured", "texture", "mesh", "face"},
+    {"Vertex from face, every face selected, wire", "wireframe", "face", "vertex", true},
+    {"Low Level at the face level, wire", "wireframe", "face", "low level"},
+    {"Low Level at the face level, textured", "texture", "face", "low level"},
+    {"Shift+End in facelist at the face level, wire", "wireframe", "face", nullptr},
+    {"Shift+End in facelist at the face level, textured", "texture", "face", nullptr},
+    {"Mesh from face, wire", "wireframe", "face", "mesh"},
+    {"Vertex from face, every face selected, textured", "texture", "face", "vertex", true},
+};
+
+void BM_ViewChangeMemory(benchmark::State& bs) {
+    const ViewChange& c = kViewChanges[bs.range(0)];
+    bs.SetLabel(c.name);
+    RefresherBench editor(0);
+    State& state = editor.state;
+    const std::string source = MakeTempFolder("mirvak_bench_view_change_");
+    {
+        State generated;
+        ApplyStartValues(generated, source);
+        generated.ProjectFolder = source;
+        std::string why = GenerateModel(generated, BenchModel(), source);
+        if (why.empty()) why = WriteProjectFile(generated, source, "bench.kvz");
+        if (!why.empty()) return bs.SkipWithError(why.c_str());
+    }
+    frmmirvak& w = *editor.window;
+    frmgeometry& g = *w.geometryWindow;
+    // The start: the project opened and drawn in the modes before, the rows
+    // of facelist listing every selected mesh's faces.
+    const auto start = [&] {
+        w.dispbar->Press(c.render);
+        w.dispbar->Press("norm");
+        editor.dialogs.QueueOpenFile(ui::FileChoice{source + "/bench.kvz", "bench.kvz"});
+        kvzopenmenu_Click(w);
+        for (int32_t m = 0; m < state.MeshCount(); ++m) {
+            state.Meshes[static_cast<size_t>(m)].LODs[0].Selected = -1;
+            g.meshlist->SetSelected(m, true);
+        }
+        g.meshlist->SetListIndex(0);
+        w.dispbar->Press(c.level);
+        ShowItem(w, ItemList::Mesh, CurrentItem{0});
+        if (c.allFaces) {
+            g.facelist->SetListIndex(0);
+            g.facelist->SetAllSelected(true);
+            g.facelist->KeyUp(35, 1);
+        }
+        editor.View().Redraw();
+        editor.View().grabFramebuffer();
+    };
+    const auto change = [&] {
+        if (c.after) {
+            w.dispbar->Press(c.after);
+        } else {
+            g.facelist->SetListIndex(0);
+            g.facelist->SetAllSelected(true);
+            g.facelist->KeyUp(35, 1);  // Shift+End's release
+        }
+    };
+    start();
+    uint64_t need = 0;
+    {
+        ScopedAvailableMemory none(0);
+        change();
+        need = editor.controller->LastSceneNeed();
+    }
+    editor.dialogs.ClearHistory();
+    for (auto _ : bs) {
+        ::malloc_trim(0);
+        PaintAndWait(editor);
+        { std::ofstream("/proc/self/clear_refs") << "5"; }
+        const long before = ProcessKb("VmRSS:");
+        const long size = ProcessKb("VmSize:");
+        change();
+        const double built = static_cast<double>(ProcessKb("VmHWM:") - before) * 1024;
+        PaintAndWait(editor);
+        const double peak = static_cast<double>(ProcessKb("VmHWM:") - before) * 1024;
+        ::malloc_trim(0);
+        { std::ofstream("/proc/self/clear_refs") << "5"; }
+        const long settled = ProcessKb("VmRSS:");
+        PaintAndWait(editor);
+        const double paint = static_cast<double>(ProcessKb("VmHWM:") - settled) * 1024;
+        bs.counters["peak_MB"] = peak / 1e6;
+        bs.counters["build_MB"] = built / 1e6;
+        bs.counters["paint_MB"] = paint / 1e6;
+        bs.counters["need_MB"] = static_cast<double>(need) / 1e6;
+        bs.counters["need_over_build"] = static_cast<double>(need) / built;
+        bs.counters["size_MB"] = static_cast<double>(size) / 1e3;
+    }
+    if (!editor.dialogs.MsgBoxPrompts().empty()) bs.SkipWithError("the change was refused or warned");
+    std::error_code ec;
+    std::filesystem::remove_all(source, ec);
+}
+BENCHMARK(BM_ViewChangeMemory)
+    ->DenseRange(0, static_cast<int>(std::size(kViewChanges)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace mirvak

@@ -86,6 +86,53 @@ inline uint64_t SelectionDigest(const std::vector<Mesh>& meshes, int32_t lod) {
     return digest;
 }
 
+// Every selection flag at a LOD (the meshes', their faces' and the faces'
+// four corners'), noted so that a change of the selection refused after it
+// was made in the model can be taken back whole: PutBack gives the flags of
+// the same meshes and faces their noted values and takes no memory.
+class SelectionFlags {
+public:
+    static SelectionFlags Of(const std::vector<Mesh>& meshes, int32_t lod) {
+        SelectionFlags noted;
+        noted.lod_ = lod;
+        size_t count = 0;
+        for (const Mesh& mesh : meshes)
+            if (const MeshLOD* level = LevelOf(mesh, lod)) count += 1 + level->Faces.size() * 5;
+        noted.flags_.resize(count);
+        int16_t* at = noted.flags_.data();
+        for (const Mesh& mesh : meshes) {
+            const MeshLOD* level = LevelOf(mesh, lod);
+            if (!level) continue;
+            *at++ = level->Selected;
+            for (const Face& face : level->Faces) {
+                *at++ = face.Selected;
+                for (const FaceVertex& corner : face.Vertices) *at++ = corner.Selected;
+            }
+        }
+        return noted;
+    }
+    // The meshes and faces must be those noted (a selection changes none).
+    void PutBack(std::vector<Mesh>& meshes) const {
+        size_t at = 0;
+        const auto next = [&](int16_t& flag) {
+            if (at < flags_.size()) flag = flags_[at++];
+        };
+        for (Mesh& mesh : meshes) {
+            MeshLOD* level = LevelOf(mesh, lod_);
+            if (!level) continue;
+            next(level->Selected);
+            for (Face& face : level->Faces) {
+                next(face.Selected);
+                for (FaceVertex& corner : face.Vertices) next(corner.Selected);
+            }
+        }
+    }
+
+private:
+    int32_t lod_ = 0;
+    std::vector<int16_t> flags_;
+};
+
 // fn(int32_t mesh, Mesh&, MeshLOD&) for every mesh selected at lod.
 template <class Meshes, class Fn>
 void ForEachSelectedMesh(Meshes& meshes, int32_t lod, Fn&& fn) {

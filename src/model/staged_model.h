@@ -161,7 +161,9 @@ inline constexpr int64_t kShownBytesPerTextureChange = 576;
 // change of texture and each mesh's list called. It stops growing at some
 // tens of megabytes, however large the model: 40 to 85 MB measured on the
 // generated model of 100,000 faces and 1,000,000 faces drawn as wire, 70 MB
-// textured, 14 MB for 200,000 faces of one texture.
+// textured, 14 MB for 200,000 faces of one texture. (A paint of the 100,000
+// faces in place, as wire at the face level with the normals shown, took 23
+// to 61 MB: the reserve holds it, kMemoryReserve.)
 inline constexpr int64_t kPaintBytesPerWireFace = 1024;
 inline constexpr int64_t kPaintBytesPerTexturedFace = 64;
 inline constexpr int64_t kPaintBytesPerTextureChange = 1024;

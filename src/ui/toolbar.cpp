@@ -60,6 +60,11 @@ std::string Toolbar::Tag(int index) const {
     return b ? b->tag : std::string();
 }
 
+std::string Toolbar::ToolTip(int index) const {
+    const Button* b = At(index);
+    return b && b->action ? b->action->toolTip().toStdString() : std::string();
+}
+
 Toolbar::ButtonStyle Toolbar::Style(int index) const {
     const Button* b = At(index);
     return b ? b->style : ButtonStyle::Default;

@@ -37,6 +37,7 @@ public:
     int IndexOf(const std::string& key) const;
     std::string Key(int index) const;
     std::string Tag(int index) const;
+    std::string ToolTip(int index) const;
     ButtonStyle Style(int index) const;
 
     // Pressed state; setting it runs no handler and touches no other button.

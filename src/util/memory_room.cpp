@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <limits>
@@ -46,31 +47,56 @@ std::optional<uint64_t> Number(std::string_view text) {
     return value;
 }
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
+// fn(part) for each part of text between separators, in order (a text
+// ending in a separator ends in an empty part); takes no memory, as a count
+// of the room a click asks for reads these files each time.
+template <class Fn>
+void ForEachPart(std::string_view text, char separator, Fn&& fn) {
     for (;;) {
         const size_t at = text.find(separator);
-        parts.push_back(text.substr(0, at));
-        if (at == std::string_view::npos) return parts;
+        fn(text.substr(0, at));
+        if (at == std::string_view::npos) return;
         text.remove_prefix(at + 1);
     }
 }
 
+// The first kMost parts of a line, held without memory.
+struct Parts {
+    static constexpr size_t kMost = 64;
+    std::array<std::string_view, kMost> part{};
+    size_t count = 0;
+    const std::string_view* begin() const { return part.data(); }
+    const std::string_view* end() const { return part.data() + count; }
+    size_t size() const { return count; }
+    const std::string_view& operator[](size_t i) const { return part[i]; }
+};
+
+Parts Split(std::string_view text, char separator) {
+    Parts parts;
+    ForEachPart(text, separator, [&parts](std::string_view part) {
+        if (parts.count < Parts::kMost) parts.part[parts.count++] = part;
+    });
+    return parts;
+}
+
 // The value of a "name value" or "name: value kB" line of a file.
 std::optional<uint64_t> Field(std::string_view text, std::string_view name) {
-    for (std::string_view line : Split(text, '\n')) {
-        if (!line.starts_with(name) || line.size() == name.size()) continue;
+    std::optional<uint64_t> value;
+    bool found = false;
+    ForEachPart(text, '\n', [&](std::string_view line) {
+        if (found || !line.starts_with(name) || line.size() == name.size()) return;
         line.remove_prefix(name.size());
-        if (line.front() != ' ' && line.front() != '\t') continue;
+        if (line.front() != ' ' && line.front() != '\t') return;
+        found = true;
         if (line.ends_with(" kB")) {
             line.remove_suffix(3);
             const auto kb = Number(line);
-            if (kb) return *kb * 1024;
-            return std::nullopt;
+            if (kb) value = *kb * 1024;
+            return;
         }
-        return Number(line);
-    }
-    return std::nullopt;
+        value = Number(line);
+    });
+    return value;
 }
 
 void Lower(std::optional<uint64_t>& least, uint64_t room) { least = least ? std::min(*least, room) : room; }
@@ -92,39 +118,39 @@ std::vector<GroupFolder> MemoryGroups(const SystemFileReader& read) {
     if (!cgroup || !mounts) return groups;
     std::string v2Path, v1Path;
     bool hasV1 = false, hasV2 = false;
-    for (std::string_view line : Split(*cgroup, '\n')) {
-        const std::vector<std::string_view> fields = Split(line, ':');
-        if (fields.size() < 3) continue;
+    ForEachPart(*cgroup, '\n', [&](std::string_view line) {
+        const Parts fields = Split(line, ':');
+        if (fields.size() < 3) return;
         // The path may hold ":" itself.
         const std::string_view path = line.substr(fields[0].size() + fields[1].size() + 2);
         if (fields[0] == "0" && fields[1].empty()) {
             v2Path = path;
             hasV2 = true;
         }
-        for (std::string_view controller : Split(fields[1], ','))
-            if (controller == "memory") {
-                v1Path = path;
-                hasV1 = true;
-            }
-    }
-    for (std::string_view line : Split(*mounts, '\n')) {
-        const std::vector<std::string_view> fields = Split(line, ' ');
+        ForEachPart(fields[1], ',', [&](std::string_view controller) {
+            if (controller != "memory") return;
+            v1Path = path;
+            hasV1 = true;
+        });
+    });
+    ForEachPart(*mounts, '\n', [&](std::string_view line) {
+        const Parts fields = Split(line, ' ');
         const auto dash = std::find(fields.begin(), fields.end(), "-");
-        if (fields.size() < 5 || dash == fields.end() || fields.end() - dash < 4) continue;
+        if (fields.size() < 5 || dash == fields.end() || fields.end() - dash < 4) return;
         const std::string_view root = fields[3], mountPoint = fields[4], type = dash[1];
         bool v2 = false;
         if (type == "cgroup2" && hasV2) {
             v2 = true;
         } else if (type == "cgroup" && hasV1) {
-            const std::vector<std::string_view> options = Split(dash[3], ',');
-            if (std::find(options.begin(), options.end(), "memory") == options.end()) continue;
+            const Parts options = Split(dash[3], ',');
+            if (std::find(options.begin(), options.end(), "memory") == options.end()) return;
         } else {
-            continue;
+            return;
         }
         std::string_view path = v2 ? v2Path : v1Path;
         // The group lies below the mount's root, or the mount shows another part.
         if (root != "/") {
-            if (!path.starts_with(root) || (path.size() > root.size() && path[root.size()] != '/')) continue;
+            if (!path.starts_with(root) || (path.size() > root.size() && path[root.size()] != '/')) return;
             path.remove_prefix(root.size());
         }
         GroupFolder group;
@@ -132,7 +158,7 @@ std::vector<GroupFolder> MemoryGroups(const SystemFileReader& read) {
         group.Top = std::string(mountPoint);
         group.Folder = group.Top + (path == "/" ? "" : std::string(path));
         groups.push_back(std::move(group));
-    }
+    });
     return groups;
 }
 

@@ -26,8 +26,15 @@ using SystemFileReader = std::function<std::optional<std::string>(const std::str
 // graphics driver takes its working memory anew (the software rasteriser
 // some tens of megabytes for a model of many faces; glibc gives it back
 // between frames). The view's display lists of new records are not its
-// part: each command counts those (ShownBytes, RedrawBytes).
-inline constexpr uint64_t kMemoryReserve = uint64_t{64} << 20;
+// part: each command counts those (ShownBytes, RedrawBytes, and for a change
+// of what the view shows SceneBuildBytes). On the software rasteriser a
+// paint of the generated model of 100,000 faces in place took 2 to 61 MB
+// after each such change, the most as wire at the face level with the
+// normals shown, and the first paint after a change up to 110 MB (to the
+// vertex level with every face selected, textured: the driver's first
+// drawing of the new lists), beside the lists the change counted
+// (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory).
+inline constexpr uint64_t kMemoryReserve = uint64_t{128} << 20;
 
 // What a command leaves while it works: the view draws no frame then (the
 // windows paint only the "Processing" window and controls whose text

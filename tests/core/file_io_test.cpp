@@ -476,19 +476,26 @@ TEST_F(FileRead, ALargeReadAsksForItsMemoryFirst) {
     constexpr uint64_t kMiB = uint64_t{1} << 20;
     const std::string ten = Put("ten", "0123456789");
     const std::string big = Sparse("big.kvz", kMemoryReserve + 1);
-    std::vector<uint8_t> header = EncodeTextureBitmap(8192, 8192, {}, {});
+    // A bitmap of more pixels than the reserve's bytes.
+    constexpr int32_t kSide = 16384;
+    static_assert(uint64_t{kSide} * kSide > kMemoryReserve);
+    std::vector<uint8_t> header = EncodeTextureBitmap(kSide, kSide, {}, {});
     const std::string bitmap = folder + "/big.bmp";
     file_test::WriteAroundAHole(bitmap, std::string_view(reinterpret_cast<const char*>(header.data()), header.size()),
-                                uint64_t{8192} * 8192, {});
+                                uint64_t{kSide} * kSide, {});
+    const std::string reserveMB = std::to_string(kMemoryReserve / kMiB);
+    const std::string bitmapNeed = "it needs about " + std::to_string(uint64_t{kSide} * kSide / kMiB + 1) + " MB";
     const struct {
         std::string path;
         uint64_t room;
         std::string refusal;  // empty: read
     } cases[] = {
         {ten, 0, ""},
-        {big, kMemoryReserve, "Cannot read \"" + big + "\": it needs about 65 MB of memory, and 64 MB are available"},
+        {big, kMemoryReserve,
+         "Cannot read \"" + big + "\": it needs about " + std::to_string(kMemoryReserve / kMiB + 1) +
+             " MB of memory, and " + reserveMB + " MB are available"},
         {big, kMemoryReserve + 1, ""},
-        {bitmap, 10 * kMiB, "Cannot read \"" + bitmap + "\": it needs about 65 MB of memory, and 10 MB are available"},
+        {bitmap, 10 * kMiB, "Cannot read \"" + bitmap + "\": " + bitmapNeed + " of memory, and 10 MB are available"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path + " " + std::to_string(c.room));
@@ -504,7 +511,7 @@ TEST_F(FileRead, ALargeReadAsksForItsMemoryFirst) {
     // The texture's read says it too.
     ScopedAvailableMemory room(10 * kMiB);
     EXPECT_EQ(ReadTextureBitmap(bitmap).error,
-              "Cannot read \"" + bitmap + "\": it needs about 65 MB of memory, and 10 MB are available");
+              "Cannot read \"" + bitmap + "\": " + bitmapNeed + " of memory, and 10 MB are available");
 }
 
 // A file that yields more than it held when it was opened is read to that

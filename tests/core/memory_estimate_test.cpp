@@ -29,6 +29,7 @@
 #include "tools/obj_reader.h"
 #include "tools/quad_triangle.h"
 #include "util/memory_room.h"
+#include "view/scene_need.h"
 
 namespace mirvak {
 namespace {
@@ -594,6 +595,92 @@ TEST(MemoryEstimate, TheMergeCountsTheModelsTexturesItsCopiesShowAnew) {
     PreparedMerge merge;
     EXPECT_EQ(PrepareMerge(other + "/small.kvz", PickCounters::Of(state), project.folder, state.Textures, merge), "");
     EXPECT_EQ(merge.BitmapNames, (std::vector<std::string>{"a.bmp", model.Textures[0].FileName}));
+}
+
+// What a build of the view's scene counts of the lists it compiles: each
+// face drawn once per pass, none of a mesh that is not drawn, the texture
+// changes textured only; the marks of the face level (a centre as wire, a
+// normal line when shown) and of the vertex level (each corner of a selected
+// face); the lists it lets go of taken off what it compiles, never below
+// what it gathers and its own records; and the most a build of the modes
+// can take, counted without the faces' walk, never below any count of the
+// same modes.
+TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
+    State model;
+    GeneratorOptions options;
+    options.meshCount = 4;
+    options.faceCount = 4000;
+    options.textureCount = 8;
+    options.textureSize = 8;
+    ASSERT_EQ(GenerateModel(model, options, ""), "");
+    const std::vector<Face>& faces = model.Meshes[0].LODs[0].Faces;
+    const auto n = static_cast<int64_t>(faces.size());
+    ASSERT_GT(n, 100);
+    int64_t selectedCorners = 0;
+    for (size_t f = 0; f < faces.size(); f += 3) {
+        model.Meshes[0].LODs[0].Faces[f].Selected = kTrue;
+        selectedCorners += faces[f].CornerCount();
+    }
+
+    SceneCounts wire, textured, hidden;
+    CountFaceList(wire, faces, true, false);
+    CountFaceList(textured, faces, true, true);
+    CountFaceList(hidden, faces, false, true);
+    EXPECT_EQ(wire.WireFaces, n);
+    EXPECT_EQ(wire.TextureChanges, 0);
+    EXPECT_EQ(textured.TexturedFaces, n);
+    EXPECT_EQ(textured.TextureChanges, TextureChanges(faces));
+    EXPECT_EQ(hidden.Lists, 1);
+    EXPECT_EQ(hidden.TexturedFaces + hidden.WireFaces + hidden.TextureChanges, 0);
+
+    const struct {
+        const char* what;
+        bool faceLevel, textured, normals;
+        int64_t vertices;
+    } marks[] = {
+        {"face level, wire, normals", true, false, true, n * 3 + 4},
+        {"face level, textured, normals", true, true, true, n * 2 + 4},
+        {"face level, textured", true, true, false, 4},
+        {"vertex level, normals", false, false, true, selectedCorners * 3},
+        {"vertex level", false, true, false, selectedCorners},
+    };
+    for (const auto& c : marks) {
+        SCOPED_TRACE(c.what);
+        SceneCounts counts;
+        CountMarkList(counts, faces, c.faceLevel, c.textured, c.normals);
+        CountMarkList(counts, model.Meshes[1].LODs[0].Faces, c.faceLevel, c.textured, false);
+        EXPECT_GE(counts.MarkVertices, c.vertices);
+        EXPECT_EQ(counts.MostMarkVertices, std::max<int64_t>(c.vertices, counts.MarkVertices - c.vertices));
+    }
+
+    // A redraw of the same lists takes what it gathers and its records only.
+    SceneCounts redraw;
+    CountFaceList(redraw, faces, true, false);
+    CountMarkList(redraw, faces, true, false, true);
+    const uint64_t lists = SceneListBytes(redraw);
+    redraw.DroppedBytes = lists;
+    const uint64_t least = SceneBuildBytes(redraw);
+    EXPECT_EQ(least, (static_cast<uint64_t>(n * 3 + 4) * kGatheredBytesPerMarkVertex + kSceneBytesPerBuild) * 9 / 8);
+    redraw.DroppedBytes = 2 * lists;
+    EXPECT_EQ(SceneBuildBytes(redraw), least);
+    redraw.DroppedBytes = 0;
+    EXPECT_EQ(SceneBuildBytes(redraw), least + lists * 9 / 8);
+
+    for (const RenderModeValue render : {kWireRender, kTextureRender})
+        for (const SelectionLevelValue level : {kMeshLevel, kFaceLevel, kVertexLevel}) {
+            ViewModes modes = ViewModes::Of(model);
+            modes.RenderMode = render;
+            modes.SelectionLevel = level;
+            const bool texture = render == kTextureRender;
+            SceneCounts every;
+            for (const Mesh& mesh : model.Meshes) {
+                for (int pass = 0; pass < (texture ? 2 : 1); ++pass)
+                    CountFaceList(every, mesh.LODs[0].Faces, true, texture);
+                if (level != kMeshLevel)
+                    CountMarkList(every, mesh.LODs[0].Faces, level == kFaceLevel, texture, true);
+            }
+            EXPECT_GE(SceneBuildBytesAtMost(model, modes), SceneBuildBytes(every));
+        }
 }
 
 }  // namespace

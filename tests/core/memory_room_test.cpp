@@ -189,7 +189,7 @@ TEST(MemoryRoom, AWorksScratchMayUseTheViewsShareOfTheReserve) {
         ScopedAvailableMemory room(c.room);
         EXPECT_EQ(MemoryShortfall(c.need), c.shortfall);
     }
-    EXPECT_EQ(RoomTaken({.Work = 100 * kMiB, .Kept = 0}), 100 * kMiB - kShare);
+    EXPECT_EQ(RoomTaken({.Work = kShare + 100 * kMiB, .Kept = 0}), 100 * kMiB);
     EXPECT_EQ(RoomTaken({.Work = 10 * kMiB, .Kept = 3 * kMiB}), 3 * kMiB);
 }
 

@@ -1,6 +1,9 @@
 // Commands run through the main window with an allocation failing at every
 // point of their run (tests/gui/failed_allocation_runs.h).
+#include <QToolButton>
+
 #include "failed_allocation_runs.h"
+#include "app/gui/toolbars.h"
 #include "geometry/gui/frmmeshchoice.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
@@ -321,17 +324,24 @@ TEST_F(FailedAllocationTest, AZoomAcrossALODDistanceShowsTheSceneOfItsDistance) 
             const Delivered ran = Deliver(zoomIn, k, Heap::OneFailure, reach);
             met += ran.met;
             const std::string run = "allocation " + std::to_string(k) + (ran.met ? "" : " (not met)");
-            // The program zooms whole once its handler runs; the toolkit
-            // may fail to deliver the key at all.
+            // The program zooms whole once it has found the room of the
+            // scene (a want of memory in that count refuses the zoom, in
+            // the view's words); the toolkit may fail to deliver the key at
+            // all.
             const bool zoomedIn = S().ViewHalfExtent == from * 0.9;
             zoomed += zoomedIn;
-            if (program || !ran.met) EXPECT_TRUE(zoomedIn) << run;
+            if (!ran.met) EXPECT_TRUE(zoomedIn) << run;
             if (!zoomedIn) EXPECT_DOUBLE_EQ(S().ViewHalfExtent, from) << run;
             EXPECT_EQ(ran.told.size(), ran.met ? 1u : 0u) << run;
-            if (ran.told.size() == 1)
-                EXPECT_EQ(ran.told.front(),
-                          zoomedIn ? ui::kWantOfMemoryAfterChangeMessage : ui::kWantOfMemoryMessage)
-                    << run;
+            if (ran.told.size() == 1) {
+                const std::string& told = ran.told.front();
+                if (zoomedIn)
+                    EXPECT_EQ(told, ui::kWantOfMemoryAfterChangeMessage) << run;
+                else if (program)
+                    EXPECT_EQ(told, kViewNotChanged) << run;
+                else
+                    EXPECT_TRUE(told == ui::kWantOfMemoryMessage || told == kViewNotChanged) << run << ": " << told;
+            }
             if (program) EXPECT_EQ(warnings.Count(), 0) << run << ": the toolkit warned: " << warnings.Text();
             for (const std::string& line : Disagreements()) ADD_FAILURE() << run << ": " << line;
             if (HasFailure()) break;
@@ -339,6 +349,53 @@ TEST_F(FailedAllocationTest, AZoomAcrossALODDistanceShowsTheSceneOfItsDistance) 
         EXPECT_GT(met, 0u);
         EXPECT_GT(zoomed, 0u);
     }
+}
+
+// "High Level" from the low LOD at the face level with an allocation
+// failing at each point of the program's part of its run (the LOD's
+// selection shown in the lists included, ShowSelectionAtLOD): the LOD is
+// the one before or the high one, the toolbar's LOD buttons show it, every
+// list and panel shows the model at it, and the one message says the
+// command was carried out exactly when the LOD changed.
+TEST_F(FailedAllocationTest, HighLevelWhereverMemoryRunsOut) {
+    const auto prepare = [this] {
+        Open();
+        Geometry("face", 0);
+        W().dispbar->Press("low level");
+        Idle();
+    };
+    const auto highLevel = [this] { PostClick(W().dispbar->ButtonWidget(dispbar_index::HighLevel)); };
+    prepare();
+    Deliver(highLevel, std::nullopt);
+    prepare();
+    const Delivered clean = CleanRun(highLevel);
+    ASSERT_EQ(S().CurrentLOD, kHighLOD);
+    ASSERT_TRUE(clean.told.empty());
+    size_t met = 0, high = 0;
+    for (size_t k : PointsOf(clean, 300)) {
+        prepare();
+        const Delivered ran = Deliver(highLevel, k);
+        met += ran.met;
+        const std::string run = "allocation " + std::to_string(k) + (ran.met ? "" : " (not met)");
+        const bool isHigh = S().CurrentLOD == kHighLOD;
+        high += isHigh;
+        if (!ran.met) EXPECT_TRUE(isHigh) << run;
+        EXPECT_EQ(W().dispbar->Value(dispbar_index::HighLevel), isHigh) << run;
+        EXPECT_EQ(W().dispbar->Value(dispbar_index::LowLevel), !isHigh) << run;
+        EXPECT_EQ(ran.told.size(), ran.met ? 1u : 0u) << run;
+        if (ran.told.size() == 1) {
+            const std::string& told = ran.told.front();
+            if (isHigh)
+                EXPECT_EQ(told, ui::kWantOfMemoryAfterChangeMessage) << run;
+            else
+                EXPECT_TRUE(told == ui::kWantOfMemoryMessage || told == kViewNotChanged) << run << ": " << told;
+        }
+        EXPECT_EQ(warnings.Count(), 0) << run << ": the toolkit warned: " << warnings.Text();
+        for (const std::string& line : Disagreements()) ADD_FAILURE() << run << ": " << line;
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(met, 0u);
+    EXPECT_GT(high, 0u);
 }
 
 // Selections and a pick with the allocation failing anywhere, the toolkit's

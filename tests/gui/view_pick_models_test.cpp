@@ -192,19 +192,22 @@ TEST_F(ViewPickModelsTest, ANewTriangleOfAQuad2TriOfTenThousandQuadsIsPicked) {
 // Faces stacked under the pointer give more hit records than the select
 // buffer first holds: the replay runs again with more room and the face on
 // top is picked; without memory to grow, one of the faces whose records
-// fitted is picked rather than none.
+// fitted is picked rather than none. (Textured without normals, the face
+// level's selection draws no marks: the room its scene asks for is less
+// than the larger buffer's megabyte.)
 TEST_F(ViewPickModelsTest, HitRecordsBeyondTheSelectBuffer) {
     std::vector<Face> stack;
     for (int32_t f = 0; f < 20000; ++f) stack.push_back(Square(-2, -2, static_cast<float>(f) / 1000, 4, f + 1));
     h.Load({MeshOf(std::move(stack), 1)});
     Level("texture");
+    Level("no norm");
     h.Click({0, 0, 20});
     ASSERT_EQ(Selected(), std::vector<std::string>{"0"});
     ASSERT_EQ(h.Geometry().facelist->ListCount(), 20000);
     Level("face");
 
     {
-        ScopedAvailableMemory none(0);
+        ScopedAvailableMemory none(uint64_t{768} << 10);
         h.Click({0, 0, 20});
         const std::vector<std::string> picked = Selected();
         ASSERT_EQ(picked.size(), 2u);

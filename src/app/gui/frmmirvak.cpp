@@ -52,6 +52,7 @@
 #include "ui/dialogs.h"
 #include "ui/program_icon.h"
 #include "util/message_text.h"
+#include "view/gui/cxxx.h"
 #include "view/gui/frmrenderscreen.h"
 
 namespace mirvak {
@@ -393,6 +394,12 @@ void frmmirvak::SetPanelMode(int index) {
 }
 
 void frmmirvak::dispbar_ButtonClick(int index) {
+    // A mode that draws another scene asks for its room first; refused, the
+    // buttons show the modes as they are, and nothing else changes.
+    if (ViewController && !ViewController->RoomForScene(ModesAfter(index), dispbar->ToolTip(index))) {
+        ShowDisplayModes();
+        return;
+    }
     SetDisplayMode(index);
     // The LOD buttons settle the lists' rows in their own ending.
     if (dispbar->Tag(index) == "lodgroup")
@@ -401,23 +408,66 @@ void frmmirvak::dispbar_ButtonClick(int index) {
         EndEdit(*this, FixedSteps(EditKind::Mode), {});
 }
 
+namespace {
+
+bool Grouped(const std::string& tag) {
+    return tag == "lodgroup" || tag == "geogroup" || tag == "rendergroup" || tag == "normalgroup";
+}
+
+}  // namespace
+
+ViewModes frmmirvak::ModesAfter(int index) const {
+    const std::string tag = dispbar->Tag(index);
+    const std::string key = dispbar->Key(index);
+    ViewModes modes = ViewModes::Of(state);
+    if (tag == "lodgroup") {
+        modes.CurrentLOD = key == "low level" ? kLowLOD : kHighLOD;
+    } else if (tag == "geogroup") {
+        if (key == "mesh") {
+            modes.SelectionLevel = kMeshLevel;
+            modes.GeometryPanel = kGeometrySubpanel;
+        } else {
+            modes.SelectionLevel = key == "face" ? kFaceLevel : kVertexLevel;
+        }
+    } else if (tag == "rendergroup") {
+        modes.RenderMode = key == "texture" ? kTextureRender : kWireRender;
+    } else if (tag == "normalgroup") {
+        modes.NormalsMode = key == "no norm" ? kHideNormals : kShowNormals;
+    }
+    return modes;
+}
+
+void frmmirvak::ShowDisplayModes() {
+    const ViewModes now = ViewModes::Of(state);
+    for (int i = 1; i <= dispbar->ButtonCount(); ++i) {
+        if (!Grouped(dispbar->Tag(i))) continue;
+        // Pressed: clicking it would change no mode of its group.
+        ViewModes after = ModesAfter(i);
+        after.GeometryPanel = now.GeometryPanel;
+        dispbar->SetValue(i, after == now);
+    }
+    geometryWindow->SetLevelShown(ShownAt::MeshLevel, state.SelectionLevel == kMeshLevel);
+    geometryWindow->SetLevelShown(ShownAt::FaceLevel, state.SelectionLevel == kFaceLevel);
+    geometryWindow->SetLevelShown(ShownAt::VertexLevel, state.SelectionLevel == kVertexLevel);
+}
+
 void frmmirvak::SetDisplayMode(int index) {
     const std::string tag = dispbar->Tag(index);
     const std::string key = dispbar->Key(index);
-    const bool grouped = tag == "lodgroup" || tag == "geogroup" || tag == "rendergroup" || tag == "normalgroup";
-    if (grouped) {
+    const ViewModes modes = ModesAfter(index);
+    // The modes change first, whole (taking no memory); a want of memory in
+    // the windows that show them is one after a change.
+    modes.SetIn(state);
+    if (Grouped(tag)) {
+        ui::NoteChangeMade();
         for (int i = 1; i <= dispbar->ButtonCount(); ++i)
             if (dispbar->Tag(i) == tag) dispbar->SetValue(i, false);
         dispbar->SetValue(index, true);
     }
 
-    if (tag == "lodgroup") {
-        state.CurrentLOD = key == "low level" ? kLowLOD : kHighLOD;
-    } else if (tag == "geogroup") {
+    if (tag == "geogroup") {
         if (key == "mesh") {
             geometryWindow->SetLevelShown(ShownAt::MeshLevel, true);
-            state.SelectionLevel = kMeshLevel;
-            state.GeometryPanel = kGeometrySubpanel;
             geometryWindow->geometrysubframe->BringToFront();
             propbar->SetButtonEnabled(pb::Hitzone, true);
             propbar->SetButtonEnabled(pb::Rotation, true);
@@ -437,25 +487,9 @@ void frmmirvak::SetDisplayMode(int index) {
                 propbar->SetValue(pb::SubTexture, false);
             }
         }
-        if (key == "face") {
-            geometryWindow->SetLevelShown(ShownAt::FaceLevel, true);
-            propbar->SetButtonEnabled(pb::SubTexture, true);
-            state.SelectionLevel = kFaceLevel;
-        } else {
-            geometryWindow->SetLevelShown(ShownAt::FaceLevel, false);
-            propbar->SetButtonEnabled(pb::SubTexture, false);
-        }
-        if (key == "vertex") {
-            geometryWindow->SetLevelShown(ShownAt::VertexLevel, true);
-            propbar->SetButtonEnabled(pb::SubTexture, true);
-            state.SelectionLevel = kVertexLevel;
-        } else {
-            geometryWindow->SetLevelShown(ShownAt::VertexLevel, false);
-        }
-    } else if (tag == "rendergroup") {
-        state.RenderMode = key == "texture" ? kTextureRender : kWireRender;
-    } else if (tag == "normalgroup") {
-        state.NormalsMode = key == "no norm" ? kHideNormals : kShowNormals;
+        geometryWindow->SetLevelShown(ShownAt::FaceLevel, key == "face");
+        propbar->SetButtonEnabled(pb::SubTexture, key != "mesh");
+        geometryWindow->SetLevelShown(ShownAt::VertexLevel, key == "vertex");
     }
 }
 

@@ -20,6 +20,7 @@
 #include "ui/form.h"
 #include "ui/toolbar.h"
 #include "view/gui/view_host.h"
+#include "view/scene_need.h"
 
 class QAction;
 class QMenu;
@@ -160,6 +161,15 @@ public:
     // ShowActive). New and open set their modes so and end once.
     void SetPanelMode(int index);
     void SetDisplayMode(int index);
+    // The modes the state shows once the display toolbar button at index is
+    // clicked (the button's group's mode; the mesh level's geometry panel
+    // with it); the state's own for a button of no group.
+    ViewModes ModesAfter(int index) const;
+    // The display toolbar's grouped buttons pressed, and the geometry
+    // window's controls of the selection level shown, as the state's modes
+    // are: what a click that is refused leaves, and what the windows show
+    // again after a want of memory (ShowModelAgain).
+    void ShowDisplayModes();
     // The Options menu's items. A change of an option is kept: options.dat
     // is written with it first, and only then is it put in effect and the
     // scene rebuilt; when the file cannot be written (a write error, or a

@@ -232,6 +232,7 @@ void ShowModelAgain(frmmirvak& window) {
                 state.TexturePanel == kIlluminationPanel ? items.IlluminationTexture : items.TransparencyTexture);
 
     if (window.statusbarWindow->Shown()) window.statusbarWindow->End();
+    window.ShowDisplayModes();
     window.CreateCall();
     window.renderWindow->renderscreen->update();
 }

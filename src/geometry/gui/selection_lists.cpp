@@ -13,6 +13,8 @@
 #include "geometry/pick_selection.h"
 #include "model/selection_walk.h"
 #include "ui/application.h"
+#include "view/gui/cxxx.h"
+#include "view/scene_need.h"
 
 namespace mirvak {
 
@@ -26,6 +28,15 @@ uint64_t SelectionNow(const frmmirvak& main) {
     return SelectionDigest(main.state.Meshes, CurrentLODIndex(main.state));
 }
 
+// Whether the selection handler under way asks for the room of its scene
+// (not when the memory left holds any scene of the modes), and then the
+// selection's flags as it found them: what a selection refused for that
+// room puts back.
+bool sceneCounted = false;
+SelectionFlags flagsBefore;
+
+constexpr const char* kSelectionTitle = "Selection";
+
 // A selection handler. The list shows the user's click before the model's
 // selection follows it (or, where the toolkit ran out of memory handling
 // the click, does not), and the handler then changes the selection before
@@ -35,20 +46,32 @@ uint64_t SelectionNow(const frmmirvak& main) {
 template <class Handler>
 void Selecting(frmmirvak& main, Handler&& handler) {
     selectionBefore = SelectionNow(main);
+    sceneCounted = false;
     try {
+        sceneCounted = main.ViewController && !main.ViewController->RoomForAnyScene(ViewModes::Of(main.state));
+        if (sceneCounted) flagsBefore = SelectionFlags::Of(main.state.Meshes, CurrentLODIndex(main.state));
         handler();
     } catch (const std::bad_alloc&) {
         if (SelectionNow(main) != selectionBefore) ui::NoteChangeMade();
         ShowModelAgainAfterWantOfMemory();
     }
+    flagsBefore = SelectionFlags{};
 }
 
 void SelectPickedName(frmmirvak& main, std::optional<PickedName> hit);
 
 // A selection change ends with its rows, its own refreshers and, for
-// EditKind::Selection, the scene rebuild; it never marks the model.
+// EditKind::Selection, the scene rebuild; it never marks the model. The
+// scene of the selection made in the model asks for its room first:
+// refused, the flags go back to what they were, and the lists and panels
+// show the model again (as the user's click left nothing of it).
 void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemRefresh> refresh,
                   const PostEditSteps& steps = FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own)) {
+    if (steps.Scene && sceneCounted && !main.ViewController->RoomForScene(ViewModes::Of(main.state), kSelectionTitle)) {
+        flagsBefore.PutBack(main.state.Meshes);
+        ShowModelAgain(main);
+        return;
+    }
     EditOutcome outcome;
     outcome.Changed = SelectionNow(main) != selectionBefore;
     outcome.Rows = std::move(rows);

@@ -7,7 +7,10 @@
 
 #include "model/value_text.h"
 #include "ui/application.h"
+#include "ui/dialogs.h"
 #include "ui/units.h"
+#include "util/memory_room.h"
+#include "util/message_text.h"
 #include "view/control/view_control.h"
 #include "view/gui/frmrenderscreen.h"
 #include "view/gui/scene_lists.h"
@@ -18,6 +21,8 @@ namespace {
 
 // Model units per metre, as the model-dimensions window measures them.
 constexpr double kUnitsPerMetre = 20.51282;
+
+constexpr const char* kZoomTitle = "Zoom";
 
 }  // namespace
 
@@ -204,35 +209,68 @@ void CXXX::KeyDown(int16_t KeyCode, int16_t Shift) {
 void CXXX::Zoom(double factor) {
     if (!(factor > 0) || !std::isfinite(factor)) return;
     const double old = state_.ViewHalfExtent;
-    state_.ViewHalfExtent = old * factor;
-    const double e = state_.ViewHalfExtent;
+    const double e = old * factor;
+    // A zoom that draws another scene asks for its room first; refused, the
+    // camera stays where it was.
+    if (CrossesLODDistance(old, e)) {
+        ViewModes next = ViewModes::Of(state_);
+        next.ViewHalfExtent = e;
+        if (!RoomForScene(next, kZoomTitle)) return;
+    }
+    state_.ViewHalfExtent = e;
     Camera().SetOrtho(-e, e, -e, e);
-    LODCrossingCheck(old, factor < 1);
+    LODCrossingCheck(old);
 }
 
-void CXXX::LODCrossingCheck(double oldHalfExtent, bool zoomIn) {
+bool CXXX::CrossesLODDistance(double fromHalfExtent, double toHalfExtent) const {
+    const bool zoomIn = toHalfExtent < fromHalfExtent;
     const int i = CurrentLODIndex(state_);
-    const float distanceNew = static_cast<float>(ViewDistance(state_.ViewHalfExtent));
-    const double distanceOld = ViewDistance(oldHalfExtent);
+    const float distanceNew = static_cast<float>(ViewDistance(toHalfExtent));
+    const double distanceOld = ViewDistance(fromHalfExtent);
     for (const Mesh& mesh : state_.Meshes) {
         if (mesh.LODCount() < i + 1) continue;
         const float limit = mesh.LODs[static_cast<size_t>(i)].LODDistance;
-        const bool crossed =
-            zoomIn ? distanceOld > limit && distanceNew <= limit : distanceOld <= limit && distanceNew > limit;
-        if (crossed) {
-            try {
-                CreateCall();
-            } catch (const std::bad_alloc&) {
-                // The scene of the new distance is built at the next paint,
-                // which shows what it can when that finds no memory either;
-                // the user is told.
-                ui::TellWantOfMemoryLater();
-                View().DeferToPaint([this] { BuildScene(true); });
-                View().update();
-            }
-            return;
-        }
+        if (zoomIn ? distanceOld > limit && distanceNew <= limit : distanceOld <= limit && distanceNew > limit)
+            return true;
     }
+    return false;
+}
+
+void CXXX::LODCrossingCheck(double oldHalfExtent) {
+    if (!CrossesLODDistance(oldHalfExtent, state_.ViewHalfExtent)) return;
+    try {
+        CreateCall();
+    } catch (const std::bad_alloc&) {
+        // The scene of the new distance is built at the next paint, which
+        // shows what it can when that finds no memory either; the user is
+        // told.
+        ui::TellWantOfMemoryLater();
+        View().DeferToPaint([this] { BuildScene(true); });
+        View().update();
+    }
+}
+
+bool CXXX::RoomForAnyScene(const ViewModes& modes) const {
+    const std::optional<uint64_t> room = AvailableMemory();
+    return !room || *room > SceneBuildBytesAtMost(state_, modes);
+}
+
+bool CXXX::RoomForScene(const ViewModes& modes, const std::string& title) {
+    try {
+        // Nothing known of the memory left, or room for the most such a
+        // build can take: nothing is refused, and nothing need be counted.
+        const std::optional<uint64_t> room = AvailableMemory();
+        if (!room || *room > SceneBuildBytesAtMost(state_, modes)) return true;
+        const std::string why = MemoryShortfall(SceneNeed(modes), room, false);
+        if (why.empty()) return true;
+        ui::WarnWhateverMemory([&why] { return "The view was not changed. " + SentenceStart(why) + "."; },
+                               kViewNotChanged, title.c_str());
+    } catch (const std::bad_alloc&) {
+        // No memory to count it: none for the build either. Told here.
+        ui::WantOfMemoryToldByCommand();
+        ui::WarnWhateverMemory({}, kViewNotChanged, title.c_str());
+    }
+    return false;
 }
 
 void CXXX::MouseDown(int16_t Button, int16_t, float X, float Y) {

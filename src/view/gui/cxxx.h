@@ -15,6 +15,7 @@
 #include "model/bounds.h"
 #include "model/state.h"
 #include "view/gui/view_host.h"
+#include "view/scene_need.h"
 
 class QTimer;
 
@@ -33,6 +34,10 @@ struct PickHit {
     PickedName Name;
 };
 PickHit NearestPickHit(const std::vector<int32_t>& items);
+
+// A change of what the view shows refused for want of memory, in words that
+// need none (CXXX::RoomForScene).
+inline constexpr const char* kViewNotChanged = "The view was not changed: there is not enough memory.";
 
 // d(e): the view distance in kilometres of a zoom value (ViewHalfExtent),
 // which the LOD distances are compared with.
@@ -54,6 +59,31 @@ public:
     // advance at once either way). Then asks the view for a repaint through
     // the event loop; several rebuilds before it comes give one repaint.
     void CreateCall();
+
+    // What the build of the scene the state shows with modes in place of its
+    // own would take beyond what the view holds (view/scene_need.h): the
+    // lists it would compile that are not kept, less those it would let go
+    // of, named as the build names them. Changes nothing of the state,
+    // the windows or the kept lists.
+    uint64_t SceneNeed(const ViewModes& modes);
+    // The same for the modes the state has: a change of the model's
+    // selection, made in the state first.
+    uint64_t SceneNeed() { return SceneNeed(ViewModes::Of(state_)); }
+    // Whether the memory the process can get holds that build
+    // (MemoryShortfall, util/memory_room.h); otherwise the user is told in a
+    // warning titled `title` and false returned: the change of what the view
+    // shows is refused before it is made (also when the count itself finds
+    // no memory). Every change of the modes, the zoom or the selection that
+    // builds the scene again asks here first; a room larger than the most
+    // such a build can take (SceneBuildBytesAtMost) needs no count.
+    bool RoomForScene(const ViewModes& modes, const std::string& title);
+    // Whether the memory the process can get holds the most a build of the
+    // scene with modes can take (or nothing is known of it): a change that
+    // keeps them need not count its scene, nor note what it would put back.
+    // Throws std::bad_alloc when reading the memory left finds none.
+    bool RoomForAnyScene(const ViewModes& modes) const;
+    // The need the last count found.
+    uint64_t LastSceneNeed() const { return lastNeed_; }
 
     // 2-4. The view control's callbacks. While the transformation preview
     // runs (PreviewRunning), each Draw starts a single-shot timer that asks
@@ -95,13 +125,17 @@ public:
 
     // Zooms by factor (direction "in" below 1, "out" otherwise): e := e x
     // factor, the camera window, then LODCrossingCheck. A factor that is not
-    // above 0 would make e 0 or turn the view inside out and is ignored.
+    // above 0 would make e 0 or turn the view inside out and is ignored. A
+    // zoom across a LOD distance asks for the room of its scene first
+    // (RoomForScene): refused, e and the camera stay as they were.
     void Zoom(double factor);
+    // Whether a zoom from one half extent to another brings a LOD at the
+    // current level into or out of its LOD distance.
+    bool CrossesLODDistance(double fromHalfExtent, double toHalfExtent) const;
     // Rebuilds the scene once when the zoom from oldHalfExtent to the present
-    // ViewHalfExtent brings a LOD at the current level into or out of its
-    // LOD distance; when that runs out of memory, at the next paint, and the
-    // user is told (ui::TellWantOfMemoryLater).
-    void LODCrossingCheck(double oldHalfExtent, bool zoomIn);
+    // ViewHalfExtent crosses a LOD distance; when that runs out of memory,
+    // at the next paint, and the user is told (ui::TellWantOfMemoryLater).
+    void LODCrossingCheck(double oldHalfExtent);
 
     ViewControl& View();
     // The view control's camera (ViewControl.Camera).
@@ -184,6 +218,7 @@ private:
     Vector3 viewCentre_;
 
     std::unique_ptr<SceneLists> lists_;
+    uint64_t lastNeed_ = 0;
     // The last build compiled the whole scene into list 3, names and all.
     bool wholeBuilt_ = false;
     int32_t paintWaits_ = 0;

@@ -48,6 +48,7 @@
 #include "view/gui/scene_inputs.h"
 #include "view/gui/scene_lists.h"
 #include "view/scene_fingerprint.h"
+#include "view/scene_need.h"
 
 namespace mirvak {
 
@@ -1291,42 +1292,35 @@ uint64_t MarksKey(const SceneInputs& in, size_t m, const KnownFaces& faces) {
     return key.Value();
 }
 
-// Finds or compiles the drawing lists of every mesh for this build; returns
-// the keys of the lists it called for each mesh. check: fingerprint every
-// mesh's faces afresh.
-//
-// First the key of every list the build calls, the kept ones marked as used;
-// then the lists no key named (those of the meshes that changed or went)
-// are let go, and only then are the missing ones compiled: a redraw of
-// changed meshes never holds their old and their new lists at once, so a
-// redraw of the same size needs no more memory than the lists held before.
-// List 3 is emptied when lists go, so that a build that fails after that
-// leaves no call of a list that is gone (or of another list under its name).
-std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs& in, ViewPainter& painter, bool check) {
-    const size_t meshes = in.s.Meshes.size();
-    std::vector<MeshListKeys> keys(meshes);
-    cache.KeepMeshes(meshes);
-    // List 3 holds its name before any mesh list is named.
-    if (!glIsList(CXXX::kSceneList)) {
-        glNewList(CXXX::kSceneList, GL_COMPILE);
-        glEndList();
-    }
+// A list the build calls that is not kept: its mesh, which of the mesh's
+// lists (0 and 1 the passes, 2 the marks).
+struct MissingList {
+    size_t mesh;
+    int list;
+};
 
-    // A list the build calls that is not kept: its mesh, which of the mesh's
-    // lists (0 and 1 the passes, 2 the marks).
-    struct Missing {
-        size_t mesh;
-        int list;
-    };
-    std::vector<Missing> missing;
-    const auto slotOf = [&keys](const Missing& list) -> std::optional<uint64_t>& {
+// The lists a build calls for each mesh, and those of them not kept.
+struct NamedLists {
+    std::vector<MeshListKeys> keys;
+    std::vector<MissingList> missing;
+
+    std::optional<uint64_t>& SlotOf(const MissingList& list) {
         MeshListKeys& mesh = keys[list.mesh];
         return list.list == 2 ? mesh.Marks : mesh.Pass[list.list];
-    };
+    }
+};
+
+// The key of every list the build of in calls, the kept ones marked as used
+// (SceneLists::Find). check: fingerprint every mesh's faces afresh.
+NamedLists NameMeshLists(SceneLists& cache, const SceneInputs& in, bool check) {
+    const size_t meshes = in.s.Meshes.size();
+    NamedLists named;
+    named.keys.resize(meshes);
+    cache.KeepMeshes(meshes);
     const auto name = [&](size_t m, int list, uint64_t key) {
-        std::optional<uint64_t>& slot = list == 2 ? keys[m].Marks : keys[m].Pass[list];
+        std::optional<uint64_t>& slot = list == 2 ? named.keys[m].Marks : named.keys[m].Pass[list];
         slot = key;
-        if (!cache.Find(key)) missing.push_back({m, list});
+        if (!cache.Find(key)) named.missing.push_back({m, list});
     };
     int32_t remembered = 0;
     std::vector<int32_t> records;
@@ -1338,7 +1332,7 @@ std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs&
         records.clear();
         for (const std::string& texture : faces.Textures.ByLastUse) records.push_back(TextureRecordOf(in, texture));
 
-        MeshListKeys& mesh = keys[m];
+        MeshListKeys& mesh = named.keys[m];
         if (in.passes >= 1) name(m, 0, FirstPassKey(in, m, faces, drawn, records));
         if (in.passes >= 2) {
             mesh.Carried = remembered;
@@ -1353,6 +1347,37 @@ std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs&
         }
         if ((in.faceLevel || in.vertexLevel) && level->Selected == -1) name(m, 2, MarksKey(in, m, faces));
     }
+    return named;
+}
+
+// Counts what list `list` of mesh m holds once compiled (view/scene_need.h).
+void CountList(SceneCounts& counts, const SceneInputs& in, size_t m, int list) {
+    const std::vector<Face>& faces = LodOf(in, m)->Faces;
+    if (list == 2)
+        CountMarkList(counts, faces, in.faceLevel, in.textured, in.showNormals);
+    else
+        CountFaceList(counts, faces, Drawn(in, m), in.textured);
+}
+
+// Finds or compiles the drawing lists of every mesh for this build; returns
+// the keys of the lists it called for each mesh. check: fingerprint every
+// mesh's faces afresh.
+//
+// First the key of every list the build calls, the kept ones marked as used
+// (NameMeshLists); then the lists no key named (those of the meshes that
+// changed or went) are let go, and only then are the missing ones compiled:
+// a redraw of changed meshes never holds their old and their new lists at
+// once, so a redraw of the same size needs no more memory than the lists
+// held before. List 3 is emptied when lists go, so that a build that fails
+// after that leaves no call of a list that is gone (or of another list under
+// its name).
+std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs& in, ViewPainter& painter, bool check) {
+    // List 3 holds its name before any mesh list is named.
+    if (!glIsList(CXXX::kSceneList)) {
+        glNewList(CXXX::kSceneList, GL_COMPILE);
+        glEndList();
+    }
+    NamedLists named = NameMeshLists(cache, in, check);
 
     if (cache.FreeUnnamed(in.textured)) {
         glNewList(CXXX::kSceneList, GL_COMPILE);
@@ -1361,8 +1386,8 @@ std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs&
     }
 
     // Meshes alike share a list: the first of them compiles it.
-    for (const Missing& list : missing) {
-        std::optional<uint64_t>& slot = slotOf(list);
+    for (const MissingList& list : named.missing) {
+        std::optional<uint64_t>& slot = named.SlotOf(list);
         const uint64_t key = *slot;
         if (cache.Find(key)) continue;
         KeptList* kept = cache.Make(key);
@@ -1386,7 +1411,7 @@ std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs&
             if (list.list == 0)
                 FirstPassFaces(w, in, m);
             else if (list.list == 1)
-                SecondPassFaces(w, in, m, keys[m].Carried);
+                SecondPassFaces(w, in, m, named.keys[m].Carried);
             else
                 SelectedMeshMarks(w, in, m);
             if (faces)
@@ -1396,8 +1421,11 @@ std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs&
         }
         kept->Box = w.Box();
         w.FinishPieces();
+        SceneCounts counts;
+        CountList(counts, in, m, list.list);
+        kept->Bytes = SceneListBytes(counts);
     }
-    return keys;
+    return std::move(named.keys);
 }
 
 // What list 3 (or the pick's scene) calls for one mesh.
@@ -1601,6 +1629,34 @@ void CXXX::BuildScene(bool checkFaces) {
     }
     lists_->SetScene(std::move(keys));
     lists_->EndBuild(in.textured);
+}
+
+uint64_t CXXX::SceneNeed(const ViewModes& modes) {
+    ViewControl& view = View();
+    // The modes counted stand in the state while the inputs are gathered
+    // and the lists named, and the state's own are put back whatever ends
+    // the count.
+    struct PutBack {
+        State& state;
+        ViewModes modes;
+        ~PutBack() { modes.SetIn(state); }
+    } putBack{state_, ViewModes::Of(state_)};
+    modes.SetIn(state_);
+    const SceneInputs in = host_.GatherSceneInputs(view);
+    SceneCounts counts;
+    // The whole build, and the first build in a context, compile every list.
+    SceneLists none;
+    const bool kept = !WholeModelBuild && lists_->SameContext(view.ContextSerial());
+    SceneLists& cache = kept ? *lists_ : none;
+    struct ClearUsed {
+        SceneLists& cache;
+        ~ClearUsed() { cache.ClearUsed(); }
+    } clearUsed{cache};
+    const NamedLists named = NameMeshLists(cache, in, true);
+    for (const MissingList& list : named.missing) CountList(counts, in, list.mesh, list.list);
+    counts.DroppedBytes = cache.BytesUnnamed(in.textured);
+    lastNeed_ = SceneBuildBytes(counts);
+    return lastNeed_;
 }
 
 void CXXX::ReplayPickScene() {

@@ -75,7 +75,7 @@ GLuint SceneLists::PieceName(size_t n) {
 bool SceneLists::FreeUnnamed(bool textured) {
     bool any = false;
     for (auto it = lists_.begin(); it != lists_.end();) {
-        if (!it->second.Used && it->second.Textured == textured) {
+        if (Unnamed(it->second, textured)) {
             Delete(it->second);
             it = lists_.erase(it);
             any = true;
@@ -84,6 +84,17 @@ bool SceneLists::FreeUnnamed(bool textured) {
         }
     }
     return any;
+}
+
+uint64_t SceneLists::BytesUnnamed(bool textured) const {
+    uint64_t bytes = 0;
+    for (const auto& [key, kept] : lists_)
+        if (Unnamed(kept, textured)) bytes += kept.Bytes;
+    return bytes;
+}
+
+void SceneLists::ClearUsed() {
+    for (auto& [key, kept] : lists_) kept.Used = false;
 }
 
 void SceneLists::EndBuild(bool textured) {

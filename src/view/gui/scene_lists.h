@@ -66,6 +66,9 @@ struct KeptList {
     SceneBox Box;
     bool Used = false;
     bool Textured = false;  // called by builds in texture mode
+    // What its lists hold, as counted when it was compiled
+    // (view/scene_need.h): what a build that lets it go has back.
+    uint64_t Bytes = 0;
 };
 
 // The keys of the lists the last build called for one mesh (none for a list
@@ -138,6 +141,12 @@ public:
     // every list it calls and before it compiles the missing ones, so that
     // the lists of a changed mesh are gone before its new ones are made.
     bool FreeUnnamed(bool textured);
+    // What the lists FreeUnnamed(textured) would delete now hold (their
+    // Bytes); and every list's mark as used cleared. A count of a build's
+    // need names the lists as the build does, reads what it would let go
+    // of, and clears the marks: it deletes and compiles nothing.
+    uint64_t BytesUnnamed(bool textured) const;
+    void ClearUsed();
     // The build is done: the lists it named are of its render mode, and the
     // next build names its own.
     void EndBuild(bool textured);
@@ -175,6 +184,8 @@ public:
 
 private:
     void Delete(const KeptList& kept);
+    // Whether a build of that render mode lets the list go: it named it not.
+    static bool Unnamed(const KeptList& kept, bool textured) { return !kept.Used && kept.Textured == textured; }
 
     std::unordered_map<uint64_t, KeptList> lists_;
     std::vector<KnownFaces> faces_;

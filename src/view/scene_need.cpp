@@ -1,0 +1,98 @@
+#include "view/scene_need.h"
+
+#include <algorithm>
+
+#include "model/staged_model.h"
+
+namespace mirvak {
+
+ViewModes ViewModes::Of(const State& state) {
+    return {state.RenderMode, state.SelectionLevel, state.CurrentLOD, state.NormalsMode, state.GeometryPanel,
+            state.ViewHalfExtent};
+}
+
+void ViewModes::SetIn(State& state) const {
+    state.RenderMode = RenderMode;
+    state.SelectionLevel = SelectionLevel;
+    state.CurrentLOD = CurrentLOD;
+    state.NormalsMode = NormalsMode;
+    state.GeometryPanel = GeometryPanel;
+    state.ViewHalfExtent = ViewHalfExtent;
+}
+
+void CountFaceList(SceneCounts& counts, const std::vector<Face>& faces, bool drawn, bool textured) {
+    ++counts.Lists;
+    if (!drawn) return;
+    const auto n = static_cast<int64_t>(faces.size());
+    if (textured) {
+        counts.TexturedFaces += n;
+        counts.TextureChanges += TextureChanges(faces);
+    } else {
+        counts.WireFaces += n;
+    }
+}
+
+void CountMarkList(SceneCounts& counts, const std::vector<Face>& faces, bool faceLevel, bool textured, bool normals) {
+    ++counts.Lists;
+    const int64_t normal = normals ? 2 : 0;
+    int64_t vertices = 0;
+    if (faceLevel) {
+        // The current face's software vectors are two lines more.
+        vertices = static_cast<int64_t>(faces.size()) * ((textured ? 0 : 1) + normal) + 4;
+    } else {
+        for (const Face& face : faces)
+            if (face.Selected == kTrue) vertices += face.CornerCount() * (1 + normal);
+    }
+    counts.MarkVertices += vertices;
+    counts.MostMarkVertices = std::max(counts.MostMarkVertices, vertices);
+}
+
+namespace {
+
+uint64_t CountOf(int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); }
+
+}  // namespace
+
+uint64_t SceneListBytes(const SceneCounts& counts) {
+    return CountOf(counts.Lists) * kSceneBytesPerList + CountOf(counts.WireFaces) * kSceneBytesPerWireFace +
+           CountOf(counts.TexturedFaces) * kSceneBytesPerTexturedFace +
+           CountOf(counts.TextureChanges) * kSceneBytesPerTextureChange +
+           CountOf(counts.MarkVertices) * kSceneBytesPerMarkVertex;
+}
+
+uint64_t SceneBuildBytes(const SceneCounts& counts) {
+    const uint64_t lists = SceneListBytes(counts);
+    const uint64_t beyond = lists > counts.DroppedBytes ? lists - counts.DroppedBytes : 0;
+    const uint64_t bytes =
+        beyond + CountOf(counts.MostMarkVertices) * kGatheredBytesPerMarkVertex + CountOf(kSceneBytesPerBuild);
+    return bytes + bytes / 8;
+}
+
+uint64_t SceneBuildBytesAtMost(const State& state, const ViewModes& modes) {
+    const bool textured = modes.RenderMode == kTextureRender;
+    const bool marks = modes.SelectionLevel == kFaceLevel || modes.SelectionLevel == kVertexLevel;
+    // At the face level a face's centre and normal; at the vertex level four
+    // corners' points and normals.
+    const int64_t perFace = modes.SelectionLevel == kFaceLevel ? 3 : 12;
+    const size_t lod = modes.CurrentLOD == kLowLOD ? 1 : 0;
+    SceneCounts counts;
+    for (const Mesh& mesh : state.Meshes) {
+        if (lod >= mesh.LODs.size()) continue;
+        const auto faces = static_cast<int64_t>(mesh.LODs[lod].Faces.size());
+        counts.Lists += textured ? 2 : 1;
+        if (textured) {
+            counts.TexturedFaces += 2 * faces;
+            counts.TextureChanges += 2 * faces;
+        } else {
+            counts.WireFaces += faces;
+        }
+        if (!marks) continue;
+        const int64_t vertices = faces * perFace + 4;
+        ++counts.Lists;
+        counts.MarkVertices += vertices;
+        counts.MostMarkVertices = std::max(counts.MostMarkVertices, vertices);
+    }
+    return SceneBuildBytes(counts);
+}
+
+}  // namespace mirvak

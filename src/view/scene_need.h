@@ -1,0 +1,116 @@
+// What a build of the view's scene takes beyond what the view holds, counted
+// before anything changes: the estimate with which every change of what the
+// view shows (the render mode, the selection level, the LOD and normals
+// buttons, a zoom across a LOD distance, a selection) asks
+// util/memory_room.h for room, as the commands that change the model do
+// (model/staged_model.h: ShownBytes, RedrawBytes).
+//
+// The view keeps each mesh's lists between builds (view/gui/scene_lists.h):
+// a build compiles only the lists it needs that are not kept, and lets go of
+// the kept lists of its render mode that it does not call before it compiles
+// them. The view names the lists a build would compile and those it would
+// let go of (CXXX::RoomForScene); what they hold is counted here:
+//  - a list of a mesh's faces in one pass: each face drawn (none for a mesh
+//    beyond its LOD distance or hidden), as runs of triangles, drawn
+//    textured with a change of texture where a face names another texture
+//    than the face before it;
+//  - a list of a selected mesh's marks: at the face level a centre point for
+//    each face (as wire) and its normal line (normals shown), at the vertex
+//    level a point for each corner of a selected face and its normal line;
+//    the build gathers a list's marks before it compiles them, and lets the
+//    gathered marks go before the next list.
+// Each estimate keeps within half as much again of what the build takes and
+// never below it (tests/core/memory_estimate_test.cpp,
+// bench/gui/bench_command_memory.cpp). The first paint of the new scene
+// takes the graphics driver's working memory, which the room the program
+// keeps back for it holds (kMemoryReserve).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/records.h"
+#include "model/state.h"
+
+namespace mirvak {
+
+// What of the state says what the view shows: what the display toolbar's
+// buttons and the zoom set. A change of them is counted before it is made by
+// putting them in the state for the count alone.
+struct ViewModes {
+    RenderModeValue RenderMode;
+    SelectionLevelValue SelectionLevel;
+    CurrentLODValue CurrentLOD;
+    NormalsModeValue NormalsMode;
+    GeometryPanelValue GeometryPanel;
+    double ViewHalfExtent = 0;
+
+    static ViewModes Of(const State& state);
+    void SetIn(State& state) const;
+    bool operator==(const ViewModes&) const = default;
+};
+
+// The lists a build compiles and lets go of, as the view names them.
+struct SceneCounts {
+    int64_t Lists = 0;           // compiled
+    int64_t WireFaces = 0;       // faces drawn into lists as wire
+    int64_t TexturedFaces = 0;   // faces drawn into lists textured, in each pass
+    int64_t TextureChanges = 0;  // changes of texture in those lists
+    int64_t MarkVertices = 0;    // points and line ends of the marks compiled
+    int64_t MostMarkVertices = 0;  // of those, the most of one list: gathered at once
+    uint64_t DroppedBytes = 0;   // what the kept lists the build lets go of hold (SceneListBytes of each)
+};
+
+// Per list compiled: the list's records, its display list's first block and
+// the driver's smallest allocations beside it.
+inline constexpr int64_t kSceneBytesPerList = 1024;
+// Per face drawn into a list, its triangles (one or two) with their edge
+// flags as wire, with their texture coordinates textured (in each pass's
+// list), and per change of texture the binding, the state saved with it and
+// the run it ends; per point or line end of the marks, its place and colour
+// in the list, with its part of what the build gathers before it compiles
+// them. Measured on the software rasteriser (Mesa's llvmpipe), whose lists
+// live in the process, on the generated model of 100,000 faces
+// (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory): Texture at the
+// mesh level took 33 MB for 133,000 faces in two passes and 132,000
+// changes, the face level's marks textured (a normal line a face) 4 to 5.6
+// MB for 133,000 line ends, wire at the face level 11.6 MB for 67,000 faces
+// and 200,000 points and line ends, the vertex level's with every face
+// selected 17 to 20 MB as wire for 800,000 points and line ends in place of
+// the face level's 200,000 (11 to 15 MB textured: the lists keep no colour
+// for each mark there, and the estimate asks for up to twice that).
+inline constexpr int64_t kSceneBytesPerWireFace = 64;
+inline constexpr int64_t kSceneBytesPerTexturedFace = 64;
+inline constexpr int64_t kSceneBytesPerTextureChange = 192;
+inline constexpr int64_t kSceneBytesPerMarkVertex = 32;
+// What the build gathers of one list's marks at once, per point or line
+// end: the mark, with the room its growing list takes at most.
+inline constexpr int64_t kGatheredBytesPerMarkVertex = 64;
+// Per build: what it reads from the windows and names (the inputs, the keys
+// of each mesh's lists, list 3 and the paint's steps).
+inline constexpr int64_t kSceneBytesPerBuild = int64_t{512} << 10;
+
+// Counts a list of faces, a pass of one mesh: drawn (the mesh is visible and
+// the view within its LOD distance) and textured or as wire.
+void CountFaceList(SceneCounts& counts, const std::vector<Face>& faces, bool drawn, bool textured);
+
+// Counts the marks of a selected mesh of faces at the face level (or the
+// vertex level), as wire or textured, with the normals shown or not.
+void CountMarkList(SceneCounts& counts, const std::vector<Face>& faces, bool faceLevel, bool textured, bool normals);
+
+// What the lists of those counts hold once compiled (DroppedBytes aside).
+uint64_t SceneListBytes(const SceneCounts& counts);
+
+// What a build of those counts takes beyond what the view holds: the lists
+// it compiles beyond those it lets go of, with what it gathers at once and
+// its own records, an eighth more for what the allocator keeps beside them.
+uint64_t SceneBuildBytes(const SceneCounts& counts);
+
+// The most a build of the scene of state with modes can take, counted
+// without a walk of the faces: every list of every mesh at the LOD compiled
+// and none let go, every face drawn and changing texture, the marks of every
+// mesh. A room of more than that needs no count (a click on a large model
+// costs no walk of its faces then).
+uint64_t SceneBuildBytesAtMost(const State& state, const ViewModes& modes);
+
+}  // namespace mirvak

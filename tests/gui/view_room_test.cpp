@@ -1,0 +1,265 @@
+// Every change of what the view shows that builds the scene again asks for
+// the room of that build first (CXXX::RoomForScene): the render mode, level,
+// LOD and normals buttons, a zoom across a LOD distance, selections in the
+// lists and picks in the view. Short of room each is refused with one
+// warning, and the modes, the buttons, the selection, the camera, the model
+// and the view's picture are as they were; with room for it, it runs.
+#include <QToolButton>
+#include <sys/resource.h>
+
+#include "failed_allocation_runs.h"
+#include "app/gui/current_items.h"
+#include "app/gui/toolbars.h"
+#include "core/file_test_util.h"
+#include "model_generator.h"
+#include "project/gui/project_commands.h"
+#include "project/project_file.h"
+#include "ui/dialogs.h"
+#include "util/memory_room.h"
+#include "view/gui/cxxx.h"
+#include "view/scene_need.h"
+
+namespace mirvak::failruns {
+namespace {
+
+class ViewRoomTest : public FailedAllocationRuns {
+protected:
+    // The geometry window in front at a level, as wire at the high LOD with
+    // the normals shown, with mesh row `mesh` clicked at the mesh level
+    // first, face row 0 clicked at the face level.
+    void AtLevel(const char* level, int mesh = 0) {
+        W().propbar->Press("geometry");
+        for (const char* key : {"wireframe", "high level", "norm", "mesh"}) W().dispbar->Press(key);
+        guitest::ClickRow(*G().meshlist, mesh);
+        if (std::string(level) == "mesh") return;
+        W().dispbar->Press(level);
+        guitest::ClickRow(*G().facelist, 0);
+    }
+    // The project opened anew as wire at the high LOD with the normals shown
+    // (open keeps the modes before it), then prepared: each start of a
+    // change keeps the same lists.
+    void StartWith(const std::function<void()>& prepare) {
+        for (const char* key : {"wireframe", "high level", "norm"}) W().dispbar->Press(key);
+        Open();
+        prepare();
+        Idle();
+    }
+    // A display toolbar button clicked as the user clicks it.
+    void ClickButton(const char* key) {
+        guitest::Click(W().dispbar->ButtonWidget(W().dispbar->IndexOf(key)));
+        Idle();
+    }
+
+    // The unsaved edit of a generated model of 20,000 faces, every mesh
+    // selected, then the Face and Texture buttons under a limit of the
+    // address space 16 MB above what the process holds, then a save with
+    // the limit gone: ends telling the messages, the modes and whether the
+    // file holds the edited model whole.
+    void EditUnderALimit() {
+        const std::string folder = start + "/big";
+        fs::create_directory(folder);
+        {
+            State generated;
+            ApplyStartValues(generated, folder);
+            GeneratorOptions options;
+            options.faceCount = 20000;
+            options.textureCount = 10;
+            options.textureSize = 64;
+            if (!GenerateModel(generated, options, folder).empty() ||
+                !WriteProjectFile(generated, folder, "big.kvz").empty())
+                file_test::ExitTelling("no model");
+        }
+        for (const char* key : {"wireframe", "high level", "norm"}) W().dispbar->Press(key);
+        Dialogs().QueueOpenFile(guitest::Choice(folder + "/big.kvz"));
+        W().RunCommand("kvzopenmenu");
+        Idle();
+        W().propbar->Press("geometry");
+        for (int32_t m = 0; m < S().MeshCount(); ++m) {
+            S().Meshes[static_cast<size_t>(m)].LODs[0].Selected = kTrue;
+            G().meshlist->SetSelected(m, true);
+        }
+        guitest::ClickRow(*G().meshlist, 0, Qt::ControlModifier);
+        guitest::ClickRow(*G().meshlist, 0, Qt::ControlModifier);
+        W().RunCommand("facenormalmenu");  // the unsaved edit
+        Idle();
+        if (S().ModelChanged != kUnsavedChanges) file_test::ExitTelling("no edit");
+        std::string whole;
+        if (!FormatProjectFile(S(), whole).empty()) file_test::ExitTelling("not formatted");
+        const std::string expected = file_test::SizeAndHash(whole);
+        whole = std::string();
+        Dialogs().ClearHistory();
+
+        const uint64_t size = file_test::MemoryPages(0) * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+        const rlimit capped{size + (uint64_t{16} << 20), RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &capped) != 0) file_test::ExitTelling("no limit");
+        ClickButton("face");
+        ClickButton("texture");
+        const rlimit freed{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_AS, &freed);
+        const std::vector<std::string> told = Dialogs().MsgBoxPrompts();
+
+        savekvzmenu_Click(W());
+        const std::string written = file_test::SizeAndHashOfFile(folder + "/big.kvz");
+        std::string said;
+        for (const std::string& prompt : told) said += prompt + "\n";
+        file_test::ExitTelling(said + (S().SelectionLevel == kMeshLevel ? "mesh level, " : "another level, ") +
+                               (S().RenderMode == kWireRender ? "wire, " : "textured, ") +
+                               (written == expected ? "saved whole" : "saved " + written + ", not " + expected));
+    }
+
+    // What a refused change leaves as it was.
+    struct Seen {
+        model_snapshot::ModelSnapshot model;
+        ViewModes modes;
+        std::vector<bool> buttons;
+        std::vector<std::vector<bool>> selections;
+        std::vector<int> currentRows;
+        QImage frame;
+    };
+    Seen Look() {
+        Seen seen{model_snapshot::SnapshotOf(S()), ViewModes::Of(S()), {}, {}, {}, h.Grab()};
+        for (int i = 1; i <= W().dispbar->ButtonCount(); ++i) seen.buttons.push_back(W().dispbar->Value(i));
+        for (ui::ListBox* list : {G().meshlist, G().facelist, G().Xvertexlist}) {
+            seen.selections.push_back(list->Selection());
+            seen.currentRows.push_back(list->ListIndex());
+        }
+        return seen;
+    }
+};
+
+// Each change at a room a byte short of what it counts it needs, and at
+// exactly that room, from the same start.
+TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
+    const auto faceLevel = [this] { AtLevel("face"); };
+    const auto textured = [this] {
+        AtLevel("face");
+        W().dispbar->Press("texture");
+    };
+    const auto lowLevel = [this] {
+        AtLevel("face");
+        W().dispbar->Press("low level");
+        Idle();
+    };
+    // The hull's LOD distance just nearer than the view is: Shift+Up in the
+    // pan mode brings the hull in.
+    const auto beforeTheHull = [this] {
+        AtLevel("face");
+        W().renderWindow->cameraop[1]->SetValue(true);
+        S().Meshes[0].LODs[0].LODDistance = static_cast<float>(ViewDistance(S().ViewHalfExtent * 0.95));
+        ShowCurrentItem(W(), ItemList::Mesh);
+        W().CreateCall();
+        Idle();
+    };
+    const auto press = [this](const char* key) { return [this, key] { ClickButton(key); }; };
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<void()> change;
+        const char* title;
+        bool listClick;  // the toolkit moves the list's current row before the handler runs
+    } cases[] = {
+        {"Texture", faceLevel, press("texture"), "Texture", false},
+        {"Wireframe", textured, press("wireframe"), "Wireframe", false},
+        {"Face", [this] { AtLevel("mesh"); }, press("face"), "Face", false},
+        {"Vertex", faceLevel, press("vertex"), "Vertex", false},
+        {"Mesh", faceLevel, press("mesh"), "Mesh", false},
+        {"Low Level", faceLevel, press("low level"), "Low Level", false},
+        {"High Level", lowLevel, press("high level"), "High Level", false},
+        {"Hide Normals", faceLevel, press("no norm"), "Hide Normals", false},
+        {"a zoom across the hull's LOD distance", beforeTheHull,
+         [this] {
+             W().renderWindow->KeyDown(ui::vbKeyUp, 1);
+             Idle();
+         },
+         "Zoom", false},
+        {"Shift+End in facelist", faceLevel,
+         [this] {
+             guitest::Key(G().facelist, Qt::Key_End, Qt::ShiftModifier);
+             Idle();
+         },
+         "Selection", true},
+        {"a Ctrl-click in meshlist", faceLevel,
+         [this] {
+             guitest::ClickRow(*G().meshlist, 1, Qt::ControlModifier);
+             Idle();
+         },
+         "Selection", true},
+        {"a pick in the view", faceLevel,
+         [this] {
+             guitest::ClickAt(&h.View(), h.Project({2.5f, 0.5f, 0}));
+             Idle();
+         },
+         "Selection", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWith(c.prepare);
+        const Seen start = Look();
+        c.change();
+        ASSERT_TRUE(Dialogs().MsgBoxPrompts().empty());
+        const Seen changed = Look();
+        ASSERT_FALSE(changed.modes == start.modes && changed.model == start.model) << "it changes nothing";
+        // Its need, as it counts it when refused for want of any room.
+        StartWith(c.prepare);
+        uint64_t need = 0;
+        {
+            ScopedAvailableMemory none(0);
+            c.change();
+            need = h.controller->LastSceneNeed();
+        }
+        ASSERT_GT(need, 0u);
+
+        StartWith(c.prepare);
+        const Seen before = Look();
+        Dialogs().ClearHistory();
+        {
+            ScopedAvailableMemory shortOfIt(need - 1);
+            c.change();
+        }
+        EXPECT_EQ(h.controller->LastSceneNeed(), need);
+        const Seen after = Look();
+        EXPECT_TRUE(after.model == before.model) << "the model or its selection changed";
+        EXPECT_TRUE(after.modes == before.modes) << "a mode or the zoom changed";
+        EXPECT_EQ(after.buttons, before.buttons);
+        EXPECT_EQ(after.selections, before.selections);
+        if (!c.listClick) EXPECT_EQ(after.currentRows, before.currentRows);
+        EXPECT_LE(PixelsApart(after.frame, before.frame), kPixelsApart) << "the view shows another picture";
+        const std::vector<ui::ScriptedDialogs::Shown>& shown = Dialogs().History();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].Kind, "MsgBox");
+        EXPECT_EQ(shown[0].Title, c.title);
+        const std::string needMB = std::to_string((need + (uint64_t{1} << 20) - 1) >> 20);
+        const std::string roomMB = std::to_string((need - 1) >> 20);
+        EXPECT_EQ(shown[0].Prompt, "The view was not changed. It needs about " + needMB + " MB of memory, and " +
+                                       roomMB + " MB are available.");
+        for (const std::string& line : Disagreements()) ADD_FAILURE() << "refused: " << line;
+
+        StartWith(c.prepare);
+        Dialogs().ClearHistory();
+        {
+            ScopedAvailableMemory exactly(need);
+            c.change();
+        }
+        EXPECT_TRUE(Dialogs().History().empty());
+        const Seen ran = Look();
+        EXPECT_TRUE(ran.modes == changed.modes && ran.model == changed.model) << "it did not run at its room";
+        if (HasFailure()) break;
+    }
+}
+
+// Under a real limit of the address space, a little above what the process
+// holds, with an unsaved edit of a generated model of 20,000 faces at the
+// face level, every mesh selected: the Texture and Face buttons are refused
+// with a message, the process goes on, and once the room is given back the
+// edit is saved whole. (In a process of its own, which limits itself.)
+TEST_F(ViewRoomTest, UnderAnAddressSpaceLimitTheViewsChangesAreRefusedAndTheEditSavedWhole) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes the address space";
+    file_test::FreshProcessDeathTests fresh;
+    EXPECT_EXIT(EditUnderALimit(), ::testing::ExitedWithCode(0),
+        "The view was not changed\\. It needs about [0-9]+ MB of memory, and 0 MB are available\\.\n"
+        "The view was not changed\\. It needs about [0-9]+ MB of memory, and 0 MB are available\\.\n"
+        "mesh level, wire, saved whole\n");
+}
+
+}  // namespace
+}  // namespace mirvak::failruns
