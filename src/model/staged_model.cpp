@@ -94,6 +94,12 @@ uint64_t RedrawBytes(const RedrawCounts& counts) {
            count(counts.MarkedFaces) * kRedrawBytesPerMarkedFace;
 }
 
+int64_t TextureChanges(const std::vector<Face>& faces) {
+    int64_t changes = 0;
+    for (size_t f = 1; f < faces.size(); ++f) changes += faces[f].TextureNames[0] != faces[f - 1].TextureNames[0];
+    return changes;
+}
+
 void ShownMeshTally::StartLod() { lodFaces_ = lodChanges_ = 0; }
 
 void ShownMeshTally::AddFace(std::string_view slot0) {

@@ -222,6 +222,10 @@ void CountRedrawnMesh(RedrawCounts& counts, const State& state, const Mesh& mesh
 // What the view takes to draw anew the meshes of those counts.
 uint64_t RedrawBytes(const RedrawCounts& counts);
 
+// The texture changes from one face of faces to the next (by the names of
+// texture slot 0).
+int64_t TextureChanges(const std::vector<Face>& faces);
+
 // What the windows hold of the new records of those counts once they show
 // them: the view's display lists of the meshes and faces (in the mode
 // counts.Textured names), and the pictures of the textures, their view
