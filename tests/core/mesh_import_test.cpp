@@ -463,13 +463,15 @@ TEST(MeshImportStaging, AFileOfManyMeshesIsCountedOnlyAsFarAsTheMemoryGoes) {
                       " MB of memory, and 8 MB are available.");
         EXPECT_TRUE(staged.Meshes.empty());
     }
-    // Twice the layers: their names alone are more than a room of nothing
-    // holds as work.
-    const std::string text = ManyMeshes(MeshFileKind::Dxf, 2 * kMeshes);
+    // So many layers that their names alone (an entry of some 128 bytes
+    // each) are more than a room of nothing holds as work: what of the
+    // reserve a command's work may take.
+    constexpr int kLayers = static_cast<int>((kMemoryReserve - kWorkReserve) / 128 * 5 / 4);
+    const std::string text = ManyMeshes(MeshFileKind::Dxf, kLayers);
     const MeshFileCounts counts = CountMeshFile(MeshFileKind::Dxf, text, {0, 0, {}});
     EXPECT_TRUE(counts.Stopped);
-    EXPECT_GT(counts.Meshes, kMeshes / 2);
-    EXPECT_LT(counts.Meshes, 2 * kMeshes);
+    EXPECT_GT(counts.Meshes, kLayers / 2);
+    EXPECT_LT(counts.Meshes, kLayers);
     ImportProject project;
     ASSERT_EQ(WriteFileAtomically(project.root, "m.x", text), "");
     ScopedAvailableMemory room(0);

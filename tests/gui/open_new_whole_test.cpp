@@ -316,11 +316,11 @@ TEST_F(OpenNewWholeTest, OpenIsWholeOrNothingAndASaveAfterItWritesOnlyIntoItsMod
             std::erase_if(*snapshot, [&](const auto& file) { return file.first.rfind(inside, 0) == 0; });
         EXPECT_TRUE(elsewhere == files) << "the save of the model of " << own << " wrote outside it";
     };
-    // Open makes some 210 allocations of its own (the room it asks for read
-    // without taking any): a run fails each of them.
+    // Open makes some 185 allocations of its own (the room it asks for read
+    // once, without taking any): a run fails each of them.
     for (const WholeCase& c : {OpenCase("from unsaved changes answered Yes", kUnsavedChanges, second),
                                OpenCase("from a saved project", kNoUnsavedChanges, second)})
-        ExpectRunsMet(RunAtPointsSpread(c, 300, saveWritesOnlyItsOwn), 200);
+        ExpectRunsMet(RunAtPointsSpread(c, 300, saveWritesOnlyItsOwn), 150);
     // The older file differs from the others where its converted text is
     // written: fewer points are enough to cross that stretch.
     ExpectRunsMet(RunAtPointsSpread(OpenCase("of an older project file, which it converts", kNoUnsavedChanges, older),
