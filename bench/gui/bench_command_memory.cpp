@@ -459,9 +459,11 @@ BENCHMARK(BM_ToolUnderLimit)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::k
 // The changes of what the view shows on the generated model of 100,000
 // faces (opened as the project, every mesh selected at the high LOD, the
 // normals shown), each from the modes before it: what the change counts it
-// needs beyond what the view holds (need_MB, CXXX::SceneNeed, learnt from a
-// run refused for want of any room, which changes nothing), against what it
-// takes through its scene build (build_MB) and the first paint after it
+// needs beyond what the windows hold (need_MB, CXXX::LastSceneNeed: the
+// scene's build, CXXX::SceneNeed, and for a selection the rows its
+// refreshers write, RowsWrittenBytes; learnt from a run refused for want of
+// any room, which changes nothing), against what it takes through its
+// refreshers and scene build (build_MB) and the first paint after it
 // (peak_MB), as above; paint_MB: what a paint of the new scene takes again
 // in place, the graphics driver's working memory (glibc's free memory given
 // back first), which the reserve the program keeps back holds
@@ -473,6 +475,9 @@ struct ViewChange {
     const char* level;   // the level before
     const char* after;   // the display toolbar's button pressed; none: every face row selected (Shift+End)
     bool allFaces = false;  // every face selected first (Shift+End in facelist)
+    // In place of the face rows, every meshlist row selected (Shift+End in
+    // meshlist), from mesh 0 alone selected with the faces of every mesh.
+    bool meshRows = false;
 };
 constexpr ViewChange kViewChanges[] = {
     {"Texture at the mesh level", "wireframe", "mesh", "texture"},
@@ -487,6 +492,7 @@ constexpr ViewChange kViewChanges[] = {
     {"Shift+End in facelist at the face level, textured", "texture", "face", nullptr},
     {"Mesh from face, wire", "wireframe", "face", "mesh"},
     {"Vertex from face, every face selected, textured", "texture", "face", "vertex", true},
+    {"Shift+End in meshlist at the face level, every face selected, wire", "wireframe", "face", nullptr, false, true},
 };
 
 void BM_ViewChangeMemory(benchmark::State& bs) {
@@ -524,12 +530,25 @@ void BM_ViewChangeMemory(benchmark::State& bs) {
             g.facelist->SetAllSelected(true);
             g.facelist->KeyUp(35, 1);
         }
+        if (c.meshRows) {
+            for (size_t m = 0; m < state.Meshes.size(); ++m) {
+                for (Face& face : state.Meshes[m].LODs[0].Faces) face.Selected = -1;
+                if (m > 0) state.Meshes[m].LODs[0].Selected = 0;
+            }
+            g.meshlist->SetAllSelected(false);
+            g.meshlist->SetSelected(0, true);
+            ShowItem(w, ItemList::Mesh, CurrentItem{0});
+        }
         editor.View().Redraw();
         editor.View().grabFramebuffer();
     };
     const auto change = [&] {
         if (c.after) {
             w.dispbar->Press(c.after);
+        } else if (c.meshRows) {
+            g.meshlist->SetAllSelected(true);
+            g.meshlist->SetListIndex(state.MeshCount() - 1);
+            g.meshlist->KeyUp(35, 1);  // Shift+End's release
         } else {
             g.facelist->SetListIndex(0);
             g.facelist->SetAllSelected(true);

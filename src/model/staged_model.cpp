@@ -18,12 +18,12 @@ namespace {
 constexpr uint64_t kOwnBlock = uint64_t{128} << 10;
 constexpr uint64_t kPage = 4096;
 
-uint64_t HeapBlock(uint64_t bytes) {
+}  // namespace
+
+uint64_t HeapBlockBytes(uint64_t bytes) {
     const uint64_t block = (bytes + 8 + 15) / 16 * 16;
     return block < 32 ? 32 : block;
 }
-
-}  // namespace
 
 uint64_t HeapBytes(uint64_t bytes) {
     // A block cut from a free one may take the rest of it as well, when the
@@ -31,10 +31,10 @@ uint64_t HeapBytes(uint64_t bytes) {
     // has its headers and the rounding of its size within 48 bytes.
     if (bytes == 0) return 0;
     if (bytes >= kOwnBlock) return (bytes + 48 + kPage - 1) / kPage * kPage;
-    return HeapBlock(bytes) + 16;
+    return HeapBlockBytes(bytes) + 16;
 }
 
-uint64_t HeapBytesGivenBack(uint64_t bytes) { return bytes == 0 ? 0 : HeapBlock(bytes); }
+uint64_t HeapBytesGivenBack(uint64_t bytes) { return bytes == 0 ? 0 : HeapBlockBytes(bytes); }
 
 uint64_t BytesBeyondFreed(uint64_t after, uint64_t held) {
     const uint64_t back = HeapBytesGivenBack(held);

@@ -66,6 +66,12 @@ uint64_t HeapBytes(uint64_t bytes);
 // an estimate takes off for a list that a command replaces on the way.
 uint64_t HeapBytesGivenBack(uint64_t bytes);
 
+// The block the allocator's heap gives an allocation of `bytes` below its
+// threshold for blocks of their own: an 8-byte header, 16-byte steps, 32
+// bytes at least. What each of many small pieces made one after the other
+// takes (the rows of a list's texts).
+uint64_t HeapBlockBytes(uint64_t bytes);
+
 // What `after` bytes, taken once a block of `held` bytes is let go (the
 // file a command has read), take beyond what that block gives back.
 uint64_t BytesBeyondFreed(uint64_t after, uint64_t held);

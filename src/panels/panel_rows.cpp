@@ -1,6 +1,8 @@
 #include "panels/panel_rows.h"
 
 #include "model/selection_walk.h"
+#include "model/staged_model.h"
+#include "model/value_text.h"
 
 namespace mirvak {
 
@@ -89,6 +91,102 @@ VertexListFill VertexListRows(const State& state, int32_t lod) {
         }
     });
     return fill;
+}
+
+namespace {
+
+// The characters of the 1-based number a row shows for a 0-based index.
+size_t Digits(int64_t zeroBased) {
+    size_t digits = 1;
+    for (int64_t n = zeroBased + 1; n >= 10; n /= 10) ++digits;
+    return digits;
+}
+
+// The characters of a VertexRow besides its three numbers and its value:
+// "(M:", " F:", " V:" and ")  ".
+constexpr size_t kVertexRowFrame = 12;
+// The most characters FormatValue gives a Single ("-1.234567E-05").
+constexpr size_t kValueCharsAtMost = 13;
+
+// The block a row's text of `length` characters takes apart from its
+// string (HeapBlockBytes): none where the string holds it itself;
+// otherwise as appending its parts leaves it, twice the text the string
+// held each time it grew (30 characters, then 60), with its end mark.
+uint64_t RowTextBytes(size_t length) {
+    if (length <= kNameHeldInString) return 0;
+    size_t capacity = kNameHeldInString;
+    while (capacity < length) capacity *= 2;
+    return HeapBlockBytes(capacity + 1);
+}
+
+// Per row: the list's share and its text's block.
+uint64_t RowBytes(size_t length) { return static_cast<uint64_t>(kListBytesPerRow) + RowTextBytes(length); }
+
+// The rows the mesh panel writes into the face, hardpoint and engine-glow
+// lists; every face row of a mesh counted as long as its longest.
+uint64_t MeshListRowsBytes(const State& state, int32_t lod, bool selectedOnly) {
+    uint64_t bytes = 0;
+    for (size_t m = 0; m < state.Meshes.size(); ++m) {
+        const Mesh& mesh = state.Meshes[m];
+        if (lod < 0 || lod >= mesh.LODCount()) continue;
+        const MeshLOD& level = mesh.LODs[static_cast<size_t>(lod)];
+        if (selectedOnly && level.Selected != kTrue) continue;
+        const size_t meshDigits = Digits(static_cast<int64_t>(m));
+        // "M:m F:f", "M:m HP:h", "M:m EG:e".
+        const auto rows = [&](int64_t count, size_t frame) {
+            return count <= 0 ? 0 : static_cast<uint64_t>(count) * RowBytes(frame + meshDigits + Digits(count - 1));
+        };
+        bytes += rows(level.FaceCount(), 5) + rows(mesh.HardpointCount(), 6) + rows(mesh.EngineGlowCount(), 6);
+    }
+    return bytes;
+}
+
+// The rows the face panel writes into the eight vertex lists: one a corner
+// of each selected face of each mesh selected at lod, in each list.
+uint64_t VertexListRowsBytes(const State& state, int32_t lod) {
+    uint64_t bytes = 0;
+    ForEachSelectedFace(state.Meshes, lod, [&](int32_t m, int32_t f, const Mesh&, const MeshLOD&, const Face& face) {
+        const size_t numbers = kVertexRowFrame + Digits(m) + Digits(f) + 1;
+        for (int32_t v = 0; v < face.CornerCount(); ++v) {
+            // Rows whose value cannot make them longer than the block of
+            // the shortest need no text of it.
+            if (RowTextBytes(numbers + kValueCharsAtMost) == RowTextBytes(numbers + 1)) {
+                bytes += kVertexListCount * RowBytes(numbers + kValueCharsAtMost);
+                continue;
+            }
+            const FaceVertex& corner = face.Vertices[static_cast<size_t>(v)];
+            for (int l = 0; l < kVertexListCount; ++l)
+                bytes += RowBytes(numbers + FormatValue(VertexListValue(corner, l)).size());
+        }
+    });
+    return bytes;
+}
+
+}  // namespace
+
+uint64_t RowsWrittenBytes(const State& state, int32_t lod, const std::vector<ItemRefresh>& refresh) {
+    uint64_t bytes = 0;
+    for (const ItemRefresh& r : refresh) {
+        if (r.List == ItemList::Mesh && r.Item.Mesh >= 0)
+            bytes += MeshListRowsBytes(state, lod, true) + VertexListRowsBytes(state, lod);
+        else if (r.List == ItemList::Face && r.Item.Item >= 0)
+            bytes += VertexListRowsBytes(state, lod);
+    }
+    return bytes;
+}
+
+uint64_t RowsWrittenBytesAtMost(const State& state, int32_t lod) {
+    uint64_t corners = 0;
+    for (size_t m = 0; m < state.Meshes.size(); ++m) {
+        const Mesh& mesh = state.Meshes[m];
+        if (lod < 0 || lod >= mesh.LODCount()) continue;
+        const int64_t faces = mesh.LODs[static_cast<size_t>(lod)].FaceCount();
+        if (faces <= 0) continue;
+        const size_t longest = kVertexRowFrame + Digits(static_cast<int64_t>(m)) + Digits(faces - 1) + 1 + kValueCharsAtMost;
+        corners += static_cast<uint64_t>(faces) * 4 * kVertexListCount * RowBytes(longest);
+    }
+    // The mesh panel's vertex lists, then the face panel's.
+    return MeshListRowsBytes(state, lod, false) + 2 * corners;
 }
 
 bool RowNames(std::string_view row, RowKind kind, int32_t mesh, int32_t item, int32_t corner) {

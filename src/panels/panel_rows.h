@@ -3,7 +3,8 @@
 // lists of the meshes selected at a LOD, the eight parallel vertex lists of
 // the selected faces, and the colour-entry columns of the texture window.
 // Also the search for the row of a known item, which decodes rows in list
-// order as every window does.
+// order as every window does, and the count of what the rows a refresh
+// writes take, made before the refresh from the model alone.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/current_item.h"
 #include "model/list_rows.h"
 #include "model/state.h"
 
@@ -51,6 +53,37 @@ struct VertexListFill {
     std::vector<bool> Selected;
 };
 VertexListFill VertexListRows(const State& state, int32_t lod);
+
+// What the rows a refresh writes anew take once the lists hold them, counted
+// from the model and its selection without building them: with it a
+// selection asks for the room of what it then shows, beside its scene, as
+// one need (CXXX::RoomForScene). A refresh of the mesh panel (MeshScreens
+// of a mesh) writes the face, hardpoint and engine-glow lists of the meshes
+// selected at lod and the eight vertex lists of their selected faces; one
+// of the face panel (FaceScreens of a face) the vertex lists; the others
+// none. Each refresh is counted whole, as though the rows it replaces were
+// still held: the face panel makes its rows before it lets the old ones go
+// (app/gui/refreshers.cpp). Per row, in each list that holds
+// it, kListBytesPerRow and its text where the string cannot hold that
+// itself, in the block its making leaves: 96 bytes a row of a vertex list. Measured in the running editor on the generated model of
+// 100,000 faces (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory):
+// every face of the 50 meshes selected at the face level (Shift+End in
+// facelist), the eight vertex lists of 244,600 corners and the scene build
+// took 144 MB as wire and 167 MB textured, counted 189 MB; with the face
+// list's 66,700 rows besides (Shift+End in meshlist) 151 MB, counted 192 MB.
+uint64_t RowsWrittenBytes(const State& state, int32_t lod, const std::vector<ItemRefresh>& refresh);
+
+// The most a selection's refreshes can write at lod, counted without a walk
+// of the faces: a mesh panel's and a face panel's refresh, with every mesh
+// that has the LOD selected, every face of it selected, four corners to a
+// face and each corner's row as long as its values can make it. A room of
+// more than that (with the scene's most) needs no count.
+uint64_t RowsWrittenBytesAtMost(const State& state, int32_t lod);
+
+// Per row of a list: its string (32 bytes), the list's selection, check
+// mark and item data beside it (6, ui::ListBox), and the view's place of
+// the row as it lays the list out, in a list grown by doubling (up to 8).
+inline constexpr int64_t kListBytesPerRow = 48;
 
 // Whether a row decodes to exactly this mesh and item (and corner, for a
 // VertexRow).

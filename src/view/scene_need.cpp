@@ -7,8 +7,8 @@
 namespace mirvak {
 
 ViewModes ViewModes::Of(const State& state) {
-    return {state.RenderMode, state.SelectionLevel, state.CurrentLOD, state.NormalsMode, state.GeometryPanel,
-            state.ViewHalfExtent};
+    return {state.RenderMode,    state.SelectionLevel, state.CurrentLOD, state.NormalsMode,
+            state.GeometryPanel, state.ViewHalfExtent, state.Colors};
 }
 
 void ViewModes::SetIn(State& state) const {
@@ -18,6 +18,7 @@ void ViewModes::SetIn(State& state) const {
     state.NormalsMode = NormalsMode;
     state.GeometryPanel = GeometryPanel;
     state.ViewHalfExtent = ViewHalfExtent;
+    state.Colors = Colors;
 }
 
 void CountFaceList(SceneCounts& counts, const std::vector<Face>& faces, bool drawn, bool textured) {

@@ -1,9 +1,10 @@
 // What a build of the view's scene takes beyond what the view holds, counted
 // before anything changes: the estimate with which every change of what the
 // view shows (the render mode, the selection level, the LOD and normals
-// buttons, a zoom across a LOD distance, a selection) asks
-// util/memory_room.h for room, as the commands that change the model do
-// (model/staged_model.h: ShownBytes, RedrawBytes).
+// buttons, a zoom across a LOD distance, a selection, the Options menu's
+// colours and drawing options) asks util/memory_room.h for room, as the
+// commands that change the model do (model/staged_model.h: ShownBytes,
+// RedrawBytes).
 //
 // The view keeps each mesh's lists between builds (view/gui/scene_lists.h):
 // a build compiles only the lists it needs that are not kept, and lets go of
@@ -26,6 +27,7 @@
 // keeps back for it holds (kMemoryReserve).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -35,8 +37,11 @@
 namespace mirvak {
 
 // What of the state says what the view shows: what the display toolbar's
-// buttons and the zoom set. A change of them is counted before it is made by
-// putting them in the state for the count alone.
+// buttons and the zoom set, and the colours of the Options menu, which the
+// keys of the kept lists hold. A change of them is counted before it is made
+// by putting them in the state for the count alone. (The drawing options,
+// "All Faces", "Front Faces" and "Antialiasing", are set by list 3 alone,
+// read afresh at each build: no kept list depends on them.)
 struct ViewModes {
     RenderModeValue RenderMode;
     SelectionLevelValue SelectionLevel;
@@ -44,6 +49,7 @@ struct ViewModes {
     NormalsModeValue NormalsMode;
     GeometryPanelValue GeometryPanel;
     double ViewHalfExtent = 0;
+    std::array<ColorTriple, kColorCount> Colors{};
 
     static ViewModes Of(const State& state);
     void SetIn(State& state) const;

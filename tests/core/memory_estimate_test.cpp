@@ -2,7 +2,8 @@
 // against what they take: never less than the measured peak, never more
 // than half as much again; and the textures counted as the windows hold
 // them once shown, so that what cannot be shown is refused before anything
-// is read or copied.
+// is read or copied. Also what a build of the view's scene and the rows a
+// selection's refreshers write count.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "opt/opt_reader.h"
 #include "opt/opt_writer.h"
 #include "opt_import_fixture.h"
+#include "panels/panel_rows.h"
 #include "project/project_file.h"
 #include "project/project_load.h"
 #include "support/allocation_failure.h"
@@ -305,6 +307,19 @@ TEST(MemoryEstimate, EveryCommandAsksForNoLessThanItTakesAndAtMostHalfAsMuchAgai
         EXPECT_LE(needOfWork, most + most / 2) << text();
         state = State{};
     }
+}
+
+// A generated model of meshes x faces in textures bitmaps of 8 x 8, held in
+// memory alone (no bitmap written); empty when it cannot be made.
+State GeneratedInMemory(int32_t meshes, int32_t faces, int32_t textures) {
+    State model;
+    GeneratorOptions options;
+    options.meshCount = meshes;
+    options.faceCount = faces;
+    options.textureCount = textures;
+    options.textureSize = 8;
+    if (!GenerateModel(model, options, "").empty()) return {};
+    return model;
 }
 
 // The megabytes a refusal names ("it needs about N MB"), 0 for none.
@@ -606,13 +621,8 @@ TEST(MemoryEstimate, TheMergeCountsTheModelsTexturesItsCopiesShowAnew) {
 // can take, counted without the faces' walk, never below any count of the
 // same modes.
 TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
-    State model;
-    GeneratorOptions options;
-    options.meshCount = 4;
-    options.faceCount = 4000;
-    options.textureCount = 8;
-    options.textureSize = 8;
-    ASSERT_EQ(GenerateModel(model, options, ""), "");
+    State model = GeneratedInMemory(4, 4000, 8);
+    ASSERT_EQ(model.MeshCount(), 4);
     const std::vector<Face>& faces = model.Meshes[0].LODs[0].Faces;
     const auto n = static_cast<int64_t>(faces.size());
     ASSERT_GT(n, 100);
@@ -681,6 +691,79 @@ TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
             }
             EXPECT_GE(SceneBuildBytesAtMost(model, modes), SceneBuildBytes(every));
         }
+}
+
+// The rows a selection's refreshes write, counted from the model before
+// they are made, against the heap their making takes at its peak: never
+// less, never more than half as much again (the lists' own share of each
+// row, which the count holds besides, included); and never more than the
+// most any selection can write. Rows of short values and of the longest
+// (whose texts outgrow the first block a string takes), of the mesh panel
+// (the face, hardpoint and engine-glow lists and the vertex lists) and of
+// the face panel (the vertex lists alone); a blank panel writes none.
+TEST(MemoryEstimate, TheRowsASelectionsRefreshersWriteAreCountedBeforeTheyAreMade) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed";
+    const State model = GeneratedInMemory(12, 20000, 4);
+    ASSERT_EQ(model.MeshCount(), 12);
+    const auto select = [&model](size_t faceStep, float value) {
+        State selected = model;
+        for (Mesh& mesh : selected.Meshes) {
+            mesh.LODs[0].Selected = kTrue;
+            for (size_t f = 0; f < mesh.LODs[0].Faces.size(); f += faceStep) {
+                Face& face = mesh.LODs[0].Faces[f];
+                face.Selected = kTrue;
+                if (value == 0) continue;
+                // Texts as long as a Single's get: "-2.469134E-05".
+                float v = value;
+                for (FaceVertex& corner : face.Vertices) {
+                    corner.Position = {v, v, v};
+                    corner.Normal = {v, v, v};
+                    corner.U = corner.V = v;
+                    v += value;
+                }
+            }
+        }
+        return selected;
+    };
+    const std::vector<ItemRefresh> meshPanel{{ItemList::Mesh, CurrentItem{0}}, {ItemList::Corner, {}}};
+    const std::vector<ItemRefresh> facePanel{{ItemList::Face, CurrentItem{0, 0}},
+                                             {ItemList::Corner, CurrentItem{0, 0, 0}}};
+    const struct {
+        const char* what;
+        State state;
+        std::vector<ItemRefresh> refresh;
+    } cases[] = {
+        {"the face panel, every face", select(1, 0), facePanel},
+        {"the face panel, every face of the longest values", select(1, -1.234567e-5f), facePanel},
+        {"the mesh panel, every third face", select(3, 0), meshPanel},
+        {"the mesh panel, every third face of the longest values", select(3, -1.234567e-5f), meshPanel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t need = RowsWrittenBytes(c.state, 0, c.refresh);
+        EXPECT_LE(need, RowsWrittenBytesAtMost(c.state, 0));
+        const bool meshRows = c.refresh[0].List == ItemList::Mesh;
+        size_t rows = 0;
+        testalloc::ResetPeak();
+        {
+            // As the refreshers make them: the mesh panel's lists, then the
+            // vertex lists while those are held.
+            ListFill faces;
+            std::vector<std::string> hardpoints, glows;
+            if (meshRows) {
+                faces = FaceListRows(c.state, 0);
+                hardpoints = HardpointListRows(c.state, 0);
+                glows = EngineGlowListRows(c.state, 0);
+            }
+            const VertexListFill corners = VertexListRows(c.state, 0);
+            rows = faces.Rows.size() + hardpoints.size() + glows.size() + corners.Rows[0].size() * kVertexListCount;
+        }
+        ASSERT_GT(rows, 10000u);
+        const uint64_t taken = testalloc::PeakBytes() + rows * 6;  // with the lists' selection, marks and data
+        EXPECT_GE(need, taken);
+        EXPECT_LE(need, taken + taken / 2);
+    }
+    EXPECT_EQ(RowsWrittenBytes(select(1, 0), 0, {{ItemList::Face, {}}, {ItemList::Corner, {}}}), 0u);
 }
 
 }  // namespace

@@ -1,20 +1,25 @@
 // Every change of what the view shows that builds the scene again asks for
 // the room of that build first (CXXX::RoomForScene): the render mode, level,
 // LOD and normals buttons, a zoom across a LOD distance, selections in the
-// lists and picks in the view. Short of room each is refused with one
-// warning, and the modes, the buttons, the selection, the camera, the model
-// and the view's picture are as they were; with room for it, it runs.
+// lists and picks in the view (with the rows their refreshers write), the
+// Options menu's colours and drawing options. Short of room each is refused
+// with one warning, and the modes, the options and options.dat, the
+// buttons, the selection, the lists' rows, the camera, the model and the
+// view's picture are as they were; with room for it, it runs.
 #include <QToolButton>
 #include <sys/resource.h>
 
 #include "failed_allocation_runs.h"
 #include "app/gui/current_items.h"
 #include "app/gui/toolbars.h"
+#include "app/options_file.h"
 #include "core/file_test_util.h"
 #include "model_generator.h"
 #include "project/gui/project_commands.h"
 #include "project/project_file.h"
+#include "support/allocation_failure.h"
 #include "ui/dialogs.h"
+#include "util/file_io.h"
 #include "util/memory_room.h"
 #include "view/gui/cxxx.h"
 #include "view/scene_need.h"
@@ -36,10 +41,13 @@ protected:
         guitest::ClickRow(*G().facelist, 0);
     }
     // The project opened anew as wire at the high LOD with the normals shown
-    // (open keeps the modes before it), then prepared: each start of a
-    // change keeps the same lists.
+    // (open keeps the modes before it), the options the built-in ones in
+    // effect and in options.dat, then prepared: each start of a change keeps
+    // the same lists.
     void StartWith(const std::function<void()>& prepare) {
         for (const char* key : {"wireframe", "high level", "norm"}) W().dispbar->Press(key);
+        W().PutOptionsInEffect(DefaultOptions());
+        ASSERT_EQ(WriteOptions(start, DefaultOptions()), "");
         Open();
         prepare();
         Idle();
@@ -50,27 +58,31 @@ protected:
         Idle();
     }
 
-    // The unsaved edit of a generated model of 20,000 faces, every mesh
-    // selected, then the Face and Texture buttons under a limit of the
-    // address space 16 MB above what the process holds, then a save with
-    // the limit gone: ends telling the messages, the modes and whether the
-    // file holds the edited model whole.
-    void EditUnderALimit() {
-        const std::string folder = start + "/big";
+    // A generated model of `faces` faces in ten textures of 64 x 64 written
+    // as the project big.kvz of a new folder `name` of the start folder
+    // (once); its path.
+    std::string Generated(const std::string& name, int32_t faces) {
+        const std::string folder = start + "/" + name;
+        const std::string path = folder + "/big.kvz";
+        if (fs::exists(path)) return path;
         fs::create_directory(folder);
-        {
-            State generated;
-            ApplyStartValues(generated, folder);
-            GeneratorOptions options;
-            options.faceCount = 20000;
-            options.textureCount = 10;
-            options.textureSize = 64;
-            if (!GenerateModel(generated, options, folder).empty() ||
-                !WriteProjectFile(generated, folder, "big.kvz").empty())
-                file_test::ExitTelling("no model");
-        }
+        State generated;
+        ApplyStartValues(generated, folder);
+        GeneratorOptions options;
+        options.faceCount = faces;
+        options.textureCount = 10;
+        options.textureSize = 64;
+        if (!GenerateModel(generated, options, folder).empty() ||
+            !WriteProjectFile(generated, folder, "big.kvz").empty())
+            return {};
+        return path;
+    }
+    // The project at path opened as wire at the high LOD with the normals
+    // shown, the geometry window in front, every mesh selected (meshlist's
+    // rows and the model's flags) and mesh row 0 current.
+    void OpenEveryMeshSelected(const std::string& path) {
         for (const char* key : {"wireframe", "high level", "norm"}) W().dispbar->Press(key);
-        Dialogs().QueueOpenFile(guitest::Choice(folder + "/big.kvz"));
+        Dialogs().QueueOpenFile(guitest::Choice(path));
         W().RunCommand("kvzopenmenu");
         Idle();
         W().propbar->Press("geometry");
@@ -80,6 +92,18 @@ protected:
         }
         guitest::ClickRow(*G().meshlist, 0, Qt::ControlModifier);
         guitest::ClickRow(*G().meshlist, 0, Qt::ControlModifier);
+    }
+
+    // The unsaved edit of a generated model of 20,000 faces, every mesh
+    // selected, then the Face and Texture buttons under a limit of the
+    // address space 16 MB above what the process holds, then a save with
+    // the limit gone: ends telling the messages, the modes and whether the
+    // file holds the edited model whole.
+    void EditUnderALimit() {
+        const std::string path = Generated("big", 20000);
+        if (path.empty()) file_test::ExitTelling("no model");
+        const std::string folder = fs::path(path).parent_path().string();
+        OpenEveryMeshSelected(path);
         W().RunCommand("facenormalmenu");  // the unsaved edit
         Idle();
         if (S().ModelChanged != kUnsavedChanges) file_test::ExitTelling("no edit");
@@ -111,24 +135,38 @@ protected:
     struct Seen {
         model_snapshot::ModelSnapshot model;
         ViewModes modes;
+        Options options;
+        std::string optionsFile;
         std::vector<bool> buttons;
         std::vector<std::vector<bool>> selections;
         std::vector<int> currentRows;
+        std::vector<std::vector<std::string>> rows;
         QImage frame;
+
+        // What the change changes.
+        bool SameShown(const Seen& other) const {
+            return model == other.model && modes == other.modes && options == other.options;
+        }
     };
     Seen Look() {
-        Seen seen{model_snapshot::SnapshotOf(S()), ViewModes::Of(S()), {}, {}, {}, h.Grab()};
+        Seen seen{model_snapshot::SnapshotOf(S()), ViewModes::Of(S()), W().CurrentOptions(), {}, {}, {}, {}, {},
+                  h.Grab()};
+        if (const auto bytes = ReadFileBytes(OptionsFilePath(start))) seen.optionsFile.assign(bytes->begin(), bytes->end());
         for (int i = 1; i <= W().dispbar->ButtonCount(); ++i) seen.buttons.push_back(W().dispbar->Value(i));
         for (ui::ListBox* list : {G().meshlist, G().facelist, G().Xvertexlist}) {
             seen.selections.push_back(list->Selection());
             seen.currentRows.push_back(list->ListIndex());
         }
+        seen.rows = {guitest::Rows(*G().meshlist), guitest::Rows(*G().facelist)};
+        for (ui::ListBox* list : G().VertexLists()) seen.rows.push_back(guitest::Rows(*list));
         return seen;
     }
 };
 
 // Each change at a room a byte short of what it counts it needs, and at
-// exactly that room, from the same start.
+// exactly that room, from the same start; what the program's own code then
+// takes of the heap (the rows the refreshers write among it) keeps within
+// that need.
 TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
     const auto faceLevel = [this] { AtLevel("face"); };
     const auto textured = [this] {
@@ -150,46 +188,81 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         W().CreateCall();
         Idle();
     };
+    // A generated model of 4,000 faces, every mesh selected at the face
+    // level: Shift+End in facelist lists every corner in the vertex lists.
+    const std::string many = Generated("many", 4000);
+    ASSERT_FALSE(many.empty());
+    const auto everyMesh = [this, many] {
+        OpenEveryMeshSelected(many);
+        W().dispbar->Press("face");
+        guitest::ClickRow(*G().facelist, 0);
+    };
     const auto press = [this](const char* key) { return [this, key] { ClickButton(key); }; };
+    const auto shiftEnd = [this] {
+        guitest::Key(G().facelist, Qt::Key_End, Qt::ShiftModifier);
+        Idle();
+    };
+    // An item of the Options menu clicked.
+    const auto option = [this](QAction* frmmirvak::*item) {
+        return [this, item] {
+            (W().*item)->trigger();
+            Idle();
+        };
+    };
+    const auto colour = [this] {
+        Dialogs().QueueColor(ui::RGB(10, 20, 200));
+        W().ColorItems[PrimarySelectWireColor]->trigger();
+        Idle();
+    };
+    const auto frontFaces = [&] {
+        faceLevel();
+        W().frontdrawingmenu->trigger();
+    };
+    constexpr const char* kView = "The view was not changed";
+    constexpr const char* kOption = "The option was not changed, and options.dat was not written";
     const struct {
         const char* what;
         std::function<void()> prepare;
         std::function<void()> change;
         const char* title;
+        const char* refused;  // the warning's words before the need
         bool listClick;  // the toolkit moves the list's current row before the handler runs
     } cases[] = {
-        {"Texture", faceLevel, press("texture"), "Texture", false},
-        {"Wireframe", textured, press("wireframe"), "Wireframe", false},
-        {"Face", [this] { AtLevel("mesh"); }, press("face"), "Face", false},
-        {"Vertex", faceLevel, press("vertex"), "Vertex", false},
-        {"Mesh", faceLevel, press("mesh"), "Mesh", false},
-        {"Low Level", faceLevel, press("low level"), "Low Level", false},
-        {"High Level", lowLevel, press("high level"), "High Level", false},
-        {"Hide Normals", faceLevel, press("no norm"), "Hide Normals", false},
+        {"Texture", faceLevel, press("texture"), "Texture", kView, false},
+        {"Wireframe", textured, press("wireframe"), "Wireframe", kView, false},
+        {"Face", [this] { AtLevel("mesh"); }, press("face"), "Face", kView, false},
+        {"Vertex", faceLevel, press("vertex"), "Vertex", kView, false},
+        {"Mesh", faceLevel, press("mesh"), "Mesh", kView, false},
+        {"Low Level", faceLevel, press("low level"), "Low Level", kView, false},
+        {"High Level", lowLevel, press("high level"), "High Level", kView, false},
+        {"Hide Normals", faceLevel, press("no norm"), "Hide Normals", kView, false},
         {"a zoom across the hull's LOD distance", beforeTheHull,
          [this] {
              W().renderWindow->KeyDown(ui::vbKeyUp, 1);
              Idle();
          },
-         "Zoom", false},
-        {"Shift+End in facelist", faceLevel,
-         [this] {
-             guitest::Key(G().facelist, Qt::Key_End, Qt::ShiftModifier);
-             Idle();
-         },
-         "Selection", true},
+         "Zoom", kView, false},
+        {"Shift+End in facelist", faceLevel, shiftEnd, "Selection", kView, true},
         {"a Ctrl-click in meshlist", faceLevel,
          [this] {
              guitest::ClickRow(*G().meshlist, 1, Qt::ControlModifier);
              Idle();
          },
-         "Selection", true},
+         "Selection", kView, true},
         {"a pick in the view", faceLevel,
          [this] {
              guitest::ClickAt(&h.View(), h.Project({2.5f, 0.5f, 0}));
              Idle();
          },
-         "Selection", false},
+         "Selection", kView, false},
+        {"Shift+End in facelist over the faces of every mesh of 4,000", everyMesh, shiftEnd, "Selection", kView,
+         true},
+        // The selection colours are in the keys of every list the face
+        // level draws; the drawing options in list 3 alone.
+        {"a selection colour", faceLevel, colour, "Options", kOption, false},
+        {"Front Faces", faceLevel, option(&frmmirvak::frontdrawingmenu), "Options", kOption, false},
+        {"All Faces", frontFaces, option(&frmmirvak::alldrawingmenu), "Options", kOption, false},
+        {"Antialiasing", textured, option(&frmmirvak::aaonmenu), "Options", kOption, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,7 +271,7 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         c.change();
         ASSERT_TRUE(Dialogs().MsgBoxPrompts().empty());
         const Seen changed = Look();
-        ASSERT_FALSE(changed.modes == start.modes && changed.model == start.model) << "it changes nothing";
+        ASSERT_FALSE(changed.SameShown(start)) << "it changes nothing";
         // Its need, as it counts it when refused for want of any room.
         StartWith(c.prepare);
         uint64_t need = 0;
@@ -219,18 +292,23 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         EXPECT_EQ(h.controller->LastSceneNeed(), need);
         const Seen after = Look();
         EXPECT_TRUE(after.model == before.model) << "the model or its selection changed";
-        EXPECT_TRUE(after.modes == before.modes) << "a mode or the zoom changed";
+        EXPECT_TRUE(after.modes == before.modes) << "a mode, a colour or the zoom changed";
+        EXPECT_TRUE(after.options == before.options) << "an option changed";
+        EXPECT_EQ(after.optionsFile, before.optionsFile) << "options.dat was written";
         EXPECT_EQ(after.buttons, before.buttons);
         EXPECT_EQ(after.selections, before.selections);
         if (!c.listClick) EXPECT_EQ(after.currentRows, before.currentRows);
+        EXPECT_TRUE(after.rows == before.rows) << "a list's rows changed";
         EXPECT_LE(PixelsApart(after.frame, before.frame), kPixelsApart) << "the view shows another picture";
-        const std::vector<ui::ScriptedDialogs::Shown>& shown = Dialogs().History();
+        // The colour dialog's question aside.
+        std::vector<ui::ScriptedDialogs::Shown> shown = Dialogs().History();
+        std::erase_if(shown, [](const ui::ScriptedDialogs::Shown& box) { return box.Kind == "ChooseColor"; });
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].Kind, "MsgBox");
         EXPECT_EQ(shown[0].Title, c.title);
         const std::string needMB = std::to_string((need + (uint64_t{1} << 20) - 1) >> 20);
         const std::string roomMB = std::to_string((need - 1) >> 20);
-        EXPECT_EQ(shown[0].Prompt, "The view was not changed. It needs about " + needMB + " MB of memory, and " +
+        EXPECT_EQ(shown[0].Prompt, std::string(c.refused) + ". It needs about " + needMB + " MB of memory, and " +
                                        roomMB + " MB are available.");
         for (const std::string& line : Disagreements()) ADD_FAILURE() << "refused: " << line;
 
@@ -238,11 +316,14 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         Dialogs().ClearHistory();
         {
             ScopedAvailableMemory exactly(need);
+            testalloc::ResetPeak();
             c.change();
         }
-        EXPECT_TRUE(Dialogs().History().empty());
+        const size_t taken = testalloc::PeakBytes();
+        EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
         const Seen ran = Look();
-        EXPECT_TRUE(ran.modes == changed.modes && ran.model == changed.model) << "it did not run at its room";
+        EXPECT_TRUE(ran.SameShown(changed)) << "it did not run at its room";
+        EXPECT_LE(taken, need) << "the program's own code took more of the heap than the change asked for";
         if (HasFailure()) break;
     }
 }

@@ -516,13 +516,16 @@ constexpr const char* kOptionNoMemory =
     "The option was not changed, and options.dat was not written: there is not enough memory.  Close other "
     "programs, then save your work.";
 constexpr const char* kOptionNotWritten = "The option was not changed: options.dat cannot be written.";
+// An option whose scene finds no room.
+constexpr SceneRefusal kOptionNoRoom{"The option was not changed, and options.dat was not written", kOptionNoMemory};
 
 // The one path of every change of an option. `change` makes the options the
 // click asks for from those in effect (nullopt: nothing to change, as for a
-// colour dialog cancelled); options.dat is written with them, and only when
-// it is are they put in effect and the scene rebuilt. A want of memory before
-// that, the question's included, changes nothing either. The user is told
-// why in one message, which names the file.
+// colour dialog cancelled); the scene they draw asks for its room (as the
+// display toolbar's buttons do), options.dat is written with them, and only
+// when it is are they put in effect and the scene rebuilt. A refusal or a
+// want of memory before that, the question's included, changes nothing
+// either. The user is told why in one message, which names the file.
 template <class Change>
 void ChangeOptions(frmmirvak& main, Change&& change) {
     OptionsFileRefusal refusal = OptionsFileRefusal::WantOfMemory();
@@ -530,6 +533,11 @@ void ChangeOptions(frmmirvak& main, Change&& change) {
     try {
         options = change(main.CurrentOptions());
         if (!options) return;
+        // The colours are in the keys of the kept lists (counted in the
+        // state's place); the drawing options are list 3's own.
+        ViewModes modes = ViewModes::Of(main.state);
+        modes.Colors = options->Colors;
+        if (main.ViewController && !main.ViewController->RoomForScene(modes, kOptionsTitle, {}, kOptionNoRoom)) return;
         refusal = WriteOptions(main.state.StartFolder, *options);
     } catch (const std::bad_alloc&) {
         // refusal still says so.

@@ -12,6 +12,7 @@
 #include "geometry/lod_switch.h"
 #include "geometry/pick_selection.h"
 #include "model/selection_walk.h"
+#include "panels/panel_rows.h"
 #include "ui/application.h"
 #include "view/gui/cxxx.h"
 #include "view/scene_need.h"
@@ -28,11 +29,11 @@ uint64_t SelectionNow(const frmmirvak& main) {
     return SelectionDigest(main.state.Meshes, CurrentLODIndex(main.state));
 }
 
-// Whether the selection handler under way asks for the room of its scene
-// (not when the memory left holds any scene of the modes), and then the
-// selection's flags as it found them: what a selection refused for that
-// room puts back.
-bool sceneCounted = false;
+// Whether the selection handler under way asks for the room of what it then
+// shows, its scene and the rows its refreshers write (not when the memory
+// left holds the most of both), and then the selection's flags as it found
+// them: what a selection refused for that room puts back.
+bool roomCounted = false;
 SelectionFlags flagsBefore;
 
 constexpr const char* kSelectionTitle = "Selection";
@@ -46,10 +47,13 @@ constexpr const char* kSelectionTitle = "Selection";
 template <class Handler>
 void Selecting(frmmirvak& main, Handler&& handler) {
     selectionBefore = SelectionNow(main);
-    sceneCounted = false;
+    roomCounted = false;
     try {
-        sceneCounted = main.ViewController && !main.ViewController->RoomForAnyScene(ViewModes::Of(main.state));
-        if (sceneCounted) flagsBefore = SelectionFlags::Of(main.state.Meshes, CurrentLODIndex(main.state));
+        roomCounted =
+            main.ViewController &&
+            !main.ViewController->RoomForAnyScene(ViewModes::Of(main.state),
+                                                  RowsWrittenBytesAtMost(main.state, CurrentLODIndex(main.state)));
+        if (roomCounted) flagsBefore = SelectionFlags::Of(main.state.Meshes, CurrentLODIndex(main.state));
         handler();
     } catch (const std::bad_alloc&) {
         if (SelectionNow(main) != selectionBefore) ui::NoteChangeMade();
@@ -61,13 +65,18 @@ void Selecting(frmmirvak& main, Handler&& handler) {
 void SelectPickedName(frmmirvak& main, std::optional<PickedName> hit);
 
 // A selection change ends with its rows, its own refreshers and, for
-// EditKind::Selection, the scene rebuild; it never marks the model. The
-// scene of the selection made in the model asks for its room first:
-// refused, the flags go back to what they were, and the lists and panels
-// show the model again (as the user's click left nothing of it).
+// EditKind::Selection, the scene rebuild; it never marks the model. What the
+// selection made in the model then shows asks for its room first, the
+// scene's and the rows its refreshers write as one need: refused, the flags
+// go back to what they were, and the lists and panels show the model again
+// (as the user's click left nothing of it).
 void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemRefresh> refresh,
                   const PostEditSteps& steps = FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own)) {
-    if (steps.Scene && sceneCounted && !main.ViewController->RoomForScene(ViewModes::Of(main.state), kSelectionTitle)) {
+    const auto rowsWritten = [&main, &refresh] {
+        return RowsWrittenBytes(main.state, CurrentLODIndex(main.state), refresh);
+    };
+    if (steps.Scene && roomCounted &&
+        !main.ViewController->RoomForScene(ViewModes::Of(main.state), kSelectionTitle, rowsWritten)) {
         flagsBefore.PutBack(main.state.Meshes);
         ShowModelAgain(main);
         return;

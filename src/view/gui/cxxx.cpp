@@ -250,25 +250,31 @@ void CXXX::LODCrossingCheck(double oldHalfExtent) {
     }
 }
 
-bool CXXX::RoomForAnyScene(const ViewModes& modes) const {
+bool CXXX::RoomForAnyScene(const ViewModes& modes, uint64_t besidesAtMost) const {
     const std::optional<uint64_t> room = AvailableMemory();
-    return !room || *room > SceneBuildBytesAtMost(state_, modes);
+    return !room || *room > SceneBuildBytesAtMost(state_, modes) + besidesAtMost;
 }
 
-bool CXXX::RoomForScene(const ViewModes& modes, const std::string& title) {
+bool CXXX::RoomForScene(const ViewModes& modes, const std::string& title, const std::function<uint64_t()>& besides,
+                        const SceneRefusal& refusal) {
     try {
         // Nothing known of the memory left, or room for the most such a
-        // build can take: nothing is refused, and nothing need be counted.
+        // build can take: nothing is refused, and the scene need not be
+        // counted.
         const std::optional<uint64_t> room = AvailableMemory();
-        if (!room || *room > SceneBuildBytesAtMost(state_, modes)) return true;
-        const std::string why = MemoryShortfall(SceneNeed(modes), room, false);
+        if (!room) return true;
+        const uint64_t beside = besides ? besides() : 0;
+        if (*room > SceneBuildBytesAtMost(state_, modes) + beside) return true;
+        lastNeed_ = SceneNeed(modes) + beside;
+        const std::string why = MemoryShortfall(lastNeed_, room, false);
         if (why.empty()) return true;
-        ui::WarnWhateverMemory([&why] { return "The view was not changed. " + SentenceStart(why) + "."; },
-                               kViewNotChanged, title.c_str());
+        ui::WarnWhateverMemory(
+            [&] { return std::string(refusal.NotChanged) + ". " + SentenceStart(why) + "."; }, refusal.NoMemory,
+            title.c_str());
     } catch (const std::bad_alloc&) {
-        // No memory to count it: none for the build either. Told here.
+        // No memory to count it: none for the change either. Told here.
         ui::WantOfMemoryToldByCommand();
-        ui::WarnWhateverMemory({}, kViewNotChanged, title.c_str());
+        ui::WarnWhateverMemory({}, refusal.NoMemory, title.c_str());
     }
     return false;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,15 @@ PickHit NearestPickHit(const std::vector<int32_t>& items);
 // need none (CXXX::RoomForScene).
 inline constexpr const char* kViewNotChanged = "The view was not changed: there is not enough memory.";
 
+// What a change of what the view shows refused for want of room tells: the
+// sentence its warning opens with, before the need it names ("The view was
+// not changed. It needs about ..."), and its whole warning in words that
+// need no memory, for when even the count finds none.
+struct SceneRefusal {
+    const char* NotChanged = "The view was not changed";
+    const char* NoMemory = kViewNotChanged;
+};
+
 // d(e): the view distance in kilometres of a zoom value (ViewHalfExtent),
 // which the LOD distances are compared with.
 double ViewDistance(double halfExtent);
@@ -69,20 +79,27 @@ public:
     // The same for the modes the state has: a change of the model's
     // selection, made in the state first.
     uint64_t SceneNeed() { return SceneNeed(ViewModes::Of(state_)); }
-    // Whether the memory the process can get holds that build
+    // Whether the memory the process can get holds that build with what the
+    // change takes besides it (`besides` counts it, after the memory left is
+    // read: the rows a selection's refreshers write), asked for as one need
     // (MemoryShortfall, util/memory_room.h); otherwise the user is told in a
     // warning titled `title` and false returned: the change of what the view
     // shows is refused before it is made (also when the count itself finds
-    // no memory). Every change of the modes, the zoom or the selection that
-    // builds the scene again asks here first; a room larger than the most
-    // such a build can take (SceneBuildBytesAtMost) needs no count.
-    bool RoomForScene(const ViewModes& modes, const std::string& title);
+    // no memory). Every change of the modes, the zoom, the selection or the
+    // Options menu's colours and drawing options that builds the scene again
+    // asks here first; a room larger than the most such a build can take
+    // (SceneBuildBytesAtMost) with what it takes besides needs no count of
+    // the scene.
+    bool RoomForScene(const ViewModes& modes, const std::string& title,
+                      const std::function<uint64_t()>& besides = {}, const SceneRefusal& refusal = {});
     // Whether the memory the process can get holds the most a build of the
-    // scene with modes can take (or nothing is known of it): a change that
-    // keeps them need not count its scene, nor note what it would put back.
-    // Throws std::bad_alloc when reading the memory left finds none.
-    bool RoomForAnyScene(const ViewModes& modes) const;
-    // The need the last count found.
+    // scene with modes can take with besidesAtMost (or nothing is known of
+    // it): a change that keeps them need not count its need, nor note what
+    // it would put back. Throws std::bad_alloc when reading the memory left
+    // finds none.
+    bool RoomForAnyScene(const ViewModes& modes, uint64_t besidesAtMost = 0) const;
+    // The whole need the last count found: the scene's with what the change
+    // takes besides.
     uint64_t LastSceneNeed() const { return lastNeed_; }
 
     // 2-4. The view control's callbacks. While the transformation preview
