@@ -65,8 +65,10 @@ void SelectPickedName(frmmirvak& main, std::optional<PickedName> hit);
 // scene of the selection made in the model asks for its room first:
 // refused, the flags go back to what they were, and the lists and panels
 // show the model again (as the user's click left nothing of it).
+constexpr PostEditSteps kSelectionSteps = FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own);
+
 void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemRefresh> refresh,
-                  const PostEditSteps& steps = FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own)) {
+                  const PostEditSteps& steps = kSelectionSteps) {
     if (steps.Scene && sceneCounted && !main.ViewController->RoomForScene(ViewModes::Of(main.state), kSelectionTitle)) {
         flagsBefore.PutBack(main.state.Meshes);
         ShowModelAgain(main);
@@ -254,7 +256,7 @@ void ShowSelectionAtLOD(frmmirvak& main) {
             ShowItem(main, list, CurrentOf(main, list), lod);
         }
     };
-    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own), outcome);
+    EndEdit(main, kSelectionSteps, outcome);
 }
 
 }  // namespace mirvak
