@@ -6,7 +6,7 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev libqt6opengl6-dev libgl-dev libglu1-mesa-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth locales libgl1-mesa-dri
-          clang libclang-rt-dev)
+          clang libclang-rt-dev python3)
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

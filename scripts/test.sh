@@ -7,7 +7,8 @@
 #  - the core tests again and the fuzz targets (fuzz/), built with clang on
 #    one core library under AddressSanitizer and UndefinedBehaviorSanitizer
 #    at -O1 (build-asan/): the core tests, and beside them a short fixed run
-#    of every fuzz target.
+#    of every fuzz target; before them, the check that every file compiles
+#    on its own (scripts/check_includes.py).
 # The first line runs at normal priority, the other lower, so that it takes
 # the cores the first leaves idle. Each step's output is shown when it
 # ends; then the steps' times and one closing line over all the tests.
@@ -155,6 +156,12 @@ sanitizer_line() {
         -DMIRVAK_GUI=OFF -DMIRVAK_BENCH=OFF -DMIRVAK_UNITY=ON || return 1
     step "build sanitizers" cmake --build "$root/build-asan" -j "$jobs" || return 1
     local status=0
+    # Every file compiles on its own, as the default build compiles it (the
+    # batches above would hide a missing include): those changed since they
+    # last passed, with the flags of both builds (the program's is
+    # configured by now).
+    step "each file on its own" python3 "$root/scripts/check_includes.py" --jobs "$jobs" "$root/build" \
+        "$root/build-asan" || status=1
     # Short fixed fuzz runs beside the tests.
     step "fuzzing" bash "$root/fuzz/run.sh" "$root/build-asan" 20000 &
     local fuzzing=$!

@@ -70,8 +70,10 @@ void SelectPickedName(frmmirvak& main, std::optional<PickedName> hit);
 // scene's and the rows its refreshers write as one need: refused, the flags
 // go back to what they were, and the lists and panels show the model again
 // (as the user's click left nothing of it).
+constexpr PostEditSteps kSelectionSteps = FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own);
+
 void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemRefresh> refresh,
-                  const PostEditSteps& steps = FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own)) {
+                  const PostEditSteps& steps = kSelectionSteps) {
     const auto rowsWritten = [&main, &refresh] {
         return RowsWrittenBytes(main.state, CurrentLODIndex(main.state), refresh);
     };
@@ -263,7 +265,7 @@ void ShowSelectionAtLOD(frmmirvak& main) {
             ShowItem(main, list, CurrentOf(main, list), lod);
         }
     };
-    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own), outcome);
+    EndEdit(main, kSelectionSteps, outcome);
 }
 
 }  // namespace mirvak
