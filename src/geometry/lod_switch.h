@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "model/current_item.h"
 #include "model/state.h"
@@ -24,5 +25,12 @@ namespace mirvak {
 //  - every list: its first selected row becomes current, -1 when none is;
 //    the other lists keep their selection.
 void LODSwitchSelect(const State& state, int32_t lod, ItemList list, ListSelection& rows);
+
+// The refreshes that then show the lists at lod: the mesh panel's for the
+// first mesh selected there (its current row), the face panel's for the
+// first face selected among that level's faces of the selected meshes; a
+// panel with no current row is blanked, writing no row. What their rows
+// take is counted before the switch (RowsWrittenBytes, panels/panel_rows.h).
+std::vector<ItemRefresh> LODSwitchRefreshes(const State& state, int32_t lod);
 
 }  // namespace mirvak

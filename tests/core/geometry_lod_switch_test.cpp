@@ -2,6 +2,7 @@
 // flags at the LOD chosen, the first selected row of every list current.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "geometry/lod_switch.h"
@@ -66,6 +67,27 @@ TEST(LODSwitch, MeshlistTakesTheFlagsAtTheLODAndEveryListItsFirstSelectedRow) {
         EXPECT_TRUE(state.Meshes == before.Meshes);
         EXPECT_EQ(state.ModelChanged, before.ModelChanged);
     }
+}
+
+// The panels the switch refreshes are those of the rows it makes current:
+// the first mesh selected at the LOD, and the first selected face of those
+// meshes' faces at it; none where no row is.
+TEST(LODSwitch, RefreshesThePanelsOfTheFirstSelectedMeshAndFace) {
+    State state = TwoLevels();
+    state.Meshes[1].LODs[0].Faces[0].Selected = kTrue;
+    state.Meshes[2].LODs[1].Faces[0].Selected = kTrue;
+    const auto items = [&](int32_t lod) {
+        std::vector<std::pair<int32_t, int32_t>> shown;
+        for (const ItemRefresh& r : LODSwitchRefreshes(state, lod)) shown.emplace_back(r.Item.Mesh, r.Item.Item);
+        return shown;
+    };
+    using Items = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(items(0), (Items{{0, -1}, {1, 0}}));  // A's face unselected: B's is the first
+    EXPECT_EQ(items(1), (Items{{2, -1}, {2, 0}}));
+    state.Meshes[2].LODs[1].Faces[0].Selected = kFalse;
+    EXPECT_EQ(items(1), (Items{{2, -1}}));
+    state.Meshes[2].LODs[1].Selected = kFalse;
+    EXPECT_TRUE(items(1).empty());
 }
 
 }  // namespace

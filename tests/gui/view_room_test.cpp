@@ -202,6 +202,13 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         guitest::Key(G().facelist, Qt::Key_End, Qt::ShiftModifier);
         Idle();
     };
+    // Every face of every mesh selected at the high LOD, the low shown: the
+    // High Level button's refreshers list every corner again.
+    const auto everyFaceAtHigh = [this, everyMesh, shiftEnd] {
+        everyMesh();
+        shiftEnd();
+        ClickButton("low level");
+    };
     // An item of the Options menu clicked.
     const auto option = [this](QAction* frmmirvak::*item) {
         return [this, item] {
@@ -257,6 +264,8 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
          "Selection", kView, false},
         {"Shift+End in facelist over the faces of every mesh of 4,000", everyMesh, shiftEnd, "Selection", kView,
          true},
+        {"High Level with every face of 4,000 selected there", everyFaceAtHigh, press("high level"), "High Level",
+         kView, false},
         // The selection colours are in the keys of every list the face
         // level draws; the drawing options in list 3 alone.
         {"a selection colour", faceLevel, colour, "Options", kOption, false},

@@ -13,6 +13,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -32,6 +34,7 @@
 #include "geometry/gui/mesh_panel.h"
 #include "geometry/gui/selection_lists.h"
 #include "geometry/gui/texture_panel.h"
+#include "geometry/lod_switch.h"
 #include "hardpoint/gui/engine_glow_window.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
@@ -43,6 +46,7 @@
 #include "model/colour_value.h"
 #include "opt/gui/opt_commands.h"
 #include "opt/gui/opt_import.h"
+#include "panels/panel_rows.h"
 #include "project/gui/project_commands.h"
 #include "texture/gui/frmtexture.h"
 #include "texture/gui/tint_pages.h"
@@ -394,9 +398,16 @@ void frmmirvak::SetPanelMode(int index) {
 }
 
 void frmmirvak::dispbar_ButtonClick(int index) {
-    // A mode that draws another scene asks for its room first; refused, the
+    // A mode that draws another scene asks for its room first (a LOD button
+    // with the rows the panels then write at the LOD it shows); refused, the
     // buttons show the modes as they are, and nothing else changes.
-    if (ViewController && !ViewController->RoomForScene(ModesAfter(index), dispbar->ToolTip(index))) {
+    const ViewModes modes = ModesAfter(index);
+    std::function<uint64_t()> rowsWritten;
+    if (dispbar->Tag(index) == "lodgroup")
+        rowsWritten = [this, lod = modes.CurrentLOD == kLowLOD ? 1 : 0] {
+            return RowsWrittenBytes(state, lod, LODSwitchRefreshes(state, lod));
+        };
+    if (ViewController && !ViewController->RoomForScene(modes, dispbar->ToolTip(index), rowsWritten)) {
         ShowDisplayModes();
         return;
     }
