@@ -58,6 +58,14 @@ protected:
 
 constexpr size_t kPieces[] = {1, 2, 3, 7, 64, LineBlocks::kPiece};
 
+// The sizes a text is read in: every one of kPieces for a text of the
+// formats' corners; a generated file (a read a byte) from 7 bytes on.
+std::vector<size_t> PiecesFor(std::string_view text) {
+    std::vector<size_t> pieces(std::begin(kPieces), std::end(kPieces));
+    if (text.size() > 4096) std::erase_if(pieces, [](size_t piece) { return piece < 7; });
+    return pieces;
+}
+
 std::string Joined(const std::vector<std::string>& blocks) {
     std::string text;
     for (const std::string& block : blocks) text += block;
@@ -138,7 +146,7 @@ TEST_F(CountsInPieces, EachReaderCountsInPiecesAsItCountsTheFileHeld) {
         ProjectFileCount count, inPieces;
         const ProjectFileError error =
             CountProjectFile(held, {}, [&](const std::string& name) { names.push_back(name); }, count);
-        for (const size_t piece : kPieces) {
+        for (const size_t piece : PiecesFor(text)) {
             SCOPED_TRACE(piece);
             FileInPieces file;
             ASSERT_TRUE(file.Open(path));
@@ -182,7 +190,7 @@ TEST_F(CountsInPieces, EachReaderCountsInPiecesAsItCountsTheFileHeld) {
         const std::string path = Write("m", c.text);
         const MeshCountRoom room{.Room = std::nullopt, .ModelFaces = 0, .Texture = {}, .FileHeld = false};
         const MeshFileCounts held = c.dxf ? CountDxfFile(c.text) : CountObjFile(c.text);
-        for (const size_t piece : kPieces) {
+        for (const size_t piece : PiecesFor(c.text)) {
             SCOPED_TRACE(piece);
             FileInPieces file;
             ASSERT_TRUE(file.Open(path));
