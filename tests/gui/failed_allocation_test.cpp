@@ -1,6 +1,8 @@
 // Commands run through the main window with an allocation failing at every
 // point of their run (tests/gui/failed_allocation_runs.h).
 #include <QToolButton>
+#include <functional>
+#include <initializer_list>
 
 #include "failed_allocation_runs.h"
 #include "app/gui/toolbars.h"
@@ -133,38 +135,58 @@ TEST_F(FailedAllocationTest, EngineGlowValueBoxSteppedByPageUp) {
 // meets it, the refresh that writes the box and the toolkit's setting of
 // its text included: a box whose change was made shows the model's value,
 // as a fresh refresh shows it, and not the text applied (Enter would apply
-// it again); one whose change was not made keeps the typing.
-TEST_F(FailedAllocationTest, ValueBoxesShowTheModelsValueOnceTheirChangeIsMade) {
-    frmgeometry& g = G();
-    frmengineglow& eg = *W().engineglowWindow;
-    // The first face leans out of the plane the runs' faces lie in, so that
-    // its Z size changes it too.
-    State leaning = RunsModel();
-    for (size_t c : {2, 3}) leaning.Meshes[0].LODs[0].Faces[0].Vertices[c].Position.Z = 1;
-    ASSERT_EQ(WriteProjectFile(leaning, project, "runs.kvz"), "");
-    const auto face = [this] { Geometry("face", 0); };
-    const auto mesh = [this] { Geometry("mesh", 0); };
-    const auto glow = [this, &eg] { ItemRow("engine glow", *eg.engineglowlist, 0); };
-    const struct {
-        std::function<void()> select;
+// it again); one whose change was not made keeps the typing. A test for
+// each window's panel, so that they run side by side.
+class ValueBoxRuns : public FailedAllocationTest {
+protected:
+    struct Box {
         ui::TextBox* box;
         const char* text;
-    } boxes[] = {
-        {face, g.Xfaceangletext, "3"},  {face, g.Yfaceangletext, "3"},  {face, g.Zfaceangletext, "3"},
-        {face, g.Xfacesizetext, "50"},  {face, g.Yfacesizetext, "50"},  {face, g.Zfacesizetext, "50"},
-        {mesh, g.Xmeshangletext, "3"},  {mesh, g.Ymeshangletext, "3"},  {mesh, g.Zmeshangletext, "3"},
-        {mesh, g.Xmeshsizetext, "50"},  {mesh, g.Ymeshsizetext, "50"},  {mesh, g.Zmeshsizetext, "50"},
-        {glow, eg.Xegangletext, "3"},   {glow, eg.Yegangletext, "3"},   {glow, eg.Zegangletext, "3"},
     };
-    for (const auto& b : boxes) {
-        SCOPED_TRACE(b.box->objectName().toStdString());
-        ExpectWholeWhereverMemoryRunsOut({[this, &b] {
-                                              b.select();
-                                              TypeInto(b.box, b.text);
-                                          },
-                                          [&b] { PostKey(b.box, Qt::Key_Return); }, b.box},
-                                         60, Heap::OneFailure, testalloc::Reach::ProgramOrToolkitCode);
+    void ExpectEachShowsTheModelsValue(const std::function<void()>& select, std::initializer_list<Box> boxes) {
+        // The first face leans out of the plane the runs' faces lie in, so
+        // that its Z size changes it too.
+        State leaning = RunsModel();
+        for (size_t c : {2, 3}) leaning.Meshes[0].LODs[0].Faces[0].Vertices[c].Position.Z = 1;
+        ASSERT_EQ(WriteProjectFile(leaning, project, "runs.kvz"), "");
+        for (const Box& b : boxes) {
+            SCOPED_TRACE(b.box->objectName().toStdString());
+            ExpectWholeWhereverMemoryRunsOut({[this, &select, &b] {
+                                                  select();
+                                                  TypeInto(b.box, b.text);
+                                              },
+                                              [&b] { PostKey(b.box, Qt::Key_Return); }, b.box},
+                                             60, Heap::OneFailure, testalloc::Reach::ProgramOrToolkitCode);
+        }
     }
+};
+
+TEST_F(ValueBoxRuns, TheFaceAnglesAndSizesShowTheModelsValueOnceTheirChangeIsMade) {
+    frmgeometry& g = G();
+    ExpectEachShowsTheModelsValue([this] { Geometry("face", 0); },
+                                  {{g.Xfaceangletext, "3"},
+                                   {g.Yfaceangletext, "3"},
+                                   {g.Zfaceangletext, "3"},
+                                   {g.Xfacesizetext, "50"},
+                                   {g.Yfacesizetext, "50"},
+                                   {g.Zfacesizetext, "50"}});
+}
+
+TEST_F(ValueBoxRuns, TheMeshAnglesAndSizesShowTheModelsValueOnceTheirChangeIsMade) {
+    frmgeometry& g = G();
+    ExpectEachShowsTheModelsValue([this] { Geometry("mesh", 0); },
+                                  {{g.Xmeshangletext, "3"},
+                                   {g.Ymeshangletext, "3"},
+                                   {g.Zmeshangletext, "3"},
+                                   {g.Xmeshsizetext, "50"},
+                                   {g.Ymeshsizetext, "50"},
+                                   {g.Zmeshsizetext, "50"}});
+}
+
+TEST_F(ValueBoxRuns, TheEngineGlowAnglesShowTheModelsValueOnceTheirChangeIsMade) {
+    frmengineglow& eg = *W().engineglowWindow;
+    ExpectEachShowsTheModelsValue([this, &eg] { ItemRow("engine glow", *eg.engineglowlist, 0); },
+                                  {{eg.Xegangletext, "3"}, {eg.Yegangletext, "3"}, {eg.Zegangletext, "3"}});
 }
 
 // The OBJ, OPT and KVZ imports with the heap kept full from each point of
