@@ -128,9 +128,13 @@ program_line() {
         renice -n 5 -p "$BASHPID" >/dev/null
         step "build the rest" cmake --build "$root/build" -j "$jobs" || exit 1
         benches=0
-        step "core benchmarks" bench_smoke "core benchmarks" "$root/build/bench/mirvak_bench" || benches=1
+        # Side by side: the window benchmarks are the longer, the last step
+        # of the run.
+        step "core benchmarks" bench_smoke "core benchmarks" "$root/build/bench/mirvak_bench" &
+        core=$!
         step "window benchmarks" bench_smoke --display "window benchmarks" "$root/build/bench/mirvak_bench_gui" ||
             benches=1
+        wait "$core" || benches=1
         exit "$benches"
     ) &
     local benchmarks=$!
