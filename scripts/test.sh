@@ -163,9 +163,10 @@ sanitizer_line() {
     # Every file compiles on its own, as the default build compiles it (the
     # batches above would hide a missing include): those changed since they
     # last passed, with the flags of both builds (the program's is
-    # configured by now).
+    # configured by now); beside the tests.
     step "each file on its own" python3 "$root/scripts/check_includes.py" --jobs "$jobs" "$root/build" \
-        "$root/build-asan" || status=1
+        "$root/build-asan" &
+    local standalone=$!
     # Short fixed fuzz runs beside the tests.
     step "fuzzing" bash "$root/fuzz/run.sh" "$root/build-asan" 20000 &
     local fuzzing=$!
@@ -173,6 +174,7 @@ sanitizer_line() {
         "${run_tests[@]}" --counts "$counts" "core tests with sanitizers" "$root/build-asan/tests/core_tests" ||
         status=1
     wait "$fuzzing" || status=1
+    wait "$standalone" || status=1
     return "$status"
 }
 

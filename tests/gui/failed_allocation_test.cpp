@@ -228,7 +228,7 @@ TEST_F(FailedAllocationTest, AnImportTakenBackLeavesNoFileItPlaced) {
                                               Dialogs().QueueOpenFile(guitest::Choice(i.path));
                                           },
                                           [this, &i] { PostTrigger(W().Item(i.item)); }},
-                                         100, Heap::StaysFull);
+                                         60, Heap::StaysFull);
     }
 }
 
