@@ -123,10 +123,11 @@ program_line() {
     step "layer rule's own test" bash "$root/scripts/check_layers_test.sh" &
     local layerTest=$!
     # The rest of the build and the benchmarks' smoke run beside the tests,
-    # at lower priority.
+    # the smoke run at lower priority (the build first: the benchmarks are
+    # the longest line of the run).
     (
-        renice -n 5 -p "$BASHPID" >/dev/null
         step "build the rest" cmake --build "$root/build" -j "$jobs" || exit 1
+        renice -n 5 -p "$BASHPID" >/dev/null
         benches=0
         # Side by side: the window benchmarks are the longer, the last step
         # of the run.
