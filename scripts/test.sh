@@ -143,8 +143,12 @@ program_line() {
     # core busy all the time by itself.
     step "core tests" "${run_tests[@]}" --counts "$counts" "core tests" "$root/build/tests/core_tests" &
     local core=$!
-    step "window and view tests" "${run_tests[@]}" --display --counts "$counts" "window and view tests" \
-        "$root/build/tests/gui_tests" || status=1
+    # The software rasteriser with two threads of its own in each test
+    # process (by default as many as there are cores, in every one of them):
+    # it still queues what a frame draws, as it does on the users' machines,
+    # and the processes take a sixth less of the processors.
+    step "window and view tests" env LP_NUM_THREADS=2 "${run_tests[@]}" --display --counts "$counts" \
+        "window and view tests" "$root/build/tests/gui_tests" || status=1
     wait "$core" || status=1
     wait "$layerTest" || status=1
     wait "$benchmarks" || status=1
