@@ -506,7 +506,9 @@ TEST_F(FileRead, ALargeReadAsksForItsMemoryFirst) {
             c.path == bitmap ? ReadBitmapFileBytes(c.path, &why).has_value() : ReadFileBytes(c.path, &why).has_value();
         EXPECT_EQ(read, c.refusal.empty());
         EXPECT_EQ(why, c.refusal);
-        if (!read) EXPECT_LT(BytesReadFromFiles() - before, kMiB);
+        if (!read) {
+            EXPECT_LT(BytesReadFromFiles() - before, kMiB);
+        }
     }
     // The texture's read says it too.
     ScopedAvailableMemory room(10 * kMiB);

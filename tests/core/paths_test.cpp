@@ -52,8 +52,9 @@ TEST(Paths, PathTakenApartIntoFolderAndFileName) {
         EXPECT_EQ(folder, c.folder);
         EXPECT_EQ(title, c.title);
         // A path with a folder comes back whole from its two parts.
-        if (std::string(c.path).find('/') != std::string::npos && !title.empty())
+        if (std::string(c.path).find('/') != std::string::npos && !title.empty()) {
             EXPECT_EQ(InFolder(folder, title), c.path);
+        }
     }
 }
 

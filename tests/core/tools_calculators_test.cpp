@@ -432,7 +432,9 @@ TEST(VertexNormalCalculator, SumsBeyondTheSingleRangeGiveFiniteUnitNormals) {
             EXPECT_TRUE(face.Vertices[1].Normal == own && face.Vertices[2].Normal == own) << i;
         }
         std::string text;
-        if (c.savable) EXPECT_EQ(FormatProjectFile(state, text), "");
+        if (c.savable) {
+            EXPECT_EQ(FormatProjectFile(state, text), "");
+        }
     }
 }
 

@@ -352,8 +352,12 @@ TEST_F(FailedAllocationTest, AZoomAcrossALODDistanceShowsTheSceneOfItsDistance) 
             // all.
             const bool zoomedIn = S().ViewHalfExtent == from * 0.9;
             zoomed += zoomedIn;
-            if (!ran.met) EXPECT_TRUE(zoomedIn) << run;
-            if (!zoomedIn) EXPECT_DOUBLE_EQ(S().ViewHalfExtent, from) << run;
+            if (!ran.met) {
+                EXPECT_TRUE(zoomedIn) << run;
+            }
+            if (!zoomedIn) {
+                EXPECT_DOUBLE_EQ(S().ViewHalfExtent, from) << run;
+            }
             EXPECT_EQ(ran.told.size(), ran.met ? 1u : 0u) << run;
             if (ran.told.size() == 1) {
                 const std::string& told = ran.told.front();
@@ -364,7 +368,9 @@ TEST_F(FailedAllocationTest, AZoomAcrossALODDistanceShowsTheSceneOfItsDistance) 
                 else
                     EXPECT_TRUE(told == ui::kWantOfMemoryMessage || told == kViewNotChanged) << run << ": " << told;
             }
-            if (program) EXPECT_EQ(warnings.Count(), 0) << run << ": the toolkit warned: " << warnings.Text();
+            if (program) {
+                EXPECT_EQ(warnings.Count(), 0) << run << ": the toolkit warned: " << warnings.Text();
+            }
             for (const std::string& line : Disagreements()) ADD_FAILURE() << run << ": " << line;
             if (HasFailure()) break;
         }
@@ -401,7 +407,9 @@ TEST_F(FailedAllocationTest, HighLevelWhereverMemoryRunsOut) {
         const std::string run = "allocation " + std::to_string(k) + (ran.met ? "" : " (not met)");
         const bool isHigh = S().CurrentLOD == kHighLOD;
         high += isHigh;
-        if (!ran.met) EXPECT_TRUE(isHigh) << run;
+        if (!ran.met) {
+            EXPECT_TRUE(isHigh) << run;
+        }
         EXPECT_EQ(W().dispbar->Value(dispbar_index::HighLevel), isHigh) << run;
         EXPECT_EQ(W().dispbar->Value(dispbar_index::LowLevel), !isHigh) << run;
         EXPECT_EQ(ran.told.size(), ran.met ? 1u : 0u) << run;

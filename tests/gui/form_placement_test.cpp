@@ -133,8 +133,9 @@ TEST_F(FormPlacementTest, EveryFormOpensAtItsSizeAndPlace) {
         // lie wholly inside its client area; the view window's focus taker
         // stands far outside it on purpose.
         for (QWidget* control : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (control->isVisibleTo(form) && !control->isWindow() && control->objectName() != "focustaker")
+            if (control->isVisibleTo(form) && !control->isWindow() && control->objectName() != "focustaker") {
                 EXPECT_TRUE(form->rect().contains(control->geometry())) << control->objectName().toStdString();
+            }
     }
     main.statusbarWindow->End();
 

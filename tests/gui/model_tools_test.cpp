@@ -290,7 +290,9 @@ TEST_F(ModelToolsTest, EachToolChangesTheWholeModelAndEndsWithItsSteps) {
         EXPECT_EQ(M(1).LODs[1].LODDistance, rounds ? 250.0f : 250.00001f);
         EXPECT_EQ(S().ViewHalfExtent, c.changes == FaceLists ? static_cast<double>(7.00001f) : 99.0);
         // A tool that moves no corner leaves them where they were.
-        if (c.changes != Corners) EXPECT_EQ(F(1, 1, 0).Vertices[1].Position.X, rounds ? 7.0f : 7.00001f);
+        if (c.changes != Corners) {
+            EXPECT_EQ(F(1, 1, 0).Vertices[1].Position.X, rounds ? 7.0f : 7.00001f);
+        }
         c.expectChange();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(h.dialogs.History().empty());

@@ -279,7 +279,9 @@ TEST_F(TexturePanelTest, DoubleClickFillsTheChosenSlotAndKeepsTheRecordsInStep) 
         }
         EXPECT_EQ(guitest::Checks(*t().trans.texturelist), c.transChecks);
         for (const Texture& texture : h.state.Textures) {
-            if (texture.FileName == "blue.bmp") EXPECT_EQ(texture.TransparencyEntries, blueEntries);
+            if (texture.FileName == "blue.bmp") {
+                EXPECT_EQ(texture.TransparencyEntries, blueEntries);
+            }
             if (texture.FileName != "green.bmp") continue;
             ASSERT_TRUE(texture.Picture);
             EXPECT_NE(texture.KeyedViewTexture, 0u);
@@ -654,7 +656,9 @@ TEST_F(TexturePanelTest, TheCoordinateBoxesMoveTheSelectedCornersByTheTypedOffse
         EXPECT_TRUE(Steps().empty());
         EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
         ASSERT_EQ(h.dialogs.MsgBoxPrompts().size(), told + (r.message.empty() ? 0 : 1));
-        if (!r.message.empty()) EXPECT_EQ(h.dialogs.MsgBoxPrompts().back(), r.message);
+        if (!r.message.empty()) {
+            EXPECT_EQ(h.dialogs.MsgBoxPrompts().back(), r.message);
+        }
     }
     // Enter on the text the refresher wrote moves by 0, though its 7 digits
     // leave part of the reference corner's U off (read as typed, the text

@@ -319,7 +319,7 @@ TEST_F(TransformBoxesTest, WithoutAUsableCurrentItemOrANumberNothingChanges) {
         std::string message;  // empty: no message
     };
     const Case cases[] = {
-        {"no current mesh", EditLevel::Mesh, [](frmgeometry& g, State& state) { g.meshlist->SetListIndex(-1); },
+        {"no current mesh", EditLevel::Mesh, [](frmgeometry& g, State&) { g.meshlist->SetListIndex(-1); },
          &frmgeometry::Xmeshtext, "3", "There is no current mesh at this level of detail. Nothing was changed."},
         {"a current mesh without the low LOD", EditLevel::Mesh,
          [](frmgeometry& g, State& state) {
@@ -327,12 +327,12 @@ TEST_F(TransformBoxesTest, WithoutAUsableCurrentItemOrANumberNothingChanges) {
              g.meshlist->SetListIndex(1);
          },
          &frmgeometry::Xmeshangletext, "30", "There is no current mesh at this level of detail. Nothing was changed."},
-        {"no current face row", EditLevel::Face, [](frmgeometry& g, State& state) { g.facelist->SetListIndex(-1); },
+        {"no current face row", EditLevel::Face, [](frmgeometry& g, State&) { g.facelist->SetListIndex(-1); },
          &frmgeometry::Xfacesizetext, "50", "There is no current face. Nothing was changed."},
-        {"no face rows at all", EditLevel::Face, [](frmgeometry& g, State& state) { g.facelist->Clear(); },
+        {"no face rows at all", EditLevel::Face, [](frmgeometry& g, State&) { g.facelist->Clear(); },
          &frmgeometry::Xfacetext, "3", ""},
         {"no current vertex row", EditLevel::Vertex,
-         [](frmgeometry& g, State& state) {
+         [](frmgeometry& g, State&) {
              for (ui::ListBox* list : g.VertexLists()) list->SetListIndex(-1);
          },
          &frmgeometry::Yvertextext, "3", "There is no current vertex. Nothing was changed."},

@@ -199,7 +199,9 @@ TEST_F(TransformationWindowTest, ThePreviewRepaintsOnlyWhileRotationIsTheToolWin
             // Four frames, each timed from the end of the one before.
             EXPECT_GE(clock.elapsed(), 3 * CXXX::kPreviewFrameMs - 10);
             EXPECT_TRUE(h.controller->PreviewFrameDue());
-            if (c.ticked == &frmtransformation::rotanimaxis) EXPECT_NE(h.state.PreviewAngle, angle);
+            if (c.ticked == &frmtransformation::rotanimaxis) {
+                EXPECT_NE(h.state.PreviewAngle, angle);
+            }
         } else {
             RunEvents(300);
             EXPECT_EQ(Draws(), 0);

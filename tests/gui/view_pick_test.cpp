@@ -104,7 +104,9 @@ TEST_F(ViewPickTest, SecondPassAndOverlaysCarryNoName) {
     h.Click({-4, 0, 0});
     const int32_t meshKind = static_cast<int32_t>(PickKind::Mesh);
     for (const auto& names : RecordNames())
-        if (NamesARecord(names)) EXPECT_EQ(names, (std::vector<int32_t>{meshKind, 1001}));
+        if (NamesARecord(names)) {
+            EXPECT_EQ(names, (std::vector<int32_t>{meshKind, 1001}));
+        }
     EXPECT_EQ(h.Geometry().meshlist->ListIndex(), 0);
 
     // The hitzone box of the current mesh, away from every face: a click on

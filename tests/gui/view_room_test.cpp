@@ -306,7 +306,9 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         EXPECT_EQ(after.optionsFile, before.optionsFile) << "options.dat was written";
         EXPECT_EQ(after.buttons, before.buttons);
         EXPECT_EQ(after.selections, before.selections);
-        if (!c.listClick) EXPECT_EQ(after.currentRows, before.currentRows);
+        if (!c.listClick) {
+            EXPECT_EQ(after.currentRows, before.currentRows);
+        }
         EXPECT_TRUE(after.rows == before.rows) << "a list's rows changed";
         EXPECT_LE(PixelsApart(after.frame, before.frame), kPixelsApart) << "the view shows another picture";
         // The colour dialog's question aside.
