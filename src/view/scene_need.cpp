@@ -46,6 +46,7 @@ void CountMarkList(SceneCounts& counts, const std::vector<Face>& faces, bool fac
     }
     counts.MarkVertices += vertices;
     counts.MostMarkVertices = std::max(counts.MostMarkVertices, vertices);
+    if (textured && !faceLevel) counts.PlainMarkVertices += vertices;
 }
 
 namespace {
@@ -58,7 +59,8 @@ uint64_t SceneListBytes(const SceneCounts& counts) {
     return CountOf(counts.Lists) * kSceneBytesPerList + CountOf(counts.WireFaces) * kSceneBytesPerWireFace +
            CountOf(counts.TexturedFaces) * kSceneBytesPerTexturedFace +
            CountOf(counts.TextureChanges) * kSceneBytesPerTextureChange +
-           CountOf(counts.MarkVertices) * kSceneBytesPerMarkVertex;
+           CountOf(counts.MarkVertices - counts.PlainMarkVertices) * kSceneBytesPerMarkVertex +
+           CountOf(counts.PlainMarkVertices) * kSceneBytesPerPlainMarkVertex;
 }
 
 uint64_t SceneBuildBytes(const SceneCounts& counts) {

@@ -58,13 +58,14 @@ struct ViewModes {
 
 // The lists a build compiles and lets go of, as the view names them.
 struct SceneCounts {
-    int64_t Lists = 0;           // compiled
-    int64_t WireFaces = 0;       // faces drawn into lists as wire
-    int64_t TexturedFaces = 0;   // faces drawn into lists textured, in each pass
-    int64_t TextureChanges = 0;  // changes of texture in those lists
-    int64_t MarkVertices = 0;    // points and line ends of the marks compiled
-    int64_t MostMarkVertices = 0;  // of those, the most of one list: gathered at once
-    uint64_t DroppedBytes = 0;   // what the kept lists the build lets go of hold (SceneListBytes of each)
+    int64_t Lists = 0;              // compiled
+    int64_t WireFaces = 0;          // faces drawn into lists as wire
+    int64_t TexturedFaces = 0;      // faces drawn into lists textured, in each pass
+    int64_t TextureChanges = 0;     // changes of texture in those lists
+    int64_t MarkVertices = 0;       // points and line ends of the marks compiled
+    int64_t MostMarkVertices = 0;   // of those, the most of one list: gathered at once
+    int64_t PlainMarkVertices = 0;  // of those, the ones whose list keeps no colour of theirs
+    uint64_t DroppedBytes = 0;      // what the kept lists the build lets go of hold (SceneListBytes of each)
 };
 
 // Per list compiled: the list's records, its display list's first block and
@@ -83,12 +84,13 @@ inline constexpr int64_t kSceneBytesPerList = 1024;
 // MB for 133,000 line ends, wire at the face level 11.6 MB for 67,000 faces
 // and 200,000 points and line ends, the vertex level's with every face
 // selected 17 to 20 MB as wire for 800,000 points and line ends in place of
-// the face level's 200,000 (11 to 15 MB textured: the lists keep no colour
-// for each mark there, and the estimate asks for up to twice that).
+// the face level's 200,000, 11 to 15 MB textured, where the lists keep no
+// colour for each of the vertex level's marks (the plain marks).
 inline constexpr int64_t kSceneBytesPerWireFace = 64;
 inline constexpr int64_t kSceneBytesPerTexturedFace = 64;
 inline constexpr int64_t kSceneBytesPerTextureChange = 192;
 inline constexpr int64_t kSceneBytesPerMarkVertex = 32;
+inline constexpr int64_t kSceneBytesPerPlainMarkVertex = 24;
 // What the build gathers of one list's marks at once, per point or line
 // end: the mark, with the room its growing list takes at most.
 inline constexpr int64_t kGatheredBytesPerMarkVertex = 64;

@@ -496,8 +496,8 @@ TEST(MemoryEstimate, TheViewsListsOfAnOpenedFileTakeTheRoomItsTextLeaves) {
         return PrepareMerge(path, PickCounters::Of(project.state), project.folder, project.state.Textures, prepared)
             .empty();
     };
-    for (const auto& c : {std::pair<const char*, std::function<bool(const std::string&)>>{"open", open},
-                          {"merge", merge}}) {
+    for (const auto& c :
+         {std::pair<const char*, std::function<bool(const std::string&)>>{"open", open}, {"merge", merge}}) {
         SCOPED_TRACE(c.first);
         const std::function<bool(const std::string&)>& command = c.second;
         const uint64_t forWhole = LeastRoom([&] { return command(whole); });
@@ -546,8 +546,8 @@ TEST(MemoryEstimate, TexturesAreCountedAsTheWindowsHoldThem) {
         }
         {
             PreparedMerge merge;
-            const std::string why = PrepareMerge(other + "/big.kvz", PickCounters::Of(state), state.ProjectFolder,
-                                                 state.Textures, merge);
+            const std::string why =
+                PrepareMerge(other + "/big.kvz", PickCounters::Of(state), state.ProjectFolder, state.Textures, merge);
             EXPECT_EQ(needs(why), refused) << why;
             EXPECT_EQ(merge.Bitmaps.Count(), refused ? 0u : 2u);
         }
@@ -617,7 +617,8 @@ TEST(MemoryEstimate, TheMergeCountsTheModelsTexturesItsCopiesShowAnew) {
 // changes textured only; the marks of the face level (a centre as wire, a
 // normal line when shown) and of the vertex level (each corner of a selected
 // face); the lists it lets go of taken off what it compiles, never below
-// what it gathers and its own records; and the most a build of the modes
+// what it gathers and its own records, the vertex level's marks textured
+// counted without a colour; and the most a build of the modes
 // can take, counted without the faces' walk, never below any count of the
 // same modes.
 TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
@@ -661,6 +662,13 @@ TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
         CountMarkList(counts, model.Meshes[1].LODs[0].Faces, c.faceLevel, c.textured, false);
         EXPECT_GE(counts.MarkVertices, c.vertices);
         EXPECT_EQ(counts.MostMarkVertices, std::max<int64_t>(c.vertices, counts.MarkVertices - c.vertices));
+        // The vertex level's marks textured keep no colour of their own.
+        const bool plain = c.textured && !c.faceLevel;
+        EXPECT_EQ(counts.PlainMarkVertices, plain ? counts.MarkVertices : 0);
+        EXPECT_EQ(SceneListBytes(counts),
+                  static_cast<uint64_t>(counts.Lists * kSceneBytesPerList +
+                                        counts.MarkVertices *
+                                            (plain ? kSceneBytesPerPlainMarkVertex : kSceneBytesPerMarkVertex)));
     }
 
     // A redraw of the same lists takes what it gathers and its records only.
@@ -686,8 +694,7 @@ TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
             for (const Mesh& mesh : model.Meshes) {
                 for (int pass = 0; pass < (texture ? 2 : 1); ++pass)
                     CountFaceList(every, mesh.LODs[0].Faces, true, texture);
-                if (level != kMeshLevel)
-                    CountMarkList(every, mesh.LODs[0].Faces, level == kFaceLevel, texture, true);
+                if (level != kMeshLevel) CountMarkList(every, mesh.LODs[0].Faces, level == kFaceLevel, texture, true);
             }
             EXPECT_GE(SceneBuildBytesAtMost(model, modes), SceneBuildBytes(every));
         }
