@@ -1,14 +1,14 @@
 // The DXF reader on any text: it must stay inside the text, refuse with a
 // line of the file, and hand back meshes that keep the model's invariants
 // and the counts taken before it, one per distinct layer, and a count for
-// each kind it passed over; the text counted from its file in pieces gives
+// each kind it passed over; the text counted from its file in chunks gives
 // those counts.
 #include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
 
-#include "in_pieces.h"
+#include "chunked_input.h"
 #include "staged_mesh_checks.h"
 #include "tools/dxf_reader.h"
 #include "util/line_blocks.h"
@@ -21,9 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StagedMeshImport staged;
     const MeshFileCounts counts = CountDxfFile(text);
     {
-        FileInPieces file;
-        Require(file.Open(fuzz_pieces::InputFile(data, size)));
-        LineBlocks blocks(file, LineEnds::CrOrLf, fuzz_pieces::PieceBytes(size), size + 1);
+        FileInChunks file;
+        Require(file.Open(fuzz_chunks::InputFile(data, size)));
+        LineBlocks blocks(file, LineEnds::CrOrLf, fuzz_chunks::ChunkBytes(size), size + 1);
         Require(CountDxfFile(blocks, size, {}) == counts);
     }
     const MeshFileError error = ReadDxfFile(text, start, staged, &counts);

@@ -2,12 +2,12 @@
 // (every index it accepts names an entry read before it), refuse with a line
 // of the file, name the polygons it split as a fan by lines of the file, and
 // hand back meshes that keep the model's invariants and the counts taken
-// before it; the text counted from its file in pieces gives those counts.
+// before it; the text counted from its file in chunks gives those counts.
 #include <cstdint>
 #include <string>
 #include <utility>
 
-#include "in_pieces.h"
+#include "chunked_input.h"
 #include "staged_mesh_checks.h"
 #include "tools/obj_reader.h"
 #include "util/line_blocks.h"
@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StagedMeshImport staged;
     const MeshFileCounts counts = CountObjFile(text);
     {
-        FileInPieces file;
-        fuzz_checks::Require(file.Open(fuzz_pieces::InputFile(data, size)));
-        LineBlocks blocks(file, LineEnds::CrOrLf, fuzz_pieces::PieceBytes(size), size + 1);
+        FileInChunks file;
+        fuzz_checks::Require(file.Open(fuzz_chunks::InputFile(data, size)));
+        LineBlocks blocks(file, LineEnds::CrOrLf, fuzz_chunks::ChunkBytes(size), size + 1);
         fuzz_checks::Require(CountObjFile(blocks, size, {}) == counts);
     }
     const MeshFileError error = ReadObjFile(text, 2, start, staged, &counts);

@@ -20,8 +20,8 @@
 #include "project/project_file.h"
 #include "util/file_io.h"
 
+#include "chunked_input.h"
 #include "export_folder.h"
-#include "in_pieces.h"
 
 namespace {
 
@@ -102,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The counts taken before the read cover what it staged.
     const StagedCounts counted = CountOptFile(data, size, "fuzz");
     {
-        FileInPieces file;
-        Require(file.Open(fuzz_pieces::InputFile(data, size)));
+        FileInChunks file;
+        Require(file.Open(fuzz_chunks::InputFile(data, size)));
         Require(CountOptFile(file, "fuzz") == counted && file.Error().empty());
     }
     Require(faces <= counted.Faces);

@@ -1,14 +1,14 @@
 // The project-file reader on any text: it must stay inside the text and,
 // when it accepts the file, give one name per mesh and a model that keeps
 // the program's invariants. Its count refuses what it refuses and needs
-// what it needs, and counts the text from its file in pieces alike.
+// what it needs, and counts the text from its file in chunks alike.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "in_pieces.h"
+#include "chunked_input.h"
 #include "project/project_file.h"
 #include "util/byte_order_mark.h"
 #include "util/line_blocks.h"
@@ -33,22 +33,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CountProjectFile(text, PickCounters{}, [&](const std::string& name) { names.push_back(name); }, count);
     Require(counted.Line == error.Line && counted.Reason == error.Reason);
     {
-        // The file in pieces: its text after a byte-order mark, as every
+        // The file in chunks: its text after a byte-order mark, as every
         // reader of a file takes it.
         const std::string_view read = WithoutByteOrderMark(text);
         std::vector<std::string> namesHeld;
         ProjectFileCount held;
         const ProjectFileError heldError =
             CountProjectFile(read, PickCounters{}, [&](const std::string& name) { namesHeld.push_back(name); }, held);
-        FileInPieces file;
-        Require(file.Open(fuzz_pieces::InputFile(data, size)));
-        LineBlocks blocks(file, LineEnds::Lf, fuzz_pieces::PieceBytes(size), size + 1);
-        std::vector<std::string> namesInPieces;
-        ProjectFileCount inPieces;
-        const ProjectFileError piecesError = CountProjectFile(
-            blocks, PickCounters{}, [&](const std::string& name) { namesInPieces.push_back(name); }, inPieces);
-        Require(piecesError.Line == heldError.Line && piecesError.Reason == heldError.Reason);
-        Require(inPieces == held && namesInPieces == namesHeld);
+        FileInChunks file;
+        Require(file.Open(fuzz_chunks::InputFile(data, size)));
+        LineBlocks blocks(file, LineEnds::Lf, fuzz_chunks::ChunkBytes(size), size + 1);
+        std::vector<std::string> namesInChunks;
+        ProjectFileCount inChunks;
+        const ProjectFileError chunksError = CountProjectFile(
+            blocks, PickCounters{}, [&](const std::string& name) { namesInChunks.push_back(name); }, inChunks);
+        Require(chunksError.Line == heldError.Line && chunksError.Reason == heldError.Reason);
+        Require(inChunks == held && namesInChunks == namesHeld);
     }
     if (error.Failed()) return 0;
     Require(count.Need == need);

@@ -68,7 +68,7 @@ uint64_t HeapBytesGivenBack(uint64_t bytes);
 
 // The block the allocator's heap gives an allocation of `bytes` below its
 // threshold for blocks of their own: an 8-byte header, 16-byte steps, 32
-// bytes at least. What each of many small pieces made one after the other
+// bytes at least. What each of many small chunks made one after the other
 // takes (the rows of a list's texts).
 uint64_t HeapBlockBytes(uint64_t bytes);
 

@@ -85,9 +85,9 @@ private:
 // passes over the faces and pixels). Bytes across two pages are copied
 // together; no read is longer than a page. A file that cannot be read
 // stops the pass, with the reason in the file's Error().
-class BytesInPieces {
+class BytesInChunks {
 public:
-    explicit BytesInPieces(FileInPieces& file) : file_(&file) {}
+    explicit BytesInChunks(FileInChunks& file) : file_(&file) {}
     int64_t Size() const { return static_cast<int64_t>(file_->Size()); }
     const uint8_t* At(int64_t at, int64_t length) {
         if (length <= 0 || at / kPageBytes == (at + length - 1) / kPageBytes)
@@ -130,7 +130,7 @@ private:
         return oldest->Bytes.data();
     }
 
-    FileInPieces* file_;
+    FileInChunks* file_;
     std::array<Kept, kPages> kept_;
     std::vector<uint8_t> across_;
     uint64_t clock_ = 0;
@@ -182,7 +182,7 @@ public:
     }
 
 private:
-    mutable Source source_;  // a source in pieces keeps the pages it read
+    mutable Source source_;  // a source in chunks keeps the pages it read
     int64_t size_;
     int64_t base_ = 0;
 };
@@ -1223,8 +1223,8 @@ StagedCounts CountOptFile(const uint8_t* data, size_t size, const std::string& i
     return OptReader<HeldBytes>(HeldBytes(data ? data : &none, size), importPrefix, 0, PickCounters{}).Count();
 }
 
-StagedCounts CountOptFile(FileInPieces& file, const std::string& importPrefix) {
-    return OptReader<BytesInPieces>(BytesInPieces(file), importPrefix, 0, PickCounters{}).Count();
+StagedCounts CountOptFile(FileInChunks& file, const std::string& importPrefix) {
+    return OptReader<BytesInChunks>(BytesInChunks(file), importPrefix, 0, PickCounters{}).Count();
 }
 
 namespace {
@@ -1367,7 +1367,7 @@ OptImportResult StageOptImportFile(State& state, const std::string& path, const 
     // The room, read once before the file is: the whole need is held to it.
     const std::optional<uint64_t> room = AvailableMemory();
     std::string why;
-    FileInPieces file;
+    FileInChunks file;
     if (!file.Open(path, &why, static_cast<uint64_t>(OptBuffer::kMaxSize))) return failure(why);
     const uint64_t held = HeapBytes(file.Size());
     if (room && held > *room) {

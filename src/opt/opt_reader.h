@@ -109,7 +109,7 @@ StagedCounts CountOptFile(const uint8_t* data, size_t size, const std::string& i
 // pages: where there is no room to hold it. A file that cannot be read to
 // what the count reaches is counted as far as it could be, with the reason
 // in file.Error().
-StagedCounts CountOptFile(FileInPieces& file, const std::string& importPrefix);
+StagedCounts CountOptFile(FileInChunks& file, const std::string& importPrefix);
 
 struct OptImportResult {
     bool Imported = false;              // false: model, lists and files as they were

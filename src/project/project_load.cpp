@@ -147,7 +147,7 @@ struct Staging {
 // The refusal of a file there is no room to hold: its need counted from
 // its lines, read in blocks (an older file's only as far as its bytes and
 // its conversion: more than those).
-std::string RefuseUnheldFile(const Staging& s, FileInPieces& file) {
+std::string RefuseUnheldFile(const Staging& s, FileInChunks& file) {
     uint8_t head[16];
     const std::optional<size_t> got = file.ReadAt(0, head, sizeof head);
     if (!got) return DescribeProjectError(kCannotOpen, s.path, {0, file.Error()});
@@ -170,7 +170,7 @@ std::string StageProjectFileOrThrow(const Staging& s, StagedProject& staged) {
     const std::string& path = s.path;
     ConvertedProject converted;
     {
-        FileInPieces file;
+        FileInChunks file;
         std::string why;
         if (!file.Open(path, &why)) return DescribeProjectError(kCannotOpen, path, {0, why});
         const uint64_t held = HeapBytes(file.Size());

@@ -228,7 +228,7 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
             return MemoryShortfall(MeshFileNeed(counts, room.ModelFaces, room.Texture), room.Room, counts.Stopped);
         };
         std::string why;
-        FileInPieces file;
+        FileInChunks file;
         if (!file.Open(path, &why)) return MeshImportRefusal(fileTitle, {0, why});
         if (room.Room && HeapBytes(file.Size()) > *room.Room) {
             // No room to hold the file: its need counted from its lines,

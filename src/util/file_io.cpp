@@ -326,11 +326,11 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::
         path, 0, [](const std::vector<uint8_t>&) { return UINT64_MAX; }, error, maxBytes);
 }
 
-FileInPieces::~FileInPieces() {
+FileInChunks::~FileInChunks() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool FileInPieces::Open(const std::string& path, std::string* error, uint64_t maxBytes) {
+bool FileInChunks::Open(const std::string& path, std::string* error, uint64_t maxBytes) {
     struct stat st {};
     Descriptor file{-1};
     std::string why = OpenPlainFile(path, file, st);
@@ -348,7 +348,7 @@ bool FileInPieces::Open(const std::string& path, std::string* error, uint64_t ma
     return true;
 }
 
-std::optional<size_t> FileInPieces::ReadAt(uint64_t at, uint8_t* out, size_t n) {
+std::optional<size_t> FileInChunks::ReadAt(uint64_t at, uint8_t* out, size_t n) {
     if (at >= size_) return 0;
     n = static_cast<size_t>(std::min<uint64_t>(n, size_ - at));
     size_t got = 0;

@@ -78,16 +78,16 @@ std::optional<std::vector<uint8_t>> ReadFileAsDeclared(const std::string& path, 
                                                        uint64_t maxBytes = kReadFileMaxBytes,
                                                        bool* wantOfMemory = nullptr);
 
-// A plain file read a piece at a time, never whole: how a command that has
+// A plain file read a chunk at a time, never whole: how a command that has
 // no room to hold its file counts what it would need, to name that. Looked
 // at, opened and refused as ReadFileBytes does (a file larger than maxBytes
-// too); no piece reaches past the size the file had when it was opened.
-class FileInPieces {
+// too); no chunk reaches past the size the file had when it was opened.
+class FileInChunks {
 public:
-    FileInPieces() = default;
-    ~FileInPieces();
-    FileInPieces(const FileInPieces&) = delete;
-    FileInPieces& operator=(const FileInPieces&) = delete;
+    FileInChunks() = default;
+    ~FileInChunks();
+    FileInChunks(const FileInChunks&) = delete;
+    FileInChunks& operator=(const FileInChunks&) = delete;
 
     // Opens the file at path; false with the reason in *error.
     bool Open(const std::string& path, std::string* error = nullptr, uint64_t maxBytes = kReadFileMaxBytes);

@@ -5,17 +5,16 @@
 
 namespace mirvak {
 
-LineBlocks::LineBlocks(FileInPieces& file, LineEnds ends, size_t piece, size_t most)
-    : file_(file), ends_(ends), piece_(std::max<size_t>(piece, 1)), most_(std::max<size_t>(most, 1)) {
-    held_.reserve(most_ + piece_);
+LineBlocks::LineBlocks(FileInChunks& file, LineEnds ends, size_t chunk, size_t most)
+    : file_(file), ends_(ends), chunk_(std::max<size_t>(chunk, 1)), most_(std::max<size_t>(most, 1)) {
+    held_.reserve(most_ + chunk_);
 }
 
-bool LineBlocks::ReadPiece() {
+bool LineBlocks::ReadChunk() {
     if (ended_ || failed_) return false;
     const size_t at = held_.size();
-    held_.resize(at + piece_);
-    const std::optional<size_t> got =
-        file_.ReadAt(offset_ + at, reinterpret_cast<uint8_t*>(held_.data() + at), piece_);
+    held_.resize(at + chunk_);
+    const std::optional<size_t> got = file_.ReadAt(offset_ + at, reinterpret_cast<uint8_t*>(held_.data() + at), chunk_);
     held_.resize(at + got.value_or(0));
     if (!got) failed_ = true;
     if (!got || *got == 0) ended_ = true;
@@ -41,7 +40,7 @@ bool LineBlocks::Next(std::string_view& block) {
     handed_ = 0;
     if (!started_) {
         started_ = true;
-        while (held_.size() < 3 && ReadPiece()) {
+        while (held_.size() < 3 && ReadChunk()) {
         }
         if (std::string_view(held_.data(), held_.size()).starts_with("\xEF\xBB\xBF")) Drop(3);
     }
@@ -52,11 +51,11 @@ bool LineBlocks::Next(std::string_view& block) {
         });
         if (end == held_.end()) {
             Drop(held_.size());
-            if (!ReadPiece()) return false;
+            if (!ReadChunk()) return false;
             continue;
         }
         // A CR LF pair is one line end.
-        if (*end == '\r' && end + 1 == held_.end() && ReadPiece()) continue;
+        if (*end == '\r' && end + 1 == held_.end() && ReadChunk()) continue;
         size_t at = static_cast<size_t>(end - held_.begin()) + 1;
         if (*end == '\r' && at < held_.size() && held_[at] == '\n') ++at;
         Drop(at);
@@ -69,7 +68,7 @@ bool LineBlocks::Next(std::string_view& block) {
             passingOver_ = true;
         }
         if (end == 0) {
-            if (ReadPiece()) continue;
+            if (ReadChunk()) continue;
             if (held_.empty()) return false;
             end = held_.size();  // the file's last line
         }

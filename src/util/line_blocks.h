@@ -1,5 +1,5 @@
-// A text file handed to its reader in blocks of whole lines, read a piece
-// at a time (FileInPieces), so that a reader can go through a file there is
+// A text file handed to its reader in blocks of whole lines, read a chunk
+// at a time (FileInChunks), so that a reader can go through a file there is
 // no room to hold: the readers of project, OBJ and DXF files count what a
 // file would need so, to name it. A reader reads each block as it reads a
 // text held whole; as no line is cut between two blocks, it meets the same
@@ -23,14 +23,14 @@ enum class LineEnds { Lf, CrOrLf };
 
 class LineBlocks {
 public:
-    // Pieces of piece bytes are read until a block holds a line end; a line
+    // Chunks of chunk bytes are read until a block holds a line end; a line
     // longer than most bytes is handed out as its first most bytes, the
     // rest of it passed over unread into memory (no reader's line needs as
     // many). The text begins after its UTF-8 byte-order mark, when it has
     // one, as every reader's does.
-    static constexpr size_t kPiece = size_t{64} << 10;
+    static constexpr size_t kChunk = size_t{64} << 10;
     static constexpr size_t kMost = size_t{1} << 20;
-    explicit LineBlocks(FileInPieces& file, LineEnds ends, size_t piece = kPiece, size_t most = kMost);
+    explicit LineBlocks(FileInChunks& file, LineEnds ends, size_t chunk = kChunk, size_t most = kMost);
 
     // The next block: whole lines, the last of them ended by its line end
     // but at the end of the file or of a line longer than most; false when
@@ -44,18 +44,18 @@ public:
     const std::string& Error() const { return file_.Error(); }
 
 private:
-    // Reads the next piece behind what is held; false at the end of the
+    // Reads the next chunk behind what is held; false at the end of the
     // file or when it cannot be read.
-    bool ReadPiece();
+    bool ReadChunk();
     // Where a block of the bytes held may end: after the last line end that
     // no byte yet unread can extend; 0 when none.
     size_t BlockEnd() const;
     // Lets go of the first n bytes held.
     void Drop(size_t n);
 
-    FileInPieces& file_;
+    FileInChunks& file_;
     LineEnds ends_;
-    size_t piece_, most_;
+    size_t chunk_, most_;
     std::vector<char> held_;  // the bytes read and not let go, from offset_ on
     size_t handed_ = 0;       // of them, the last block handed out
     uint64_t offset_ = 0;     // the file offset of the first byte held

@@ -331,7 +331,7 @@ uint64_t NamedMegabytes(const std::string& refusal) {
 
 // Where the room cannot even hold the file, each of the five commands
 // counts its whole need all the same (from the file's lines, or its pages,
-// read a piece at a time) and names it, not the file's size: the same need
+// read a chunk at a time) and names it, not the file's size: the same need
 // as where it holds the file, and in no less room; with exactly that room
 // the command runs, and a megabyte less it is refused naming the same need.
 // That need keeps within half as much again of the peak the command

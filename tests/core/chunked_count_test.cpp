@@ -1,7 +1,7 @@
-// A file there is no room to hold is counted a piece at a time: its lines
+// A file there is no room to hold is counted a chunk at a time: its lines
 // handed over in blocks (LineBlocks), an OPT file's bytes a page at a time.
 // The blocks are the file's text, in whole lines; and each reader's count in
-// pieces is the count of the same file held whole, whatever the pieces'
+// chunks is the count of the same file held whole, whatever the chunks'
 // size, so that the need a refusal names is the need that later check uses.
 #include <gtest/gtest.h>
 
@@ -27,10 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class CountsInPieces : public ::testing::Test {
+class ChunkedCounts : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = MakeTempFolder("mirvak_pieces_");
+        folder = MakeTempFolder("mirvak_chunks_");
         ASSERT_FALSE(folder.empty());
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -42,10 +42,10 @@ protected:
     }
 
     // The blocks of a file, each as it was handed over.
-    std::vector<std::string> Blocks(const std::string& path, LineEnds ends, size_t piece, size_t most) {
-        FileInPieces file;
+    std::vector<std::string> Blocks(const std::string& path, LineEnds ends, size_t chunk, size_t most) {
+        FileInChunks file;
         EXPECT_TRUE(file.Open(path));
-        LineBlocks blocks(file, ends, piece, most);
+        LineBlocks blocks(file, ends, chunk, most);
         std::vector<std::string> out;
         std::string_view block;
         while (blocks.Next(block)) out.emplace_back(block);
@@ -56,14 +56,14 @@ protected:
     std::string folder;
 };
 
-constexpr size_t kPieces[] = {1, 2, 3, 7, 64, LineBlocks::kPiece};
+constexpr size_t kChunks[] = {1, 2, 3, 7, 64, LineBlocks::kChunk};
 
-// The sizes a text is read in: every one of kPieces for a text of the
+// The sizes a text is read in: every one of kChunks for a text of the
 // formats' corners; a generated file (a read a byte) from 7 bytes on.
-std::vector<size_t> PiecesFor(std::string_view text) {
-    std::vector<size_t> pieces(std::begin(kPieces), std::end(kPieces));
-    if (text.size() > 4096) std::erase_if(pieces, [](size_t piece) { return piece < 7; });
-    return pieces;
+std::vector<size_t> ChunksFor(std::string_view text) {
+    std::vector<size_t> chunks(std::begin(kChunks), std::end(kChunks));
+    if (text.size() > 4096) std::erase_if(chunks, [](size_t chunk) { return chunk < 7; });
+    return chunks;
 }
 
 std::string Joined(const std::vector<std::string>& blocks) {
@@ -74,7 +74,7 @@ std::string Joined(const std::vector<std::string>& blocks) {
 
 // Every block but the last ends at a line end, never between a CR and its
 // LF, and together they are the text after its byte-order mark.
-TEST_F(CountsInPieces, BlocksAreTheTextInWholeLines) {
+TEST_F(ChunkedCounts, BlocksAreTheTextInWholeLines) {
     const struct {
         const char* name;
         std::string text;
@@ -91,9 +91,9 @@ TEST_F(CountsInPieces, BlocksAreTheTextInWholeLines) {
         SCOPED_TRACE(c.name);
         const std::string path = Write("text", c.text);
         const std::string expected = c.text.starts_with("\xEF\xBB\xBF") ? c.text.substr(3) : c.text;
-        for (const size_t piece : kPieces) {
-            SCOPED_TRACE(piece);
-            const std::vector<std::string> blocks = Blocks(path, c.ends, piece, 1000);
+        for (const size_t chunk : kChunks) {
+            SCOPED_TRACE(chunk);
+            const std::vector<std::string> blocks = Blocks(path, c.ends, chunk, 1000);
             EXPECT_EQ(Joined(blocks), expected);
             for (size_t b = 0; b + 1 < blocks.size(); ++b) {
                 const std::string& block = blocks[b];
@@ -109,11 +109,11 @@ TEST_F(CountsInPieces, BlocksAreTheTextInWholeLines) {
 
 // A line longer than the longest block is handed over as its first bytes;
 // the rest of it is passed over, and the next line follows whole.
-TEST_F(CountsInPieces, ALineLongerThanABlockIsCut) {
+TEST_F(ChunkedCounts, ALineLongerThanABlockIsCut) {
     const std::string path = Write("long", "short\n" + std::string(100, 'x') + "\r\nafter\n");
-    for (const size_t piece : {size_t{1}, size_t{7}, size_t{40}}) {
-        SCOPED_TRACE(piece);
-        const std::string text = Joined(Blocks(path, LineEnds::CrOrLf, piece, 40));
+    for (const size_t chunk : {size_t{1}, size_t{7}, size_t{40}}) {
+        SCOPED_TRACE(chunk);
+        const std::string text = Joined(Blocks(path, LineEnds::CrOrLf, chunk, 40));
         EXPECT_TRUE(text.starts_with("short\n" + std::string(34, 'x'))) << text;
         EXPECT_TRUE(text.ends_with("xafter\n")) << text;
         EXPECT_EQ(text.find('\r'), std::string::npos);
@@ -121,8 +121,8 @@ TEST_F(CountsInPieces, ALineLongerThanABlockIsCut) {
 }
 
 // The generated model's files and some texts of the formats' corners, each
-// counted held whole and in pieces of every size: the same counts.
-TEST_F(CountsInPieces, EachReaderCountsInPiecesAsItCountsTheFileHeld) {
+// counted held whole and in chunks of every size: the same counts.
+TEST_F(ChunkedCounts, EachReaderCountsInChunksAsItCountsTheFileHeld) {
     State model;
     ApplyStartValues(model, folder);
     model.ProjectFolder = folder;
@@ -142,22 +142,22 @@ TEST_F(CountsInPieces, EachReaderCountsInPiecesAsItCountsTheFileHeld) {
                                     std::string("v1.1\n 0 \n 2 \na.bmp\n 0 \n 0 \nb.bmp\n 1 \n1, 2, 3\n 4 \n 5 \n 0 \n")}) {
         const std::string path = Write("p.kvz", text);
         const std::string_view held = std::string_view(text).substr(text.starts_with("\xEF") ? 3 : 0);
-        std::vector<std::string> names, namesInPieces;
-        ProjectFileCount count, inPieces;
+        std::vector<std::string> names, namesInChunks;
+        ProjectFileCount count, inChunks;
         const ProjectFileError error =
             CountProjectFile(held, {}, [&](const std::string& name) { names.push_back(name); }, count);
-        for (const size_t piece : PiecesFor(text)) {
-            SCOPED_TRACE(piece);
-            FileInPieces file;
+        for (const size_t chunk : ChunksFor(text)) {
+            SCOPED_TRACE(chunk);
+            FileInChunks file;
             ASSERT_TRUE(file.Open(path));
-            LineBlocks blocks(file, LineEnds::Lf, piece, text.size() + 1);
-            namesInPieces.clear();
+            LineBlocks blocks(file, LineEnds::Lf, chunk, text.size() + 1);
+            namesInChunks.clear();
             const ProjectFileError e = CountProjectFile(
-                blocks, {}, [&](const std::string& name) { namesInPieces.push_back(name); }, inPieces);
+                blocks, {}, [&](const std::string& name) { namesInChunks.push_back(name); }, inChunks);
             EXPECT_EQ(e.Line, error.Line);
             EXPECT_EQ(e.Reason, error.Reason);
-            EXPECT_TRUE(inPieces == count);
-            EXPECT_EQ(namesInPieces, names);
+            EXPECT_TRUE(inChunks == count);
+            EXPECT_EQ(namesInChunks, names);
         }
     }
     // What the parse counts of a file it reads whole, the count counts too.
@@ -190,11 +190,11 @@ TEST_F(CountsInPieces, EachReaderCountsInPiecesAsItCountsTheFileHeld) {
         const std::string path = Write("m", c.text);
         const MeshCountRoom room{.Room = std::nullopt, .ModelFaces = 0, .Texture = {}, .FileHeld = false};
         const MeshFileCounts held = c.dxf ? CountDxfFile(c.text) : CountObjFile(c.text);
-        for (const size_t piece : PiecesFor(c.text)) {
-            SCOPED_TRACE(piece);
-            FileInPieces file;
+        for (const size_t chunk : ChunksFor(c.text)) {
+            SCOPED_TRACE(chunk);
+            FileInChunks file;
             ASSERT_TRUE(file.Open(path));
-            LineBlocks blocks(file, LineEnds::CrOrLf, piece, c.text.size() + 1);
+            LineBlocks blocks(file, LineEnds::CrOrLf, chunk, c.text.size() + 1);
             const MeshFileCounts counted =
                 c.dxf ? CountDxfFile(blocks, file.Size(), room) : CountObjFile(blocks, file.Size(), room);
             EXPECT_TRUE(counted == held) << c.text.substr(0, 80);
@@ -208,7 +208,7 @@ TEST_F(CountsInPieces, EachReaderCountsInPiecesAsItCountsTheFileHeld) {
         SCOPED_TRACE(size);
         const std::string path =
             Write("o.opt", std::string_view(reinterpret_cast<const char*>(opt->data()), size));
-        FileInPieces file;
+        FileInChunks file;
         ASSERT_TRUE(file.Open(path));
         EXPECT_TRUE(CountOptFile(file, "o") == CountOptFile(opt->data(), size, "o"));
         EXPECT_EQ(file.Error(), "");
