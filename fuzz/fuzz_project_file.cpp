@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ProjectFileError error = ParseProjectFile(text, PickCounters{}, content, std::nullopt, &need);
     std::vector<std::string> names;
     ProjectFileCount count;
-    const ProjectFileError counted =
-        CountProjectFile(text, PickCounters{}, [&](const std::string& name) { names.push_back(name); }, count);
+    const ProjectFileError counted = CountProjectFile(
+        text, PickCounters{}, [&](const std::string& name) { names.push_back(name); }, count);
     Require(counted.Line == error.Line && counted.Reason == error.Reason);
     {
         // The file in chunks: its text after a byte-order mark, as every
@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string_view read = WithoutByteOrderMark(text);
         std::vector<std::string> namesHeld;
         ProjectFileCount held;
-        const ProjectFileError heldError =
-            CountProjectFile(read, PickCounters{}, [&](const std::string& name) { namesHeld.push_back(name); }, held);
+        const ProjectFileError heldError = CountProjectFile(
+            read, PickCounters{}, [&](const std::string& name) { namesHeld.push_back(name); }, held);
         FileInChunks file;
         Require(file.Open(fuzz_chunks::InputFile(data, size)));
         LineBlocks blocks(file, LineEnds::Lf, fuzz_chunks::ChunkBytes(size), size + 1);

@@ -68,9 +68,9 @@
 #include "project/project_file.h"
 #include "project/project_load.h"
 #include "refresher_bench.h"
+#include "tools/calculators.h"
 #include "tools/gui/mesh_import_commands.h"
 #include "tools/gui/model_tools.h"
-#include "tools/calculators.h"
 #include "tools/mesh_import.h"
 #include "tools/quad_triangle.h"
 #include "util/memory_room.h"
@@ -367,15 +367,22 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
             return StageMeshImport(state, path, title,
                                    c.command == Command::Obj ? MeshFileKind::Obj : MeshFileKind::Dxf, staged);
         }
-        default: return {};
+        default:
+            return {};
         }
     };
     uint64_t need = 0;
     double named = 0;  // the megabytes a refusal names in a room of half the file
     switch (c.command) {
-    case Command::VertexNormals: need = VertexNormalsNeed(state).Work; break;
-    case Command::Quad2Tri: need = SplitQuadsBytes(state); break;
-    case Command::Tri2Quad: need = MergeTrianglePairsBytes(state); break;
+    case Command::VertexNormals:
+        need = VertexNormalsNeed(state).Work;
+        break;
+    case Command::Quad2Tri:
+        need = SplitQuadsBytes(state);
+        break;
+    case Command::Tri2Quad:
+        need = MergeTrianglePairsBytes(state);
+        break;
     default: {
         need = LeastRoom([&] { return refusal().empty(); });
         ScopedAvailableMemory half(fileBytes / 2);
@@ -471,9 +478,9 @@ BENCHMARK(BM_ToolUnderLimit)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::k
 //     xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/mirvak_bench_gui --benchmark_filter='BM_ViewChangeMemory/0/'
 struct ViewChange {
     const char* name;
-    const char* render;  // the render mode before: "wireframe" or "texture"
-    const char* level;   // the level before
-    const char* after;   // the display toolbar's button pressed; none: every face row selected (Shift+End)
+    const char* render;     // the render mode before: "wireframe" or "texture"
+    const char* level;      // the level before
+    const char* after;      // the display toolbar's button pressed; none: every face row selected (Shift+End)
     bool allFaces = false;  // every face selected first (Shift+End in facelist)
     // In place of the face rows, every meshlist row selected (Shift+End in
     // meshlist), from mesh 0 alone selected with the faces of every mesh.

@@ -182,7 +182,8 @@ uint64_t RowsWrittenBytesAtMost(const State& state, int32_t lod) {
         if (lod < 0 || lod >= mesh.LODCount()) continue;
         const int64_t faces = mesh.LODs[static_cast<size_t>(lod)].FaceCount();
         if (faces <= 0) continue;
-        const size_t longest = kVertexRowFrame + Digits(static_cast<int64_t>(m)) + Digits(faces - 1) + 1 + kValueCharsAtMost;
+        const size_t longest =
+            kVertexRowFrame + Digits(static_cast<int64_t>(m)) + Digits(faces - 1) + 1 + kValueCharsAtMost;
         corners += static_cast<uint64_t>(faces) * 4 * kVertexListCount * RowBytes(longest);
     }
     // The mesh panel's vertex lists, then the face panel's.

@@ -55,22 +55,23 @@ struct VertexListFill {
 VertexListFill VertexListRows(const State& state, int32_t lod);
 
 // What the rows a refresh writes anew take once the lists hold them, counted
-// from the model and its selection without building them: with it a
-// selection asks for the room of what it then shows, beside its scene, as
-// one need (CXXX::RoomForScene). A refresh of the mesh panel (MeshScreens
-// of a mesh) writes the face, hardpoint and engine-glow lists of the meshes
-// selected at lod and the eight vertex lists of their selected faces; one
-// of the face panel (FaceScreens of a face) the vertex lists; the others
-// none. Each refresh is counted whole, as though the rows it replaces were
-// still held: the face panel makes its rows before it lets the old ones go
-// (app/gui/refreshers.cpp). Per row, in each list that holds
-// it, kListBytesPerRow and its text where the string cannot hold that
-// itself, in the block its making leaves: 96 bytes a row of a vertex list. Measured in the running editor on the generated model of
-// 100,000 faces (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory):
-// every face of the 50 meshes selected at the face level (Shift+End in
-// facelist), the eight vertex lists of 244,600 corners and the scene build
-// took 144 MB as wire and 167 MB textured, counted 189 MB; with the face
-// list's 66,700 rows besides (Shift+End in meshlist) 151 MB, counted 192 MB.
+// from the model and its selection without building them: with it a selection
+// asks for the room of what it then shows, beside its scene, as one need
+// (CXXX::RoomForScene). A refresh of the mesh panel (MeshScreens of a mesh)
+// writes the face, hardpoint and engine-glow lists of the meshes selected at
+// lod and the eight vertex lists of their selected faces; one of the face
+// panel (FaceScreens of a face) the vertex lists; the others none. Each
+// refresh is counted whole, as though the rows it replaces were still held:
+// the face panel makes its rows before it lets the old ones go
+// (app/gui/refreshers.cpp). Per row, in each list that holds it,
+// kListBytesPerRow and its text where the string cannot hold that itself, in
+// the block its making leaves: 96 bytes a row of a vertex list. Measured in
+// the running editor on the generated model of 100,000 faces
+// (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory): every face of
+// the 50 meshes selected at the face level (Shift+End in facelist), the eight
+// vertex lists of 244,600 corners and the scene build took 144 MB as wire and
+// 167 MB textured, counted 189 MB; with the face list's 66,700 rows besides
+// (Shift+End in meshlist) 151 MB, counted 192 MB.
 uint64_t RowsWrittenBytes(const State& state, int32_t lod, const std::vector<ItemRefresh>& refresh);
 
 // The most a selection's refreshes can write at lod, counted without a walk

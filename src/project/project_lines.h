@@ -41,9 +41,7 @@ public:
     // The number of the line last handed out (0 before the first).
     int32_t Line() const { return line_; }
     // Bytes not handed out yet: every line left takes at least one.
-    uint64_t RemainingBytes() const {
-        return blocks_ ? blocks_->RemainingFrom(p_) : static_cast<uint64_t>(end_ - p_);
-    }
+    uint64_t RemainingBytes() const { return blocks_ ? blocks_->RemainingFrom(p_) : static_cast<uint64_t>(end_ - p_); }
 
 private:
     bool NextBlock() { return blocks_ && blocks_->Next(p_, end_); }

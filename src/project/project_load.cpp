@@ -158,8 +158,8 @@ std::string RefuseUnheldFile(const Staging& s, FileInChunks& file) {
     LineBlocks blocks(file, LineEnds::Lf);
     PictureTally pictures(s.locate, s.modelShowsTexture, s.room);
     ProjectFileCount count;
-    const ProjectFileError error =
-        CountProjectFile(blocks, s.start, [&](const std::string& name) { pictures.Add(name); }, count);
+    const ProjectFileError error = CountProjectFile(
+        blocks, s.start, [&](const std::string& name) { pictures.Add(name); }, count);
     if (error.Failed()) return DescribeProjectError(kCannotOpen, s.path, error);
     return s.Shortfall(kCannotOpen, StagingNeed(file.Size(), 0, count, pictures, s.besides, s.textured),
                        pictures.Stopped());
@@ -201,7 +201,8 @@ std::string StageProjectFileOrThrow(const Staging& s, StagedProject& staged) {
             // Beyond the room: the records go, and the rest of the file is
             // counted without them, for the whole need.
             staged.Content = ProjectContent{};
-            error = CountProjectFile(current, s.start, [&](const std::string& name) { pictures.Add(name); }, count);
+            error = CountProjectFile(
+                current, s.start, [&](const std::string& name) { pictures.Add(name); }, count);
         } else if (!error.Failed()) {
             for (const Texture& texture : staged.Content.Textures) pictures.Add(texture.FileName);
             CountShownMeshes(count.Shown, staged.Content.Meshes);
@@ -214,8 +215,7 @@ std::string StageProjectFileOrThrow(const Staging& s, StagedProject& staged) {
         // of their meshes, before any picture is decoded. The file's text
         // goes before the pictures are decoded and the view draws the
         // model: those take only what they need beyond it.
-        why = s.Shortfall(kCannotOpen,
-                          StagingNeed(bytes->size(), conversion, count, pictures, s.besides, s.textured),
+        why = s.Shortfall(kCannotOpen, StagingNeed(bytes->size(), conversion, count, pictures, s.besides, s.textured),
                           pictures.Stopped());
         if (!why.empty()) return why;
     }

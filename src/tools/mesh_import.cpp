@@ -45,8 +45,10 @@ struct MeshFileFormat {
 const MeshFileFormat* FormatOf(MeshFileKind kind) {
     static constexpr MeshFileFormat kObj{CountObjFile, CountObjFile, ReadObjFile};
     static constexpr MeshFileFormat kDxf{
-        CountDxfFile, CountDxfFile, [](std::string_view text, int32_t, PickCounters start, StagedMeshImport& staged,
-                         const MeshFileCounts* counts) { return ReadDxfFile(text, start, staged, counts); }};
+        CountDxfFile, CountDxfFile,
+        [](std::string_view text, int32_t, PickCounters start, StagedMeshImport& staged, const MeshFileCounts* counts) {
+            return ReadDxfFile(text, start, staged, counts);
+        }};
     switch (kind) {
     case MeshFileKind::Obj:
         return &kObj;

@@ -129,8 +129,8 @@ uint64_t MeshFileNeed(const MeshFileCounts& counts, int64_t modelFaces, const St
 struct MeshCountRoom {
     std::optional<uint64_t> Room;
     int64_t ModelFaces = 0;
-    StagedCounts Texture;   // the texture the import brings, and how the view draws
-    bool FileHeld = true;   // the count reads the file held whole, not in blocks
+    StagedCounts Texture;  // the texture the import brings, and how the view draws
+    bool FileHeld = true;  // the count reads the file held whole, not in blocks
 
     // A new mesh, named (a DXF's layer, whose entry in the count's table
     // holds nameBytes apart) or not, or a type a DXF passes over: false when

@@ -46,9 +46,8 @@ bool LineBlocks::Next(std::string_view& block) {
     }
     // What is left of a line longer than most, up to its line end.
     while (passingOver_) {
-        const auto end = std::find_if(held_.begin(), held_.end(), [this](char c) {
-            return c == '\n' || (c == '\r' && ends_ == LineEnds::CrOrLf);
-        });
+        const auto end = std::find_if(held_.begin(), held_.end(),
+                                      [this](char c) { return c == '\n' || (c == '\r' && ends_ == LineEnds::CrOrLf); });
         if (end == held_.end()) {
             Drop(held_.size());
             if (!ReadChunk()) return false;

@@ -84,7 +84,10 @@ TEST_F(ChunkedCounts, BlocksAreTheTextInWholeLines) {
         {"CR LF", "a\r\nbb\r\n\r\nccc\r\n", LineEnds::Lf},
         {"a lone CR inside a line", "a\rb\nc\r\n", LineEnds::Lf},
         {"CR alone ends lines", "a\rb\r\rc\r\nd\r", LineEnds::CrOrLf},
-        {"a byte-order mark", "\xEF\xBB\xBF" "f 1 2 3\nv 0 0 0\n", LineEnds::CrOrLf},
+        {"a byte-order mark",
+         "\xEF\xBB\xBF"
+         "f 1 2 3\nv 0 0 0\n",
+         LineEnds::CrOrLf},
         {"empty", "", LineEnds::Lf},
     };
     for (const auto& c : cases) {
@@ -138,14 +141,15 @@ TEST_F(ChunkedCounts, EachReaderCountsInChunksAsItCountsTheFileHeld) {
     ASSERT_EQ(ExportOpt(model, OptGame::XWA), "");
 
     // Project files: the generated one, one of another layout, one cut short.
-    for (const std::string& text : {project, "\xEF\xBB\xBF" + project, project.substr(0, project.size() / 2),
-                                    std::string("v1.1\n 0 \n 2 \na.bmp\n 0 \n 0 \nb.bmp\n 1 \n1, 2, 3\n 4 \n 5 \n 0 \n")}) {
+    for (const std::string& text :
+         {project, "\xEF\xBB\xBF" + project, project.substr(0, project.size() / 2),
+          std::string("v1.1\n 0 \n 2 \na.bmp\n 0 \n 0 \nb.bmp\n 1 \n1, 2, 3\n 4 \n 5 \n 0 \n")}) {
         const std::string path = Write("p.kvz", text);
         const std::string_view held = std::string_view(text).substr(text.starts_with("\xEF") ? 3 : 0);
         std::vector<std::string> names, namesInChunks;
         ProjectFileCount count, inChunks;
-        const ProjectFileError error =
-            CountProjectFile(held, {}, [&](const std::string& name) { names.push_back(name); }, count);
+        const ProjectFileError error = CountProjectFile(
+            held, {}, [&](const std::string& name) { names.push_back(name); }, count);
         for (const size_t chunk : ChunksFor(text)) {
             SCOPED_TRACE(chunk);
             FileInChunks file;
@@ -166,7 +170,9 @@ TEST_F(ChunkedCounts, EachReaderCountsInChunksAsItCountsTheFileHeld) {
         uint64_t need = 0;
         ASSERT_FALSE(ParseProjectFile(project, {}, content, std::nullopt, &need).Failed());
         ProjectFileCount count;
-        ASSERT_FALSE(CountProjectFile(project, {}, [](const std::string&) {}, count).Failed());
+        ASSERT_FALSE(CountProjectFile(
+                         project, {}, [](const std::string&) {}, count)
+                         .Failed());
         EXPECT_EQ(count.Need, need);
         StagedCounts shown;
         CountShownMeshes(shown, content.Meshes);
@@ -181,7 +187,9 @@ TEST_F(ChunkedCounts, EachReaderCountsInChunksAsItCountsTheFileHeld) {
         {false, ModelObjText(model, "\n")},
         {false, ModelObjText(model, "\r")},
         {false, "v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\ng a # b \\\r\nf 1 \\\r\n 2 3\r\nf 1\n2\n3\n-1 -2\n# f 1 2 3\n"},
-        {false, "\xEF\xBB\xBF" "f 1 2 3 4 5 6\ng\ng\nf"},
+        {false,
+         "\xEF\xBB\xBF"
+         "f 1 2 3 4 5 6\ng\ng\nf"},
         {true, ModelDxfText(model, DxfLayout::R2000, "\r\n")},
         {true, ModelDxfText(model, DxfLayout::R12, "\r")},
         {true, "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  0\nK\n  0\n3DFACE\n  8\nA\n  8\nB\n  0\n3DFACE\n"},
@@ -206,8 +214,7 @@ TEST_F(ChunkedCounts, EachReaderCountsInChunksAsItCountsTheFileHeld) {
     ASSERT_TRUE(opt);
     for (const size_t size : {opt->size(), opt->size() / 3, size_t{100}}) {
         SCOPED_TRACE(size);
-        const std::string path =
-            Write("o.opt", std::string_view(reinterpret_cast<const char*>(opt->data()), size));
+        const std::string path = Write("o.opt", std::string_view(reinterpret_cast<const char*>(opt->data()), size));
         FileInChunks file;
         ASSERT_TRUE(file.Open(path));
         EXPECT_TRUE(CountOptFile(file, "o") == CountOptFile(opt->data(), size, "o"));

@@ -324,7 +324,9 @@ TEST_F(DialogActivationTest, NewEndsWithTheGeometryWindowsModesAndTheViewWindowA
          [&] { WorkInTheTextureWindow(first); },
          {TypeName("taken"), PressButton(QMessageBox::Ok)},
          {"New Project", "Folder Overwrite"}},
-        {"name box after the face level and geometry buttons", faceLevelThenGeometry, {TypeName("after")},
+        {"name box after the face level and geometry buttons",
+         faceLevelThenGeometry,
+         {TypeName("after")},
          {"New Project"}},
         {"name box from the view window",
          [&] {

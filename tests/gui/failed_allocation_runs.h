@@ -534,7 +534,8 @@ protected:
             if (now != before && now != after) found.push_back("the model is neither the one before nor after");
             const Files files = ProjectFiles();
             if (now == before && files != filesBefore)
-                found.push_back("the model is the one before, the project folder not:" + FilesApart(files, filesBefore));
+                found.push_back("the model is the one before, the project folder not:" +
+                                FilesApart(files, filesBefore));
             if (now == after && files != filesAfter)
                 found.push_back("the model is the one after, the project folder not:" + FilesApart(files, filesAfter));
             if (S().ModelChanged != (now == before || !command.marks ? kNoUnsavedChanges : kUnsavedChanges))

@@ -4,8 +4,8 @@
 #include <functional>
 #include <initializer_list>
 
-#include "failed_allocation_runs.h"
 #include "app/gui/toolbars.h"
+#include "failed_allocation_runs.h"
 #include "geometry/gui/frmmeshchoice.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
@@ -163,24 +163,22 @@ protected:
 
 TEST_F(ValueBoxRuns, TheFaceAnglesAndSizesShowTheModelsValueOnceTheirChangeIsMade) {
     frmgeometry& g = G();
-    ExpectEachShowsTheModelsValue([this] { Geometry("face", 0); },
-                                  {{g.Xfaceangletext, "3"},
-                                   {g.Yfaceangletext, "3"},
-                                   {g.Zfaceangletext, "3"},
-                                   {g.Xfacesizetext, "50"},
-                                   {g.Yfacesizetext, "50"},
-                                   {g.Zfacesizetext, "50"}});
+    ExpectEachShowsTheModelsValue([this] { Geometry("face", 0); }, {{g.Xfaceangletext, "3"},
+                                                                    {g.Yfaceangletext, "3"},
+                                                                    {g.Zfaceangletext, "3"},
+                                                                    {g.Xfacesizetext, "50"},
+                                                                    {g.Yfacesizetext, "50"},
+                                                                    {g.Zfacesizetext, "50"}});
 }
 
 TEST_F(ValueBoxRuns, TheMeshAnglesAndSizesShowTheModelsValueOnceTheirChangeIsMade) {
     frmgeometry& g = G();
-    ExpectEachShowsTheModelsValue([this] { Geometry("mesh", 0); },
-                                  {{g.Xmeshangletext, "3"},
-                                   {g.Ymeshangletext, "3"},
-                                   {g.Zmeshangletext, "3"},
-                                   {g.Xmeshsizetext, "50"},
-                                   {g.Ymeshsizetext, "50"},
-                                   {g.Zmeshsizetext, "50"}});
+    ExpectEachShowsTheModelsValue([this] { Geometry("mesh", 0); }, {{g.Xmeshangletext, "3"},
+                                                                    {g.Ymeshangletext, "3"},
+                                                                    {g.Zmeshangletext, "3"},
+                                                                    {g.Xmeshsizetext, "50"},
+                                                                    {g.Ymeshsizetext, "50"},
+                                                                    {g.Zmeshsizetext, "50"}});
 }
 
 TEST_F(ValueBoxRuns, TheEngineGlowAnglesShowTheModelsValueOnceTheirChangeIsMade) {
@@ -208,8 +206,7 @@ TEST_F(FailedAllocationTest, AnImportTakenBackLeavesNoFileItPlaced) {
     source.Meshes.push_back(MeshOf({RunsFace({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, plate.FileName)}, 0));
     source.MeshNames.push_back("PLATE");
     ASSERT_EQ(ExportOpt(source, OptGame::XWA), "");
-    const std::string kvz =
-        small_projects::WriteProject(start + "/other", small_projects::SmallModel(2, 1, "other"));
+    const std::string kvz = small_projects::WriteProject(start + "/other", small_projects::SmallModel(2, 1, "other"));
     const Files own = ProjectFiles();
     const struct {
         const char* item;

@@ -61,8 +61,9 @@ protected:
     void MakeEditor() {
         Make(false);
         std::array<uint8_t, 1024> palette{};
-        ASSERT_EQ(WriteFileAtomically(start, "default.bmp", EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64))),
-                  "");
+        ASSERT_EQ(
+            WriteFileAtomically(start, "default.bmp", EncodeTextureBitmap(8, 8, palette, std::vector<uint8_t>(64))),
+            "");
     }
 
     // The command run on path with room bytes available; the messages it showed.
@@ -105,7 +106,8 @@ TEST_F(MemoryRefusals, ARefusalNamesTheWholeNeedAndThatRoomRunsTheCommand) {
         EXPECT_TRUE(shown[0].starts_with(c.refusal)) << shown[0];
         const uint64_t named = NamedMegabytes(shown[0]);
         EXPECT_GT(named, file / kRefusalMiB + 2) << shown[0];
-        EXPECT_TRUE(shown[0].ends_with(" MB of memory, and " + std::to_string(file / 2 / kRefusalMiB) + " MB are available."))
+        EXPECT_TRUE(
+            shown[0].ends_with(" MB of memory, and " + std::to_string(file / 2 / kRefusalMiB) + " MB are available."))
             << shown[0];
         EXPECT_TRUE(Take() == before);
 

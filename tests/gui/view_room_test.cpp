@@ -6,14 +6,14 @@
 // with one warning, and the modes, the options and options.dat, the
 // buttons, the selection, the lists' rows, the camera, the model and the
 // view's picture are as they were; with room for it, it runs.
-#include <QToolButton>
 #include <sys/resource.h>
+#include <QToolButton>
 
-#include "failed_allocation_runs.h"
 #include "app/gui/current_items.h"
 #include "app/gui/toolbars.h"
 #include "app/options_file.h"
 #include "core/file_test_util.h"
+#include "failed_allocation_runs.h"
 #include "model_generator.h"
 #include "project/gui/project_commands.h"
 #include "project/project_file.h"
@@ -149,9 +149,10 @@ protected:
         }
     };
     Seen Look() {
-        Seen seen{model_snapshot::SnapshotOf(S()), ViewModes::Of(S()), W().CurrentOptions(), {}, {}, {}, {}, {},
-                  h.Grab()};
-        if (const auto bytes = ReadFileBytes(OptionsFilePath(start))) seen.optionsFile.assign(bytes->begin(), bytes->end());
+        Seen seen{
+            model_snapshot::SnapshotOf(S()), ViewModes::Of(S()), W().CurrentOptions(), {}, {}, {}, {}, {}, h.Grab()};
+        if (const auto bytes = ReadFileBytes(OptionsFilePath(start)))
+            seen.optionsFile.assign(bytes->begin(), bytes->end());
         for (int i = 1; i <= W().dispbar->ButtonCount(); ++i) seen.buttons.push_back(W().dispbar->Value(i));
         for (ui::ListBox* list : {G().meshlist, G().facelist, G().Xvertexlist}) {
             seen.selections.push_back(list->Selection());
@@ -233,7 +234,7 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         std::function<void()> change;
         const char* title;
         const char* refused;  // the warning's words before the need
-        bool listClick;  // the toolkit moves the list's current row before the handler runs
+        bool listClick;       // the toolkit moves the list's current row before the handler runs
     } cases[] = {
         {"Texture", faceLevel, press("texture"), "Texture", kView, false},
         {"Wireframe", textured, press("wireframe"), "Wireframe", kView, false},
@@ -262,8 +263,7 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
              Idle();
          },
          "Selection", kView, false},
-        {"Shift+End in facelist over the faces of every mesh of 4,000", everyMesh, shiftEnd, "Selection", kView,
-         true},
+        {"Shift+End in facelist over the faces of every mesh of 4,000", everyMesh, shiftEnd, "Selection", kView, true},
         {"High Level with every face of 4,000 selected there", everyFaceAtHigh, press("high level"), "High Level",
          kView, false},
         // The selection colours are in the keys of every list the face
@@ -348,9 +348,9 @@ TEST_F(ViewRoomTest, UnderAnAddressSpaceLimitTheViewsChangesAreRefusedAndTheEdit
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes the address space";
     file_test::FreshProcessDeathTests fresh;
     EXPECT_EXIT(EditUnderALimit(), ::testing::ExitedWithCode(0),
-        "The view was not changed\\. It needs about [0-9]+ MB of memory, and 0 MB are available\\.\n"
-        "The view was not changed\\. It needs about [0-9]+ MB of memory, and 0 MB are available\\.\n"
-        "mesh level, wire, saved whole\n");
+                "The view was not changed\\. It needs about [0-9]+ MB of memory, and 0 MB are available\\.\n"
+                "The view was not changed\\. It needs about [0-9]+ MB of memory, and 0 MB are available\\.\n"
+                "mesh level, wire, saved whole\n");
 }
 
 }  // namespace

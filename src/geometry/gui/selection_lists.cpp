@@ -49,10 +49,9 @@ void Selecting(frmmirvak& main, Handler&& handler) {
     selectionBefore = SelectionNow(main);
     roomCounted = false;
     try {
-        roomCounted =
-            main.ViewController &&
-            !main.ViewController->RoomForAnyScene(ViewModes::Of(main.state),
-                                                  RowsWrittenBytesAtMost(main.state, CurrentLODIndex(main.state)));
+        roomCounted = main.ViewController &&
+                      !main.ViewController->RoomForAnyScene(
+                          ViewModes::Of(main.state), RowsWrittenBytesAtMost(main.state, CurrentLODIndex(main.state)));
         if (roomCounted) flagsBefore = SelectionFlags::Of(main.state.Meshes, CurrentLODIndex(main.state));
         handler();
     } catch (const std::bad_alloc&) {

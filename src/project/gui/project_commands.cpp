@@ -209,9 +209,12 @@ void kvzopenmenu_Click(frmmirvak& window) {
     // Everything else that takes memory, before the first change.
     StagedModel model = StagedModelOf(std::move(staged.Content));
     ProjectInPlace project{
-        ui::LiteralWindowTitle(Caption(choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle)), folder,
-        window.geometryWindow->texturelist->ReadListing(folder), ui::ListBox::PrepareRows(model.MeshNames),
-        PrepareTextureRows(model.Textures), EveryList(window)};
+        ui::LiteralWindowTitle(Caption(choice->FileTitle.empty() ? FileTitleOf(path) : choice->FileTitle)),
+        folder,
+        window.geometryWindow->texturelist->ReadListing(folder),
+        ui::ListBox::PrepareRows(model.MeshNames),
+        PrepareTextureRows(model.Textures),
+        EveryList(window)};
     // After the reset, the project in place in the rows step; open shows
     // the first texture there, before the bounds and the rounding, and
     // gives no refresh of its own: the rest are the post-edit steps of its

@@ -268,9 +268,8 @@ bool CXXX::RoomForScene(const ViewModes& modes, const std::string& title, const 
         lastNeed_ = SceneNeed(modes) + beside;
         const std::string why = MemoryShortfall(lastNeed_, room, false);
         if (why.empty()) return true;
-        ui::WarnWhateverMemory(
-            [&] { return std::string(refusal.NotChanged) + ". " + SentenceStart(why) + "."; }, refusal.NoMemory,
-            title.c_str());
+        ui::WarnWhateverMemory([&] { return std::string(refusal.NotChanged) + ". " + SentenceStart(why) + "."; },
+                               refusal.NoMemory, title.c_str());
     } catch (const std::bad_alloc&) {
         // No memory to count it: none for the change either. Told here.
         ui::WantOfMemoryToldByCommand();

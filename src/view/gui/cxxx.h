@@ -90,8 +90,8 @@ public:
     // asks here first; a room larger than the most such a build can take
     // (SceneBuildBytesAtMost) with what it takes besides needs no count of
     // the scene.
-    bool RoomForScene(const ViewModes& modes, const std::string& title,
-                      const std::function<uint64_t()>& besides = {}, const SceneRefusal& refusal = {});
+    bool RoomForScene(const ViewModes& modes, const std::string& title, const std::function<uint64_t()>& besides = {},
+                      const SceneRefusal& refusal = {});
     // Whether the memory the process can get holds the most a build of the
     // scene with modes can take with besidesAtMost (or nothing is known of
     // it): a change that keeps them need not count its need, nor note what
