@@ -110,7 +110,7 @@ void BM_BarChange(benchmark::State& bs, const TintPageDescription* page, TintVal
     TintPageBench bench(*page);
     bench.state.RenderMode = scene == Scene::Wire ? kWireRender : kTextureRender;
     bench.controller->CreateCall();
-    if (scene == Scene::None) bench.window->CreateCallHook = [] {};
+    if (scene == Scene::None) bench.window->CreateCallHook = [](const std::optional<SceneRoom>&) {};
     const TintPageControls c = bench.window->textureWindow->Page(page->Kind);
     ui::HScrollBar& bar = which == TintValue::Level ? *c.levelbar : *c.tolerancebar;
     const int entry = c.colours[0]->ListIndex();

@@ -26,10 +26,10 @@ inline const char* PartName(HandlerPart part) {
 
 // Runs a handler with what the part leaves out taken out of its path.
 inline void RunPart(frmmirvak& window, HandlerPart part, const std::function<void()>& handler) {
-    const std::function<void()> scene = window.CreateCallHook;
+    const auto scene = window.CreateCallHook;
     CXXX* view = window.ViewController;
     std::unique_ptr<Refreshers> refreshers;
-    if (part != HandlerPart::Whole) window.CreateCallHook = [] {};
+    if (part != HandlerPart::Whole) window.CreateCallHook = [](const std::optional<SceneRoom>&) {};
     if (part == HandlerPart::Own) {
         window.ViewController = nullptr;
         refreshers = std::move(window.refreshers);

@@ -19,4 +19,25 @@ void SetMeshesVisible(State& state, const std::vector<int32_t>& meshes, int16_t 
         if (m >= 0 && m < state.MeshCount()) state.Meshes[static_cast<size_t>(m)].Visible = visible;
 }
 
+MeshSettingsBefore MeshSettingsBefore::Of(const State& state, int32_t lod) {
+    MeshSettingsBefore before;
+    before.Lod = lod;
+    before.Distances.reserve(state.Meshes.size());
+    before.Visible.reserve(state.Meshes.size());
+    for (const Mesh& mesh : state.Meshes) {
+        const bool has = lod >= 0 && lod < mesh.LODCount();
+        before.Distances.push_back(has ? mesh.LODs[static_cast<size_t>(lod)].LODDistance : 0.0f);
+        before.Visible.push_back(mesh.Visible);
+    }
+    return before;
+}
+
+void MeshSettingsBefore::PutBack(State& state) const {
+    for (size_t m = 0; m < state.Meshes.size() && m < Visible.size(); ++m) {
+        Mesh& mesh = state.Meshes[m];
+        mesh.Visible = Visible[m];
+        if (Lod >= 0 && Lod < mesh.LODCount()) mesh.LODs[static_cast<size_t>(Lod)].LODDistance = Distances[m];
+    }
+}
+
 }  // namespace mirvak

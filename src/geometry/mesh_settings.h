@@ -21,4 +21,16 @@ void SetSelectedLODDistance(State& state, int32_t lod, float distance);
 // that name no mesh are passed over.
 void SetMeshesVisible(State& state, const std::vector<int32_t>& meshes, int16_t visible);
 
+// Both settings of every mesh at a LOD as a change of them found them: what
+// the change puts back when the view has no room for what it then draws.
+struct MeshSettingsBefore {
+    int32_t Lod = 0;
+    std::vector<float> Distances;  // each mesh's LODDistance at Lod (0 for a mesh without it)
+    std::vector<int16_t> Visible;
+
+    static MeshSettingsBefore Of(const State& state, int32_t lod);
+    // Takes no memory; meshes added since are passed over.
+    void PutBack(State& state) const;
+};
+
 }  // namespace mirvak

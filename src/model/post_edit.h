@@ -119,6 +119,12 @@ struct PostEditSteps {
     RefreshLevel Refresh = RefreshLevel::None;
     bool RepaintBox = false;
     bool Scene = true;
+    // The scene step shows another scene than the view shows, with no
+    // estimate of the command's behind it: the modes, the selection, a
+    // mesh's visibility or LOD distance, a texture's preview. Its room is
+    // asked for before any step (CXXX::RoomForScene, view/gui/cxxx.h); a
+    // refusal takes the change back, and no step runs.
+    bool SceneAsks = false;
     bool RepaintView = false;
     MarkStep Mark = MarkStep::Always;
 };
@@ -194,6 +200,7 @@ constexpr PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLeve
     case EditKind::LODDistanceBox:
         s.Round = true;
         s.Refresh = RefreshLevel::Mesh;
+        s.SceneAsks = true;
         break;
     case EditKind::SoftwareVectorBox:
         s.Round = true;
@@ -221,6 +228,7 @@ constexpr PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLeve
         break;
     case EditKind::TexturePreview:
         s.Mark = MarkStep::Untouched;
+        s.SceneAsks = true;
         break;
     case EditKind::TextureTool:
         s.Round = true;
@@ -281,11 +289,12 @@ constexpr PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLeve
     case EditKind::SelectionNoScene:
         s.Refresh = level;
         takesLevel = true;
-        s.Scene = kind == EditKind::Selection;
+        s.Scene = s.SceneAsks = kind == EditKind::Selection;
         s.Mark = MarkStep::Untouched;
         break;
     case EditKind::Mode:
         s.Mark = MarkStep::Untouched;
+        s.SceneAsks = true;
         break;
     case EditKind::ControlsOnly:
         s.Scene = false;

@@ -158,6 +158,7 @@ void ListBox::AddItem(const std::string& text, int index) {
     // as it was, never its vectors of different lengths; one in the
     // toolkit's notice after the insertion leaves the row in, whole.
     std::string row = text;
+    Settle();
     RoomForOneMore(rows_);
     RoomForOneMore(selected_);
     RoomForOneMore(checked_);
@@ -176,6 +177,7 @@ void ListBox::AddItem(const std::string& text, int index) {
 
 void ListBox::RemoveItem(int index) {
     if (index < 0 || index >= ListCount()) return;
+    Settle();
     model_->Remove(index, [&] {
         if (selected_[index]) --selCount_;
         rows_.erase(rows_.begin() + index);
@@ -197,6 +199,7 @@ void ListBox::RemoveItem(int index) {
 void ListBox::Clear() { SetRows({}); }
 
 void ListBox::SetRows(std::vector<std::string> rows) {
+    Settle();
     model_->Reset([&] {
         const size_t n = rows.size();
         rows_ = std::move(rows);
@@ -222,6 +225,7 @@ ListBox::PreparedRows ListBox::PrepareRows(std::vector<std::string> texts, std::
 }
 
 void ListBox::SwapRows(PreparedRows& rows) {
+    Settle();
     model_->Reset([&] {
         rows_.swap(rows.texts);
         selected_.swap(rows.selected);
@@ -248,6 +252,7 @@ void ListBox::SetItemData(int index, int32_t value) {
 
 void ListBox::SetListIndex(int index) {
     if (index < -1 || index >= ListCount()) return;
+    Settle();
     if (mode_ == SelectMode::Single) SelectOnly(index);
     anchor_ = index;
     SetCurrentInternal(index, true);
@@ -270,6 +275,7 @@ bool ListBox::Selected(int index) const {
 
 void ListBox::SetSelected(int index, bool selected) {
     if (index < 0 || index >= ListCount()) return;
+    Settle();
     if ((selected_[index] != 0) == selected) return;
     if (mode_ == SelectMode::Single && selected) {
         SelectOnly(index);
@@ -282,12 +288,14 @@ void ListBox::SetSelected(int index, bool selected) {
 
 void ListBox::SetAllSelected(bool selected) {
     if (mode_ == SelectMode::Single && selected) return;
+    Settle();
     std::fill(selected_.begin(), selected_.end(), selected ? 1 : 0);
     selCount_ = selected ? ListCount() : 0;
     MarkSelectionDirty();
 }
 
 void ListBox::SetSelection(const std::vector<bool>& selected) {
+    Settle();
     const int n = ListCount();
     int count = 0;
     for (int i = 0; i < n; ++i) {
@@ -304,6 +312,28 @@ void ListBox::SetSelection(const std::vector<bool>& selected) {
 }
 
 std::vector<bool> ListBox::Selection() const { return std::vector<bool>(selected_.begin(), selected_.end()); }
+
+void ListBox::NoteUserChange() {
+    if (userChanged_) return;
+    // Into the room the last gesture's copy left, as long as the rows are
+    // no more.
+    settledSelected_.assign(selected_.begin(), selected_.end());
+    settledSelCount_ = selCount_;
+    settledCurrent_ = current_;
+    settledAnchor_ = anchor_;
+    userChanged_ = true;
+}
+
+void ListBox::TakeBackUserChanges() {
+    if (!userChanged_) return;
+    userChanged_ = false;
+    selected_.swap(settledSelected_);
+    selCount_ = settledSelCount_;
+    anchor_ = settledAnchor_;
+    dragSelecting_ = false;
+    MarkSelectionDirty();
+    SetCurrentInternal(settledCurrent_, true);
+}
 
 bool ListBox::Checked(int index) const {
     if (index < 0 || index >= ListCount()) return false;
@@ -406,6 +436,7 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const int row = RowAt(pos);
     if (row < 0) return;
+    NoteUserChange();
     const std::vector<uint8_t> before = selected_;
     const int beforeCurrent = current_;
     bool toggledCheck = false;
@@ -460,6 +491,7 @@ void ListBox::mouseMoveEvent(QMouseEvent* event) {
         }
     }
     if (row == current_) return;
+    NoteUserChange();
     if (mode_ == SelectMode::Single) {
         SelectOnly(row);
     } else if (dragClearOthers_) {
@@ -526,6 +558,7 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Space: {
         if (current_ < 0 || current_ >= count) return;
+        NoteUserChange();
         const std::vector<uint8_t> before = selected_;
         if (style_ == ListStyle::Checkbox) {
             UserToggledCheck(current_);
@@ -552,6 +585,7 @@ void ListBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (count == 0 || target < 0) return;
+    NoteUserChange();
     const std::vector<uint8_t> before = selected_;
     const int beforeCurrent = current_;
     if (mode_ == SelectMode::Single) {

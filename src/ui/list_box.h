@@ -96,6 +96,18 @@ public:
     // Every row's selected state, in row order.
     std::vector<bool> Selection() const;
 
+    // The list as the program last left it. The user's clicks and keys
+    // change the selection and the current row before any handler runs;
+    // until the program next writes the rows, the selection or the current
+    // row, or settles them (Settle), the list can take those changes back
+    // (TakeBackUserChanges): what a handler that refuses the user's gesture
+    // does, taking no memory. SettledIndex is the current row as the program
+    // last left it.
+    bool UserChanged() const { return userChanged_; }
+    int SettledIndex() const { return userChanged_ ? settledCurrent_ : current_; }
+    void Settle() { userChanged_ = false; }
+    void TakeBackUserChanges();
+
     // Gives the list, from its own font, the largest font in which a row as
     // wide as the given one shows in full beside a vertical scroll bar: the
     // same size in the family's condensed face first, then that face a
@@ -147,6 +159,9 @@ private:
     void MarkSelectionDirty();
     void UserToggledCheck(int index);
     int RowAt(const QPoint& pos) const;
+    // Before a click or key of the user's changes the selection or the
+    // current row: the list as the program left it is kept, once.
+    void NoteUserChange();
 
     std::unique_ptr<ListRowsModel> model_;
     SelectMode mode_;
@@ -163,6 +178,13 @@ private:
     bool dragSelecting_ = false;
     bool dragClearOthers_ = true;
     std::vector<uint8_t> dragBase_;
+    // The list as the program last left it, while the user has changed it
+    // since (userChanged_).
+    bool userChanged_ = false;
+    std::vector<uint8_t> settledSelected_;
+    int settledSelCount_ = 0;
+    int settledCurrent_ = -1;
+    int settledAnchor_ = -1;
 };
 
 }  // namespace mirvak::ui

@@ -50,7 +50,7 @@ protected:
         if (!optionsText.empty()) std::ofstream(OptionsPath(), std::ios::binary) << optionsText;
         window = std::make_unique<frmmirvak>(state, Folder());
         sceneBuilds = 0;
-        window->CreateCallHook = [this] { ++sceneBuilds; };
+        window->CreateCallHook = [this](const std::optional<SceneRoom>&) { ++sceneBuilds; };
         return *window;
     }
     std::string Folder() const { return folder.path().toStdString(); }

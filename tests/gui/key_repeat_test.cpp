@@ -81,12 +81,12 @@ TEST_F(KeyRepeatTest, AHeldPageUpStopsWithinOneStepOfItsReleaseAndEveryStepShows
     HeldKey held(box, Qt::Key_PageUp, 15);
     std::vector<int64_t> stepsAt;
     const auto rebuild = h.window->CreateCallHook;
-    h.window->CreateCallHook = [&] {
+    h.window->CreateCallHook = [&](const std::optional<SceneRoom>& room) {
         stepsAt.push_back(held.Elapsed());
         if (stepsAt.size() == kLeastSteps) held.ReleaseAt(std::max(kLeastHeld, stepsAt.back() + 30));
         QThread::msleep(60);
         held.Pump();
-        rebuild();
+        rebuild(room);
     };
     Recorded().clear();
     held.Press();

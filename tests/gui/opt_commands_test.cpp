@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(start.isValid());
         ui::SetDialogs(&dialogs);
         window = std::make_unique<frmmirvak>(state, start.path().toStdString());
-        window->CreateCallHook = [] {};
+        window->CreateCallHook = [](const std::optional<SceneRoom>&) {};
         project = start.path().toStdString() + "/Wing";
         std::filesystem::create_directory(project);
         state.ProjectFolder = project;

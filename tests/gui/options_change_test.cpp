@@ -61,10 +61,10 @@ class OptionChangeRuns : public FailedAllocationRuns {
 protected:
     void SetUp() override {
         FailedAllocationRuns::SetUp();
-        const std::function<void()> build = W().CreateCallHook;
-        W().CreateCallHook = [this, build] {
+        const auto build = W().CreateCallHook;
+        W().CreateCallHook = [this, build](const std::optional<SceneRoom>& room) {
             ++sceneBuilds;
-            build();
+            build(room);
         };
     }
     void TearDown() override {

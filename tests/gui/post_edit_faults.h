@@ -1,6 +1,7 @@
 // The faults of a command that EndEdit tells as warnings (PostEditFaults in
-// app/gui/post_edit.h), gathered while a PostEditFaultLog lives, so that a
-// test that runs commands fails on them and names the command. Other
+// app/gui/post_edit.h), and those the scene builder tells of a build (its
+// category "mirvak.scene"), gathered while a PostEditFaultLog lives, so that
+// a test that runs commands fails on them and names the command. Other
 // messages go on to the handler that was there before.
 #pragma once
 
@@ -34,7 +35,8 @@ public:
 
 private:
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (current_ && context.category && std::string_view(context.category) == "mirvak.postedit") {
+        const std::string_view category = context.category ? context.category : "";
+        if (current_ && (category == "mirvak.postedit" || category == "mirvak.scene")) {
             current_->faults_.push_back(message.toStdString());
             return;
         }

@@ -215,7 +215,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         ui::SetDialogs(&dialogs);
         window = std::make_unique<frmmirvak>(state, folder.path().toStdString());
-        window->CreateCallHook = [this] { ++sceneBuilds; };
+        window->CreateCallHook = [this](const std::optional<SceneRoom>&) { ++sceneBuilds; };
         window->refreshers = std::make_unique<MeshPanelLODs>(*window, lodRefreshes);
     }
     void TearDown() override { ui::SetDialogs(nullptr); }

@@ -221,9 +221,9 @@ public:
     // the refreshers.
     void RecordScenesAndDraws() {
         const auto rebuild = window->CreateCallHook;
-        window->CreateCallHook = [this, rebuild] {
+        window->CreateCallHook = [this, rebuild](const std::optional<SceneRoom>& room) {
             refreshers->calls.push_back("CreateCall");
-            rebuild();
+            rebuild(room);
         };
         const auto draw = View().Draw;
         View().Draw = [this, draw] {

@@ -270,7 +270,8 @@ void frmmirvak::BuildChildWindows() {
     for (ToolWindowForm* window : ToolWindows()) {
         mdi->AddForm(window);
         window->propbar = propbar;
-        window->Activated = [this] { EndEdit(*this, FixedSteps(EditKind::Mode), {}); };
+        // A tool window in front draws its overlay in list 3 alone.
+        window->Activated = [this] { EndEdit(*this, FixedSteps(EditKind::Mode), KeptListsOutcome()); };
     }
     mdi->AddForm(statusbarWindow);
     mdi->AddForm(errorlistWindow);
@@ -361,8 +362,29 @@ void frmmirvak::LayoutWindows(int w, int h) {
 }
 
 void frmmirvak::propbar_ButtonClick(int index) {
+    // The geometry window's texture panel draws the current face's software
+    // vectors among the marks: its two buttons ask for the room of the
+    // marks they draw first; refused, both show the panel in front as it
+    // is. The others draw no other list than the view keeps.
+    const std::string key = propbar->Key(index);
+    const bool subpanel = key == "subgeometry" || key == "subtexture";
+    EditOutcome outcome;
+    if (ViewController) {
+        SceneAsk ask{.What = SceneAsk::Build::Kept};
+        if (subpanel) {
+            ViewModes next = ViewModes::Of(state);
+            next.GeometryPanel = key == "subtexture" ? kTextureSubpanel : kGeometrySubpanel;
+            ask = {.Modes = next, .Title = propbar->ToolTip(index)};
+        }
+        outcome.Room = ViewController->RoomForScene(ask);
+        if (!outcome.Room) {
+            propbar->SetValue(pb::SubTexture, state.GeometryPanel == kTextureSubpanel);
+            propbar->SetValue(pb::SubGeometry, state.GeometryPanel != kTextureSubpanel);
+            return;
+        }
+    }
     SetPanelMode(index);
-    EndEdit(*this, FixedSteps(EditKind::Mode), {});
+    EndEdit(*this, FixedSteps(EditKind::Mode), outcome);
 }
 
 void frmmirvak::SetPanelMode(int index) {
@@ -401,22 +423,27 @@ void frmmirvak::dispbar_ButtonClick(int index) {
     // A mode that draws another scene asks for its room first (a LOD button
     // with the rows the panels then write at the LOD it shows); refused, the
     // buttons show the modes as they are, and nothing else changes.
-    const ViewModes modes = ModesAfter(index);
-    std::function<uint64_t()> rowsWritten;
-    if (dispbar->Tag(index) == "lodgroup")
-        rowsWritten = [this, lod = modes.CurrentLOD == kLowLOD ? 1 : 0] {
-            return RowsWrittenBytes(state, lod, LODSwitchRefreshes(state, lod));
-        };
-    if (ViewController && !ViewController->RoomForScene(modes, dispbar->ToolTip(index), rowsWritten)) {
-        ShowDisplayModes();
-        return;
+    const bool lodButton = dispbar->Tag(index) == "lodgroup";
+    SceneAsk ask{.Modes = ModesAfter(index), .Title = dispbar->ToolTip(index)};
+    if (lodButton) {
+        const int32_t lod = ask.Modes->CurrentLOD == kLowLOD ? 1 : 0;
+        ask.BesidesAtMost = RowsWrittenBytesAtMost(state, lod);
+        ask.Besides = [this, lod] { return RowsWrittenBytes(state, lod, LODSwitchRefreshes(state, lod)); };
+    }
+    EditOutcome outcome;
+    if (ViewController) {
+        outcome.Room = ViewController->RoomForScene(ask);
+        if (!outcome.Room) {
+            ShowDisplayModes();
+            return;
+        }
     }
     SetDisplayMode(index);
     // The LOD buttons settle the lists' rows in their own ending.
-    if (dispbar->Tag(index) == "lodgroup")
-        ShowSelectionAtLOD(*this);
+    if (lodButton)
+        ShowSelectionAtLOD(*this, outcome.Room);
     else
-        EndEdit(*this, FixedSteps(EditKind::Mode), {});
+        EndEdit(*this, FixedSteps(EditKind::Mode), outcome);
 }
 
 namespace {
@@ -541,6 +568,7 @@ template <class Change>
 void ChangeOptions(frmmirvak& main, Change&& change) {
     OptionsFileRefusal refusal = OptionsFileRefusal::WantOfMemory();
     std::optional<Options> options;
+    std::optional<SceneRoom> room;
     try {
         options = change(main.CurrentOptions());
         if (!options) return;
@@ -548,7 +576,11 @@ void ChangeOptions(frmmirvak& main, Change&& change) {
         // state's place); the drawing options are list 3's own.
         ViewModes modes = ViewModes::Of(main.state);
         modes.Colors = options->Colors;
-        if (main.ViewController && !main.ViewController->RoomForScene(modes, kOptionsTitle, {}, kOptionNoRoom)) return;
+        if (main.ViewController) {
+            room = main.ViewController->RoomForScene(
+                {.Modes = modes, .Title = kOptionsTitle, .Refusal = kOptionNoRoom});
+            if (!room) return;
+        }
         refusal = WriteOptions(main.state.StartFolder, *options);
     } catch (const std::bad_alloc&) {
         // refusal still says so.
@@ -569,7 +601,9 @@ void ChangeOptions(frmmirvak& main, Change&& change) {
         return;
     }
     main.PutOptionsInEffect(*options);
-    EndEdit(main, FixedSteps(EditKind::Mode), {});
+    EditOutcome outcome;
+    outcome.Room = room;
+    EndEdit(main, FixedSteps(EditKind::Mode), outcome);
 }
 
 }  // namespace
@@ -610,8 +644,18 @@ void frmmirvak::helpmenu_Click() { ui::CurrentDialogs().ShowHelp(HelpFile); }
 
 void frmmirvak::modeldimmenu_Click() { ShowModelDimensions(state, ui::CurrentDialogs()); }
 
-void frmmirvak::CreateCall() {
-    if (CreateCallHook) CreateCallHook();
+void frmmirvak::CreateCall(const std::optional<SceneRoom>& room) {
+    if (CreateCallHook) CreateCallHook(room);
+}
+
+bool frmmirvak::CreateCall() {
+    std::optional<SceneRoom> room;
+    if (ViewController) {
+        room = ViewController->RoomForScene({.Title = kViewTitle});
+        if (!room) return false;
+    }
+    CreateCall(room);
+    return true;
 }
 
 void frmmirvak::EnableModelCommands() { SetModelCommandsEnabled(true); }

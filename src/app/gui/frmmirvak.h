@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "model/state.h"
 #include "ui/form.h"
 #include "ui/toolbar.h"
+#include "view/gui/scene_room.h"
 #include "view/gui/view_host.h"
 #include "view/scene_need.h"
 
@@ -191,12 +193,17 @@ public:
     // program's own).
     void PutOptionsInEffect(const Options& options);
 
-    // Rebuilds the scene through CreateCallHook, which the view controller
+    // Rebuilds the scene in the room the view controller gave it
+    // (CXXX::RoomForScene) through CreateCallHook, which the view controller
     // sets to its CreateCall when it is made and clears when it goes
-    // (ControllerMade, ControllerGone); nothing while no hook is set. Tests
+    // (ControllerMade, ControllerGone); nothing while no hook is set.
+    // Without a view controller there is no room to give (nullopt): tests
     // record the rebuilds by wrapping the hook.
-    void CreateCall();
-    std::function<void()> CreateCallHook;
+    void CreateCall(const std::optional<SceneRoom>& room);
+    // The same for the state as it is, asking for the room first as a change
+    // of what the view shows (CXXX::CreateCall()): false when it is refused.
+    bool CreateCall();
+    std::function<void(const std::optional<SceneRoom>&)> CreateCallHook;
 
     // The one view controller, once start-up has made it (it sets the hook
     // above and this pointer through ControllerMade, and clears them when it

@@ -77,7 +77,9 @@ void TakeImportBack(frmmirvak& window, const AppendUndo& undo, int meshRows, int
     try {
         ShowTexture(window, textureRow);
         window.geometryWindow->texturelist->SetPath(window.state.ProjectFolder);
-        if (window.ViewController) window.ViewController->CreateCall();
+        if (CXXX* view = window.ViewController)
+            if (const std::optional<SceneRoom> room = view->RoomForScene({.Title = kViewTitle, .Quiet = true}))
+                view->CreateCall(*room);
     } catch (const std::bad_alloc&) {
     }
 }

@@ -36,12 +36,13 @@ namespace {
 
 class WindowActions : public PostEditActions {
 public:
-    WindowActions(frmmirvak& window, ui::TextBox* box, const EditOutcome& outcome, bool sceneFollows, bool boxRepaints,
-                  bool& measured)
+    WindowActions(frmmirvak& window, ui::TextBox* box, const EditOutcome& outcome,
+                  const std::optional<SceneRoom>& room, bool sceneFollows, bool boxRepaints, bool& measured)
         : window_(window),
           state_(window.state),
           box_(box),
           outcome_(outcome),
+          room_(room),
           sceneFollows_(sceneFollows),
           measured_(measured) {
         // The box repaints before the scene is rebuilt. A repaint of one
@@ -84,7 +85,7 @@ public:
             view->FitToModel(zoomKept);
             // Otherwise the scene is rebuilt once, in step 6, from the same
             // model.
-            if (!sceneFollows_) view->CreateCall();
+            if (!sceneFollows_) window_.CreateCall(room_);
         } else {
             UpdateModelBounds(state_);
         }
@@ -147,7 +148,7 @@ public:
         viewHold_.reset();
     }
 
-    void Scene() override { window_.CreateCall(); }
+    void Scene() override { window_.CreateCall(room_); }
 
     void RepaintView() override { window_.renderWindow->renderscreen->Redraw(); }
 
@@ -158,6 +159,7 @@ private:
     State& state_;
     ui::TextBox* box_;
     const EditOutcome& outcome_;
+    const std::optional<SceneRoom>& room_;
     bool sceneFollows_;
     // Set once the bounds step is done.
     bool& measured_;
@@ -233,24 +235,63 @@ void ShowModelAgain(frmmirvak& window) {
 
     if (window.statusbarWindow->Shown()) window.statusbarWindow->End();
     window.ShowDisplayModes();
-    window.CreateCall();
+    // The user is told of the want of memory already: a scene refused its
+    // room leaves the view as it was, without a word of its own.
+    if (CXXX* view = window.ViewController)
+        if (const std::optional<SceneRoom> room = view->RoomForScene({.Title = kViewTitle, .Quiet = true}))
+            window.CreateCall(*room);
     window.renderWindow->renderscreen->update();
 }
 
+namespace {
+
+// The room of the scene step of an edit: what its handler was given, or
+// asked for now; none when there is no view, or when the scene step shows
+// another scene and the room for it is refused: then the change is taken
+// back where it can be (false: no step runs), and left out of the scene
+// step alone where it cannot.
+bool SceneRoomOf(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome,
+                 std::optional<SceneRoom>& room) {
+    CXXX* view = window.ViewController;
+    if (!view || (!steps.Scene && steps.Bounds == BoundsStep::None)) return true;
+    if (outcome.Room) {
+        room = outcome.Room;
+        return true;
+    }
+    if (!steps.SceneAsks) {
+        room = view->RoomForScene({.What = SceneAsk::Build::Counted});
+        return true;
+    }
+    if (!outcome.TakeBack && outcome.Ask.What == SceneAsk::Build::Shown)
+        qCWarning(PostEditFaults, "a change of what the view shows that cannot be taken back asked for its room");
+    room = view->RoomForScene(outcome.Ask);
+    if (room || !outcome.TakeBack) return true;
+    outcome.TakeBack();
+    return false;
+}
+
+}  // namespace
+
 void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome, ui::TextBox* editedBox) {
     if (!outcome.Done) return;
+    std::optional<SceneRoom> room;
+    if (!SceneRoomOf(window, steps, outcome, room)) return;
     // The change is made (when there is one); an import's stands once its
     // steps ran.
     if (!outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteChangeMade();
     PostEditSteps run = steps;
+    // A scene refused where the change could not be taken back: the view
+    // shows what it showed, as the warning told.
+    if (window.ViewController && !room) run.Scene = false;
     run.Rows = static_cast<bool>(outcome.Rows);
     run.Calculate = !outcome.Calculators.empty();
     run.RefreshBeforeCalculators = outcome.RefreshBeforeCalculators;
     const double halfExtent = window.state.ViewHalfExtent;
     bool measured = false;
     try {
-        WindowActions actions(window, editedBox, outcome, run.Scene, run.RepaintBox, measured);
+        WindowActions actions(window, editedBox, outcome, room, run.Scene, run.RepaintBox, measured);
         RunPostEditSteps(run, actions, outcome.Changed);
+        if (!run.Scene && window.ViewController) window.ViewController->SceneLeftToNextBuild();
         if (outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteChangeMade();
         return;
     } catch (const std::bad_alloc&) {
@@ -262,7 +303,7 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     // windows from scratch.
     ui::TellWantOfMemoryLater();
     try {
-        WindowActions actions(window, nullptr, outcome, true, false, measured);
+        WindowActions actions(window, nullptr, outcome, room, true, false, measured);
         if (run.Rows && outcome.RowsRunAgain) actions.Rows();
         if (run.Bounds != BoundsStep::None && !measured) {
             window.state.ViewHalfExtent = halfExtent;

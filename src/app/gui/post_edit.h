@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "model/post_edit.h"
+#include "view/gui/scene_room.h"
 
 namespace mirvak {
 
@@ -76,6 +77,21 @@ struct EditOutcome {
     // step runs out of memory, EndEdit runs the rows step again before it
     // shows the model again.
     bool RowsRunAgain = false;
+    // A change whose steps ask for the room of its scene first
+    // (PostEditSteps::SceneAsks: the modes, a selection, a mesh's
+    // visibility or LOD distance, a texture's preview). Room: what the
+    // handler was given when it asked before its change (CXXX::RoomForScene:
+    // the display toolbar, the Options menu, the LOD buttons), which the
+    // scene is built in. Otherwise EndEdit asks, before any step, for the
+    // scene as the change left the state, as Ask says (the warning's title,
+    // what the refreshers write besides, or that the build compiles no kept
+    // list); refused, TakeBack puts back what the change changed (the state,
+    // the control the user changed), taking no memory, and no step runs. A
+    // change asked for that cannot be taken back is told as a fault of
+    // PostEditFaults; a refusal then leaves out the scene step alone.
+    std::optional<SceneRoom> Room;
+    SceneAsk Ask;
+    std::function<void()> TakeBack;
 
     static EditOutcome Refused(std::string why = {}) {
         EditOutcome outcome;
@@ -84,6 +100,16 @@ struct EditOutcome {
         return outcome;
     }
 };
+
+// The outcome of a change of what the view shows that draws no other list
+// than the view keeps, only list 3's own anew (a tool window in front, the
+// transformation preview, the engine glows selected): its scene needs no
+// count (SceneAsk::Build::Kept).
+inline EditOutcome KeptListsOutcome() {
+    EditOutcome outcome;
+    outcome.Ask.What = SceneAsk::Build::Kept;
+    return outcome;
+}
 
 // The end of every handler that may change the model: nothing when the edit
 // was refused; otherwise the steps in their order (model/post_edit.h), the
@@ -106,6 +132,10 @@ struct EditOutcome {
 //  - scene: frmmirvak::CreateCall; view repaint: at once.
 // Without a view controller the bounds pass sets the model's values only;
 // without refreshers (a benchmark's) the refresh shows nothing.
+//
+// The scene's room: for a kind whose scene step shows another scene
+// (SceneAsks) as the outcome's Room, Ask and TakeBack say; for the others
+// as one the command counted (SceneAsk::Build::Counted).
 //
 // A want of memory in the steps leaves the change made and marked (the
 // mark, step 0, takes none): the rows step again when the outcome says

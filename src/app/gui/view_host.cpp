@@ -105,7 +105,9 @@ ViewFrame frmmirvak::Frame() const {
 void frmmirvak::Picked(std::optional<PickedName> hit) { SelectPicked(*this, hit); }
 
 void frmmirvak::ControllerMade(CXXX& controller) {
-    CreateCallHook = [&controller] { controller.CreateCall(); };
+    CreateCallHook = [&controller](const std::optional<SceneRoom>& room) {
+        if (room) controller.CreateCall(*room);
+    };
     ViewController = &controller;
 }
 

@@ -1,5 +1,9 @@
 #include "geometry/gui/mesh_panel.h"
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "app/gui/value_box.h"
@@ -10,6 +14,7 @@
 #include "geometry/mesh_settings.h"
 #include "geometry/panel_edits.h"
 #include "geometry/removal.h"
+#include "model/value_text.h"
 #include "ui/dialogs.h"
 
 namespace mirvak {
@@ -43,21 +48,58 @@ std::vector<ValueBoxRow> MeshPanelBoxRows(frmgeometry& g) {
     return rows;
 }
 
+namespace {
+
+// A mesh's LOD distance or visibility draws its faces or not: the outcome
+// whose scene asks for the room of what the view then draws, titled with
+// the control's name, and which, refused, puts both settings of every mesh
+// back as they were and the control as the model has it.
+EditOutcome MeshSettingOutcome(frmmirvak& main, MeshSettingsBefore before, std::string title,
+                               std::function<void()> showControl) {
+    EditOutcome outcome;
+    outcome.Ask.Title = std::move(title);
+    outcome.TakeBack = [&main, before = std::move(before), showControl = std::move(showControl)] {
+        before.PutBack(main.state);
+        showControl();
+    };
+    return outcome;
+}
+
+}  // namespace
+
 EditOutcome meshloddisttext_Apply(frmmirvak& main, const std::string& text) {
     State& state = main.state;
     const int32_t lod = CurrentLODIndex(state);
     if (!AnyMeshSelectedAt(state, lod)) return {};
     const std::optional<float> distance = ReadBoxValue<float>(text);
     if (!distance) return EditOutcome::Refused();
+    frmgeometry& g = *main.geometryWindow;
+    EditOutcome outcome =
+        MeshSettingOutcome(main, MeshSettingsBefore::Of(state, lod), g.meshloddisttext->toolTip().toStdString(),
+                           [&main, &g, lod, mesh = CurrentOf(main, ItemList::Mesh).Mesh] {
+                               if (mesh < 0 || mesh >= main.state.MeshCount()) return;
+                               const Mesh& shown = main.state.Meshes[static_cast<size_t>(mesh)];
+                               if (lod < shown.LODCount())
+                                   g.meshloddisttext->SetText(
+                                       FormatValue(shown.LODs[static_cast<size_t>(lod)].LODDistance));
+                           });
     SetSelectedLODDistance(state, lod, *distance);
-    return {};
+    return outcome;
 }
 
 void meshvisiblecheck_MouseUp(frmmirvak& main) {
     std::vector<int32_t> meshes;
     for (const CurrentItem& row : SelectedOf(main, ItemList::Mesh)) meshes.push_back(row.Mesh);
-    SetMeshesVisible(main.state, meshes, static_cast<int16_t>(main.geometryWindow->meshvisiblecheck->Value()));
-    EndEdit(main, FixedSteps(EditKind::Mode), {});
+    frmgeometry& g = *main.geometryWindow;
+    const int32_t current = CurrentOf(main, ItemList::Mesh).Mesh;
+    const EditOutcome outcome = MeshSettingOutcome(
+        main, MeshSettingsBefore::Of(main.state, CurrentLODIndex(main.state)), g.meshvisiblecheck->Caption(),
+        [&main, &g, current] {
+            const bool shown = current >= 0 && current < main.state.MeshCount();
+            g.meshvisiblecheck->SetValue(shown ? main.state.Meshes[static_cast<size_t>(current)].Visible : 0);
+        });
+    SetMeshesVisible(main.state, meshes, static_cast<int16_t>(g.meshvisiblecheck->Value()));
+    EndEdit(main, FixedSteps(EditKind::Mode), outcome);
 }
 
 void meshdeletebut_Click(frmmirvak& main) {

@@ -29,63 +29,83 @@ uint64_t SelectionNow(const frmmirvak& main) {
     return SelectionDigest(main.state.Meshes, CurrentLODIndex(main.state));
 }
 
-// Whether the selection handler under way asks for the room of what it then
-// shows, its scene and the rows its refreshers write (not when the memory
-// left holds the most of both), and then the selection's flags as it found
-// them: what a selection refused for that room puts back.
-bool roomCounted = false;
+// The room the selection handler under way found for the most a scene of
+// the state's modes and a selection's refreshes can take (CXXX::
+// RoomForAnyScene): with it what the selection shows needs no count. Without
+// it the selection's flags as the handler found them are noted: what a
+// selection refused the room of what it shows puts back.
+std::optional<SceneRoom> roomForAny;
 SelectionFlags flagsBefore;
 
 constexpr const char* kSelectionTitle = "Selection";
+
+// The selection lists: meshlist, facelist and the eight vertex lists.
+template <class Each>
+void ForEachSelectionList(frmmirvak& main, Each&& each) {
+    frmgeometry& g = *main.geometryWindow;
+    each(*g.meshlist);
+    each(*g.facelist);
+    for (ui::ListBox* list : g.VertexLists()) each(*list);
+}
 
 // A selection handler. The list shows the user's click before the model's
 // selection follows it (or, where the toolkit ran out of memory handling
 // the click, does not), and the handler then changes the selection before
 // its steps: a want of memory anywhere outside them shows the model again
 // (the selection is no change the unsaved mark tells). The selection is
-// the command's change: one that leaves it as it was changed nothing.
+// the command's change: one that leaves it as it was changed nothing. Once
+// the handler is done the lists hold what it made of the click: its
+// selection and current rows, or, refused, the lists as it found them.
 template <class Handler>
 void Selecting(frmmirvak& main, Handler&& handler) {
     selectionBefore = SelectionNow(main);
-    roomCounted = false;
+    roomForAny.reset();
     try {
-        roomCounted = main.ViewController &&
-                      !main.ViewController->RoomForAnyScene(
-                          ViewModes::Of(main.state), RowsWrittenBytesAtMost(main.state, CurrentLODIndex(main.state)));
-        if (roomCounted) flagsBefore = SelectionFlags::Of(main.state.Meshes, CurrentLODIndex(main.state));
+        if (CXXX* view = main.ViewController) {
+            roomForAny = view->RoomForAnyScene(RowsWrittenBytesAtMost(main.state, CurrentLODIndex(main.state)));
+            if (!roomForAny) flagsBefore = SelectionFlags::Of(main.state.Meshes, CurrentLODIndex(main.state));
+        }
         handler();
     } catch (const std::bad_alloc&) {
         if (SelectionNow(main) != selectionBefore) ui::NoteChangeMade();
         ShowModelAgainAfterWantOfMemory();
     }
     flagsBefore = SelectionFlags{};
+    ForEachSelectionList(main, [](ui::ListBox& list) { list.Settle(); });
 }
 
 void SelectPickedName(frmmirvak& main, std::optional<PickedName> hit);
 
 // A selection change ends with its rows, its own refreshers and, for
 // EditKind::Selection, the scene rebuild; it never marks the model. What the
-// selection made in the model then shows asks for its room first, the
-// scene's and the rows its refreshers write as one need: refused, the flags
-// go back to what they were, and the lists and panels show the model again
-// (as the user's click left nothing of it).
+// selection made in the model then shows has its room first, the scene's
+// and the rows its refreshers write as one need: refused, the flags go back
+// to what they were and the lists take the user's click back, and the
+// panels, which no step refreshed, show the model as it is. A release that
+// changes neither the selection nor a current row shows nothing new and
+// asks for no room.
 constexpr PostEditSteps kSelectionSteps = FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own);
 
 void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemRefresh> refresh,
-                  const PostEditSteps& steps = kSelectionSteps) {
-    const auto rowsWritten = [&main, &refresh] {
-        return RowsWrittenBytes(main.state, CurrentLODIndex(main.state), refresh);
-    };
-    if (steps.Scene && roomCounted &&
-        !main.ViewController->RoomForScene(ViewModes::Of(main.state), kSelectionTitle, rowsWritten)) {
-        flagsBefore.PutBack(main.state.Meshes);
-        ShowModelAgain(main);
-        return;
-    }
+                  bool currentRowChanges, const PostEditSteps& steps = kSelectionSteps) {
     EditOutcome outcome;
     outcome.Changed = SelectionNow(main) != selectionBefore;
     outcome.Rows = std::move(rows);
-    outcome.Refresh = [&main, refresh = std::move(refresh)] {
+    const int32_t lod = CurrentLODIndex(main.state);
+    if (!outcome.Changed && !currentRowChanges) {
+        outcome.Ask.What = SceneAsk::Build::Kept;
+    } else if (roomForAny) {
+        outcome.Room = roomForAny;
+    } else {
+        outcome.Ask.Title = kSelectionTitle;
+        outcome.Ask.BesidesAtMost = RowsWrittenBytesAtMost(main.state, lod);
+        outcome.Ask.Besides = [&main, lod, &refresh] { return RowsWrittenBytes(main.state, lod, refresh); };
+        outcome.TakeBack = [&main] {
+            flagsBefore.PutBack(main.state.Meshes);
+            ForEachSelectionList(main, [](ui::ListBox& list) { list.TakeBackUserChanges(); });
+        };
+    }
+    outcome.Refresh = [&main, &refresh] {
         for (const ItemRefresh& r : refresh) ShowItem(main, r.List, r.Item);
     };
     EndEdit(main, steps, outcome);
@@ -106,7 +126,7 @@ void MeshListRelease(frmmirvak& main, int shift) {
             rows.SetSelection(list.Selected);
             rows.SetListIndex(list.Current);
         },
-        std::move(refresh));
+        std::move(refresh), list.Current != rows.SettledIndex());
 }
 
 void FaceListRelease(frmmirvak& main, int shift, bool keyRelease) {
@@ -118,7 +138,7 @@ void FaceListRelease(frmmirvak& main, int shift, bool keyRelease) {
     case FaceListAction::Nothing:
         return;
     case FaceListAction::Blank:
-        EndSelection(main, {}, {{ItemList::Face, {}}, {ItemList::Corner, {}}},
+        EndSelection(main, {}, {{ItemList::Face, {}}, {ItemList::Corner, {}}}, false,
                      FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Own));
         return;
     case FaceListAction::Ran:
@@ -133,7 +153,7 @@ void FaceListRelease(frmmirvak& main, int shift, bool keyRelease) {
             g.facelist->SetListIndex(current);
             if (mesh >= 0) g.meshlist->SetListIndex(mesh);
         },
-        std::move(refresh));
+        std::move(refresh), list.Current != g.facelist->SettledIndex());
 }
 
 void VertexListRelease(frmmirvak& main, ui::ListBox& source) {
@@ -170,7 +190,7 @@ void VertexListRelease(frmmirvak& main, ui::ListBox& source) {
                 if (vertices->ListIndex() != current) vertices->SetListIndex(current);
             if (faceRow >= 0) g.facelist->SetListIndex(faceRow);
         },
-        std::move(refresh));
+        std::move(refresh), list.Current != source.SettledIndex());
 }
 
 // What the pick left in a list: its selection, and the current row when the
@@ -228,6 +248,11 @@ void SelectPickedName(frmmirvak& main, std::optional<PickedName> hit) {
     lists.Corners.Selected = RowsOf(main, ItemList::Corner).Selected;
     std::vector<ItemRefresh> refresh = PickSelect(main.state, CurrentLODIndex(main.state), hit, lists,
                                                   g.facelist->Rows(), faces.Current, g.Xvertexlist->Rows());
+    const auto moves = [](const PickedList& picked, const ui::ListBox& rows) {
+        return picked.Current && *picked.Current != rows.ListIndex();
+    };
+    const bool currentRowChanges =
+        moves(lists.Meshes, *g.meshlist) || moves(lists.Faces, *g.facelist) || moves(lists.Corners, *g.Xvertexlist);
     EndSelection(
         main,
         [&g, lists] {
@@ -235,15 +260,16 @@ void SelectPickedName(frmmirvak& main, std::optional<PickedName> hit) {
             TakePicked(*g.facelist, lists.Faces);
             for (ui::ListBox* list : g.VertexLists()) TakePicked(*list, lists.Corners);
         },
-        std::move(refresh));
+        std::move(refresh), currentRowChanges);
 }
 
 }  // namespace
 
-void ShowSelectionAtLOD(frmmirvak& main) {
+void ShowSelectionAtLOD(frmmirvak& main, const std::optional<SceneRoom>& room) {
     frmgeometry& g = *main.geometryWindow;
     const int32_t lod = CurrentLODIndex(main.state);
     EditOutcome outcome;
+    outcome.Room = room;
     outcome.Rows = [&main, &g, lod] {
         ListSelection rows = RowsOf(main, ItemList::Mesh);
         LODSwitchSelect(main.state, lod, ItemList::Mesh, rows);

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "model/pick_names.h"
+#include "view/gui/scene_room.h"
 
 namespace mirvak {
 
@@ -68,7 +69,8 @@ void SelectPicked(frmmirvak& main, std::optional<PickedName> hit);
 // facelist and the vertex lists in turn, the list's current row as the
 // refresher before it left the list and its level's refresher at the LOD
 // (MeshScreens, FaceScreens, VertexScreens), then the scene. No flag
-// changes.
-void ShowSelectionAtLOD(frmmirvak& main);
+// changes. room: what the button was given for the scene at the LOD and
+// the rows written there (CXXX::RoomForScene), before CurrentLOD changed.
+void ShowSelectionAtLOD(frmmirvak& main, const std::optional<SceneRoom>& room);
 
 }  // namespace mirvak

@@ -233,14 +233,25 @@ void texturelist_DblClick(frmmirvak& main) {
 }
 
 void fgsel_Choose(frmmirvak& main, int16_t slot) {
-    if (slot < 0 || slot >= static_cast<int16_t>(SlotOptions(*main.geometryWindow).size())) return;
+    const std::array<ui::OptionButton*, 4> options = SlotOptions(*main.geometryWindow);
+    if (slot < 0 || slot >= static_cast<int16_t>(options.size())) return;
+    const int16_t before = main.state.FlightGroupSlot;
     main.state.FlightGroupSlot = slot;
     const CurrentItem face = CurrentOf(main, ItemList::Face);
     // Chosen like a selection: the slot's option, the face panel and the
-    // scene follow the slot, the model's mark does not.
+    // scene follow the slot, the model's mark does not. The faces drawn
+    // textured take the slot's textures: refused the room of that scene, the
+    // slot and its option are as they were.
     EditOutcome outcome;
     outcome.Rows = [&main, slot] { SlotOptions(*main.geometryWindow)[static_cast<size_t>(slot)]->SetValue(true); };
     outcome.Refresh = [&main, face] { ShowItem(main, ItemList::Face, face); };
+    outcome.Ask.Title = options[static_cast<size_t>(slot)]->Caption();
+    outcome.TakeBack = [&main, before] {
+        main.state.FlightGroupSlot = before;
+        const std::array<ui::OptionButton*, 4> choices = SlotOptions(*main.geometryWindow);
+        if (before >= 0 && before < static_cast<int16_t>(choices.size()))
+            choices[static_cast<size_t>(before)]->SetValue(true);
+    };
     EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 

@@ -35,7 +35,8 @@ void itemlist_KeyUp(frmmirvak& main, ItemList list) {
         return;
     }
     if (RowsOf(main, list).Current < 0) return;
-    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), {});
+    // The engine glows selected are the engine-glow window's overlay.
+    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), KeptListsOutcome());
 }
 
 void itemlist_MouseUp(frmmirvak& main, ItemList list) {
@@ -45,8 +46,9 @@ void itemlist_MouseUp(frmmirvak& main, ItemList list) {
                 OutcomeSettlingCurrentRow(main, list));
         return;
     }
-    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow),
-            OutcomeSettlingCurrentRow(main, list));
+    EditOutcome outcome = OutcomeSettlingCurrentRow(main, list);
+    outcome.Ask.What = SceneAsk::Build::Kept;
+    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), outcome);
 }
 
 void itemsetface_Click(frmmirvak& main, ItemList list) {

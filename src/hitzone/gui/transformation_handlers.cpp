@@ -30,7 +30,9 @@ namespace {
 // show them.
 void PreviewBoxClicked(frmmirvak& main, const ui::CheckBox& box, int16_t& counter) {
     counter = 0;
-    if (box.Value() == 0) EndEdit(main, FixedSteps(EditKind::Mode), {});
+    if (box.Value() != 0) return;
+    // The preview moves the kept lists by a matrix in list 3 alone.
+    EndEdit(main, FixedSteps(EditKind::Mode), KeptListsOutcome());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "app/gui/value_box.h"
+#include "model/staged_model.h"
 #include "panels/gui/texture_uploads.h"
 #include "texture/gui/frmtexture.h"
 #include "texture/gui/texture_marks.h"
@@ -127,8 +128,23 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
     const auto held = std::make_shared<std::pair<TintPage, TintPageEffects>>(ReadPage(main, page, c), TintPageEffects{});
     EditOutcome outcome;
     outcome.Rows = [&main, &page, c, held] { WriteBack(main, page, c, held->first, held->second); };
+    // A preview the view has no room for: the colour lists as the page last
+    // left them, the user's click in them taken back (nothing else changed
+    // before the rows step writes the effects back).
+    outcome.TakeBack = [c] {
+        for (ui::ListBox* list : c.colours) list->TakeBackUserChanges();
+    };
     held->second = operation(held->first);
     outcome.EndsAs = TintPageEditKind(held->second);
+    outcome.Ask.Title = page.Kind == TintPageKind::Transparency ? "Transparency" : "Illumination";
+    // The keyed view texture made anew besides the scene, as the windows
+    // show a texture.
+    const State& state = main.state;
+    const int32_t texture = held->first.Texture;
+    if (held->second.Keyed != KeyedTextureStep::None && texture >= 0 && texture < state.TextureCount())
+        if (const std::shared_ptr<const Bitmap>& picture = state.Textures[static_cast<size_t>(texture)].Picture)
+            outcome.Ask.BesidesAtMost = static_cast<uint64_t>(picture->Width) *
+                                        static_cast<uint64_t>(picture->Height) * kShownBytesPerPixel;
     return outcome;
 }
 

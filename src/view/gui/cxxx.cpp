@@ -212,14 +212,16 @@ void CXXX::Zoom(double factor) {
     const double e = old * factor;
     // A zoom that draws another scene asks for its room first; refused, the
     // camera stays where it was.
+    std::optional<SceneRoom> room = SceneRoom(SceneAsk::Build::Kept);
     if (CrossesLODDistance(old, e)) {
         ViewModes next = ViewModes::Of(state_);
         next.ViewHalfExtent = e;
-        if (!RoomForScene(next, kZoomTitle)) return;
+        room = RoomForScene({.Modes = next, .Title = kZoomTitle});
+        if (!room) return;
     }
     state_.ViewHalfExtent = e;
     Camera().SetOrtho(-e, e, -e, e);
-    LODCrossingCheck(old);
+    LODCrossingCheck(old, *room);
 }
 
 bool CXXX::CrossesLODDistance(double fromHalfExtent, double toHalfExtent) const {
@@ -236,46 +238,52 @@ bool CXXX::CrossesLODDistance(double fromHalfExtent, double toHalfExtent) const 
     return false;
 }
 
-void CXXX::LODCrossingCheck(double oldHalfExtent) {
+void CXXX::LODCrossingCheck(double oldHalfExtent, const SceneRoom& room) {
     if (!CrossesLODDistance(oldHalfExtent, state_.ViewHalfExtent)) return;
     try {
-        CreateCall();
+        CreateCall(room);
     } catch (const std::bad_alloc&) {
         // The scene of the new distance is built at the next paint, which
         // shows what it can when that finds no memory either; the user is
         // told.
         ui::TellWantOfMemoryLater();
-        View().DeferToPaint([this] { BuildScene(true); });
+        View().DeferToPaint([this, what = room.What()] { BuildScene(true, what); });
         View().update();
     }
 }
 
-bool CXXX::RoomForAnyScene(const ViewModes& modes, uint64_t besidesAtMost) const {
+std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) const {
     const std::optional<uint64_t> room = AvailableMemory();
-    return !room || *room > SceneBuildBytesAtMost(state_, modes) + besidesAtMost;
+    if (room && *room <= SceneBuildBytesAtMost(state_, ViewModes::Of(state_)) + besidesAtMost) return std::nullopt;
+    return SceneRoom(SceneAsk::Build::Shown);
 }
 
-bool CXXX::RoomForScene(const ViewModes& modes, const std::string& title, const std::function<uint64_t()>& besides,
-                        const SceneRefusal& refusal) {
+std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask) {
+    if (ask.What != SceneAsk::Build::Shown) return SceneRoom(ask.What);
+    const ViewModes modes = ask.Modes.value_or(ViewModes::Of(state_));
     try {
         // Nothing known of the memory left, or room for the most such a
-        // build can take: nothing is refused, and the scene need not be
-        // counted.
+        // build can take with the most of what it takes besides: nothing is
+        // refused, and neither need be counted.
         const std::optional<uint64_t> room = AvailableMemory();
-        if (!room) return true;
-        const uint64_t beside = besides ? besides() : 0;
-        if (*room > SceneBuildBytesAtMost(state_, modes) + beside) return true;
+        if (!room || *room > SceneBuildBytesAtMost(state_, modes) + ask.BesidesAtMost)
+            return SceneRoom(SceneAsk::Build::Shown);
+        const uint64_t beside = ask.Besides ? ask.Besides() : ask.BesidesAtMost;
         lastNeed_ = SceneNeed(modes) + beside;
         const std::string why = MemoryShortfall(lastNeed_, room, false);
-        if (why.empty()) return true;
-        ui::WarnWhateverMemory([&] { return std::string(refusal.NotChanged) + ". " + SentenceStart(why) + "."; },
-                               refusal.NoMemory, title.c_str());
+        if (why.empty()) return SceneRoom(SceneAsk::Build::Shown);
+        if (!ask.Quiet)
+            ui::WarnWhateverMemory(
+                [&] { return std::string(ask.Refusal.NotChanged) + ". " + SentenceStart(why) + "."; },
+                ask.Refusal.NoMemory, ask.Title.c_str());
     } catch (const std::bad_alloc&) {
         // No memory to count it: none for the change either. Told here.
-        ui::WantOfMemoryToldByCommand();
-        ui::WarnWhateverMemory({}, refusal.NoMemory, title.c_str());
+        if (!ask.Quiet) {
+            ui::WantOfMemoryToldByCommand();
+            ui::WarnWhateverMemory({}, ask.Refusal.NoMemory, ask.Title.c_str());
+        }
     }
-    return false;
+    return std::nullopt;
 }
 
 void CXXX::MouseDown(int16_t Button, int16_t, float X, float Y) {

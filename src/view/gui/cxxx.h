@@ -10,11 +10,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/bounds.h"
 #include "model/state.h"
+#include "view/gui/scene_room.h"
 #include "view/gui/view_host.h"
 #include "view/scene_need.h"
 
@@ -36,19 +38,6 @@ struct PickHit {
 };
 PickHit NearestPickHit(const std::vector<int32_t>& items);
 
-// A change of what the view shows refused for want of memory, in words that
-// need none (CXXX::RoomForScene).
-inline constexpr const char* kViewNotChanged = "The view was not changed: there is not enough memory.";
-
-// What a change of what the view shows refused for want of room tells: the
-// sentence its warning opens with, before the need it names ("The view was
-// not changed. It needs about ..."), and its whole warning in words that
-// need no memory, for when even the count finds none.
-struct SceneRefusal {
-    const char* NotChanged = "The view was not changed";
-    const char* NoMemory = kViewNotChanged;
-};
-
 // d(e): the view distance in kilometres of a zoom value (ViewHalfExtent),
 // which the LOD distances are compared with.
 double ViewDistance(double halfExtent);
@@ -62,13 +51,39 @@ public:
 
     // 1. Rebuilds display list 3 from the whole model, the modes and the
     // focused rows of the tool windows, with the overlay of the tool window
-    // in front; the faces and marks of each mesh come from lists kept between
-    // builds and compiled again only when what they draw from changed. Works
-    // at any time: with the view's context made current, or, before the
-    // context exists, at the start of the next paint (the preview counters
-    // advance at once either way). Then asks the view for a repaint through
-    // the event loop; several rebuilds before it comes give one repaint.
-    void CreateCall();
+    // in front, in the room RoomForScene gave; the faces and marks of each
+    // mesh come from lists kept between builds and compiled again only when
+    // what they draw from changed. Works at any time: with the view's
+    // context made current, or, before the context exists, at the start of
+    // the next paint (the preview counters advance at once either way). Then
+    // asks the view for a repaint through the event loop; several rebuilds
+    // before it comes give one repaint.
+    void CreateCall(const SceneRoom& room);
+    // The same for the state as it is, asking for its room first as a
+    // change of what the view shows (SceneAsk::Build::Shown): refused, the
+    // user is told and nothing is built (false).
+    bool CreateCall();
+
+    // The one path by which every build of the scene has its room. A change
+    // of what the view shows counts what the build of the scene it shows
+    // would take beyond what the view holds (SceneNeed) with what it takes
+    // besides, as one need, against the memory the process can get
+    // (MemoryShortfall, util/memory_room.h): short of it, the user is told
+    // in a warning titled ask.Title and nullopt returned, the change refused
+    // before it is made (also when the count itself finds no memory). A
+    // room larger than the most such a build can take (SceneBuildBytesAtMost)
+    // with the most it takes besides needs no count of the scene, nor of
+    // what it takes besides; nothing known of the memory needs none either.
+    // A build the command counted, or one that compiles no kept list, is
+    // given its room as it is.
+    std::optional<SceneRoom> RoomForScene(const SceneAsk& ask);
+    // The room of a change of what the view shows that keeps the state's
+    // modes, when the memory the process can get holds the most a build of
+    // the scene with them can take with besidesAtMost (or nothing is known
+    // of it): such a change need not be counted, nor note what it would put
+    // back; nullopt otherwise, telling nothing. Throws std::bad_alloc when
+    // reading the memory left finds none.
+    std::optional<SceneRoom> RoomForAnyScene(uint64_t besidesAtMost = 0) const;
 
     // What the build of the scene the state shows with modes in place of its
     // own would take beyond what the view holds (view/scene_need.h): the
@@ -79,28 +94,14 @@ public:
     // The same for the modes the state has: a change of the model's
     // selection, made in the state first.
     uint64_t SceneNeed() { return SceneNeed(ViewModes::Of(state_)); }
-    // Whether the memory the process can get holds that build with what the
-    // change takes besides it (`besides` counts it, after the memory left is
-    // read: the rows a selection's refreshers write), asked for as one need
-    // (MemoryShortfall, util/memory_room.h); otherwise the user is told in a
-    // warning titled `title` and false returned: the change of what the view
-    // shows is refused before it is made (also when the count itself finds
-    // no memory). Every change of the modes, the zoom, the selection or the
-    // Options menu's colours and drawing options that builds the scene again
-    // asks here first; a room larger than the most such a build can take
-    // (SceneBuildBytesAtMost) with what it takes besides needs no count of
-    // the scene.
-    bool RoomForScene(const ViewModes& modes, const std::string& title, const std::function<uint64_t()>& besides = {},
-                      const SceneRefusal& refusal = {});
-    // Whether the memory the process can get holds the most a build of the
-    // scene with modes can take with besidesAtMost (or nothing is known of
-    // it): a change that keeps them need not count its need, nor note what
-    // it would put back. Throws std::bad_alloc when reading the memory left
-    // finds none.
-    bool RoomForAnyScene(const ViewModes& modes, uint64_t besidesAtMost = 0) const;
     // The whole need the last count found: the scene's with what the change
     // takes besides.
     uint64_t LastSceneNeed() const { return lastNeed_; }
+    // A change of what the scene draws from was left to the next build (a
+    // handler's steps without the scene step: a texture page's entry added,
+    // a texture chosen in its list): that build compiles the lists it left,
+    // whatever its own change.
+    void SceneLeftToNextBuild() { leftToNextBuild_ = true; }
 
     // 2-4. The view control's callbacks. While the transformation preview
     // runs (PreviewRunning), each Draw starts a single-shot timer that asks
@@ -128,7 +129,7 @@ public:
 
     // The bounds pass: recomputes every face, LOD and model box and centre,
     // ModelSize, ViewHalfExtent and NormalLength, fits the camera to the
-    // model (FitToModel), then rebuilds the scene.
+    // model (FitToModel), then rebuilds the scene (CreateCall, asking).
     void UpdateBounds();
     // The bounds pass and the camera fit without the scene rebuild: the
     // camera's origin (only when it moves), near, far and the window
@@ -141,18 +142,20 @@ public:
     void FitCamera(const BoundsFit& fit);
 
     // Zooms by factor (direction "in" below 1, "out" otherwise): e := e x
-    // factor, the camera window, then LODCrossingCheck. A factor that is not
-    // above 0 would make e 0 or turn the view inside out and is ignored. A
-    // zoom across a LOD distance asks for the room of its scene first
-    // (RoomForScene): refused, e and the camera stay as they were.
+    // factor, the camera window, then the scene rebuilt once when the zoom
+    // crossed a LOD distance. A factor that is not above 0 would make e 0 or
+    // turn the view inside out and is ignored. A zoom across a LOD distance
+    // asks for the room of its scene first (RoomForScene): refused, e and
+    // the camera stay as they were.
     void Zoom(double factor);
     // Whether a zoom from one half extent to another brings a LOD at the
     // current level into or out of its LOD distance.
     bool CrossesLODDistance(double fromHalfExtent, double toHalfExtent) const;
-    // Rebuilds the scene once when the zoom from oldHalfExtent to the present
-    // ViewHalfExtent crosses a LOD distance; when that runs out of memory,
-    // at the next paint, and the user is told (ui::TellWantOfMemoryLater).
-    void LODCrossingCheck(double oldHalfExtent);
+    // Rebuilds the scene once, in room, when the zoom from oldHalfExtent to
+    // the present ViewHalfExtent crosses a LOD distance; when that runs out
+    // of memory, at the next paint, and the user is told
+    // (ui::TellWantOfMemoryLater).
+    void LODCrossingCheck(double oldHalfExtent, const SceneRoom& room);
 
     ViewControl& View();
     // The view control's camera (ViewControl.Camera).
@@ -203,8 +206,8 @@ public:
     // hardware driver, none when it called list 3).
     int32_t WaitsInLastPaint() const { return paintWaits_; }
 
-    // CreateCall without the repaint request: Draw's own rebuild
-    // (checkFaces false). checkFaces: fingerprint every mesh's faces afresh;
+    // CreateCall without the repaint request: Draw's own rebuild of the
+    // transformation preview (checkFaces false), which compiles no kept list. checkFaces: fingerprint every mesh's faces afresh;
     // without it the fingerprints of the last build stand for faces that
     // stayed where they were, every edit of them being followed by a
     // CreateCall.
@@ -215,7 +218,7 @@ private:
     ViewHost& host_;
 
     void AdvancePreviewCounters();
-    void BuildScene(bool checkFaces);
+    void BuildScene(bool checkFaces, SceneAsk::Build what);
     // The scene of the last build with the selection names, for the
     // selection replay: the pick programs beside the kept lists (recorded
     // when first needed) of the meshes whose faces can meet the pick volume,
@@ -236,6 +239,7 @@ private:
 
     std::unique_ptr<SceneLists> lists_;
     uint64_t lastNeed_ = 0;
+    bool leftToNextBuild_ = false;
     // The last build compiled the whole scene into list 3, names and all.
     bool wholeBuilt_ = false;
     int32_t paintWaits_ = 0;

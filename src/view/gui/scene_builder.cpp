@@ -31,6 +31,8 @@
 // every so many runs when the view's context draws in software
 // (kRunsBetweenWaits, scene_lists.h says why). The lists and the steps are
 // the same on every driver: a hardware one plays them without waiting.
+#include <QLoggingCategory>
+
 #include <array>
 #include <cmath>
 #include <exception>
@@ -51,6 +53,9 @@
 #include "view/scene_need.h"
 
 namespace mirvak {
+
+// The faults of a build the scene builder finds, category "mirvak.scene".
+Q_LOGGING_CATEGORY(SceneFaults, "mirvak.scene")
 
 namespace {
 
@@ -1578,11 +1583,25 @@ void CXXX::AdvancePreviewCounters() {
     }
 }
 
-void CXXX::CreateCall() {
-    RebuildScene(true);
+void CXXX::CreateCall(const SceneRoom& room) {
+    AdvancePreviewCounters();
+    ViewControl& view = View();
+    {
+        ViewControl::CurrentScope scope(view);
+        if (scope.Ready())
+            BuildScene(true, room.What());
+        else
+            view.DeferToPaint([this, what = room.What()] { BuildScene(true, what); });
+    }
     // The view shows the new scene at its next repaint, asked for here
     // through the event loop: the rebuilds of one handler give one repaint.
-    View().update();
+    view.update();
+}
+
+bool CXXX::CreateCall() {
+    const std::optional<SceneRoom> room = RoomForScene({.Title = kViewTitle});
+    if (room) CreateCall(*room);
+    return room.has_value();
 }
 
 void CXXX::RebuildScene(bool checkFaces) {
@@ -1590,12 +1609,12 @@ void CXXX::RebuildScene(bool checkFaces) {
     ViewControl& view = View();
     ViewControl::CurrentScope scope(view);
     if (scope.Ready())
-        BuildScene(checkFaces);
+        BuildScene(checkFaces, SceneAsk::Build::Kept);
     else
-        view.DeferToPaint([this] { BuildScene(true); });
+        view.DeferToPaint([this] { BuildScene(true, SceneAsk::Build::Kept); });
 }
 
-void CXXX::BuildScene(bool checkFaces) {
+void CXXX::BuildScene(bool checkFaces, SceneAsk::Build what) {
     ViewControl& view = View();
     const SceneInputs in = host_.GatherSceneInputs(view);
     wholeBuilt_ = WholeModelBuild;
@@ -1604,11 +1623,20 @@ void CXXX::BuildScene(bool checkFaces) {
         CompileWholeScene(w, in, view.Quadric());
         return;
     }
+    // A build given its room as one that compiles no kept list is told as a
+    // fault when it compiles one in the lists it kept, nothing having been
+    // left to it.
+    const bool keptBefore = lists_->SameContext(view.ContextSerial()) && lists_->ListCount() > 0 &&
+                            !std::exchange(leftToNextBuild_, false);
     if (!lists_->SameContext(view.ContextSerial())) {
         lists_->Forget();
         lists_->SetContext(view.ContextSerial());
     }
+    const int64_t madeBefore = lists_->Made();
     std::vector<MeshListKeys> keys = PrepareMeshLists(*lists_, in, view.Painter(), checkFaces);
+    if (what == SceneAsk::Build::Kept && keptBefore && lists_->Made() != madeBefore)
+        qCWarning(SceneFaults, "a build given its room as compiling no kept list compiled %lld",
+                  static_cast<long long>(lists_->Made() - madeBefore));
     const std::vector<MeshLists> drawing = DrawingLists(*lists_, keys);
     {
         SceneWriter w(view.Painter(), false);

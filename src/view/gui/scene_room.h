@@ -1,0 +1,89 @@
+// The room of a build of the view's scene: what a build asks
+// CXXX::RoomForScene for (SceneAsk), and the room it is given (SceneRoom),
+// which CXXX::CreateCall builds in. Every build of the scene has its room
+// through that one function: a change of what the view shows is counted
+// there before it is made, or refused; the handlers' steps (EndEdit) ask
+// there for the kinds of change whose scene step shows another scene.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "view/scene_need.h"
+
+namespace mirvak {
+
+class CXXX;
+
+// A change of what the view shows refused for want of memory, in words that
+// need none (CXXX::RoomForScene).
+inline constexpr const char* kViewNotChanged = "The view was not changed: there is not enough memory.";
+// The title of its warning where no control of the user's asked for the
+// change: the view window's caption.
+inline constexpr const char* kViewTitle = "Display";
+
+// What a change of what the view shows refused for want of room tells: the
+// sentence its warning opens with, before the need it names ("The view was
+// not changed. It needs about ..."), and its whole warning in words that
+// need no memory, for when even the count finds none.
+struct SceneRefusal {
+    const char* NotChanged = "The view was not changed";
+    const char* NoMemory = kViewNotChanged;
+};
+
+// What a build of the scene asks CXXX::RoomForScene for, the one path by
+// which every build has its room: what it draws, and for a change of what
+// the view shows how it is counted and told.
+struct SceneAsk {
+    enum class Build {
+        // What the view shows changes (the modes, the zoom, the selection,
+        // the colours, a mesh's visibility or LOD distance, the texture
+        // panel, a texture's preview, a new context): the lists it would
+        // compile are counted against the room, and the change refused when
+        // they do not fit.
+        Shown,
+        // The model changed: the command counted what the view then compiles
+        // in its own estimate before it changed anything (ShownBytes,
+        // RedrawBytes, model/staged_model.h), or draws anew in place of
+        // their lists meshes that draw no more than they did (a move).
+        Counted,
+        // Nothing the kept lists draw changes (a tool window in front, the
+        // transformation preview, the engine glows selected, a selection
+        // that changed nothing): the build compiles list 3 alone, which the
+        // reserve holds. A build that compiles a kept list after all is told
+        // as a fault (category "mirvak.scene").
+        Kept,
+    };
+    Build What = Build::Shown;
+    // The modes the change will set, counted in the state's place before
+    // it is made; nullopt: the state's own, the change already made in it
+    // (and taken back by its maker when refused).
+    std::optional<ViewModes> Modes{};
+    // The title of the warning of a refusal.
+    std::string Title{};
+    // What the change takes besides the scene (the rows a selection's
+    // refreshers write): at most, counted without a walk of the faces, and
+    // as it will be, counted only when the room does not hold the most.
+    uint64_t BesidesAtMost = 0;
+    std::function<uint64_t()> Besides{};
+    SceneRefusal Refusal{};
+    // A refusal tells nothing: the windows shown again after a want of
+    // memory, which the user is told of already.
+    bool Quiet = false;
+};
+
+// The room a build of the scene was given: made only by
+// CXXX::RoomForScene, and what CXXX::CreateCall builds in.
+class SceneRoom {
+public:
+    SceneAsk::Build What() const { return what_; }
+
+private:
+    friend class CXXX;
+    explicit SceneRoom(SceneAsk::Build what) : what_(what) {}
+    SceneAsk::Build what_;
+};
+
+}  // namespace mirvak
