@@ -36,8 +36,9 @@
 // minimum above its maximum with a span below 0, give the glows a width or
 // height below 0, and turn every face inside out against the normals it
 // leaves as they were: a mirror also swaps the hitzone's bounds, keeps the
-// glows' sizes, reverses each face's corners (as Vertex Order does) and
-// negates the normals on the axis.
+// glows' sizes, reverses each face's corners with each corner's normal
+// going with its corner (Vertex Order, which leaves each normal in its slot,
+// would put them on the wrong corners) and negates the normals on the axis.
 #pragma once
 
 #include <cstdint>

@@ -121,7 +121,8 @@ struct PostEditSteps {
     bool Scene = true;
     // The scene step shows another scene than the view shows, with no
     // estimate of the command's behind it: the modes, the selection, a
-    // mesh's visibility or LOD distance, a texture's preview. Its room is
+    // mesh's visibility or LOD distance, a texture's colour entries and
+    // their preview (its keyed view texture made anew). Its room is
     // asked for before any step (CXXX::RoomForScene, view/gui/cxxx.h); a
     // refusal takes the change back, and no step runs.
     bool SceneAsks = false;
@@ -222,6 +223,7 @@ constexpr PostEditSteps StepsFor(EditKind kind, EditTrigger trigger, RefreshLeve
         s.RepaintBox = s.RepaintView = keyDown;
         break;
     case EditKind::TextureValue:
+        s.SceneAsks = true;
         break;
     case EditKind::TextureEntries:
         s.Scene = false;

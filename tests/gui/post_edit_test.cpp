@@ -19,6 +19,7 @@
 #include "model/rounding.h"
 #include "post_edit_faults.h"
 #include "ui/application.h"
+#include "util/memory_room.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -356,6 +357,71 @@ TEST_F(PostEditTest, AnOwnRefreshWithoutRefreshersIsToldAndTheOtherStepsRun) {
     EXPECT_TRUE(faults.Take().empty());
 }
 
+// A kind of change whose scene step shows another scene asks for its room
+// before any step: refused, its change is taken back, no step runs, the
+// mark stays and the user is told once, under the title the change gives.
+// With room for the most such a scene can take nothing is counted; a change
+// that cannot be taken back is told as a fault and its scene left out; one
+// that draws only what the view keeps, and a command that counted its own
+// need, are never refused.
+TEST_F(PostEditTest, AChangeOfWhatTheViewShowsHasItsRoomFirstAndIsTakenBackWhenRefused) {
+    guitest::PostEditFaultLog faults;
+    harness.dialogs.ClearHistory();
+    S().ModelChanged = kNoUnsavedChanges;
+    int counted = 0;
+    const auto outcome = [&](bool takesBack) {
+        EditOutcome o;
+        o.Rows = [&] { Recorded().push_back("rows"); };
+        o.Ask.Title = "Shown";
+        o.Ask.Besides = [&] {
+            ++counted;
+            return uint64_t{0};
+        };
+        if (takesBack) o.TakeBack = [&] { Recorded().push_back("taken back"); };
+        return o;
+    };
+    constexpr PostEditSteps kMode = FixedSteps(EditKind::Mode);
+    {
+        ScopedAvailableMemory none(0);
+        EndEdit(*harness.window, kMode, outcome(true));
+    }
+    EXPECT_EQ(Recorded(), (Calls{"taken back"}));
+    EXPECT_EQ(counted, 1);
+    ASSERT_EQ(harness.dialogs.History().size(), 1u);
+    EXPECT_EQ(harness.dialogs.History()[0].Title, "Shown");
+    EXPECT_TRUE(faults.Take().empty());
+
+    Recorded().clear();
+    {
+        ScopedAvailableMemory ample(uint64_t{1} << 40);
+        EndEdit(*harness.window, kMode, outcome(true));
+    }
+    EXPECT_EQ(Recorded(), (Calls{"rows", "CreateCall"}));
+    EXPECT_EQ(counted, 1) << "counted with room for the most";
+
+    Recorded().clear();
+    {
+        ScopedAvailableMemory none(0);
+        EndEdit(*harness.window, kMode, outcome(false));
+    }
+    EXPECT_EQ(Recorded(), (Calls{"rows"}));
+    EXPECT_EQ(
+        faults.Take(),
+        (std::vector<std::string>{"a change of what the view shows that cannot be taken back asked for its room"}));
+
+    Recorded().clear();
+    harness.dialogs.ClearHistory();
+    {
+        ScopedAvailableMemory none(0);
+        EndEdit(*harness.window, kMode, KeptListsOutcome());
+        EndEdit(*harness.window, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::None), {});
+    }
+    EXPECT_EQ(Recorded(), (Calls{"CreateCall", "CreateCall"}));
+    EXPECT_TRUE(harness.dialogs.History().empty());
+    EXPECT_TRUE(faults.Take().empty());
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);  // the command's alone
+}
+
 // New and open begin with the reset: meshlist and both texture lists
 // emptied, then the panels blanked (new: the mesh, face and vertex panels at
 // the first LOD; open: every panel at the current LOD), before the rows
@@ -367,11 +433,12 @@ TEST_F(PostEditTest, NewAndOpenResetTheListsAndBlankThePanelsFirst) {
         EditKind kind;
         Calls calls;
     };
-    for (const Case& c : {Case{EditKind::ProjectNew,
-                               {"MeshScreens(-1,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)", "CreateCall"}},
-                          Case{EditKind::ProjectOpen,
-                               {"MeshScreens(-1,1)", "FaceScreens(-1,1,-1)", "VertexScreens(-1,1,-1,-1)",
-                                "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "rows", "CreateCall"}}}) {
+    for (const Case& c :
+         {Case{EditKind::ProjectNew,
+               {"MeshScreens(-1,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)", "CreateCall"}},
+          Case{EditKind::ProjectOpen,
+               {"MeshScreens(-1,1)", "FaceScreens(-1,1,-1)", "VertexScreens(-1,1,-1,-1)", "HardpointScreens(-1,-1)",
+                "EngineGlowScreens(-1,-1)", "rows", "CreateCall"}}}) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         S().CurrentLOD = "low";
         g.meshlist->SetRows({"MESH 1", "MESH 2"});
@@ -400,10 +467,10 @@ TEST_F(PostEditTest, KindsWithoutRoundingSceneOrMarkLeaveThemOut) {
         Calls calls;
         int16_t changed;
     };
-    for (const Case& c : {Case{EditKind::TextureValue, {"CreateCall"}, kUnsavedChanges},
-                          Case{EditKind::MeshRename, {}, kUnsavedChanges},
-                          Case{EditKind::Selection, {"CreateCall"}, kNoUnsavedChanges},
-                          Case{EditKind::Mode, {"CreateCall"}, kNoUnsavedChanges}}) {
+    for (const Case& c :
+         {Case{EditKind::TextureValue, {"CreateCall"}, kUnsavedChanges},
+          Case{EditKind::MeshRename, {}, kUnsavedChanges}, Case{EditKind::Selection, {"CreateCall"}, kNoUnsavedChanges},
+          Case{EditKind::Mode, {"CreateCall"}, kNoUnsavedChanges}}) {
         Recorded().clear();
         S().ModelChanged = kNoUnsavedChanges;
         EndEdit(*harness.window, StepsFor(c.kind), {});
@@ -425,10 +492,11 @@ TEST_F(PostEditTest, ABoxRowThatWouldDropItsOwnRefreshIsRefusedWhenBound) {
         return EditOutcome{};
     };
     EXPECT_THROW(BindValueBoxes(*harness.window, {{&box, kPlainBox, EditKind::TransformBox, RefreshLevel::Mesh, apply},
-                                                 {&box, kPlainBox, EditKind::HitzoneBox, RefreshLevel::Own, apply}}),
+                                                  {&box, kPlainBox, EditKind::HitzoneBox, RefreshLevel::Own, apply}}),
                  std::logic_error);
     EXPECT_FALSE(box.KeyDown);
-    EXPECT_NO_THROW(BindValueBoxes(*harness.window, {{&box, kPlainBox, EditKind::HitzoneBox, RefreshLevel::None, apply}}));
+    EXPECT_NO_THROW(
+        BindValueBoxes(*harness.window, {{&box, kPlainBox, EditKind::HitzoneBox, RefreshLevel::None, apply}}));
     EXPECT_TRUE(box.KeyDown);
     EXPECT_FALSE(applied);
 }

@@ -2,23 +2,31 @@
 // the room of that build first (CXXX::RoomForScene): the render mode, level,
 // LOD and normals buttons, a zoom across a LOD distance, selections in the
 // lists and picks in the view (with the rows their refreshers write), the
-// Options menu's colours and drawing options. Short of room each is refused
-// with one warning, and the modes, the options and options.dat, the
-// buttons, the selection, the lists' rows, the camera, the model and the
-// view's picture are as they were; with room for it, it runs.
+// Options menu's colours and drawing options, the mesh panel's Visible box
+// and LOD distance, the texture panel's buttons, the flight-group slot and
+// a texture's preview. Short of room each is refused with one warning, and
+// the modes, the options and options.dat, the buttons, the selection, every
+// list's selection and current row, the lists' rows, the boxes, the camera,
+// the model and the view's picture are as they were; the next edit changes
+// what the boxes show; with room for it, it runs.
 #include <sys/resource.h>
+#include <QAbstractButton>
 #include <QToolButton>
 
 #include "app/gui/current_items.h"
+#include "app/gui/tool_window.h"
 #include "app/gui/toolbars.h"
 #include "app/options_file.h"
 #include "core/file_test_util.h"
 #include "failed_allocation_runs.h"
+#include "model/value_text.h"
 #include "model_generator.h"
 #include "project/gui/project_commands.h"
 #include "project/project_file.h"
 #include "support/allocation_failure.h"
+#include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
+#include "ui/text_box.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
 #include "view/gui/cxxx.h"
@@ -135,31 +143,61 @@ protected:
     struct Seen {
         model_snapshot::ModelSnapshot model;
         ViewModes modes;
+        int16_t slot = 0;
         Options options;
         std::string optionsFile;
         std::vector<bool> buttons;
         std::vector<std::vector<bool>> selections;
         std::vector<int> currentRows;
         std::vector<std::vector<std::string>> rows;
+        // Each box and check box of the tool windows: its name, text or value
+        // and whether it is enabled.
+        std::vector<std::string> boxes;
         QImage frame;
 
         // What the change changes.
         bool SameShown(const Seen& other) const {
-            return model == other.model && modes == other.modes && options == other.options;
+            return model == other.model && modes == other.modes && slot == other.slot && options == other.options &&
+                   selections == other.selections && currentRows == other.currentRows;
         }
     };
+    // The lists a change may change: the geometry window's, and the
+    // transparency page's colour-entry lists.
+    std::vector<ui::ListBox*> Lists() {
+        std::vector<ui::ListBox*> lists{G().meshlist, G().facelist};
+        for (ui::ListBox* list : G().VertexLists()) lists.push_back(list);
+        for (ui::ListBox* list : W().textureWindow->trans.colours) lists.push_back(list);
+        return lists;
+    }
     Seen Look() {
-        Seen seen{
-            model_snapshot::SnapshotOf(S()), ViewModes::Of(S()), W().CurrentOptions(), {}, {}, {}, {}, {}, h.Grab()};
+        Seen seen{model_snapshot::SnapshotOf(S()),
+                  ViewModes::Of(S()),
+                  S().FlightGroupSlot,
+                  W().CurrentOptions(),
+                  {},
+                  {},
+                  {},
+                  {},
+                  {},
+                  {},
+                  h.Grab()};
         if (const auto bytes = ReadFileBytes(OptionsFilePath(start)))
             seen.optionsFile.assign(bytes->begin(), bytes->end());
-        for (int i = 1; i <= W().dispbar->ButtonCount(); ++i) seen.buttons.push_back(W().dispbar->Value(i));
-        for (ui::ListBox* list : {G().meshlist, G().facelist, G().Xvertexlist}) {
+        for (ui::Toolbar* bar : {W().dispbar, W().propbar})
+            for (int i = 1; i <= bar->ButtonCount(); ++i) seen.buttons.push_back(bar->Value(i));
+        for (ui::ListBox* list : Lists()) {
             seen.selections.push_back(list->Selection());
             seen.currentRows.push_back(list->ListIndex());
+            seen.rows.push_back(guitest::Rows(*list));
         }
-        seen.rows = {guitest::Rows(*G().meshlist), guitest::Rows(*G().facelist)};
-        for (ui::ListBox* list : G().VertexLists()) seen.rows.push_back(guitest::Rows(*list));
+        for (const ToolWindowForm* window : W().ToolWindows()) {
+            for (const ui::TextBox* box : window->findChildren<ui::TextBox*>())
+                seen.boxes.push_back(box->objectName().toStdString() + " \"" + box->Text() + "\"" +
+                                     (box->isEnabled() ? "" : " disabled"));
+            for (const QAbstractButton* box : window->findChildren<QAbstractButton*>())
+                if (box->isCheckable())
+                    seen.boxes.push_back(box->objectName().toStdString() + (box->isChecked() ? " on" : " off"));
+        }
         return seen;
     }
 };
@@ -226,6 +264,31 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         faceLevel();
         W().frontdrawingmenu->trigger();
     };
+    // The hull hidden at the mesh level: its Visible box shows it again.
+    const auto hullHidden = [this] {
+        AtLevel("mesh");
+        guitest::Click(G().meshvisiblecheck);
+    };
+    const auto texturePanel = [this] {
+        AtLevel("face");
+        W().dispbar->Press("texture");
+        W().propbar->Press("subtexture");
+    };
+    // The transparency page in front, texture mode, the hull's texture (with
+    // a colour entry) chosen.
+    const auto transparencyPage = [this] {
+        AtLevel("face");
+        W().dispbar->Press("texture");
+        W().propbar->Press("texture");
+        W().propbar->Press("subtransparency");
+        guitest::ClickRow(*W().textureWindow->trans.texturelist, 0);
+    };
+    const auto click = [this](QWidget* control) {
+        return [this, control] {
+            guitest::Click(control);
+            Idle();
+        };
+    };
     constexpr const char* kView = "The view was not changed";
     constexpr const char* kOption = "The option was not changed, and options.dat was not written";
     const struct {
@@ -234,49 +297,71 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         std::function<void()> change;
         const char* title;
         const char* refused;  // the warning's words before the need
-        bool listClick;       // the toolkit moves the list's current row before the handler runs
     } cases[] = {
-        {"Texture", faceLevel, press("texture"), "Texture", kView, false},
-        {"Wireframe", textured, press("wireframe"), "Wireframe", kView, false},
-        {"Face", [this] { AtLevel("mesh"); }, press("face"), "Face", kView, false},
-        {"Vertex", faceLevel, press("vertex"), "Vertex", kView, false},
-        {"Mesh", faceLevel, press("mesh"), "Mesh", kView, false},
-        {"Low Level", faceLevel, press("low level"), "Low Level", kView, false},
-        {"High Level", lowLevel, press("high level"), "High Level", kView, false},
-        {"Hide Normals", faceLevel, press("no norm"), "Hide Normals", kView, false},
+        {"Texture", faceLevel, press("texture"), "Texture", kView},
+        {"Wireframe", textured, press("wireframe"), "Wireframe", kView},
+        {"Face", [this] { AtLevel("mesh"); }, press("face"), "Face", kView},
+        {"Vertex", faceLevel, press("vertex"), "Vertex", kView},
+        {"Mesh", faceLevel, press("mesh"), "Mesh", kView},
+        {"Low Level", faceLevel, press("low level"), "Low Level", kView},
+        {"High Level", lowLevel, press("high level"), "High Level", kView},
+        {"Hide Normals", faceLevel, press("no norm"), "Hide Normals", kView},
         {"a zoom across the hull's LOD distance", beforeTheHull,
          [this] {
              W().renderWindow->KeyDown(ui::vbKeyUp, 1);
              Idle();
          },
-         "Zoom", kView, false},
-        {"Shift+End in facelist", faceLevel, shiftEnd, "Selection", kView, true},
+         "Zoom", kView},
+        {"Shift+End in facelist", faceLevel, shiftEnd, "Selection", kView},
         {"a Ctrl-click in meshlist", faceLevel,
          [this] {
              guitest::ClickRow(*G().meshlist, 1, Qt::ControlModifier);
              Idle();
          },
-         "Selection", kView, true},
+         "Selection", kView},
         {"a pick in the view", faceLevel,
          [this] {
              guitest::ClickAt(&h.View(), h.Project({2.5f, 0.5f, 0}));
              Idle();
          },
-         "Selection", kView, false},
-        {"Shift+End in facelist over the faces of every mesh of 4,000", everyMesh, shiftEnd, "Selection", kView, true},
+         "Selection", kView},
+        {"Shift+End in facelist over the faces of every mesh of 4,000", everyMesh, shiftEnd, "Selection", kView},
         {"High Level with every face of 4,000 selected there", everyFaceAtHigh, press("high level"), "High Level",
-         kView, false},
+         kView},
         // The selection colours are in the keys of every list the face
         // level draws; the drawing options in list 3 alone.
-        {"a selection colour", faceLevel, colour, "Options", kOption, false},
-        {"Front Faces", faceLevel, option(&frmmirvak::frontdrawingmenu), "Options", kOption, false},
-        {"All Faces", frontFaces, option(&frmmirvak::alldrawingmenu), "Options", kOption, false},
-        {"Antialiasing", textured, option(&frmmirvak::aaonmenu), "Options", kOption, false},
+        {"a selection colour", faceLevel, colour, "Options", kOption},
+        {"Front Faces", faceLevel, option(&frmmirvak::frontdrawingmenu), "Options", kOption},
+        {"All Faces", frontFaces, option(&frmmirvak::alldrawingmenu), "Options", kOption},
+        {"Antialiasing", textured, option(&frmmirvak::aaonmenu), "Options", kOption},
+        {"the Visible box showing the hull", hullHidden, click(G().meshvisiblecheck), "Visible", kView},
+        {"the LOD distance box putting the hull beyond it", [this] { AtLevel("mesh"); },
+         [this] {
+             guitest::Focus(G().meshloddisttext);
+             G().meshloddisttext->SetText("0");
+             guitest::Key(G().meshloddisttext, Qt::Key_Return);
+             Idle();
+         },
+         "cloaking distance (km)", kView},
+        {"Sub Texture at the face level", faceLevel,
+         [this] {
+             guitest::Click(W().propbar->ButtonWidget(W().propbar->IndexOf("subtexture")));
+             Idle();
+         },
+         "Texture", kView},
+        {"the Yellow slot", texturePanel, click(G().yellowfgsel), "Yellow", kView},
+        {"a colour entry chosen, previewed", transparencyPage,
+         [this] {
+             guitest::ClickRow(*W().textureWindow->trans.colours[0], 0);
+             Idle();
+         },
+         "Transparency", kView},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         StartWith(c.prepare);
         const Seen start = Look();
+        Dialogs().ClearHistory();
         c.change();
         ASSERT_TRUE(Dialogs().MsgBoxPrompts().empty());
         const Seen changed = Look();
@@ -304,12 +389,12 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         EXPECT_TRUE(after.modes == before.modes) << "a mode, a colour or the zoom changed";
         EXPECT_TRUE(after.options == before.options) << "an option changed";
         EXPECT_EQ(after.optionsFile, before.optionsFile) << "options.dat was written";
+        EXPECT_EQ(after.slot, before.slot);
         EXPECT_EQ(after.buttons, before.buttons);
         EXPECT_EQ(after.selections, before.selections);
-        if (!c.listClick) {
-            EXPECT_EQ(after.currentRows, before.currentRows);
-        }
+        EXPECT_EQ(after.currentRows, before.currentRows);
         EXPECT_TRUE(after.rows == before.rows) << "a list's rows changed";
+        EXPECT_EQ(after.boxes, before.boxes);
         EXPECT_LE(PixelsApart(after.frame, before.frame), kPixelsApart) << "the view shows another picture";
         // The colour dialog's question aside.
         std::vector<ui::ScriptedDialogs::Shown> shown = Dialogs().History();
@@ -337,6 +422,105 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         EXPECT_LE(taken, need) << "the program's own code took more of the heap than the change asked for";
         if (HasFailure()) break;
     }
+}
+
+// A selection refused for want of room leaves the list where it was: the
+// mesh the model selects is the current row and the one the mesh panel
+// shows, so that the next edit moves it by the value typed. Shift+End, and
+// a plain click on another row, each by mouse or key.
+TEST_F(ViewRoomTest, ARefusedSelectionLeavesTheListAndTheBoxesOnTheSelectedMesh) {
+    const struct {
+        const char* what;
+        std::function<void()> select;
+    } cases[] = {
+        {"Shift+End", [this] { guitest::Key(G().meshlist, Qt::Key_End, Qt::ShiftModifier); }},
+        {"a click on the last row", [this] { guitest::ClickRow(*G().meshlist, 2); }},
+        {"Down", [this] { guitest::Key(G().meshlist, Qt::Key_Down); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWith([this] { AtLevel("mesh"); });
+        ASSERT_EQ(G().meshlist->ListIndex(), 0);
+        const std::string hullX = G().Xmeshtext->Text();
+        const float x = S().Meshes[0].LODs[0].Center.X;
+        const std::vector<bool> selected = G().meshlist->Selection();
+        Dialogs().ClearHistory();
+        {
+            ScopedAvailableMemory none(0);
+            c.select();
+            Idle();
+        }
+        ASSERT_EQ(Dialogs().MsgBoxPrompts().size(), 1u);
+        EXPECT_EQ(G().meshlist->Selection(), selected);
+        EXPECT_EQ(G().meshlist->ListIndex(), 0);
+        EXPECT_EQ(G().Xmeshtext->Text(), hullX);
+        for (const std::string& line : Disagreements()) ADD_FAILURE() << line;
+
+        // The hull, and it alone, moves by the 10 typed beyond its X.
+        const float wingX = S().Meshes[1].LODs[0].Center.X;
+        guitest::Focus(G().Xmeshtext);
+        G().Xmeshtext->SetText(FormatValue(x + 10));
+        guitest::Key(G().Xmeshtext, Qt::Key_Return);
+        Idle();
+        EXPECT_EQ(S().Meshes[0].LODs[0].Center.X, x + 10);
+        EXPECT_EQ(S().Meshes[1].LODs[0].Center.X, wingX);
+        EXPECT_EQ(Dialogs().MsgBoxPrompts().size(), 1u);
+    }
+}
+
+// One message for one refused action: the release of the key that closes
+// the message reaches the list, and so does that of Shift after Shift+End;
+// neither changes the selection or the current row, and neither asks for
+// room again nor tells anything. A click on the row already selected and
+// current, made short of room, tells nothing either.
+TEST_F(ViewRoomTest, AReleaseThatChangesNothingAsksForNoRoom) {
+    StartWith([this] { AtLevel("mesh"); });
+    Dialogs().ClearHistory();
+    ScopedAvailableMemory none(0);
+    guitest::SendKey(G().meshlist, Qt::Key_Shift, Qt::ShiftModifier);
+    guitest::SendKey(G().meshlist, Qt::Key_End, Qt::ShiftModifier);
+    guitest::SendKey(G().meshlist, Qt::Key_End, Qt::ShiftModifier, false, QEvent::KeyRelease);
+    Idle();
+    ASSERT_EQ(Dialogs().MsgBoxPrompts().size(), 1u);
+    const uint64_t need = h.controller->LastSceneNeed();
+    for (int key : {Qt::Key_Return, Qt::Key_Return, Qt::Key_Shift}) {
+        guitest::ReleaseKey(G().meshlist, key);
+        Idle();
+    }
+    guitest::ClickRow(*G().meshlist, 0);
+    Idle();
+    EXPECT_EQ(Dialogs().MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(h.controller->LastSceneNeed(), need) << "a release that changed nothing counted its room";
+    EXPECT_EQ(G().meshlist->ListIndex(), 0);
+    EXPECT_EQ(G().meshlist->SelCount(), 1);
+}
+
+// With room for the most a scene of the modes and the rows written beside it
+// can take, a change counts neither: the LOD buttons with every face of a
+// model of 4,000 selected, a selection over all of them, a mesh shown again.
+TEST_F(ViewRoomTest, WithRoomForTheMostAChangeCountsNothing) {
+    const std::string many = Generated("many", 4000);
+    ASSERT_FALSE(many.empty());
+    OpenEveryMeshSelected(many);
+    ClickButton("face");
+    guitest::ClickRow(*G().facelist, 0);
+    {
+        ScopedAvailableMemory none(0);  // a refused count leaves its need
+        ClickButton("low level");
+    }
+    const uint64_t need = h.controller->LastSceneNeed();
+    ASSERT_GT(need, 0u);
+    ScopedAvailableMemory ample(uint64_t{1} << 40);
+    guitest::Key(G().facelist, Qt::Key_End, Qt::ShiftModifier);
+    Idle();
+    for (const char* key : {"low level", "high level"}) ClickButton(key);
+    ClickButton("mesh");
+    guitest::Click(G().meshvisiblecheck);
+    guitest::Click(G().meshvisiblecheck);
+    Idle();
+    EXPECT_EQ(S().CurrentLOD, kHighLOD);
+    EXPECT_EQ(S().SelectionLevel, kMeshLevel);
+    EXPECT_EQ(h.controller->LastSceneNeed(), need) << "a change counted its need with room for the most";
 }
 
 // Under a real limit of the address space, a little above what the process

@@ -577,8 +577,8 @@ void ChangeOptions(frmmirvak& main, Change&& change) {
         ViewModes modes = ViewModes::Of(main.state);
         modes.Colors = options->Colors;
         if (main.ViewController) {
-            room = main.ViewController->RoomForScene(
-                {.Modes = modes, .Title = kOptionsTitle, .Refusal = kOptionNoRoom});
+            room =
+                main.ViewController->RoomForScene({.Modes = modes, .Title = kOptionsTitle, .Refusal = kOptionNoRoom});
             if (!room) return;
         }
         refusal = WriteOptions(main.state.StartFolder, *options);

@@ -36,8 +36,8 @@ namespace {
 
 class WindowActions : public PostEditActions {
 public:
-    WindowActions(frmmirvak& window, ui::TextBox* box, const EditOutcome& outcome,
-                  const std::optional<SceneRoom>& room, bool sceneFollows, bool boxRepaints, bool& measured)
+    WindowActions(frmmirvak& window, ui::TextBox* box, const EditOutcome& outcome, const std::optional<SceneRoom>& room,
+                  bool sceneFollows, bool boxRepaints, bool& measured)
         : window_(window),
           state_(window.state),
           box_(box),

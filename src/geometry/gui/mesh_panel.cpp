@@ -74,15 +74,14 @@ EditOutcome meshloddisttext_Apply(frmmirvak& main, const std::string& text) {
     const std::optional<float> distance = ReadBoxValue<float>(text);
     if (!distance) return EditOutcome::Refused();
     frmgeometry& g = *main.geometryWindow;
-    EditOutcome outcome =
-        MeshSettingOutcome(main, MeshSettingsBefore::Of(state, lod), g.meshloddisttext->toolTip().toStdString(),
-                           [&main, &g, lod, mesh = CurrentOf(main, ItemList::Mesh).Mesh] {
-                               if (mesh < 0 || mesh >= main.state.MeshCount()) return;
-                               const Mesh& shown = main.state.Meshes[static_cast<size_t>(mesh)];
-                               if (lod < shown.LODCount())
-                                   g.meshloddisttext->SetText(
-                                       FormatValue(shown.LODs[static_cast<size_t>(lod)].LODDistance));
-                           });
+    EditOutcome outcome = MeshSettingOutcome(
+        main, MeshSettingsBefore::Of(state, lod), g.meshloddisttext->toolTip().toStdString(),
+        [&main, &g, lod, mesh = CurrentOf(main, ItemList::Mesh).Mesh] {
+            if (mesh < 0 || mesh >= main.state.MeshCount()) return;
+            const Mesh& shown = main.state.Meshes[static_cast<size_t>(mesh)];
+            if (lod < shown.LODCount())
+                g.meshloddisttext->SetText(FormatValue(shown.LODs[static_cast<size_t>(lod)].LODDistance));
+        });
     SetSelectedLODDistance(state, lod, *distance);
     return outcome;
 }

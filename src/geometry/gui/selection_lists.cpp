@@ -86,8 +86,8 @@ void SelectPickedName(frmmirvak& main, std::optional<PickedName> hit);
 // asks for no room.
 constexpr PostEditSteps kSelectionSteps = FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own);
 
-void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemRefresh> refresh,
-                  bool currentRowChanges, const PostEditSteps& steps = kSelectionSteps) {
+void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemRefresh> refresh, bool currentRowChanges,
+                  const PostEditSteps& steps = kSelectionSteps) {
     EditOutcome outcome;
     outcome.Changed = SelectionNow(main) != selectionBefore;
     outcome.Rows = std::move(rows);

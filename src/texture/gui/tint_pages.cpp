@@ -128,23 +128,35 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
     const auto held = std::make_shared<std::pair<TintPage, TintPageEffects>>(ReadPage(main, page, c), TintPageEffects{});
     EditOutcome outcome;
     outcome.Rows = [&main, &page, c, held] { WriteBack(main, page, c, held->first, held->second); };
-    // A preview the view has no room for: the colour lists as the page last
-    // left them, the user's click in them taken back (nothing else changed
-    // before the rows step writes the effects back).
-    outcome.TakeBack = [c] {
+    // What the view has no room to show puts back what the operation changed
+    // and the controls the user changed: the texture's entries, the colour
+    // lists as the page last left them, the bars and boxes as the page
+    // showed them (nothing else changed before the rows step writes the
+    // effects back). Made before the operation, swapped back without memory.
+    State& state = main.state;
+    const int32_t texture = held->first.Texture;
+    auto before = std::make_shared<std::pair<std::vector<TintEntry>, TintEditors>>();
+    if (texture >= 0 && texture < state.TextureCount())
+        before->first = page.Entries(state.Textures[static_cast<size_t>(texture)]);
+    before->second = held->first.Editors;
+    outcome.TakeBack = [&main, &page, c, texture, before] {
+        if (texture >= 0 && texture < main.state.TextureCount())
+            page.Entries(main.state.Textures[static_cast<size_t>(texture)]).swap(before->first);
         for (ui::ListBox* list : c.colours) list->TakeBackUserChanges();
+        SetBarQuietly(*c.levelbar, before->second.LevelBar);
+        SetBarQuietly(*c.tolerancebar, before->second.ToleranceBar);
+        c.leveltext->SetText(before->second.LevelText);
+        c.tolerancetext->SetText(before->second.ToleranceText);
     };
     held->second = operation(held->first);
     outcome.EndsAs = TintPageEditKind(held->second);
     outcome.Ask.Title = page.Kind == TintPageKind::Transparency ? "Transparency" : "Illumination";
     // The keyed view texture made anew besides the scene, as the windows
     // show a texture.
-    const State& state = main.state;
-    const int32_t texture = held->first.Texture;
     if (held->second.Keyed != KeyedTextureStep::None && texture >= 0 && texture < state.TextureCount())
         if (const std::shared_ptr<const Bitmap>& picture = state.Textures[static_cast<size_t>(texture)].Picture)
-            outcome.Ask.BesidesAtMost = static_cast<uint64_t>(picture->Width) *
-                                        static_cast<uint64_t>(picture->Height) * kShownBytesPerPixel;
+            outcome.Ask.BesidesAtMost =
+                static_cast<uint64_t>(picture->Width) * static_cast<uint64_t>(picture->Height) * kShownBytesPerPixel;
     return outcome;
 }
 

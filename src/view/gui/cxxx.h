@@ -207,10 +207,10 @@ public:
     int32_t WaitsInLastPaint() const { return paintWaits_; }
 
     // CreateCall without the repaint request: Draw's own rebuild of the
-    // transformation preview (checkFaces false), which compiles no kept list. checkFaces: fingerprint every mesh's faces afresh;
-    // without it the fingerprints of the last build stand for faces that
-    // stayed where they were, every edit of them being followed by a
-    // CreateCall.
+    // transformation preview (checkFaces false), which compiles no kept
+    // list. checkFaces: fingerprint every mesh's faces afresh; without it
+    // the fingerprints of the last build stand for faces that stayed where
+    // they were, every edit of them being followed by a CreateCall.
     void RebuildScene(bool checkFaces);
 
 private:

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QToolButton>
 #include <cmath>
+#include <optional>
 
+#include "ui/application.h"
 #include "ui/units.h"
 #include "view/gui/cxxx.h"
 
@@ -141,8 +143,16 @@ void frmrenderscreen::SetController(CXXX* controller) {
         controller->MouseUp(button, shift, x, y);
     };
     view.Pick = [controller](const std::vector<int32_t>& items) { controller->Pick(items); };
-    // A new context lost the scene's display list with the old one.
-    view.ContextRenewed = [controller] { controller->CreateCall(); };
+    // A new context lost the scene's display list with the old one: the
+    // whole scene is built anew, in the paint, when the memory holds it;
+    // otherwise the view shows none, and the user is told once the paint is
+    // done.
+    view.ContextRenewed = [controller] {
+        if (const std::optional<SceneRoom> room = controller->RoomForScene({.Title = kViewTitle, .Quiet = true}))
+            controller->CreateCall(*room);
+        else
+            ui::TellWantOfMemoryLater();
+    };
     ControllerKeyDown = [controller](int keyCode, int shift) {
         controller->KeyDown(static_cast<int16_t>(keyCode), static_cast<int16_t>(shift));
     };

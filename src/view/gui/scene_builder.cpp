@@ -283,9 +283,7 @@ public:
     // polygon in the same run of primitives of a display list.
     void LoadName(const MeshLOD& level) { LoadKindAndName(PickKind::Mesh, static_cast<GLuint>(level.PickName)); }
     void LoadName(const Face& face) { LoadKindAndName(PickKind::Face, static_cast<GLuint>(face.PickName)); }
-    void LoadName(const FaceVertex& corner) {
-        LoadKindAndName(PickKind::Corner, static_cast<GLuint>(corner.PickName));
-    }
+    void LoadName(const FaceVertex& corner) { LoadKindAndName(PickKind::Corner, static_cast<GLuint>(corner.PickName)); }
     void LoadNoName() { LoadKindAndName(PickKind::None, kNoName); }
     // A primitive of points or lines (glBegin, glEnd), gathered between
     // BatchMarks and EndMarks.
@@ -1626,8 +1624,8 @@ void CXXX::BuildScene(bool checkFaces, SceneAsk::Build what) {
     // A build given its room as one that compiles no kept list is told as a
     // fault when it compiles one in the lists it kept, nothing having been
     // left to it.
-    const bool keptBefore = lists_->SameContext(view.ContextSerial()) && lists_->ListCount() > 0 &&
-                            !std::exchange(leftToNextBuild_, false);
+    const bool keptBefore =
+        lists_->SameContext(view.ContextSerial()) && lists_->ListCount() > 0 && !std::exchange(leftToNextBuild_, false);
     if (!lists_->SameContext(view.ContextSerial())) {
         lists_->Forget();
         lists_->SetContext(view.ContextSerial());
