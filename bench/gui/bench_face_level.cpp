@@ -345,6 +345,32 @@ void BM_FaceLevelRenderToggle(benchmark::State& bs) {
 }
 BENCHMARK(BM_FaceLevelRenderToggle)->Apply(Modes);
 
+// A LOD button pressed at the face level with every face of every mesh
+// selected at the high LOD (the list's rows all selected, as Shift+End in
+// facelist leaves them): the low LOD from the high, the high from the low,
+// in turn. With room for the most, the press counts neither the scene nor
+// the rows its refreshers write.
+void BM_LODButton(benchmark::State& bs) {
+    const int64_t mode = bs.range(0);
+    SceneWork(mode);
+    FaceLevelBench bench(mode);
+    ui::ListBox& facelist = *bench.window->geometryWindow->facelist;
+    facelist.SetSelection(std::vector<bool>(static_cast<size_t>(facelist.ListCount()), true));
+    facelist.SetListIndex(0);
+    facelist.MouseUp(1, 0, 0, 0);
+    bench.Repaint();
+    const char* keys[2] = {"low level", "high level"};
+    int next = 0;
+    double handler = 0, repaint = 0;
+    std::array<int64_t, 2> paints{};
+    for (auto _ : bs) {
+        TimeToRepaint(bs, bench, [&] { bench.window->dispbar->Press(keys[next]); }, handler, repaint, paints);
+        next = 1 - next;
+    }
+    ReportWork(bs, mode, 0, handler, repaint, paints);
+}
+BENCHMARK(BM_LODButton)->Apply(Modes)->Iterations(6);
+
 // The resident memory at the mesh level, at the face level, and after Face
 // Normals, Texture Coordinates and Vertex Order twice there.
 void BM_FaceLevelMemory(benchmark::State& bs) {

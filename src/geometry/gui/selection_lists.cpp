@@ -25,9 +25,7 @@ namespace {
 // way found it.
 uint64_t selectionBefore = 0;
 
-uint64_t SelectionNow(const frmmirvak& main) {
-    return SelectionDigest(main.state.Meshes, CurrentLODIndex(main.state));
-}
+uint64_t SelectionNow(const frmmirvak& main) { return SelectionDigest(main.state.Meshes, CurrentLODIndex(main.state)); }
 
 // The room the selection handler under way found for the most a scene of
 // the state's modes and a selection's refreshes can take (CXXX::
@@ -67,7 +65,12 @@ void Selecting(frmmirvak& main, Handler&& handler) {
         }
         handler();
     } catch (const std::bad_alloc&) {
-        if (SelectionNow(main) != selectionBefore) ui::NoteChangeMade();
+        // A selection the model did not take leaves the lists as it found
+        // them, as a refused one does.
+        if (SelectionNow(main) != selectionBefore)
+            ui::NoteChangeMade();
+        else
+            ForEachSelectionList(main, [](ui::ListBox& list) { list.TakeBackUserChanges(); });
         ShowModelAgainAfterWantOfMemory();
     }
     flagsBefore = SelectionFlags{};
