@@ -433,12 +433,11 @@ TEST_F(PostEditTest, NewAndOpenResetTheListsAndBlankThePanelsFirst) {
         EditKind kind;
         Calls calls;
     };
-    for (const Case& c :
-         {Case{EditKind::ProjectNew,
-               {"MeshScreens(-1,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)", "CreateCall"}},
-          Case{EditKind::ProjectOpen,
-               {"MeshScreens(-1,1)", "FaceScreens(-1,1,-1)", "VertexScreens(-1,1,-1,-1)", "HardpointScreens(-1,-1)",
-                "EngineGlowScreens(-1,-1)", "rows", "CreateCall"}}}) {
+    for (const Case& c : {Case{EditKind::ProjectNew,
+                               {"MeshScreens(-1,0)", "FaceScreens(-1,0,-1)", "VertexScreens(-1,0,-1,-1)", "CreateCall"}},
+                          Case{EditKind::ProjectOpen,
+                               {"MeshScreens(-1,1)", "FaceScreens(-1,1,-1)", "VertexScreens(-1,1,-1,-1)",
+                                "HardpointScreens(-1,-1)", "EngineGlowScreens(-1,-1)", "rows", "CreateCall"}}}) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         S().CurrentLOD = "low";
         g.meshlist->SetRows({"MESH 1", "MESH 2"});
@@ -467,10 +466,10 @@ TEST_F(PostEditTest, KindsWithoutRoundingSceneOrMarkLeaveThemOut) {
         Calls calls;
         int16_t changed;
     };
-    for (const Case& c :
-         {Case{EditKind::TextureValue, {"CreateCall"}, kUnsavedChanges},
-          Case{EditKind::MeshRename, {}, kUnsavedChanges}, Case{EditKind::Selection, {"CreateCall"}, kNoUnsavedChanges},
-          Case{EditKind::Mode, {"CreateCall"}, kNoUnsavedChanges}}) {
+    for (const Case& c : {Case{EditKind::TextureValue, {"CreateCall"}, kUnsavedChanges},
+                          Case{EditKind::MeshRename, {}, kUnsavedChanges},
+                          Case{EditKind::Selection, {"CreateCall"}, kNoUnsavedChanges},
+                          Case{EditKind::Mode, {"CreateCall"}, kNoUnsavedChanges}}) {
         Recorded().clear();
         S().ModelChanged = kNoUnsavedChanges;
         EndEdit(*harness.window, StepsFor(c.kind), {});
@@ -492,11 +491,10 @@ TEST_F(PostEditTest, ABoxRowThatWouldDropItsOwnRefreshIsRefusedWhenBound) {
         return EditOutcome{};
     };
     EXPECT_THROW(BindValueBoxes(*harness.window, {{&box, kPlainBox, EditKind::TransformBox, RefreshLevel::Mesh, apply},
-                                                  {&box, kPlainBox, EditKind::HitzoneBox, RefreshLevel::Own, apply}}),
+                                                 {&box, kPlainBox, EditKind::HitzoneBox, RefreshLevel::Own, apply}}),
                  std::logic_error);
     EXPECT_FALSE(box.KeyDown);
-    EXPECT_NO_THROW(
-        BindValueBoxes(*harness.window, {{&box, kPlainBox, EditKind::HitzoneBox, RefreshLevel::None, apply}}));
+    EXPECT_NO_THROW(BindValueBoxes(*harness.window, {{&box, kPlainBox, EditKind::HitzoneBox, RefreshLevel::None, apply}}));
     EXPECT_TRUE(box.KeyDown);
     EXPECT_FALSE(applied);
 }
