@@ -18,11 +18,8 @@ namespace {
 
 void BM_ReadGeneratedBitmaps(benchmark::State& bs) {
     State state;
-    GeneratorOptions options;
-    options.meshCount = 0;
-    options.faceCount = 0;
     const std::string folder = MakeTempFolder("mirvak-bench-bitmaps");
-    GenerateModel(state, options, folder);
+    GenerateProject(state, {.meshCount = 0, .faceCount = 0}, {.folder = folder});
     int64_t pixels = 0;
     for (auto _ : bs) {
         for (const Texture& texture : state.Textures) {

@@ -36,8 +36,7 @@ namespace {
 const State& BaseModel() {
     static const State base = [] {
         State state;
-        ApplyStartValues(state, ".");
-        GenerateModel(state, GeneratorOptions{}, "");
+        GenerateProject(state, {}, {.startValues = true});
         RoundModel(state.Meshes);
         UpdateModelBounds(state);
         return state;

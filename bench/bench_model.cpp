@@ -9,8 +9,7 @@ namespace {
 
 void BM_RoundModel(benchmark::State& bs) {
     State state;
-    ApplyStartValues(state, ".");
-    GenerateModel(state, GeneratorOptions{}, "");
+    GenerateProject(state, {}, {.startValues = true});
     RoundModel(state.Meshes);  // later passes see four-decimal values, as after every edit
     for (auto _ : bs) {
         RoundModel(state.Meshes);
@@ -23,8 +22,7 @@ BENCHMARK(BM_RoundModel)->Unit(benchmark::kMillisecond);
 // exports run before they write: every value finite, so all are looked at.
 void BM_FindNonFiniteValue(benchmark::State& bs) {
     State state;
-    ApplyStartValues(state, ".");
-    GenerateModel(state, GeneratorOptions{}, "");
+    GenerateProject(state, {}, {.startValues = true});
     for (auto _ : bs) benchmark::DoNotOptimize(FindNonFiniteValue(state));
 }
 BENCHMARK(BM_FindNonFiniteValue)->Unit(benchmark::kMillisecond);

@@ -13,9 +13,7 @@ namespace {
 struct GeneratedProject {
     GeneratedProject() {
         folder = MakeTempFolder("mirvak_bench_opt_");
-        ApplyStartValues(state, folder);
-        error = GenerateModel(state, GeneratorOptions{}, folder);
-        state.ProjectFolder = folder;
+        error = GenerateProject(state, {}, {.folder = folder, .startValues = true});
     }
     ~GeneratedProject() {
         std::error_code ignored;

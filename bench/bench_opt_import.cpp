@@ -24,9 +24,7 @@ struct ImportSource {
         folder = MakeTempFolder("mirvak_bench_import_");
         target = MakeTempFolder("mirvak_bench_import_target_");
         State state;
-        ApplyStartValues(state, folder);
-        state.ProjectFolder = folder;
-        error = GenerateModel(state, GeneratorOptions{}, folder);
+        error = GenerateProject(state, {}, {.folder = folder, .startValues = true});
         if (!error.empty()) return;
         UpdateModelBounds(state);
         OptWriteHooks hooks;

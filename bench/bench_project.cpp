@@ -27,11 +27,9 @@ struct Project {
     size_t fileSize = 0;
 
     Project() {
-        ApplyStartValues(state, ".");
         folder = MakeTempFolder("mirvak_bench_project_");
-        GenerateModel(state, GeneratorOptions{}, folder);
+        GenerateProject(state, {}, {.folder = folder, .startValues = true, .projectFile = "bench.kvz"});
         path = folder + "/" + "bench.kvz";
-        WriteProjectFile(state, folder, "bench.kvz");
         fileSize = static_cast<size_t>(std::filesystem::file_size(path));
     }
     ~Project() { std::filesystem::remove_all(folder); }

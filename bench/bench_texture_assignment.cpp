@@ -24,8 +24,7 @@ struct AssignmentModel {
     std::string error;
 
     AssignmentModel() {
-        ApplyStartValues(state, ".");
-        error = GenerateModel(state, GeneratorOptions{}, folder);
+        error = GenerateProject(state, {}, {.folder = folder, .startValues = true});
         const int32_t perMesh = 20000 / state.MeshCount();
         for (Mesh& mesh : state.Meshes) {
             mesh.LODs[0].Selected = kTrue;

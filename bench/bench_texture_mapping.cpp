@@ -13,8 +13,7 @@ namespace {
 struct SelectedModel {
     State state;
     SelectedModel() {
-        ApplyStartValues(state, ".");
-        GenerateModel(state, GeneratorOptions{}, "");
+        GenerateProject(state, {}, {.startValues = true});
         RoundModel(state.Meshes);
         UpdateModelBounds(state);
         const int32_t perMesh = 10000 / state.MeshCount();

@@ -15,12 +15,8 @@ namespace {
 // afresh each time as the marks are cleared first.
 void BM_MarkSixteenEntries(benchmark::State& bs) {
     State state;
-    GeneratorOptions options;
-    options.meshCount = 0;
-    options.faceCount = 0;
-    options.textureCount = 1;
     const std::string folder = MakeTempFolder("mirvak-bench-marks");
-    GenerateModel(state, options, folder);
+    GenerateProject(state, {.meshCount = 0, .faceCount = 0, .textureCount = 1}, {.folder = folder});
     const BitmapResult read = ReadTextureBitmap(folder + "/" + state.Textures[0].FileName);
     std::filesystem::remove_all(folder);
     if (!read.bitmap) {

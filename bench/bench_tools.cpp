@@ -16,8 +16,7 @@ namespace {
 
 State OpenedModel() {
     State state;
-    ApplyStartValues(state, ".");
-    GenerateModel(state, GeneratorOptions{}, "");
+    GenerateProject(state, {}, {.startValues = true});
     UpdateModelBounds(state);
     RoundModel(state.Meshes);
     return state;

@@ -11,8 +11,7 @@ namespace {
 // as every geometry edit runs it.
 void BM_BoundsPass(benchmark::State& bs) {
     State state;
-    ApplyStartValues(state, ".");
-    GenerateModel(state, GeneratorOptions{}, "");
+    GenerateProject(state, {}, {.startValues = true});
     RoundModel(state.Meshes);
     for (auto _ : bs) {
         benchmark::DoNotOptimize(UpdateModelBounds(state));

@@ -130,7 +130,7 @@ std::string WriteMeshImportFiles(const std::string& folder, MeshImportFiles& fil
     State model;
     GeneratorOptions options = BenchModel();
     options.textureCount = 0;
-    std::string error = GenerateModel(model, options, "");
+    std::string error = GenerateProject(model, options);
     files.Faces = 0;
     for (const Mesh& mesh : model.Meshes)
         for (const MeshLOD& lod : mesh.LODs) files.Faces += lod.FaceCount();

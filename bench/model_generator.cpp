@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "opt/texture_bitmap.h"
+#include "project/project_file.h"
 #include "util/file_io.h"
 
 namespace mirvak {
@@ -131,6 +132,22 @@ std::string GenerateModel(State& state, const GeneratorOptions& options, const s
         state.MeshNames.push_back("MESH " + std::to_string(m + 1));
     }
     return {};
+}
+
+std::string GenerateProject(State& state, const GeneratorOptions& options, const GeneratedProject& project) {
+    if (!project.folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(project.folder, ec);
+        if (ec) return project.folder + ": " + ec.message();
+    }
+    if (project.startValues) {
+        ApplyStartValues(state, project.folder.empty() ? "." : project.folder);
+        state.ProjectFolder = project.folder;
+    }
+    std::string error = GenerateModel(state, options, project.folder);
+    if (error.empty() && !project.projectFile.empty())
+        error = WriteProjectFile(state, project.folder, project.projectFile);
+    return error;
 }
 
 std::string MakeTempFolder(const std::string& prefix) {

@@ -1,6 +1,7 @@
 // A deterministic generator of large models for benchmarks and tests: meshes
 // with a high and a low LOD of quads and triangles, hardpoints, engine glows
-// and 8-bit texture bitmaps written into a project folder.
+// and 8-bit texture bitmaps written into a project folder; GenerateProject
+// makes one the way the tests and benchmarks take it.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,29 @@ struct GeneratorOptions {
 // are left for the bounds pass. Returns an empty string or the reason of a
 // failed bitmap write.
 std::string GenerateModel(State& state, const GeneratorOptions& options, const std::string& projectFolder);
+
+// Where GenerateProject puts a generated model, and what it writes of it.
+// (The strings' braces let a designated initializer leave them out without
+// GCC's warning of a missing initializer.)
+struct GeneratedProject {
+    // The project folder, made (with the folders above it) when missing:
+    // the bitmaps and the project file go into it. Empty: the model alone,
+    // in memory, no bitmap written.
+    std::string folder{};
+    // The state first given the start values of the editor started in
+    // folder (the current folder when there is none) with folder its
+    // project folder, as open leaves them: the pick names count from their
+    // bases. Without it the state is taken as it is, its counters too.
+    bool startValues = false;
+    // The project file written into folder once the model is made, by its
+    // name; empty: none.
+    std::string projectFile{};
+};
+
+// The generated model as the tests and benchmarks make it: options' model
+// generated into state (GenerateModel) as project says. Returns an empty
+// string or the reason of the first step that failed.
+std::string GenerateProject(State& state, const GeneratorOptions& options, const GeneratedProject& project = {});
 
 // A fresh folder under the system's temporary folder.
 std::string MakeTempFolder(const std::string& prefix);

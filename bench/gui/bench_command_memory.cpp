@@ -225,15 +225,9 @@ bool IsTool(Command command) {
 // Opens a project of one texture of 64 x 64 and draws it.
 void OpenASmallProject(RefresherBench& editor) {
     const std::string folder = editor.folder + "/small";
-    std::filesystem::create_directory(folder);
     State model;
-    ApplyStartValues(model, folder);
-    GeneratorOptions options;
-    options.meshCount = 1;
-    options.faceCount = 20;
-    options.textureCount = 1;
-    options.textureSize = 64;
-    GenerateModel(model, options, folder);
+    GenerateProject(model, {.meshCount = 1, .faceCount = 20, .textureCount = 1, .textureSize = 64},
+                    {.folder = folder, .startValues = true});
     // A name of its own, which no generated model's bitmaps take.
     const std::string name = model.Textures[0].FileName;
     std::filesystem::rename(folder + "/" + name, folder + "/small.bmp");
@@ -265,17 +259,11 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
     State& state = editor.state;
     const std::string source = MakeTempFolder("mirvak_bench_command_memory_");
     State generated;
-    ApplyStartValues(generated, source);
-    generated.ProjectFolder = source;
     std::string why;
-    if (c.faces > 0) {
-        GeneratorOptions options;
-        options.meshCount = c.meshes;
-        options.faceCount = c.faces;
-        options.textureCount = c.textures;
-        options.textureSize = c.side;
-        why = GenerateModel(generated, options, source);
-    }
+    if (c.faces > 0)
+        why = GenerateProject(
+            generated, {.meshCount = c.meshes, .faceCount = c.faces, .textureCount = c.textures, .textureSize = c.side},
+            {.folder = source, .startValues = true});
     const bool meshFile = c.command == Command::Obj || c.command == Command::Dxf;
     const double pixels = meshFile              ? static_cast<double>(c.defaultSide) * c.defaultSide
                            : IsTool(c.command) ? 0
@@ -510,10 +498,8 @@ void BM_ViewChangeMemory(benchmark::State& bs) {
     const std::string source = MakeTempFolder("mirvak_bench_view_change_");
     {
         State generated;
-        ApplyStartValues(generated, source);
-        generated.ProjectFolder = source;
-        std::string why = GenerateModel(generated, BenchModel(), source);
-        if (why.empty()) why = WriteProjectFile(generated, source, "bench.kvz");
+        const std::string why = GenerateProject(generated, BenchModel(),
+                                                {.folder = source, .startValues = true, .projectFile = "bench.kvz"});
         if (!why.empty()) return bs.SkipWithError(why.c_str());
     }
     frmmirvak& w = *editor.window;

@@ -2,35 +2,19 @@
 // memory runs out: the command run with each of its allocations failing in
 // turn (support/allocation_failure.h), the model compared after each run
 // with the model before it and the model the command makes when nothing
-// fails.
+// fails (as model_snapshot.h takes it).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <cstddef>
 #include <functional>
-#include <string>
-#include <vector>
 
-#include "model/pick_counters.h"
+#include "core/model_snapshot.h"
 #include "model/state.h"
 #include "support/allocation_failure.h"
 
 namespace mirvak::test {
-
-// Everything of the model a command may change.
-struct ModelSnapshot {
-    std::vector<Mesh> Meshes;
-    std::vector<std::string> MeshNames;
-    std::vector<Texture> Textures;
-    PickCounters Counters;
-    int16_t ModelChanged = 0;
-
-    static ModelSnapshot Of(const State& state) {
-        return {state.Meshes, state.MeshNames, state.Textures, PickCounters::Of(state), state.ModelChanged};
-    }
-    friend bool operator==(const ModelSnapshot&, const ModelSnapshot&) = default;
-};
 
 // Runs `command` on what `setup` puts in place, first with no failure, then
 // with each of its allocations failing in turn, and expects after every run
@@ -58,11 +42,11 @@ size_t ExpectAllOrNothing(const std::function<void()>& setup, const std::functio
     return failed;
 }
 
-// The same for the model, as ModelSnapshot takes it.
+// The same for the model, as model_snapshot::SnapshotOf takes it.
 inline size_t ExpectAllOrNothing(State& state, const std::function<State()>& model,
                                  const std::function<void()>& command) {
-    return ExpectAllOrNothing<ModelSnapshot>([&] { state = model(); }, command,
-                                             [&] { return ModelSnapshot::Of(state); });
+    return ExpectAllOrNothing<model_snapshot::ModelSnapshot>([&] { state = model(); }, command,
+                                                             [&] { return model_snapshot::SnapshotOf(state); });
 }
 
 }  // namespace mirvak::test

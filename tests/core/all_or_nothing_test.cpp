@@ -271,7 +271,7 @@ TEST(AllOrNothing, TheTexturePagesWrites) {
         {"an entry moved", [](State& s, TintPage& p) { MoveFocusedEntry(s, kTransparencyPage, p, TintMove::Down); }},
     };
     struct PageSnapshot {
-        test::ModelSnapshot model;
+        model_snapshot::ModelSnapshot model;
         std::array<TintList, 3> lists;
         bool operator==(const PageSnapshot&) const = default;
     };
@@ -294,7 +294,7 @@ TEST(AllOrNothing, TheTexturePagesWrites) {
             },
             [&] { c.run(state, page); },
             [&] {
-                return PageSnapshot{test::ModelSnapshot::Of(state), page.Lists};
+                return PageSnapshot{model_snapshot::SnapshotOf(state), page.Lists};
             });
     }
 }

@@ -209,11 +209,7 @@ TEST(BoundsPass, FlatModel) {
 // the model's box; a second pass changes nothing.
 TEST(BoundsPass, GeneratedModelIsConsistentAndStable) {
     State state;
-    GeneratorOptions options;
-    options.meshCount = 6;
-    options.faceCount = 600;
-    options.textureCount = 3;
-    GenerateModel(state, options, "");
+    GenerateProject(state, {.meshCount = 6, .faceCount = 600, .textureCount = 3});
     UpdateModelBounds(state);
     for (const Mesh& mesh : state.Meshes)
         for (const MeshLOD& lod : mesh.LODs) {

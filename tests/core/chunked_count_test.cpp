@@ -127,14 +127,9 @@ TEST_F(ChunkedCounts, ALineLongerThanABlockIsCut) {
 // counted held whole and in chunks of every size: the same counts.
 TEST_F(ChunkedCounts, EachReaderCountsInChunksAsItCountsTheFileHeld) {
     State model;
-    ApplyStartValues(model, folder);
-    model.ProjectFolder = folder;
-    GeneratorOptions options;
-    options.meshCount = 5;
-    options.faceCount = 2000;
-    options.textureCount = 3;
-    options.textureSize = 8;
-    ASSERT_EQ(GenerateModel(model, options, folder), "");
+    ASSERT_EQ(GenerateProject(model, {.meshCount = 5, .faceCount = 2000, .textureCount = 3, .textureSize = 8},
+                              {.folder = folder, .startValues = true}),
+              "");
     std::string project;
     ASSERT_EQ(FormatProjectFile(model, project), "");
     UpdateModelBounds(model);

@@ -141,14 +141,9 @@ TEST(ImportsAtEveryAllocation, TheOptImportWritesItsBitmapsAndAppendsItsModelOrN
     ASSERT_EQ(WriteFileAtomically(p.folder, "default.bmp", SmallBitmap(4)), "");
     ASSERT_EQ(WriteFileAtomically(p.folder, "c.bmp", SmallBitmap(3)), "");
     State model;
-    ApplyStartValues(model, p.other);
-    model.ProjectFolder = p.other;
-    GeneratorOptions options;
-    options.meshCount = 2;
-    options.faceCount = 8;
-    options.textureCount = 2;
-    options.textureSize = 4;
-    ASSERT_EQ(GenerateModel(model, options, p.other), "");
+    ASSERT_EQ(GenerateProject(model, {.meshCount = 2, .faceCount = 8, .textureCount = 2, .textureSize = 4},
+                              {.folder = p.other, .startValues = true}),
+              "");
     UpdateModelBounds(model);
     ASSERT_EQ(ExportOpt(model, OptGame::XWA), "");
     const auto bytes = ReadFileBytes(OptFilePath(model, OptGame::XWA));

@@ -59,17 +59,11 @@ uint64_t LeastRoom(const std::function<bool()>& accepts) {
 // folder set to the new one.
 State GeneratedModelBeside(const ImportProject& project, const std::string& name, int32_t meshes, int32_t faces,
                            int32_t textures, int32_t side) {
-    const std::string folder = project.root + "/" + name;
-    fs::create_directory(folder);
     State model;
-    ApplyStartValues(model, folder);
-    model.ProjectFolder = folder;
-    GeneratorOptions options;
-    options.meshCount = meshes;
-    options.faceCount = faces;
-    options.textureCount = textures;
-    options.textureSize = side;
-    EXPECT_EQ(GenerateModel(model, options, folder), "");
+    EXPECT_EQ(
+        GenerateProject(model, {.meshCount = meshes, .faceCount = faces, .textureCount = textures, .textureSize = side},
+                        {.folder = project.root + "/" + name, .startValues = true}),
+        "");
     return model;
 }
 
@@ -117,18 +111,11 @@ struct GeneratedFiles {
     std::string Project, Opt, Obj, Dxf;
 };
 GeneratedFiles WriteGenerated(const std::string& folder, int32_t meshes, int32_t faces) {
-    fs::create_directories(folder);
     State state;
-    ApplyStartValues(state, folder);
-    state.ProjectFolder = folder;
-    GeneratorOptions options;
-    options.meshCount = meshes;
-    options.faceCount = faces;
-    options.textureCount = 1;
-    options.textureSize = 8;
+    EXPECT_EQ(GenerateProject(state, {.meshCount = meshes, .faceCount = faces, .textureCount = 1, .textureSize = 8},
+                              {.folder = folder, .startValues = true, .projectFile = "generated.kvz"}),
+              "");
     GeneratedFiles files;
-    EXPECT_EQ(GenerateModel(state, options, folder), "");
-    EXPECT_EQ(WriteProjectFile(state, folder, "generated.kvz"), "");
     files.Project = folder + "/generated.kvz";
     UpdateModelBounds(state);
     OptWriteHooks hooks;
@@ -313,12 +300,9 @@ TEST(MemoryEstimate, EveryCommandAsksForNoLessThanItTakesAndAtMostHalfAsMuchAgai
 // memory alone (no bitmap written); empty when it cannot be made.
 State GeneratedInMemory(int32_t meshes, int32_t faces, int32_t textures) {
     State model;
-    GeneratorOptions options;
-    options.meshCount = meshes;
-    options.faceCount = faces;
-    options.textureCount = textures;
-    options.textureSize = 8;
-    if (!GenerateModel(model, options, "").empty()) return {};
+    if (!GenerateProject(model, {.meshCount = meshes, .faceCount = faces, .textureCount = textures, .textureSize = 8})
+             .empty())
+        return {};
     return model;
 }
 

@@ -612,11 +612,7 @@ void ExpectReadBack(const State& model, const StagedMeshImport& staged, bool obj
 
 TEST(MeshImportStaging, GeneratedModelsReadBackFromTheirTexts) {
     State model;
-    GeneratorOptions options;
-    options.meshCount = 3;
-    options.faceCount = 60;
-    options.textureCount = 0;
-    ASSERT_EQ(GenerateModel(model, options, ""), "");
+    ASSERT_EQ(GenerateProject(model, {.meshCount = 3, .faceCount = 60, .textureCount = 0}), "");
     for (std::string_view end : {"\n", "\r\n"}) {
         StagedMeshImport staged;
         MeshFileError error = ReadObjFile(ModelObjText(model, end), 0, {}, staged);

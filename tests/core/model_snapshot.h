@@ -1,32 +1,42 @@
-// A model as a command leaves it, for the tests that a command leaves the
-// model and the project folder as they were or wholly changed, whichever of
-// its allocations fails: the records, their names, the texture records with
-// their pictures' pixels, the pick counters and the unsaved mark; and the
+// A model as a command leaves it, for the tests that a command changes the
+// model (and the project folder) whole or not at all, whichever of its
+// allocations fails (all_or_nothing.h, the window tests' runs): the
+// records, their names, the texture records with their pictures' sizes,
+// palettes and pixels, the pick counters and the unsaved mark; and the
 // files under a folder, with the means to put them back.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "core/project_test_util.h"
+#include "model/bitmap.h"
 #include "model/pick_counters.h"
 #include "model/state.h"
 #include "util/file_io.h"
 
 namespace mirvak::model_snapshot {
 
+// A texture record with its picture taken by what it holds, not by where
+// it is held: a picture read again the same is the same picture. The view's
+// texture names are left out too: they are the window's uploads, which
+// every open and paint gives anew (the core never writes them).
 struct TextureSnapshot {
-    std::string FileName;
-    std::vector<TintEntry> Transparency, Illumination;
+    Texture Record;  // every member but the picture and the view's names
     bool HasPicture = false;
+    int32_t Width = 0, Height = 0;
+    std::array<uint8_t, 1024> Palette{};
     std::vector<uint8_t> Pixels;
     friend bool operator==(const TextureSnapshot&, const TextureSnapshot&) = default;
 };
 
+// Everything of the model a command may change.
 struct ModelSnapshot {
     std::vector<Mesh> Meshes;
     std::vector<std::string> MeshNames;
@@ -42,11 +52,16 @@ inline ModelSnapshot SnapshotOf(const State& state) {
     s.MeshNames = state.MeshNames;
     for (const Texture& texture : state.Textures) {
         TextureSnapshot& t = s.Textures.emplace_back();
-        t.FileName = texture.FileName;
-        t.Transparency = texture.TransparencyEntries;
-        t.Illumination = texture.IlluminationEntries;
+        t.Record = texture;
+        t.Record.Picture = nullptr;
+        t.Record.KeyedViewTexture = t.Record.PlainViewTexture = 0;
         t.HasPicture = texture.Picture != nullptr;
-        if (texture.Picture) t.Pixels = texture.Picture->Pixels;
+        if (texture.Picture) {
+            t.Width = texture.Picture->Width;
+            t.Height = texture.Picture->Height;
+            t.Palette = texture.Picture->Palette;
+            t.Pixels = texture.Picture->Pixels;
+        }
     }
     s.Counters = PickCounters::Of(state);
     s.Changed = state.ModelChanged;

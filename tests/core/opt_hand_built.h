@@ -5,6 +5,8 @@
 // after the nodes it points at; pointer values are offsets + 100.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -131,9 +133,15 @@ public:
     }
 
     // Mesh i's top node: its lists, the other children given, and the
-    // geometry group that leads to the LOD group.
+    // geometry group that leads to the LOD group. i is a slot of the mesh
+    // table the file was made with: a test that names another fails, as
+    // its pointer would land on the nodes after the table.
     void Mesh(int32_t i, int32_t vertices, int32_t texCoords, int32_t normals, int32_t lods,
               const std::vector<int32_t>& others = {}) {
+        if (i < 0 || i >= meshes_) {
+            ADD_FAILURE() << "mesh " << i << " of a file made with " << meshes_ << " meshes";
+            return;
+        }
         const int32_t geometry = Header(0, 0, 4, Here() + 24, 1, 0);
         I32(0);
         I32(0);

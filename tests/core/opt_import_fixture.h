@@ -86,13 +86,10 @@ inline void PutFloat(std::vector<uint8_t>& b, int64_t at, float value) {
 // triangle whose corner 3 carries its own U, V and normal, LOD distances
 // below 512; bounds computed and every value rounded, as after a load.
 inline void FillRoundTripModel(State& state) {
-    GeneratorOptions options;
-    options.meshCount = 5;
-    options.faceCount = 150;
-    options.textureCount = 7;
-    options.textureSize = 8;
-    options.seed = 77;
-    ASSERT_EQ(GenerateModel(state, options, state.ProjectFolder), "");
+    ASSERT_EQ(
+        GenerateProject(state, {.meshCount = 5, .faceCount = 150, .textureCount = 7, .textureSize = 8, .seed = 77},
+                        {.folder = state.ProjectFolder}),
+        "");
     std::array<uint8_t, 1024> palette{};
     for (int i = 0; i < 256; ++i) palette[static_cast<size_t>(4 * i + 2)] = static_cast<uint8_t>(i);
     ASSERT_EQ(WriteFileAtomically(state.ProjectFolder, "unused.bmp",

@@ -805,12 +805,8 @@ TEST(OptExport, WritesTheFolderNamedFileAndKeepsTheOldOneOnRefusal) {
 TEST(OptContainer, GeneratedModelPointersAllLandOnNodes) {
     State state;
     const std::string folder = MakeTempFolder("mirvak_optgen_");
-    GeneratorOptions options;
-    options.meshCount = 4;
-    options.faceCount = 400;
-    options.textureCount = 6;
-    options.textureSize = 16;
-    ASSERT_EQ(GenerateModel(state, options, folder), "");
+    const GeneratorOptions options{.meshCount = 4, .faceCount = 400, .textureCount = 6, .textureSize = 16};
+    ASSERT_EQ(GenerateProject(state, options, {.folder = folder}), "");
     state.ProjectFolder = folder;
     for (OptGame game : {OptGame::XvT, OptGame::XWA}) {
         const std::vector<uint8_t> bytes = Build(state, game);

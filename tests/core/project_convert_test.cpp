@@ -214,11 +214,7 @@ TEST(ProjectConvert, OpenRewritesTheOlderFileInPlaceOnce) {
 TEST(ProjectConvert, GeneratedModelSurvivesConversion) {
     // A "v1.00" file of a larger model converts to what the writer writes.
     State state;
-    GeneratorOptions options;
-    options.meshCount = 4;
-    options.faceCount = 500;
-    options.textureCount = 6;
-    ASSERT_EQ(GenerateModel(state, options, ""), "");
+    ASSERT_EQ(GenerateProject(state, {.meshCount = 4, .faceCount = 500, .textureCount = 6}), "");
     std::string text;
     ASSERT_EQ(FormatProjectFile(state, text), "");
     std::string older = text;

@@ -93,11 +93,7 @@ TEST(ProjectFile, NamesComeBackUnchanged) {
 
 TEST(ProjectFile, GeneratedModelWriteReadWriteIsIdentical) {
     State state;
-    GeneratorOptions options;
-    options.meshCount = 7;
-    options.faceCount = 3000;
-    options.textureCount = 9;
-    ASSERT_EQ(GenerateModel(state, options, ""), "");
+    ASSERT_EQ(GenerateProject(state, {.meshCount = 7, .faceCount = 3000, .textureCount = 9}), "");
     state.MeshNames[2] = "wing, left";
     state.MeshNames[3] = "  engine  ";
     const std::string first = Format(state);

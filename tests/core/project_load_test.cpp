@@ -215,14 +215,9 @@ TEST_F(ProjectLoad, AModelLargerThanTheMemoryIsRefusedBeforeItIsBuilt) {
     constexpr uint64_t kMiB = uint64_t{1} << 20;
     const std::string other = folder + "/other";
     State model;
-    GeneratorOptions options;
-    options.meshCount = 4;
-    options.faceCount = 20000;
-    options.textureCount = 2;
-    options.textureSize = 8;
-    fs::create_directory(other);
-    ASSERT_EQ(GenerateModel(model, options, other), "");
-    ASSERT_EQ(WriteProjectFile(model, other, "big.kvz"), "");
+    ASSERT_EQ(GenerateProject(model, {.meshCount = 4, .faceCount = 20000, .textureCount = 2, .textureSize = 8},
+                              {.folder = other, .projectFile = "big.kvz"}),
+              "");
     WriteText(other + "/textures.kvz", ManyTextures(170000));
     const std::string big = other + "/big.kvz", textures = other + "/textures.kvz", older = other + "/older.kvz";
     const uint64_t size = fs::file_size(big);

@@ -39,13 +39,7 @@ TEST_F(ProjectSave, TheFileWrittenInPiecesIsTheWholeText) {
     } cases[] = {
         {"the sample", [](State& s) { FillSampleModel(s); }},
         {"no model", [](State&) {}},
-        {"20,000 generated faces",
-         [](State& s) {
-             GeneratorOptions options;
-             options.faceCount = 20000;
-             options.textureCount = 12;
-             GenerateModel(s, options, "");
-         }},
+        {"20,000 generated faces", [](State& s) { GenerateProject(s, {.faceCount = 20000, .textureCount = 12}); }},
         {"names longer than a piece",
          [](State& s) {
              FillSampleModel(s);

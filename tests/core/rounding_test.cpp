@@ -160,18 +160,15 @@ TEST(RoundModel, KeepsTrianglesTrianglesAndEmptyModelsEmpty) {
 
 TEST(RoundModel, IsIdempotentOnALargeModel) {
     State state;
-    GeneratorOptions options;
-    options.meshCount = 10;
-    options.faceCount = 5000;
-    options.textureCount = 5;
-    GenerateModel(state, options, "");
+    const GeneratorOptions options{.meshCount = 10, .faceCount = 5000, .textureCount = 5};
+    GenerateProject(state, options);
     RoundModel(state.Meshes);
     const std::vector<Mesh> once = state.Meshes;
     RoundModel(state.Meshes);
     EXPECT_EQ(state.Meshes, once);
     // and the first pass did change the six-decimal values
     State fresh;
-    GenerateModel(fresh, options, "");
+    GenerateProject(fresh, options);
     EXPECT_NE(fresh.Meshes, once);
 }
 

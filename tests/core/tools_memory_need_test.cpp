@@ -22,10 +22,7 @@ namespace {
 // The generated model (20,000 faces over 10 meshes and two LODs), bounded.
 State GeneratedTools() {
     State state;
-    GeneratorOptions options;
-    options.meshCount = 10;
-    options.faceCount = 20000;
-    GenerateModel(state, options, "");
+    GenerateProject(state, {.meshCount = 10, .faceCount = 20000});
     UpdateModelBounds(state);
     return state;
 }

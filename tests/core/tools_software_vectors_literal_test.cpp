@@ -398,10 +398,8 @@ TEST(SoftwareVector1, SameAsTheLiteralSearchOnRandomModels) {
 }
 
 TEST(SoftwareVector1, SameAsTheLiteralSearchOnTheGeneratedModel) {
-    GeneratorOptions options;
-    options.faceCount = 20000;
     State state;
-    ASSERT_EQ(GenerateModel(state, options, ""), "");
+    ASSERT_EQ(GenerateProject(state, {.faceCount = 20000}), "");
     State want = state;
     literal::CalculateSoftwareVector1(want);
     EXPECT_TRUE(CalculateSoftwareVector1(state));

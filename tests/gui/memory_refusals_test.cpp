@@ -36,15 +36,9 @@ protected:
         source = MakeTempFolder("mirvak_memory_refusals_");
         ASSERT_FALSE(source.empty());
         State model;
-        ApplyStartValues(model, source);
-        model.ProjectFolder = source;
-        GeneratorOptions options;
-        options.meshCount = 40;
-        options.faceCount = 40000;
-        options.textureCount = 1;
-        options.textureSize = 8;
-        ASSERT_EQ(GenerateModel(model, options, source), "");
-        ASSERT_EQ(WriteProjectFile(model, source, "ship.kvz"), "");
+        ASSERT_EQ(GenerateProject(model, {.meshCount = 40, .faceCount = 40000, .textureCount = 1, .textureSize = 8},
+                                  {.folder = source, .startValues = true, .projectFile = "ship.kvz"}),
+                  "");
         UpdateModelBounds(model);
         ASSERT_EQ(ExportOpt(model, OptGame::XWA), "");
         opt = OptFilePath(model, OptGame::XWA);

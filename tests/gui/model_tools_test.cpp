@@ -504,7 +504,7 @@ TEST_F(ModelToolsTest, AToolThatRunsOutOfMemoryLeavesTheModelWholeAndMarkedAsItI
     const ScopedAvailableMemory plenty(uint64_t{1} << 40);
     for (const char* name : {"quad2trimenu", "tri2quadmenu"}) {
         SCOPED_TRACE(name);
-        const size_t failed = test::ExpectAllOrNothing<test::ModelSnapshot>(
+        const size_t failed = test::ExpectAllOrNothing<model_snapshot::ModelSnapshot>(
             [&] {
                 LoadModel();
                 for (Mesh& mesh : S().Meshes)
@@ -513,7 +513,7 @@ TEST_F(ModelToolsTest, AToolThatRunsOutOfMemoryLeavesTheModelWholeAndMarkedAsItI
                 S().MeshNames = {"HULL OF THE LONG SHIP", "WING OF THE LONG SHIP"};
                 PickCounters{}.SetIn(S());  // as before every run
             },
-            [&] { W().RunCommand(name); }, [&] { return test::ModelSnapshot::Of(S()); });
+            [&] { W().RunCommand(name); }, [&] { return model_snapshot::SnapshotOf(S()); });
         EXPECT_GT(failed, 0u);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }

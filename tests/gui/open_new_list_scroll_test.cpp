@@ -51,14 +51,11 @@ protected:
     // each kind: every list of every window gets more rows than it shows.
     std::string WriteProject(const std::string& name, int32_t meshes) {
         State model;
-        GeneratorOptions options;
-        options.meshCount = meshes;
-        options.faceCount = meshes * 80;
-        options.textureCount = 40;
-        options.textureSize = 8;
         const std::string folder = start + "/" + name;
-        fs::create_directories(folder);
-        EXPECT_EQ(GenerateModel(model, options, folder), "");
+        EXPECT_EQ(GenerateProject(model,
+                                  {.meshCount = meshes, .faceCount = meshes * 80, .textureCount = 40, .textureSize = 8},
+                                  {.folder = folder}),
+                  "");
         for (size_t m = 0; m < model.MeshNames.size(); ++m)
             model.MeshNames[m] = "MESH " + std::to_string(m + 1) + " OF THE " + name + ", NAMED WIDER THAN ITS LIST";
         Mesh& first = model.Meshes[0];

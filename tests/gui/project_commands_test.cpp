@@ -709,11 +709,8 @@ TEST_F(ProjectCommandsTest, TheCaptionShowsTheProjectNameAsItIs) {
 
 TEST_F(ProjectCommandsTest, SavedModelOpensAsItWas) {
     New("gen");
-    GeneratorOptions options;
-    options.meshCount = 3;
-    options.faceCount = 600;
-    options.textureCount = 5;
-    ASSERT_EQ(GenerateModel(S(), options, S().ProjectFolder), "");
+    ASSERT_EQ(
+        GenerateProject(S(), {.meshCount = 3, .faceCount = 600, .textureCount = 5}, {.folder = S().ProjectFolder}), "");
     RoundModel(S().Meshes);
     S().Meshes[1].Visible = 0;
     S().Meshes[2].LODs[0].Selected = -1;
@@ -1196,13 +1193,9 @@ TEST(ProjectEditor, NewMergeSaveOpenMergeThroughTheMenu) {
 
     // A generated project to bring in.
     State source;
-    ApplyStartValues(source, start);
-    GeneratorOptions options;
-    options.meshCount = 3;
-    options.faceCount = 600;
-    options.textureCount = 5;
-    fs::create_directory(start + "/parts");
-    ASSERT_EQ(GenerateModel(source, options, start + "/parts"), "");
+    ASSERT_EQ(GenerateProject(source, {.meshCount = 3, .faceCount = 600, .textureCount = 5},
+                              {.folder = start + "/parts", .startValues = true}),
+              "");
     RoundModel(source.Meshes);
     ASSERT_EQ(WriteProjectFile(source, start + "/parts", "parts.kvz"), "");
 

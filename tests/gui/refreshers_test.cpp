@@ -28,7 +28,6 @@
 #include "opt/texture_bitmap.h"
 #include "panels/gui/texture_uploads.h"
 #include "project/gui/project_commands.h"
-#include "project/project_file.h"
 #include "texture/gui/frmtexture.h"
 #include "texture/gui/texture_marks.h"
 #include "ui/dialogs.h"
@@ -1102,16 +1101,11 @@ TEST_F(RefresherTest, PickingAFaceFillsTheToolWindows) {
 TEST(EditorRefresh, OpeningAGeneratedProjectAndPickingFillsTheToolWindows) {
     QTemporaryDir start;
     const std::string project = start.path().toStdString() + "/generated";
-    fs::create_directories(project);
     State model;
-    GeneratorOptions options;
-    options.meshCount = 6;
-    options.faceCount = 1800;
-    options.textureCount = 8;
-    options.textureSize = 64;
-    ASSERT_EQ(GenerateModel(model, options, project), "");
+    ASSERT_EQ(GenerateProject(model, {.meshCount = 6, .faceCount = 1800, .textureCount = 8, .textureSize = 64},
+                              {.folder = project, .projectFile = "generated.kvz"}),
+              "");
     const std::string kvz = project + "/generated.kvz";
-    ASSERT_EQ(WriteProjectFile(model, project, "generated.kvz"), "");
 
     ui::ScriptedDialogs dialogs;
     ui::SetDialogs(&dialogs);

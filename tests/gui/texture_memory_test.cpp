@@ -47,16 +47,10 @@ uint64_t LeastRoomTaken(const std::function<bool()>& accepts) {
 // process: the program's own work, which the room's reserve is for).
 void DrawATextureOnce(viewtest::ViewHarness& h, bool thenNew) {
     const std::string warm = h.folder.path().toStdString() + "/warm";
-    fs::create_directory(warm);
     State model;
-    ApplyStartValues(model, warm);
-    GeneratorOptions options;
-    options.meshCount = 1;
-    options.faceCount = 20;
-    options.textureCount = 1;
-    options.textureSize = 64;
-    ASSERT_EQ(GenerateModel(model, options, warm), "");
-    ASSERT_EQ(WriteProjectFile(model, warm, "warm.kvz"), "");
+    ASSERT_EQ(GenerateProject(model, {.meshCount = 1, .faceCount = 20, .textureCount = 1, .textureSize = 64},
+                              {.folder = warm, .startValues = true, .projectFile = "warm.kvz"}),
+              "");
     h.dialogs.QueueOpenFile(ui::FileChoice{warm + "/warm.kvz", "warm.kvz"});
     kvzopenmenu_Click(*h.window);
     h.View().Redraw();
@@ -86,20 +80,13 @@ TEST(TextureMemory, OpenMergeAndTheOptImportAskForWhatTheWindowsTake) {
         State& state = h.state;
         const std::string start = h.folder.path().toStdString();
         const std::string other = start + "/other";
-        fs::create_directory(other);
         DrawATextureOnce(h, command != Command::Open);
         const std::string project = state.ProjectFolder;
 
         State model;
-        ApplyStartValues(model, other);
-        model.ProjectFolder = other;
-        GeneratorOptions options;
-        options.meshCount = 2;
-        options.faceCount = 400;
-        options.textureCount = 6;
-        options.textureSize = 1024;
-        ASSERT_EQ(GenerateModel(model, options, other), "");
-        ASSERT_EQ(WriteProjectFile(model, other, "big.kvz"), "");
+        ASSERT_EQ(GenerateProject(model, {.meshCount = 2, .faceCount = 400, .textureCount = 6, .textureSize = 1024},
+                                  {.folder = other, .startValues = true, .projectFile = "big.kvz"}),
+                  "");
         UpdateModelBounds(model);
         ASSERT_EQ(ExportOpt(model, OptGame::XWA), "");
         const std::string path = command == Command::Opt ? OptFilePath(model, OptGame::XWA) : other + "/big.kvz";
@@ -162,16 +149,10 @@ TEST(TextureMemory, OpenAndNewKeepNoBitmapOfTheProjectBefore) {
     const std::string start = h.folder.path().toStdString();
     const auto project = [&](const std::string& name, int32_t textures) {
         const std::string folder = start + "/" + name;
-        fs::create_directory(folder);
         State model;
-        ApplyStartValues(model, folder);
-        GeneratorOptions options;
-        options.meshCount = 2;
-        options.faceCount = 40;
-        options.textureCount = textures;
-        options.textureSize = 64;
-        EXPECT_EQ(GenerateModel(model, options, folder), "");
-        EXPECT_EQ(WriteProjectFile(model, folder, name + ".kvz"), "");
+        EXPECT_EQ(GenerateProject(model, {.meshCount = 2, .faceCount = 40, .textureCount = textures, .textureSize = 64},
+                                  {.folder = folder, .startValues = true, .projectFile = name + ".kvz"}),
+                  "");
         return folder;
     };
     const std::string first = project("first", 3), second = project("second", 2);

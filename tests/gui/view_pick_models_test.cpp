@@ -99,12 +99,9 @@ void LiftAboveTheModel(Face& face) {
 // the first 18,000.
 TEST_F(ViewPickModelsTest, EveryFaceAndCornerOfTheGeneratedModelIsPicked) {
     State model;
-    GeneratorOptions options;
-    options.textureCount = 2;
-    options.textureSize = 8;
-    const std::string folder = h.folder.path().toStdString() + "/generated";
-    std::filesystem::create_directories(folder);
-    ASSERT_EQ(GenerateModel(model, options, folder), "");
+    ASSERT_EQ(GenerateProject(model, {.textureCount = 2, .textureSize = 8},
+                              {.folder = h.folder.path().toStdString() + "/generated"}),
+              "");
     struct Sample {
         int32_t mesh, face, corner;
     };

@@ -73,15 +73,10 @@ protected:
         const std::string folder = start + "/" + name;
         const std::string path = folder + "/big.kvz";
         if (fs::exists(path)) return path;
-        fs::create_directory(folder);
         State generated;
-        ApplyStartValues(generated, folder);
-        GeneratorOptions options;
-        options.faceCount = faces;
-        options.textureCount = 10;
-        options.textureSize = 64;
-        if (!GenerateModel(generated, options, folder).empty() ||
-            !WriteProjectFile(generated, folder, "big.kvz").empty())
+        if (!GenerateProject(generated, {.faceCount = faces, .textureCount = 10, .textureSize = 64},
+                             {.folder = folder, .startValues = true, .projectFile = "big.kvz"})
+                 .empty())
             return {};
         return path;
     }
