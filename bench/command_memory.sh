@@ -8,7 +8,8 @@
 # estimates: every case of BM_CommandMemory (bench/gui/bench_command_memory.cpp)
 #   in a process of its own, one line each: the case, peak_MB (through the
 #   command, its scene build and the view's first paint after it), build_MB
-#   (through the scene build), need_MB, file_MB and need_over_peak.
+#   (through the scene build), need_MB, file_MB, need_over_peak and
+#   held_over_peak (the need with the reserve kept beside it, over the peak).
 # limits: Vertex Normals and Quad2Tri on 1,000,000 faces drawn as wire, and
 #   Vertex Normals textured and at the face level with the normals shown
 #   (BM_ToolUnderLimit 0 to 4; the third argument picks some, e.g. "0 1"),
@@ -46,7 +47,7 @@ field() {  # field NAME: the counter's value from a case's output on stdin
 
 if [ "$what" = estimates ] || [ "$what" = all ]; then
     count=$(xvfb-run -a "$bench" --benchmark_list_tests=true 2>/dev/null | grep -c '^BM_CommandMemory/')
-    printf '%-52s %9s %9s %9s %9s %6s\n' case peak_MB build_MB need_MB file_MB ratio
+    printf '%-52s %9s %9s %9s %9s %6s %6s\n' case peak_MB build_MB need_MB file_MB ratio held
     for ((i = 0; i < count; ++i)); do
         out=$(run "BM_CommandMemory/$i/")
         line=$(grep "^BM_CommandMemory/$i/" <<<"$out" | head -1)
@@ -55,9 +56,9 @@ if [ "$what" = estimates ] || [ "$what" = all ]; then
             printf '%-52s %s\n' "case $i" "$(sed 's/.*ERROR OCCURRED: //' <<<"$line")"
             continue
         fi
-        printf '%-52s %9.1f %9.1f %9.1f %9.1f %6.2f\n' "$name" "$(field peak_MB <<<"$line")" \
+        printf '%-52s %9.1f %9.1f %9.1f %9.1f %6.2f %6.2f\n' "$name" "$(field peak_MB <<<"$line")" \
             "$(field build_MB <<<"$line")" "$(field need_MB <<<"$line")" "$(field file_MB <<<"$line")" \
-            "$(field need_over_peak <<<"$line")"
+            "$(field need_over_peak <<<"$line")" "$(field held_over_peak <<<"$line")"
     done
 fi
 

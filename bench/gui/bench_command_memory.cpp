@@ -18,22 +18,27 @@
 // frame of the model before takes, as a running editor does); build_MB: the
 // same through the scene build alone; need_MB: what the command counts it
 // needs at most (open, merge and the imports with their file's bytes,
-// file_MB, which they hold while they read the records; a tool's work and
-// what it keeps, whichever is more), without the reserve the program
-// leaves for its windows (kMemoryReserve, kWorkReserve:
-// util/memory_room.h); need_over_peak: need_MB over peak_MB, which the
-// estimates keep between 1.0 and 1.5; named_MB: the need (in MB of 10^6
-// bytes) a refusal names in a room of half file_MB; peak_per_pixel: peak_MB per pixel of the
-// bitmaps the command brings; size_MB: the process's size before it.
+// file_MB, which they hold while they read the records, and the first
+// paint of what they bring; a tool's work and what it keeps, whichever is
+// more), without the reserve the program leaves for its windows and a
+// message (kMemoryReserve, kWorkReserve: util/memory_room.h);
+// need_over_peak: need_MB over peak_MB, which the estimates keep within
+// 1.5; held_over_peak: the need with that reserve (the room in which the
+// command runs; a tool's need as RoomTaken counts it) over peak_MB, at
+// least 1.0; named_MB: the need (in MB of 10^6 bytes) a refusal names in a
+// room of half file_MB; peak_per_pixel: peak_MB per pixel of the bitmaps
+// the command brings; size_MB: the process's size before it.
 //
 // The free memory the view's frame before a tool leaves in the heap takes
 // the tool's work when it is small: Quad2Tri at the face level and Tri2Quad
 // on 100,000 faces grow by nothing through their scene build (build_MB
 // under 0.2), and their peak is the driver's working memory for the first
-// frame after them, which the reserve covers (Tri2Quad 0.05 to 0.2 MB,
-// Quad2Tri at the face level 19 to 56 MB, from run to run). With that
-// memory given back first, Quad2Tri's build_MB at the face level is 29 MB
-// and Tri2Quad's peak 15 MB.
+// frame after them, beyond what it kept of the frame before (Tri2Quad 0.05
+// to 0.2 MB, Quad2Tri at the face level 19 to 56 MB, from run to run).
+// With that memory given back first, Quad2Tri's build_MB at the face level
+// is 29 MB and Tri2Quad's peak 15 MB. On a model of 10,000 faces the
+// tools' peak is the windows' and that frame's, 5 to 12 MB, which the
+// reserve holds.
 //
 // With MIRVAK_BENCH_ROOM_MB set, the command runs under an address-space
 // limit of the process's size before it plus that many megabytes, and the
@@ -130,19 +135,22 @@ std::string ObjOfFaces(int n, int corners, bool groups = false) {
     return text;
 }
 
-// The models the estimates are held to: the generated model of 100,000 and
-// of 1,000,000 faces (50 meshes, 100 bitmaps of 256 x 256), a project of
+// The models the estimates are held to: the generated model of 10,000, of
+// 100,000 and of 1,000,000 faces (50 meshes, 100 bitmaps of 256 x 256), a project of
 // 600,000 faces with ten bitmaps of 8 x 8 (a 220 MB file) and one of 60
-// bitmaps of 2048 x 2048 (248 MB of files, some 4.6 GB shown).
+// bitmaps of 2048 x 2048 (248 MB of files, some 4.6 GB shown), and one of
+// 20 faces and one small bitmap, whose peak is the windows' own.
 struct Model {
     const char* name;
     int32_t meshes, faces, textures, side;
 };
 constexpr Model kModels[] = {
+    {"10,000 faces", 50, 10000, 100, 256},
     {"100,000 faces", 50, 100000, 100, 256},
     {"1,000,000 faces", 50, 1000000, 100, 256},
     {"600,000 faces, 10 x 8", 50, 600000, 10, 8},
     {"60 x 2048", 2, 400, 60, 2048},
+    {"20 faces", 1, 20, 1, 8},
 };
 
 std::vector<MemoryCase> MakeCases() {
@@ -168,6 +176,17 @@ std::vector<MemoryCase> MakeCases() {
         {"OBJ import of 200,000 quads", Command::Obj, 0, 0, 0, 0, ObjOfFaces(BenchCount(200000), 4)},
         {"OBJ import of 200,000 quads, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(BenchCount(200000), 4), BenchSide(64), true},
         {"open of 100,000 faces, textured", Command::Open, 50, BenchCount(100000), 100, BenchSide(256), {}, BenchSide(64), true},
+        {"open of 10,000 faces, textured", Command::Open, 50, BenchCount(10000), 100, BenchSide(256), {}, BenchSide(64), true},
+        {"merge of 10,000 faces, textured", Command::Merge, 50, BenchCount(10000), 100, BenchSide(256), {}, BenchSide(64), true},
+        {"merge of 100,000 faces, textured", Command::Merge, 50, BenchCount(100000), 100, BenchSide(256), {}, BenchSide(64), true},
+        // The same models with ten bitmaps of 8 x 8: the records, the
+        // lists and the first paint alone.
+        {"open of 10,000 faces, 10 x 8", Command::Open, 50, BenchCount(10000), 10, 8, {}},
+        {"merge of 10,000 faces, 10 x 8", Command::Merge, 50, BenchCount(10000), 10, 8, {}},
+        {"open of 10,000 faces, 10 x 8, textured", Command::Open, 50, BenchCount(10000), 10, 8, {}, BenchSide(64), true},
+        {"open of 100,000 faces, 10 x 8", Command::Open, 50, BenchCount(100000), 10, 8, {}},
+        {"merge of 100,000 faces, 10 x 8", Command::Merge, 50, BenchCount(100000), 10, 8, {}},
+        {"open of 100,000 faces, 10 x 8, textured", Command::Open, 50, BenchCount(100000), 10, 8, {}, BenchSide(64), true},
     };
     // Every estimated command on each model (the tools and the mesh imports
     // on the models of many faces).
@@ -197,14 +216,14 @@ std::vector<MemoryCase> MakeCases() {
         bool textured;
         const char* level;
     } more[] = {
-        {"Vertex Normals of 1,000,000 faces, textured", Command::VertexNormals, kModels[1], true, nullptr},
-        {"Quad2Tri of 1,000,000 faces, textured", Command::Quad2Tri, kModels[1], true, nullptr},
-        {"Tri2Quad of 1,000,000 faces, textured", Command::Tri2Quad, kModels[1], true, nullptr},
-        {"Vertex Normals of 1,000,000 faces, vertex level", Command::VertexNormals, kModels[1], false, "vertex"},
-        {"Vertex Normals of 1,000,000 faces, face level", Command::VertexNormals, kModels[1], false, "face"},
-        {"Vertex Normals of 1,000,000 faces, textured, face level", Command::VertexNormals, kModels[1], true, "face"},
-        {"Quad2Tri of 100,000 faces, face level", Command::Quad2Tri, kModels[0], false, "face"},
-        {"Quad2Tri of 1,000,000 faces, face level", Command::Quad2Tri, kModels[1], false, "face"},
+        {"Vertex Normals of 1,000,000 faces, textured", Command::VertexNormals, kModels[2], true, nullptr},
+        {"Quad2Tri of 1,000,000 faces, textured", Command::Quad2Tri, kModels[2], true, nullptr},
+        {"Tri2Quad of 1,000,000 faces, textured", Command::Tri2Quad, kModels[2], true, nullptr},
+        {"Vertex Normals of 1,000,000 faces, vertex level", Command::VertexNormals, kModels[2], false, "vertex"},
+        {"Vertex Normals of 1,000,000 faces, face level", Command::VertexNormals, kModels[2], false, "face"},
+        {"Vertex Normals of 1,000,000 faces, textured, face level", Command::VertexNormals, kModels[2], true, "face"},
+        {"Quad2Tri of 100,000 faces, face level", Command::Quad2Tri, kModels[1], false, "face"},
+        {"Quad2Tri of 1,000,000 faces, face level", Command::Quad2Tri, kModels[2], false, "face"},
     };
     for (const auto& m : more)
         cases.push_back({m.name, m.command, m.model.meshes, BenchCount(m.model.faces), m.model.textures,
@@ -359,17 +378,18 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
             return {};
         }
     };
-    uint64_t need = 0;
+    uint64_t need = 0, kept = 0;  // a tool's kept part: all of a need of one number
     double named = 0;  // the megabytes a refusal names in a room of half the file
     switch (c.command) {
     case Command::VertexNormals:
         need = VertexNormalsNeed(state).Work;
+        kept = VertexNormalsNeed(state).Kept;
         break;
     case Command::Quad2Tri:
-        need = SplitQuadsBytes(state);
+        need = kept = SplitQuadsBytes(state);
         break;
     case Command::Tri2Quad:
-        need = MergeTrianglePairsBytes(state);
+        need = kept = MergeTrianglePairsBytes(state);
         break;
     default: {
         need = LeastRoom([&] { return refusal().empty(); });
@@ -417,6 +437,12 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         bs.counters["need_MB"] = static_cast<double>(need) / 1e6;
         if (named > 0) bs.counters["named_MB"] = named;
         bs.counters["need_over_peak"] = static_cast<double>(need) / peak;
+        // With what the program keeps back beside every need: a room of
+        // that much less the reserve runs the command (a tool: the part
+        // of it that room takes).
+        const double held = static_cast<double>((IsTool(c.command) ? RoomTaken({.Work = need, .Kept = kept}) : need) +
+                                                kMemoryReserve);
+        bs.counters["held_over_peak"] = held / peak;
         bs.counters["size_MB"] = static_cast<double>(size) / 1e3;
         if (pixels > 0) bs.counters["peak_per_pixel"] = peak / pixels;
     }
@@ -459,10 +485,11 @@ BENCHMARK(BM_ToolUnderLimit)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::k
 // refreshers write, RowsWrittenBytes; learnt from a run refused for want of
 // any room, which changes nothing), against what it takes through its
 // refreshers and scene build (build_MB) and the first paint after it
-// (peak_MB), as above; paint_MB: what a paint of the new scene takes again
-// in place, the graphics driver's working memory (glibc's free memory given
-// back first), which the reserve the program keeps back holds
-// (kMemoryReserve). Run one at a time, e.g.
+// (peak_MB), as above, with need_over_peak and held_over_peak; paint_MB:
+// what a paint of the new scene takes again in place, the graphics
+// driver's working memory (glibc's free memory given back first), which
+// the need counts as what the paint draws (SceneCounts::Paint). Run one at
+// a time, e.g.
 //     xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/mirvak_bench_gui --benchmark_filter='BM_ViewChangeMemory/0/'
 struct ViewChange {
     const char* name;
@@ -576,6 +603,8 @@ void BM_ViewChangeMemory(benchmark::State& bs) {
         bs.counters["paint_MB"] = paint / 1e6;
         bs.counters["need_MB"] = static_cast<double>(need) / 1e6;
         bs.counters["need_over_build"] = static_cast<double>(need) / built;
+        bs.counters["need_over_peak"] = static_cast<double>(need) / peak;
+        bs.counters["held_over_peak"] = static_cast<double>(need + kMemoryReserve) / peak;
         bs.counters["size_MB"] = static_cast<double>(size) / 1e3;
     }
     if (!editor.dialogs.MsgBoxPrompts().empty()) bs.SkipWithError("the change was refused or warned");

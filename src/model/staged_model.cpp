@@ -64,19 +64,23 @@ uint64_t StagedModelBytesBeyondFile(const StagedCounts& counts, uint64_t fileByt
 
 uint64_t ShownBytes(const StagedCounts& counts) {
     const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
-    const uint64_t perMesh = counts.Textured ? kShownBytesPerTexturedMesh : kShownBytesPerWireMesh;
-    const uint64_t perFace = counts.Textured ? kShownBytesPerTexturedFace : kShownBytesPerWireFace;
-    const uint64_t changes = counts.Textured ? count(counts.ShownTextureChanges) * kShownBytesPerTextureChange : 0;
-    const uint64_t bytes = count(counts.ShownMeshes) * perMesh + count(counts.ShownFaces) * perFace + changes +
+    // Drawn textured, each face and change of texture is in the lists of
+    // both passes.
+    const uint64_t passes = counts.Textured ? 2 : 1;
+    const uint64_t meshes = count(counts.ShownMeshes), faces = count(counts.ShownFaces);
+    const uint64_t changes = counts.Textured ? count(counts.ShownTextureChanges) : 0;
+    const uint64_t perMesh = counts.Textured ? kNewMeshBytesTextured : kNewMeshBytesWire;
+    const uint64_t perFace =
+        kNewFaceBytes + passes * (counts.Textured ? kListBytesPerTexturedFace : kListBytesPerWireFace);
+    const uint64_t bytes = meshes * perMesh + faces * perFace + changes * passes * kListBytesPerTextureChange +
                            count(counts.ShownTextures) * kShownBytesPerTexture +
                            count(counts.ShownPixels) * kShownBytesPerPixel +
                            count(counts.PreviewPixels) * kPreviewBytesPerPixel;
-    const uint64_t paint =
-        count(counts.ShownMeshes) * kPaintBytesPerMesh +
-        (counts.Textured ? count(counts.ShownFaces) * kPaintBytesPerTexturedFace +
-                               count(counts.ShownTextureChanges) * kPaintBytesPerTextureChange
-                         : count(counts.ShownFaces) * kPaintBytesPerWireFace);
-    return bytes + bytes / 8 + std::min<uint64_t>(paint, kPaintBytesMost);
+    PaintCounts paint;
+    paint.Lists = static_cast<int64_t>(meshes * passes);
+    (counts.Textured ? paint.TexturedFaces : paint.WireFaces) = static_cast<int64_t>(faces * passes);
+    paint.TextureChanges = static_cast<int64_t>(changes * passes);
+    return bytes + bytes / 8 + PaintBytes(paint);
 }
 
 void CountRedrawnMesh(RedrawCounts& counts, const State& state, const Mesh& mesh, int64_t more) {

@@ -9,7 +9,8 @@
 // StagedModelBytes): the estimate with which open, merge and the imports ask
 // util/memory_room.h for room. Each estimate keeps within half as much again
 // of the peak the command reaches and never below it, the view's display
-// lists of the new meshes and faces included (ShownBytes).
+// lists of the new meshes and faces and the first paint of them included
+// (ShownBytes, from the table of model/view_lists.h).
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,7 @@
 #include "model/pick_counters.h"
 #include "model/records.h"
 #include "model/state.h"
+#include "model/view_lists.h"
 
 namespace mirvak {
 
@@ -134,48 +136,6 @@ inline constexpr int64_t kPreviewBytesPerPixel = 8;
 // a new texture record; preview: the texture window will preview it.
 void CountShownPicture(StagedCounts& counts, int64_t width, int64_t height, bool preview);
 
-// What the view holds of a mesh it draws, beside its faces: its display
-// lists (one per pass, each with the driver's smallest allocations), its
-// part of the scene list that calls them, the records of its lists and its
-// faces' fingerprints, and its meshlist row. Measured on the software
-// rasteriser (Mesa's llvmpipe), whose lists live in the process as a
-// hardware driver's do: some 0.8 KB a mesh drawn as wire, 11.2 KB drawn
-// textured, measured by what an import of many meshes of a triangle each
-// takes in the running editor over one of a mesh of as many triangles
-// (bench/gui/bench_command_memory.cpp, which shows the estimates against
-// the peaks).
-inline constexpr int64_t kShownBytesPerWireMesh = 896;
-inline constexpr int64_t kShownBytesPerTexturedMesh = 12288;
-// Per face of the LOD the view draws, measured as above and by letting go of
-// the lists of the generated model of 1,000,000 faces and compiling them
-// again: its triangles in the display lists, with their edge flags as wire
-// (some 170 to 200 bytes a face), with their texture coordinates and
-// normals as textured (some 200 to 350), and its fingerprint.
-inline constexpr int64_t kShownBytesPerWireFace = 224;
-inline constexpr int64_t kShownBytesPerTexturedFace = 352;
-// Per change of texture from one face to the next, drawn textured: the
-// texture's binding and the state the driver saves with it in the list, and
-// the run of triangles it ends (some 500 bytes, measured as above on the
-// generated model, whose faces take one of 100 textures at random).
-inline constexpr int64_t kShownBytesPerTextureChange = 576;
-// The graphics driver's working memory for the first frame that draws the
-// new meshes, beside their lists: the software rasteriser sorts each
-// primitive of a frame into the tiles it covers before it draws them, and
-// holds the sorted frame (in several parts once it is large) until they
-// are drawn; some 1 KB a face drawn as wire (each edge a line across its
-// tiles), much less filled and textured but for the state saved at each
-// change of texture and each mesh's list called. It stops growing at some
-// tens of megabytes, however large the model: 40 to 85 MB measured on the
-// generated model of 100,000 faces and 1,000,000 faces drawn as wire, 70 MB
-// textured, 14 MB for 200,000 faces of one texture. (A paint of the 100,000
-// faces in place, as wire at the face level with the normals shown, took 23
-// to 61 MB: the reserve holds it, kMemoryReserve.)
-inline constexpr int64_t kPaintBytesPerWireFace = 1024;
-inline constexpr int64_t kPaintBytesPerTexturedFace = 64;
-inline constexpr int64_t kPaintBytesPerTextureChange = 1024;
-inline constexpr int64_t kPaintBytesPerMesh = 1024;
-inline constexpr int64_t kPaintBytesMost = int64_t{64} << 20;
-
 // Counts meshes the view will draw as new meshes: each with the faces of
 // its largest LOD (whichever LOD the view draws, it draws no more) and the
 // texture changes between them (by the names of texture slot 0).
@@ -197,29 +157,17 @@ private:
 };
 
 // What the view takes beyond what it holds to draw anew the meshes a
-// command changes in place (a tool). A redraw lets a changed mesh's old
-// lists go before it compiles the new ones (view/gui/scene_builder.cpp), so
-// a redraw of as many faces drawing as many triangles takes nothing beyond
-// the lists it replaces but the records the view makes anew for each mesh
-// (its texture names, its lists' records) before it lets the old ones go:
-// some 1.5 KB a mesh of the generated model, measured by Tri2Quad.
-// Each face more that draws no more triangles (a quad split into two
-// triangles) takes some 30 bytes more in the lists, with the driver's
-// rounding of its vertex buffers; at the face level a selected mesh's face
-// some 250 bytes more: its marks (the centre point and normal line,
-// gathered before they are compiled) and its row in the face list, whose
-// rows are made anew while the old ones are held. Measured on the software
-// rasteriser by Quad2Tri on the generated model of 1,000,000 faces in the
-// running editor (bench/gui/bench_command_memory.cpp). A face drawing more
-// triangles is counted as a new face (ShownBytes).
+// command changes in place (a tool), counted by the rows of redraws of
+// model/view_lists.h. A face drawing more triangles is counted as a new
+// face (ShownBytes). The first paint after a redraw in place takes nothing
+// beyond what the driver kept of the paint before (Tri2Quad on the
+// generated model of 100,000 faces peaked at 0.06 MB, Quad2Tri at what its
+// work took): a redraw counts no paint.
 struct RedrawCounts {
     int64_t Meshes = 0;       // drawn anew
     int64_t Faces = 0;        // faces more than they have
     int64_t MarkedFaces = 0;  // of those, faces of meshes whose marks the face level draws
 };
-inline constexpr int64_t kRedrawBytesPerMesh = 1536;
-inline constexpr int64_t kRedrawBytesPerFace = 64;
-inline constexpr int64_t kRedrawBytesPerMarkedFace = 256;
 
 // Counts mesh of state as drawn anew with `more` faces more (fewer: none)
 // in its largest LOD.
@@ -234,10 +182,12 @@ int64_t TextureChanges(const std::vector<Face>& faces);
 
 // What the windows hold of the new records of those counts once they show
 // them: the view's display lists of the meshes and faces (in the mode
-// counts.Textured names), and the pictures of the textures, their view
-// textures and the texture window's preview, an eighth more, as for the
-// records themselves; with the driver's working memory for the first frame
-// that draws them (kPaintBytesMost at most). Part of StagedModelBytes.
+// counts.Textured names; model/view_lists.h), and the pictures of the
+// textures, their view textures and the texture window's preview, an
+// eighth more, as for the records themselves; with the driver's working
+// memory for the first frame that draws them (PaintBytes: what the program
+// keeps back beside each need holds no paint, util/memory_room.h). Part of
+// StagedModelBytes.
 uint64_t ShownBytes(const StagedCounts& counts);
 
 // The bytes a model of those counts takes while it is staged and once the

@@ -33,7 +33,8 @@ using BitmapLocator = std::function<std::string(const std::string& fileName)>;
 // what the windows hold of them once they show them (ShownBytes: the
 // pictures, texture 0's preview too unless modelShowsTexture, where the
 // model it joins keeps its own texture 0; the view's lists of the meshes,
-// drawn textured when textured; besides, what else they show anew), is
+// drawn textured when textured, and the first paint of them; besides,
+// what else they show anew), is
 // counted before they are made (the pictures from the bitmaps' headers),
 // with the file's bytes held while the records are read, and a project
 // that needs more memory than the process could get before its file was

@@ -21,25 +21,25 @@ namespace mirvak {
 using SystemFileReader = std::function<std::optional<std::string>(const std::string& path)>;
 
 // What a command leaves of the memory it finds for the program's own work
-// beside it once it is done: the windows showing its result, the message
-// that follows, and above all the view's next frame, for which the
-// graphics driver takes its working memory anew (the software rasteriser
-// some tens of megabytes for a model of many faces; glibc gives it back
-// between frames). The view's display lists of new records are not its
-// part: each command counts those (ShownBytes, RedrawBytes, and for a change
-// of what the view shows SceneBuildBytes). On the software rasteriser a
-// paint of the generated model of 100,000 faces in place took 2 to 61 MB
-// after each such change, the most as wire at the face level with the
-// normals shown, and the first paint after a change up to 110 MB (to the
-// vertex level with every face selected, textured: the driver's first
-// drawing of the new lists), beside the lists the change counted
-// (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory).
-inline constexpr uint64_t kMemoryReserve = uint64_t{128} << 20;
+// beside it once it is done: the windows showing its result (their rows
+// and controls painted anew), which its work may use while they show
+// nothing new (RoomTaken), and beside them what the work's reserve keeps
+// for a message (kWorkReserve). Not the view's part: each command counts
+// the view's display lists of what it brings or changes and the graphics
+// driver's working memory for the first frame that draws them beyond what
+// the driver kept of the frame before, which follows what that frame draws
+// (ShownBytes, RedrawBytes, and for a change of what the view shows
+// SceneBuildBytes, from the table of model/view_lists.h). Measured in the
+// running editor: open of a project of 20 faces and one small bitmap took
+// 7.7 MB with its first paint (bench/gui/bench_command_memory.cpp), a
+// warning shown over the windows 0.5 MB.
+inline constexpr uint64_t kMemoryReserve = uint64_t{16} << 20;
 
 // What a command leaves while it works: the view draws no frame then (the
 // windows paint only the "Processing" window and controls whose text
-// changed), and a message may have to be shown if its work fails.
-inline constexpr uint64_t kWorkReserve = uint64_t{16} << 20;
+// changed), and a message may have to be shown if its work fails (a
+// warning took 0.5 MB).
+inline constexpr uint64_t kWorkReserve = uint64_t{8} << 20;
 
 // A command's need in two parts: what it holds at most while it works
 // (scratch it lets go before the windows show its result, with what it
@@ -51,8 +51,8 @@ struct MemoryNeed {
 };
 
 // The part of AvailableMemory() a need takes: its kept part, or its work
-// less what of the reserve the work may use (kMemoryReserve less
-// kWorkReserve), whichever is more.
+// less what of the reserve the work may use (the windows' share,
+// kMemoryReserve less kWorkReserve), whichever is more.
 uint64_t RoomTaken(const MemoryNeed& need);
 
 // The bytes of memory the process can still get, less kMemoryReserve: the

@@ -56,19 +56,28 @@ uint64_t CountOf(int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); }
 }  // namespace
 
 uint64_t SceneListBytes(const SceneCounts& counts) {
-    return CountOf(counts.Lists) * kSceneBytesPerList + CountOf(counts.WireFaces) * kSceneBytesPerWireFace +
-           CountOf(counts.TexturedFaces) * kSceneBytesPerTexturedFace +
-           CountOf(counts.TextureChanges) * kSceneBytesPerTextureChange +
-           CountOf(counts.MarkVertices - counts.PlainMarkVertices) * kSceneBytesPerMarkVertex +
-           CountOf(counts.PlainMarkVertices) * kSceneBytesPerPlainMarkVertex;
+    return CountOf(counts.Lists) * kListBytes + CountOf(counts.WireFaces) * kListBytesPerWireFace +
+           CountOf(counts.TexturedFaces) * kListBytesPerTexturedFace +
+           CountOf(counts.TextureChanges) * kListBytesPerTextureChange +
+           CountOf(counts.MarkVertices - counts.PlainMarkVertices) * kListBytesPerMarkVertex +
+           CountOf(counts.PlainMarkVertices) * kListBytesPerPlainMarkVertex;
+}
+
+PaintCounts PaintOf(const SceneCounts& counts) {
+    PaintCounts paint;
+    paint.Lists = counts.Lists;
+    paint.WireFaces = counts.WireFaces;
+    paint.TexturedFaces = counts.TexturedFaces;
+    paint.TextureChanges = counts.TextureChanges;
+    paint.MarkVertices = counts.MarkVertices;
+    return paint;
 }
 
 uint64_t SceneBuildBytes(const SceneCounts& counts) {
     const uint64_t lists = SceneListBytes(counts);
     const uint64_t beyond = lists > counts.DroppedBytes ? lists - counts.DroppedBytes : 0;
-    const uint64_t bytes =
-        beyond + CountOf(counts.MostMarkVertices) * kGatheredBytesPerMarkVertex + CountOf(kSceneBytesPerBuild);
-    return bytes + bytes / 8;
+    const uint64_t bytes = beyond + CountOf(counts.MostMarkVertices) * kGatheredBytesPerMarkVertex + kBuildBytes;
+    return bytes + bytes / 8 + PaintBytesBeyond(counts.Paint, counts.PaintedBefore);
 }
 
 uint64_t SceneBuildBytesAtMost(const State& state, const ViewModes& modes) {
@@ -95,6 +104,8 @@ uint64_t SceneBuildBytesAtMost(const State& state, const ViewModes& modes) {
         counts.MarkVertices += vertices;
         counts.MostMarkVertices = std::max(counts.MostMarkVertices, vertices);
     }
+    // The scene it paints is every list it compiles.
+    counts.Paint = PaintOf(counts);
     return SceneBuildBytes(counts);
 }
 

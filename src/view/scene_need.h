@@ -20,11 +20,16 @@
 //    level a point for each corner of a selected face and its normal line;
 //    the build gathers a list's marks before it compiles them, and lets the
 //    gathered marks go before the next list.
-// Each estimate keeps within half as much again of what the build takes and
-// never below it (tests/core/memory_estimate_test.cpp,
-// bench/gui/bench_command_memory.cpp). The first paint of the new scene
-// takes the graphics driver's working memory, which the room the program
-// keeps back for it holds (kMemoryReserve).
+// What each list holds and what the paint takes are the rows of the table
+// the commands' estimates read too (model/view_lists.h). The first paint of
+// the new scene takes the graphics driver's working memory, counted as what
+// that paint draws, every list the scene calls, kept or compiled, beyond
+// what the frame of the scene shown now drew: the driver keeps the working
+// memory its frames took, and a frame that draws no more than the one
+// before takes nothing more (SceneCounts::Paint, PaintedBefore). Each
+// estimate is never below what the build and that paint take
+// (tests/core/memory_estimate_test.cpp, bench/gui/bench_command_memory.cpp,
+// BM_ViewChangeMemory).
 #pragma once
 
 #include <array>
@@ -33,6 +38,7 @@
 
 #include "model/records.h"
 #include "model/state.h"
+#include "model/view_lists.h"
 
 namespace mirvak {
 
@@ -66,37 +72,16 @@ struct SceneCounts {
     int64_t MostMarkVertices = 0;   // of those, the most of one list: gathered at once
     int64_t PlainMarkVertices = 0;  // of those, the ones whose list keeps no colour of theirs
     uint64_t DroppedBytes = 0;      // what the kept lists the build lets go of hold (SceneListBytes of each)
+    // What the first paint of the scene the change shows draws: every list
+    // the scene calls, kept or compiled (PaintOf); and what the frame of
+    // the scene shown now drew, whose working memory the driver keeps.
+    PaintCounts Paint;
+    PaintCounts PaintedBefore;
 };
 
-// Per list compiled: the list's records, its display list's first block and
-// the driver's smallest allocations beside it.
-inline constexpr int64_t kSceneBytesPerList = 1024;
-// Per face drawn into a list, its triangles (one or two) with their edge
-// flags as wire, with their texture coordinates textured (in each pass's
-// list), and per change of texture the binding, the state saved with it and
-// the run it ends; per point or line end of the marks, its place and colour
-// in the list, with its part of what the build gathers before it compiles
-// them. Measured on the software rasteriser (Mesa's llvmpipe), whose lists
-// live in the process, on the generated model of 100,000 faces
-// (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory): Texture at the
-// mesh level took 33 MB for 133,000 faces in two passes and 132,000
-// changes, the face level's marks textured (a normal line a face) 4 to 5.6
-// MB for 133,000 line ends, wire at the face level 11.6 MB for 67,000 faces
-// and 200,000 points and line ends, the vertex level's with every face
-// selected 17 to 20 MB as wire for 800,000 points and line ends in place of
-// the face level's 200,000, 11 to 15 MB textured, where the lists keep no
-// colour for each of the vertex level's marks (the plain marks).
-inline constexpr int64_t kSceneBytesPerWireFace = 64;
-inline constexpr int64_t kSceneBytesPerTexturedFace = 64;
-inline constexpr int64_t kSceneBytesPerTextureChange = 192;
-inline constexpr int64_t kSceneBytesPerMarkVertex = 32;
-inline constexpr int64_t kSceneBytesPerPlainMarkVertex = 24;
-// What the build gathers of one list's marks at once, per point or line
-// end: the mark, with the room its growing list takes at most.
-inline constexpr int64_t kGatheredBytesPerMarkVertex = 64;
-// Per build: what it reads from the windows and names (the inputs, the keys
-// of each mesh's lists, list 3 and the paint's steps).
-inline constexpr int64_t kSceneBytesPerBuild = int64_t{512} << 10;
+// What the paint of lists of those counts draws (counts of every list a
+// scene calls).
+PaintCounts PaintOf(const SceneCounts& counts);
 
 // Counts a list of faces, a pass of one mesh: drawn (the mesh is visible and
 // the view within its LOD distance) and textured or as wire.
@@ -111,13 +96,15 @@ uint64_t SceneListBytes(const SceneCounts& counts);
 
 // What a build of those counts takes beyond what the view holds: the lists
 // it compiles beyond those it lets go of, with what it gathers at once and
-// its own records, an eighth more for what the allocator keeps beside them.
+// its own records, an eighth more for what the allocator keeps beside them;
+// and the first paint of the scene beyond what the frame before took
+// (PaintBytesBeyond).
 uint64_t SceneBuildBytes(const SceneCounts& counts);
 
 // The most a build of the scene of state with modes can take, counted
 // without a walk of the faces: every list of every mesh at the LOD compiled
 // and none let go, every face drawn and changing texture, the marks of every
-// mesh. A room of more than that needs no count (a click on a large model
+// mesh, and the paint of all of them. A room of more than that needs no count (a click on a large model
 // costs no walk of its faces then).
 uint64_t SceneBuildBytesAtMost(const State& state, const ViewModes& modes);
 

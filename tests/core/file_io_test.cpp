@@ -528,18 +528,20 @@ TEST_F(FileRead, StopsAtTheSizeTheFileHadWhenOpened) {
 }
 
 // A file there is not enough memory for is refused with that reason; no
-// allocation failure leaves the reader.
+// allocation failure leaves the reader. The file is as large as the
+// reserve, which a read asks for no room within.
 TEST_F(FileRead, ReportsThatThereIsNotMemoryEnough) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ends the program instead";
-    const std::string path = Sparse("big.bmp", uint64_t{64} << 20);
+    const std::string path = Sparse("big.bmp", kMemoryReserve);
     file_test::FreshProcessDeathTests fresh;
     EXPECT_EXIT(
         {
-            if (!file_test::LimitMemoryTo(uint64_t{32} << 20)) file_test::ExitTelling("no limit");
+            if (!file_test::LimitMemoryTo(kMemoryReserve / 2)) file_test::ExitTelling("no limit");
             std::string why;
             file_test::ExitTelling(ReadFileBytes(path, &why) ? "read" : why);
         },
-        ::testing::ExitedWithCode(0), "Cannot read \".*/big.bmp\": there is not enough memory for its 67108864 bytes");
+        ::testing::ExitedWithCode(0),
+        "Cannot read \".*/big.bmp\": there is not enough memory for its " + std::to_string(kMemoryReserve) + " bytes");
 }
 
 }  // namespace

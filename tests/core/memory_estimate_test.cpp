@@ -650,9 +650,9 @@ TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
         const bool plain = c.textured && !c.faceLevel;
         EXPECT_EQ(counts.PlainMarkVertices, plain ? counts.MarkVertices : 0);
         EXPECT_EQ(SceneListBytes(counts),
-                  static_cast<uint64_t>(counts.Lists * kSceneBytesPerList +
+                  static_cast<uint64_t>(counts.Lists * kListBytes +
                                         counts.MarkVertices *
-                                            (plain ? kSceneBytesPerPlainMarkVertex : kSceneBytesPerMarkVertex)));
+                                            (plain ? kListBytesPerPlainMarkVertex : kListBytesPerMarkVertex)));
     }
 
     // A redraw of the same lists takes what it gathers and its records only.
@@ -662,7 +662,7 @@ TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
     const uint64_t lists = SceneListBytes(redraw);
     redraw.DroppedBytes = lists;
     const uint64_t least = SceneBuildBytes(redraw);
-    EXPECT_EQ(least, (static_cast<uint64_t>(n * 3 + 4) * kGatheredBytesPerMarkVertex + kSceneBytesPerBuild) * 9 / 8);
+    EXPECT_EQ(least, (static_cast<uint64_t>(n * 3 + 4) * kGatheredBytesPerMarkVertex + kBuildBytes) * 9 / 8);
     redraw.DroppedBytes = 2 * lists;
     EXPECT_EQ(SceneBuildBytes(redraw), least);
     redraw.DroppedBytes = 0;
@@ -680,8 +680,124 @@ TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
                     CountFaceList(every, mesh.LODs[0].Faces, true, texture);
                 if (level != kMeshLevel) CountMarkList(every, mesh.LODs[0].Faces, level == kFaceLevel, texture, true);
             }
+            every.Paint = PaintOf(every);
             EXPECT_GE(SceneBuildBytesAtMost(model, modes), SceneBuildBytes(every));
         }
+}
+
+// The first paint after a change takes the driver's working memory, which
+// follows what the paint draws, kept lists and new alike: a scene of a few
+// faces little, and a large one no more than the most measured (as wire
+// and textured, each with its own most). The driver keeps what its frame
+// before took: a change of what the view shows counts what its scene draws
+// beyond that frame, as wire and textured each (the wire faces of a scene
+// drawn textured before in full, beside the lists it called).
+TEST(MemoryEstimate, TheFirstPaintFollowsWhatItDraws) {
+    const auto wire = [](int64_t faces) {
+        PaintCounts paint;
+        paint.Lists = 1;
+        paint.WireFaces = faces;
+        return paint;
+    };
+    const auto textured = [](int64_t faces) {
+        PaintCounts paint;
+        paint.Lists = 2;
+        paint.TexturedFaces = 2 * faces;
+        paint.TextureChanges = 2 * faces;
+        return paint;
+    };
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    const struct {
+        const char* what;
+        PaintCounts paint;
+        uint64_t least, most;  // what it is counted, within
+    } cases[] = {
+        {"nothing drawn", {}, 0, 0},
+        {"20 faces as wire", wire(20), 20 * 1024, 64 << 10},
+        {"10,000 faces as wire", wire(10000), 10 * kMiB, 24 * kMiB},
+        {"100,000 faces as wire", wire(100000), 64 * kMiB, kPaintWireMost},
+        {"1,000,000 faces as wire", wire(1000000), kPaintWireMost, kPaintWireMost},
+        {"10,000 faces textured, a texture each", textured(10000), 26 * kMiB, kPaintTexturedMost},
+        {"1,000,000 faces textured", textured(1000000), kPaintTexturedMost,
+         kPaintTexturedMost + 2 * kPaintBytesPerList},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_GE(PaintBytes(c.paint), c.least);
+        EXPECT_LE(PaintBytes(c.paint), c.most);
+    }
+    PaintCounts both = wire(1000000);
+    both += textured(1000000);
+    EXPECT_EQ(PaintBytes(both), static_cast<uint64_t>(kPaintBytesMost));
+    // Both frames beyond the most: what the later one draws more is counted
+    // all the same (the vertex level's marks in place of the face level's).
+    PaintCounts faceLevel = wire(1000000), vertexLevel = wire(1000000);
+    faceLevel.MarkVertices = 200000;
+    vertexLevel.MarkVertices = 800000;
+    EXPECT_EQ(PaintBytes(faceLevel), PaintBytes(vertexLevel));
+    EXPECT_EQ(PaintBytesBeyond(vertexLevel, faceLevel), uint64_t{600000} * kPaintBytesPerMarkVertex);
+    EXPECT_EQ(PaintBytesBeyond(faceLevel, vertexLevel), 0u);
+
+    // A build that compiles nothing (every list kept): what its scene draws
+    // beyond the frame before.
+    const State model = GeneratedInMemory(4, 4000, 8);
+    SceneCounts scene, half, drawnTextured;
+    for (const Mesh& mesh : model.Meshes) {
+        const std::vector<Face>& faces = mesh.LODs[0].Faces;
+        CountFaceList(scene, faces, true, false);
+        CountFaceList(half, std::vector<Face>(faces.begin(), faces.begin() + faces.size() / 2), true, false);
+        for (int pass = 0; pass < 2; ++pass) CountFaceList(drawnTextured, faces, true, true);
+    }
+    SceneCounts kept;
+    kept.DroppedBytes = SceneListBytes(scene);
+    const uint64_t nothing = SceneBuildBytes(kept);
+    kept.Paint = PaintOf(scene);
+    const uint64_t paint = PaintBytes(kept.Paint);
+    EXPECT_GT(paint, static_cast<uint64_t>(scene.WireFaces) * 1024);
+    const struct {
+        const char* before;
+        SceneCounts counts;
+        uint64_t beyond;
+    } befores[] = {
+        {"nothing drawn", SceneCounts{}, paint},
+        {"the same scene", scene, 0},
+        {"half its faces", half, paint - PaintBytes(PaintOf(half))},
+        {"its faces textured", drawnTextured, paint - PaintBytes(PaintCounts{.Lists = drawnTextured.Lists})},
+    };
+    for (const auto& c : befores) {
+        SCOPED_TRACE(c.before);
+        kept.PaintedBefore = PaintOf(c.counts);
+        EXPECT_EQ(SceneBuildBytes(kept), nothing + c.beyond);
+    }
+}
+
+// The view's lists of a model, as open counts them for its new meshes
+// (ShownBytes) and as a build of the view's scene counts them
+// (SceneListBytes, with the first paint), come from one table: for the same
+// meshes and faces the command's figure holds the view's, its lists and
+// paint, and is no more than half as much again, the records the view
+// makes of each new mesh aside; as wire and textured.
+TEST(MemoryEstimate, TheCommandsAndTheViewCountTheListsAlike) {
+    for (const int32_t faces : {4000, 40000}) {
+        const State model = GeneratedInMemory(8, faces, 8);
+        for (const bool textured : {false, true}) {
+            SCOPED_TRACE(std::to_string(faces) + (textured ? " faces, textured" : " faces, wire"));
+            StagedCounts staged;
+            staged.Textured = textured;
+            CountShownMeshes(staged, model.Meshes);
+            SceneCounts scene;
+            for (const Mesh& mesh : model.Meshes)
+                for (int pass = 0; pass < (textured ? 2 : 1); ++pass)
+                    CountFaceList(scene, mesh.LODs[0].Faces, true, textured);
+            ASSERT_EQ(scene.WireFaces + scene.TexturedFaces, staged.ShownFaces * (textured ? 2 : 1));
+            const uint64_t view = SceneListBytes(scene) + PaintBytes(PaintOf(scene));
+            const uint64_t records =
+                static_cast<uint64_t>(staged.ShownMeshes) * (textured ? kNewMeshBytesTextured : kNewMeshBytesWire);
+            const uint64_t command = ShownBytes(staged);
+            EXPECT_GE(command, view);
+            EXPECT_LE(command - records, view + view / 2);
+        }
+    }
 }
 
 // The rows a selection's refreshes write, counted from the model before

@@ -161,11 +161,11 @@ TEST(MemoryRoom, TheRefusalNamesTheNeedAndTheRoom) {
 }
 
 // A need in two parts: what a command keeps takes its room beside the
-// whole reserve; the scratch of its work, which goes before the view draws
-// a frame again, may use the view's share of the reserve and leaves only
-// the work's reserve. The refusal names what the larger part takes of the
-// room.
-TEST(MemoryRoom, AWorksScratchMayUseTheViewsShareOfTheReserve) {
+// whole reserve; the scratch of its work, which goes before the windows
+// show its result, may use the windows' share of the reserve and leaves
+// only the work's reserve. The refusal names what the larger part takes of
+// the room.
+TEST(MemoryRoom, AWorksScratchMayUseTheWindowsShareOfTheReserve) {
     constexpr uint64_t kShare = kMemoryReserve - kWorkReserve;
     static_assert(kWorkReserve < kMemoryReserve);
     const struct {
@@ -177,7 +177,7 @@ TEST(MemoryRoom, AWorksScratchMayUseTheViewsShareOfTheReserve) {
         {"kept, fits", {.Work = 0, .Kept = 40 * kMiB}, 40 * kMiB, ""},
         {"kept, short", {.Work = 0, .Kept = 40 * kMiB + 1}, 40 * kMiB,
          "it needs about 41 MB of memory, and 40 MB are available"},
-        {"work within the view's share", {.Work = kShare, .Kept = 0}, 0, ""},
+        {"work within the windows' share", {.Work = kShare, .Kept = 0}, 0, ""},
         {"work beyond it", {.Work = kShare + 10 * kMiB + 1, .Kept = 0}, 10 * kMiB,
          "it needs about 11 MB of memory, and 10 MB are available"},
         {"work beyond it, fits", {.Work = kShare + 10 * kMiB, .Kept = 0}, 10 * kMiB, ""},

@@ -9,6 +9,7 @@
 
 #include "file_test_util.h"
 #include "mesh_file_text.h"
+#include "model/staged_model.h"
 #include "model_generator.h"
 #include "opt/opt_writer.h"
 #include "opt_import_fixture.h"
@@ -356,11 +357,15 @@ TEST(MeshImportStaging, TheViewsShareIsCountedInTheRoomTheFileLeaves) {
         ImportProject project;
         ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", SmallBitmap(5)), "");
         std::string text = ManyTriangles(kind, 20000);
-        // 24 MB of comments before the faces.
+        // Comments before the faces, 2 MiB more than what the view takes of
+        // them (with the first paint's working memory).
+        StagedCounts drawn;
+        drawn.ShownMeshes = 1;
+        drawn.ShownFaces = 20000;
         const std::string comment = kind == MeshFileKind::Obj ? "#" + std::string(1000, 'c') + "\n"
                                                                : "999\n" + std::string(1000, 'c') + "\n";
         std::string padding;
-        for (int k = 0; k < 24 * 1024; ++k) padding += comment;
+        while (padding.size() < ShownBytes(drawn) + (uint64_t{2} << 20)) padding += comment;
         text.insert(kind == MeshFileKind::Obj ? 0 : text.find("  0\n3DFACE"), padding);
         ASSERT_EQ(WriteFileAtomically(project.root, "m.x", text), "");
         const MeshFileCounts counts = kind == MeshFileKind::Obj ? CountObjFile(text) : CountDxfFile(text);
@@ -380,9 +385,9 @@ TEST(MeshImportStaging, TheViewsShareIsCountedInTheRoomTheFileLeaves) {
 }
 
 // Under a real limit of the address space, 256 MiB above what the process
-// holds: a file of a million triangles (8 MB) would need some 700 MB with
-// what the view holds of them, and is refused, naming both, before its
-// model is built.
+// holds: a file of a million triangles (8 MB) would need some 600 MB with
+// what the view holds of them, and is refused, naming both (the room less
+// the reserve, some 230 MB), before its model is built.
 TEST(MeshImportStaging, UnderAnAddressSpaceLimitAHugeFileIsRefusedFirst) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes the address space";
     ImportProject project;
@@ -397,7 +402,7 @@ TEST(MeshImportStaging, UnderAnAddressSpaceLimitAHugeFileIsRefusedFirst) {
                 StageMeshImport(project.state, project.root + "/huge.obj", "huge.obj", MeshFileKind::Obj, staged));
         },
         ::testing::ExitedWithCode(0),
-        "Nothing was imported from \"huge\\.obj\"\\. It needs about [67][0-9][0-9] MB of memory, and 1[0-9][0-9] MB "
+        "Nothing was imported from \"huge\\.obj\"\\. It needs about [5-7][0-9][0-9] MB of memory, and 2[0-9][0-9] MB "
         "are available\\.");
 }
 
@@ -428,7 +433,7 @@ MeshFileCounts CountMeshFile(MeshFileKind kind, std::string_view text, const Mes
 // room the whole file fits is counted to its end, as without one.
 TEST(MeshImportStaging, AFileOfManyMeshesIsCountedOnlyAsFarAsTheMemoryGoes) {
     constexpr uint64_t kMiB = uint64_t{1} << 20;
-    constexpr uint64_t kRoom = 8 * kMiB;
+    constexpr uint64_t kRoom = 24 * kMiB;
     constexpr int kMeshes = 200000;
     for (const MeshFileKind kind : {MeshFileKind::Obj, MeshFileKind::Dxf}) {
         SCOPED_TRACE(kind == MeshFileKind::Obj ? "OBJ" : "DXF");
@@ -460,7 +465,7 @@ TEST(MeshImportStaging, AFileOfManyMeshesIsCountedOnlyAsFarAsTheMemoryGoes) {
         StagedMeshImport staged;
         EXPECT_EQ(StageMeshImport(project.state, project.root + "/m.x", "m.x", kind, staged),
                   "Nothing was imported from \"m.x\". It needs about " + std::to_string((need + kMiB - 1) / kMiB) +
-                      " MB of memory, and 8 MB are available.");
+                      " MB of memory, and 24 MB are available.");
         EXPECT_TRUE(staged.Meshes.empty());
     }
     // So many layers that their names alone (an entry of some 128 bytes

@@ -457,13 +457,13 @@ TEST_F(ModelToolsTest, AToolShortOfMemoryIsRefusedWithItsReasonAndChangesNothing
 }
 
 // The vertex normals hold their scratch only while they work: it goes
-// before the view draws their result, and the view draws no frame while it
-// is held. So it may use the share of the reserve that the view's frame
-// after a command takes: with less room than the reserve left, Vertex
-// Normals on a model whose scratch fits that share still run whole (they
-// were refused as though the scratch were kept beside the whole reserve),
-// and no frame of the view is drawn while their corners are written.
-TEST_F(ModelToolsTest, VertexNormalsMayUseTheViewsShareOfTheReserveWhileTheyWork) {
+// before the windows show their result, and the view draws no frame while
+// it is held. So it may use the share of the reserve that the windows take
+// after a command: with less room than the reserve left, Vertex Normals on
+// a model whose scratch fits that share still run whole (they were refused
+// as though the scratch were kept beside the whole reserve), and no frame
+// of the view is drawn while their corners are written.
+TEST_F(ModelToolsTest, VertexNormalsMayUseTheWindowsShareOfTheReserveWhileTheyWork) {
     LoadModel();
     S().ModelChanged = kNoUnsavedChanges;
     for (Mesh& mesh : S().Meshes)

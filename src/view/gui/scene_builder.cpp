@@ -1659,6 +1659,22 @@ void CXXX::BuildScene(bool checkFaces, SceneAsk::Build what) {
 
 uint64_t CXXX::SceneNeed(const ViewModes& modes) {
     ViewControl& view = View();
+    // The whole build, and the first build in a context, compile every list,
+    // and no frame drew any of them before.
+    const bool kept = !WholeModelBuild && lists_->SameContext(view.ContextSerial());
+    // What the frame of the scene shown now drew: its lists counted with
+    // the state's own modes.
+    SceneCounts paintedBefore;
+    if (kept) {
+        const SceneInputs now = host_.GatherSceneInputs(view);
+        const std::vector<MeshListKeys>& shown = lists_->Scene();
+        for (size_t m = 0; m < shown.size() && m < now.s.Meshes.size(); ++m) {
+            if (!LodOf(now, m)) continue;
+            for (int list = 0; list < 2; ++list)
+                if (shown[m].Pass[list]) CountList(paintedBefore, now, m, list);
+            if (shown[m].Marks) CountList(paintedBefore, now, m, 2);
+        }
+    }
     // The modes counted stand in the state while the inputs are gathered
     // and the lists named, and the state's own are put back whatever ends
     // the count.
@@ -1670,9 +1686,7 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
     modes.SetIn(state_);
     const SceneInputs in = host_.GatherSceneInputs(view);
     SceneCounts counts;
-    // The whole build, and the first build in a context, compile every list.
     SceneLists none;
-    const bool kept = !WholeModelBuild && lists_->SameContext(view.ContextSerial());
     SceneLists& cache = kept ? *lists_ : none;
     struct ClearUsed {
         SceneLists& cache;
@@ -1681,6 +1695,17 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
     const NamedLists named = NameMeshLists(cache, in, true);
     for (const MissingList& list : named.missing) CountList(counts, in, list.mesh, list.list);
     counts.DroppedBytes = cache.BytesUnnamed(in.textured);
+    // The first paint draws every list the scene calls (meshes alike share
+    // a list, and each calls it), beyond what the frame before drew.
+    SceneCounts painted;
+    for (size_t m = 0; m < named.keys.size(); ++m) {
+        const MeshListKeys& mesh = named.keys[m];
+        for (int list = 0; list < 2; ++list)
+            if (mesh.Pass[list]) CountList(painted, in, m, list);
+        if (mesh.Marks) CountList(painted, in, m, 2);
+    }
+    counts.Paint = PaintOf(painted);
+    counts.PaintedBefore = PaintOf(paintedBefore);
     lastNeed_ = SceneBuildBytes(counts);
     return lastNeed_;
 }

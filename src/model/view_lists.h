@@ -1,0 +1,164 @@
+// What the view's display lists take, and what the graphics driver takes to
+// paint them: the one table the commands' estimates (model/staged_model.h:
+// ShownBytes, RedrawBytes) and the view's own (view/scene_need.h:
+// SceneListBytes, SceneBuildBytes) read alike.
+//
+// Every figure was measured on the software rasteriser (Mesa's llvmpipe),
+// whose lists and working memory live in the process as a hardware
+// driver's copies do in system memory, in the running editor
+// (bench/gui/bench_command_memory.cpp: BM_CommandMemory for the commands,
+// BM_ViewChangeMemory for the changes of what the view shows), and each is
+// rounded up from what was measured. Where two measurements counted
+// different things, they are rows of their own: a list holds a face's
+// triangles, and a command's new mesh holds besides them the records the
+// view makes of it, which a list compiled again for a mesh it knows does not
+// take anew.
+#pragma once
+
+#include <cstdint>
+
+namespace mirvak {
+
+// ---------------------------------------------------------------- lists
+
+// Per list compiled: the list's records, its display list's first block
+// and the driver's smallest allocations beside it.
+inline constexpr int64_t kListBytes = 1024;
+// Per face drawn into a list, in each pass that draws it: its triangles
+// (one or two) with their edge flags as wire, with their texture
+// coordinates and normals textured; per change of texture from one face to
+// the next in a list drawn textured, the binding, the state the driver
+// saves with it and the run of triangles it ends. Measured by the changes
+// of what the view shows on the generated model of 100,000 faces (50
+// meshes, its faces taking one of 100 textures at random): Texture at the
+// mesh level took 33 MB for 133,000 faces in two passes and 132,000
+// changes, Wireframe at the face level 11.6 MB for 67,000 faces with
+// 200,000 points and line ends of marks, some 80 bytes a face as wire.
+// (The commands counted 224 bytes a face drawn as wire, measured with the
+// first paint after an import, which is a row of its own below.)
+inline constexpr int64_t kListBytesPerWireFace = 64;
+inline constexpr int64_t kListBytesPerTexturedFace = 64;
+inline constexpr int64_t kListBytesPerTextureChange = 192;
+// Per point or line end of a selected mesh's marks (a face's centre and
+// normal line at the face level, a corner's point and normal line at the
+// vertex level): its place and colour in the list; at the vertex level
+// textured the list keeps no colour of each (the plain marks). The face
+// level's marks textured (a normal line a face) took 4 to 5.6 MB for
+// 133,000 line ends, the vertex level's with every face selected 17 to 20
+// MB as wire for 800,000 points and line ends in place of the face level's
+// 200,000, 11 to 15 MB textured.
+inline constexpr int64_t kListBytesPerMarkVertex = 32;
+inline constexpr int64_t kListBytesPerPlainMarkVertex = 24;
+// What a build gathers of one list's marks at once, per point or line end:
+// the mark, with the room its growing list takes at most.
+inline constexpr int64_t kGatheredBytesPerMarkVertex = 64;
+// Per build: what it reads from the windows and names (the inputs, the
+// keys of each mesh's lists, list 3 and the paint's steps).
+inline constexpr int64_t kBuildBytes = int64_t{512} << 10;
+
+// ---------------------------------------------------------------- new meshes
+
+// What the windows hold of a mesh a command brings, beside its lists'
+// faces: the records of its lists (one per pass) with the driver's
+// smallest allocations of each, its part of the scene list that calls
+// them, its faces' fingerprints and texture names, and its meshlist row.
+// Measured by an import of many meshes of a triangle each over one of a
+// mesh of as many triangles: some 0.8 KB a mesh drawn as wire, 11.2 KB
+// drawn textured.
+inline constexpr int64_t kNewMeshBytesWire = 896;
+inline constexpr int64_t kNewMeshBytesTextured = 12288;
+// What the windows hold of a face a command brings beside its triangles in
+// the lists: its share of the face list's rows while its mesh is the
+// current one, and the rounding of a new list's vertex buffers, which a
+// list compiled again of faces the view knows does not take anew. The
+// imports of 200,000 triangles and of 200,000 quads in one mesh keep within
+// their estimates with it.
+inline constexpr int64_t kNewFaceBytes = 32;
+
+// ---------------------------------------------------------------- redraws
+
+// What the view takes beyond what it holds to draw anew a mesh a command
+// changed in place (a tool): a redraw lets a changed mesh's old lists go
+// before it compiles the new ones (view/gui/scene_builder.cpp), so it
+// takes the records the view makes anew for the mesh (its texture names,
+// its lists' records) before it lets the old ones go, some 1.5 KB a mesh
+// of the generated model, measured by Tri2Quad; per face more that draws
+// no more triangles (a quad split into two) some 30 bytes more in the
+// lists, with the driver's rounding of its vertex buffers; at the face
+// level a selected mesh's face some 250 bytes more: its marks (the centre
+// point and normal line, gathered before they are compiled) and its row in
+// the face list, whose rows are made anew while the old ones are held.
+// Measured by Quad2Tri on the generated model of 1,000,000 faces.
+inline constexpr int64_t kRedrawBytesPerMesh = 1536;
+inline constexpr int64_t kRedrawBytesPerFace = 64;
+inline constexpr int64_t kRedrawBytesPerMarkedFace = 256;
+
+// ---------------------------------------------------------------- the paint
+
+// The graphics driver's working memory for the first frame after a change,
+// beside the lists: the software rasteriser sorts each primitive of a
+// frame into the tiles it covers before it draws them, and holds the
+// sorted frame (in several parts once it is large) until they are drawn.
+// It keeps that memory for the frames after (a frame of a scene it drew
+// before takes nothing more: Tri2Quad on the generated model of 100,000
+// faces peaked at 0.06 MB with its paint, Low Level at the face level 0.05
+// MB), so what a frame takes is what it draws beyond the most a frame drew
+// before: a command counts what the frame draws of what it brings
+// (PaintBytes), a change of what the view shows what its scene draws
+// beyond the frame of the scene shown now (PaintBytesBeyond). Measured by
+// the first paint after open and the imports beyond their scene build,
+// less the windows' own (a project of 20 faces, 7.7 MB):
+//  - as wire, each edge a line across its tiles: 9 MB for the 6,700 faces
+//    of the generated model of 10,000 faces, 47 to 74 MB for the 67,000 of
+//    100,000 faces, 60 MB for 200,000 triangles of one mesh and 77 to 114
+//    MB for 200,000 quads, from run to run: some 1.3 KB a face at first,
+//    growing ever more slowly, counted 2 KB a face (a list called 1 KB) up
+//    to kPaintWireMost; a point or line end of the marks far less: the
+//    face level's 200,000 of the generated model of 100,000 faces took
+//    18.5 MB, the vertex level's 800,000 with every face selected 23 MB;
+//  - filled and textured, little a face but the state saved at each change
+//    of texture: 26 MB for the 6,700 faces of 10,000 with ten textures (in
+//    two passes, 13,000 changes), 26 to 31 MB for 67,000 faces with ten or
+//    a hundred: some 2 KB a change in each pass at first, up to
+//    kPaintTexturedMost.
+// After a change of what the view shows the first paint took up to 61 MB
+// beyond the build (Wireframe at the face level, from texture mode: the
+// faces as wire beside the marks). kPaintWireMost holds all but the worst
+// of those runs; there the need with the reserve kept beside it still held
+// the whole peak.
+inline constexpr int64_t kPaintBytesPerWireFace = 2048;
+inline constexpr int64_t kPaintBytesPerMarkVertex = 128;
+inline constexpr int64_t kPaintBytesPerList = 1024;
+inline constexpr int64_t kPaintWireMost = int64_t{104} << 20;
+inline constexpr int64_t kPaintBytesPerTexturedFace = 128;
+inline constexpr int64_t kPaintBytesPerTextureChange = 2048;
+inline constexpr int64_t kPaintTexturedMost = int64_t{48} << 20;
+// The most a frame takes, whatever it draws.
+inline constexpr int64_t kPaintBytesMost = kPaintWireMost;
+
+// What the paint of a scene draws, and what it takes.
+struct PaintCounts {
+    int64_t Lists = 0;  // the lists of faces and marks it calls
+    int64_t WireFaces = 0;
+    int64_t TexturedFaces = 0;  // in each pass
+    int64_t TextureChanges = 0;
+    int64_t MarkVertices = 0;
+
+    PaintCounts& operator+=(const PaintCounts& more);
+    friend bool operator==(const PaintCounts&, const PaintCounts&) = default;
+};
+
+// The driver's working memory for a paint of those counts: what it draws
+// as wire (faces, marks, the lists it calls) at most kPaintWireMost, what
+// it draws textured at most kPaintTexturedMost, together at most
+// kPaintBytesMost.
+uint64_t PaintBytes(const PaintCounts& counts);
+
+// What a paint of `after` takes beyond what the driver kept of a paint of
+// `before` (the frame drawn last), as wire and textured each: what it
+// draws more, each part at most its most. (Measured, to the vertex level
+// with every face selected as wire, 800,000 points and line ends of marks
+// in place of 200,000, took 30 MB more, both frames beyond the most.)
+uint64_t PaintBytesBeyond(const PaintCounts& after, const PaintCounts& before);
+
+}  // namespace mirvak
