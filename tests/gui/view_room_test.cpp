@@ -465,29 +465,31 @@ TEST_F(ViewRoomTest, ARefusedSelectionLeavesTheListAndTheBoxesOnTheSelectedMesh)
 
 // One message for one refused action: the release of the key that closes
 // the message reaches the list, and so does that of Shift after Shift+End;
-// neither changes the selection or the current row, and neither asks for
-// room again nor tells anything. A click on the row already selected and
-// current, made short of room, tells nothing either.
-TEST_F(ViewRoomTest, AReleaseThatChangesNothingAsksForNoRoom) {
+// neither changes the selection or the current row, and short of room
+// neither tells anything. A click on the row already selected and current,
+// made short of room, tells nothing either; with room, such a release runs
+// its steps as any other.
+TEST_F(ViewRoomTest, AReleaseThatChangesNothingTellsNothing) {
     StartWith([this] { AtLevel("mesh"); });
     Dialogs().ClearHistory();
-    ScopedAvailableMemory none(0);
-    guitest::SendKey(G().meshlist, Qt::Key_Shift, Qt::ShiftModifier);
-    guitest::SendKey(G().meshlist, Qt::Key_End, Qt::ShiftModifier);
-    guitest::SendKey(G().meshlist, Qt::Key_End, Qt::ShiftModifier, false, QEvent::KeyRelease);
-    Idle();
-    ASSERT_EQ(Dialogs().MsgBoxPrompts().size(), 1u);
-    const uint64_t need = h.controller->LastSceneNeed();
-    for (int key : {Qt::Key_Return, Qt::Key_Return, Qt::Key_Shift}) {
-        guitest::ReleaseKey(G().meshlist, key);
+    {
+        ScopedAvailableMemory none(0);
+        guitest::SendKey(G().meshlist, Qt::Key_Shift, Qt::ShiftModifier);
+        guitest::SendKey(G().meshlist, Qt::Key_End, Qt::ShiftModifier);
+        guitest::SendKey(G().meshlist, Qt::Key_End, Qt::ShiftModifier, false, QEvent::KeyRelease);
+        Idle();
+        ASSERT_EQ(Dialogs().MsgBoxPrompts().size(), 1u);
+        for (int key : {Qt::Key_Return, Qt::Key_Return, Qt::Key_Shift}) {
+            guitest::ReleaseKey(G().meshlist, key);
+            Idle();
+        }
+        guitest::ClickRow(*G().meshlist, 0);
         Idle();
     }
-    guitest::ClickRow(*G().meshlist, 0);
-    Idle();
     EXPECT_EQ(Dialogs().MsgBoxPrompts().size(), 1u);
-    EXPECT_EQ(h.controller->LastSceneNeed(), need) << "a release that changed nothing counted its room";
     EXPECT_EQ(G().meshlist->ListIndex(), 0);
     EXPECT_EQ(G().meshlist->SelCount(), 1);
+    for (const std::string& line : Disagreements()) ADD_FAILURE() << line;
 }
 
 // With room for the most a scene of the modes and the rows written beside it

@@ -85,8 +85,8 @@ void SelectPickedName(frmmirvak& main, std::optional<PickedName> hit);
 // and the rows its refreshers write as one need: refused, the flags go back
 // to what they were and the lists take the user's click back, and the
 // panels, which no step refreshed, show the model as it is. A release that
-// changes neither the selection nor a current row shows nothing new and
-// asks for no room.
+// changes neither the selection nor a current row shows nothing new: short
+// of room its steps are passed over, and the user is told nothing.
 constexpr PostEditSteps kSelectionSteps = FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::Own);
 
 void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemRefresh> refresh, bool currentRowChanges,
@@ -95,14 +95,16 @@ void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemR
     outcome.Changed = SelectionNow(main) != selectionBefore;
     outcome.Rows = std::move(rows);
     const int32_t lod = CurrentLODIndex(main.state);
-    if (!outcome.Changed && !currentRowChanges) {
-        outcome.Ask.What = SceneAsk::Build::Kept;
-    } else if (roomForAny) {
+    if (roomForAny) {
         outcome.Room = roomForAny;
     } else {
         outcome.Ask.Title = kSelectionTitle;
         outcome.Ask.BesidesAtMost = RowsWrittenBytesAtMost(main.state, lod);
         outcome.Ask.Besides = [&main, lod, &refresh] { return RowsWrittenBytes(main.state, lod, refresh); };
+        // A release that changes nothing shows nothing new: refused, its
+        // steps are passed over without a word (its refreshers would write
+        // the rows they hold again, beside them).
+        outcome.Ask.Quiet = !outcome.Changed && !currentRowChanges;
         outcome.TakeBack = [&main] {
             flagsBefore.PutBack(main.state.Meshes);
             ForEachSelectionList(main, [](ui::ListBox& list) { list.TakeBackUserChanges(); });

@@ -50,10 +50,10 @@ struct SceneAsk {
         // their lists meshes that draw no more than they did (a move).
         Counted,
         // Nothing the kept lists draw changes (a tool window in front, the
-        // transformation preview, the engine glows selected, a selection
-        // that changed nothing): the build compiles list 3 alone, which the
-        // reserve holds. A build that compiles a kept list after all is told
-        // as a fault (category "mirvak.scene").
+        // transformation preview, the engine glows selected): the build
+        // compiles list 3 alone, which the reserve holds. A build that
+        // compiles a kept list after all is told as a fault (category
+        // "mirvak.scene").
         Kept,
     };
     Build What = Build::Shown;
@@ -70,7 +70,8 @@ struct SceneAsk {
     std::function<uint64_t()> Besides{};
     SceneRefusal Refusal{};
     // A refusal tells nothing: the windows shown again after a want of
-    // memory, which the user is told of already.
+    // memory, which the user is told of already; a release over a list that
+    // changed nothing, which would show nothing new.
     bool Quiet = false;
 };
 
