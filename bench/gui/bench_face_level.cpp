@@ -369,7 +369,7 @@ void BM_LODButton(benchmark::State& bs) {
     }
     ReportWork(bs, mode, 0, handler, repaint, paints);
 }
-BENCHMARK(BM_LODButton)->Apply(Modes)->Iterations(6);
+BENCHMARK(BM_LODButton)->Apply(Modes);
 
 // The resident memory at the mesh level, at the face level, and after Face
 // Normals, Texture Coordinates and Vertex Order twice there.

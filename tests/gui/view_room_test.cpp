@@ -374,11 +374,23 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         StartWith(c.prepare);
         const Seen before = Look();
         Dialogs().ClearHistory();
+        // What the lists, the buttons and the boxes show while the warning
+        // is up.
+        std::optional<Seen> warned;
+        messageWatch = [&](const std::string&) {
+            if (!warned) warned = Look();
+        };
         {
             ScopedAvailableMemory shortOfIt(need - 1);
             c.change();
         }
+        messageWatch = nullptr;
         EXPECT_EQ(h.controller->LastSceneNeed(), need);
+        ASSERT_TRUE(warned);
+        EXPECT_EQ(warned->selections, before.selections) << "while the warning is up";
+        EXPECT_EQ(warned->currentRows, before.currentRows) << "while the warning is up";
+        EXPECT_EQ(warned->buttons, before.buttons) << "while the warning is up";
+        EXPECT_EQ(warned->boxes, before.boxes) << "while the warning is up";
         const Seen after = Look();
         EXPECT_TRUE(after.model == before.model) << "the model or its selection changed";
         EXPECT_TRUE(after.modes == before.modes) << "a mode, a colour or the zoom changed";

@@ -376,12 +376,11 @@ void frmmirvak::propbar_ButtonClick(int index) {
             next.GeometryPanel = key == "subtexture" ? kTextureSubpanel : kGeometrySubpanel;
             ask = {.Modes = next, .Title = propbar->ToolTip(index)};
         }
-        outcome.Room = ViewController->RoomForScene(ask);
-        if (!outcome.Room) {
+        outcome.Room = ViewController->RoomForScene(ask, [this] {
             propbar->SetValue(pb::SubTexture, state.GeometryPanel == kTextureSubpanel);
             propbar->SetValue(pb::SubGeometry, state.GeometryPanel != kTextureSubpanel);
-            return;
-        }
+        });
+        if (!outcome.Room) return;
     }
     SetPanelMode(index);
     EndEdit(*this, FixedSteps(EditKind::Mode), outcome);
@@ -432,11 +431,8 @@ void frmmirvak::dispbar_ButtonClick(int index) {
     }
     EditOutcome outcome;
     if (ViewController) {
-        outcome.Room = ViewController->RoomForScene(ask);
-        if (!outcome.Room) {
-            ShowDisplayModes();
-            return;
-        }
+        outcome.Room = ViewController->RoomForScene(ask, [this] { ShowDisplayModes(); });
+        if (!outcome.Room) return;
     }
     SetDisplayMode(index);
     // The LOD buttons settle the lists' rows in their own ending.

@@ -264,10 +264,8 @@ bool SceneRoomOf(frmmirvak& window, const PostEditSteps& steps, const EditOutcom
     }
     if (!outcome.TakeBack && outcome.Ask.What == SceneAsk::Build::Shown)
         qCWarning(PostEditFaults, "a change of what the view shows that cannot be taken back asked for its room");
-    room = view->RoomForScene(outcome.Ask);
-    if (room || !outcome.TakeBack) return true;
-    outcome.TakeBack();
-    return false;
+    room = view->RoomForScene(outcome.Ask, outcome.TakeBack);
+    return room || !outcome.TakeBack;
 }
 
 }  // namespace

@@ -79,16 +79,18 @@ struct EditOutcome {
     bool RowsRunAgain = false;
     // A change whose steps ask for the room of its scene first
     // (PostEditSteps::SceneAsks: the modes, a selection, a mesh's
-    // visibility or LOD distance, a texture's preview). Room: what the
-    // handler was given when it asked before its change (CXXX::RoomForScene:
-    // the display toolbar, the Options menu, the LOD buttons), which the
-    // scene is built in. Otherwise EndEdit asks, before any step, for the
-    // scene as the change left the state, as Ask says (the warning's title,
-    // what the refreshers write besides, or that the build compiles no kept
-    // list); refused, TakeBack puts back what the change changed (the state,
-    // the control the user changed), taking no memory, and no step runs. A
-    // change asked for that cannot be taken back is told as a fault of
-    // PostEditFaults; a refusal then leaves out the scene step alone.
+    // visibility or LOD distance, a texture page's values and preview).
+    // Room: what the handler was given when it asked before its change
+    // (CXXX::RoomForScene: the display toolbar, the Options menu, the LOD
+    // buttons), which the scene is built in. Otherwise EndEdit asks, before
+    // any step, for the scene as the change left the state, as Ask says (the
+    // warning's title, what the refreshers write besides, or that the build
+    // compiles no kept list); refused, TakeBack puts back what the change
+    // changed (the state, the control the user changed), taking no memory,
+    // before the user is told, so that the windows show the model as it is
+    // while the warning is up; no step runs. A change asked for that cannot
+    // be taken back is told as a fault of PostEditFaults; a refusal then
+    // leaves out the scene step alone.
     std::optional<SceneRoom> Room;
     SceneAsk Ask;
     std::function<void()> TakeBack;

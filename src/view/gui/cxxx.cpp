@@ -258,9 +258,11 @@ std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) const {
     return SceneRoom(SceneAsk::Build::Shown);
 }
 
-std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask) {
+std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack) {
     if (ask.What != SceneAsk::Build::Shown) return SceneRoom(ask.What);
     const ViewModes modes = ask.Modes.value_or(ViewModes::Of(state_));
+    std::string why;
+    bool counted = false;
     try {
         // Nothing known of the memory left, or room for the most such a
         // build can take with the most of what it takes besides: nothing is
@@ -270,18 +272,20 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask) {
             return SceneRoom(SceneAsk::Build::Shown);
         const uint64_t beside = ask.Besides ? ask.Besides() : ask.BesidesAtMost;
         lastNeed_ = SceneNeed(modes) + beside;
-        const std::string why = MemoryShortfall(lastNeed_, room, false);
+        why = MemoryShortfall(lastNeed_, room, false);
         if (why.empty()) return SceneRoom(SceneAsk::Build::Shown);
-        if (!ask.Quiet)
-            ui::WarnWhateverMemory(
-                [&] { return std::string(ask.Refusal.NotChanged) + ". " + SentenceStart(why) + "."; },
-                ask.Refusal.NoMemory, ask.Title.c_str());
+        counted = true;
     } catch (const std::bad_alloc&) {
-        // No memory to count it: none for the change either. Told here.
-        if (!ask.Quiet) {
-            ui::WantOfMemoryToldByCommand();
-            ui::WarnWhateverMemory({}, ask.Refusal.NoMemory, ask.Title.c_str());
-        }
+        // No memory to count it: none for the change either. Told below.
+    }
+    if (takeBack) takeBack();
+    if (ask.Quiet) return std::nullopt;
+    if (counted) {
+        ui::WarnWhateverMemory([&] { return std::string(ask.Refusal.NotChanged) + ". " + SentenceStart(why) + "."; },
+                               ask.Refusal.NoMemory, ask.Title.c_str());
+    } else {
+        ui::WantOfMemoryToldByCommand();
+        ui::WarnWhateverMemory({}, ask.Refusal.NoMemory, ask.Title.c_str());
     }
     return std::nullopt;
 }

@@ -68,15 +68,17 @@ public:
     // of what the view shows counts what the build of the scene it shows
     // would take beyond what the view holds (SceneNeed) with what it takes
     // besides, as one need, against the memory the process can get
-    // (MemoryShortfall, util/memory_room.h): short of it, the user is told
-    // in a warning titled ask.Title and nullopt returned, the change refused
-    // before it is made (also when the count itself finds no memory). A
-    // room larger than the most such a build can take (SceneBuildBytesAtMost)
-    // with the most it takes besides needs no count of the scene, nor of
-    // what it takes besides; nothing known of the memory needs none either.
-    // A build the command counted, or one that compiles no kept list, is
-    // given its room as it is.
-    std::optional<SceneRoom> RoomForScene(const SceneAsk& ask);
+    // (MemoryShortfall, util/memory_room.h): short of it, takeBack puts
+    // back what the change made of the state and the windows (the windows
+    // then show the model as it is while the warning is up), the user is
+    // told in a warning titled ask.Title, and nullopt returned: the change
+    // is refused (also when the count itself finds no memory). A room larger
+    // than the most such a build can take (SceneBuildBytesAtMost) with the
+    // most it takes besides needs no count of the scene, nor of what it
+    // takes besides; nothing known of the memory needs none either. A build
+    // the command counted, or one that compiles no kept list, is given its
+    // room as it is.
+    std::optional<SceneRoom> RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack = {});
     // The room of a change of what the view shows that keeps the state's
     // modes, when the memory the process can get holds the most a build of
     // the scene with them can take with besidesAtMost (or nothing is known
