@@ -103,7 +103,6 @@ public:
     // (TakeBackUserChanges): what a handler that refuses the user's gesture
     // does, taking no memory. SettledIndex is the current row as the program
     // last left it.
-    bool UserChanged() const { return userChanged_; }
     int SettledIndex() const { return userChanged_ ? settledCurrent_ : current_; }
     void Settle() { userChanged_ = false; }
     void TakeBackUserChanges();

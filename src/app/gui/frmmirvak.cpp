@@ -644,10 +644,10 @@ void frmmirvak::CreateCall(const std::optional<SceneRoom>& room) {
     if (CreateCallHook) CreateCallHook(room);
 }
 
-bool frmmirvak::CreateCall() {
+bool frmmirvak::CreateCall(const SceneAsk& ask) {
     std::optional<SceneRoom> room;
     if (ViewController) {
-        room = ViewController->RoomForScene({.Title = kViewTitle});
+        room = ViewController->RoomForScene(ask);
         if (!room) return false;
     }
     CreateCall(room);

@@ -200,9 +200,9 @@ public:
     // Without a view controller there is no room to give (nullopt): tests
     // record the rebuilds by wrapping the hook.
     void CreateCall(const std::optional<SceneRoom>& room);
-    // The same for the state as it is, asking for the room first as a change
-    // of what the view shows (CXXX::CreateCall()): false when it is refused.
-    bool CreateCall();
+    // The same for the state as it is, asking for the room first as ask says
+    // (CXXX::CreateCall): false when it is refused.
+    bool CreateCall(const SceneAsk& ask = {.Title = kViewTitle});
     std::function<void(const std::optional<SceneRoom>&)> CreateCallHook;
 
     // The one view controller, once start-up has made it (it sets the hook

@@ -77,9 +77,7 @@ void TakeImportBack(frmmirvak& window, const AppendUndo& undo, int meshRows, int
     try {
         ShowTexture(window, textureRow);
         window.geometryWindow->texturelist->SetPath(window.state.ProjectFolder);
-        if (CXXX* view = window.ViewController)
-            if (const std::optional<SceneRoom> room = view->RoomForScene({.Title = kViewTitle, .Quiet = true}))
-                view->CreateCall(*room);
+        if (CXXX* view = window.ViewController) view->CreateCall({.Title = kViewTitle, .Quiet = true});
     } catch (const std::bad_alloc&) {
     }
 }

@@ -237,9 +237,7 @@ void ShowModelAgain(frmmirvak& window) {
     window.ShowDisplayModes();
     // The user is told of the want of memory already: a scene refused its
     // room leaves the view as it was, without a word of its own.
-    if (CXXX* view = window.ViewController)
-        if (const std::optional<SceneRoom> room = view->RoomForScene({.Title = kViewTitle, .Quiet = true}))
-            window.CreateCall(*room);
+    window.CreateCall({.Title = kViewTitle, .Quiet = true});
     window.renderWindow->renderscreen->update();
 }
 

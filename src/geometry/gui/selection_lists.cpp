@@ -25,7 +25,9 @@ namespace {
 // way found it.
 uint64_t selectionBefore = 0;
 
-uint64_t SelectionNow(const frmmirvak& main) { return SelectionDigest(main.state.Meshes, CurrentLODIndex(main.state)); }
+uint64_t SelectionNow(const frmmirvak& main) {
+    return SelectionDigest(main.state.Meshes, CurrentLODIndex(main.state));
+}
 
 // The room the selection handler under way found for the most a scene of
 // the state's modes and a selection's refreshes can take (CXXX::

@@ -59,10 +59,11 @@ public:
     // asks the view for a repaint through the event loop; several rebuilds
     // before it comes give one repaint.
     void CreateCall(const SceneRoom& room);
-    // The same for the state as it is, asking for its room first as a
-    // change of what the view shows (SceneAsk::Build::Shown): refused, the
-    // user is told and nothing is built (false).
-    bool CreateCall();
+    // The same for the state as it is, asking for its room first as ask
+    // says (by default as a change of what the view shows, told in a warning
+    // titled with the view window's caption): refused, nothing is built
+    // (false).
+    bool CreateCall(const SceneAsk& ask = {.Title = kViewTitle});
 
     // The one path by which every build of the scene has its room. A change
     // of what the view shows counts what the build of the scene it shows
@@ -220,6 +221,9 @@ private:
     ViewHost& host_;
 
     void AdvancePreviewCounters();
+    // The preview counters advanced, then the scene built with the view's
+    // context current, or at the start of the next paint before it exists.
+    void Rebuild(bool checkFaces, SceneAsk::Build what);
     void BuildScene(bool checkFaces, SceneAsk::Build what);
     // The scene of the last build with the selection names, for the
     // selection replay: the pick programs beside the kept lists (recorded

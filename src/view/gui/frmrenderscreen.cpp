@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QToolButton>
 #include <cmath>
-#include <optional>
 
 #include "ui/application.h"
 #include "ui/units.h"
@@ -148,10 +147,7 @@ void frmrenderscreen::SetController(CXXX* controller) {
     // otherwise the view shows none, and the user is told once the paint is
     // done.
     view.ContextRenewed = [controller] {
-        if (const std::optional<SceneRoom> room = controller->RoomForScene({.Title = kViewTitle, .Quiet = true}))
-            controller->CreateCall(*room);
-        else
-            ui::TellWantOfMemoryLater();
+        if (!controller->CreateCall({.Title = kViewTitle, .Quiet = true})) ui::TellWantOfMemoryLater();
     };
     ControllerKeyDown = [controller](int keyCode, int shift) {
         controller->KeyDown(static_cast<int16_t>(keyCode), static_cast<int16_t>(shift));

@@ -283,7 +283,9 @@ public:
     // polygon in the same run of primitives of a display list.
     void LoadName(const MeshLOD& level) { LoadKindAndName(PickKind::Mesh, static_cast<GLuint>(level.PickName)); }
     void LoadName(const Face& face) { LoadKindAndName(PickKind::Face, static_cast<GLuint>(face.PickName)); }
-    void LoadName(const FaceVertex& corner) { LoadKindAndName(PickKind::Corner, static_cast<GLuint>(corner.PickName)); }
+    void LoadName(const FaceVertex& corner) {
+        LoadKindAndName(PickKind::Corner, static_cast<GLuint>(corner.PickName));
+    }
     void LoadNoName() { LoadKindAndName(PickKind::None, kNoName); }
     // A primitive of points or lines (glBegin, glEnd), gathered between
     // BatchMarks and EndMarks.
@@ -1362,6 +1364,17 @@ void CountList(SceneCounts& counts, const SceneInputs& in, size_t m, int list) {
         CountFaceList(counts, faces, Drawn(in, m), in.textured);
 }
 
+// Counts every list a scene of those keys calls, kept or not, each mesh's
+// (meshes alike share a list, and each calls it).
+void CountCalledLists(SceneCounts& counts, const SceneInputs& in, const std::vector<MeshListKeys>& keys) {
+    for (size_t m = 0; m < keys.size() && m < in.s.Meshes.size(); ++m) {
+        if (!LodOf(in, m)) continue;
+        for (int list = 0; list < 2; ++list)
+            if (keys[m].Pass[list]) CountList(counts, in, m, list);
+        if (keys[m].Marks) CountList(counts, in, m, 2);
+    }
+}
+
 // Finds or compiles the drawing lists of every mesh for this build; returns
 // the keys of the lists it called for each mesh. check: fingerprint every
 // mesh's faces afresh.
@@ -1582,34 +1595,28 @@ void CXXX::AdvancePreviewCounters() {
 }
 
 void CXXX::CreateCall(const SceneRoom& room) {
-    AdvancePreviewCounters();
-    ViewControl& view = View();
-    {
-        ViewControl::CurrentScope scope(view);
-        if (scope.Ready())
-            BuildScene(true, room.What());
-        else
-            view.DeferToPaint([this, what = room.What()] { BuildScene(true, what); });
-    }
+    Rebuild(true, room.What());
     // The view shows the new scene at its next repaint, asked for here
     // through the event loop: the rebuilds of one handler give one repaint.
-    view.update();
+    View().update();
 }
 
-bool CXXX::CreateCall() {
-    const std::optional<SceneRoom> room = RoomForScene({.Title = kViewTitle});
+bool CXXX::CreateCall(const SceneAsk& ask) {
+    const std::optional<SceneRoom> room = RoomForScene(ask);
     if (room) CreateCall(*room);
     return room.has_value();
 }
 
-void CXXX::RebuildScene(bool checkFaces) {
+void CXXX::RebuildScene(bool checkFaces) { Rebuild(checkFaces, SceneAsk::Build::Kept); }
+
+void CXXX::Rebuild(bool checkFaces, SceneAsk::Build what) {
     AdvancePreviewCounters();
     ViewControl& view = View();
     ViewControl::CurrentScope scope(view);
     if (scope.Ready())
-        BuildScene(checkFaces, SceneAsk::Build::Kept);
+        BuildScene(checkFaces, what);
     else
-        view.DeferToPaint([this] { BuildScene(true, SceneAsk::Build::Kept); });
+        view.DeferToPaint([this, what] { BuildScene(true, what); });
 }
 
 void CXXX::BuildScene(bool checkFaces, SceneAsk::Build what) {
@@ -1665,16 +1672,7 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
     // What the frame of the scene shown now drew: its lists counted with
     // the state's own modes.
     SceneCounts paintedBefore;
-    if (kept) {
-        const SceneInputs now = host_.GatherSceneInputs(view);
-        const std::vector<MeshListKeys>& shown = lists_->Scene();
-        for (size_t m = 0; m < shown.size() && m < now.s.Meshes.size(); ++m) {
-            if (!LodOf(now, m)) continue;
-            for (int list = 0; list < 2; ++list)
-                if (shown[m].Pass[list]) CountList(paintedBefore, now, m, list);
-            if (shown[m].Marks) CountList(paintedBefore, now, m, 2);
-        }
-    }
+    if (kept) CountCalledLists(paintedBefore, host_.GatherSceneInputs(view), lists_->Scene());
     // The modes counted stand in the state while the inputs are gathered
     // and the lists named, and the state's own are put back whatever ends
     // the count.
@@ -1698,12 +1696,7 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
     // The first paint draws every list the scene calls (meshes alike share
     // a list, and each calls it), beyond what the frame before drew.
     SceneCounts painted;
-    for (size_t m = 0; m < named.keys.size(); ++m) {
-        const MeshListKeys& mesh = named.keys[m];
-        for (int list = 0; list < 2; ++list)
-            if (mesh.Pass[list]) CountList(painted, in, m, list);
-        if (mesh.Marks) CountList(painted, in, m, 2);
-    }
+    CountCalledLists(painted, in, named.keys);
     counts.Paint = PaintOf(painted);
     counts.PaintedBefore = PaintOf(paintedBefore);
     lastNeed_ = SceneBuildBytes(counts);
