@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_size.h"
 #include "model_generator.h"
 #include "project/project_file.h"
 #include "project/project_load.h"
@@ -28,7 +29,7 @@ struct Project {
 
     Project() {
         folder = MakeTempFolder("mirvak_bench_project_");
-        GenerateProject(state, {}, {.folder = folder, .startValues = true, .projectFile = "bench.kvz"});
+        GenerateProject(state, BenchModel(), {.folder = folder, .startValues = true, .projectFile = "bench.kvz"});
         path = folder + "/" + "bench.kvz";
         fileSize = static_cast<size_t>(std::filesystem::file_size(path));
     }
