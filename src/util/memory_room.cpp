@@ -255,4 +255,9 @@ std::string MemoryShortfall(uint64_t need, std::optional<uint64_t> room, bool at
            " MB are available";
 }
 
+std::optional<uint64_t> SystemFileValue(const std::string& path, std::string_view name) {
+    const std::optional<std::string> text = ReadSystemFile(path);
+    return text ? Field(*text, name) : std::nullopt;
+}
+
 }  // namespace mirvak

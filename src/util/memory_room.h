@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mirvak {
 
@@ -102,5 +103,11 @@ std::string MemoryShortfall(uint64_t need, std::optional<uint64_t> room, bool at
 
 // The same for a need in two parts, the megabytes those RoomTaken gives.
 std::string MemoryShortfall(const MemoryNeed& need);
+
+// The value of a "name value" or "name: value kB" line of a file of /proc or
+// /sys (in bytes for one in kB), read as AvailableMemory reads its files:
+// e.g. the process's peak resident size, "VmHWM:" of /proc/self/status.
+// nullopt when the file or the line cannot be read.
+std::optional<uint64_t> SystemFileValue(const std::string& path, std::string_view name);
 
 }  // namespace mirvak

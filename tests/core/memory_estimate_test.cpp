@@ -22,6 +22,7 @@
 #include "project/project_file.h"
 #include "project/project_load.h"
 #include "support/allocation_failure.h"
+#include "support/least_room.h"
 #include "support/peak_memory.h"
 #include "texture_test_util.h"
 #include "tools/calculators.h"
@@ -42,17 +43,7 @@ namespace fs = std::filesystem;
 
 constexpr uint64_t kEstimateMiB = uint64_t{1} << 20;
 
-// The least room (to 256 KiB) that accepts() takes: what the command asks
-// for, the file's size or its model's need, whichever is more.
-uint64_t LeastRoom(const std::function<bool()>& accepts) {
-    uint64_t low = 0, high = uint64_t{1} << 30;
-    while (high - low > (uint64_t{256} << 10)) {
-        const uint64_t mid = low + (high - low) / 2;
-        ScopedAvailableMemory room(mid);
-        (accepts() ? high : low) = mid;
-    }
-    return high;
-}
+using testmemory::LeastRoom;
 
 // A model generated into a new folder `name` beside the project's: meshes
 // meshes of faces faces in all, textures bitmaps of side x side, its project
