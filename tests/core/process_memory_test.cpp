@@ -19,16 +19,16 @@ namespace {
 
 constexpr uint64_t kStatusMiB = uint64_t{1} << 20;
 
-// 64 MiB written while they are held: the resident size grows by them, in
+// 16 MiB written while they are held: the resident size grows by them, in
 // bytes (the file gives kB), and the peak holds at least that.
 TEST(ProcessMemory, TheStatusFieldsFollowTheResidentSize) {
     const std::optional<uint64_t> before = testmemory::ResidentBytes();
     ASSERT_TRUE(before);
-    std::vector<char> block(64 * kStatusMiB, 1);
+    std::vector<char> block(16 * kStatusMiB, 1);
     asm volatile("" : : "g"(block.data()) : "memory");  // written, not optimised away
     const std::optional<uint64_t> during = testmemory::StatusBytes("VmRSS:");
     ASSERT_TRUE(during);
-    EXPECT_GE(*during, *before + 60 * kStatusMiB);
+    EXPECT_GE(*during, *before + 15 * kStatusMiB);
     EXPECT_GE(testmemory::StatusBytes("VmHWM:").value_or(0), *during);
     EXPECT_GE(testmemory::StatusBytes("VmSize:").value_or(0), *during);
     // A name is the whole name before the value.
