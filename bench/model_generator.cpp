@@ -140,9 +140,11 @@ std::string GenerateModel(State& state, const GeneratorOptions& options, const s
 namespace {
 
 // GenerateModel made once a process for each set of options, pick counters
-// on entry and bitmaps or none: the first call generates into state (the
-// bitmaps into a folder of its own), keeps what it made, and copies it
-// into state as a later call does, the bitmaps into projectFolder.
+// on entry and bitmaps or none: the first call generates the model (its
+// bitmaps into a folder of its own) and keeps it, and every call copies it
+// into state, the bitmaps into projectFolder, and sets the counters as the
+// generation left them. A state that holds a model already has one
+// generated after its own.
 std::string GenerateModelOnce(State& state, const GeneratorOptions& options, const std::string& projectFolder) {
     if (!state.Meshes.empty() || !state.MeshNames.empty() || !state.Textures.empty())
         return GenerateModel(state, options, projectFolder);
