@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,14 +150,27 @@ public:
     // A value outside Min..Max is refused (returns false, nothing changes).
     // A different value runs Change; the same value runs nothing.
     bool SetValue(int value);
-    // Code setting a different value, an arrow or page click of the user, and
-    // the release after a drag of the thumb (one Change per drag).
+    // Code setting a different value, an arrow or page click of the user, an
+    // arrow, page, Home or End key, and the release after a drag of the thumb
+    // (one Change per drag).
     std::function<void()> Change;
+    // While the Change of a move of the user's runs: the bar back where it
+    // stood before that move, running no Change (what a handler that refuses
+    // the move does; it takes no memory). Nothing at any other time.
+    void TakeBackUserMove();
+
+protected:
+    // The Left and Right keys move the bar as its left and right arrow
+    // buttons do (the toolkit's horizontal scroll bar takes them the other
+    // way round); the other keys as the toolkit takes them.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void UserMoved(int value);
+    void Moved(int value, bool byUser);
     int value_ = 0;
     bool codeSetting_ = false;
+    // The value before the user's move whose Change runs.
+    std::optional<int> beforeUserMove_;
 };
 
 // Two arrow buttons, up over down.

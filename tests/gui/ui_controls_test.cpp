@@ -74,6 +74,66 @@ TEST(HScrollBar, OneChangePerUserDragAndOnePerArrowClick) {
     EXPECT_EQ(changes, 2);
 }
 
+// The keys move the bar as its arrow buttons and the trough do: Left and
+// Up towards Min, Right and Down towards Max, a page at a time, Home and
+// End to the ends; each move runs Change once.
+TEST(HScrollBar, TheKeysMoveItAsItsArrowsDo) {
+    QWidget window;
+    HScrollBar bar(&window);
+    bar.setGeometry(0, 0, 200, 20);
+    bar.SetMax(100);
+    bar.SetValue(50);
+    int changes = 0;
+    bar.Change = [&] { ++changes; };
+    ASSERT_TRUE(guitest::ShowActive(&window));
+    guitest::Focus(&bar);
+    const struct {
+        int key, value;
+    } keys[] = {{Qt::Key_Left, 49}, {Qt::Key_Up, 48},      {Qt::Key_Right, 49}, {Qt::Key_Down, 50},
+                {Qt::Key_PageUp, 49}, {Qt::Key_PageDown, 50}, {Qt::Key_Home, 0},   {Qt::Key_End, 100}};
+    int expectedChanges = 0;
+    for (const auto& k : keys) {
+        guitest::Key(&bar, k.key);
+        EXPECT_EQ(bar.Value(), k.value) << k.key;
+        EXPECT_EQ(changes, ++expectedChanges) << k.key;
+    }
+    bar.SetValue(50);
+    bar.triggerAction(QAbstractSlider::SliderSingleStepSub);  // the left arrow button
+    EXPECT_EQ(bar.Value(), 49);
+}
+
+// A Change that refuses the user's move takes it back: the bar stands where
+// it stood, Change does not run again, and the next move starts from there.
+// Outside such a Change nothing is taken back.
+TEST(HScrollBar, AChangeTakesTheUsersMoveBack) {
+    HScrollBar bar;
+    bar.SetMax(100);
+    bar.SetValue(40);
+    int changes = 0;
+    bar.Change = [&] {
+        ++changes;
+        bar.TakeBackUserMove();
+    };
+    bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(bar.Value(), 40);
+    EXPECT_EQ(bar.value(), 40);
+    EXPECT_EQ(changes, 1);
+    bar.setSliderDown(true);
+    bar.setSliderPosition(70);
+    bar.setSliderDown(false);
+    EXPECT_EQ(bar.Value(), 40);
+    EXPECT_EQ(changes, 2);
+    // Code's own setting is no user's move.
+    bar.SetValue(60);
+    EXPECT_EQ(bar.Value(), 60);
+    bar.Change = nullptr;
+    bar.TakeBackUserMove();
+    EXPECT_EQ(bar.Value(), 60);
+    bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    bar.TakeBackUserMove();
+    EXPECT_EQ(bar.Value(), 61);
+}
+
 class ToolbarTest : public ::testing::Test {
 protected:
     void SetUp() override {
