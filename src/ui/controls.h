@@ -56,12 +56,23 @@ private:
 // The mouse events of a button (command button, check box, option button):
 // MouseDown before the toolkit handles the press, MouseUp after it handled
 // the release; nothing more once a handler has destroyed the control.
+// KeyClick is the keyboard's click where a mouse click raises MouseUp: Space
+// on the button, an arrow key choosing the next option of a group (the
+// toolkit clicks that option), or the caption's access key, after the
+// toolkit changed the button. A handler of MouseUp that changes what the
+// button shows is bound to both (OnMouseUpOrKey), so that the keyboard does
+// what the mouse does; code setting a value raises neither.
 template <class Button>
 class MouseRaising : public Button {
 public:
-    using Button::Button;
+    explicit MouseRaising(QWidget* parent = nullptr) : Button(parent) {
+        QObject::connect(this, &QAbstractButton::clicked, this, [this] {
+            if (!mouseReleasing_ && KeyClick) KeyClick();
+        });
+    }
     MouseHandler MouseDown;
     MouseHandler MouseUp;
+    std::function<void()> KeyClick;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -71,10 +82,26 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         QPointer<QWidget> self = this;
+        // The click the toolkit raises inside the release is the mouse's.
+        mouseReleasing_ = true;
         Button::mouseReleaseEvent(event);
-        if (self) RaiseMouse(MouseUp, event);
+        if (!self) return;
+        mouseReleasing_ = false;
+        RaiseMouse(MouseUp, event);
     }
+
+private:
+    bool mouseReleasing_ = false;
 };
+
+// Binds handler to the button's MouseUp (any mouse button released over it)
+// and to its KeyClick: the mouse and the keyboard run it alike, once a
+// click.
+template <class Button>
+void OnMouseUpOrKey(MouseRaising<Button>& button, const std::function<void()>& handler) {
+    button.MouseUp = [handler](int, int, float, float) { handler(); };
+    button.KeyClick = handler;
+}
 
 class CommandButton : public MouseRaising<QPushButton> {
     Q_OBJECT

@@ -335,6 +335,42 @@ TEST(Buttons, AClickOnTheChosenOptionLeavesItChosen) {
     EXPECT_TRUE(on.Value());
 }
 
+// A handler bound by OnMouseUpOrKey runs once a click, whether the mouse
+// (any button) or the keyboard (Space, an arrow key choosing the next
+// option) clicks: after the button changed, never for code setting it.
+TEST(Buttons, TheKeyboardsClickRunsWhatTheMousesDoes) {
+    QWidget window;
+    window.resize(200, 120);
+    CheckBox check(&window, "Visible");
+    check.setGeometry(10, 10, 120, 20);
+    OptionButton off(&window, "FG off");
+    off.setGeometry(10, 40, 120, 20);
+    OptionButton on(&window, "FG on");
+    on.setGeometry(10, 70, 120, 20);
+    off.SetValue(true);
+    std::vector<std::string> runs;
+    OnMouseUpOrKey(check, [&] { runs.push_back("check " + std::to_string(check.Value())); });
+    OnMouseUpOrKey(off, [&] { runs.push_back(std::string("off ") + (off.Value() ? "chosen" : "not chosen")); });
+    OnMouseUpOrKey(on, [&] { runs.push_back(std::string("on ") + (on.Value() ? "chosen" : "not chosen")); });
+    ASSERT_TRUE(guitest::ShowActive(&window));
+
+    check.SetValue(1);
+    on.SetValue(true);
+    off.SetValue(true);
+    EXPECT_TRUE(runs.empty());
+
+    guitest::Focus(&check);
+    guitest::Key(&check, Qt::Key_Space);
+    guitest::Click(&check);
+    guitest::Click(&check, Qt::RightButton);
+    guitest::Focus(&off);
+    guitest::Key(&off, Qt::Key_Down);
+    guitest::Key(&on, Qt::Key_Space);
+    guitest::ClickAt(&off, QPointF(8, 10));  // on its indicator
+    EXPECT_EQ(runs, (std::vector<std::string>{"check 0", "check 1", "check 1", "on chosen", "on chosen",
+                                              "off chosen"}));
+}
+
 // The direction boxes reset on a mouse release: MouseUp with the VB button,
 // Shift mask and position in twips, after the box has handled the release.
 TEST(TextBoxMouse, MouseUpAfterTheBoxHandledTheRelease) {
