@@ -264,6 +264,18 @@ inline std::vector<size_t> PointsOf(const Delivered& clean, size_t points) {
     return at;
 }
 
+// The runs of a change whose room is counted before it is made: run(failing)
+// with the allocation at each place of the clean run's that a failure can
+// land on, in turn, until a run reports that the change was made (the count
+// of room and all before it are behind then), or a test failed. Returns how
+// many places it ran.
+inline size_t RunsThroughTheCount(const Delivered& clean, const std::function<bool(size_t failing)>& run) {
+    size_t next = 0;
+    while (next < clean.programAllocations.size() && !::testing::Test::HasFailure())
+        if (run(clean.programAllocations[next++])) break;
+    return next;
+}
+
 // The editor with its own refreshers, its window in front, small, and its
 // view smaller; fresh scripted dialogs.
 class EditorRuns : public ::testing::Test {
