@@ -264,16 +264,17 @@ inline std::vector<size_t> PointsOf(const Delivered& clean, size_t points) {
     return at;
 }
 
-// The runs of a change whose room is counted before it is made: run(failing)
-// with the allocation at each place of the clean run's that a failure can
-// land on, in turn, until a run reports that the change was made (the count
-// of room and all before it are behind then), or a test failed. Returns how
-// many places it ran.
-inline size_t RunsThroughTheCount(const Delivered& clean, const std::function<bool(size_t failing)>& run) {
-    size_t next = 0;
-    while (next < clean.programAllocations.size() && !::testing::Test::HasFailure())
-        if (run(clean.programAllocations[next++])) break;
-    return next;
+// The runs of a change whose room is counted before it is made, each
+// allocation in turn: run(failing) with the allocation after `failing` more
+// failing, for failing = 0, 1, 2, ..., until a run returns true (it made
+// the change all the same, so the count of room and all before it are
+// behind; or it met no failure) or a test failed. Counted from each run's
+// own start, the places do not depend on a clean run's. Returns the
+// `failing` of the last run.
+inline size_t RunsThroughTheCount(const std::function<bool(size_t failing)>& run) {
+    size_t failing = 0;
+    while (!run(failing) && !::testing::Test::HasFailure()) ++failing;
+    return failing;
 }
 
 // The editor with its own refreshers, its window in front, small, and its

@@ -528,15 +528,16 @@ TEST_F(FailedAllocationTest, TheButtonsShowTheModesWhateverFailsInTheCountOfRoom
                 EXPECT_EQ(ran.told.size(), ran.met ? 1u : 0u) << run;
                 if (!room || now == before)
                     for (const std::string& line : Disagreements()) ADD_FAILURE() << run << ": " << line;
-                return !(now == before);
+                return !ran.met || !(now == before);
             };
             // Through the count, then points spread over the rest of the
             // click.
-            const std::vector<size_t>& program = clean.programAllocations;
-            const size_t next = RunsThroughTheCount(clean, runAt);
-            const size_t spread = std::min<size_t>(8, program.size() - next);
-            for (size_t i = 0; i < spread && !HasFailure(); ++i)
-                runAt(program[next + i * (program.size() - next) / spread]);
+            const size_t past = RunsThroughTheCount(runAt);
+            std::vector<size_t> rest;
+            for (size_t k : clean.programAllocations)
+                if (k > past) rest.push_back(k);
+            const size_t spread = std::min<size_t>(8, rest.size());
+            for (size_t i = 0; i < spread && !HasFailure(); ++i) runAt(rest[i * rest.size() / spread]);
             EXPECT_GT(kept, 0u) << "no run met the failure before the modes changed";
             std::printf("[ runs     ] %s%s: %zu allocations, %zu runs, %zu met, %zu kept the modes\n", c.key,
                         room ? " (counted)" : "", clean.allocations, runs, met, kept);
