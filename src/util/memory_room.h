@@ -26,10 +26,10 @@ using SystemFileReader = std::function<std::optional<std::string>(const std::str
 // nothing new (RoomTaken), and beside them what the work's reserve keeps
 // for a message (kWorkReserve). Not the view's part: each command counts
 // the view's display lists of what it brings or changes and the graphics
-// driver's working memory for the first frame that draws them beyond what
-// the driver kept of the frame before, which follows what that frame draws
-// (ShownBytes, RedrawBytes, and for a change of what the view shows
-// SceneBuildBytes, from the table of model/view_lists.h). Measured in the
+// driver's working memory for the first frame that draws them, which
+// follows what that frame draws (ShownBytes, RedrawBytes, and for a change
+// of what the view shows SceneBuildBytes, the frame whole, from the table
+// of model/view_lists.h). Measured in the
 // running editor: open of a project of 20 faces and one small bitmap took
 // 7.7 MB with its first paint (bench/gui/bench_command_memory.cpp), a
 // warning shown over the windows 0.5 MB.

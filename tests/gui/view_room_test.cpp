@@ -10,6 +10,8 @@
 // the model and the view's picture are as they were; the next edit changes
 // what the boxes show; with room for it, it runs.
 #include <sys/resource.h>
+
+#include <algorithm>
 #include <QAbstractButton>
 #include <QToolButton>
 
@@ -116,8 +118,11 @@ protected:
         whole = std::string();
         Dialogs().ClearHistory();
 
+        // The room: the reserve beyond the process's size, less what its heap
+        // holds free for reuse, which is room too.
         const uint64_t size = file_test::MemoryPages(0) * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
-        const rlimit capped{size + (uint64_t{16} << 20), RLIM_INFINITY};
+        const uint64_t reserve = uint64_t{16} << 20;
+        const rlimit capped{size + reserve - std::min(HeapFreeForReuse(), reserve), RLIM_INFINITY};
         if (::setrlimit(RLIMIT_AS, &capped) != 0) file_test::ExitTelling("no limit");
         ClickButton("face");
         ClickButton("texture");
@@ -541,8 +546,8 @@ TEST_F(ViewRoomTest, UnderAnAddressSpaceLimitTheViewsChangesAreRefusedAndTheEdit
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes the address space";
     file_test::FreshProcessDeathTests fresh;
     EXPECT_EXIT(EditUnderALimit(), ::testing::ExitedWithCode(0),
-                "The view was not changed\\. It needs about [0-9]+ MB of memory, and 0 MB are available\\.\n"
-                "The view was not changed\\. It needs about [0-9]+ MB of memory, and 0 MB are available\\.\n"
+                "The view was not changed\\. It needs about [0-9]+ MB of memory, and [0-9]+ MB are available\\.\n"
+                "The view was not changed\\. It needs about [0-9]+ MB of memory, and [0-9]+ MB are available\\.\n"
                 "mesh level, wire, saved whole\n");
 }
 

@@ -1669,10 +1669,6 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
     // The whole build, and the first build in a context, compile every list,
     // and no frame drew any of them before.
     const bool kept = !WholeModelBuild && lists_->SameContext(view.ContextSerial());
-    // What the frame of the scene shown now drew: its lists counted with
-    // the state's own modes.
-    SceneCounts paintedBefore;
-    if (kept) CountCalledLists(paintedBefore, host_.GatherSceneInputs(view), lists_->Scene());
     // The modes counted stand in the state while the inputs are gathered
     // and the lists named, and the state's own are put back whatever ends
     // the count.
@@ -1694,11 +1690,11 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
     for (const MissingList& list : named.missing) CountList(counts, in, list.mesh, list.list);
     counts.DroppedBytes = cache.BytesUnnamed(in.textured);
     // The first paint draws every list the scene calls (meshes alike share
-    // a list, and each calls it), beyond what the frame before drew.
+    // a list, and each calls it), counted whole: the frame before let its
+    // working memory go.
     SceneCounts painted;
     CountCalledLists(painted, in, named.keys);
     counts.Paint = PaintOf(painted);
-    counts.PaintedBefore = PaintOf(paintedBefore);
     lastNeed_ = SceneBuildBytes(counts);
     return lastNeed_;
 }
