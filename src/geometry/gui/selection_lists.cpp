@@ -272,6 +272,16 @@ void SelectPickedName(frmmirvak& main, std::optional<PickedName> hit) {
 
 }  // namespace
 
+bool ListsShowSelectionAtLOD(const frmmirvak& main, int32_t lod) {
+    for (const ItemList list : {ItemList::Mesh, ItemList::Face, ItemList::Corner}) {
+        const ListSelection rows = RowsOf(main, list);
+        ListSelection settled = rows;
+        LODSwitchSelect(main.state, lod, list, settled);
+        if (settled.Selected != rows.Selected || settled.Current != rows.Current) return false;
+    }
+    return true;
+}
+
 void ShowSelectionAtLOD(frmmirvak& main, const std::optional<SceneRoom>& room) {
     frmgeometry& g = *main.geometryWindow;
     const int32_t lod = CurrentLODIndex(main.state);

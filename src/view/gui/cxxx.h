@@ -78,8 +78,19 @@ public:
     // most it takes besides needs no count of the scene, nor of what it
     // takes besides; nothing known of the memory needs none either. A build
     // the command counted, or one that compiles no kept list, is given its
-    // room as it is.
+    // room as it is; so is a change that shows the scene shown now
+    // (ShowsTheSceneShownNow: a button pressed in the state it sets), which
+    // asks for nothing and tells nothing.
     std::optional<SceneRoom> RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack = {});
+    // Whether the change asked for shows the scene the view shows now: the
+    // modes it asks for are the state's (the change sets what is set), it
+    // takes nothing besides the scene (no rows written), no change of what
+    // the scene draws from was left to the next build, and
+    // the view built its scene in its context. Nothing else the kept lists
+    // draw from is in an ask of modes: a change of anything else is made in
+    // the state before it asks (no Modes), or, the drawing options, draws
+    // list 3 anew and asks with the state's own modes (no Modes either).
+    bool ShowsTheSceneShownNow(const SceneAsk& ask);
     // The room of a change of what the view shows that keeps the state's
     // modes, when the memory the process can get holds the most a build of
     // the scene with them can take with besidesAtMost (or nothing is known

@@ -58,8 +58,10 @@ struct SceneAsk {
     };
     Build What = Build::Shown;
     // The modes the change will set, counted in the state's place before
-    // it is made; nullopt: the state's own, the change already made in it
-    // (and taken back by its maker when refused).
+    // it is made (the state's own: a press that changes nothing, given its
+    // room without a count); nullopt: the state's own, the change already
+    // made in it (and taken back by its maker when refused), or made in
+    // what no mode holds (the drawing options, list 3's own).
     std::optional<ViewModes> Modes{};
     // The title of the warning of a refusal.
     std::string Title{};
