@@ -226,7 +226,7 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         W().renderWindow->cameraop[1]->SetValue(true);
         S().Meshes[0].LODs[0].LODDistance = static_cast<float>(ViewDistance(S().ViewHalfExtent * 0.95));
         ShowCurrentItem(W(), ItemList::Mesh);
-        W().CreateCall();
+        h.controller->CreateCall();
         Idle();
     };
     // A generated model of 4,000 faces, every mesh selected at the face
@@ -623,7 +623,7 @@ TEST_F(ViewRoomTest, OneSceneIsCountedAlikeWhicheverControlAsks) {
         const double d = ViewDistance(S().ViewHalfExtent);
         for (Mesh& mesh : S().Meshes) mesh.LODs[lod].LODDistance = static_cast<float>(d * times);
         ShowCurrentItem(W(), ItemList::Mesh);
-        W().CreateCall();
+        h.controller->CreateCall();
         Idle();
     };
     // The high LODs just beyond the view.

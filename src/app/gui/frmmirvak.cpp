@@ -649,17 +649,9 @@ void frmmirvak::helpmenu_Click() { ui::CurrentDialogs().ShowHelp(HelpFile); }
 void frmmirvak::modeldimmenu_Click() { ShowModelDimensions(state, ui::CurrentDialogs()); }
 
 void frmmirvak::CreateCall(const std::optional<SceneRoom>& room) {
+    // A scene refused its room is not built: the view shows what it showed.
+    if (ViewController && !room) return;
     if (CreateCallHook) CreateCallHook(room);
-}
-
-bool frmmirvak::CreateCall(const SceneAsk& ask) {
-    std::optional<SceneRoom> room;
-    if (ViewController) {
-        room = ViewController->RoomForScene(ask);
-        if (!room) return false;
-    }
-    CreateCall(room);
-    return true;
 }
 
 void frmmirvak::EnableModelCommands() { SetModelCommandsEnabled(true); }

@@ -211,14 +211,16 @@ void CXXX::Zoom(double factor) {
     const double old = state_.ViewHalfExtent;
     const double e = old * factor;
     // A zoom that draws another scene asks for its room first; refused, the
-    // camera stays where it was.
-    std::optional<SceneRoom> room = SceneRoom(SceneAsk::Build::Kept);
+    // camera stays where it was. Within the LOD distances the scene stays
+    // (LODCrossingCheck builds none).
+    SceneAsk ask{.What = SceneAsk::Build::Kept};
     if (CrossesLODDistance(old, e)) {
         ViewModes next = ViewModes::Of(state_);
         next.ViewHalfExtent = e;
-        room = RoomForScene({.Modes = next, .Title = kZoomTitle});
-        if (!room) return;
+        ask = {.Modes = next, .Title = kZoomTitle};
     }
+    const std::optional<SceneRoom> room = RoomForScene(ask);
+    if (!room) return;
     state_.ViewHalfExtent = e;
     Camera().SetOrtho(-e, e, -e, e);
     LODCrossingCheck(old, *room);
@@ -247,7 +249,7 @@ void CXXX::LODCrossingCheck(double oldHalfExtent, const SceneRoom& room) {
         // shows what it can when that finds no memory either; the user is
         // told.
         ui::TellWantOfMemoryLater();
-        View().DeferToPaint([this, what = room.What()] { BuildScene(true, what); });
+        View().DeferToPaint([this, room] { BuildScene(true, room); });
         View().update();
     }
 }
@@ -283,7 +285,7 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         // No memory to count it: none for the change either. Told below.
     }
     if (takeBack) takeBack();
-    if (ask.Quiet) return std::nullopt;
+    if (ask.WhenRefused != SceneAsk::Told::InAWarning) return std::nullopt;
     if (counted) {
         ui::WarnWhateverMemory([&] { return std::string(ask.Refusal.NotChanged) + ". " + SentenceStart(why) + "."; },
                                ask.Refusal.NoMemory, ask.Title.c_str());

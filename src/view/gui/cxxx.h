@@ -62,7 +62,8 @@ public:
     // The same for the state as it is, asking for its room first as ask
     // says (by default as a change of what the view shows, told in a warning
     // titled with the view window's caption): refused, nothing is built
-    // (false).
+    // (false). (The handlers' steps build through the main window's
+    // CreateCall, in the room their change was given.)
     bool CreateCall(const SceneAsk& ask = {.Title = kViewTitle});
 
     // The one path by which every build of the scene has its room. A change
@@ -112,9 +113,10 @@ public:
     // takes besides.
     uint64_t LastSceneNeed() const { return lastNeed_; }
     // A change of what the scene draws from was left to the next build (a
-    // handler's steps without the scene step: a texture page's entry added,
-    // a texture chosen in its list): that build compiles the lists it left,
-    // whatever its own change.
+    // handler's steps that changed the model without the scene step: a
+    // texture page's entry added, a texture chosen in its list): that build
+    // compiles the lists it left, whatever its own change, and is not told
+    // as a fault for it; the next build spends the mark, whatever its path.
     void SceneLeftToNextBuild() { leftToNextBuild_ = true; }
 
     // 2-4. The view control's callbacks. While the transformation preview
@@ -222,7 +224,8 @@ public:
 
     // CreateCall without the repaint request: Draw's own rebuild of the
     // transformation preview (checkFaces false), which compiles no kept
-    // list. checkFaces: fingerprint every mesh's faces afresh; without it
+    // list (its room asked for as such, SceneAsk::Build::Kept).
+    // checkFaces: fingerprint every mesh's faces afresh; without it
     // the fingerprints of the last build stand for faces that stayed where
     // they were, every edit of them being followed by a CreateCall.
     void RebuildScene(bool checkFaces);
@@ -232,10 +235,11 @@ private:
     ViewHost& host_;
 
     void AdvancePreviewCounters();
-    // The preview counters advanced, then the scene built with the view's
-    // context current, or at the start of the next paint before it exists.
-    void Rebuild(bool checkFaces, SceneAsk::Build what);
-    void BuildScene(bool checkFaces, SceneAsk::Build what);
+    // The preview counters advanced, then the scene built in room with the
+    // view's context current, or at the start of the next paint before it
+    // exists.
+    void Rebuild(bool checkFaces, const SceneRoom& room);
+    void BuildScene(bool checkFaces, const SceneRoom& room);
     // The scene of the last build with the selection names, for the
     // selection replay: the pick programs beside the kept lists (recorded
     // when first needed) of the meshes whose faces can meet the pick volume,

@@ -1595,7 +1595,7 @@ void CXXX::AdvancePreviewCounters() {
 }
 
 void CXXX::CreateCall(const SceneRoom& room) {
-    Rebuild(true, room.What());
+    Rebuild(true, room);
     // The view shows the new scene at its next repaint, asked for here
     // through the event loop: the rebuilds of one handler give one repaint.
     View().update();
@@ -1607,19 +1607,22 @@ bool CXXX::CreateCall(const SceneAsk& ask) {
     return room.has_value();
 }
 
-void CXXX::RebuildScene(bool checkFaces) { Rebuild(checkFaces, SceneAsk::Build::Kept); }
+void CXXX::RebuildScene(bool checkFaces) { Rebuild(checkFaces, *RoomForScene({.What = SceneAsk::Build::Kept})); }
 
-void CXXX::Rebuild(bool checkFaces, SceneAsk::Build what) {
+void CXXX::Rebuild(bool checkFaces, const SceneRoom& room) {
     AdvancePreviewCounters();
     ViewControl& view = View();
     ViewControl::CurrentScope scope(view);
     if (scope.Ready())
-        BuildScene(checkFaces, what);
+        BuildScene(checkFaces, room);
     else
-        view.DeferToPaint([this, what] { BuildScene(true, what); });
+        view.DeferToPaint([this, room] { BuildScene(true, room); });
 }
 
-void CXXX::BuildScene(bool checkFaces, SceneAsk::Build what) {
+void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
+    // What an earlier change left to the next build is spent here, whatever
+    // the build's path.
+    const bool left = std::exchange(leftToNextBuild_, false);
     ViewControl& view = View();
     const SceneInputs in = host_.GatherSceneInputs(view);
     wholeBuilt_ = WholeModelBuild;
@@ -1629,17 +1632,16 @@ void CXXX::BuildScene(bool checkFaces, SceneAsk::Build what) {
         return;
     }
     // A build given its room as one that compiles no kept list is told as a
-    // fault when it compiles one in the lists it kept, nothing having been
-    // left to it.
-    const bool keptBefore =
-        lists_->SameContext(view.ContextSerial()) && lists_->ListCount() > 0 && !std::exchange(leftToNextBuild_, false);
+    // fault when it compiles a list in the context of the lists it keeps,
+    // nothing having been left to it.
+    const bool keptBefore = lists_->SameContext(view.ContextSerial()) && !left;
     if (!lists_->SameContext(view.ContextSerial())) {
         lists_->Forget();
         lists_->SetContext(view.ContextSerial());
     }
     const int64_t madeBefore = lists_->Made();
     std::vector<MeshListKeys> keys = PrepareMeshLists(*lists_, in, view.Painter(), checkFaces);
-    if (what == SceneAsk::Build::Kept && keptBefore && lists_->Made() != madeBefore)
+    if (room.What() == SceneAsk::Build::Kept && keptBefore && lists_->Made() != madeBefore)
         qCWarning(SceneFaults, "a build given its room as compiling no kept list compiled %lld",
                   static_cast<long long>(lists_->Made() - madeBefore));
     const std::vector<MeshLists> drawing = DrawingLists(*lists_, keys);

@@ -71,14 +71,30 @@ struct SceneAsk {
     uint64_t BesidesAtMost = 0;
     std::function<uint64_t()> Besides{};
     SceneRefusal Refusal{};
-    // A refusal tells nothing: the windows shown again after a want of
-    // memory, which the user is told of already; a release over a list that
-    // changed nothing, which would show nothing new.
-    bool Quiet = false;
+    // Who tells the user of a refusal.
+    enum class Told {
+        // A warning titled Title, in the words of Refusal.
+        InAWarning,
+        // No one: there is nothing to tell (a release over a list that
+        // changed neither the selection nor a current row, whose steps
+        // would show nothing new).
+        NothingToTell,
+        // No one: the user is told of the want of memory already (the
+        // windows shown again after it, an import taken back).
+        AlreadyTold,
+        // The caller, once the room is refused (a renewed context,
+        // ui::TellWantOfMemoryLater).
+        ByTheCaller,
+    };
+    Told WhenRefused = Told::InAWarning;
 };
 
-// The room a build of the scene was given: made only by
-// CXXX::RoomForScene, and what CXXX::CreateCall builds in.
+// The room a build of the scene was given, what CXXX::CreateCall builds in:
+// made by CXXX::RoomForScene, as an ask says, and by
+// CXXX::RoomForAnyScene, which gives one only where the memory holds the
+// most any scene of the state's modes can take; no other function makes
+// one (every build, Draw's preview rebuild and a zoom within a LOD
+// distance included, asks RoomForScene).
 class SceneRoom {
 public:
     SceneAsk::Build What() const { return what_; }
