@@ -262,10 +262,6 @@ std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) const {
 
 std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack) {
     if (ask.What != SceneAsk::Build::Shown) return SceneRoom(ask.What);
-    // A press in the state it sets (the modes asked for are the state's, and
-    // no earlier change was left to this build) shows the scene shown now:
-    // its build compiles no list, and it asks for no room.
-    if (ShowsTheSceneShownNow(ask)) return SceneRoom(SceneAsk::Build::Kept);
     const ViewModes modes = ask.Modes.value_or(ViewModes::Of(state_));
     std::string why;
     bool counted = false;
@@ -276,6 +272,10 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         const std::optional<uint64_t> room = AvailableMemory();
         if (!room || *room > SceneBuildBytesAtMost(state_, modes) + ask.BesidesAtMost)
             return SceneRoom(SceneAsk::Build::Shown);
+        // A press in the state it sets shows the scene shown now: it takes
+        // nothing more, and is given its room as a build that compiles no
+        // list.
+        if (ShowsTheSceneShownNow(ask)) return SceneRoom(SceneAsk::Build::Kept);
         const uint64_t beside = ask.Besides ? ask.Besides() : ask.BesidesAtMost;
         lastNeed_ = SceneNeed(modes) + beside;
         why = MemoryShortfall(lastNeed_, room, false);
@@ -297,12 +297,8 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
 }
 
 bool CXXX::ShowsTheSceneShownNow(const SceneAsk& ask) {
-    if (!ask.Modes || !(*ask.Modes == ViewModes::Of(state_)) || ask.Besides || ask.BesidesAtMost > 0 ||
-        leftToNextBuild_ || WholeModelBuild)
-        return false;
-    // A scene was built in this context: the view shows it.
-    ViewControl& view = View();
-    return lists_->SameContext(view.ContextSerial());
+    return ask.Modes && *ask.Modes == ViewModes::Of(state_) && !ask.Besides && ask.BesidesAtMost == 0 &&
+           SceneCompilesNoList();
 }
 
 void CXXX::MouseDown(int16_t Button, int16_t, float X, float Y) {

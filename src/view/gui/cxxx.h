@@ -79,19 +79,24 @@ public:
     // most it takes besides needs no count of the scene, nor of what it
     // takes besides; nothing known of the memory needs none either. A build
     // the command counted, or one that compiles no kept list, is given its
-    // room as it is; so is a change that shows the scene shown now
-    // (ShowsTheSceneShownNow: a button pressed in the state it sets), which
-    // asks for nothing and tells nothing.
+    // room as it is; so is a change that shows the scene shown now, counted
+    // short of room for the most (ShowsTheSceneShownNow: a button pressed in
+    // the state it sets), which is refused nothing and tells nothing.
     std::optional<SceneRoom> RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack = {});
     // Whether the change asked for shows the scene the view shows now: the
     // modes it asks for are the state's (the change sets what is set), it
-    // takes nothing besides the scene (no rows written), no change of what
-    // the scene draws from was left to the next build, and
-    // the view built its scene in its context. Nothing else the kept lists
-    // draw from is in an ask of modes: a change of anything else is made in
-    // the state before it asks (no Modes), or, the drawing options, draws
-    // list 3 anew and asks with the state's own modes (no Modes either).
+    // takes nothing besides the scene (no rows written), and the scene of
+    // the state compiles no list (SceneCompilesNoList). Nothing else the
+    // kept lists draw from is in an ask of modes: a change of anything else
+    // is made in the state before it asks (no Modes), or, the drawing
+    // options, draws list 3 anew and asks with the state's own modes (no
+    // Modes either).
     bool ShowsTheSceneShownNow(const SceneAsk& ask);
+    // Whether a build of the state's scene now would compile no list: every
+    // list it calls is kept in the view's context (nothing left to it by an
+    // earlier change, nothing the state changed since the last build). Walks
+    // the faces, as SceneNeed does.
+    bool SceneCompilesNoList();
     // The room of a change of what the view shows that keeps the state's
     // modes, when the memory the process can get holds the most a build of
     // the scene with them can take with besidesAtMost (or nothing is known

@@ -1701,6 +1701,17 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
     return lastNeed_;
 }
 
+bool CXXX::SceneCompilesNoList() {
+    ViewControl& view = View();
+    if (WholeModelBuild || leftToNextBuild_ || !lists_->SameContext(view.ContextSerial())) return false;
+    const SceneInputs in = host_.GatherSceneInputs(view);
+    struct ClearUsed {
+        SceneLists& cache;
+        ~ClearUsed() { cache.ClearUsed(); }
+    } clearUsed{*lists_};
+    return NameMeshLists(*lists_, in, true).missing.empty() && lists_->BytesUnnamed(in.textured) == 0;
+}
+
 void CXXX::ReplayPickScene() {
     ViewControl& view = View();
     // Nothing built in this context yet: there is no scene to pick in.
