@@ -66,7 +66,8 @@ public:
     // CreateCall, in the room their change was given.)
     bool CreateCall(const SceneAsk& ask = {.Title = kViewTitle});
 
-    // The one path by which every build of the scene has its room. A change
+    // The path by which every build of the scene has its room (but a
+    // selection's given by RoomForAnyScene, below). A change
     // of what the view shows counts what the build of the scene it shows
     // would take beyond what the view holds (SceneNeed) with what it takes
     // besides, as one need, against the memory the process can get

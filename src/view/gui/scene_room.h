@@ -1,9 +1,11 @@
 // The room of a build of the view's scene: what a build asks
 // CXXX::RoomForScene for (SceneAsk), and the room it is given (SceneRoom),
 // which CXXX::CreateCall builds in. Every build of the scene has its room
-// through that one function: a change of what the view shows is counted
-// there before it is made, or refused; the handlers' steps (EndEdit) ask
-// there for the kinds of change whose scene step shows another scene.
+// through that function (a selection, where the memory holds the most any
+// scene of the state's modes can take, through CXXX::RoomForAnyScene, which
+// counts nothing): a change of what the view shows is counted there before
+// it is made, or refused; the handlers' steps (EndEdit) ask there for the
+// kinds of change whose scene step shows another scene.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +35,7 @@ struct SceneRefusal {
     const char* NoMemory = kViewNotChanged;
 };
 
-// What a build of the scene asks CXXX::RoomForScene for, the one path by
+// What a build of the scene asks CXXX::RoomForScene for, the path by
 // which every build has its room: what it draws, and for a change of what
 // the view shows how it is counted and told.
 struct SceneAsk {
