@@ -320,7 +320,7 @@ TEST_F(FailedAllocationTest, AZoomAcrossALODDistanceShowsTheSceneOfItsDistance) 
         W().renderWindow->cameraop[1]->SetValue(true);  // pan
         from = S().ViewHalfExtent;
         S().Meshes[0].LODs[0].LODDistance = static_cast<float>(ViewDistance(from * 0.95));
-        W().CreateCall();
+        h.controller->CreateCall();
         Idle();
     };
     // The key as the render window's key preview hands it over.

@@ -549,6 +549,8 @@ TEST_F(GeometryCommandsTest, AssignOKThatCannotActLeavesTheModelAndTheDialog) {
         Press(button);
         Dialog().meshlist->SetListIndex(c.row);
         c.between(state());
+        // The view shows what changed, as the change's own steps would show it.
+        h.controller->CreateCall();
         const std::vector<Mesh> before = state().Meshes;
         h.dialogs.ClearHistory();
         Recorded().clear();

@@ -90,7 +90,7 @@ protected:
                     W().propbar->Press("subgeometry");
                     W().dispbar->Press("mesh");
                     guitest::ClickRow(*G().meshlist, 0);
-                    W().CreateCall();
+                    h.controller->CreateCall();
                     if (click.colour) Dialogs().QueueColor(click.colour);
                 },
                 [this, click] { PostTrigger(click.item(W())); }};
