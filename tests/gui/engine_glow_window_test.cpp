@@ -614,7 +614,7 @@ TEST_F(EngineGlowWindowTest, AnyButtonOnADirectionBoxResetsTheSelectedGlows) {
 }
 
 TEST_F(EngineGlowWindowTest, TheViewDrawsTheDirectionLinesOfTheSelectedGlowsAsTheyTurn) {
-    h.window->aaonmenu->setChecked(false);
+    viewtest::AntialiasingOff(*h.window);
     h.state.Colors[RotationAxisColor] = {255, 128, 0};
     h.state.Colors[RotationAimColor] = {0, 255, 128};
     h.state.Colors[RotationDegreeColor] = {128, 0, 255};

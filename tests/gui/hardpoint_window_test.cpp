@@ -324,7 +324,7 @@ TEST_F(HardpointWindowTest, TheTypeListRetypesTheSelectedAndLeavingItUnchangedWr
 // Enter does: the marker takes the type's colour and a save right after
 // writes the type.
 TEST_F(HardpointWindowTest, ATypePickedFromTheListAppliesAtOnce) {
-    h.window->aaonmenu->setChecked(false);
+    viewtest::AntialiasingOff(*h.window);
     HardpointOf(1, 1).HardpointType = 0;
     ClickRow(List(), 4);
     ui::ComboBox& types = *HP().hardpointtypetext;
@@ -491,7 +491,7 @@ TEST_F(HardpointWindowTest, APositionEditWithoutTheCurrentRowSelectedOnlyRetypes
 }
 
 TEST_F(HardpointWindowTest, TheViewDrawsEveryHardpointInItsTypeColour) {
-    h.window->aaonmenu->setChecked(false);
+    viewtest::AntialiasingOff(*h.window);
     ClickRow(List(), 4);
     Focus(HP().hardpointtypetext);
     HP().hardpointtypetext->SetListIndex(7);  // "7-Torpedo"

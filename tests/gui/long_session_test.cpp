@@ -40,7 +40,7 @@ class LongSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h.refreshers->fill = true;  // the panels fill the lists the pick reads
-        h.window->aaonmenu->setChecked(false);
+        viewtest::AntialiasingOff(*h.window);
     }
 
     ViewHarness h;

@@ -304,7 +304,7 @@ TEST_F(OptImportTest, ImportedModelShowsInTheView) {
     S().MeshNames.clear();
     Geometry().meshlist->Clear();
     h().SetColours();
-    W().aaonmenu->setChecked(false);
+    viewtest::AntialiasingOff(W());
     const std::string path = WriteSourceOpt(start + "/src", 3);
     Import(Choice(path));
     ASSERT_EQ(S().MeshCount(), 3);

@@ -121,8 +121,10 @@ protected:
         const Options shown = W().CurrentOptions();
         const std::string file = OptionsBytesIn(start);
         if (file != OptionsFileText(shown)) found.push_back("options.dat does not hold the options in effect");
-        if (W().alldrawingmenu->isChecked() == W().frontdrawingmenu->isChecked())
-            found.push_back("the two face items are both checked, or neither");
+        if (W().alldrawingmenu->isChecked() != (shown.Faces == FaceDrawing::AllFaces) ||
+            W().frontdrawingmenu->isChecked() != (shown.Faces == FaceDrawing::FrontFaces) ||
+            W().aaonmenu->isChecked() != shown.AntialiasingOn)
+            found.push_back("the menu's marks do not show the options in effect");
         if (shown != before && shown != after) found.push_back("the options are neither those before nor after");
         if (EntriesIn(start) != entries) found.push_back("a file was left beside options.dat");
         if (S().ModelChanged != kNoUnsavedChanges) found.push_back("the unsaved mark is set");
@@ -297,6 +299,55 @@ TEST_F(OptionChangeRuns, AnOptionAndTheFileAgreeWithTheHeapFull) {
             }
         }
     }
+}
+
+// A mark the toolkit flipped and left so (its flip comes before the
+// handler, which a want of memory may never reach) puts no option in
+// effect: the scene is drawn, and the next change written, with the options
+// in effect; the next change of an option, refused or not, and the windows
+// shown again after a want of memory write the marks back from them.
+TEST_F(OptionChangeRuns, AMarkLeftFlippedPutsNoOptionInEffect) {
+    const Options before = DefaultOptions();
+    ASSERT_TRUE(before.AntialiasingOn);
+    Open();
+    W().PutOptionsInEffect(before);
+    ASSERT_EQ(WriteOptions(start, before), "");
+    Idle();
+    const QImage drawn = h.Grab();
+
+    W().aaonmenu->setChecked(false);
+    h.controller->CreateCall();
+    Idle();
+    EXPECT_EQ(W().CurrentOptions(), before);
+    EXPECT_EQ(PixelsApart(drawn, h.Grab()), 0) << "the view draws the flipped mark";
+    ShowModelAgain(W());
+    EXPECT_TRUE(W().aaonmenu->isChecked()) << "the windows shown again keep the flipped mark";
+
+    // Refused for want of room: the marks as the options in effect.
+    W().aaonmenu->setChecked(false);
+    W().frontdrawingmenu->setChecked(true);
+    const size_t toldBefore = Dialogs().History().size();
+    {
+        ScopedAvailableMemory none(0);
+        PostTrigger(W().frontdrawingmenu);
+        Idle();
+    }
+    EXPECT_EQ(Dialogs().History().size(), toldBefore + 1) << "one warning";
+    EXPECT_EQ(W().CurrentOptions(), before);
+    EXPECT_EQ(OptionsBytesIn(start), OptionsFileText(before));
+    EXPECT_TRUE(W().aaonmenu->isChecked());
+    EXPECT_TRUE(W().alldrawingmenu->isChecked());
+    EXPECT_FALSE(W().frontdrawingmenu->isChecked());
+
+    // Kept: the file holds the option changed and antialiasing as in effect.
+    W().aaonmenu->setChecked(false);
+    PostTrigger(W().frontdrawingmenu);
+    Idle();
+    Options after = before;
+    after.Faces = FaceDrawing::FrontFaces;
+    EXPECT_EQ(W().CurrentOptions(), after);
+    EXPECT_EQ(OptionsBytesIn(start), OptionsFileText(after));
+    EXPECT_TRUE(W().aaonmenu->isChecked());
 }
 
 // A file that cannot be written: the option, the file and the view as they

@@ -26,7 +26,7 @@ class ViewPickModelsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h.refreshers->fill = true;  // the panels fill the lists the pick reads
-        h.window->aaonmenu->setChecked(false);
+        viewtest::AntialiasingOff(*h.window);
     }
 
     // Writes the model as the project `name` in the start folder and opens

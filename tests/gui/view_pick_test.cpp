@@ -16,7 +16,7 @@ class ViewPickTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h.SetColours();
-        h.window->aaonmenu->setChecked(false);
+        viewtest::AntialiasingOff(*h.window);
     }
 
     // Remembers the hit records of the next replays.

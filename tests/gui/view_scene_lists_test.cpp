@@ -290,9 +290,7 @@ TEST_F(ViewSceneListsTest, EveryChangeShowsAndPicksAsTheWholeBuild) {
         {"front faces in wire mode, no smoothing",
          [&] {
              h.state.RenderMode = "wire";
-             h.window->frontdrawingmenu->setChecked(true);
-             h.window->alldrawingmenu->setChecked(false);
-             h.window->aaonmenu->setChecked(false);
+             viewtest::PutDrawingInEffect(*h.window, FaceDrawing::FrontFaces, false);
          }},
         {"a mesh removed",
          [&] {

@@ -120,7 +120,7 @@ TEST_F(ViewSceneTest, FilledFacesShowTheirSelectionColours) {
 
 TEST_F(ViewSceneTest, WireModeDrawsEdgesInTheWireColours) {
     h.SetColours();
-    h.window->aaonmenu->setChecked(false);
+    viewtest::AntialiasingOff(*h.window);
     h.state.SelectionLevel = "mesh";
     h.Load(ThreeSquaresFirstTwoSelected());
     h.Geometry().meshlist->SetListIndex(0);
@@ -144,7 +144,7 @@ TEST_F(ViewSceneTest, WireModeDrawsEdgesInTheWireColours) {
 // "Front Faces" culls the faces that turn their back to the viewer in wire
 // mode; "All Faces" draws both.
 TEST_F(ViewSceneTest, FrontFacesCullsBackFacesInWireMode) {
-    h.window->aaonmenu->setChecked(false);
+    viewtest::AntialiasingOff(*h.window);
     Face a = Square(-6, -2, 0, 4, 2001);
     Face b = MakeFace({{2, -2, 0}, {2, 2, 0}, {6, 2, 0}, {6, -2, 0}}, 2002);  // the other winding
     h.Load({MeshOf({a, b}, 1001)});
@@ -322,7 +322,7 @@ TEST_F(ViewSceneTest, HardpointsInTheirTypeColours) {
 
 TEST_F(ViewSceneTest, HitzoneBoxOfTheCurrentSelectedMeshOnly) {
     h.SetColours();
-    h.window->aaonmenu->setChecked(false);
+    viewtest::AntialiasingOff(*h.window);
     h.state.ToolWindow = "hitzone";
     Mesh a = MeshOf({Square(-7, -7, 0, 14, 2001)}, 1001);
     a.HitzoneMin = {-6, -6, -1};
@@ -354,7 +354,7 @@ TEST_F(ViewSceneTest, HitzoneBoxOfTheCurrentSelectedMeshOnly) {
 // A glow whose Width x Length is 0 draws no body and no axis line; it does
 // not borrow the body length of the glow drawn before it.
 TEST_F(ViewSceneTest, GlowWithoutAreaDrawsNothing) {
-    h.window->aaonmenu->setChecked(false);
+    viewtest::AntialiasingOff(*h.window);
     h.state.ToolWindow = "engine glow";
     EngineGlow glow;
     glow.InnerColor = {128, 255, 255, 255};

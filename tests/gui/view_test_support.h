@@ -186,6 +186,17 @@ inline std::string ColourText(QRgb c) {
 
 // The editor's windows with recording refreshers and the view controller,
 // started by start-up (or left unstarted: windows hidden, no view context).
+// The drawing options put in effect as the Options menu leaves them, the
+// marks with them: a test's start state (antialiasing off draws lines on
+// exact pixels).
+inline void PutDrawingInEffect(frmmirvak& window, FaceDrawing faces, bool antialiasing) {
+    Options options = window.CurrentOptions();
+    options.Faces = faces;
+    options.AntialiasingOn = antialiasing;
+    window.PutOptionsInEffect(options);
+}
+inline void AntialiasingOff(frmmirvak& window) { PutDrawingInEffect(window, window.CurrentOptions().Faces, false); }
+
 class ViewHarness {
 public:
     explicit ViewHarness(bool start = true) {

@@ -191,11 +191,11 @@ void frmmirvak::BuildMenus() {
     linemenu = AddSubmenu(drawingmenu, "Lines", "linemenu");
     aaonmenu = ui::AddMenuItem(linemenu, "Antialiasing On", "aaonmenu");
     for (QAction* item : {alldrawingmenu, frontdrawingmenu, aaonmenu}) item->setCheckable(true);
-    alldrawingmenu->setChecked(true);
-    aaonmenu->setChecked(true);
-    // A checkable item flips its own mark when chosen; the handlers set the
-    // marks themselves, and only once the change is kept (they read the
-    // options in effect from the marks), so that flip is undone first.
+    ShowOptionsInEffect();
+    // A checkable item flips its own mark when chosen; the marks show the
+    // options in effect, which change only once the change is kept
+    // (ChangeOptions), so that flip is undone first, before any message of
+    // the change is shown.
     const std::pair<QAction*, void (frmmirvak::*)()> drawingItems[] = {
         {alldrawingmenu, &frmmirvak::alldrawingmenu_Click},
         {frontdrawingmenu, &frmmirvak::frontdrawingmenu_Click},
@@ -533,16 +533,22 @@ void frmmirvak::SetDisplayMode(int index) {
 Options frmmirvak::CurrentOptions() const {
     Options options;
     options.Colors = state.Colors;
-    options.Faces = alldrawingmenu->isChecked() ? FaceDrawing::AllFaces : FaceDrawing::FrontFaces;
-    options.AntialiasingOn = aaonmenu->isChecked();
+    options.Faces = facesInEffect_;
+    options.AntialiasingOn = antialiasingInEffect_;
     return options;
 }
 
 void frmmirvak::PutOptionsInEffect(const Options& options) {
     state.Colors = options.Colors;
-    alldrawingmenu->setChecked(options.Faces == FaceDrawing::AllFaces);
-    frontdrawingmenu->setChecked(options.Faces == FaceDrawing::FrontFaces);
-    aaonmenu->setChecked(options.AntialiasingOn);
+    facesInEffect_ = options.Faces;
+    antialiasingInEffect_ = options.AntialiasingOn;
+    ShowOptionsInEffect();
+}
+
+void frmmirvak::ShowOptionsInEffect() {
+    alldrawingmenu->setChecked(facesInEffect_ == FaceDrawing::AllFaces);
+    frontdrawingmenu->setChecked(facesInEffect_ == FaceDrawing::FrontFaces);
+    aaonmenu->setChecked(antialiasingInEffect_);
 }
 
 namespace {
@@ -565,6 +571,20 @@ constexpr SceneRefusal kOptionNoRoom{"The option was not changed, and options.da
 // either. The user is told why in one message, which names the file.
 template <class Change>
 void ChangeOptions(frmmirvak& main, Change&& change) {
+    // However the change ends, the marks show the options in effect: a mark
+    // the toolkit flipped for a change refused (or cut short by a want of
+    // memory) is put back.
+    struct ShowMarks {
+        frmmirvak& main;
+        ~ShowMarks() {
+            try {
+                main.ShowOptionsInEffect();
+            } catch (const std::bad_alloc&) {
+                // The windows are shown again after the want of memory,
+                // the marks with them (ShowModelAgain).
+            }
+        }
+    } showMarks{main};
     OptionsFileRefusal refusal = OptionsFileRefusal::WantOfMemory();
     std::optional<Options> options;
     std::optional<SceneRoom> room;

@@ -186,12 +186,19 @@ public:
     void helpmenu_Click();
     void modeldimmenu_Click();
 
-    // The settings as they stand: the twelve colours and the three check marks.
+    // The settings in effect: the twelve colours (the state's) and the
+    // drawing options, which the scene is built with. The menu's three check
+    // marks only show them: a mark the toolkit flipped for a change that was
+    // then refused, or left flipped by a want of memory, never puts an
+    // option in effect.
     Options CurrentOptions() const;
-    // The settings put in effect as they are: the colours and the check
-    // marks, without a rebuild of the scene (takes no memory of the
-    // program's own).
+    // The settings put in effect as they are, and the marks showing them,
+    // without a rebuild of the scene (takes no memory of the program's own).
     void PutOptionsInEffect(const Options& options);
+    // The three check marks written from the options in effect: what every
+    // change of an option leaves, refused or not, and what the windows show
+    // again after a want of memory (ShowModelAgain).
+    void ShowOptionsInEffect();
 
     // The scene step of the handlers' steps (EndEdit): rebuilds the scene in
     // the room the view controller gave it (CXXX::RoomForScene) through
@@ -251,6 +258,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The drawing options in effect (CurrentOptions; the colours are the
+    // state's).
+    FaceDrawing facesInEffect_ = FaceDrawing::AllFaces;
+    bool antialiasingInEffect_ = true;
     // The menus, with the items of the menu commands' tables (AddCommand).
     void BuildMenus();
     void BuildChildWindows();

@@ -235,6 +235,7 @@ void ShowModelAgain(frmmirvak& window) {
 
     if (window.statusbarWindow->Shown()) window.statusbarWindow->End();
     window.ShowDisplayModes();
+    window.ShowOptionsInEffect();
     // The user is told of the want of memory already: a scene refused its
     // room leaves the view as it was, without a word of its own.
     const SceneAsk ask{.Title = kViewTitle, .WhenRefused = SceneAsk::Told::AlreadyTold};

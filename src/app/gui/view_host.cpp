@@ -28,9 +28,10 @@ SceneInputs frmmirvak::GatherSceneInputs(ViewControl& view) const {
     const State& s = main.state;
     SceneInputs in(s);
 
-    in.allFaces = main.alldrawingmenu->isChecked();
-    in.frontFaces = main.frontdrawingmenu->isChecked();
-    in.antialiasing = main.aaonmenu->isChecked();
+    const Options options = main.CurrentOptions();
+    in.allFaces = options.Faces == FaceDrawing::AllFaces;
+    in.frontFaces = options.Faces == FaceDrawing::FrontFaces;
+    in.antialiasing = options.AntialiasingOn;
 
     in.wire = s.RenderMode == kWireRender;
     in.textured = s.RenderMode == kTextureRender;
