@@ -80,7 +80,8 @@ uint64_t ShownBytes(const StagedCounts& counts) {
     paint.Lists = static_cast<int64_t>(meshes * passes);
     (counts.Textured ? paint.TexturedFaces : paint.WireFaces) = static_cast<int64_t>(faces * passes);
     paint.TextureChanges = static_cast<int64_t>(changes * passes);
-    return WithAllocatorShare(bytes) + PaintBytes(paint);
+    const uint64_t first = faces == 0 ? 0 : counts.Textured ? kPaintBytesFirstTextured : kPaintBytesFirstWire;
+    return WithAllocatorShare(bytes) + PaintBytes(paint) + first;
 }
 
 void CountRedrawnMesh(RedrawCounts& counts, const State& state, const Mesh& mesh, int64_t more) {

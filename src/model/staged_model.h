@@ -167,9 +167,10 @@ int64_t TextureChanges(const std::vector<Face>& faces);
 // counts.Textured names), and the pictures of the textures, their view
 // textures and the texture window's preview, with the allocator's share
 // (WithAllocatorShare), all from the table of model/view_lists.h; with the
-// driver's working memory for the first frame that draws them (PaintBytes:
-// what the program keeps back beside each need holds no paint,
-// util/memory_room.h). Part of StagedModelBytes.
+// driver's working memory for the first frame that draws them (PaintBytes,
+// and the least such a frame takes more, kPaintBytesFirstWire or
+// kPaintBytesFirstTextured: what the program keeps back beside each need
+// holds no paint of them, util/memory_room.h). Part of StagedModelBytes.
 uint64_t ShownBytes(const StagedCounts& counts);
 
 // The bytes a model of those counts takes while it is staged and once the

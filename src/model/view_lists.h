@@ -191,6 +191,18 @@ inline constexpr int64_t kPaintBytesPerTextureChange = 2048;
 inline constexpr int64_t kPaintTexturedMost = int64_t{48} << 20;
 // The most a frame takes, whatever it draws.
 inline constexpr int64_t kPaintBytesMost = kPaintWireMost;
+// What the first frame that draws a command's new meshes takes beyond what
+// their faces, changes of texture and lists are counted above, at least:
+// the figures above were measured on many faces, and a frame of a few
+// hundred takes more a face than they count. Measured with the process's
+// free memory given back first (bench/gui/bench_command_memory.cpp, its
+// smoke run's sizes): open of the generated model of 500 faces (ten
+// bitmaps of 8 x 8), after a project of 20 faces, took 2.5 MB more than
+// open of one of 20 faces as wire, counted 0.7 MB by the figures above;
+// 5.6 MB textured, counted 1.5 MB. (A change of what the view shows counts
+// none: the frame of the scene shown before drew as much.)
+inline constexpr int64_t kPaintBytesFirstWire = int64_t{2} << 20;
+inline constexpr int64_t kPaintBytesFirstTextured = int64_t{5} << 20;
 
 // What the paint of a scene draws, and what it takes.
 struct PaintCounts {
