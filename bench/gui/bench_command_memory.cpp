@@ -221,6 +221,8 @@ std::vector<MemoryCase> MakeCases() {
         {"open of 100,000 faces, 10 x 8", Command::Open, 50, BenchCount(100000), 10, 8, {}},
         {"merge of 100,000 faces, 10 x 8", Command::Merge, 50, BenchCount(100000), 10, 8, {}},
         {"open of 100,000 faces, 10 x 8, textured", Command::Open, 50, BenchCount(100000), 10, 8, {}, BenchSide(64), true},
+        {"OPT import of 10,000 faces, 10 x 8", Command::Opt, 50, BenchCount(10000), 10, 8, {}},
+        {"OPT import of 100,000 faces, 10 x 8", Command::Opt, 50, BenchCount(100000), 10, 8, {}},
     };
     // Every estimated command on each model (the tools and the mesh imports
     // on the models of many faces).
