@@ -7,9 +7,14 @@
 #
 # estimates: every case of BM_CommandMemory (bench/gui/bench_command_memory.cpp)
 #   in a process of its own, one line each: the case, peak_MB (through the
-#   command, its scene build and the view's first paint after it), build_MB
-#   (through the scene build), need_MB, file_MB, need_over_peak and
-#   held_over_peak (the need with the reserve kept beside it, over the peak).
+#   command, its scene build and the view's first paint after it, glibc's
+#   free memory given back before it), build_MB (through the scene build),
+#   need_MB, file_MB, need_over_peak, held_over_peak (the need with the
+#   reserve kept beside it, over the peak) and free_MB (the free memory the
+#   process held before it, given back); the case's error where open, the
+#   merge or an import names less than its peak with the reserve, or more
+#   than half as much again without. With MIRVAK_BENCH_KEEP_FREE=1 in the
+#   environment, peak_MB is the resident growth with that free memory kept.
 # limits: Vertex Normals and Quad2Tri on 1,000,000 faces drawn as wire, and
 #   Vertex Normals textured and at the face level with the normals shown
 #   (BM_ToolUnderLimit 0 to 4; the third argument picks some, e.g. "0 1"),
@@ -47,18 +52,18 @@ field() {  # field NAME: the counter's value from a case's output on stdin
 
 if [ "$what" = estimates ] || [ "$what" = all ]; then
     count=$(xvfb-run -a "$bench" --benchmark_list_tests=true 2>/dev/null | grep -c '^BM_CommandMemory/')
-    printf '%-52s %9s %9s %9s %9s %6s %6s\n' case peak_MB build_MB need_MB file_MB ratio held
+    printf '%-52s %9s %9s %9s %9s %6s %6s %7s\n' case peak_MB build_MB need_MB file_MB ratio held free_MB
     for ((i = 0; i < count; ++i)); do
         out=$(run "BM_CommandMemory/$i/")
         line=$(grep "^BM_CommandMemory/$i/" <<<"$out" | head -1)
         name=$(sed 's/.* [A-Za-z_]*=[0-9.kmM]* //' <<<"$line")
         if grep -q "error_message\|ERROR" <<<"$line"; then
-            printf '%-52s %s\n' "case $i" "$(sed 's/.*ERROR OCCURRED: //' <<<"$line")"
+            printf 'case %d: %s\n' "$i" "$(sed 's/.*ERROR OCCURRED: //' <<<"$line")"
             continue
         fi
-        printf '%-52s %9.1f %9.1f %9.1f %9.1f %6.2f %6.2f\n' "$name" "$(field peak_MB <<<"$line")" \
+        printf '%-52s %9.1f %9.1f %9.1f %9.1f %6.2f %6.2f %7.1f\n' "$name" "$(field peak_MB <<<"$line")" \
             "$(field build_MB <<<"$line")" "$(field need_MB <<<"$line")" "$(field file_MB <<<"$line")" \
-            "$(field need_over_peak <<<"$line")" "$(field held_over_peak <<<"$line")"
+            "$(field need_over_peak <<<"$line")" "$(field held_over_peak <<<"$line")" "$(field free_MB <<<"$line")"
     done
 fi
 

@@ -12,33 +12,55 @@
 //
 // peak_MB: what the command takes to finish and show its result: the
 // process's peak resident size, through the command, its scene build and
-// the view's first paint after it, over what it held before with the
-// picture before the command painted (glibc's free memory given back first,
-// then the view painted once, so that the graphics driver holds what a
-// frame of the model before takes, as a running editor does); build_MB: the
-// same through the scene build alone; need_MB: what the command counts it
-// needs at most (open, merge and the imports with their file's bytes,
-// file_MB, which they hold while they read the records, and the first
-// paint of what they bring; a tool's work and what it keeps, whichever is
-// more), without the reserve the program leaves for its windows and a
-// message (kMemoryReserve, kWorkReserve: util/memory_room.h);
-// need_over_peak: need_MB over peak_MB, which the estimates keep within
-// 1.5; held_over_peak: the need with that reserve (the room in which the
-// command runs; a tool's need as RoomTaken counts it) over peak_MB, at
-// least 1.0; named_MB: the need (in MB of 10^6 bytes) a refusal names in a
-// room of half file_MB; peak_per_pixel: peak_MB per pixel of the bitmaps
-// the command brings; size_MB: the process's size before it.
+// the view's first paint after it, over what it held before, the picture
+// before the command painted (the graphics driver holding what a frame of
+// the model before takes, as a running editor does) and then glibc's free
+// memory given back, what that frame let go included (free_MB): so that
+// the command takes from the system all it takes. A running editor's free
+// memory is room of its own (AvailableMemory), which a command takes first
+// and so grows by less: its resident growth (MIRVAK_BENCH_KEEP_FREE below)
+// is peak_MB less what it took of the free memory. build_MB: the same
+// through the scene build alone; kept_MB: what the process holds more once
+// the command and its scene build are done, before the first paint (the
+// first paint's working memory is peak_MB less kept_MB when the paint
+// peaks); need_MB: what the command counts it needs at most (open, merge
+// and the imports with their file's bytes, file_MB, which they hold while
+// they read the records, and the first paint of what they bring; a tool's
+// work and what it keeps, whichever is more), without the reserve the
+// program leaves for its windows and a message (kMemoryReserve,
+// kWorkReserve: util/memory_room.h); need_over_peak: need_MB over peak_MB;
+// held_over_peak: the need with that reserve (the room in which the
+// command runs; a tool's need as RoomTaken counts it) over peak_MB;
+// named_MB: the need (in MB of 10^6 bytes) a refusal names in a room of
+// half file_MB; peak_per_pixel: peak_MB per pixel of the bitmaps the
+// command brings; size_MB: the process's size before it.
 //
-// The free memory the view's frame before a tool leaves in the heap takes
-// the tool's work when it is small: Quad2Tri at the face level and Tri2Quad
-// on 100,000 faces grow by nothing through their scene build (build_MB
-// under 0.2), and their peak is the driver's working memory for the first
-// frame after them, beyond what it kept of the frame before (Tri2Quad 0.05
-// to 0.2 MB, Quad2Tri at the face level 19 to 56 MB, from run to run).
-// With that memory given back first, Quad2Tri's build_MB at the face level
-// is 29 MB and Tri2Quad's peak 15 MB. On a model of 10,000 faces the
-// tools' peak is the windows' and that frame's, 5 to 12 MB, which the
-// reserve holds.
+// Open, the merge and the imports keep need_over_peak within 1.5 and
+// held_over_peak at least 1.0 at full size: a case beyond either reports
+// an error. Their peaks came out the same to 0.2 MB run after run, but for
+// the first paint of many faces on a loaded machine, which stayed within
+// its counted most (the OBJ import of 100,000 faces peaked at 130 MB three
+// times and at 168 once, for a need of 162). The import of 200,000 groups
+// alike is held to the least alone: its meshes share their lists, which
+// the estimate counts each one's (need_over_peak 1.51). A smoke run's
+// models are too small for the figures, and its rasteriser draws without
+// threads of its own: it reports no error. The tools' cases are not held
+// to it: the first frame after a tool takes from nothing to tens of
+// megabytes beyond what its frame before took, from run to run, as the
+// rasteriser's working memory falls (Quad2Tri on 100,000 faces peaked at
+// 43 and at 81 MB, Tri2Quad on 1,000,000 faces at 21 to 70 MB for a need
+// of 1 MB).
+//
+// Every frame takes some 15 MB it lets go once drawn (free_MB after the
+// small project's frame: 19 MB, some 15 of them given back), which the
+// first frame after the command takes again: the peak of a command of
+// nothing (open of 20 faces) is 15 MB, which the reserve holds.
+//
+// With MIRVAK_BENCH_KEEP_FREE set, glibc's free memory is not given back
+// before the command: peak_MB is then its resident growth in a process
+// holding that free memory (free_MB), which it takes first (the cases'
+// generated model and file, made and let go in the process, leave some),
+// and no case reports an error.
 //
 // With MIRVAK_BENCH_ROOM_MB set, the command runs under an address-space
 // limit of the process's size before it plus that many megabytes, and the
@@ -50,6 +72,7 @@
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +111,13 @@ using testmemory::LeastRoom;
 using testmemory::ResetPeakResident;
 using testmemory::StatusBytes;
 
+// The text of value with `decimals` digits after the point.
+std::string Fixed(double value, int decimals = 1) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
+    return std::string(text, end);
+}
+
 enum class Command { Open, Merge, Opt, Obj, Dxf, VertexNormals, Quad2Tri, Tri2Quad };
 
 struct MemoryCase {
@@ -98,6 +128,9 @@ struct MemoryCase {
     int32_t defaultSide = 64;                // default.bmp of the OBJ import
     bool textured = false;                   // drawn in texture mode, not wire
     const char* level = nullptr;             // a tool's: every mesh selected, this level's button pressed
+    // Meshes alike, which share their lists: the estimate counts each
+    // one's lists and their paint, more than half as much again.
+    bool alike = false;
 };
 
 std::string ObjOfGroups(int n) {
@@ -150,7 +183,8 @@ std::vector<MemoryCase> MakeCases() {
         // largest LOD and, drawn textured, per change of texture
         // (ShownBytes): these give the figures. Meshes alike share their
         // lists: the groups of one triangle show the lists of one mesh.
-        {"OBJ import of 200,000 groups", Command::Obj, 0, 0, 0, 0, ObjOfGroups(BenchCount(200000))},
+        {"OBJ import of 200,000 groups", Command::Obj, 0, 0, 0, 0, ObjOfGroups(BenchCount(200000)), 64, false, nullptr,
+         true},
         {"OBJ import of 200,000 triangle groups", Command::Obj, 0, 0, 0, 0, ObjOfFaces(BenchCount(200000), 3, true)},
         {"OBJ import of 50,000 triangle groups, textured", Command::Obj, 0, 0, 0, 0, ObjOfFaces(BenchCount(50000), 3, true),
          BenchSide(64),
@@ -171,6 +205,8 @@ std::vector<MemoryCase> MakeCases() {
         {"open of 100,000 faces, 10 x 8", Command::Open, 50, BenchCount(100000), 10, 8, {}},
         {"merge of 100,000 faces, 10 x 8", Command::Merge, 50, BenchCount(100000), 10, 8, {}},
         {"open of 100,000 faces, 10 x 8, textured", Command::Open, 50, BenchCount(100000), 10, 8, {}, BenchSide(64), true},
+        {"OPT import of 10,000 faces, 10 x 8", Command::Opt, 50, BenchCount(10000), 10, 8, {}},
+        {"OPT import of 100,000 faces, 10 x 8", Command::Opt, 50, BenchCount(100000), 10, 8, {}},
     };
     // Every estimated command on each model (the tools and the mesh imports
     // on the models of many faces).
@@ -390,10 +426,18 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
     }
 
     const char* room = std::getenv("MIRVAK_BENCH_ROOM_MB");
+    const bool keepFree = std::getenv("MIRVAK_BENCH_KEEP_FREE") != nullptr;
+    double needMB = 0, peakMB = 0, needOverPeak = 0, heldOverPeak = 0;
     for (auto _ : bs) {
         if (!IsTool(c.command)) editor.dialogs.QueueOpenFile(ui::FileChoice{path, title});
-        ::malloc_trim(0);
+        // The frame before drawn, and glibc's free memory given back after
+        // it, the working memory that frame let go included (free_MB), so
+        // that the command takes from the system all it takes: a running
+        // editor's free memory is room of its own (AvailableMemory).
+        if (!keepFree) ::malloc_trim(0);
         PaintAndWait(editor);
+        const double freeHeld = static_cast<double>(::mallinfo2().fordblks);
+        if (!keepFree) ::malloc_trim(0);
         ResetPeakResident();
         const uint64_t before = StatusBytes("VmRSS:").value_or(0);
         const uint64_t size = StatusBytes("VmSize:").value_or(0);
@@ -413,26 +457,46 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         case Command::Tri2Quad: editor.window->RunCommand("tri2quadmenu"); break;
         }
         const double built = static_cast<double>(StatusBytes("VmHWM:").value_or(before) - before);
+        const double settled = static_cast<double>(StatusBytes("VmRSS:").value_or(before)) - static_cast<double>(before);
         PaintAndWait(editor);
         const double peak = static_cast<double>(StatusBytes("VmHWM:").value_or(before) - before);
-        bs.counters["peak_MB"] = peak / 1e6;
+        bs.counters["kept_MB"] = settled / 1e6;
+        bs.counters["free_MB"] = freeHeld / 1e6;
+        peakMB = peak / 1e6;
+        needMB = static_cast<double>(need) / 1e6;
+        bs.counters["peak_MB"] = peakMB;
         bs.counters["build_MB"] = built / 1e6;
         bs.counters["file_MB"] = static_cast<double>(fileBytes) / 1e6;
-        bs.counters["need_MB"] = static_cast<double>(need) / 1e6;
+        bs.counters["need_MB"] = needMB;
         if (named > 0) bs.counters["named_MB"] = named;
-        bs.counters["need_over_peak"] = static_cast<double>(need) / peak;
+        needOverPeak = static_cast<double>(need) / peak;
+        bs.counters["need_over_peak"] = needOverPeak;
         // With what the program keeps back beside every need: a room of
         // that much less the reserve runs the command (a tool: the part
         // of it that room takes).
         const double held = static_cast<double>((IsTool(c.command) ? RoomTaken({.Work = need, .Kept = kept}) : need) +
                                                 kMemoryReserve);
-        bs.counters["held_over_peak"] = held / peak;
+        heldOverPeak = held / peak;
+        bs.counters["held_over_peak"] = heldOverPeak;
         bs.counters["size_MB"] = static_cast<double>(size) / 1e6;
         if (pixels > 0) bs.counters["peak_per_pixel"] = peak / pixels;
     }
     const std::vector<std::string> prompts = editor.dialogs.MsgBoxPrompts();
     if (room) std::printf("outcome: %s%s\n", prompts.empty() ? "ran" : "refused: ", prompts.empty() ? "" : prompts[0].c_str());
     if (!prompts.empty()) bs.SkipWithError("the command was refused or warned");
+    // The estimates' promise, held to open, the merge and the imports at
+    // the sizes they were measured at (not in a smoke run, nor with the
+    // process's free memory kept, which they take first): with the reserve
+    // kept beside it the need is never below what the command takes, and
+    // within half as much again of it (but for meshes alike).
+    else if (!IsTool(c.command) && !keepFree && !BenchSmokeRun() &&
+             (heldOverPeak < 1.0 || (needOverPeak > 1.5 && !c.alike)))
+        bs.SkipWithError((c.name + ": " +
+                          (heldOverPeak < 1.0 ? "the need with the reserve is below the peak"
+                                                : "the need is more than half as much again as the peak") +
+                          ": need_MB " + Fixed(needMB) + ", peak_MB " + Fixed(peakMB) + ", held_over_peak " +
+                          Fixed(heldOverPeak, 2) + ", need_over_peak " + Fixed(needOverPeak, 2))
+                             .c_str());
     std::error_code ec;
     std::filesystem::remove_all(source, ec);
 }

@@ -54,7 +54,7 @@ uint64_t StagedModelBytes(const StagedCounts& counts) {
     const uint64_t bytes = count(counts.Meshes) * kMesh + count(counts.Faces) * sizeof(Face) +
                            count(counts.LongNames) * kLongName + count(counts.Textures) * kTexture +
                            count(counts.PictureBytes) + count(counts.OtherBytes);
-    return bytes + bytes / 8 + ShownBytes(counts);
+    return WithAllocatorShare(bytes) + ShownBytes(counts);
 }
 
 uint64_t StagedModelBytesBeyondFile(const StagedCounts& counts, uint64_t fileBytes) {
@@ -80,7 +80,8 @@ uint64_t ShownBytes(const StagedCounts& counts) {
     paint.Lists = static_cast<int64_t>(meshes * passes);
     (counts.Textured ? paint.TexturedFaces : paint.WireFaces) = static_cast<int64_t>(faces * passes);
     paint.TextureChanges = static_cast<int64_t>(changes * passes);
-    return bytes + bytes / 8 + PaintBytes(paint);
+    const uint64_t first = faces == 0 ? 0 : counts.Textured ? kPaintBytesFirstTextured : kPaintBytesFirstWire;
+    return WithAllocatorShare(bytes) + PaintBytes(paint) + first;
 }
 
 void CountRedrawnMesh(RedrawCounts& counts, const State& state, const Mesh& mesh, int64_t more) {

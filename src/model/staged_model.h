@@ -114,24 +114,6 @@ struct StagedCounts {
     friend bool operator==(const StagedCounts&, const StagedCounts&) = default;
 };
 
-// What the windows hold of a texture once they show it, per pixel of its
-// picture, beside the staged picture itself: the view's own decode of the
-// bitmap (1 byte), its 32-bit picture (4), the 32-bit pixels its two view
-// textures are made from (4, shared while no colour key is on), and the
-// graphics driver's copy of each of the two textures (8: the software
-// rasteriser keeps them in the process, as a hardware driver keeps a copy
-// in system memory beside the card's); one more for what the allocator and
-// the driver keep beside them. Measured on the software rasteriser: 18.1
-// bytes a pixel with the staged picture.
-inline constexpr int64_t kShownBytesPerPixel = 18;
-// Per texture shown besides its pixels: the driver's texture objects and
-// their smallest allocations, the view's records of them (some 23 KB
-// measured).
-inline constexpr int64_t kShownBytesPerTexture = int64_t{32} << 10;
-// The texture window's preview of the texture it shows: its picture and
-// the copy scaled to the preview's size, per pixel.
-inline constexpr int64_t kPreviewBytesPerPixel = 8;
-
 // Counts a picture of width x height pixels that the windows will show as
 // a new texture record; preview: the texture window will preview it.
 void CountShownPicture(StagedCounts& counts, int64_t width, int64_t height, bool preview);
@@ -182,21 +164,21 @@ int64_t TextureChanges(const std::vector<Face>& faces);
 
 // What the windows hold of the new records of those counts once they show
 // them: the view's display lists of the meshes and faces (in the mode
-// counts.Textured names; model/view_lists.h), and the pictures of the
-// textures, their view textures and the texture window's preview, an
-// eighth more, as for the records themselves; with the driver's working
-// memory for the first frame that draws them (PaintBytes: what the program
-// keeps back beside each need holds no paint, util/memory_room.h). Part of
-// StagedModelBytes.
+// counts.Textured names), and the pictures of the textures, their view
+// textures and the texture window's preview, with the allocator's share
+// (WithAllocatorShare), all from the table of model/view_lists.h; with the
+// driver's working memory for the first frame that draws them (PaintBytes,
+// and the least such a frame takes more, kPaintBytesFirstWire or
+// kPaintBytesFirstTextured: what the program keeps back beside each need
+// holds no paint of them, util/memory_room.h). Part of StagedModelBytes.
 uint64_t ShownBytes(const StagedCounts& counts);
 
 // The bytes a model of those counts takes while it is staged and once the
 // windows show it: every record at its size in lists reserved to their
 // counts, with what its names and pictures hold apart and the allocator's
-// share of each piece, an eighth more for what the allocator keeps of the
-// room the work frees as it goes (a long-running process reaches up to a
-// sixth more than a fresh one for the same work) and the small pieces
-// around it; and what the windows hold of it (ShownBytes).
+// header of each piece, and the allocator's share of the room the work
+// frees as it goes (WithAllocatorShare, model/view_lists.h); and what the
+// windows hold of it (ShownBytes).
 uint64_t StagedModelBytes(const StagedCounts& counts);
 
 // The same for a model read from a file of fileBytes, which the command

@@ -1,11 +1,15 @@
-// What the view's display lists take, and what the graphics driver takes to
-// paint them: the one table the commands' estimates (model/staged_model.h:
-// ShownBytes, RedrawBytes) and the view's own (view/scene_need.h:
-// SceneListBytes, SceneBuildBytes) read alike.
+// What the windows hold of what they show: the view's display lists and
+// textures, the rows of the tool windows' lists, and what the graphics
+// driver takes to paint; with the allocator's share of the pieces. The one
+// table the commands' estimates (model/staged_model.h: StagedModelBytes,
+// ShownBytes, RedrawBytes; the tools' through them), the view's own
+// (view/scene_need.h: SceneListBytes, SceneBuildBytes), the rows a refresh
+// writes (panels/panel_rows.h: RowsWrittenBytes) and a texture page's keyed
+// view texture (texture/gui/tint_pages.cpp) read alike.
 //
 // Every figure was measured on the software rasteriser (Mesa's llvmpipe),
-// whose lists and working memory live in the process as a hardware
-// driver's copies do in system memory, in the running editor
+// whose lists, textures and working memory live in the process as a
+// hardware driver's copies do in system memory, in the running editor
 // (bench/gui/bench_command_memory.cpp: BM_CommandMemory for the commands,
 // BM_ViewChangeMemory for the changes of what the view shows), and each is
 // rounded up from what was measured. Where two measurements counted
@@ -72,8 +76,60 @@ inline constexpr int64_t kNewMeshBytesTextured = 12288;
 // current one, and the rounding of a new list's vertex buffers, which a
 // list compiled again of faces the view knows does not take anew. The
 // imports of 200,000 triangles and of 200,000 quads in one mesh keep within
-// their estimates with it.
+// their estimates with it. (A row of a list in full is kListBytesPerRow,
+// below, as a refresh that writes the rows counts it.)
 inline constexpr int64_t kNewFaceBytes = 32;
+
+// ---------------------------------------------------------------- rows
+
+// Per row of a tool window's list (a face, a corner's value, a hardpoint):
+// its string (32 bytes), the list's selection, check mark and item data
+// beside it (6, ui::ListBox), and the view's place of the row as it lays
+// the list out, in a list grown by doubling (up to 8); its text, where the
+// string cannot hold that itself, is counted apart, in the block its
+// making leaves (panels/panel_rows.h: 96 bytes a row of a vertex list in
+// all). Measured with the rows a selection's refreshers write on the
+// generated model of 100,000 faces (BM_ViewChangeMemory): every face of
+// the 50 meshes selected at the face level (Shift+End in facelist), the
+// eight vertex lists of 244,600 corners and the scene build took 144 MB as
+// wire and 167 MB textured, counted 189 MB; with the face list's 66,700
+// rows besides (Shift+End in meshlist) 151 MB, counted 192 MB.
+inline constexpr int64_t kListBytesPerRow = 48;
+
+// ---------------------------------------------------------------- textures
+
+// What the windows hold of a texture once they show it, per pixel of its
+// picture, beside the staged picture itself: the view's own decode of the
+// bitmap (1 byte), its 32-bit picture (4), the 32-bit pixels its two view
+// textures are made from (4, shared while no colour key is on), and the
+// graphics driver's copy of each of the two textures (8: the software
+// rasteriser keeps them in the process, as a hardware driver keeps a copy
+// in system memory beside the card's); one more for what the allocator and
+// the driver keep beside them. Measured on the software rasteriser: 18.1
+// bytes a pixel with the staged picture. A texture page that makes a
+// texture's keyed view texture anew (texture/gui/tint_pages.cpp) counts it
+// at as much a pixel, the most it can take: of those parts only the keyed
+// pixels and the driver's copy of them are made anew.
+inline constexpr int64_t kShownBytesPerPixel = 18;
+// Per texture shown besides its pixels: the driver's texture objects and
+// their smallest allocations, the view's records of them (some 23 KB
+// measured).
+inline constexpr int64_t kShownBytesPerTexture = int64_t{32} << 10;
+// The texture window's preview of the texture it shows: its picture and
+// the copy scaled to the preview's size, per pixel.
+inline constexpr int64_t kPreviewBytesPerPixel = 8;
+
+// ---------------------------------------------------------------- the allocator
+
+// What the allocator keeps beside the pieces an estimate counts, an eighth
+// of them more: the room the work frees as it goes that the next pieces
+// cannot take (a long-running process reaches up to a sixth more than a
+// fresh one for the same work), and the small pieces around them. Each
+// estimate takes it once over the pieces it counts: the records
+// (StagedModelBytes), what the windows hold of them (ShownBytes) and a
+// build's lists (SceneBuildBytes); not over the paint, whose figures were
+// measured whole.
+constexpr uint64_t WithAllocatorShare(uint64_t bytes) { return bytes + bytes / 8; }
 
 // ---------------------------------------------------------------- redraws
 
@@ -136,6 +192,18 @@ inline constexpr int64_t kPaintBytesPerTextureChange = 2048;
 inline constexpr int64_t kPaintTexturedMost = int64_t{48} << 20;
 // The most a frame takes, whatever it draws.
 inline constexpr int64_t kPaintBytesMost = kPaintWireMost;
+// What the first frame that draws a command's new meshes takes beyond what
+// their faces, changes of texture and lists are counted above, at least:
+// the figures above were measured on many faces, and a frame of a few
+// hundred takes more a face than they count. Measured with the process's
+// free memory given back first (bench/gui/bench_command_memory.cpp, its
+// smoke run's sizes): open of the generated model of 500 faces (ten
+// bitmaps of 8 x 8), after a project of 20 faces, took 2.5 MB more than
+// open of one of 20 faces as wire, counted 0.7 MB by the figures above;
+// 5.6 MB textured, counted 1.5 MB. (A change of what the view shows counts
+// none: the frame of the scene shown before drew as much.)
+inline constexpr int64_t kPaintBytesFirstWire = int64_t{2} << 20;
+inline constexpr int64_t kPaintBytesFirstTextured = int64_t{5} << 20;
 
 // What the paint of a scene draws, and what it takes.
 struct PaintCounts {

@@ -16,6 +16,7 @@
 #include "model/current_item.h"
 #include "model/list_rows.h"
 #include "model/state.h"
+#include "model/view_lists.h"
 
 namespace mirvak {
 
@@ -64,14 +65,9 @@ VertexListFill VertexListRows(const State& state, int32_t lod);
 // refresh is counted whole, as though the rows it replaces were still held:
 // the face panel makes its rows before it lets the old ones go
 // (app/gui/refreshers.cpp). Per row, in each list that holds it,
-// kListBytesPerRow and its text where the string cannot hold that itself, in
-// the block its making leaves: 96 bytes a row of a vertex list. Measured in
-// the running editor on the generated model of 100,000 faces
-// (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory): every face of
-// the 50 meshes selected at the face level (Shift+End in facelist), the eight
-// vertex lists of 244,600 corners and the scene build took 144 MB as wire and
-// 167 MB textured, counted 189 MB; with the face list's 66,700 rows besides
-// (Shift+End in meshlist) 151 MB, counted 192 MB.
+// kListBytesPerRow of the table of model/view_lists.h (where it was
+// measured) and its text where the string cannot hold that itself, in the
+// block its making leaves: 96 bytes a row of a vertex list.
 uint64_t RowsWrittenBytes(const State& state, int32_t lod, const std::vector<ItemRefresh>& refresh);
 
 // The most a selection's refreshes can write at lod, counted without a walk
@@ -80,11 +76,6 @@ uint64_t RowsWrittenBytes(const State& state, int32_t lod, const std::vector<Ite
 // face and each corner's row as long as its values can make it. A room of
 // more than that (with the scene's most) needs no count.
 uint64_t RowsWrittenBytesAtMost(const State& state, int32_t lod);
-
-// Per row of a list: its string (32 bytes), the list's selection, check
-// mark and item data beside it (6, ui::ListBox), and the view's place of
-// the row as it lays the list out, in a list grown by doubling (up to 8).
-inline constexpr int64_t kListBytesPerRow = 48;
 
 // Whether a row decodes to exactly this mesh and item (and corner, for a
 // VertexRow).

@@ -1,8 +1,11 @@
 // What open, the merge and the imports ask for before they take memory,
 // against what they take: never less than the measured peak, never more
-// than half as much again; and the textures counted as the windows hold
-// them once shown, so that what cannot be shown is refused before anything
-// is read or copied. Also what a build of the view's scene and the rows a
+// than half as much again, as far as the core takes it (the file, the
+// records and the pictures: the view's lists, textures and first paint take
+// nothing here; bench/gui/bench_command_memory.cpp holds the whole need to
+// the peak with them); and the textures counted as the windows hold them
+// once shown, so that what cannot be shown is refused before anything is
+// read or copied. Also what a build of the view's scene and the rows a
 // selection's refreshers write count.
 #include <gtest/gtest.h>
 

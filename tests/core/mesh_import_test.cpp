@@ -224,7 +224,7 @@ TEST(MeshImportStaging, EveryRefusalShortensALongFileName) {
     } cases[] = {
         {"no file", nullptr, true, UINT64_MAX, "Cannot open"},
         {"too large to read", "g\n", true, 1, "It needs about 1 MB"},
-        {"too large a model", "v 0 0 0\nf 1 1 1\n", true, 100, "It needs about 1 MB"},
+        {"too large a model", "v 0 0 0\nf 1 1 1\n", true, 100, "It needs about 3 MB"},
         {"refused", "f 1 2 3\n", true, UINT64_MAX, "Line 1: the corner"},
         {"no face", "v 0 0 0\n", true, UINT64_MAX, "No face could be read from it."},
         {"no default texture", "v 0 0 0\nf 1 1 1\n", false, UINT64_MAX, "The default texture cannot be read."},

@@ -323,9 +323,9 @@ TEST_F(MeshImportTest, RefusalsChangeNothing) {
          "Nothing was imported from \"empty.dxf\". No face could be read from it."},
         // Less memory than the file's model needs, or than the file itself.
         {"fine.obj", false, "g\nv 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\n", "short of memory",
-         "Nothing was imported from \"fine.obj\". It needs about 1 MB of memory, and 0 MB are available."},
+         "Nothing was imported from \"fine.obj\". It needs about 3 MB of memory, and 0 MB are available."},
         {"fine.dxf", true, DxfEntities(DxfFace("A", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}})), "short of memory",
-         "Nothing was imported from \"fine.dxf\". It needs about 1 MB of memory, and 0 MB are available."},
+         "Nothing was imported from \"fine.dxf\". It needs about 3 MB of memory, and 0 MB are available."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " " + c.prepare);

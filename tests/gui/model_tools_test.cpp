@@ -459,10 +459,10 @@ TEST_F(ModelToolsTest, AToolShortOfMemoryIsRefusedWithItsReasonAndChangesNothing
 // The vertex normals hold their scratch only while they work: it goes
 // before the windows show their result, and the view draws no frame while
 // it is held. So it may use the share of the reserve that the windows take
-// after a command: with less room than the reserve left, Vertex Normals on
-// a model whose scratch fits that share still run whole (they were refused
-// as though the scratch were kept beside the whole reserve), and no frame
-// of the view is drawn while their corners are written.
+// after a command: in a room of their work less that share, Vertex Normals
+// still run whole (they were refused as though the scratch were kept
+// beside the whole reserve), and no frame of the view is drawn while their
+// corners are written.
 TEST_F(ModelToolsTest, VertexNormalsMayUseTheWindowsShareOfTheReserveWhileTheyWork) {
     LoadModel();
     S().ModelChanged = kNoUnsavedChanges;
@@ -472,7 +472,8 @@ TEST_F(ModelToolsTest, VertexNormalsMayUseTheWindowsShareOfTheReserveWhileTheyWo
                 for (FaceVertex& corner : face.Vertices) corner.Normal = {0, 0, 0};
     const std::vector<Mesh> before = S().Meshes;
     ASSERT_GT(VertexNormalsBytes(S(), 0), 0u);
-    ASSERT_LE(VertexNormalsNeed(S()).Work, kMemoryReserve - kWorkReserve);
+    const uint64_t work = VertexNormalsNeed(S()).Work;
+    ASSERT_GT(work, kMemoryReserve - kWorkReserve);
     // Frames drawn while the Processing window shows a corner being written.
     int framesWhileWriting = 0;
     ViewControl& view = *W().renderWindow->renderscreen;
@@ -485,7 +486,7 @@ TEST_F(ModelToolsTest, VertexNormalsMayUseTheWindowsShareOfTheReserveWhileTheyWo
     view.update();  // a frame asked for before the command
     h.dialogs.ClearHistory();
     {
-        const ScopedAvailableMemory room(uint64_t{0});
+        const ScopedAvailableMemory room(work - (kMemoryReserve - kWorkReserve));
         Trigger(Item("vertexnormalmenu"));
     }
     view.Draw = draw;

@@ -199,7 +199,7 @@ TEST_F(OptImportTest, AFileLargerThanTheMemoryLeavesEverythingAsItWas) {
     EXPECT_EQ(
         Dialogs().MsgBoxPrompts(),
         std::vector<std::string>{
-            "Nothing was imported from \"src(xwa).opt\". It needs about 1 MB of memory, and 0 MB are available."});
+            "Nothing was imported from \"src(xwa).opt\". It needs about 3 MB of memory, and 0 MB are available."});
     EXPECT_EQ(Dialogs().History().back().Title, "import .OPT");
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

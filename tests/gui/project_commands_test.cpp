@@ -805,7 +805,7 @@ TEST_F(ProjectCommandsTest, FailedOpenLeavesEverythingAsItWas) {
         const auto prompts = Dialogs().MsgBoxPrompts();
         ASSERT_EQ(prompts.size(), 2u);
         EXPECT_EQ(prompts[1], "Cannot open the project file \"" + good +
-                                  "\": it needs about 1 MB of memory, and 0 MB are available.");
+                                  "\": it needs about 3 MB of memory, and 0 MB are available.");
     }
 
     // A file that is not there, a cancelled dialog, No on the question.
@@ -1125,7 +1125,7 @@ TEST_F(ProjectCommandsTest, FailedMergeLeavesEverythingAsItWas) {
         ExpectSame(Take(), before);
         EXPECT_EQ(Dialogs().MsgBoxPrompts(),
                   std::vector<std::string>{"Cannot open the project file \"" + other +
-                                           "/other.kvz\": it needs about 1 MB of memory, and 0 MB are available."});
+                                           "/other.kvz\": it needs about 3 MB of memory, and 0 MB are available."});
     }
     // Cancelled: nothing, not even the flag.
     const Snapshot before = Take();

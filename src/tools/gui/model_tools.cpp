@@ -14,6 +14,7 @@
 #include "app/gui/frmstatusbar.h"
 #include "app/gui/post_edit.h"
 #include "geometry/gui/frmgeometry.h"
+#include "model/staged_model.h"
 #include "panels/gui/texture_uploads.h"
 #include "tools/calculators.h"
 #include "tools/error_check.h"
@@ -86,7 +87,10 @@ TextureSize DecodedSize(frmmirvak& main, int32_t t) {
 
 MemoryNeed VertexNormalsNeed(const State& state) {
     if (!HasMeshToProcess(state, 0)) return {};
-    return {.Work = VertexNormalsBytes(state, 0) + kVertexNormalsRunBytes, .Kept = 0};
+    // The view draws every mesh anew with its new normals, no more faces.
+    RedrawCounts redrawn;
+    for (const Mesh& mesh : state.Meshes) CountRedrawnMesh(redrawn, state, mesh, 0);
+    return {.Work = VertexNormalsBytes(state, 0) + RedrawBytes(redrawn) + kVertexNormalsRunBytes, .Kept = 0};
 }
 
 std::function<void()> Calculate(frmmirvak& main, Calculator which, int32_t startMesh) {
