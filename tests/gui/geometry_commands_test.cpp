@@ -549,6 +549,9 @@ TEST_F(GeometryCommandsTest, AssignOKThatCannotActLeavesTheModelAndTheDialog) {
         Press(button);
         Dialog().meshlist->SetListIndex(c.row);
         c.between(state());
+        // The model changed behind the program's back: the next build may
+        // compile lists no change asked room for.
+        h.controller->SceneLeftToNextBuild();
         const std::vector<Mesh> before = state().Meshes;
         h.dialogs.ClearHistory();
         Recorded().clear();
