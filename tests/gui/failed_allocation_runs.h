@@ -26,8 +26,10 @@
 //    rows are the mesh names and its selection the model's at the LOD, the
 //    texture lists' rows the texture labels, every tool window reads as
 //    once the refreshers have run anew (tests/gui/panel_oracle.h), no list
-//    has selected rows without their current item shown, the "Processing"
-//    window is down, and the view shows what a fresh scene build draws;
+//    has selected rows without their current item shown, the texture
+//    pages' level and tolerance bars and boxes show the colour entry
+//    picked, the "Processing" window is down, and the view shows what a
+//    fresh scene build draws;
 //  - a run that met the failure told the user once (one message), saying
 //    the command was carried out when the model is the one after and not
 //    when it is the one before; one that did not told nothing;
@@ -434,6 +436,7 @@ protected:
         if (W().statusbarWindow->Shown()) found.push_back("the Processing window is still up");
         if (!PaintsWhenAsked(W())) found.push_back("the main window paints no more");
         for (const std::string& line : paneloracle::SelectionWithoutShownItem(W())) found.push_back(line);
+        for (const std::string& line : paneloracle::TintEditorsApart(W())) found.push_back(line);
         const paneloracle::PanelView shown = paneloracle::ReadPanels(W());
         paneloracle::RefreshAfresh(W());
         // Differences name their control as "window.control: ...".
