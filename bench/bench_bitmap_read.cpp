@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "bench_size.h"
 #include "model/bitmap_file.h"
 #include "model_generator.h"
 
@@ -19,7 +20,7 @@ namespace {
 void BM_ReadGeneratedBitmaps(benchmark::State& bs) {
     State state;
     const std::string folder = MakeTempFolder("mirvak-bench-bitmaps");
-    GenerateProject(state, {.meshCount = 0, .faceCount = 0}, {.folder = folder});
+    GenerateProject(state, {.meshCount = 0, .faceCount = 0, .textureSize = BenchSide(256)}, {.folder = folder});
     int64_t pixels = 0;
     for (auto _ : bs) {
         for (const Texture& texture : state.Textures) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_size.h"
 #include "geometry/assign.h"
 #include "geometry/list_selection.h"
 #include "geometry/removal.h"
@@ -36,7 +37,7 @@ namespace {
 const State& BaseModel() {
     static const State base = [] {
         State state;
-        GenerateProject(state, {}, {.startValues = true});
+        GenerateProject(state, BenchModel(), {.startValues = true});
         RoundModel(state.Meshes);
         UpdateModelBounds(state);
         return state;
@@ -96,8 +97,9 @@ void BM_FaceListSelect10000(benchmark::State& bs) {
     State state = BaseModel();
     SelectAllMeshes(state, 0);
     const ListFill fill = FaceListRows(state, 0);
-    ListSelection start{std::vector<bool>(fill.Rows.size(), false), 9999};
-    for (size_t i = 0; i < 10000; ++i) start.Selected[i] = true;
+    const int32_t selected = BenchCount(10000);
+    ListSelection start{std::vector<bool>(fill.Rows.size(), false), selected - 1};
+    for (size_t i = 0; i < static_cast<size_t>(selected); ++i) start.Selected[i] = true;
     ListSelection list;
     for (auto _ : bs) {
         list = start;
@@ -112,7 +114,7 @@ BENCHMARK(BM_FaceListSelect10000)->Unit(benchmark::kMillisecond);
 void BM_VertexListSelect10000Faces(benchmark::State& bs) {
     State state = BaseModel();
     SelectAllMeshes(state, 0);
-    SelectFaces(state, 10000);
+    SelectFaces(state, BenchCount(10000));
     const ListFill faces = FaceListRows(state, 0);
     const VertexListFill corners = VertexListRows(state, 0);
     const std::vector<std::string>& rows = corners.Rows[0];
@@ -149,7 +151,7 @@ enum class FaceEdit { Move, Turn, Scale };
 // bounds pass and the rounding.
 void BM_FaceEdit10000(benchmark::State& bs, FaceEdit edit) {
     State state = BaseModel();
-    const auto [m, f] = SelectFaces(state, 10000);
+    const auto [m, f] = SelectFaces(state, BenchCount(10000));
     const EditTarget target{EditLevel::Face, 0, m, f};
     double sign = 1;
     for (auto _ : bs) {
@@ -199,7 +201,7 @@ enum class AssignRun { OwnWork, WithBounds, RoomReady };
 void BM_AssignFaces50000(benchmark::State& bs, AssignRun run) {
     State model = BaseModel();
     model.SelectionLevel = "face";
-    SelectFaces(model, 50000, 1);
+    SelectFaces(model, BenchCount(50000), 1);
     const MeshChoiceFill fill = FillMeshChoice(model, AssignPanel::Face);
     for (auto _ : bs) {
         bs.PauseTiming();
@@ -207,7 +209,7 @@ void BM_AssignFaces50000(benchmark::State& bs, AssignRun run) {
         if (run == AssignRun::RoomReady) {
             std::vector<Face>& faces = state.Meshes[0].LODs[0].Faces;
             const size_t own = faces.size();
-            faces.resize(own + 50000);
+            faces.resize(own + static_cast<size_t>(BenchCount(50000)));
             faces.resize(own);
         }
         bs.ResumeTiming();
@@ -253,7 +255,7 @@ BENCHMARK(BM_MeshDeleteReleasing50Textures)->Unit(benchmark::kMillisecond);
 // the bounds pass and the rounding.
 void BM_FaceDelete50000(benchmark::State& bs) {
     State model = BaseModel();
-    SelectFaces(model, 50000);
+    SelectFaces(model, BenchCount(50000));
     const std::vector<bool> checked(static_cast<size_t>(model.TextureCount()), false);
     OnFreshCopies(bs, model, [&](State& state) {
         const RemovalOutcome outcome = DeleteSelectedFaces(state, 0);

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench_size.h"
 #include "model/finite_values.h"
 #include "model/rounding.h"
 #include "model_generator.h"
@@ -9,7 +10,7 @@ namespace {
 
 void BM_RoundModel(benchmark::State& bs) {
     State state;
-    GenerateProject(state, {}, {.startValues = true});
+    GenerateProject(state, BenchModel(), {.startValues = true});
     RoundModel(state.Meshes);  // later passes see four-decimal values, as after every edit
     for (auto _ : bs) {
         RoundModel(state.Meshes);
@@ -22,7 +23,7 @@ BENCHMARK(BM_RoundModel)->Unit(benchmark::kMillisecond);
 // exports run before they write: every value finite, so all are looked at.
 void BM_FindNonFiniteValue(benchmark::State& bs) {
     State state;
-    GenerateProject(state, {}, {.startValues = true});
+    GenerateProject(state, BenchModel(), {.startValues = true});
     for (auto _ : bs) benchmark::DoNotOptimize(FindNonFiniteValue(state));
 }
 BENCHMARK(BM_FindNonFiniteValue)->Unit(benchmark::kMillisecond);

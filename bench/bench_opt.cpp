@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bench_size.h"
 #include "model_generator.h"
 #include "opt/opt_writer.h"
 
@@ -13,7 +14,7 @@ namespace {
 struct GeneratedProject {
     GeneratedProject() {
         folder = MakeTempFolder("mirvak_bench_opt_");
-        error = GenerateProject(state, {}, {.folder = folder, .startValues = true});
+        error = GenerateProject(state, BenchModel(), {.folder = folder, .startValues = true});
     }
     ~GeneratedProject() {
         std::error_code ignored;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench_size.h"
 #include "model/bounds.h"
 #include "model/rounding.h"
 #include "model/staged_model.h"
@@ -24,7 +25,7 @@ struct ImportSource {
         folder = MakeTempFolder("mirvak_bench_import_");
         target = MakeTempFolder("mirvak_bench_import_target_");
         State state;
-        error = GenerateProject(state, {}, {.folder = folder, .startValues = true});
+        error = GenerateProject(state, BenchModel(), {.folder = folder, .startValues = true});
         if (!error.empty()) return;
         UpdateModelBounds(state);
         OptWriteHooks hooks;

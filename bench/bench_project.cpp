@@ -6,14 +6,16 @@
 #include <malloc.h>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bench_size.h"
 #include "model_generator.h"
 #include "project/project_file.h"
 #include "project/project_load.h"
+#include "support/peak_memory.h"
 #include "util/file_io.h"
 
 namespace mirvak {
@@ -28,7 +30,7 @@ struct Project {
 
     Project() {
         folder = MakeTempFolder("mirvak_bench_project_");
-        GenerateProject(state, {}, {.folder = folder, .startValues = true, .projectFile = "bench.kvz"});
+        GenerateProject(state, BenchModel(), {.folder = folder, .startValues = true, .projectFile = "bench.kvz"});
         path = folder + "/" + "bench.kvz";
         fileSize = static_cast<size_t>(std::filesystem::file_size(path));
     }
@@ -70,34 +72,31 @@ size_t ModelBytes(const ProjectContent& content) {
     return bytes;
 }
 
-long StatusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(field);
-    while (std::getline(status, line))
-        if (line.compare(0, n, field) == 0) return std::stol(line.substr(n + 1));
-    return -1;
-}
-
 // Peak memory of one open over the memory of the model it builds. Runs once,
 // first: freed memory goes back to the system and the peak resident size is
-// reset just before the load.
+// reset just before the load. (Not testmemory::PeakBytesOf, which fixes the
+// allocator's threshold for blocks of their own for the rest of the process,
+// and with it the times of the benchmarks after this one.)
 void BM_ProjectOpenMemory(benchmark::State& bs) {
     Project& p = TheProject();
     for (auto _ : bs) {
         bs.PauseTiming();
         ::malloc_trim(0);
-        { std::ofstream("/proc/self/clear_refs") << "5"; }
-        const long before = StatusKb("VmRSS:");
+        testmemory::ResetPeakResident();
+        const std::optional<uint64_t> before = testmemory::StatusBytes("VmRSS:");
         bs.ResumeTiming();
         StagedProject staged;
         StageProjectFile(p.path, {}, InFolder(p.folder), staged);
         bs.PauseTiming();
-        const long peak = StatusKb("VmHWM:");
+        const std::optional<uint64_t> peak = testmemory::StatusBytes("VmHWM:");
+        if (!before || !peak) {
+            bs.SkipWithError("the system does not tell the process's peak memory");
+            return;
+        }
         const double model = static_cast<double>(ModelBytes(staged.Content)) / 1e6;
         bs.counters["model_MB"] = model;
-        bs.counters["open_peak_MB"] = static_cast<double>(peak - before) * 1024 / 1e6;
-        bs.counters["peak_over_model"] = static_cast<double>(peak - before) * 1024 / 1e6 / model;
+        bs.counters["open_peak_MB"] = static_cast<double>(*peak - *before) / 1e6;
+        bs.counters["peak_over_model"] = static_cast<double>(*peak - *before) / 1e6 / model;
         bs.ResumeTiming();
     }
 }

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "bench_size.h"
 #include "geometry/texture_assignment.h"
 #include "model_generator.h"
 #include "util/file_io.h"
@@ -24,8 +25,8 @@ struct AssignmentModel {
     std::string error;
 
     AssignmentModel() {
-        error = GenerateProject(state, {}, {.folder = folder, .startValues = true});
-        const int32_t perMesh = 20000 / state.MeshCount();
+        error = GenerateProject(state, BenchModel(), {.folder = folder, .startValues = true});
+        const int32_t perMesh = BenchCount(20000) / state.MeshCount();
         for (Mesh& mesh : state.Meshes) {
             mesh.LODs[0].Selected = kTrue;
             for (int32_t f = 0; f < perMesh; ++f) mesh.LODs[0].Faces[static_cast<size_t>(f)].Selected = kTrue;

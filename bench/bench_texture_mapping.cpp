@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench_size.h"
 #include "geometry/texture_mapping.h"
 #include "model/bounds.h"
 #include "model/rounding.h"
@@ -13,10 +14,10 @@ namespace {
 struct SelectedModel {
     State state;
     SelectedModel() {
-        GenerateProject(state, {}, {.startValues = true});
+        GenerateProject(state, BenchModel(), {.startValues = true});
         RoundModel(state.Meshes);
         UpdateModelBounds(state);
-        const int32_t perMesh = 10000 / state.MeshCount();
+        const int32_t perMesh = BenchCount(10000) / state.MeshCount();
         for (Mesh& mesh : state.Meshes) {
             mesh.LODs[0].Selected = kTrue;
             for (int32_t f = 0; f < perMesh; ++f) mesh.LODs[0].Faces[static_cast<size_t>(f)].Selected = kTrue;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "bench_size.h"
 #include "model_generator.h"
 #include "opt/texture_bitmap.h"
 #include "texture/mark_pixels.h"
@@ -16,7 +17,8 @@ namespace {
 void BM_MarkSixteenEntries(benchmark::State& bs) {
     State state;
     const std::string folder = MakeTempFolder("mirvak-bench-marks");
-    GenerateProject(state, {.meshCount = 0, .faceCount = 0, .textureCount = 1}, {.folder = folder});
+    GenerateProject(state, {.meshCount = 0, .faceCount = 0, .textureCount = 1, .textureSize = BenchSide(256)},
+                    {.folder = folder});
     const BitmapResult read = ReadTextureBitmap(folder + "/" + state.Textures[0].FileName);
     std::filesystem::remove_all(folder);
     if (!read.bitmap) {

@@ -2,6 +2,7 @@
 // over 50 meshes and two LODs), bounded and rounded as after opening it.
 #include <benchmark/benchmark.h>
 
+#include "bench_size.h"
 #include "model/bounds.h"
 #include "model/rounding.h"
 #include "model_generator.h"
@@ -16,7 +17,7 @@ namespace {
 
 State OpenedModel() {
     State state;
-    GenerateProject(state, {}, {.startValues = true});
+    GenerateProject(state, BenchModel(), {.startValues = true});
     UpdateModelBounds(state);
     RoundModel(state.Meshes);
     return state;
@@ -105,7 +106,8 @@ BENCHMARK(BM_SoftwareVector1)->Unit(benchmark::kMillisecond);
 
 void BM_ErrorCheck(benchmark::State& bs) {
     const State state = OpenedModel();
-    const TextureSizeOf sizes = [](int32_t) { return TextureSize{256, 256}; };
+    const int32_t side = BenchModel().textureSize;
+    const TextureSizeOf sizes = [side](int32_t) { return TextureSize{side, side}; };
     for (auto _ : bs) {
         const ErrorCheckReport report = CheckModel(state, sizes);
         benchmark::DoNotOptimize(report.Text.data());

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench_size.h"
 #include "model/bounds.h"
 #include "model/rounding.h"
 #include "model_generator.h"
@@ -11,7 +12,7 @@ namespace {
 // as every geometry edit runs it.
 void BM_BoundsPass(benchmark::State& bs) {
     State state;
-    GenerateProject(state, {}, {.startValues = true});
+    GenerateProject(state, BenchModel(), {.startValues = true});
     RoundModel(state.Meshes);
     for (auto _ : bs) {
         benchmark::DoNotOptimize(UpdateModelBounds(state));

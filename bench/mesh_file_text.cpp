@@ -137,10 +137,11 @@ std::string WriteMeshImportFiles(const std::string& folder, MeshImportFiles& fil
     files.Obj = ModelObjText(model, "\n");
     files.Dxf = ModelDxfText(model, DxfLayout::R2000, "\r\n");
     std::array<uint8_t, 1024> palette{};
-    std::vector<uint8_t> pixels(256 * 256);
+    const int32_t side = BenchSide(256);
+    std::vector<uint8_t> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
     if (error.empty())
-        error = WriteFileAtomically(folder, "default.bmp", EncodeTextureBitmap(256, 256, palette, pixels));
+        error = WriteFileAtomically(folder, "default.bmp", EncodeTextureBitmap(side, side, palette, pixels));
     if (error.empty()) error = WriteFileAtomically(folder, "model.obj", files.Obj);
     if (error.empty()) error = WriteFileAtomically(folder, "model.dxf", files.Dxf);
     return error;

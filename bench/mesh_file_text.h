@@ -27,8 +27,9 @@ enum class DxfLayout { R12, R2000 };
 std::string ModelDxfText(const State& state, DxfLayout layout, std::string_view lineEnd);
 
 // The files of the import benchmarks, written into folder: the generated
-// model's faces (BenchModel, bench_size.h; no bitmaps) as model.obj (LF) and model.dxf (2000 or later,
-// CR LF), and a 256 x 256 default.bmp. Fills the OBJ and DXF texts and the
+// model's faces (BenchModel, bench_size.h; no bitmaps) as model.obj (LF)
+// and model.dxf (2000 or later, CR LF), and a 256 x 256 default.bmp (its
+// side scaled as BenchSide scales it). Fills the OBJ and DXF texts and the
 // model's face count. Returns an empty string or why a file could not be
 // written.
 struct MeshImportFiles {

@@ -1,10 +1,13 @@
 #include "model_generator.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
+#include "model/pick_counters.h"
 #include "opt/texture_bitmap.h"
 #include "project/project_file.h"
 #include "util/file_io.h"
@@ -134,6 +137,74 @@ std::string GenerateModel(State& state, const GeneratorOptions& options, const s
     return {};
 }
 
+namespace {
+
+// GenerateModel made once a process for each set of options, pick counters
+// on entry and bitmaps or none: the first call generates the model (its
+// bitmaps into a folder of its own) and keeps it, and every call copies it
+// into state, the bitmaps into projectFolder, and sets the counters as the
+// generation left them. A state that holds a model already has one
+// generated after its own.
+std::string GenerateModelOnce(State& state, const GeneratorOptions& options, const std::string& projectFolder) {
+    if (!state.Meshes.empty() || !state.MeshNames.empty() || !state.Textures.empty())
+        return GenerateModel(state, options, projectFolder);
+    struct Made {
+        GeneratorOptions options;
+        bool bitmaps;
+        PickCounters before, after;
+        std::vector<Mesh> meshes;
+        std::vector<std::string> names;
+        std::vector<Texture> textures;
+        std::string folder;
+        ~Made() {
+            std::error_code ec;
+            if (bitmaps) std::filesystem::remove_all(folder, ec);
+        }
+    };
+    static std::vector<std::unique_ptr<Made>> made;
+    const PickCounters before = PickCounters::Of(state);
+    const bool bitmaps = !projectFolder.empty();
+    const auto same = [&](const Made& m) {
+        const GeneratorOptions& o = m.options;
+        return o.meshCount == options.meshCount && o.faceCount == options.faceCount &&
+               o.textureCount == options.textureCount && o.textureSize == options.textureSize &&
+               o.seed == options.seed && m.bitmaps == bitmaps && m.before == before;
+    };
+    auto found = std::find_if(made.begin(), made.end(), [&](const auto& m) { return same(*m); });
+    if (found == made.end()) {
+        auto m = std::make_unique<Made>();
+        m->options = options;
+        m->bitmaps = bitmaps;
+        m->before = before;
+        if (bitmaps) m->folder = MakeTempFolder("mirvak_bench_model_");
+        State generated;
+        before.SetIn(generated);
+        const std::string error = GenerateModel(generated, options, m->folder);
+        if (!error.empty()) return error;
+        m->after = PickCounters::Of(generated);
+        m->meshes = std::move(generated.Meshes);
+        m->names = std::move(generated.MeshNames);
+        m->textures = std::move(generated.Textures);
+        made.push_back(std::move(m));
+        found = made.end() - 1;
+    }
+    const Made& m = **found;
+    state.Meshes = m.meshes;
+    state.MeshNames = m.names;
+    state.Textures = m.textures;
+    m.after.SetIn(state);
+    if (bitmaps)
+        for (const Texture& texture : state.Textures) {
+            std::error_code ec;
+            std::filesystem::copy_file(m.folder + "/" + texture.FileName, projectFolder + "/" + texture.FileName,
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+            if (ec) return ec.message();
+        }
+    return {};
+}
+
+}  // namespace
+
 std::string GenerateProject(State& state, const GeneratorOptions& options, const GeneratedProject& project) {
     if (!project.folder.empty()) {
         std::error_code ec;
@@ -144,7 +215,8 @@ std::string GenerateProject(State& state, const GeneratorOptions& options, const
         ApplyStartValues(state, project.folder.empty() ? "." : project.folder);
         state.ProjectFolder = project.folder;
     }
-    std::string error = GenerateModel(state, options, project.folder);
+    std::string error = project.reuse ? GenerateModelOnce(state, options, project.folder)
+                                      : GenerateModel(state, options, project.folder);
     if (error.empty() && !project.projectFile.empty())
         error = WriteProjectFile(state, project.folder, project.projectFile);
     return error;

@@ -60,6 +60,13 @@ struct GeneratedProject {
     // The project file written into folder once the model is made, by its
     // name; empty: none.
     std::string projectFile{};
+    // A copy of the model an earlier call of the process made with reuse
+    // from the same options, the same pick counters and bitmaps or none (the
+    // bitmaps copied from a folder of its own into folder), when state holds
+    // no model yet: the benchmarks that each take the generated model take
+    // it once a process, and one that edits its copy leaves the next the
+    // model it would have generated.
+    bool reuse = false;
 };
 
 // The generated model as the tests and benchmarks make it: options' model

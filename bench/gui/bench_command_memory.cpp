@@ -54,8 +54,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +71,8 @@
 #include "project/project_file.h"
 #include "project/project_load.h"
 #include "refresher_bench.h"
+#include "support/least_room.h"
+#include "support/peak_memory.h"
 #include "tools/calculators.h"
 #include "tools/gui/mesh_import_commands.h"
 #include "tools/gui/model_tools.h"
@@ -84,25 +84,9 @@
 namespace mirvak {
 namespace {
 
-long ProcessKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(field);
-    while (std::getline(status, line))
-        if (line.compare(0, n, field) == 0) return std::stol(line.substr(n + 1));
-    return -1;
-}
-
-// The least room (to 16 KiB) at which accepts() holds.
-uint64_t LeastRoom(const std::function<bool()>& accepts) {
-    uint64_t low = 0, high = uint64_t{1} << 36;
-    while (high - low > (uint64_t{1} << 14)) {
-        const uint64_t mid = low + (high - low) / 2;
-        ScopedAvailableMemory room(mid);
-        (accepts() ? high : low) = mid;
-    }
-    return high;
-}
+using testmemory::LeastRoom;
+using testmemory::ResetPeakResident;
+using testmemory::StatusBytes;
 
 enum class Command { Open, Merge, Opt, Obj, Dxf, VertexNormals, Quad2Tri, Tri2Quad };
 
@@ -392,7 +376,7 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         need = kept = MergeTrianglePairsBytes(state);
         break;
     default: {
-        need = LeastRoom([&] { return refusal().empty(); });
+        need = LeastRoom([&] { return refusal().empty(); }, uint64_t{16} << 10);
         ScopedAvailableMemory half(fileBytes / 2);
         const std::string message = refusal();
         for (const char* words : {"needs about ", "needs more than "})
@@ -410,11 +394,11 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         if (!IsTool(c.command)) editor.dialogs.QueueOpenFile(ui::FileChoice{path, title});
         ::malloc_trim(0);
         PaintAndWait(editor);
-        { std::ofstream("/proc/self/clear_refs") << "5"; }
-        const long before = ProcessKb("VmRSS:");
-        const long size = ProcessKb("VmSize:");
+        ResetPeakResident();
+        const uint64_t before = StatusBytes("VmRSS:").value_or(0);
+        const uint64_t size = StatusBytes("VmSize:").value_or(0);
         if (room) {
-            const rlim_t limit = static_cast<rlim_t>(size) * 1024 + static_cast<rlim_t>(std::atol(room)) * 1000000;
+            const rlim_t limit = static_cast<rlim_t>(size) + static_cast<rlim_t>(std::atol(room)) * 1000000;
             const rlimit address{limit, limit};
             ::setrlimit(RLIMIT_AS, &address);
         }
@@ -428,9 +412,9 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         case Command::Quad2Tri: editor.window->RunCommand("quad2trimenu"); break;
         case Command::Tri2Quad: editor.window->RunCommand("tri2quadmenu"); break;
         }
-        const double built = static_cast<double>(ProcessKb("VmHWM:") - before) * 1024;
+        const double built = static_cast<double>(StatusBytes("VmHWM:").value_or(before) - before);
         PaintAndWait(editor);
-        const double peak = static_cast<double>(ProcessKb("VmHWM:") - before) * 1024;
+        const double peak = static_cast<double>(StatusBytes("VmHWM:").value_or(before) - before);
         bs.counters["peak_MB"] = peak / 1e6;
         bs.counters["build_MB"] = built / 1e6;
         bs.counters["file_MB"] = static_cast<double>(fileBytes) / 1e6;
@@ -443,7 +427,7 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         const double held = static_cast<double>((IsTool(c.command) ? RoomTaken({.Work = need, .Kept = kept}) : need) +
                                                 kMemoryReserve);
         bs.counters["held_over_peak"] = held / peak;
-        bs.counters["size_MB"] = static_cast<double>(size) / 1e3;
+        bs.counters["size_MB"] = static_cast<double>(size) / 1e6;
         if (pixels > 0) bs.counters["peak_per_pixel"] = peak / pixels;
     }
     const std::vector<std::string> prompts = editor.dialogs.MsgBoxPrompts();
@@ -586,18 +570,18 @@ void BM_ViewChangeMemory(benchmark::State& bs) {
     for (auto _ : bs) {
         ::malloc_trim(0);
         PaintAndWait(editor);
-        { std::ofstream("/proc/self/clear_refs") << "5"; }
-        const long before = ProcessKb("VmRSS:");
-        const long size = ProcessKb("VmSize:");
+        ResetPeakResident();
+        const uint64_t before = StatusBytes("VmRSS:").value_or(0);
+        const uint64_t size = StatusBytes("VmSize:").value_or(0);
         change();
-        const double built = static_cast<double>(ProcessKb("VmHWM:") - before) * 1024;
+        const double built = static_cast<double>(StatusBytes("VmHWM:").value_or(before) - before);
         PaintAndWait(editor);
-        const double peak = static_cast<double>(ProcessKb("VmHWM:") - before) * 1024;
+        const double peak = static_cast<double>(StatusBytes("VmHWM:").value_or(before) - before);
         ::malloc_trim(0);
-        { std::ofstream("/proc/self/clear_refs") << "5"; }
-        const long settled = ProcessKb("VmRSS:");
+        ResetPeakResident();
+        const uint64_t settled = StatusBytes("VmRSS:").value_or(0);
         PaintAndWait(editor);
-        const double paint = static_cast<double>(ProcessKb("VmHWM:") - settled) * 1024;
+        const double paint = static_cast<double>(StatusBytes("VmHWM:").value_or(settled) - settled);
         bs.counters["peak_MB"] = peak / 1e6;
         bs.counters["build_MB"] = built / 1e6;
         bs.counters["paint_MB"] = paint / 1e6;
@@ -605,7 +589,7 @@ void BM_ViewChangeMemory(benchmark::State& bs) {
         bs.counters["need_over_build"] = static_cast<double>(need) / built;
         bs.counters["need_over_peak"] = static_cast<double>(need) / peak;
         bs.counters["held_over_peak"] = static_cast<double>(need + kMemoryReserve) / peak;
-        bs.counters["size_MB"] = static_cast<double>(size) / 1e3;
+        bs.counters["size_MB"] = static_cast<double>(size) / 1e6;
     }
     if (!editor.dialogs.MsgBoxPrompts().empty()) bs.SkipWithError("the change was refused or warned");
     std::error_code ec;

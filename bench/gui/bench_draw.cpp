@@ -26,7 +26,6 @@
 
 #include "hitzone/gui/frmtransformation.h"
 #include "project/gui/project_commands.h"
-#include "project/project_file.h"
 #include "scene_bench.h"
 #include "view_probe.h"
 
@@ -270,11 +269,10 @@ BENCHMARK(BM_DrawPreviewFrame)->Apply(ModesAndLayouts);
 void BM_DrawOpenProject(benchmark::State& bs) {
     RefresherBench editor(0);
     State generated;
-    ApplyStartValues(generated, editor.folder);
     const std::string project = MakeTempFolder("mirvak_bench_open_");
-    std::string why = GenerateModelOnce(generated, BenchModel(), project);
+    const std::string why = GenerateProject(
+        generated, BenchModel(), {.folder = project, .startValues = true, .projectFile = "bench.kvz", .reuse = true});
     const std::string path = project + "/bench.kvz";
-    if (why.empty()) why = WriteProjectFile(generated, project, "bench.kvz");
     if (!why.empty()) {
         bs.SkipWithError(why.c_str());
         return;

@@ -26,16 +26,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "app/gui/frmstatusbar.h"
 #include "geometry/gui/frmgeometry.h"
 #include "handler_bench.h"
 #include "model/list_rows.h"
+#include "model/pick_counters.h"
 #include "scene_bench.h"
+#include "support/peak_memory.h"
 #include "ui/controls.h"
 
 namespace mirvak {
@@ -43,13 +43,9 @@ namespace {
 
 using Clock = BenchClock;
 
-
-// The process's resident memory in megabytes.
+// The process's resident memory in megabytes of 2^20 bytes.
 double ResidentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long long size = 0, resident = 0;
-    statm >> size >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return static_cast<double>(testmemory::StatusBytes("VmRSS:").value_or(0)) / (1024.0 * 1024.0);
 }
 
 // The generated model in the editor in the mode asked for, every mesh

@@ -160,7 +160,7 @@ BENCHMARK(BM_SceneUnchangedRebuild)->UseManualTime()->Unit(benchmark::kMilliseco
 // The fingerprints alone: the high LOD of every mesh (66,667 faces).
 void BM_SceneFingerprints(benchmark::State& bs) {
     State state;
-    GenerateModelOnce(state, BenchModel(), "");
+    GenerateProject(state, BenchModel(), {.reuse = true});
     for (auto _ : bs)
         for (const Mesh& mesh : state.Meshes) benchmark::DoNotOptimize(FingerprintFaces(mesh.LODs[0].Faces, 0));
 }

@@ -51,7 +51,7 @@ struct TintPageBench {
         View().grabFramebuffer();
 
         folder = MakeTempFolder("mirvak-bench-tint");
-        GenerateModelOnce(state, BenchModel(), folder);
+        GenerateProject(state, BenchModel(), {.folder = folder, .reuse = true});
         state.ProjectFolder = folder;
         RoundModel(state.Meshes);
         window->geometryWindow->meshlist->SetRows(state.MeshNames);

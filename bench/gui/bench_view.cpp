@@ -39,7 +39,7 @@ struct ViewBench {
         QApplication::processEvents();
         View().grabFramebuffer();
 
-        GenerateModelOnce(state, BenchModel(), "");
+        GenerateProject(state, BenchModel(), {.reuse = true});
         RoundModel(state.Meshes);
         window->geometryWindow->meshlist->SetRows(state.MeshNames);
         for (int32_t m = 0; m < state.MeshCount(); ++m) {

@@ -5,21 +5,18 @@
 // a GL context: run under xvfb-run.
 #pragma once
 
-#include <QAction>
 #include <QApplication>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/gui/frmmirvak.h"
 #include "app/gui/refreshers.h"
 #include "app/gui/startup.h"
+#include "bench_size.h"
 #include "geometry/gui/frmgeometry.h"
 #include "model/list_rows.h"
-#include "model/pick_counters.h"
-#include "bench_size.h"
 #include "model/rounding.h"
 #include "model_generator.h"
 #include "texture/gui/frmtexture.h"
@@ -29,69 +26,6 @@
 #include "view/gui/frmrenderscreen.h"
 
 namespace mirvak {
-
-// GenerateModel made once per process for each set of options: the first
-// call generates into state (and writes the bitmaps into folder, unless it
-// is empty); a later call on a state without a model and with the same
-// pick counters copies what that call made, the bitmaps into its own
-// folder. Each benchmark so gets a fresh copy of the same model, and one
-// that edits it leaves the next the model it would have generated.
-inline std::string GenerateModelOnce(State& state, const GeneratorOptions& options, const std::string& folder) {
-    if (!state.Meshes.empty() || !state.MeshNames.empty() || !state.Textures.empty())
-        return GenerateModel(state, options, folder);
-    struct Made {
-        GeneratorOptions options;
-        bool bitmaps;
-        PickCounters before, after;
-        std::vector<Mesh> meshes;
-        std::vector<std::string> names;
-        std::vector<Texture> textures;
-        std::string folder;
-        ~Made() {
-            std::error_code ec;
-            if (bitmaps) std::filesystem::remove_all(folder, ec);
-        }
-    };
-    static std::vector<std::unique_ptr<Made>> made;
-    const PickCounters before = PickCounters::Of(state);
-    for (const auto& m : made) {
-        const GeneratorOptions& o = m->options;
-        if (o.meshCount != options.meshCount || o.faceCount != options.faceCount ||
-            o.textureCount != options.textureCount || o.textureSize != options.textureSize || o.seed != options.seed ||
-            m->bitmaps != !folder.empty() || !(m->before == before))
-            continue;
-        state.Meshes = m->meshes;
-        state.MeshNames = m->names;
-        state.Textures = m->textures;
-        m->after.SetIn(state);
-        if (!folder.empty())
-            for (const Texture& texture : state.Textures) {
-                std::error_code ec;
-                std::filesystem::copy_file(m->folder + "/" + texture.FileName, folder + "/" + texture.FileName,
-                                           std::filesystem::copy_options::overwrite_existing, ec);
-                if (ec) return ec.message();
-            }
-        return {};
-    }
-    auto m = std::make_unique<Made>();
-    m->options = options;
-    m->bitmaps = !folder.empty();
-    m->before = before;
-    if (m->bitmaps) m->folder = MakeTempFolder("mirvak_bench_model_");
-    const std::string error = GenerateModel(state, options, m->bitmaps ? m->folder : "");
-    if (!error.empty()) return error;
-    m->after = PickCounters::Of(state);
-    m->meshes = state.Meshes;
-    m->names = state.MeshNames;
-    m->textures = state.Textures;
-    made.push_back(std::move(m));
-    // The first copy: the bitmaps into folder.
-    state.Meshes.clear();
-    state.MeshNames.clear();
-    state.Textures.clear();
-    before.SetIn(state);
-    return GenerateModelOnce(state, options, folder);
-}
 
 // The editor with the generated model opened: meshlist and both texture
 // lists filled, the bitmaps in the project folder, every mesh selected at
@@ -122,7 +56,7 @@ struct RefresherBench {
     }
 
     void LoadModel(int32_t faceCount) {
-        GenerateModelOnce(state, BenchModel(faceCount), folder);
+        GenerateProject(state, BenchModel(faceCount), {.folder = folder, .reuse = true});
         RoundModel(state.Meshes);
         frmgeometry& g = *window->geometryWindow;
         g.meshlist->SetRows(state.MeshNames);

@@ -15,31 +15,34 @@ PaintCounts& PaintCounts::operator+=(const PaintCounts& more) {
 
 namespace {
 
-struct PaintParts {
-    uint64_t Wire = 0, Textured = 0;
+// The bytes of a frame of those counts at the given figures, as wire and
+// textured each at most its most, together at most kPaintBytesMost.
+struct PaintFigures {
+    int64_t WireFace, MarkVertex, TexturedFace, TextureChange;
 };
 
-PaintParts PartsOf(const PaintCounts& counts) {
+uint64_t BytesOf(const PaintCounts& counts, const PaintFigures& figures) {
     const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
-    const uint64_t wire = count(counts.Lists) * kPaintBytesPerList + count(counts.WireFaces) * kPaintBytesPerWireFace +
-                          count(counts.MarkVertices) * kPaintBytesPerMarkVertex;
-    const uint64_t textured = count(counts.TexturedFaces) * kPaintBytesPerTexturedFace +
-                              count(counts.TextureChanges) * kPaintBytesPerTextureChange;
-    return {wire, textured};
+    const auto per = [](int64_t bytes) { return static_cast<uint64_t>(bytes); };
+    const uint64_t wire = count(counts.Lists) * per(kPaintBytesPerList) +
+                          count(counts.WireFaces) * per(figures.WireFace) +
+                          count(counts.MarkVertices) * per(figures.MarkVertex);
+    const uint64_t textured =
+        count(counts.TexturedFaces) * per(figures.TexturedFace) + count(counts.TextureChanges) * per(figures.TextureChange);
+    return std::min<uint64_t>(std::min<uint64_t>(wire, kPaintWireMost) + std::min<uint64_t>(textured, kPaintTexturedMost),
+                              kPaintBytesMost);
 }
 
 }  // namespace
 
-uint64_t PaintBytes(const PaintCounts& counts) { return PaintBytesBeyond(counts, {}); }
+uint64_t PaintBytes(const PaintCounts& counts) {
+    return BytesOf(counts, {kPaintBytesPerWireFace, kPaintBytesPerMarkVertex, kPaintBytesPerTexturedFace,
+                            kPaintBytesPerTextureChange});
+}
 
-uint64_t PaintBytesBeyond(const PaintCounts& after, const PaintCounts& before) {
-    // What the frame draws more, counted before the most is taken: a frame
-    // of more than the most draws more than one of the most as well.
-    const PaintParts a = PartsOf(after), b = PartsOf(before);
-    const uint64_t wire = std::min<uint64_t>(a.Wire > b.Wire ? a.Wire - b.Wire : 0, kPaintWireMost);
-    const uint64_t textured =
-        std::min<uint64_t>(a.Textured > b.Textured ? a.Textured - b.Textured : 0, kPaintTexturedMost);
-    return std::min<uint64_t>(wire + textured, kPaintBytesMost);
+uint64_t FrameBytes(const PaintCounts& counts) {
+    return BytesOf(counts, {kFrameBytesPerWireFace, kFrameBytesPerMarkVertex, kFrameBytesPerTexturedFace,
+                            kFrameBytesPerTextureChange});
 }
 
 }  // namespace mirvak

@@ -98,14 +98,15 @@ inline constexpr int64_t kRedrawBytesPerMarkedFace = 256;
 // The graphics driver's working memory for the first frame after a change,
 // beside the lists: the software rasteriser sorts each primitive of a
 // frame into the tiles it covers before it draws them, and holds the
-// sorted frame (in several parts once it is large) until they are drawn.
-// It keeps that memory for the frames after (a frame of a scene it drew
-// before takes nothing more: Tri2Quad on the generated model of 100,000
-// faces peaked at 0.06 MB with its paint, Low Level at the face level 0.05
-// MB), so what a frame takes is what it draws beyond the most a frame drew
-// before: a command counts what the frame draws of what it brings
-// (PaintBytes), a change of what the view shows what its scene draws
-// beyond the frame of the scene shown now (PaintBytesBeyond). Measured by
+// sorted frame (in several parts once it is large) until they are drawn,
+// and lets it go after each frame; the heap keeps it free for the next
+// frame (a frame of a scene it drew before takes nothing more of the
+// system: Tri2Quad on the generated model of 100,000 faces peaked at 0.06
+// MB with its paint, Low Level at the face level 0.05 MB). A command counts
+// what the frame draws of what it brings (PaintBytes); a change of what the
+// view shows counts the frame of its scene whole (FrameBytes, below)
+// against a room that holds the heap's free memory (HeapFreeForReuse,
+// util/memory_room.h). Measured by
 // the first paint after open and the imports beyond their scene build,
 // less the windows' own (a project of 20 faces, 7.7 MB):
 //  - as wire, each edge a line across its tiles: 9 MB for the 6,700 faces
@@ -148,17 +149,40 @@ struct PaintCounts {
     friend bool operator==(const PaintCounts&, const PaintCounts&) = default;
 };
 
-// The driver's working memory for a paint of those counts: what it draws
-// as wire (faces, marks, the lists it calls) at most kPaintWireMost, what
-// it draws textured at most kPaintTexturedMost, together at most
-// kPaintBytesMost.
+// The driver's working memory for the first paint after a command of those
+// counts: what it draws as wire (faces, marks, the lists it calls) at most
+// kPaintWireMost, what it draws textured at most kPaintTexturedMost,
+// together at most kPaintBytesMost.
 uint64_t PaintBytes(const PaintCounts& counts);
 
-// What a paint of `after` takes beyond what the driver kept of a paint of
-// `before` (the frame drawn last), as wire and textured each: what it
-// draws more, each part at most its most. (Measured, to the vertex level
-// with every face selected as wire, 800,000 points and line ends of marks
-// in place of 200,000, took 30 MB more, both frames beyond the most.)
-uint64_t PaintBytesBeyond(const PaintCounts& after, const PaintCounts& before);
+// ---------------------------------------------------------------- a frame of the view
+
+// The working memory of a frame of the running view, which paints its
+// lists again: what the driver holds of a frame at most while it draws it
+// and lets go of after it, whatever the frame before drew (the first paint
+// after a change of what the view shows, kept lists and new alike, took no
+// more than a paint of the same scene again). Far less than the first paint
+// after a command, which the figures above count with what that paint
+// makes once. Measured by the paints of the changes of what the view shows
+// on the generated model of 100,000 faces, at the view's size of 892 x 892
+// pixels, the heap's free memory given back first
+// (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory: paint_MB, and
+// peak_MB beyond build_MB): as wire the 67,000 faces of the high LOD 8 to
+// 23 MB, the 33,000 of the low 2 to 4 MB, with the face level's 200,000
+// points and line ends of marks 23 to 25 MB, the vertex level's 800,000
+// (every face selected) 23 to 60 MB; textured (two passes, a change of
+// texture at almost every face) 12 to 13 MB at the high LOD, 16 to 17 MB at
+// the low, whose larger faces cover more of the view. Each most of the
+// first paint holds here too.
+inline constexpr int64_t kFrameBytesPerWireFace = 384;
+inline constexpr int64_t kFrameBytesPerMarkVertex = 48;
+inline constexpr int64_t kFrameBytesPerTexturedFace = 64;
+inline constexpr int64_t kFrameBytesPerTextureChange = 256;
+
+// The working memory of a frame of the view of those counts: as wire
+// (faces, marks, the lists it calls, kPaintBytesPerList each) at most
+// kPaintWireMost, textured at most kPaintTexturedMost, together at most
+// kPaintBytesMost.
+uint64_t FrameBytes(const PaintCounts& counts);
 
 }  // namespace mirvak

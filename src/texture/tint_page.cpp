@@ -155,6 +155,16 @@ TintEditors BlankEditors(const TintPageDescription& page) {
     return editors;
 }
 
+TintEditors EditorsOf(const TintPageDescription& page, const TintEntry& entry, TintEditors shown) {
+    if (entry.Level >= page.LevelMin && entry.Level <= page.LevelMax) shown.LevelBar = entry.Level;
+    shown.LevelText = FormatValue(entry.Level);
+    shown.LevelSwatch = page.LevelSwatch(entry.Level);
+    shown.ToleranceBar = entry.Tolerance;
+    shown.ToleranceText = FormatValue(entry.Tolerance);
+    shown.Enabled = true;
+    return shown;
+}
+
 std::string OfferText(int red, int green, int blue) {
     return FormatValue(static_cast<int32_t>(red)) + ", " + FormatValue(static_cast<int32_t>(green)) + ", " +
            FormatValue(static_cast<int32_t>(blue));
@@ -190,20 +200,11 @@ TintPageEffects SyncTintLists(State& state, const TintPageDescription& page, Tin
     } else {
         // A bar moved to another value runs its Change, which finds the
         // focused entry selected, writes the same value back and marks the
-        // model changed. A level the bar cannot take leaves the bar as it is.
+        // model changed.
         TintEditors& e = pageState.Editors;
-        if (focused->Level >= page.LevelMin && focused->Level <= page.LevelMax && focused->Level != e.LevelBar) {
-            e.LevelBar = focused->Level;
-            fx.ModelChanged = true;
-        }
-        e.LevelText = FormatValue(focused->Level);
-        e.LevelSwatch = page.LevelSwatch(focused->Level);
-        if (focused->Tolerance != e.ToleranceBar) {
-            e.ToleranceBar = focused->Tolerance;
-            fx.ModelChanged = true;
-        }
-        e.ToleranceText = FormatValue(focused->Tolerance);
-        e.Enabled = true;
+        const TintEditors shown = EditorsOf(page, *focused, e);
+        if (shown.LevelBar != e.LevelBar || shown.ToleranceBar != e.ToleranceBar) fx.ModelChanged = true;
+        e = shown;
         const uint8_t red = EntryShownBy(*entries, pageState, 0).Red;
         const uint8_t green = EntryShownBy(*entries, pageState, 1).Green;
         const uint8_t blue = EntryShownBy(*entries, pageState, 2).Blue;

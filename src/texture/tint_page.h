@@ -163,6 +163,12 @@ std::array<std::vector<std::string>, 3> TintPageRows(const State& state, const T
 // the blank level.
 TintEditors BlankEditors(const TintPageDescription& page);
 
+// The editors showing entry, from those shown: enabled, the bars on its
+// Level and Tolerance (a Level outside the level bar's range leaves that
+// bar where shown has it), the boxes on their values, the level swatch of
+// its Level.
+TintEditors EditorsOf(const TintPageDescription& page, const TintEntry& entry, TintEditors shown);
+
 // "R, G, B" in plain decimal.
 std::string OfferText(int red, int green, int blue);
 

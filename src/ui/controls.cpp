@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 #include "ui/application.h"
 #include "ui/event_hub.h"
@@ -199,29 +200,48 @@ HScrollBar::HScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
     value_ = value();
     connect(this, &QScrollBar::valueChanged, this, [this](int v) {
         if (codeSetting_ || isSliderDown()) return;
-        UserMoved(v);
+        Moved(v, true);
     });
-    connect(this, &QScrollBar::sliderReleased, this, [this] { UserMoved(value()); });
+    connect(this, &QScrollBar::sliderReleased, this, [this] { Moved(value(), true); });
 }
 
-void HScrollBar::UserMoved(int value) {
+void HScrollBar::Moved(int value, bool byUser) {
     if (value == value_) return;
+    QPointer<HScrollBar> self = this;
+    const std::optional<int> outer = std::exchange(beforeUserMove_, byUser ? std::optional<int>(value_) : std::nullopt);
     value_ = value;
     if (Change) Change();
+    if (self) beforeUserMove_ = outer;
+}
+
+void HScrollBar::TakeBackUserMove() {
+    if (!beforeUserMove_) return;
+    codeSetting_ = true;
+    setValue(*beforeUserMove_);
+    codeSetting_ = false;
+    value_ = value();
+}
+
+void HScrollBar::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key != Qt::Key_Left && key != Qt::Key_Right) return QScrollBar::keyPressEvent(event);
+    const bool towardsMin = (key == Qt::Key_Left) != isRightToLeft();
+    triggerAction(towardsMin ? SliderSingleStepSub : SliderSingleStepAdd);
+    event->accept();
 }
 
 void HScrollBar::SetMin(int value) {
     codeSetting_ = true;
     setMinimum(value);
     codeSetting_ = false;
-    UserMoved(this->value());
+    Moved(this->value(), false);
 }
 
 void HScrollBar::SetMax(int value) {
     codeSetting_ = true;
     setMaximum(value);
     codeSetting_ = false;
-    UserMoved(this->value());
+    Moved(this->value(), false);
 }
 
 bool HScrollBar::SetValue(int value) {

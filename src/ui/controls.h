@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,12 +56,23 @@ private:
 // The mouse events of a button (command button, check box, option button):
 // MouseDown before the toolkit handles the press, MouseUp after it handled
 // the release; nothing more once a handler has destroyed the control.
+// KeyClick is the keyboard's click where a mouse click raises MouseUp: Space
+// on the button, an arrow key choosing the next option of a group (the
+// toolkit clicks that option), or the caption's access key, after the
+// toolkit changed the button. A handler of MouseUp that changes what the
+// button shows is bound to both (OnMouseUpOrKey), so that the keyboard does
+// what the mouse does; code setting a value raises neither.
 template <class Button>
 class MouseRaising : public Button {
 public:
-    using Button::Button;
+    explicit MouseRaising(QWidget* parent = nullptr) : Button(parent) {
+        QObject::connect(this, &QAbstractButton::clicked, this, [this] {
+            if (!mouseReleasing_ && KeyClick) KeyClick();
+        });
+    }
     MouseHandler MouseDown;
     MouseHandler MouseUp;
+    std::function<void()> KeyClick;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -70,10 +82,26 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         QPointer<QWidget> self = this;
+        // The click the toolkit raises inside the release is the mouse's.
+        mouseReleasing_ = true;
         Button::mouseReleaseEvent(event);
-        if (self) RaiseMouse(MouseUp, event);
+        if (!self) return;
+        mouseReleasing_ = false;
+        RaiseMouse(MouseUp, event);
     }
+
+private:
+    bool mouseReleasing_ = false;
 };
+
+// Binds handler to the button's MouseUp (any mouse button released over it)
+// and to its KeyClick: the mouse and the keyboard run it alike, once a
+// click.
+template <class Button>
+void OnMouseUpOrKey(MouseRaising<Button>& button, const std::function<void()>& handler) {
+    button.MouseUp = [handler](int, int, float, float) { handler(); };
+    button.KeyClick = handler;
+}
 
 class CommandButton : public MouseRaising<QPushButton> {
     Q_OBJECT
@@ -149,14 +177,27 @@ public:
     // A value outside Min..Max is refused (returns false, nothing changes).
     // A different value runs Change; the same value runs nothing.
     bool SetValue(int value);
-    // Code setting a different value, an arrow or page click of the user, and
-    // the release after a drag of the thumb (one Change per drag).
+    // Code setting a different value, an arrow or page click of the user, an
+    // arrow, page, Home or End key, and the release after a drag of the thumb
+    // (one Change per drag).
     std::function<void()> Change;
+    // While the Change of a move of the user's runs: the bar back where it
+    // stood before that move, running no Change (what a handler that refuses
+    // the move does; it takes no memory). Nothing at any other time.
+    void TakeBackUserMove();
+
+protected:
+    // The Left and Right keys move the bar as its left and right arrow
+    // buttons do (the toolkit's horizontal scroll bar takes them the other
+    // way round); the other keys as the toolkit takes them.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void UserMoved(int value);
+    void Moved(int value, bool byUser);
     int value_ = 0;
     bool codeSetting_ = false;
+    // The value before the user's move whose Change runs.
+    std::optional<int> beforeUserMove_;
 };
 
 // Two arrow buttons, up over down.

@@ -1,6 +1,7 @@
 #include "util/memory_room.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <algorithm>
@@ -198,7 +199,8 @@ std::optional<uint64_t> GroupRoom(const SystemFileReader& read, const GroupFolde
 
 }  // namespace
 
-std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optional<uint64_t> addressSpaceLimit) {
+std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optional<uint64_t> addressSpaceLimit,
+                                        uint64_t heapFree) {
     std::optional<uint64_t> least;
     if (const auto meminfo = read("/proc/meminfo"))
         if (const auto available = Field(*meminfo, "MemAvailable:")) Lower(least, *available);
@@ -210,7 +212,18 @@ std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optio
         const auto size = pages.value_or(0) * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
         Lower(least, *addressSpaceLimit > size ? *addressSpaceLimit - size : 0);
     }
-    return least;
+    if (!least) return least;
+    constexpr uint64_t kMost = std::numeric_limits<uint64_t>::max();
+    return *least > kMost - heapFree ? kMost : *least + heapFree;
+}
+
+uint64_t HeapFreeForReuse() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 heap = ::mallinfo2();
+    return heap.fordblks > heap.fsmblks ? heap.fordblks - heap.fsmblks : 0;
+#else
+    return 0;
+#endif
 }
 
 std::optional<uint64_t> AvailableMemory() {
@@ -218,7 +231,7 @@ std::optional<uint64_t> AvailableMemory() {
     rlimit limit{};
     std::optional<uint64_t> addressSpace;
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) addressSpace = limit.rlim_cur;
-    const std::optional<uint64_t> room = AvailableMemory(ReadSystemFile, addressSpace);
+    const std::optional<uint64_t> room = AvailableMemory(ReadSystemFile, addressSpace, HeapFreeForReuse());
     if (!room) return room;
     return *room > kMemoryReserve ? *room - kMemoryReserve : 0;
 }
@@ -253,6 +266,11 @@ std::string MemoryShortfall(uint64_t need, std::optional<uint64_t> room, bool at
     return std::string("it needs ") + (atLeast ? "more than " : "about ") +
            text(atLeast ? need / kMB : (need + kMB - 1) / kMB) + " MB of memory, and " + text(*room / kMB) +
            " MB are available";
+}
+
+std::optional<uint64_t> SystemFileValue(const std::string& path, std::string_view name) {
+    const std::optional<std::string> text = ReadSystemFile(path);
+    return text ? Field(*text, name) : std::nullopt;
 }
 
 }  // namespace mirvak

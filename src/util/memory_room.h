@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mirvak {
 
@@ -26,10 +27,10 @@ using SystemFileReader = std::function<std::optional<std::string>(const std::str
 // nothing new (RoomTaken), and beside them what the work's reserve keeps
 // for a message (kWorkReserve). Not the view's part: each command counts
 // the view's display lists of what it brings or changes and the graphics
-// driver's working memory for the first frame that draws them beyond what
-// the driver kept of the frame before, which follows what that frame draws
-// (ShownBytes, RedrawBytes, and for a change of what the view shows
-// SceneBuildBytes, from the table of model/view_lists.h). Measured in the
+// driver's working memory for the first frame that draws them, which
+// follows what that frame draws (ShownBytes, RedrawBytes, and for a change
+// of what the view shows SceneBuildBytes, the frame whole, from the table
+// of model/view_lists.h). Measured in the
 // running editor: open of a project of 20 faces and one small bitmap took
 // 7.7 MB with its first paint (bench/gui/bench_command_memory.cpp), a
 // warning shown over the windows 0.5 MB.
@@ -55,8 +56,8 @@ struct MemoryNeed {
 // kMemoryReserve less kWorkReserve), whichever is more.
 uint64_t RoomTaken(const MemoryNeed& need);
 
-// The bytes of memory the process can still get, less kMemoryReserve: the
-// least of
+// The bytes of memory the process can still get, less kMemoryReserve: what
+// its heap holds free for reuse (HeapFreeForReuse) beside the least of
 //  - MemAvailable of /proc/meminfo (what the system can give without
 //    swapping);
 //  - for the process's memory control group and every group above it, its
@@ -72,9 +73,24 @@ uint64_t RoomTaken(const MemoryNeed& need);
 // nullopt when none of them can be read: nothing is then refused.
 std::optional<uint64_t> AvailableMemory();
 
-// The same from the given files and address-space limit (nullopt: none),
-// without the reserve.
-std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optional<uint64_t> addressSpaceLimit);
+// The same from the given files, address-space limit (nullopt: none) and
+// heap's free memory, without the reserve.
+std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optional<uint64_t> addressSpaceLimit,
+                                        uint64_t heapFree = 0);
+
+// What the process's heap holds free for reuse: the memory the program let
+// go of that the allocator keeps (glibc's mallinfo2: its free chunks, less
+// the small ones of its fast bins, which serve only allocations of their
+// size). The system counts it as the process's (resident, and in its size
+// and its group's use), so a need met from it takes nothing more of the
+// system: the lists of a scene the view let go of, and the working memory
+// of the graphics driver's last frame, which the software rasteriser lets
+// go of after every frame, serve the next scene. (The program gives none of
+// it back to the system itself; the free memory of other threads' arenas,
+// some 0.1 MB a thread, is counted too, within the reserve.) Takes no
+// memory, and walks the allocator's lists of free chunks: cheap enough for
+// a click. 0 where the allocator tells nothing.
+uint64_t HeapFreeForReuse();
 
 // While one lives, AvailableMemory() gives `bytes` (nullopt: nothing known)
 // in place of what the system says: tests of a refusal.
@@ -102,5 +118,11 @@ std::string MemoryShortfall(uint64_t need, std::optional<uint64_t> room, bool at
 
 // The same for a need in two parts, the megabytes those RoomTaken gives.
 std::string MemoryShortfall(const MemoryNeed& need);
+
+// The value of a "name value" or "name: value kB" line of a file of /proc or
+// /sys (in bytes for one in kB), read as AvailableMemory reads its files:
+// e.g. the process's peak resident size, "VmHWM:" of /proc/self/status.
+// nullopt when the file or the line cannot be read.
+std::optional<uint64_t> SystemFileValue(const std::string& path, std::string_view name);
 
 }  // namespace mirvak

@@ -77,7 +77,7 @@ uint64_t SceneBuildBytes(const SceneCounts& counts) {
     const uint64_t lists = SceneListBytes(counts);
     const uint64_t beyond = lists > counts.DroppedBytes ? lists - counts.DroppedBytes : 0;
     const uint64_t bytes = beyond + CountOf(counts.MostMarkVertices) * kGatheredBytesPerMarkVertex + kBuildBytes;
-    return bytes + bytes / 8 + PaintBytesBeyond(counts.Paint, counts.PaintedBefore);
+    return bytes + bytes / 8 + FrameBytes(counts.Paint);
 }
 
 uint64_t SceneBuildBytesAtMost(const State& state, const ViewModes& modes) {

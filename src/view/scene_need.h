@@ -10,7 +10,7 @@
 // a build compiles only the lists it needs that are not kept, and lets go of
 // the kept lists of its render mode that it does not call before it compiles
 // them. The view names the lists a build would compile and those it would
-// let go of (CXXX::RoomForScene); what they hold is counted here:
+// let go of (CXXX::SceneNeed); what they hold is counted here:
 //  - a list of a mesh's faces in one pass: each face drawn (none for a mesh
 //    beyond its LOD distance or hidden), as runs of triangles, drawn
 //    textured with a change of texture where a face names another texture
@@ -22,12 +22,16 @@
 //    gathered marks go before the next list.
 // What each list holds and what the paint takes are the rows of the table
 // the commands' estimates read too (model/view_lists.h). The first paint of
-// the new scene takes the graphics driver's working memory, counted as what
-// that paint draws, every list the scene calls, kept or compiled, beyond
-// what the frame of the scene shown now drew: the driver keeps the working
-// memory its frames took, and a frame that draws no more than the one
-// before takes nothing more (SceneCounts::Paint, PaintedBefore). Each
-// estimate is never below what the build and that paint take
+// the new scene takes the graphics driver's working memory for a frame,
+// counted whole as what that frame draws, every list the scene calls, kept
+// or compiled (SceneCounts::Paint, FrameBytes), whatever the frame before
+// drew: the driver lets a frame's working memory go after it, and the heap
+// keeps it free, which the room counts (HeapFreeForReuse,
+// util/memory_room.h), as it counts the lists a scene shown before let go.
+// So one scene is counted alike whichever change asks for it, and a change
+// back to a scene shown before, which takes nothing more of the system, is
+// counted against a room that holds what that scene let go. Each estimate
+// is never below what the build and that paint take
 // (tests/core/memory_estimate_test.cpp, bench/gui/bench_command_memory.cpp,
 // BM_ViewChangeMemory).
 #pragma once
@@ -73,10 +77,8 @@ struct SceneCounts {
     int64_t PlainMarkVertices = 0;  // of those, the ones whose list keeps no colour of theirs
     uint64_t DroppedBytes = 0;      // what the kept lists the build lets go of hold (SceneListBytes of each)
     // What the first paint of the scene the change shows draws: every list
-    // the scene calls, kept or compiled (PaintOf); and what the frame of
-    // the scene shown now drew, whose working memory the driver keeps.
+    // the scene calls, kept or compiled (PaintOf).
     PaintCounts Paint;
-    PaintCounts PaintedBefore;
 };
 
 // What the paint of lists of those counts draws (counts of every list a
@@ -97,8 +99,8 @@ uint64_t SceneListBytes(const SceneCounts& counts);
 // What a build of those counts takes beyond what the view holds: the lists
 // it compiles beyond those it lets go of, with what it gathers at once and
 // its own records, an eighth more for what the allocator keeps beside them;
-// and the first paint of the scene beyond what the frame before took
-// (PaintBytesBeyond).
+// and the working memory of the first frame of the scene, whole
+// (FrameBytes).
 uint64_t SceneBuildBytes(const SceneCounts& counts);
 
 // The most a build of the scene of state with modes can take, counted

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
+#include "model/pick_counters.h"
 #include "model_generator.h"
 #include "opt/texture_bitmap.h"
 #include "util/file_io.h"
@@ -51,6 +54,54 @@ TEST(ModelGenerator, MakesTheLargeModelDeterministically) {
     EXPECT_EQ(a.Meshes, b.Meshes);
     EXPECT_EQ(a.MeshNames, b.MeshNames);
     std::filesystem::remove_all(folder);
+}
+
+// A model asked for with reuse is the one generated without it, from the
+// state's own pick counters, its bitmaps in the folder asked for, however
+// an earlier copy was edited; a state already holding a model has the
+// model generated after its own.
+TEST(ModelGenerator, AReusedModelIsTheOneGenerated) {
+    const GeneratorOptions options{.meshCount = 3, .faceCount = 60, .textureCount = 2, .textureSize = 8};
+    const std::string root = MakeTempFolder("mirvak-gen-reuse-");
+    ASSERT_FALSE(root.empty());
+    const auto startValues = [](State& state) { ApplyStartValues(state, "."); };
+    const auto countersMoved = [](State& state) {
+        ApplyStartValues(state, ".");
+        state.FacePickCounter += 100;
+    };
+    const auto holdingAModel = [&](State& state) {
+        ApplyStartValues(state, ".");
+        ASSERT_EQ(GenerateProject(state, options), "");
+    };
+    const struct {
+        const char* what;
+        std::function<void(State&)> start;
+    } cases[] = {{"start values", startValues}, {"pick counters moved", countersMoved}, {"a model held", holdingAModel}};
+    int folders = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        State expected;
+        c.start(expected);
+        const std::string generated = root + "/" + std::to_string(folders++);
+        ASSERT_EQ(GenerateProject(expected, options, {.folder = generated}), "");
+        for (int copy = 0; copy < 2; ++copy) {
+            State state;
+            c.start(state);
+            const std::string folder = root + "/" + std::to_string(folders++);
+            ASSERT_EQ(GenerateProject(state, options, {.folder = folder, .reuse = true}), "");
+            EXPECT_EQ(state.Meshes, expected.Meshes);
+            EXPECT_EQ(state.MeshNames, expected.MeshNames);
+            EXPECT_EQ(state.Textures, expected.Textures);
+            EXPECT_TRUE(PickCounters::Of(state) == PickCounters::Of(expected));
+            for (const Texture& texture : state.Textures)
+                EXPECT_EQ(ReadFileBytes(folder + "/" + texture.FileName), ReadFileBytes(generated + "/" + texture.FileName))
+                    << texture.FileName;
+            // An edit of this copy, which the next must not see.
+            state.Meshes.back().LODs[0].Faces[0].Vertices[0].Position.X += 1;
+            state.Textures[0].FileName = "edited.bmp";
+        }
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST(TextureBitmap, HeaderPaletteAndUnpaddedPixels) {

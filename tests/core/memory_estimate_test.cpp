@@ -22,6 +22,7 @@
 #include "project/project_file.h"
 #include "project/project_load.h"
 #include "support/allocation_failure.h"
+#include "support/least_room.h"
 #include "support/peak_memory.h"
 #include "texture_test_util.h"
 #include "tools/calculators.h"
@@ -42,17 +43,7 @@ namespace fs = std::filesystem;
 
 constexpr uint64_t kEstimateMiB = uint64_t{1} << 20;
 
-// The least room (to 256 KiB) that accepts() takes: what the command asks
-// for, the file's size or its model's need, whichever is more.
-uint64_t LeastRoom(const std::function<bool()>& accepts) {
-    uint64_t low = 0, high = uint64_t{1} << 30;
-    while (high - low > (uint64_t{256} << 10)) {
-        const uint64_t mid = low + (high - low) / 2;
-        ScopedAvailableMemory room(mid);
-        (accepts() ? high : low) = mid;
-    }
-    return high;
-}
+using testmemory::LeastRoom;
 
 // A model generated into a new folder `name` beside the project's: meshes
 // meshes of faces faces in all, textures bitmaps of side x side, its project
@@ -688,10 +679,9 @@ TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
 // The first paint after a change takes the driver's working memory, which
 // follows what the paint draws, kept lists and new alike: a scene of a few
 // faces little, and a large one no more than the most measured (as wire
-// and textured, each with its own most). The driver keeps what its frame
-// before took: a change of what the view shows counts what its scene draws
-// beyond that frame, as wire and textured each (the wire faces of a scene
-// drawn textured before in full, beside the lists it called).
+// and textured, each with its own most). A frame of the running view takes
+// far less than the first paint after a command, and no more than its
+// most.
 TEST(MemoryEstimate, TheFirstPaintFollowsWhatItDraws) {
     const auto wire = [](int64_t faces) {
         PaintCounts paint;
@@ -725,50 +715,32 @@ TEST(MemoryEstimate, TheFirstPaintFollowsWhatItDraws) {
         SCOPED_TRACE(c.what);
         EXPECT_GE(PaintBytes(c.paint), c.least);
         EXPECT_LE(PaintBytes(c.paint), c.most);
+        EXPECT_LE(FrameBytes(c.paint), PaintBytes(c.paint));
     }
     PaintCounts both = wire(1000000);
     both += textured(1000000);
     EXPECT_EQ(PaintBytes(both), static_cast<uint64_t>(kPaintBytesMost));
-    // Both frames beyond the most: what the later one draws more is counted
-    // all the same (the vertex level's marks in place of the face level's).
-    PaintCounts faceLevel = wire(1000000), vertexLevel = wire(1000000);
+    EXPECT_EQ(FrameBytes(both), static_cast<uint64_t>(kPaintBytesMost));
+    // The generated model of 100,000 faces at the face level as wire: its
+    // 67,000 faces and 200,000 points and line ends of marks took 23 to 25
+    // MB a frame, counted within half as much again.
+    PaintCounts faceLevel = wire(67000);
+    faceLevel.Lists = 100;
     faceLevel.MarkVertices = 200000;
-    vertexLevel.MarkVertices = 800000;
-    EXPECT_EQ(PaintBytes(faceLevel), PaintBytes(vertexLevel));
-    EXPECT_EQ(PaintBytesBeyond(vertexLevel, faceLevel), uint64_t{600000} * kPaintBytesPerMarkVertex);
-    EXPECT_EQ(PaintBytesBeyond(faceLevel, vertexLevel), 0u);
+    EXPECT_GE(FrameBytes(faceLevel), 25 * kMiB);
+    EXPECT_LE(FrameBytes(faceLevel), 37 * kMiB);
 
-    // A build that compiles nothing (every list kept): what its scene draws
-    // beyond the frame before.
+    // A build that compiles nothing (every list kept) counts the frame of
+    // its scene whole, whatever the frame before drew.
     const State model = GeneratedInMemory(4, 4000, 8);
-    SceneCounts scene, half, drawnTextured;
-    for (const Mesh& mesh : model.Meshes) {
-        const std::vector<Face>& faces = mesh.LODs[0].Faces;
-        CountFaceList(scene, faces, true, false);
-        CountFaceList(half, std::vector<Face>(faces.begin(), faces.begin() + faces.size() / 2), true, false);
-        for (int pass = 0; pass < 2; ++pass) CountFaceList(drawnTextured, faces, true, true);
-    }
+    SceneCounts scene;
+    for (const Mesh& mesh : model.Meshes) CountFaceList(scene, mesh.LODs[0].Faces, true, false);
     SceneCounts kept;
     kept.DroppedBytes = SceneListBytes(scene);
     const uint64_t nothing = SceneBuildBytes(kept);
     kept.Paint = PaintOf(scene);
-    const uint64_t paint = PaintBytes(kept.Paint);
-    EXPECT_GT(paint, static_cast<uint64_t>(scene.WireFaces) * 1024);
-    const struct {
-        const char* before;
-        SceneCounts counts;
-        uint64_t beyond;
-    } befores[] = {
-        {"nothing drawn", SceneCounts{}, paint},
-        {"the same scene", scene, 0},
-        {"half its faces", half, paint - PaintBytes(PaintOf(half))},
-        {"its faces textured", drawnTextured, paint - PaintBytes(PaintCounts{.Lists = drawnTextured.Lists})},
-    };
-    for (const auto& c : befores) {
-        SCOPED_TRACE(c.before);
-        kept.PaintedBefore = PaintOf(c.counts);
-        EXPECT_EQ(SceneBuildBytes(kept), nothing + c.beyond);
-    }
+    EXPECT_EQ(SceneBuildBytes(kept), nothing + FrameBytes(PaintOf(scene)));
+    EXPECT_GT(FrameBytes(PaintOf(scene)), static_cast<uint64_t>(scene.WireFaces) * 256);
 }
 
 // The view's lists of a model, as open counts them for its new meshes

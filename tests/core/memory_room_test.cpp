@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "file_test_util.h"
 #include "util/memory_room.h"
 
 namespace mirvak {
@@ -138,6 +141,29 @@ TEST(MemoryRoom, TheAddressSpaceLimitLessWhatTheProcessTakes) {
     const std::optional<uint64_t> room = AvailableMemory();
     ASSERT_TRUE(room);
     EXPECT_GT(*room, 0u);
+}
+
+// What the heap holds free for reuse is room beside what the system leaves:
+// a need met from it takes nothing more of the system. Nothing known of the
+// system stays nothing known.
+TEST(MemoryRoom, TheHeapsFreeMemoryIsRoom) {
+    const auto meminfo = FakeSystem({{"/proc/meminfo", kMeminfo}});
+    EXPECT_EQ(AvailableMemory(meminfo, std::nullopt, 30 * kMiB), 8222 * kMiB);
+    // Beside the least of the bounds: here an address space of 100 MiB.
+    EXPECT_EQ(AvailableMemory(meminfo, uint64_t{100} * kMiB, 30 * kMiB), 130 * kMiB);
+    EXPECT_EQ(AvailableMemory(FakeSystem({}), std::nullopt, 30 * kMiB), std::nullopt);
+    EXPECT_EQ(AvailableMemory(meminfo, std::nullopt, UINT64_MAX), UINT64_MAX);
+
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed itself";
+    // 16 MiB of small blocks let go of, a block held after them so that the
+    // heap keeps them: the heap's free memory grows by them.
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int i = 0; i < 4096; ++i) blocks.emplace_back(new char[4000]);
+    for (auto& block : blocks) block[0] = 1;
+    const auto after = std::make_unique<char[]>(4000);
+    const uint64_t before = HeapFreeForReuse();
+    blocks.clear();
+    EXPECT_GE(HeapFreeForReuse(), before + 15 * kMiB);
 }
 
 TEST(MemoryRoom, TheRefusalNamesTheNeedAndTheRoom) {

@@ -312,6 +312,19 @@ inline std::vector<size_t> PointsOf(const Delivered& clean, size_t points) {
     return at;
 }
 
+// The runs of a change whose room is counted before it is made, each
+// allocation in turn: run(failing) with the allocation after `failing` more
+// failing, for failing = 0, 1, 2, ..., until a run returns true (it made
+// the change all the same, so the count of room and all before it are
+// behind; or it met no failure) or a test failed. Counted from each run's
+// own start, the places do not depend on a clean run's. Returns the
+// `failing` of the last run.
+inline size_t RunsThroughTheCount(const std::function<bool(size_t failing)>& run) {
+    size_t failing = 0;
+    while (!run(failing) && !::testing::Test::HasFailure()) ++failing;
+    return failing;
+}
+
 // The editor with its own refreshers, its window in front, small, and its
 // view smaller; fresh scripted dialogs.
 class EditorRuns : public ::testing::Test {

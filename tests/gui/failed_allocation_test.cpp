@@ -13,6 +13,7 @@
 #include "opt/opt_writer.h"
 #include "small_projects.h"
 #include "ui/application.h"
+#include "util/memory_room.h"
 #include "view/gui/cxxx.h"
 #include "view/gui/frmrenderscreen.h"
 
@@ -319,7 +320,7 @@ TEST_F(FailedAllocationTest, AZoomAcrossALODDistanceShowsTheSceneOfItsDistance) 
         W().renderWindow->cameraop[1]->SetValue(true);  // pan
         from = S().ViewHalfExtent;
         S().Meshes[0].LODs[0].LODDistance = static_cast<float>(ViewDistance(from * 0.95));
-        W().CreateCall();
+        h.controller->CreateCall();
         Idle();
     };
     // The key as the render window's key preview hands it over.
@@ -423,6 +424,126 @@ TEST_F(FailedAllocationTest, HighLevelWhereverMemoryRunsOut) {
     }
     EXPECT_GT(met, 0u);
     EXPECT_GT(high, 0u);
+}
+
+// The display toolbar's buttons and the texture panel's two buttons with an
+// allocation failing at each point of the count of their room in turn, and
+// at points spread over the rest of the click (the scene built, the panels
+// shown, the paints): at the room the system reports, which the count reads
+// from its files, and at a room that holds the change only once the count
+// has walked the lists it would build. The modes are those before or after
+// the click, and every button of both toolbars shows them as a run that
+// ended so without a failure does; every panel and the view show the model;
+// a run that met the failure told one message.
+TEST_F(FailedAllocationTest, TheButtonsShowTheModesWhateverFailsInTheCountOfRoom) {
+    struct Case {
+        const char* key;
+        bool display;  // the display toolbar's, else the panel toolbar's
+        std::function<void()> prepare;
+    };
+    const auto at = [this](const char* level, std::initializer_list<const char*> keys = {}) {
+        return [this, level, keys] {
+            Geometry(level, 0);
+            for (const char* key : keys) W().dispbar->Press(key);
+        };
+    };
+    const Case cases[] = {
+        {"texture", true, at("face")},
+        {"wireframe", true, at("face", {"texture"})},
+        {"face", true, at("mesh")},
+        {"vertex", true, at("face")},
+        {"mesh", true, at("face")},
+        {"low level", true, at("face")},
+        {"no norm", true, at("face", {"norm"})},
+        {"norm", true, at("face", {"no norm"})},
+        {"subtexture", false, at("face")},
+        {"subgeometry", false,
+         [this] {
+             Geometry("face", 0);
+             W().propbar->Press("subtexture");
+         }},
+    };
+    const auto buttons = [this] {
+        std::vector<bool> pressed;
+        for (ui::Toolbar* bar : {W().dispbar, W().propbar})
+            for (int i = 1; i <= bar->ButtonCount(); ++i) pressed.push_back(bar->Value(i));
+        return pressed;
+    };
+    for (const Case& c : cases) {
+        ui::Toolbar& bar = c.display ? *W().dispbar : *W().propbar;
+        const auto click = [&bar, &c] { PostClick(bar.ButtonWidget(bar.IndexOf(c.key))); };
+        // Opened anew as wire at the high LOD with the normals shown (open
+        // keeps the modes before it).
+        const auto prepare = [this, &c] {
+            for (const char* key : {"wireframe", "high level", "norm"}) W().dispbar->Press(key);
+            Open();
+            c.prepare();
+            Idle();
+        };
+        // The click alone at a room (none: the system's), the preparing
+        // presses with room for them.
+        const auto deliverAt = [&](std::optional<uint64_t> room, std::optional<size_t> failing, bool clean = false) {
+            std::optional<ScopedAvailableMemory> given;
+            if (room) given.emplace(*room);
+            return clean ? CleanRun(click) : Deliver(click, failing);
+        };
+        // Its need, as the count finds it with no room at all.
+        prepare();
+        deliverAt(0, std::nullopt);
+        const uint64_t need = h.controller->LastSceneNeed();
+        for (const std::optional<uint64_t> room : {std::optional<uint64_t>(), std::optional<uint64_t>(need)}) {
+            SCOPED_TRACE(std::string(c.key) + (room ? ", the room counted" : ", the system's room"));
+            prepare();
+            deliverAt(room, std::nullopt);  // what the toolkit does once
+            prepare();
+            const ViewModes before = ViewModes::Of(S());
+            const std::vector<bool> buttonsBefore = buttons();
+            const Delivered clean = deliverAt(room, std::nullopt, true);
+            const ViewModes after = ViewModes::Of(S());
+            const std::vector<bool> buttonsAfter = buttons();
+            ASSERT_FALSE(after == before) << "the click changes no mode";
+            ASSERT_TRUE(clean.told.empty());
+            // A run with the allocation after `failing` more failing: whether
+            // it left the modes changed. One that failed after the change at
+            // the room counted is shown again in that room, whose count a
+            // scene built afresh after the failure may exceed: its view is
+            // not read.
+            size_t runs = 0, met = 0, kept = 0;
+            const auto runAt = [&](size_t failing) {
+                prepare();
+                const Delivered ran = deliverAt(room, failing);
+                ++runs;
+                met += ran.met;
+                const std::string run = "allocation " + std::to_string(failing) + " of " +
+                                        std::to_string(clean.allocations) + (ran.met ? "" : " (not met)");
+                const ViewModes now = ViewModes::Of(S());
+                if (now == before) {
+                    ++kept;
+                    EXPECT_EQ(buttons(), buttonsBefore) << run << ": the buttons do not show the modes kept";
+                } else if (now == after) {
+                    EXPECT_EQ(buttons(), buttonsAfter) << run << ": the buttons do not show the modes changed";
+                } else {
+                    ADD_FAILURE() << run << ": the modes are neither those before nor after";
+                }
+                EXPECT_EQ(ran.told.size(), ran.met ? 1u : 0u) << run;
+                if (!room || now == before)
+                    for (const std::string& line : Disagreements()) ADD_FAILURE() << run << ": " << line;
+                return !ran.met || !(now == before);
+            };
+            // Through the count, then points spread over the rest of the
+            // click.
+            const size_t past = RunsThroughTheCount(runAt);
+            std::vector<size_t> rest;
+            for (size_t k : clean.programAllocations)
+                if (k > past) rest.push_back(k);
+            const size_t spread = std::min<size_t>(8, rest.size());
+            for (size_t i = 0; i < spread && !HasFailure(); ++i) runAt(rest[i * rest.size() / spread]);
+            EXPECT_GT(kept, 0u) << "no run met the failure before the modes changed";
+            std::printf("[ runs     ] %s%s: %zu allocations, %zu runs, %zu met, %zu kept the modes\n", c.key,
+                        room ? " (counted)" : "", clean.allocations, runs, met, kept);
+        }
+        if (HasFailure()) break;
+    }
 }
 
 // Selections and a pick with the allocation failing anywhere, the toolkit's

@@ -549,9 +549,8 @@ TEST_F(GeometryCommandsTest, AssignOKThatCannotActLeavesTheModelAndTheDialog) {
         Press(button);
         Dialog().meshlist->SetListIndex(c.row);
         c.between(state());
-        // The model changed behind the program's back: the next build may
-        // compile lists no change asked room for.
-        h.controller->SceneLeftToNextBuild();
+        // The view shows what changed, as the change's own steps would show it.
+        h.controller->CreateCall();
         const std::vector<Mesh> before = state().Meshes;
         h.dialogs.ClearHistory();
         Recorded().clear();

@@ -4,7 +4,6 @@
 // frees that much finds the command carried out; a megabyte less, the same
 // message again, and nothing changed.
 #include <gtest/gtest.h>
-#include <QAction>
 
 #include <array>
 #include <filesystem>
@@ -17,8 +16,6 @@
 #include "model_generator.h"
 #include "opt/opt_writer.h"
 #include "opt/texture_bitmap.h"
-#include "project/gui/project_commands.h"
-#include "project/project_file.h"
 #include "util/memory_room.h"
 
 namespace mirvak {

@@ -189,5 +189,48 @@ TEST_F(MeshPanelTest, VisibilityFollowsTheCheckBoxForTheSelectedRowsWithoutMarki
     EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 }
 
+// Space on the Visible box does what a click does: the selected meshes take
+// the box's state, the scene is built once and the view draws them no more,
+// nothing is marked; a click of the mouse then shows them as the view first
+// drew them. Setting the box from code changes nothing. Short of room,
+// Space is refused as a click is: one warning, and the box and every mesh
+// as the model has them.
+TEST_F(MeshPanelTest, SpaceOnTheVisibleBoxDoesWhatAClickDoes) {
+    ui::CheckBox& check = *g().meshvisiblecheck;
+    const auto visible = [this] {
+        std::vector<int16_t> flags;
+        for (const Mesh& mesh : h.state.Meshes) flags.push_back(mesh.Visible);
+        return flags;
+    };
+    check.SetValue(1);
+    EXPECT_TRUE(Recorded().empty());
+    const QImage shown = h.Grab();
+    Focus(&check);
+
+    Key(&check, Qt::Key_Space);
+    EXPECT_EQ(check.Value(), 0);
+    EXPECT_EQ(visible(), (std::vector<int16_t>{0, 0, 1}));
+    EXPECT_EQ(h.refreshers->CallsWithoutDraws(), Calls{"CreateCall"});
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
+    const QImage hidden = h.Grab();
+    EXPECT_NE(hidden, shown) << "the view draws the hidden meshes";
+
+    {
+        ScopedAvailableMemory none(0);
+        Key(&check, Qt::Key_Space);
+    }
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(check.Value(), 0);
+    EXPECT_EQ(visible(), (std::vector<int16_t>{0, 0, 1}));
+    EXPECT_EQ(h.Grab(), hidden);
+
+    Recorded().clear();
+    guitest::Click(&check);
+    EXPECT_EQ(check.Value(), 1);
+    EXPECT_EQ(visible(), (std::vector<int16_t>{1, 1, 1}));
+    EXPECT_EQ(h.refreshers->CallsWithoutDraws(), Calls{"CreateCall"});
+    EXPECT_EQ(h.Grab(), shown);
+}
+
 }  // namespace
 }  // namespace mirvak

@@ -13,7 +13,9 @@
 #include "core/file_test_util.h"
 #include "failed_allocation_runs.h"
 #include "ui/dialogs.h"
+#include "util/memory_room.h"
 #include "util/message_text.h"
+#include "view/gui/cxxx.h"
 
 namespace mirvak::failruns {
 namespace {
@@ -40,7 +42,8 @@ struct OptionClick {
     std::function<void(Options&)> after;
 };
 
-// One of each kind: a colour, each of the two face items, antialiasing.
+// One of each kind: a colour, each of the two face items, antialiasing
+// either way.
 std::vector<OptionClick> OptionClicks() {
     return {
         {"the primary selection's wire colour", [](frmmirvak& w) { return w.ColorItems[PrimarySelectWireColor]; },
@@ -54,6 +57,8 @@ std::vector<OptionClick> OptionClicks() {
          [](Options& o) { o.Faces = FaceDrawing::FrontFaces; }, [](Options& o) { o.Faces = FaceDrawing::AllFaces; }},
         {"Antialiasing On", [](frmmirvak& w) { return w.aaonmenu; }, std::nullopt, [](Options&) {},
          [](Options& o) { o.AntialiasingOn = false; }},
+        {"Antialiasing On when off", [](frmmirvak& w) { return w.aaonmenu; }, std::nullopt,
+         [](Options& o) { o.AntialiasingOn = false; }, [](Options& o) { o.AntialiasingOn = true; }},
     };
 }
 
@@ -85,7 +90,7 @@ protected:
                     W().propbar->Press("subgeometry");
                     W().dispbar->Press("mesh");
                     guitest::ClickRow(*G().meshlist, 0);
-                    W().CreateCall();
+                    h.controller->CreateCall();
                     if (click.colour) Dialogs().QueueColor(click.colour);
                 },
                 [this, click] { PostTrigger(click.item(W())); }};
@@ -105,15 +110,23 @@ protected:
     // What does not agree after a click: the option in effect and the file,
     // the file and the options before or after, the scene, the mark.
     std::vector<std::string> OptionDisagreements(const Options& before, const Options& after) {
+        std::vector<std::string> found = OptionsApart(before, after);
+        for (const std::string& line : Disagreements()) found.push_back(line);
+        return found;
+    }
+    // The same but for the windows: the menu items, the options in effect
+    // and options.dat; the files beside it, the mark, the toolkit.
+    std::vector<std::string> OptionsApart(const Options& before, const Options& after) {
         std::vector<std::string> found;
         const Options shown = W().CurrentOptions();
         const std::string file = OptionsBytesIn(start);
         if (file != OptionsFileText(shown)) found.push_back("options.dat does not hold the options in effect");
+        if (W().alldrawingmenu->isChecked() == W().frontdrawingmenu->isChecked())
+            found.push_back("the two face items are both checked, or neither");
         if (shown != before && shown != after) found.push_back("the options are neither those before nor after");
         if (EntriesIn(start) != entries) found.push_back("a file was left beside options.dat");
         if (S().ModelChanged != kNoUnsavedChanges) found.push_back("the unsaved mark is set");
         if (warnings.Count() > 0) found.push_back("the toolkit warned: " + warnings.Text());
-        for (const std::string& line : Disagreements()) found.push_back(line);
         return found;
     }
 
@@ -194,6 +207,55 @@ TEST_F(OptionChangeRuns, AnOptionAndTheFileAgreeWhereverMemoryRunsOut) {
         EXPECT_GT(kept, 0u) << "no run met the failure before the file was written";
         std::printf("[ runs     ] %s: %zu allocations, %zu of the program's: %zu kept the option, %zu changed it\n",
                     click.name, clean.allocations, clean.programAllocations.size(), kept, changed);
+    }
+}
+
+// Each kind of option at a room that holds the change only once the count
+// has walked the lists the scene would build (the test above runs at the
+// system's room, whose count only reads it), with an allocation failing at
+// each point of the click: the menu items, the options in effect and
+// options.dat agree, before or after the click. A click that failed before
+// its change told one message naming the file and the want of memory, and
+// the windows show the model. (One that failed after it is shown again in
+// that room, whose count a scene built afresh after the failure may exceed:
+// its view is not read.)
+TEST_F(OptionChangeRuns, AnOptionAndTheFileAgreeWhereverMemoryRunsOutAtTheRoomCounted) {
+    for (const OptionClick& click : OptionClicks()) {
+        SCOPED_TRACE(click.name);
+        const Options before = Before(click), after = After(click);
+        const Command command = ClickOf(click, before);
+        // The click alone at a room, the preparing clicks with room for
+        // them.
+        const auto deliverAt = [&](uint64_t room, std::optional<size_t> failing, bool clean = false) {
+            Open();
+            command.prepare();
+            Idle();
+            entries = EntriesIn(start);
+            ScopedAvailableMemory given(room);
+            return clean ? CleanRun(command.post) : Deliver(command.post, failing);
+        };
+        deliverAt(0, std::nullopt);  // refused: its need
+        const uint64_t room = h.controller->LastSceneNeed();
+        deliverAt(room, std::nullopt);  // what the toolkit does once
+        const Delivered clean = deliverAt(room, std::nullopt, true);
+        ASSERT_EQ(W().CurrentOptions(), after);
+        size_t kept = 0;
+        for (size_t failing : PointsOf(clean, 300)) {
+            const Delivered ran = deliverAt(room, failing);
+            const std::string run = "the run failing allocation " + std::to_string(failing) + " of " +
+                                    std::to_string(clean.allocations) + (ran.met ? "" : " (not met)");
+            for (const std::string& line : OptionsApart(before, after)) ADD_FAILURE() << run << ": " << line;
+            EXPECT_LE(ran.told.size(), 1u) << run;
+            if (W().CurrentOptions() == after) continue;
+            ++kept;
+            EXPECT_TRUE(ran.met) << run;
+            ASSERT_EQ(ran.told.size(), 1u) << run;
+            EXPECT_TRUE(SaysTheFileAndMemory(ran.told.front())) << run << ": " << ran.told.front();
+            for (const std::string& line : Disagreements()) ADD_FAILURE() << run << ": " << line;
+        }
+        EXPECT_GT(kept, 0u) << "no run met the failure before the option changed";
+        std::printf("[ runs     ] %s: %zu allocations at the room counted, %zu kept the option\n", click.name,
+                    clean.allocations, kept);
     }
 }
 

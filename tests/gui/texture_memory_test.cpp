@@ -6,7 +6,6 @@
 #include <GL/gl.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "app/gui/frmmirvak.h"
@@ -21,25 +20,14 @@
 #include "project/gui/project_commands.h"
 #include "project/project_file.h"
 #include "project/project_load.h"
+#include "support/least_room.h"
 #include "support/peak_memory.h"
-#include "util/memory_room.h"
 #include "view_test_support.h"
 
 namespace mirvak {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The least room (to 256 KiB) that accepts() takes.
-uint64_t LeastRoomTaken(const std::function<bool()>& accepts) {
-    uint64_t low = 0, high = uint64_t{1} << 30;
-    while (high - low > (uint64_t{256} << 10)) {
-        const uint64_t mid = low + (high - low) / 2;
-        ScopedAvailableMemory room(mid);
-        (accepts() ? high : low) = mid;
-    }
-    return high;
-}
 
 // A project of one small texture opened and drawn, then, for an import,
 // a new empty project "empty" made: the view has drawn a texture once (the
@@ -94,7 +82,7 @@ TEST(TextureMemory, OpenMergeAndTheOptImportAskForWhatTheWindowsTake) {
         model = State{};
 
         // What the command's staging asks for: the least room it takes.
-        const uint64_t need = LeastRoomTaken([&] {
+        const uint64_t need = testmemory::LeastRoom([&] {
             switch (command) {
             case Command::Open: {
                 StagedProject staged;

@@ -442,24 +442,49 @@ TEST_F(TexturePanelTest, TheSlotFollowsTheOptionShownHoweverItWasChosen) {
     EXPECT_EQ(Slots(3), (Names{"blue.bmp", "blue.bmp", kBlankTexture}));
 }
 
-TEST_F(TexturePanelTest, FlightGroupsOffRunsOnlyOnAMouseReleaseAndReleasesNoTexture) {
-    for (int f = 0; f < 3; ++f) FaceAt(0, f).TextureNames = {"red.bmp", "blue.bmp", "blue.bmp", "blue.bmp"};
-    FaceAt(1, 0).TextureNames[0] = "red.bmp";  // blue's only uses are now slots 1 to 3 of mesh 1
-    g().fgonop->SetValue(true);
+// FG off clicked by the mouse (any button) or by the keyboard (the arrow
+// key that chooses it, Space on it) blanks slots 1 to 3 of the selected
+// faces, releasing no texture. Setting it from code runs nothing.
+TEST_F(TexturePanelTest, FlightGroupsOffRunsOnAClickOfTheMouseOrTheKeyboardAndReleasesNoTexture) {
+    const struct {
+        const char* what;
+        std::function<void(TexturePanelTest&)> click;
+    } clicks[] = {
+        {"Up from FG on",
+         [](TexturePanelTest& s) {
+             Focus(s.g().fgonop);
+             Key(s.g().fgonop, Qt::Key_Up);
+         }},
+        {"the right button on FG off chosen",
+         [](TexturePanelTest& s) {
+             s.g().fgoffop->SetValue(true);
+             Click(s.g().fgoffop, Qt::RightButton);
+         }},
+        {"Space on FG off chosen",
+         [](TexturePanelTest& s) {
+             s.g().fgoffop->SetValue(true);
+             Focus(s.g().fgoffop);
+             Key(s.g().fgoffop, Qt::Key_Space);
+         }},
+    };
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.what);
+        for (int f = 0; f < 3; ++f) FaceAt(0, f).TextureNames = {"red.bmp", "blue.bmp", "blue.bmp", "blue.bmp"};
+        FaceAt(1, 0).TextureNames[0] = "red.bmp";  // blue's only uses are now slots 1 to 3 of mesh 1
+        g().fgonop->SetValue(true);
+        h.state.ModelChanged = kNoUnsavedChanges;
+        Settle();
+        EXPECT_EQ(Slots(1), (Names{"blue.bmp", "blue.bmp", "blue.bmp"}));
 
-    Focus(g().fgonop);
-    Key(g().fgonop, Qt::Key_Up);  // chooses fgoffop with the keyboard: nothing runs
-    EXPECT_TRUE(g().fgoffop->Value());
-    EXPECT_EQ(Slots(1), (Names{"blue.bmp", "blue.bmp", "blue.bmp"}));
-    EXPECT_TRUE(Steps().empty());
-
-    Click(g().fgoffop, Qt::RightButton);
-    for (int slot = 1; slot < 4; ++slot)
-        EXPECT_EQ(Slots(slot), (Names{kBlankTexture, kBlankTexture, "blue.bmp"})) << slot;
-    EXPECT_EQ(Slots(0), (Names{"red.bmp", "red.bmp", "red.bmp"}));
-    EXPECT_EQ(TextureFiles(), (Names{"red.bmp", "blue.bmp"}));
-    EXPECT_EQ(Steps(), kFaceRefresh);
-    EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
+        c.click(*this);
+        EXPECT_TRUE(g().fgoffop->Value());
+        for (int slot = 1; slot < 4; ++slot)
+            EXPECT_EQ(Slots(slot), (Names{kBlankTexture, kBlankTexture, "blue.bmp"})) << slot;
+        EXPECT_EQ(Slots(0), (Names{"red.bmp", "red.bmp", "red.bmp"}));
+        EXPECT_EQ(TextureFiles(), (Names{"red.bmp", "blue.bmp"}));
+        EXPECT_EQ(Steps(), kFaceRefresh);
+        EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
+    }
 
     // With no face selected the mark is set all the same.
     for (Face& face : h.state.Meshes[0].LODs[0].Faces) face.Selected = 0;
@@ -492,6 +517,19 @@ TEST_F(TexturePanelTest, FlightGroupsOnFallsBackWhenTheCurrentFaceLacksAVariant)
         EXPECT_EQ(g().fgonop->Value(), c.on);
         EXPECT_EQ(g().fgoffop->Value(), !c.on);
         EXPECT_EQ(h.state.Meshes, meshes);
+        EXPECT_TRUE(Steps().empty());
+        EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
+    }
+    // Chosen by the keyboard (Down from FG off), it falls back alike.
+    for (const bool lacks : {true, false}) {
+        SCOPED_TRACE(lacks ? "a face lacking a variant" : "a face with every variant");
+        FaceAt(0, 0).TextureNames = {"red.bmp", "red.bmp", lacks ? kBlankTexture : "red.bmp", "red.bmp"};
+        g().facelist->SetListIndex(0);
+        g().fgoffop->SetValue(true);
+        Focus(g().fgoffop);
+        Key(g().fgoffop, Qt::Key_Down);
+        EXPECT_EQ(g().fgonop->Value(), !lacks);
+        EXPECT_EQ(g().fgoffop->Value(), lacks);
         EXPECT_TRUE(Steps().empty());
         EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
     }

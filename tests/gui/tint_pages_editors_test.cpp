@@ -2,6 +2,7 @@
 // boxes writing the focused entry, the priority mover and "Remove selected"
 // (fixture: tint_pages_fixture.h).
 #include "tint_pages_fixture.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 namespace {
@@ -131,6 +132,85 @@ TEST_P(TintPagesTest, BoxAppliesToTheFocusedEntryWhateverIsSelected) {
     EXPECT_EQ(Entries()[1], kB);
     EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
 }
+
+// ---------------------------------------------------------------- refused for room
+
+struct RefusedCase {
+    const char* name;
+    // The user's change, driven by real keys and clicks, with B focused.
+    std::function<void(TintPageControls)> change;
+    TintEntry applied;  // what B becomes when the change runs
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+using TintRefused = TintPagesTable<RefusedCase>;
+
+// B focused (level 9, tolerance 30). With no room for what the view would
+// show, a change by a bar's arrow key, a box's text or a click on another
+// row is refused with one warning: the entries stay as they were, and the
+// bars, the boxes, the swatch and the lists show the model's B, as they do
+// once the same change is made with room; made then, it changes B from
+// what the model holds.
+TEST_P(TintRefused, BarsAndBoxesShowTheModelAfterARefusal) {
+    ClickRow(*C().colours[0], 1);
+    ASSERT_EQ(Shown(), ShowingEntry(kB));
+    {
+        ScopedAvailableMemory none(0);
+        c().change(C());
+    }
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(Entries(), kABCD);
+    EXPECT_EQ(Shown(), ShowingEntry(kB));
+    ExpectLists({false, true, false, false}, 1);
+
+    c().change(C());
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(Entries()[1], c().applied);
+    if (c().applied == kB) {
+        ExpectLists({false, false, true, false}, 2);  // the click on C
+        EXPECT_EQ(Shown(), ShowingEntry(kC));
+    } else {
+        EXPECT_EQ(Shown(), ShowingEntry(c().applied));
+    }
+}
+
+TintEntry WithLevel(TintEntry e, uint8_t level) {
+    e.Level = level;
+    return e;
+}
+TintEntry WithTolerance(TintEntry e, uint8_t tolerance) {
+    e.Tolerance = tolerance;
+    return e;
+}
+
+BOTH_PAGES(TintRefused,
+           RefusedCase{"LevelBarLeftArrow",
+                       [](TintPageControls c) {
+                           Focus(c.levelbar);
+                           Key(c.levelbar, Qt::Key_Left);
+                       },
+                       WithLevel(kB, 8)},
+           RefusedCase{"ToleranceBarRightArrow",
+                       [](TintPageControls c) {
+                           Focus(c.tolerancebar);
+                           Key(c.tolerancebar, Qt::Key_Right);
+                       },
+                       WithTolerance(kB, 31)},
+           RefusedCase{"LevelBoxByEnter",
+                       [](TintPageControls c) {
+                           Focus(c.leveltext);
+                           c.leveltext->SetText("12");
+                           Key(c.leveltext, Qt::Key_Return);
+                       },
+                       WithLevel(kB, 12)},
+           RefusedCase{"ToleranceBoxByLeaving",
+                       [](TintPageControls c) {
+                           Focus(c.tolerancetext);
+                           c.tolerancetext->SetText("40");
+                           Focus(c.colours[2]);
+                       },
+                       WithTolerance(kB, 40)},
+           RefusedCase{"ClickOnRowC", [](TintPageControls c) { ClickRow(*c.colours[0], 2); }, kB});
 
 // ---------------------------------------------------------------- order
 

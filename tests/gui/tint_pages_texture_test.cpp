@@ -3,6 +3,7 @@
 // the illumination page does and the transparency page's keyed preview in
 // the view (fixture: tint_pages_fixture.h).
 #include "tint_pages_fixture.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 namespace {
@@ -133,6 +134,24 @@ TEST_F(IlluminationPageTest, ABrightnessOutsideTheBarIsShownAndKept) {
     EXPECT_EQ(C().leveltext->Text(), "8");
     EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
     EXPECT_TRUE(Recorded().empty());
+}
+
+// Moved off such a brightness and refused for want of room, the bar goes
+// back where it stood and the box shows the brightness the entry keeps.
+TEST_F(IlluminationPageTest, ARefusedMoveOffABrightnessOutsideTheBarLeavesTheBarWhereItStood) {
+    Entries()[1].Level = 20;
+    ClickRow(*C().colours[0], 1);
+    ASSERT_EQ(C().levelbar->Value(), 8);
+    Focus(C().levelbar);
+    {
+        ScopedAvailableMemory none(0);
+        Key(C().levelbar, Qt::Key_Right);
+    }
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(Entries()[1].Level, 20);
+    EXPECT_EQ(C().levelbar->Value(), 8);
+    EXPECT_EQ(C().leveltext->Text(), "20");
+    EXPECT_EQ(C().leveldisplay->BackColor(), page.LevelSwatch(20));
 }
 
 // The brightness box's design text "0" is below the bar: it applies nothing.

@@ -356,12 +356,20 @@ TEST_F(ToolbarButtonsTest, ALevelButtonOverAMeshWindowEndsOnce) {
     }
 }
 
-// Both LOD buttons refresh the lists for their LOD, also when already chosen;
-// no other button does.
+// Both LOD buttons refresh the lists for their LOD; the one already chosen
+// only where a list's current row is not the one the refresh makes current
+// (else it changes nothing); no other button does.
 TEST_F(ToolbarButtonsTest, LODButtonsRefreshTheListsForTheirLOD) {
     for (const char* key : {"high level", "low level", "low level", "mesh", "face", "texture", "high level"})
         window->dispbar->Press(key);
-    EXPECT_EQ(lodRefreshes, (std::vector<int>{0, 1, 1, 0}));
+    EXPECT_EQ(lodRefreshes, (std::vector<int>{1, 0}));
+    // A row current that no mesh selects: the refresh makes none current.
+    ui::ListBox& meshlist = *window->geometryWindow->meshlist;
+    meshlist.AddItem("MESH 1");
+    meshlist.SetListIndex(0);
+    window->dispbar->Press("high level");
+    EXPECT_EQ(lodRefreshes, (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(meshlist.ListIndex(), -1);
 }
 
 TEST_F(ToolbarButtonsTest, DesignStateMatchesTheStartModes) {

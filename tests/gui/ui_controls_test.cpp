@@ -74,6 +74,66 @@ TEST(HScrollBar, OneChangePerUserDragAndOnePerArrowClick) {
     EXPECT_EQ(changes, 2);
 }
 
+// The keys move the bar as its arrow buttons and the trough do: Left and
+// Up towards Min, Right and Down towards Max, a page at a time, Home and
+// End to the ends; each move runs Change once.
+TEST(HScrollBar, TheKeysMoveItAsItsArrowsDo) {
+    QWidget window;
+    HScrollBar bar(&window);
+    bar.setGeometry(0, 0, 200, 20);
+    bar.SetMax(100);
+    bar.SetValue(50);
+    int changes = 0;
+    bar.Change = [&] { ++changes; };
+    ASSERT_TRUE(guitest::ShowActive(&window));
+    guitest::Focus(&bar);
+    const struct {
+        int key, value;
+    } keys[] = {{Qt::Key_Left, 49}, {Qt::Key_Up, 48},      {Qt::Key_Right, 49}, {Qt::Key_Down, 50},
+                {Qt::Key_PageUp, 49}, {Qt::Key_PageDown, 50}, {Qt::Key_Home, 0},   {Qt::Key_End, 100}};
+    int expectedChanges = 0;
+    for (const auto& k : keys) {
+        guitest::Key(&bar, k.key);
+        EXPECT_EQ(bar.Value(), k.value) << k.key;
+        EXPECT_EQ(changes, ++expectedChanges) << k.key;
+    }
+    bar.SetValue(50);
+    bar.triggerAction(QAbstractSlider::SliderSingleStepSub);  // the left arrow button
+    EXPECT_EQ(bar.Value(), 49);
+}
+
+// A Change that refuses the user's move takes it back: the bar stands where
+// it stood, Change does not run again, and the next move starts from there.
+// Outside such a Change nothing is taken back.
+TEST(HScrollBar, AChangeTakesTheUsersMoveBack) {
+    HScrollBar bar;
+    bar.SetMax(100);
+    bar.SetValue(40);
+    int changes = 0;
+    bar.Change = [&] {
+        ++changes;
+        bar.TakeBackUserMove();
+    };
+    bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(bar.Value(), 40);
+    EXPECT_EQ(bar.value(), 40);
+    EXPECT_EQ(changes, 1);
+    bar.setSliderDown(true);
+    bar.setSliderPosition(70);
+    bar.setSliderDown(false);
+    EXPECT_EQ(bar.Value(), 40);
+    EXPECT_EQ(changes, 2);
+    // Code's own setting is no user's move.
+    bar.SetValue(60);
+    EXPECT_EQ(bar.Value(), 60);
+    bar.Change = nullptr;
+    bar.TakeBackUserMove();
+    EXPECT_EQ(bar.Value(), 60);
+    bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    bar.TakeBackUserMove();
+    EXPECT_EQ(bar.Value(), 61);
+}
+
 class ToolbarTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -273,6 +333,42 @@ TEST(Buttons, AClickOnTheChosenOptionLeavesItChosen) {
     EXPECT_TRUE(blue.Value());
     EXPECT_FALSE(red.Value());
     EXPECT_TRUE(on.Value());
+}
+
+// A handler bound by OnMouseUpOrKey runs once a click, whether the mouse
+// (any button) or the keyboard (Space, an arrow key choosing the next
+// option) clicks: after the button changed, never for code setting it.
+TEST(Buttons, TheKeyboardsClickRunsWhatTheMousesDoes) {
+    QWidget window;
+    window.resize(200, 120);
+    CheckBox check(&window, "Visible");
+    check.setGeometry(10, 10, 120, 20);
+    OptionButton off(&window, "FG off");
+    off.setGeometry(10, 40, 120, 20);
+    OptionButton on(&window, "FG on");
+    on.setGeometry(10, 70, 120, 20);
+    off.SetValue(true);
+    std::vector<std::string> runs;
+    OnMouseUpOrKey(check, [&] { runs.push_back("check " + std::to_string(check.Value())); });
+    OnMouseUpOrKey(off, [&] { runs.push_back(std::string("off ") + (off.Value() ? "chosen" : "not chosen")); });
+    OnMouseUpOrKey(on, [&] { runs.push_back(std::string("on ") + (on.Value() ? "chosen" : "not chosen")); });
+    ASSERT_TRUE(guitest::ShowActive(&window));
+
+    check.SetValue(1);
+    on.SetValue(true);
+    off.SetValue(true);
+    EXPECT_TRUE(runs.empty());
+
+    guitest::Focus(&check);
+    guitest::Key(&check, Qt::Key_Space);
+    guitest::Click(&check);
+    guitest::Click(&check, Qt::RightButton);
+    guitest::Focus(&off);
+    guitest::Key(&off, Qt::Key_Down);
+    guitest::Key(&on, Qt::Key_Space);
+    guitest::ClickAt(&off, QPointF(8, 10));  // on its indicator
+    EXPECT_EQ(runs, (std::vector<std::string>{"check 0", "check 1", "check 1", "on chosen", "on chosen",
+                                              "off chosen"}));
 }
 
 // The direction boxes reset on a mouse release: MouseUp with the VB button,

@@ -279,7 +279,7 @@ TEST_F(ViewOnScreenTest, UntickingAnimateShowsTheModelAtRest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Tool("rotation");
-        h.window->CreateCall();
+        h.controller->CreateCall();
         Settle();
         const QImage rest = ScreenOf(h.View());
         ExpectScreenShowsTheView(rest, "at rest");

@@ -189,9 +189,8 @@ TEST_F(ViewPickModelsTest, ANewTriangleOfAQuad2TriOfTenThousandQuadsIsPicked) {
 // Faces stacked under the pointer give more hit records than the select
 // buffer first holds: the replay runs again with more room and the face on
 // top is picked; without memory to grow, one of the faces whose records
-// fitted is picked rather than none. (Textured without normals, the face
-// level's selection draws no marks: the room its scene asks for is less
-// than the larger buffer's megabyte.)
+// fitted is hit rather than none (the selection replay alone: a selection
+// there would find no room for the frame of its scene either).
 TEST_F(ViewPickModelsTest, HitRecordsBeyondTheSelectBuffer) {
     std::vector<Face> stack;
     for (int32_t f = 0; f < 20000; ++f) stack.push_back(Square(-2, -2, static_cast<float>(f) / 1000, 4, f + 1));
@@ -205,10 +204,10 @@ TEST_F(ViewPickModelsTest, HitRecordsBeyondTheSelectBuffer) {
 
     {
         ScopedAvailableMemory none(uint64_t{768} << 10);
-        h.Click({0, 0, 20});
-        const std::vector<std::string> picked = Selected();
-        ASSERT_EQ(picked.size(), 2u);
-        EXPECT_NE(picked[1], "0/19999");
+        const QPointF at = h.Project({0, 0, 20});
+        const PickHit hit = h.controller->HitAt(static_cast<float>(at.x()), static_cast<float>(at.y()));
+        EXPECT_EQ(hit.Name.Kind, PickKind::Face);
+        EXPECT_NE(hit.Name.Name, 20000) << "the face on top, whose records did not fit";
     }
     h.Click({0, 0, 20});
     EXPECT_EQ(Selected(), (std::vector<std::string>{"0", "0/19999"}));

@@ -10,6 +10,8 @@
 // the model and the view's picture are as they were; the next edit changes
 // what the boxes show; with room for it, it runs.
 #include <sys/resource.h>
+
+#include <algorithm>
 #include <QAbstractButton>
 #include <QToolButton>
 
@@ -19,8 +21,10 @@
 #include "app/options_file.h"
 #include "core/file_test_util.h"
 #include "failed_allocation_runs.h"
+#include "geometry/lod_switch.h"
 #include "model/value_text.h"
 #include "model_generator.h"
+#include "panels/panel_rows.h"
 #include "project/gui/project_commands.h"
 #include "project/project_file.h"
 #include "shown_state.h"
@@ -117,8 +121,11 @@ protected:
         whole = std::string();
         Dialogs().ClearHistory();
 
+        // The room: the reserve beyond the process's size, less what its heap
+        // holds free for reuse, which is room too.
         const uint64_t size = file_test::MemoryPages(0) * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
-        const rlimit capped{size + (uint64_t{16} << 20), RLIM_INFINITY};
+        const uint64_t reserve = uint64_t{16} << 20;
+        const rlimit capped{size + reserve - std::min(HeapFreeForReuse(), reserve), RLIM_INFINITY};
         if (::setrlimit(RLIMIT_AS, &capped) != 0) file_test::ExitTelling("no limit");
         ClickButton("face");
         ClickButton("texture");
@@ -163,7 +170,7 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         W().renderWindow->cameraop[1]->SetValue(true);
         S().Meshes[0].LODs[0].LODDistance = static_cast<float>(ViewDistance(S().ViewHalfExtent * 0.95));
         ShowCurrentItem(W(), ItemList::Mesh);
-        W().CreateCall();
+        h.controller->CreateCall();
         Idle();
     };
     // A generated model of 4,000 faces, every mesh selected at the face
@@ -448,6 +455,159 @@ TEST_F(ViewRoomTest, AReleaseThatChangesNothingTellsNothing) {
     for (const std::string& line : Disagreements()) ADD_FAILURE() << line;
 }
 
+// A press that changes nothing asks for no room and shows nothing: at a
+// room of nothing, each display toolbar button pressed in the state it sets,
+// Sub Geometry and Sub Texture with their sub-panel in front, and the
+// Options menu's items that set what is set (options.dat written as it was)
+// tell nothing and change nothing; the next change is still counted.
+TEST_F(ViewRoomTest, APressThatChangesNothingAsksForNoRoom) {
+    const auto at = [this](std::vector<const char*> keys) {
+        return [this, keys] {
+            AtLevel("mesh");
+            for (const char* key : keys) W().dispbar->Press(key);
+        };
+    };
+    const auto press = [this](const char* key) {
+        return [this, key] {
+            guitest::Click(W().dispbar->ButtonWidget(W().dispbar->IndexOf(key)));
+            Idle();
+        };
+    };
+    const auto panel = [this](const char* key) {
+        return [this, key] {
+            guitest::Click(W().propbar->ButtonWidget(W().propbar->IndexOf(key)));
+            Idle();
+        };
+    };
+    const auto option = [this](QAction* frmmirvak::*item) {
+        return [this, item] {
+            (W().*item)->trigger();
+            Idle();
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<void()> press;
+    } cases[] = {
+        {"Mesh at the mesh level", at({}), press("mesh")},
+        {"Face at the face level", at({"face"}), press("face")},
+        {"Vertex at the vertex level", at({"vertex"}), press("vertex")},
+        {"Wireframe as wire", at({"face"}), press("wireframe")},
+        {"Texture textured", at({"face", "texture"}), press("texture")},
+        {"High Level at the high LOD", at({"face"}), press("high level")},
+        {"Low Level at the low LOD", at({"face", "low level"}), press("low level")},
+        {"Show Normals shown", at({"face"}), press("norm")},
+        {"Hide Normals hidden", at({"face", "no norm"}), press("no norm")},
+        {"Sub Geometry in front", at({"face"}), panel("subgeometry")},
+        {"Sub Texture in front",
+         [this] {
+             AtLevel("face");
+             W().propbar->Press("subtexture");
+         },
+         panel("subtexture")},
+        {"All Faces drawn", at({"face"}), option(&frmmirvak::alldrawingmenu)},
+        {"Front Faces drawn",
+         [this] {
+             AtLevel("face");
+             W().frontdrawingmenu->trigger();
+             ASSERT_EQ(WriteOptions(start, W().CurrentOptions()), "");
+         },
+         option(&frmmirvak::frontdrawingmenu)},
+        {"the selection colour it is", at({"face"}),
+         [this] {
+             const ColorTriple c = S().Colors[PrimarySelectWireColor];
+             Dialogs().QueueColor(ui::RGB(c.R, c.G, c.B));
+             W().ColorItems[PrimarySelectWireColor]->trigger();
+             Idle();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWith(c.prepare);
+        const Seen before = Look();
+        Dialogs().ClearHistory();
+        {
+            ScopedAvailableMemory none(0);
+            c.press();
+        }
+        EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+        const Seen after = Look();
+        EXPECT_TRUE(after.SameShown(before)) << "it changed what is shown";
+        EXPECT_EQ(after.buttons, before.buttons);
+        EXPECT_TRUE(after.rows == before.rows) << "a list's rows changed";
+        EXPECT_EQ(after.boxes, before.boxes);
+        EXPECT_EQ(after.optionsFile, before.optionsFile);
+        EXPECT_LE(PixelsApart(after.frame, before.frame), kPixelsApart) << "the view shows another picture";
+        for (const std::string& line : Disagreements()) ADD_FAILURE() << line;
+    }
+    // A press that changes something is still counted, and refused.
+    StartWith(at({"face"}));
+    Dialogs().ClearHistory();
+    {
+        ScopedAvailableMemory none(0);
+        press("mesh")();
+    }
+    EXPECT_EQ(Dialogs().MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(S().SelectionLevel, kFaceLevel);
+}
+
+// One scene counted alike whichever control asks for it: every mesh of a
+// generated model of 4,000 faces selected, as wire at the mesh level, its
+// high LODs brought within their LOD distance by a zoom, by the LOD
+// distance box and, from the low LOD (its LODs beyond their distance), by
+// the High Level button. Each lets go of the lists of as many meshes drawn
+// as nothing and compiles the same lists: the zoom and the box need the
+// same, the button that with the rows its refreshers write.
+TEST_F(ViewRoomTest, OneSceneIsCountedAlikeWhicheverControlAsks) {
+    const std::string many = Generated("many", 4000);
+    ASSERT_FALSE(many.empty());
+    // The view distance now, and every mesh's LOD lod at `times` it.
+    const auto distances = [this](size_t lod, double times) {
+        const double d = ViewDistance(S().ViewHalfExtent);
+        for (Mesh& mesh : S().Meshes) mesh.LODs[lod].LODDistance = static_cast<float>(d * times);
+        ShowCurrentItem(W(), ItemList::Mesh);
+        h.controller->CreateCall();
+        Idle();
+    };
+    // The high LODs just beyond the view.
+    const auto highBeyond = [&] {
+        OpenEveryMeshSelected(many);
+        W().renderWindow->cameraop[1]->SetValue(true);
+        distances(0, 0.95);
+    };
+    const auto needOf = [this](const std::function<void()>& change) {
+        Dialogs().ClearHistory();
+        {
+            ScopedAvailableMemory none(0);
+            change();
+            Idle();
+        }
+        EXPECT_EQ(Dialogs().MsgBoxPrompts().size(), 1u);
+        return h.controller->LastSceneNeed();
+    };
+
+    highBeyond();
+    const uint64_t zoom = needOf([this] { W().renderWindow->KeyDown(ui::vbKeyUp, 1); });
+    highBeyond();
+    const uint64_t box = needOf([this] {
+        guitest::Focus(G().meshloddisttext);
+        G().meshloddisttext->SetText(FormatValue(ViewDistance(S().ViewHalfExtent) * 1.05));
+        guitest::Key(G().meshloddisttext, Qt::Key_Return);
+    });
+    // At the low LOD, its LODs beyond the view, the high ones within it.
+    OpenEveryMeshSelected(many);
+    distances(0, 1.05);
+    ClickButton("low level");
+    distances(1, 0.95);
+    const uint64_t rows = RowsWrittenBytes(S(), 0, LODSwitchRefreshes(S(), 0));
+    const uint64_t button = needOf([this] { ClickButton("high level"); });
+
+    EXPECT_GT(zoom, 0u);
+    EXPECT_EQ(box, zoom);
+    EXPECT_EQ(button, zoom + rows);
+}
+
 // With room for the most a scene of the modes and the rows written beside it
 // can take, a change counts neither: the LOD buttons with every face of a
 // model of 4,000 selected, a selection over all of them, a mesh shown again.
@@ -485,8 +645,8 @@ TEST_F(ViewRoomTest, UnderAnAddressSpaceLimitTheViewsChangesAreRefusedAndTheEdit
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator takes the address space";
     file_test::FreshProcessDeathTests fresh;
     EXPECT_EXIT(EditUnderALimit(), ::testing::ExitedWithCode(0),
-                "The view was not changed\\. It needs about [0-9]+ MB of memory, and 0 MB are available\\.\n"
-                "The view was not changed\\. It needs about [0-9]+ MB of memory, and 0 MB are available\\.\n"
+                "The view was not changed\\. It needs about [0-9]+ MB of memory, and [0-9]+ MB are available\\.\n"
+                "The view was not changed\\. It needs about [0-9]+ MB of memory, and [0-9]+ MB are available\\.\n"
                 "mesh level, wire, saved whole\n");
 }
 

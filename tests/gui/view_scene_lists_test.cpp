@@ -14,10 +14,12 @@
 #include <cmath>
 #include <functional>
 
+#include "app/gui/post_edit.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "model/list_rows.h"
 #include "model/pick_names.h"
+#include "post_edit_faults.h"
 #include "support/allocation_failure.h"
 #include "ui/controls.h"
 #include "view_test_support.h"
@@ -350,6 +352,52 @@ TEST_F(ViewSceneListsTest, OnlyTheChangedMeshsListsAreCompiledAgain) {
               0);
     EXPECT_EQ(h.controller->SceneListsKept(), kept - 3);
     EXPECT_TRUE(h.ClearGLErrors().empty());
+}
+
+// A build given its room as one that compiles no kept list is told as a
+// fault ("mirvak.scene") when it compiles one that nothing left to it;
+// a change made without the scene step leaves its lists to the next build,
+// which spends the mark whatever its path (the whole build's too), and an
+// edit that changed nothing leaves none.
+TEST_F(ViewSceneListsTest, ABuildThatCompilesAListNothingCountedIsTold) {
+    h.controller->CreateCall();
+    guitest::PostEditFaultLog faults;
+    const auto move = [this] { h.state.Meshes[2].LODs[0].Faces[1].Vertices[0].Position.X += 1; };
+    const auto keptBuild = [this] {
+        h.controller->CreateCall(*h.controller->RoomForScene({.What = SceneAsk::Build::Kept}));
+    };
+    const auto endEdit = [this](bool changed) {
+        EditOutcome outcome;
+        outcome.Changed = changed;
+        EndEdit(*h.window, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint),
+                outcome);
+    };
+    keptBuild();
+    EXPECT_TRUE(faults.Take().empty()) << "nothing compiled";
+    move();
+    keptBuild();
+    EXPECT_EQ(faults.Take().size(), 1u) << "a list nothing counted";
+    // Left by an edit that changed the model without the scene step.
+    move();
+    endEdit(true);
+    keptBuild();
+    EXPECT_TRUE(faults.Take().empty());
+    move();
+    keptBuild();
+    EXPECT_EQ(faults.Take().size(), 1u) << "the mark was spent";
+    // Spent by the whole build.
+    endEdit(true);
+    h.controller->WholeModelBuild = true;
+    h.controller->CreateCall();
+    h.controller->WholeModelBuild = false;
+    move();
+    keptBuild();
+    EXPECT_EQ(faults.Take().size(), 1u) << "the whole build spent the mark";
+    // An edit that changed nothing leaves nothing.
+    endEdit(false);
+    move();
+    keptBuild();
+    EXPECT_EQ(faults.Take().size(), 1u) << "an edit that changed nothing left a mark";
 }
 
 // A list is compiled again only when what it draws changed, through the

@@ -492,7 +492,7 @@ TEST_F(ViewSceneTest, EachRebuildIsShownByOneRepaint) {
     EXPECT_EQ(calls, (std::vector<std::string>{"CreateCall", "Draw"}));
 
     calls.clear();
-    for (int i = 0; i < 3; ++i) h.window->CreateCall();
+    for (int i = 0; i < 3; ++i) h.window->CreateCall(h.controller->RoomForScene({}));
     Settle();
     EXPECT_EQ(calls, (std::vector<std::string>{"CreateCall", "CreateCall", "CreateCall", "Draw"}));
 }

@@ -422,10 +422,13 @@ void frmmirvak::dispbar_ButtonClick(int index) {
     // A mode that draws another scene asks for its room first (a LOD button
     // with the rows the panels then write at the LOD it shows); refused, the
     // buttons show the modes as they are, and nothing else changes.
-    const bool lodButton = dispbar->Tag(index) == "lodgroup";
     SceneAsk ask{.Modes = ModesAfter(index), .Title = dispbar->ToolTip(index)};
-    if (lodButton) {
-        const int32_t lod = ask.Modes->CurrentLOD == kLowLOD ? 1 : 0;
+    // A LOD button settles the lists at its LOD, unless it is the LOD shown
+    // and the lists show it so: then it changes nothing.
+    const int32_t lod = ask.Modes->CurrentLOD == kLowLOD ? 1 : 0;
+    const bool lodSwitch = dispbar->Tag(index) == "lodgroup" &&
+                           (ask.Modes->CurrentLOD != state.CurrentLOD || !ListsShowSelectionAtLOD(*this, lod));
+    if (lodSwitch) {
         ask.BesidesAtMost = RowsWrittenBytesAtMost(state, lod);
         ask.Besides = [this, lod] { return RowsWrittenBytes(state, lod, LODSwitchRefreshes(state, lod)); };
     }
@@ -436,7 +439,7 @@ void frmmirvak::dispbar_ButtonClick(int index) {
     }
     SetDisplayMode(index);
     // The LOD buttons settle the lists' rows in their own ending.
-    if (lodButton)
+    if (lodSwitch)
         ShowSelectionAtLOD(*this, outcome.Room);
     else
         EndEdit(*this, FixedSteps(EditKind::Mode), outcome);
@@ -569,9 +572,14 @@ void ChangeOptions(frmmirvak& main, Change&& change) {
         options = change(main.CurrentOptions());
         if (!options) return;
         // The colours are in the keys of the kept lists (counted in the
-        // state's place); the drawing options are list 3's own.
-        ViewModes modes = ViewModes::Of(main.state);
-        modes.Colors = options->Colors;
+        // state's place); the drawing options are list 3's own, a change of
+        // them counted with the state's own modes. Options as they are in
+        // effect ask with the state's modes: no room is counted for them.
+        std::optional<ViewModes> modes;
+        if (options->Colors != main.state.Colors || *options == main.CurrentOptions()) {
+            modes = ViewModes::Of(main.state);
+            modes->Colors = options->Colors;
+        }
         if (main.ViewController) {
             room =
                 main.ViewController->RoomForScene({.Modes = modes, .Title = kOptionsTitle, .Refusal = kOptionNoRoom});
@@ -641,17 +649,9 @@ void frmmirvak::helpmenu_Click() { ui::CurrentDialogs().ShowHelp(HelpFile); }
 void frmmirvak::modeldimmenu_Click() { ShowModelDimensions(state, ui::CurrentDialogs()); }
 
 void frmmirvak::CreateCall(const std::optional<SceneRoom>& room) {
+    // A scene refused its room is not built: the view shows what it showed.
+    if (ViewController && !room) return;
     if (CreateCallHook) CreateCallHook(room);
-}
-
-bool frmmirvak::CreateCall(const SceneAsk& ask) {
-    std::optional<SceneRoom> room;
-    if (ViewController) {
-        room = ViewController->RoomForScene(ask);
-        if (!room) return false;
-    }
-    CreateCall(room);
-    return true;
 }
 
 void frmmirvak::EnableModelCommands() { SetModelCommandsEnabled(true); }

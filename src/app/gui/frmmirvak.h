@@ -193,16 +193,14 @@ public:
     // program's own).
     void PutOptionsInEffect(const Options& options);
 
-    // Rebuilds the scene in the room the view controller gave it
-    // (CXXX::RoomForScene) through CreateCallHook, which the view controller
-    // sets to its CreateCall when it is made and clears when it goes
-    // (ControllerMade, ControllerGone); nothing while no hook is set.
-    // Without a view controller there is no room to give (nullopt): tests
-    // record the rebuilds by wrapping the hook.
+    // The scene step of the handlers' steps (EndEdit): rebuilds the scene in
+    // the room the view controller gave it (CXXX::RoomForScene) through
+    // CreateCallHook, which the view controller sets to its CreateCall when
+    // it is made and clears when it goes (ControllerMade, ControllerGone);
+    // nothing while no hook is set, nor for a room refused (nullopt) while
+    // there is a view controller. Without one there is no room to give
+    // (nullopt): tests record the rebuilds by wrapping the hook.
     void CreateCall(const std::optional<SceneRoom>& room);
-    // The same for the state as it is, asking for the room first as ask says
-    // (CXXX::CreateCall): false when it is refused.
-    bool CreateCall(const SceneAsk& ask = {.Title = kViewTitle});
     std::function<void(const std::optional<SceneRoom>&)> CreateCallHook;
 
     // The one view controller, once start-up has made it (it sets the hook

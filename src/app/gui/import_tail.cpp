@@ -77,7 +77,8 @@ void TakeImportBack(frmmirvak& window, const AppendUndo& undo, int meshRows, int
     try {
         ShowTexture(window, textureRow);
         window.geometryWindow->texturelist->SetPath(window.state.ProjectFolder);
-        if (CXXX* view = window.ViewController) view->CreateCall({.Title = kViewTitle, .Quiet = true});
+        if (CXXX* view = window.ViewController)
+            view->CreateCall({.Title = kViewTitle, .WhenRefused = SceneAsk::Told::AlreadyTold});
     } catch (const std::bad_alloc&) {
     }
 }

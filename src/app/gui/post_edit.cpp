@@ -237,7 +237,8 @@ void ShowModelAgain(frmmirvak& window) {
     window.ShowDisplayModes();
     // The user is told of the want of memory already: a scene refused its
     // room leaves the view as it was, without a word of its own.
-    window.CreateCall({.Title = kViewTitle, .Quiet = true});
+    const SceneAsk ask{.Title = kViewTitle, .WhenRefused = SceneAsk::Told::AlreadyTold};
+    window.CreateCall(window.ViewController ? window.ViewController->RoomForScene(ask) : std::nullopt);
     window.renderWindow->renderscreen->update();
 }
 
@@ -287,7 +288,9 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     try {
         WindowActions actions(window, editedBox, outcome, room, run.Scene, run.RepaintBox, measured);
         RunPostEditSteps(run, actions, outcome.Changed);
-        if (!run.Scene && window.ViewController) window.ViewController->SceneLeftToNextBuild();
+        // A change made without the scene step leaves what it changed of
+        // the scene to the next build.
+        if (!run.Scene && outcome.Changed && window.ViewController) window.ViewController->SceneLeftToNextBuild();
         if (outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteChangeMade();
         return;
     } catch (const std::bad_alloc&) {

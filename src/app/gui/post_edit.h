@@ -106,9 +106,8 @@ struct EditOutcome {
 // The outcome of a change of what the view shows that draws no other list
 // than the view keeps, only list 3's own anew (a tool window in front, the
 // transformation preview, the engine glows selected): its scene needs no
-// count (SceneAsk::Build::Kept).
-inline EditOutcome KeptListsOutcome() {
-    EditOutcome outcome;
+// count (SceneAsk::Build::Kept). outcome: what the edit hands over besides.
+inline EditOutcome KeptListsOutcome(EditOutcome outcome = {}) {
     outcome.Ask.What = SceneAsk::Build::Kept;
     return outcome;
 }

@@ -105,9 +105,8 @@ ViewFrame frmmirvak::Frame() const {
 void frmmirvak::Picked(std::optional<PickedName> hit) { SelectPicked(*this, hit); }
 
 void frmmirvak::ControllerMade(CXXX& controller) {
-    CreateCallHook = [&controller](const std::optional<SceneRoom>& room) {
-        if (room) controller.CreateCall(*room);
-    };
+    // With a view controller, CreateCall hands the hook a room given.
+    CreateCallHook = [&controller](const std::optional<SceneRoom>& room) { controller.CreateCall(*room); };
     ViewController = &controller;
 }
 

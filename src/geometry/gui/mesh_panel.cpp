@@ -15,13 +15,14 @@
 #include "geometry/panel_edits.h"
 #include "geometry/removal.h"
 #include "model/value_text.h"
+#include "ui/controls.h"
 #include "ui/dialogs.h"
 
 namespace mirvak {
 
 void BindMeshPanel(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;
-    g.meshvisiblecheck->MouseUp = [&main](int, int, float, float) { meshvisiblecheck_MouseUp(main); };
+    ui::OnMouseUpOrKey(*g.meshvisiblecheck, [&main] { meshvisiblecheck_MouseUp(main); });
     g.meshdeletebut->Click = [&main] { meshdeletebut_Click(main); };
     g.meshassignbut->Click = [&main] { meshassignbut_Click(main); };
     g.meshlist->DblClick = [&main] { meshlist_DblClick(main); };

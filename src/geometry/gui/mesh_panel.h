@@ -33,9 +33,12 @@ void BindMeshPanel(frmmirvak& main);
 // mark.
 EditOutcome meshloddisttext_Apply(frmmirvak& main, const std::string& text);
 
-// MouseUp of meshvisiblecheck: Visible := the check box's state for the mesh
-// of every selected meshlist row, then the scene. A display setting: the
-// model is not marked changed.
+// MouseUp of meshvisiblecheck, and the keyboard's click of it (KeyClick:
+// Space), which does what the mouse does: Visible := the check box's state
+// for the mesh of every selected meshlist row, then the scene. A display
+// setting: the model is not marked changed. Refused the room of that scene,
+// every mesh's visibility and the box are as the model had them. Setting
+// the box from code changes nothing.
 void meshvisiblecheck_MouseUp(frmmirvak& main);
 
 // Click of meshdeletebut: at "high" every mesh selected there goes, at

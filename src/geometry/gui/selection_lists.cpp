@@ -106,7 +106,7 @@ void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemR
         // A release that changes nothing shows nothing new: refused, its
         // steps are passed over without a word (its refreshers would write
         // the rows they hold again, beside them).
-        outcome.Ask.Quiet = !outcome.Changed && !currentRowChanges;
+        if (!outcome.Changed && !currentRowChanges) outcome.Ask.WhenRefused = SceneAsk::Told::NothingToTell;
         outcome.TakeBack = [&main] {
             flagsBefore.PutBack(main.state.Meshes);
             ForEachSelectionList(main, [](ui::ListBox& list) { list.TakeBackUserChanges(); });
@@ -271,6 +271,16 @@ void SelectPickedName(frmmirvak& main, std::optional<PickedName> hit) {
 }
 
 }  // namespace
+
+bool ListsShowSelectionAtLOD(const frmmirvak& main, int32_t lod) {
+    for (const ItemList list : {ItemList::Mesh, ItemList::Face, ItemList::Corner}) {
+        const ListSelection rows = RowsOf(main, list);
+        ListSelection settled = rows;
+        LODSwitchSelect(main.state, lod, list, settled);
+        if (settled.Selected != rows.Selected || settled.Current != rows.Current) return false;
+    }
+    return true;
+}
 
 void ShowSelectionAtLOD(frmmirvak& main, const std::optional<SceneRoom>& room) {
     frmgeometry& g = *main.geometryWindow;

@@ -73,4 +73,9 @@ void SelectPicked(frmmirvak& main, std::optional<PickedName> hit);
 // the rows written there (CXXX::RoomForScene), before CurrentLOD changed.
 void ShowSelectionAtLOD(frmmirvak& main, const std::optional<SceneRoom>& room);
 
+// Whether meshlist, facelist and the vertex lists show the selection at LOD
+// lod as ShowSelectionAtLOD would leave them: a LOD button of the LOD shown
+// then changes nothing.
+bool ListsShowSelectionAtLOD(const frmmirvak& main, int32_t lod);
+
 }  // namespace mirvak

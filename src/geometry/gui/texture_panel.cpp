@@ -3,7 +3,6 @@
 #include <QImage>
 #include <array>
 #include <functional>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "panels/panel_texts.h"
 #include "texture/gui/texture_list_refill.h"
 #include "ui/application.h"
+#include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/units.h"
 #include "view/control/view_control.h"
@@ -110,24 +110,14 @@ void BindTexturePanel(frmmirvak& main) {
     g.texturelist->MouseUp = [&main](int button, int, float, float) { texturelist_MouseUp(main, button); };
     g.texturelist->DblClick = [&main] { texturelist_DblClick(main); };
 
+    // The slot follows on the MouseUp of its option (any button: the option
+    // is chosen then) and on the keyboard's click of it, as FG off and FG on
+    // do.
     const std::array<ui::OptionButton*, 4> slotOptions = SlotOptions(g);
-    for (int16_t slot = 0; slot < static_cast<int16_t>(slotOptions.size()); ++slot) {
-        ui::OptionButton* option = slotOptions[static_cast<size_t>(slot)];
-        // A left click raises Click and then MouseUp; the slot follows once,
-        // on the MouseUp (any button: the option is chosen then). Click alone
-        // comes from the keyboard.
-        auto pressed = std::make_shared<bool>(false);
-        option->MouseDown = [pressed](int, int, float, float) { *pressed = true; };
-        option->Click = [&main, pressed, slot] {
-            if (!*pressed) fgsel_Choose(main, slot);
-        };
-        option->MouseUp = [&main, pressed, slot](int, int, float, float) {
-            *pressed = false;
-            fgsel_Choose(main, slot);
-        };
-    }
-    g.fgoffop->MouseUp = [&main](int, int, float, float) { fgoffop_MouseUp(main); };
-    g.fgonop->MouseUp = [&main](int, int, float, float) { fgonop_MouseUp(main); };
+    for (int16_t slot = 0; slot < static_cast<int16_t>(slotOptions.size()); ++slot)
+        ui::OnMouseUpOrKey(*slotOptions[static_cast<size_t>(slot)], [&main, slot] { fgsel_Choose(main, slot); });
+    ui::OnMouseUpOrKey(*g.fgoffop, [&main] { fgoffop_MouseUp(main); });
+    ui::OnMouseUpOrKey(*g.fgonop, [&main] { fgonop_MouseUp(main); });
 
     const std::pair<ui::CommandButton*, CoordinateTool> tools[] = {
         {g.texhflipbut, CoordinateTool::HorizontalFlip},  {g.texvflipbut, CoordinateTool::VerticalFlip},

@@ -48,21 +48,23 @@ void texturelist_MouseUp(frmmirvak& main, int button);
 void texturelist_DblClick(frmmirvak& main);
 
 // A slot option (redfgsel 0, yellowfgsel 1, bluefgsel 2, greenfgsel 3)
-// chosen by the mouse (any button's release over it, which also chooses it)
-// or the keyboard: FlightGroupSlot := slot, then the slot's option chosen,
+// clicked by the mouse (any button's release over it, which also chooses it)
+// or the keyboard (its KeyClick: Space, an arrow key choosing it, its access
+// key): FlightGroupSlot := slot, then the slot's option chosen,
 // FaceScreens of facelist's current face and the scene. The model and its
 // mark do not change. slot outside 0 to 3 does nothing.
 void fgsel_Choose(frmmirvak& main, int16_t slot);
 
-// MouseUp of fgoffop (any button): slots 1 to 3 of the selected faces at
-// the current LOD become "BLANK" without releasing any texture; then
-// FaceScreens of facelist's current face, the scene and the mark. Choosing
-// the option with the keyboard runs nothing.
+// MouseUp of fgoffop (any button), and the keyboard's click of it
+// (KeyClick), which does what the mouse does: slots 1 to 3 of the selected
+// faces at the current LOD become "BLANK" without releasing any texture;
+// then FaceScreens of facelist's current face, the scene and the mark.
 void fgoffop_MouseUp(frmmirvak& main);
 
-// MouseUp of fgonop (any button): an indicator only; when the current face
-// (facelist's current row) lacks a flight-group variant, or there is none,
-// fgoffop is shown chosen again. Nothing else changes.
+// MouseUp of fgonop (any button), and its KeyClick: an indicator only;
+// when the current face (facelist's current row) lacks a flight-group
+// variant, or there is none, fgoffop is shown chosen again. Nothing else
+// changes.
 void fgonop_MouseUp(frmmirvak& main);
 
 // Ucoordtext and Vcoordtext (stepping boxes, a hundredth of the key step):

@@ -46,9 +46,8 @@ void itemlist_MouseUp(frmmirvak& main, ItemList list) {
                 OutcomeSettlingCurrentRow(main, list));
         return;
     }
-    EditOutcome outcome = OutcomeSettlingCurrentRow(main, list);
-    outcome.Ask.What = SceneAsk::Build::Kept;
-    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), outcome);
+    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow),
+            KeptListsOutcome(OutcomeSettlingCurrentRow(main, list)));
 }
 
 void itemsetface_Click(frmmirvak& main, ItemList list) {

@@ -63,6 +63,18 @@ void SetBarQuietly(ui::HScrollBar& bar, int32_t value) {
     bar.Change = std::move(change);
 }
 
+// The boxes, the bars (their Change held off), the level swatch and whether
+// they take input, as e has them.
+void ShowEditors(const TintPageControls& c, const TintEditors& e) {
+    for (QWidget* control : std::initializer_list<QWidget*>{c.levelbar, c.leveltext, c.tolerancebar, c.tolerancetext})
+        control->setEnabled(e.Enabled);
+    SetBarQuietly(*c.levelbar, e.LevelBar);
+    c.leveltext->SetText(e.LevelText);
+    c.leveldisplay->SetBackColor(e.LevelSwatch);
+    SetBarQuietly(*c.tolerancebar, e.ToleranceBar);
+    c.tolerancetext->SetText(e.ToleranceText);
+}
+
 // What the operation's effects name, written back to the controls, the
 // viewer and the view textures.
 void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageControls& c, const TintPage& pageState,
@@ -89,17 +101,7 @@ void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageC
     else if (fx.Marks == MarksStep::Clear)
         c.viewer->Cls();
 
-    if (fx.Editors) {
-        const TintEditors& e = pageState.Editors;
-        for (QWidget* control :
-             std::initializer_list<QWidget*>{c.levelbar, c.leveltext, c.tolerancebar, c.tolerancetext})
-            control->setEnabled(e.Enabled);
-        SetBarQuietly(*c.levelbar, e.LevelBar);
-        c.leveltext->SetText(e.LevelText);
-        c.leveldisplay->SetBackColor(e.LevelSwatch);
-        SetBarQuietly(*c.tolerancebar, e.ToleranceBar);
-        c.tolerancetext->SetText(e.ToleranceText);
-    }
+    if (fx.Editors) ShowEditors(c, pageState.Editors);
     if (fx.Offer) {
         c.tintdisplay->SetBackColor(pageState.Offer.Colour);
         c.tintdisplay->setToolTip(QString::fromStdString(pageState.Offer.ToolTip));
@@ -129,10 +131,13 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
     EditOutcome outcome;
     outcome.Rows = [&main, &page, c, held] { WriteBack(main, page, c, held->first, held->second); };
     // What the view has no room to show puts back what the operation changed
-    // and the controls the user changed: the texture's entries, the colour
-    // lists as the page last left them, the bars and boxes as the page
-    // showed them (nothing else changed before the rows step writes the
-    // effects back). Made before the operation, swapped back without memory.
+    // and the controls the user changed (nothing else changed before the
+    // rows step writes the effects back): the texture's entries, the colour
+    // lists as the page last left them, a bar the user moved where it stood;
+    // then the bars, the boxes and the swatch show the focused entry as the
+    // model holds it (the editors as they were when no entry is focused). The
+    // entries are copied before the operation and swapped back, the editors
+    // moved: the take-back takes no memory.
     State& state = main.state;
     const int32_t texture = held->first.Texture;
     auto before = std::make_shared<std::pair<std::vector<TintEntry>, TintEditors>>();
@@ -140,13 +145,23 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
         before->first = page.Entries(state.Textures[static_cast<size_t>(texture)]);
     before->second = held->first.Editors;
     outcome.TakeBack = [&main, &page, c, texture, before] {
-        if (texture >= 0 && texture < main.state.TextureCount())
-            page.Entries(main.state.Textures[static_cast<size_t>(texture)]).swap(before->first);
+        std::vector<TintEntry>* entries = nullptr;
+        if (texture >= 0 && texture < main.state.TextureCount()) {
+            entries = &page.Entries(main.state.Textures[static_cast<size_t>(texture)]);
+            entries->swap(before->first);
+        }
         for (ui::ListBox* list : c.colours) list->TakeBackUserChanges();
-        SetBarQuietly(*c.levelbar, before->second.LevelBar);
-        SetBarQuietly(*c.tolerancebar, before->second.ToleranceBar);
-        c.leveltext->SetText(before->second.LevelText);
-        c.tolerancetext->SetText(before->second.ToleranceText);
+        c.levelbar->TakeBackUserMove();
+        c.tolerancebar->TakeBackUserMove();
+        TintEditors shown = std::move(before->second);
+        shown.LevelBar = c.levelbar->Value();
+        shown.ToleranceBar = c.tolerancebar->Value();
+        const ui::ListBox& red = *c.colours[0];
+        const int focused = red.ListIndex();
+        if (entries && red.ListCount() == static_cast<int>(entries->size()) && focused >= 0 &&
+            focused < red.ListCount())
+            shown = EditorsOf(page, (*entries)[static_cast<size_t>(focused)], std::move(shown));
+        ShowEditors(c, shown);
     };
     held->second = operation(held->first);
     outcome.EndsAs = TintPageEditKind(held->second);

@@ -211,14 +211,16 @@ void CXXX::Zoom(double factor) {
     const double old = state_.ViewHalfExtent;
     const double e = old * factor;
     // A zoom that draws another scene asks for its room first; refused, the
-    // camera stays where it was.
-    std::optional<SceneRoom> room = SceneRoom(SceneAsk::Build::Kept);
+    // camera stays where it was. Within the LOD distances the scene stays
+    // (LODCrossingCheck builds none).
+    SceneAsk ask{.What = SceneAsk::Build::Kept};
     if (CrossesLODDistance(old, e)) {
         ViewModes next = ViewModes::Of(state_);
         next.ViewHalfExtent = e;
-        room = RoomForScene({.Modes = next, .Title = kZoomTitle});
-        if (!room) return;
+        ask = {.Modes = next, .Title = kZoomTitle};
     }
+    const std::optional<SceneRoom> room = RoomForScene(ask);
+    if (!room) return;
     state_.ViewHalfExtent = e;
     Camera().SetOrtho(-e, e, -e, e);
     LODCrossingCheck(old, *room);
@@ -247,7 +249,7 @@ void CXXX::LODCrossingCheck(double oldHalfExtent, const SceneRoom& room) {
         // shows what it can when that finds no memory either; the user is
         // told.
         ui::TellWantOfMemoryLater();
-        View().DeferToPaint([this, what = room.What()] { BuildScene(true, what); });
+        View().DeferToPaint([this, room] { BuildScene(true, room); });
         View().update();
     }
 }
@@ -270,6 +272,10 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         const std::optional<uint64_t> room = AvailableMemory();
         if (!room || *room > SceneBuildBytesAtMost(state_, modes) + ask.BesidesAtMost)
             return SceneRoom(SceneAsk::Build::Shown);
+        // A press in the state it sets shows the scene shown now: it takes
+        // nothing more, and is given its room as a build that compiles no
+        // list.
+        if (ShowsTheSceneShownNow(ask)) return SceneRoom(SceneAsk::Build::Kept);
         const uint64_t beside = ask.Besides ? ask.Besides() : ask.BesidesAtMost;
         lastNeed_ = SceneNeed(modes) + beside;
         why = MemoryShortfall(lastNeed_, room, false);
@@ -279,7 +285,7 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         // No memory to count it: none for the change either. Told below.
     }
     if (takeBack) takeBack();
-    if (ask.Quiet) return std::nullopt;
+    if (ask.WhenRefused != SceneAsk::Told::InAWarning) return std::nullopt;
     if (counted) {
         ui::WarnWhateverMemory([&] { return std::string(ask.Refusal.NotChanged) + ". " + SentenceStart(why) + "."; },
                                ask.Refusal.NoMemory, ask.Title.c_str());
@@ -288,6 +294,11 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         ui::WarnWhateverMemory({}, ask.Refusal.NoMemory, ask.Title.c_str());
     }
     return std::nullopt;
+}
+
+bool CXXX::ShowsTheSceneShownNow(const SceneAsk& ask) {
+    return ask.Modes && *ask.Modes == ViewModes::Of(state_) && !ask.Besides && ask.BesidesAtMost == 0 &&
+           SceneCompilesNoList();
 }
 
 void CXXX::MouseDown(int16_t Button, int16_t, float X, float Y) {

@@ -62,10 +62,12 @@ public:
     // The same for the state as it is, asking for its room first as ask
     // says (by default as a change of what the view shows, told in a warning
     // titled with the view window's caption): refused, nothing is built
-    // (false).
+    // (false). (The handlers' steps build through the main window's
+    // CreateCall, in the room their change was given.)
     bool CreateCall(const SceneAsk& ask = {.Title = kViewTitle});
 
-    // The one path by which every build of the scene has its room. A change
+    // The path by which every build of the scene has its room (but a
+    // selection's given by RoomForAnyScene, below). A change
     // of what the view shows counts what the build of the scene it shows
     // would take beyond what the view holds (SceneNeed) with what it takes
     // besides, as one need, against the memory the process can get
@@ -78,8 +80,24 @@ public:
     // most it takes besides needs no count of the scene, nor of what it
     // takes besides; nothing known of the memory needs none either. A build
     // the command counted, or one that compiles no kept list, is given its
-    // room as it is.
+    // room as it is; so is a change that shows the scene shown now, counted
+    // short of room for the most (ShowsTheSceneShownNow: a button pressed in
+    // the state it sets), which is refused nothing and tells nothing.
     std::optional<SceneRoom> RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack = {});
+    // Whether the change asked for shows the scene the view shows now: the
+    // modes it asks for are the state's (the change sets what is set), it
+    // takes nothing besides the scene (no rows written), and the scene of
+    // the state compiles no list (SceneCompilesNoList). Nothing else the
+    // kept lists draw from is in an ask of modes: a change of anything else
+    // is made in the state before it asks (no Modes), or, the drawing
+    // options, draws list 3 anew and asks with the state's own modes (no
+    // Modes either).
+    bool ShowsTheSceneShownNow(const SceneAsk& ask);
+    // Whether a build of the state's scene now would compile no list: every
+    // list it calls is kept in the view's context (nothing left to it by an
+    // earlier change, nothing the state changed since the last build). Walks
+    // the faces, as SceneNeed does.
+    bool SceneCompilesNoList();
     // The room of a change of what the view shows that keeps the state's
     // modes, when the memory the process can get holds the most a build of
     // the scene with them can take with besidesAtMost (or nothing is known
@@ -101,9 +119,10 @@ public:
     // takes besides.
     uint64_t LastSceneNeed() const { return lastNeed_; }
     // A change of what the scene draws from was left to the next build (a
-    // handler's steps without the scene step: a texture page's entry added,
-    // a texture chosen in its list): that build compiles the lists it left,
-    // whatever its own change.
+    // handler's steps that changed the model without the scene step: a
+    // texture page's entry added, a texture chosen in its list): that build
+    // compiles the lists it left, whatever its own change, and is not told
+    // as a fault for it; the next build spends the mark, whatever its path.
     void SceneLeftToNextBuild() { leftToNextBuild_ = true; }
 
     // 2-4. The view control's callbacks. While the transformation preview
@@ -211,7 +230,8 @@ public:
 
     // CreateCall without the repaint request: Draw's own rebuild of the
     // transformation preview (checkFaces false), which compiles no kept
-    // list. checkFaces: fingerprint every mesh's faces afresh; without it
+    // list (its room asked for as such, SceneAsk::Build::Kept).
+    // checkFaces: fingerprint every mesh's faces afresh; without it
     // the fingerprints of the last build stand for faces that stayed where
     // they were, every edit of them being followed by a CreateCall.
     void RebuildScene(bool checkFaces);
@@ -221,10 +241,11 @@ private:
     ViewHost& host_;
 
     void AdvancePreviewCounters();
-    // The preview counters advanced, then the scene built with the view's
-    // context current, or at the start of the next paint before it exists.
-    void Rebuild(bool checkFaces, SceneAsk::Build what);
-    void BuildScene(bool checkFaces, SceneAsk::Build what);
+    // The preview counters advanced, then the scene built in room with the
+    // view's context current, or at the start of the next paint before it
+    // exists.
+    void Rebuild(bool checkFaces, const SceneRoom& room);
+    void BuildScene(bool checkFaces, const SceneRoom& room);
     // The scene of the last build with the selection names, for the
     // selection replay: the pick programs beside the kept lists (recorded
     // when first needed) of the meshes whose faces can meet the pick volume,

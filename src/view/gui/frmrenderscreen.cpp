@@ -147,7 +147,8 @@ void frmrenderscreen::SetController(CXXX* controller) {
     // otherwise the view shows none, and the user is told once the paint is
     // done.
     view.ContextRenewed = [controller] {
-        if (!controller->CreateCall({.Title = kViewTitle, .Quiet = true})) ui::TellWantOfMemoryLater();
+        if (!controller->CreateCall({.Title = kViewTitle, .WhenRefused = SceneAsk::Told::ByTheCaller}))
+            ui::TellWantOfMemoryLater();
     };
     ControllerKeyDown = [controller](int keyCode, int shift) {
         controller->KeyDown(static_cast<int16_t>(keyCode), static_cast<int16_t>(shift));

@@ -1595,7 +1595,7 @@ void CXXX::AdvancePreviewCounters() {
 }
 
 void CXXX::CreateCall(const SceneRoom& room) {
-    Rebuild(true, room.What());
+    Rebuild(true, room);
     // The view shows the new scene at its next repaint, asked for here
     // through the event loop: the rebuilds of one handler give one repaint.
     View().update();
@@ -1607,19 +1607,22 @@ bool CXXX::CreateCall(const SceneAsk& ask) {
     return room.has_value();
 }
 
-void CXXX::RebuildScene(bool checkFaces) { Rebuild(checkFaces, SceneAsk::Build::Kept); }
+void CXXX::RebuildScene(bool checkFaces) { Rebuild(checkFaces, *RoomForScene({.What = SceneAsk::Build::Kept})); }
 
-void CXXX::Rebuild(bool checkFaces, SceneAsk::Build what) {
+void CXXX::Rebuild(bool checkFaces, const SceneRoom& room) {
     AdvancePreviewCounters();
     ViewControl& view = View();
     ViewControl::CurrentScope scope(view);
     if (scope.Ready())
-        BuildScene(checkFaces, what);
+        BuildScene(checkFaces, room);
     else
-        view.DeferToPaint([this, what] { BuildScene(true, what); });
+        view.DeferToPaint([this, room] { BuildScene(true, room); });
 }
 
-void CXXX::BuildScene(bool checkFaces, SceneAsk::Build what) {
+void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
+    // What an earlier change left to the next build is spent here, whatever
+    // the build's path.
+    const bool left = std::exchange(leftToNextBuild_, false);
     ViewControl& view = View();
     const SceneInputs in = host_.GatherSceneInputs(view);
     wholeBuilt_ = WholeModelBuild;
@@ -1629,17 +1632,16 @@ void CXXX::BuildScene(bool checkFaces, SceneAsk::Build what) {
         return;
     }
     // A build given its room as one that compiles no kept list is told as a
-    // fault when it compiles one in the lists it kept, nothing having been
-    // left to it.
-    const bool keptBefore =
-        lists_->SameContext(view.ContextSerial()) && lists_->ListCount() > 0 && !std::exchange(leftToNextBuild_, false);
+    // fault when it compiles a list in the context of the lists it keeps,
+    // nothing having been left to it.
+    const bool keptBefore = lists_->SameContext(view.ContextSerial()) && !left;
     if (!lists_->SameContext(view.ContextSerial())) {
         lists_->Forget();
         lists_->SetContext(view.ContextSerial());
     }
     const int64_t madeBefore = lists_->Made();
     std::vector<MeshListKeys> keys = PrepareMeshLists(*lists_, in, view.Painter(), checkFaces);
-    if (what == SceneAsk::Build::Kept && keptBefore && lists_->Made() != madeBefore)
+    if (room.What() == SceneAsk::Build::Kept && keptBefore && lists_->Made() != madeBefore)
         qCWarning(SceneFaults, "a build given its room as compiling no kept list compiled %lld",
                   static_cast<long long>(lists_->Made() - madeBefore));
     const std::vector<MeshLists> drawing = DrawingLists(*lists_, keys);
@@ -1669,10 +1671,6 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
     // The whole build, and the first build in a context, compile every list,
     // and no frame drew any of them before.
     const bool kept = !WholeModelBuild && lists_->SameContext(view.ContextSerial());
-    // What the frame of the scene shown now drew: its lists counted with
-    // the state's own modes.
-    SceneCounts paintedBefore;
-    if (kept) CountCalledLists(paintedBefore, host_.GatherSceneInputs(view), lists_->Scene());
     // The modes counted stand in the state while the inputs are gathered
     // and the lists named, and the state's own are put back whatever ends
     // the count.
@@ -1694,13 +1692,24 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
     for (const MissingList& list : named.missing) CountList(counts, in, list.mesh, list.list);
     counts.DroppedBytes = cache.BytesUnnamed(in.textured);
     // The first paint draws every list the scene calls (meshes alike share
-    // a list, and each calls it), beyond what the frame before drew.
+    // a list, and each calls it), counted whole: the frame before let its
+    // working memory go.
     SceneCounts painted;
     CountCalledLists(painted, in, named.keys);
     counts.Paint = PaintOf(painted);
-    counts.PaintedBefore = PaintOf(paintedBefore);
     lastNeed_ = SceneBuildBytes(counts);
     return lastNeed_;
+}
+
+bool CXXX::SceneCompilesNoList() {
+    ViewControl& view = View();
+    if (WholeModelBuild || leftToNextBuild_ || !lists_->SameContext(view.ContextSerial())) return false;
+    const SceneInputs in = host_.GatherSceneInputs(view);
+    struct ClearUsed {
+        SceneLists& cache;
+        ~ClearUsed() { cache.ClearUsed(); }
+    } clearUsed{*lists_};
+    return NameMeshLists(*lists_, in, true).missing.empty() && lists_->BytesUnnamed(in.textured) == 0;
 }
 
 void CXXX::ReplayPickScene() {

@@ -1,9 +1,11 @@
 // The room of a build of the view's scene: what a build asks
 // CXXX::RoomForScene for (SceneAsk), and the room it is given (SceneRoom),
 // which CXXX::CreateCall builds in. Every build of the scene has its room
-// through that one function: a change of what the view shows is counted
-// there before it is made, or refused; the handlers' steps (EndEdit) ask
-// there for the kinds of change whose scene step shows another scene.
+// through that function (a selection, where the memory holds the most any
+// scene of the state's modes can take, through CXXX::RoomForAnyScene, which
+// counts nothing): a change of what the view shows is counted there before
+// it is made, or refused; the handlers' steps (EndEdit) ask there for the
+// kinds of change whose scene step shows another scene.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +35,7 @@ struct SceneRefusal {
     const char* NoMemory = kViewNotChanged;
 };
 
-// What a build of the scene asks CXXX::RoomForScene for, the one path by
+// What a build of the scene asks CXXX::RoomForScene for, the path by
 // which every build has its room: what it draws, and for a change of what
 // the view shows how it is counted and told.
 struct SceneAsk {
@@ -58,8 +60,10 @@ struct SceneAsk {
     };
     Build What = Build::Shown;
     // The modes the change will set, counted in the state's place before
-    // it is made; nullopt: the state's own, the change already made in it
-    // (and taken back by its maker when refused).
+    // it is made (the state's own: a press that changes nothing, given its
+    // room without a count); nullopt: the state's own, the change already
+    // made in it (and taken back by its maker when refused), or made in
+    // what no mode holds (the drawing options, list 3's own).
     std::optional<ViewModes> Modes{};
     // The title of the warning of a refusal.
     std::string Title{};
@@ -69,14 +73,30 @@ struct SceneAsk {
     uint64_t BesidesAtMost = 0;
     std::function<uint64_t()> Besides{};
     SceneRefusal Refusal{};
-    // A refusal tells nothing: the windows shown again after a want of
-    // memory, which the user is told of already; a release over a list that
-    // changed nothing, which would show nothing new.
-    bool Quiet = false;
+    // Who tells the user of a refusal.
+    enum class Told {
+        // A warning titled Title, in the words of Refusal.
+        InAWarning,
+        // No one: there is nothing to tell (a release over a list that
+        // changed neither the selection nor a current row, whose steps
+        // would show nothing new).
+        NothingToTell,
+        // No one: the user is told of the want of memory already (the
+        // windows shown again after it, an import taken back).
+        AlreadyTold,
+        // The caller, once the room is refused (a renewed context,
+        // ui::TellWantOfMemoryLater).
+        ByTheCaller,
+    };
+    Told WhenRefused = Told::InAWarning;
 };
 
-// The room a build of the scene was given: made only by
-// CXXX::RoomForScene, and what CXXX::CreateCall builds in.
+// The room a build of the scene was given, what CXXX::CreateCall builds in:
+// made by CXXX::RoomForScene, as an ask says, and by
+// CXXX::RoomForAnyScene, which gives one only where the memory holds the
+// most any scene of the state's modes can take; no other function makes
+// one (every build, Draw's preview rebuild and a zoom within a LOD
+// distance included, asks RoomForScene).
 class SceneRoom {
 public:
     SceneAsk::Build What() const { return what_; }
