@@ -32,17 +32,20 @@ inline constexpr int64_t kListBytes = 1024;
 // (one or two) with their edge flags as wire, with their texture
 // coordinates and normals textured; per change of texture from one face to
 // the next in a list drawn textured, the binding, the state the driver
-// saves with it and the run of triangles it ends. Measured by the changes
-// of what the view shows on the generated model of 100,000 faces (50
-// meshes, its faces taking one of 100 textures at random): Texture at the
-// mesh level took 33 MB for 133,000 faces in two passes and 132,000
-// changes, Wireframe at the face level 11.6 MB for 67,000 faces with
-// 200,000 points and line ends of marks, some 80 bytes a face as wire.
-// (The commands counted 224 bytes a face drawn as wire, measured with the
-// first paint after an import, which is a row of its own below.)
-inline constexpr int64_t kListBytesPerWireFace = 64;
-inline constexpr int64_t kListBytesPerTexturedFace = 64;
-inline constexpr int64_t kListBytesPerTextureChange = 192;
+// saves with it and the run of triangles it ends. Measured as what the
+// heap holds once a build has compiled the lists, each row in a build where
+// it is most of the lists (tests/gui/view_lists_memory_test.cpp, a model of
+// 45,000 faces): 30,000 faces as wire 5.05 MB, some 130 bytes a face with
+// the driver's list blocks, which grow a MiB at a time; 60,000 faces
+// textured in one texture 7.7 MB, 110 to 125 bytes a face in each pass; the
+// same in textures at random, 59,000 changes, 25.4 MB, some 280 bytes a
+// change. (The changes of what the view shows on the generated model of
+// 100,000 faces, measured by the process's resident growth, agree: Texture
+// at the mesh level 33 MB for 133,000 faces in two passes and 132,000
+// changes.)
+inline constexpr int64_t kListBytesPerWireFace = 160;
+inline constexpr int64_t kListBytesPerTexturedFace = 128;
+inline constexpr int64_t kListBytesPerTextureChange = 320;
 // Per point or line end of a selected mesh's marks (a face's centre and
 // normal line at the face level, a corner's point and normal line at the
 // vertex level): its place and colour in the list; at the vertex level

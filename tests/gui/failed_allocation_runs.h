@@ -26,8 +26,10 @@
 //    rows are the mesh names and its selection the model's at the LOD, the
 //    texture lists' rows the texture labels, every tool window reads as
 //    once the refreshers have run anew (tests/gui/panel_oracle.h), no list
-//    has selected rows without their current item shown, the "Processing"
-//    window is down, and the view shows what a fresh scene build draws;
+//    has selected rows without their current item shown, the texture
+//    pages' level and tolerance bars and boxes show the colour entry
+//    picked, the "Processing" window is down, and the view shows what a
+//    fresh scene build draws;
 //  - a run that met the failure told the user once (one message), saying
 //    the command was carried out when the model is the one after and not
 //    when it is the one before; one that did not told nothing;
@@ -47,6 +49,7 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -68,6 +71,7 @@
 #include "model/list_rows.h"
 #include "opt/texture_bitmap.h"
 #include "panel_oracle.h"
+#include "post_edit_faults.h"
 #include "project/project_file.h"
 #include "support/allocation_failure.h"
 #include "texture/gui/frmtexture.h"
@@ -83,11 +87,16 @@ namespace fs = std::filesystem;
 using namespace viewtest;
 
 // The toolkit's warnings while a run goes on, kept in a buffer made before
-// it: the handler runs inside the toolkit, where it may not take memory.
+// it: the handler runs inside the toolkit, where it may not take memory. The
+// faults the program reports of itself ("mirvak.postedit", "mirvak.scene")
+// are no toolkit warnings: they go on to the handler before, which fails the
+// test (post_edit_faults.h); while a failure is armed (Hold) they wait in a
+// buffer of their own and go on once it is disarmed (PassOnHeld).
 class ToolkitWarnings {
 public:
     ToolkitWarnings() : previous_(qInstallMessageHandler(&Handle)) { current_ = this; }
     ~ToolkitWarnings() {
+        PassOnHeld();
         current_ = nullptr;
         qInstallMessageHandler(previous_);
     }
@@ -103,9 +112,45 @@ public:
     // The first of them, cut at the buffer's end.
     std::string Text() const { return std::string(text_.data(), length_); }
 
+    // The program's faults held from now on.
+    void Hold() { holding_ = true; }
+    // Those held passed on, each as it was reported, and none held more.
+    void PassOnHeld() {
+        holding_ = false;
+        for (size_t k = 0; k < heldCount_ && k < held_.size(); ++k) {
+            const HeldFault& fault = held_[k];
+            const QMessageLogContext context(nullptr, 0, nullptr, fault.category);
+            guitest::PassOn(previous_, QtWarningMsg, context, QString::fromUtf8(fault.text.data(), fault.length));
+        }
+        if (heldCount_ > held_.size()) {
+            const QMessageLogContext context(nullptr, 0, nullptr, held_.back().category);
+            guitest::PassOn(previous_, QtWarningMsg, context,
+                            QString::number(heldCount_ - held_.size()) + QStringLiteral(" faults more"));
+        }
+        heldCount_ = 0;
+    }
+
 private:
-    static void Handle(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    struct HeldFault {
+        const char* category = nullptr;  // the category's own name, which lives as long as the program
+        std::array<char, 256> text{};
+        size_t length = 0;
+    };
+
+    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
         ToolkitWarnings* self = current_;
+        if (self && guitest::IsProgramFault(context)) {
+            if (!self->holding_) return guitest::PassOn(self->previous_, type, context, message);
+            if (self->heldCount_ < self->held_.size()) {
+                HeldFault& fault = self->held_[self->heldCount_];
+                const QByteArray bytes = message.toUtf8();  // the toolkit's own heap, not operator new
+                fault.category = context.category;
+                fault.length = std::min(fault.text.size(), static_cast<size_t>(bytes.size()));
+                std::memcpy(fault.text.data(), bytes.constData(), fault.length);
+            }
+            ++self->heldCount_;
+            return;
+        }
         if (!self || type == QtDebugMsg || type == QtInfoMsg) return;
         ++self->count_;
         const QByteArray bytes = message.toUtf8();  // the toolkit's own heap, not operator new
@@ -121,6 +166,9 @@ private:
     std::array<char, 2048> text_{};
     size_t length_ = 0;
     int count_ = 0;
+    bool holding_ = false;
+    std::array<HeldFault, 8> held_{};
+    size_t heldCount_ = 0;
 };
 
 inline Face RunsFace(std::vector<Vector3> corners, const std::string& texture) {
@@ -361,6 +409,7 @@ protected:
         Delivered run;
         run.reach = reach;
         ::testing::internal::CaptureStderr();
+        warnings.Hold();
         {
             testalloc::ScopedFailure failure(succeeding.value_or(SIZE_MAX), heap == Heap::StaysFull, reach);
             if (noteProgram) testalloc::NoteProgramAllocations(reach);
@@ -369,6 +418,7 @@ protected:
             run.allocations = testalloc::AllocationCount();
             if (noteProgram) run.programAllocations = testalloc::ProgramAllocations();
         }
+        warnings.PassOnHeld();
         if (heap == Heap::StaysFull) QCoreApplication::postEvent(h.window.get(), new QEvent(QEvent::User));
         Idle();
         run.standardError = ::testing::internal::GetCapturedStderr();
@@ -399,6 +449,7 @@ protected:
         if (W().statusbarWindow->Shown()) found.push_back("the Processing window is still up");
         if (!PaintsWhenAsked(W())) found.push_back("the main window paints no more");
         for (const std::string& line : paneloracle::SelectionWithoutShownItem(W())) found.push_back(line);
+        for (const std::string& line : paneloracle::TintEditorsApart(W())) found.push_back(line);
         const paneloracle::PanelView shown = paneloracle::ReadPanels(W());
         paneloracle::RefreshAfresh(W());
         // Differences name their control as "window.control: ...".

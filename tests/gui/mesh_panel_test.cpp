@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
+#include "app/gui/current_items.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
 #include "util/memory_room.h"
@@ -140,6 +141,35 @@ TEST_F(MeshPanelTest, TextThatIsNoNumberIsRefusedWhenAMeshWouldTakeIt) {
     EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 2u);
     EXPECT_EQ(Recorded(), MeshSteps(0));
     EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
+}
+
+// With no mesh selected at the LOD the box changes no distance, whatever
+// the room: short of it, the box shows the current mesh's distance again and
+// the model is as it was, told once; or, asking for none, the steps run as
+// with room. Never a fault of a change that cannot be taken back.
+TEST_F(MeshPanelTest, WithNoMeshSelectedShortOfRoomTheBoxShowsTheDistanceAgain) {
+    h.refreshers->fill = true;
+    for (Mesh& mesh : h.state.Meshes) mesh.LODs[0].Selected = 0;
+    g().meshlist->SetAllSelected(false);
+    ShowCurrentItem(*h.window, ItemList::Mesh);
+    ASSERT_EQ(g().meshloddisttext->Text(), "1000");
+    Recorded().clear();
+    Focus(g().meshloddisttext);
+    g().meshloddisttext->SetText("7");
+    {
+        ScopedAvailableMemory none(0);
+        Key(g().meshloddisttext, Qt::Key_Return);
+    }
+    EXPECT_EQ(Distances(), (std::vector<float>{1000, 1000, 1000, 1000, 1000}));
+    EXPECT_EQ(g().meshloddisttext->Text(), "1000");
+    if (h.dialogs.MsgBoxPrompts().empty()) {
+        EXPECT_EQ(Recorded(), MeshSteps(0));
+        EXPECT_EQ(h.state.ModelChanged, kUnsavedChanges);
+    } else {
+        EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+        EXPECT_TRUE(Recorded().empty());
+        EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
+    }
 }
 
 TEST_F(MeshPanelTest, VisibilityFollowsTheCheckBoxForTheSelectedRowsWithoutMarking) {

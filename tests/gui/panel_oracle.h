@@ -6,7 +6,9 @@
 // windows; and the differences between two readings, each naming its
 // control. A window that shows the model reads the same before and after the
 // fresh refresh. Beside it, the lists whose selected rows have no current
-// row shown in their panel; and the model passes' oracle, which a fresh
+// row shown in their panel; the texture pages' level and tolerance bars and
+// boxes, which show the colour entry the user picked (no refresher shows it
+// again), against that entry; and the model passes' oracle, which a fresh
 // refresh cannot be (it shows the same stale model): what the rounding pass
 // and a bounds pass run again would change in the model.
 #pragma once
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,7 @@
 #include "model/value_text.h"
 #include "panels/panel_rows.h"
 #include "texture/gui/frmtexture.h"
+#include "texture/tint_page.h"
 #include "ui/controls.h"
 #include "ui/list_box.h"
 #include "ui/picture_box.h"
@@ -269,6 +273,48 @@ inline std::vector<std::string> SelectionWithoutShownItem(const frmmirvak& main)
         else if (!l.panelBox->isEnabled())
             lines.push_back(std::string(l.name) + ": current row " + std::to_string(current.Row) +
                             " with its panel blank");
+    }
+    return lines;
+}
+
+// The texture pages' level and tolerance editors, their scroll bars and
+// boxes, against the model: with a colour entry focused (the red list's
+// current row, the lists holding a row for each entry of the page's
+// texture) each bar is at the entry's value (the level bar where the level
+// lies in its range), each box holds it (read as the box reads its text)
+// and all four are enabled. The entry picked is the user's choice, which no
+// refresher shows again (HoldsUserChoice); what its editors show of it is
+// the model's. One line per control that shows otherwise.
+inline std::vector<std::string> TintEditorsApart(const frmmirvak& main) {
+    std::vector<std::string> lines;
+    const CurrentItems items = ReadCurrentItems(main);
+    for (const TintPageDescription* page : {&kTransparencyPage, &kIlluminationPage}) {
+        const bool transparency = page->Kind == TintPageKind::Transparency;
+        const int32_t texture = transparency ? items.TransparencyTexture : items.IlluminationTexture;
+        const TintPageControls& c = main.textureWindow->Page(page->Kind);
+        const int32_t focused = c.colours[0]->ListIndex();
+        if (texture < 0 || texture >= main.state.TextureCount() || focused < 0) continue;
+        const std::vector<TintEntry>& entries = page->Entries(main.state.Textures[static_cast<size_t>(texture)]);
+        if (static_cast<size_t>(c.colours[0]->ListCount()) != entries.size() ||
+            static_cast<size_t>(focused) >= entries.size())
+            continue;
+        const TintEntry& entry = entries[static_cast<size_t>(focused)];
+        const auto check = [&](QWidget* control, int32_t shown, int32_t holds) {
+            const std::string name = "frmtexture." + control->objectName().toStdString();
+            if (shown != holds)
+                lines.push_back(name + " shows " + std::to_string(shown) + ", and the focused colour entry holds " +
+                                std::to_string(holds));
+            if (!control->isEnabled()) lines.push_back(name + " is disabled with a colour entry focused");
+        };
+        const auto boxValue = [](const ui::TextBox& box) {
+            const std::optional<int16_t> value = ParseValue<int16_t>(box.Text());
+            return value ? int32_t{*value} : int32_t{-1};
+        };
+        if (entry.Level >= page->LevelMin && entry.Level <= page->LevelMax)
+            check(c.levelbar, c.levelbar->Value(), entry.Level);
+        check(c.leveltext, boxValue(*c.leveltext), entry.Level);
+        check(c.tolerancebar, c.tolerancebar->Value(), entry.Tolerance);
+        check(c.tolerancetext, boxValue(*c.tolerancetext), entry.Tolerance);
     }
     return lines;
 }

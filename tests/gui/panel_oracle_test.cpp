@@ -26,11 +26,13 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "app/gui/frmmirvak.h"
 #include "app/gui/value_box.h"
+#include "bound_controls.h"
 #include "geometry/gui/frmmeshchoice.h"
 #include "geometry/mesh_moves.h"
 #include "geometry/texture_mapping.h"
@@ -213,11 +215,7 @@ protected:
 
     int Pick(int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); }
 
-    ToolWindowForm* OwnerOf(const QWidget* control) {
-        for (ToolWindowForm* window : W().ToolWindows())
-            if (window->isAncestorOf(control)) return window;
-        return nullptr;
-    }
+    ToolWindowForm* OwnerOf(const QWidget* control) { return boundcontrols::OwnerOf(W(), control); }
 
     // Whether the user can get at the control: a project is open (the
     // toolbars work) and the control is enabled.
@@ -225,35 +223,9 @@ protected:
         return W().dispbar->isEnabled() && W().propbar->isEnabled() && control->isEnabled() && OwnerOf(control);
     }
 
-    // Brings the control's tool window to the front, at the selection level
-    // and with the panel that show the control, as the user does with the
-    // toolbars; whether the control is there then.
-    bool Reach(QWidget* control) {
-        ui::Toolbar& propbar = *W().propbar;
-        ui::Toolbar& dispbar = *W().dispbar;
-        ToolWindowForm* window = OwnerOf(control);
-        if (!window) return false;
-        const std::string key(window->ToolValues().toolWindow.Text());
-        // The hitzone and transformation windows open at the mesh level only.
-        if (!propbar.ButtonEnabled(propbar.IndexOf(key))) dispbar.Press("mesh");
-        if (S().ToolWindow != window->ToolValues().toolWindow) propbar.Press(key);
-        if (window == W().geometryWindow) {
-            if (!control->isVisibleTo(window))
-                for (const char* level : {"face", "vertex", "mesh"}) {
-                    dispbar.Press(level);
-                    if (control->isVisibleTo(window)) break;
-                }
-            const bool onTexturePanel = G().texturesubframe->isAncestorOf(control);
-            if (onTexturePanel != (S().GeometryPanel == kTextureSubpanel))
-                propbar.Press(onTexturePanel ? "subtexture" : "subgeometry");
-        }
-        if (window == W().textureWindow) {
-            const bool onIllumination = W().textureWindow->illumsubframe->isAncestorOf(control);
-            if (onIllumination != (S().TexturePanel == kIlluminationPanel))
-                propbar.Press(onIllumination ? "subillumination" : "subtransparency");
-        }
-        return control->isVisible() && control->isEnabled();
-    }
+    // The control's window, level and panel brought to the front as the
+    // user does with the toolbars; whether the control is there then.
+    bool Reach(QWidget* control) { return OwnerOf(control) && boundcontrols::ReachControl(W(), control); }
 
     // A value the boxes take without a refusal, as the user types it.
     std::string Number(const std::vector<const char*>& values) {
@@ -286,13 +258,7 @@ protected:
     // control of its window (the list beside it, or another box); one of
     // them at random, or `way` when it is set.
     void TypeInto(ui::TextBox* box, const std::string& text, bool stepping, QWidget* leaveTo) {
-        if (!guitest::FocusAndWait(box)) return;
-        box->selectAll();
-        for (char c : text) {
-            const QString s(QChar::fromLatin1(c));
-            guitest::SendKey(box, 0, Qt::NoModifier, false, QEvent::KeyPress, s);
-            guitest::SendKey(box, 0, Qt::NoModifier, false, QEvent::KeyRelease, s);
-        }
+        if (!boundcontrols::TypeOver(box, text)) return;
         const Apply how = way ? *way : static_cast<Apply>(stepping ? Pick(5) : 2 + Pick(3));
         switch (how) {
         case Apply::PageUp:
@@ -911,6 +877,7 @@ void PanelOracleTest::Walk() {
         walked.push_back(step.name);
 
         std::vector<std::string> found = SelectionWithoutShownItem(W());
+        for (const std::string& line : paneloracle::TintEditorsApart(W())) found.push_back(line);
         for (const std::string& fault : faults.Take()) found.push_back("post-edit steps: " + fault);
         for (const std::string& line : paneloracle::ModelPassFindings(S())) found.push_back("model passes: " + line);
         const paneloracle::PanelView shown = ReadPanels(W());
@@ -1160,6 +1127,40 @@ TEST_F(PanelOracleTest, TheWalkAppliesABoxOfAnyWindowEachWayItTypesIntoIt) {
         EXPECT_EQ(applied.size(), 1u);
         EXPECT_EQ(S().ToolWindow.Text(), "hitzone");
     }
+}
+
+// The texture pages' level and tolerance bars and boxes show the colour
+// entry picked, which no refresh shows again: the oracle reads them against
+// the entry, and finds a bar or a box that shows another value, each by
+// name; none while they show the entry.
+TEST_F(PanelOracleTest, TheTexturePagesBarsAndBoxesAreReadAgainstTheColourEntryPicked) {
+    const TintPageControls c = W().textureWindow->Page(TintPageKind::Transparency);
+    ASSERT_TRUE(Reach(c.texturelist));
+    guitest::ClickRow(*c.texturelist, 0);
+    ASSERT_TRUE(Reach(c.colours[0]));
+    guitest::ClickRow(*c.colours[0], 0);  // the hull's entry: level 128, tolerance 2
+    ASSERT_EQ(c.levelbar->Value(), 128);
+    EXPECT_TRUE(paneloracle::TintEditorsApart(W()).empty());
+
+    // Moved as the page moves them, without their handlers.
+    const auto quietly = [](ui::HScrollBar* bar, int value) {
+        std::function<void()> change = std::exchange(bar->Change, nullptr);
+        bar->SetValue(value);
+        bar->Change = std::move(change);
+    };
+    quietly(c.levelbar, 127);
+    quietly(c.tolerancebar, 1);
+    c.leveltext->SetText("100");
+    EXPECT_EQ(paneloracle::TintEditorsApart(W()),
+              (std::vector<std::string>{
+                  "frmtexture.transopacitybar shows 127, and the focused colour entry holds 128",
+                  "frmtexture.transopacitytext shows 100, and the focused colour entry holds 128",
+                  "frmtexture.transcolortolerancebar shows 1, and the focused colour entry holds 2"}));
+    // A box's text that reads as the entry's value shows it.
+    quietly(c.levelbar, 128);
+    quietly(c.tolerancebar, 2);
+    c.leveltext->SetText("0128");
+    EXPECT_TRUE(paneloracle::TintEditorsApart(W()).empty());
 }
 
 }  // namespace mirvak::oracletest

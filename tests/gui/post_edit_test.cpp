@@ -472,7 +472,11 @@ TEST_F(PostEditTest, KindsWithoutRoundingSceneOrMarkLeaveThemOut) {
                           Case{EditKind::Mode, {"CreateCall"}, kNoUnsavedChanges}}) {
         Recorded().clear();
         S().ModelChanged = kNoUnsavedChanges;
-        EndEdit(*harness.window, StepsFor(c.kind), {});
+        // A change of what the view shows can be taken back (here nothing
+        // changed): one that cannot is a fault of its own.
+        EditOutcome outcome;
+        outcome.TakeBack = [] {};
+        EndEdit(*harness.window, StepsFor(c.kind), outcome);
         EXPECT_EQ(Recorded(), c.calls) << static_cast<int>(c.kind);
         EXPECT_EQ(S().ModelChanged, c.changed) << static_cast<int>(c.kind);
         EXPECT_EQ(S().Meshes[0].LODs[0].Faces[0].Vertices[1].U, 0.123456f);  // not rounded

@@ -1,10 +1,13 @@
-// A Fix that moves corners, an import of a tiny format and a value box,
-// each written as ARCHITECTURE.md's recipe writes it and nothing more, for
-// the tests that add them to the running editor (frmmirvak::AddCommand,
-// ToolWindowForm::AddValueBox, BindValueBoxes) and then check what they
-// check of the program's own rows: what is made from the rows takes them
-// as it takes those, with no list of a test edited by hand. Their object
-// names start with "recipe", which no row of the program's takes.
+// A Fix that moves corners, an import of a tiny format, a value box and a
+// check box that changes what the view shows, each written as
+// ARCHITECTURE.md's recipe (or its worked example) writes it and nothing
+// more, for the tests that add them to the running editor
+// (frmmirvak::AddCommand, ToolWindowForm::AddValueBox, BindValueBoxes, a
+// control's handler bound) and then check what they check of the program's
+// own rows and controls: what is made from the rows, or found by walking
+// the windows, takes them as it takes those, with no list of a test edited
+// by hand. Their object names start with "recipe", which no row of the
+// program's takes.
 #pragma once
 
 #include <algorithm>
@@ -13,11 +16,15 @@
 #include <string_view>
 #include <vector>
 
+#include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "app/gui/import_runner.h"
+#include "app/gui/post_edit.h"
+#include "app/gui/tool_window.h"
 #include "app/gui/value_box.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/mesh_moves.h"
+#include "geometry/mesh_settings.h"
 #include "geometry/texture_mapping.h"
 #include "geometry/transform.h"
 #include "model/value_text.h"
@@ -25,6 +32,7 @@
 #include "tools/default_texture.h"
 #include "tools/gui/model_tools.h"
 #include "tools/mesh_import.h"
+#include "ui/controls.h"
 #include "util/file_io.h"
 
 namespace mirvak::reciperows {
@@ -164,6 +172,41 @@ inline ValueBoxRow BothVectorsBoxRow() {
             .BackColour = kSoftwareVectorColour,
             .Levels = ShownAt::FaceLevel,
             .Text = Shows(&Face::SoftwareVector1, Axis::X)};
+}
+
+// A check box of the mesh panel that changes what the view shows, written
+// as the mesh panel's Visible box is (geometry/gui/mesh_panel.cpp):
+// "Hidden" hides the meshes of the selected rows when ticked and shows them
+// when cleared, ending with the modes' kind, whose steps ask for the room
+// of the scene first, and refused, puts back both settings of every mesh
+// and the box as the current mesh has it.
+inline void recipehiddencheck_MouseUp(frmmirvak& main, ui::CheckBox& box) {
+    std::vector<int32_t> meshes;
+    for (const CurrentItem& row : SelectedOf(main, ItemList::Mesh)) meshes.push_back(row.Mesh);
+    const int32_t current = CurrentOf(main, ItemList::Mesh).Mesh;
+    EditOutcome outcome;
+    outcome.Ask.Title = box.Caption();
+    outcome.TakeBack = [&main, &box, current,
+                        before = MeshSettingsBefore::Of(main.state, CurrentLODIndex(main.state))] {
+        before.PutBack(main.state);
+        const bool shown = current >= 0 && current < main.state.MeshCount();
+        box.SetValue(shown && main.state.Meshes[static_cast<size_t>(current)].Visible == 0 ? 1 : 0);
+    };
+    SetMeshesVisible(main.state, meshes, static_cast<int16_t>(box.Value() ? 0 : 1));
+    EndEdit(main, FixedSteps(EditKind::Mode), outcome);
+}
+
+// The check box added to the mesh panel under meshassignbut, shown at the
+// mesh level, and bound.
+inline ui::CheckBox* AddHiddenCheckBox(frmmirvak& main) {
+    frmgeometry& g = *main.geometryWindow;
+    auto* box = new ui::CheckBox(g.geometrysubframe, "Hidden");
+    toolwin::Place(box, 4320, 1500, 1095, 255);
+    box->setObjectName(QStringLiteral("recipehiddencheck"));
+    g.ShowAtLevel(box, ShownAt::MeshLevel);
+    box->setVisible(main.state.SelectionLevel == kMeshLevel && main.state.GeometryPanel == kGeometrySubpanel);
+    box->MouseUp = [&main, box](int, int, float, float) { recipehiddencheck_MouseUp(main, *box); };
+    return box;
 }
 
 // The three added to the running editor as the program adds its own: the

@@ -27,6 +27,7 @@
 #include "panels/panel_rows.h"
 #include "project/gui/project_commands.h"
 #include "project/project_file.h"
+#include "shown_state.h"
 #include "support/allocation_failure.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
@@ -141,67 +142,10 @@ protected:
                                (written == expected ? "saved whole" : "saved " + written + ", not " + expected));
     }
 
-    // What a refused change leaves as it was.
-    struct Seen {
-        model_snapshot::ModelSnapshot model;
-        ViewModes modes;
-        int16_t slot = 0;
-        Options options;
-        std::string optionsFile;
-        std::vector<bool> buttons;
-        std::vector<std::vector<bool>> selections;
-        std::vector<int> currentRows;
-        std::vector<std::vector<std::string>> rows;
-        // Each box and check box of the tool windows: its name, text or value
-        // and whether it is enabled.
-        std::vector<std::string> boxes;
-        QImage frame;
-
-        // What the change changes.
-        bool SameShown(const Seen& other) const {
-            return model == other.model && modes == other.modes && slot == other.slot && options == other.options &&
-                   selections == other.selections && currentRows == other.currentRows;
-        }
-    };
-    // The lists a change may change: the geometry window's, and the
-    // transparency page's colour-entry lists.
-    std::vector<ui::ListBox*> Lists() {
-        std::vector<ui::ListBox*> lists{G().meshlist, G().facelist};
-        for (ui::ListBox* list : G().VertexLists()) lists.push_back(list);
-        for (ui::ListBox* list : W().textureWindow->trans.colours) lists.push_back(list);
-        return lists;
-    }
-    Seen Look() {
-        Seen seen{model_snapshot::SnapshotOf(S()),
-                  ViewModes::Of(S()),
-                  S().FlightGroupSlot,
-                  W().CurrentOptions(),
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  {},
-                  h.Grab()};
-        if (const auto bytes = ReadFileBytes(OptionsFilePath(start)))
-            seen.optionsFile.assign(bytes->begin(), bytes->end());
-        for (ui::Toolbar* bar : {W().dispbar, W().propbar})
-            for (int i = 1; i <= bar->ButtonCount(); ++i) seen.buttons.push_back(bar->Value(i));
-        for (ui::ListBox* list : Lists()) {
-            seen.selections.push_back(list->Selection());
-            seen.currentRows.push_back(list->ListIndex());
-            seen.rows.push_back(guitest::Rows(*list));
-        }
-        for (const ToolWindowForm* window : W().ToolWindows()) {
-            for (const ui::TextBox* box : window->findChildren<ui::TextBox*>())
-                seen.boxes.push_back(box->objectName().toStdString() + " \"" + box->Text() + "\"" +
-                                     (box->isEnabled() ? "" : " disabled"));
-            for (const QAbstractButton* box : window->findChildren<QAbstractButton*>())
-                if (box->isCheckable())
-                    seen.boxes.push_back(box->objectName().toStdString() + (box->isChecked() ? " on" : " off"));
-        }
-        return seen;
-    }
+    // What a refused change leaves as it was (shown_state.h).
+    using Seen = shown::Seen;
+    std::vector<ui::ListBox*> Lists() { return shown::Lists(W()); }
+    Seen Look() { return shown::Look(W(), start, h.Grab()); }
 };
 
 // Each change at a room a byte short of what it counts it needs, and at

@@ -71,10 +71,9 @@ EditOutcome MeshSettingOutcome(frmmirvak& main, MeshSettingsBefore before, std::
 EditOutcome meshloddisttext_Apply(frmmirvak& main, const std::string& text) {
     State& state = main.state;
     const int32_t lod = CurrentLODIndex(state);
-    if (!AnyMeshSelectedAt(state, lod)) return {};
-    const std::optional<float> distance = ReadBoxValue<float>(text);
-    if (!distance) return EditOutcome::Refused();
     frmgeometry& g = *main.geometryWindow;
+    // Refused, the box shows the current mesh's distance again: the one the
+    // model holds, or none was changed (no mesh selected).
     EditOutcome outcome = MeshSettingOutcome(
         main, MeshSettingsBefore::Of(state, lod), g.meshloddisttext->toolTip().toStdString(),
         [&main, &g, lod, mesh = CurrentOf(main, ItemList::Mesh).Mesh] {
@@ -83,6 +82,12 @@ EditOutcome meshloddisttext_Apply(frmmirvak& main, const std::string& text) {
             if (lod < shown.LODCount())
                 g.meshloddisttext->SetText(FormatValue(shown.LODs[static_cast<size_t>(lod)].LODDistance));
         });
+    // With no mesh selected at the LOD the text is not read and no distance
+    // changes; the steps run all the same (the box then shows the current
+    // mesh's distance, and the model is marked).
+    if (!AnyMeshSelectedAt(state, lod)) return outcome;
+    const std::optional<float> distance = ReadBoxValue<float>(text);
+    if (!distance) return EditOutcome::Refused();
     SetSelectedLODDistance(state, lod, *distance);
     return outcome;
 }

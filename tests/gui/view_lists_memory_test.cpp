@@ -1,0 +1,231 @@
+// What the view's lists and the first paint of a scene take in the running
+// editor, against what the view counts of them from the one table
+// (model/view_lists.h): never below. The software rasteriser keeps the
+// display lists and its working memory in the process, so the lists a build
+// compiles are what the heap holds more once it is done (glibc's mallinfo2:
+// the bytes in use, the allocator's own share of each block with them), and
+// the paint's working memory is the peak of the process's resident size
+// while the frame is drawn (tests/support/peak_memory.h).
+//
+// The lists' rows are tested apart from the paint, each by a change whose
+// build compiles lists where that row is most of what they hold, on a
+// generated model of 45,000 faces (30,000 at the high LOD in 50 meshes):
+// the faces as wire, the faces textured in one texture, the faces textured
+// in textures at random (a change of texture at almost every face), the
+// points and lines of the vertex level's marks. Each build only, its modes
+// set without a scene step, is held to what the view counts of it without
+// its paint (SceneBuildBytes: the lists it compiles, with what it gathers,
+// its own records and the allocator's eighth), the lists counted as the
+// view counts them (CountFaceList, CountMarkList) and as many as it
+// compiled; and to the view's own count of the change (CXXX::SceneNeed),
+// made before it. A figure of those four rows cut to a quarter fails here.
+// The first paint of a scene built anew, the least of three (the driver's
+// programs for its kinds of drawing made before, by a paint of the same
+// scene: made once in the process and kept, they are no part of a scene's
+// paint), beyond the
+// paint of the same windows over the scene with every mesh hidden (the
+// windows' own), is held to the
+// paint's part of what the view counts of the scene (SceneBuildBytes with
+// the scene's paint, the paint drawing every list the scene calls, over
+// SceneBuildBytes without it) with the reserve the room keeps beside every
+// need (kMemoryReserve), which holds the worst of such paints.
+#include <malloc.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "failed_allocation_runs.h"
+#include "model_generator.h"
+#include "support/peak_memory.h"
+#include "util/memory_room.h"
+#include "view/gui/cxxx.h"
+#include "view/scene_need.h"
+
+namespace mirvak::failruns {
+namespace {
+
+// What the process's heap holds in use: every arena's blocks and the blocks
+// mapped on their own.
+uint64_t HeapInUse() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+std::string Megabytes(uint64_t bytes) { return FormatValue(static_cast<double>(bytes) / 1048576.0) + " MB"; }
+
+class ViewListsMemoryTest : public EditorRuns {
+protected:
+    // The generated model of 45,000 faces in 100 textures of 8 x 8, opened
+    // with the geometry window in front, every mesh selected at the high
+    // LOD.
+    void SetUp() override {
+        EditorRuns::SetUp();
+        const std::string folder = start + "/generated";
+        State generated;
+        ASSERT_EQ(GenerateProject(generated, {.faceCount = 45000, .textureCount = 100, .textureSize = 8},
+                                  {.folder = folder, .startValues = true, .projectFile = "generated.kvz"}),
+                  "");
+        Dialogs().QueueOpenFile(guitest::Choice(folder + "/generated.kvz"));
+        W().RunCommand("kvzopenmenu");
+        Idle();
+        ASSERT_EQ(S().MeshCount(), 50);
+        W().propbar->Press("geometry");
+        for (Mesh& mesh : S().Meshes) mesh.LODs[0].Selected = kTrue;
+        for (const Mesh& mesh : S().Meshes) {
+            std::vector<std::array<std::string, 4>>& names = textureNames.emplace_back();
+            for (const Face& face : mesh.LODs[0].Faces) names.push_back(face.TextureNames);
+        }
+    }
+
+    // Every face of every mesh selected or none, each face in its own
+    // texture or all in the first mesh's first face's; the view told that
+    // what its lists draw changed.
+    void SetFaces(bool selected, bool oneTexture) {
+        for (size_t m = 0; m < S().Meshes.size(); ++m) {
+            std::vector<Face>& faces = S().Meshes[m].LODs[0].Faces;
+            for (size_t f = 0; f < faces.size(); ++f) {
+                faces[f].Selected = selected ? kTrue : kFalse;
+                faces[f].TextureNames = textureNames[m][f];
+                if (oneTexture) faces[f].TextureNames[0] = textureNames[0][0][0];
+            }
+        }
+        h.controller->SceneLeftToNextBuild();
+    }
+
+    // The scene of the display toolbar's buttons built anew, every list
+    // compiled afresh, and painted unless `painted` says not.
+    void Shown(const std::vector<const char*>& buttons, bool painted = true) {
+        for (const char* key : buttons) W().dispbar->Press(key);
+        Idle();
+        h.controller->DropSceneLists();
+        h.controller->CreateCall();
+        if (!painted) return;
+        h.Grab();
+        Idle();
+    }
+
+    // The lists the scene of the state's modes calls at the high LOD, as
+    // the view counts them: a list of faces of each mesh (two textured, one
+    // for each pass), with `marks` one of each mesh's marks.
+    SceneCounts SceneLists(bool faces, bool marks) {
+        const bool textured = S().RenderMode == kTextureRender;
+        SceneCounts counts;
+        for (const Mesh& mesh : S().Meshes) {
+            const std::vector<Face>& list = mesh.LODs[0].Faces;
+            for (int pass = 0; faces && pass < (textured ? 2 : 1); ++pass) CountFaceList(counts, list, true, textured);
+            if (marks) CountMarkList(counts, list, S().SelectionLevel == kFaceLevel, textured, true);
+        }
+        return counts;
+    }
+
+    std::vector<std::vector<std::array<std::string, 4>>> textureNames;
+};
+
+// The lists' rows, each by a build whose lists it is most of.
+TEST_F(ViewListsMemoryTest, TheListsABuildCompilesHoldNoMoreThanTheViewCounts) {
+    const struct {
+        const char* what;
+        const char* row;  // the row that is most of what the lists hold
+        std::vector<const char*> from;
+        const char* to;
+        bool everyFace;
+        bool oneTexture;
+        bool faces;  // the build compiles the faces' lists
+        bool marks;  // and the marks'
+    } cases[] = {
+        {"Wireframe at the mesh level, from Texture", "kListBytesPerWireFace",
+         {"texture", "high level", "norm", "mesh"}, "wireframe", false, false, true, false},
+        {"Texture at the mesh level, from Wireframe, the faces in one texture", "kListBytesPerTexturedFace",
+         {"wireframe", "high level", "norm", "mesh"}, "texture", false, true, true, false},
+        {"Texture at the mesh level, from Wireframe, the faces in textures at random", "kListBytesPerTextureChange",
+         {"wireframe", "high level", "norm", "mesh"}, "texture", false, false, true, false},
+        {"Vertex from the mesh level, every face selected, wire", "kListBytesPerMarkVertex",
+         {"wireframe", "high level", "norm", "mesh"}, "vertex", true, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFaces(c.everyFace, c.oneTexture);
+        Shown(c.from);
+        const uint64_t counted = h.controller->SceneNeed(W().ModesAfter(W().dispbar->IndexOf(c.to)));
+        // The modes, and what the windows show of them, without the scene.
+        W().SetDisplayMode(W().dispbar->IndexOf(c.to));
+        Idle();
+        ::malloc_trim(0);
+        const uint64_t before = HeapInUse();
+        const int64_t made = h.controller->SceneListsMade();
+        h.controller->CreateCall();
+        const uint64_t after = HeapInUse();
+        const uint64_t held = after > before ? after - before : 0;
+        const SceneCounts counts = SceneLists(c.faces, c.marks);
+        ASSERT_EQ(h.controller->SceneListsMade() - made, counts.Lists) << "the build compiled other lists";
+        const uint64_t build = SceneBuildBytes(counts);
+        EXPECT_LE(held, build) << "the lists hold " << Megabytes(held) << ", and the view counts "
+                               << Megabytes(build) << " for them (" << c.row << " is most of it: "
+                               << counts.WireFaces << " faces as wire, " << counts.TexturedFaces
+                               << " textured, " << counts.TextureChanges << " changes of texture, "
+                               << counts.MarkVertices << " points and line ends of marks)";
+        EXPECT_LE(held, counted) << "the view's own count of the change";
+        std::printf("[ lists    ] %s: %s, counted %s (the change %s)\n", c.what, Megabytes(held).c_str(),
+                    Megabytes(build).c_str(), Megabytes(counted).c_str());
+        h.Grab();
+        Idle();
+    }
+}
+
+// The first paint of a scene of many faces as wire with their marks, and of
+// many faces in textures at random, beyond that of the scene with every
+// mesh hidden.
+TEST_F(ViewListsMemoryTest, TheFirstPaintTakesNoMoreThanTheViewCounts) {
+    // The peak of the first paint of the scene of the buttons built anew,
+    // the driver's programs for its kinds of drawing made by a paint of it
+    // before (made once in the process, and kept): the least of three. (The
+    // driver's threads draw a frame in parts as they come to them, and hold
+    // more of it at once on a busy machine: the same paint took 19 to 37 MB
+    // from run to run.)
+    const auto firstPaint = [this](const std::vector<const char*>& buttons) {
+        Shown(buttons);
+        uint64_t least = UINT64_MAX;
+        for (int run = 0; run < 3; ++run) {
+            Shown(buttons, false);
+            least = std::min(least, testmemory::PeakBytesOf([this] { h.Grab(); }).value_or(0));
+        }
+        return least;
+    };
+    // The windows' own: every mesh hidden, at the mesh level.
+    for (Mesh& mesh : S().Meshes) mesh.Visible = 0;
+    SetFaces(false, false);
+    const uint64_t own = firstPaint({"wireframe", "high level", "norm", "mesh"});
+    for (Mesh& mesh : S().Meshes) mesh.Visible = 1;
+    const struct {
+        const char* what;
+        std::vector<const char*> buttons;
+        bool marks;
+    } cases[] = {
+        {"wire at the face level, every face selected", {"wireframe", "high level", "norm", "face"}, true},
+        {"textured at the mesh level, the faces in textures at random", {"texture", "high level", "norm", "mesh"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFaces(c.marks, false);
+        const uint64_t taken = firstPaint(c.buttons);
+        // The paint's part of what the view counts of the scene's build.
+        SceneCounts scene = SceneLists(true, c.marks);
+        const uint64_t lists = SceneBuildBytes(scene);
+        scene.Paint = PaintOf(scene);
+        const uint64_t counted = SceneBuildBytes(scene) - lists;
+        EXPECT_LE(taken > own ? taken - own : 0, counted + kMemoryReserve)
+            << "the first paint took " << Megabytes(taken) << ", the windows' own " << Megabytes(own)
+            << ", and the view counts " << Megabytes(counted) << " with the reserve beside it";
+        std::printf("[ paint    ] %s: %s, the windows' own %s, counted %s\n", c.what, Megabytes(taken).c_str(),
+                    Megabytes(own).c_str(), Megabytes(counted).c_str());
+    }
+}
+
+}  // namespace
+}  // namespace mirvak::failruns
