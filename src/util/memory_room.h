@@ -30,10 +30,14 @@ using SystemFileReader = std::function<std::optional<std::string>(const std::str
 // driver's working memory for the first frame that draws them, which
 // follows what that frame draws (ShownBytes, RedrawBytes, and for a change
 // of what the view shows SceneBuildBytes, the frame whole, from the table
-// of model/view_lists.h). Measured in the
-// running editor: open of a project of 20 faces and one small bitmap took
-// 7.7 MB with its first paint (bench/gui/bench_command_memory.cpp), a
-// warning shown over the windows 0.5 MB.
+// of model/view_lists.h). Beside those the reserve holds the least a
+// frame of the view takes whatever it draws, which the first frame after a
+// command takes again of what the frame before let go into the heap's free
+// memory, counted as room (HeapFreeForReuse). Measured in the running
+// editor: open of a project of 20 faces and one small bitmap took 15.2 MB
+// with its first paint, the process's free memory given back first
+// (bench/gui/bench_command_memory.cpp); a warning shown over the windows
+// 0.5 MB.
 inline constexpr uint64_t kMemoryReserve = uint64_t{16} << 20;
 
 // What a command leaves while it works: the view draws no frame then (the
