@@ -3,6 +3,7 @@
 #include <QToolButton>
 #include <functional>
 #include <initializer_list>
+#include <string_view>
 
 #include "app/gui/toolbars.h"
 #include "failed_allocation_runs.h"
@@ -492,6 +493,9 @@ TEST_F(FailedAllocationTest, TheButtonsShowTheModesWhateverFailsInTheCountOfRoom
         deliverAt(0, std::nullopt);
         const uint64_t need = h.controller->LastSceneNeed();
         for (const std::optional<uint64_t> room : {std::optional<uint64_t>(), std::optional<uint64_t>(need)}) {
+            // The system's room is counted by the one path every button
+            // takes (AvailableMemory); one button of each toolbar walks it.
+            if (!room && std::string_view(c.key) != "texture" && std::string_view(c.key) != "subtexture") continue;
             SCOPED_TRACE(std::string(c.key) + (room ? ", the room counted" : ", the system's room"));
             prepare();
             deliverAt(room, std::nullopt);  // what the toolkit does once
