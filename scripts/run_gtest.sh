@@ -7,7 +7,7 @@
 # that size the view window covers a strip of the tool windows, as on larger
 # screens, with fewer pixels to draw and compose in software). Usage:
 #   scripts/run_gtest.sh [--display] [--jobs N] [--timeout S] [--counts FILE]
-#                        NAME PROGRAM [ARGUMENTS...]
+#                        [--times FILE] [--record FILE] NAME PROGRAM [ARGUMENTS...]
 # --jobs: workers (default: the cores this process may use); --timeout:
 # seconds one group may take (default 900); --counts: a line "passed failed
 # skipped" is added to FILE. Every failing test is named, with its output
@@ -15,18 +15,28 @@
 # there; the tests after it run in a new process); a group whose process
 # fails after its tests passed (a leak found at exit) counts its tests as
 # failed. Exits non-zero when a test failed or did not run.
+# --times: the seconds each test took in an earlier run, a line "NAME
+# SECONDS" each (what --record writes): the tests are then dealt heaviest
+# first, each into the group that holds the least so far (a test not named
+# counts a second), and the heaviest groups are taken first, so that no
+# long test starts when the others are done. A file out of date only deals
+# less evenly. --record: writes the seconds of every test that passed.
 set -euo pipefail
 
 display=0
 jobs="$(nproc)"
 timeout=900
 counts=""
+times=""
+record=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --display) display=1; shift ;;
     --jobs) jobs="$2"; shift 2 ;;
     --timeout) timeout="$2"; shift 2 ;;
     --counts) counts="$2"; shift 2 ;;
+    --times) times="$2"; shift 2 ;;
+    --record) record="$2"; shift 2 ;;
     --worker) break ;;
     *) break ;;
     esac
@@ -86,9 +96,32 @@ fi
 
 groups=$((jobs * 3))
 [ "$groups" -le "$total" ] || groups="$total"
-awk -v n="$groups" -v dir="$dir/queue" '
-    { g = sprintf("%s/%04d", dir, (NR - 1) % n); printf "%s%s", (seen[g]++ ? ":" : ""), $0 > g }
-    END { for (g in seen) close(g) }' "$dir/tests.txt"
+if [ -n "$times" ] && [ -s "$times" ]; then
+    # Tests by their seconds, heaviest first (ties in the program's order),
+    # each to the lightest group; the groups named in the order of their
+    # load, heaviest first, as the workers take them.
+    awk 'FNR == NR { seconds[$1] = $2; next } { print (($0 in seconds) ? seconds[$0] : 1), FNR, $0 }' \
+        "$times" "$dir/tests.txt" | LC_ALL=C sort -k1,1gr -k2,2n |
+        awk -v n="$groups" -v dir="$dir/queue" '
+            { best = 0
+              for (g = 1; g < n; ++g) if (load[g] < load[best]) best = g
+              load[best] += $1; names[best] = names[best] (names[best] == "" ? "" : ":") $3 }
+            END {
+              for (g = 0; g < n; ++g) rank[g] = g
+              for (i = 1; i < n; ++i)
+                  for (j = i; j > 0 && load[rank[j]] > load[rank[j - 1]]; --j) {
+                      t = rank[j]; rank[j] = rank[j - 1]; rank[j - 1] = t
+                  }
+              for (i = 0; i < n; ++i)
+                  if (names[rank[i]] != "") {
+                      f = sprintf("%s/%04d", dir, i); print names[rank[i]] > f; close(f)
+                  }
+            }'
+else
+    awk -v n="$groups" -v dir="$dir/queue" '
+        { g = sprintf("%s/%04d", dir, (NR - 1) % n); printf "%s%s", (seen[g]++ ? ":" : ""), $0 > g }
+        END { for (g in seen) close(g) }' "$dir/tests.txt"
+fi
 
 self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 pids=()
@@ -156,6 +189,11 @@ for group in "$dir"/queue/* "$dir"/taken/*; do
     skipped=$((skipped + $(wc -l <"$dir/skipped")))
     mapfile -t -O "${#failedNames[@]}" failedNames < <(LC_ALL=C sort "$dir/ok" "$dir/skipped" | LC_ALL=C comm -23 "$dir/want" -)
 done
+
+if [ -n "$record" ]; then
+    cat "$dir"/out/*.log | awk '/^\[       OK \] .* \([0-9]+ ms\)$/ {
+        ms = $(NF - 1); sub(/^\(/, "", ms); printf "%s %.1f\n", $4, ms / 1000 }' | LC_ALL=C sort >"$record"
+fi
 
 failed="${#failedNames[@]}"
 for t in "${failedNames[@]}"; do echo "FAILED: $name: $t"; done

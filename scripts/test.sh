@@ -147,8 +147,10 @@ program_line() {
     # process (by default as many as there are cores, in every one of them):
     # it still queues what a frame draws, as it does on the users' machines,
     # and the processes take a sixth less of the processors.
+    # Dealt by the seconds each test took when they were last recorded
+    # (tests/gui_test_times.txt), the longest first.
     step "window and view tests" env LP_NUM_THREADS=2 "${run_tests[@]}" --display --counts "$counts" \
-        "window and view tests" "$root/build/tests/gui_tests" || status=1
+        --times "$root/tests/gui_test_times.txt" "window and view tests" "$root/build/tests/gui_tests" || status=1
     wait "$core" || status=1
     wait "$layerTest" || status=1
     wait "$benchmarks" || status=1
