@@ -20,7 +20,8 @@
 # first, each into the group that holds the least so far (a test not named
 # counts a second), and the heaviest groups are taken first, so that no
 # long test starts when the others are done. A file out of date only deals
-# less evenly. --record: writes the seconds of every test that passed.
+# less evenly. --record: writes the seconds of every test that passed or
+# was skipped.
 set -euo pipefail
 
 display=0
@@ -191,7 +192,7 @@ for group in "$dir"/queue/* "$dir"/taken/*; do
 done
 
 if [ -n "$record" ]; then
-    cat "$dir"/out/*.log | awk '/^\[       OK \] .* \([0-9]+ ms\)$/ {
+    cat "$dir"/out/*.log | awk '/^\[(       OK|  SKIPPED) \] .* \([0-9]+ ms\)$/ {
         ms = $(NF - 1); sub(/^\(/, "", ms); printf "%s %.1f\n", $4, ms / 1000 }' | LC_ALL=C sort >"$record"
 fi
 

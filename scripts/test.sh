@@ -31,7 +31,6 @@ counts="$logs/counts"
 : >"$logs/steps"
 start="$(date +%s)"
 run_tests=(bash "$root/scripts/run_gtest.sh")
-xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")  # as scripts/run_gtest.sh
 
 # step NAME COMMAND...: runs the command with its output kept, then shows
 # the output under the step's name and notes the step's times: begin and
@@ -87,7 +86,9 @@ bench_smoke() {
         n=$((n + 1))
     done
     local pids=() run=()
-    [ "$display" = 0 ] || run=("${xvfb[@]}")
+    # A screen of 800 x 600: the windows fit it as on any screen, with
+    # fewer pixels to draw (a tenth of the run's processor time).
+    [ "$display" = 0 ] || run=(xvfb-run -a -s "-screen 0 800x600x24")
     for ((g = 0; g < groups; ++g)); do
         MIRVAK_BENCH_SMOKE=1 LP_NUM_THREADS=0 "${run[@]}" "$program" --benchmark_min_time=0 --benchmark_filter="^(${filters[g]})\$" \
             >"$logs/bench.$label.$g" 2>&1 &
@@ -141,14 +142,16 @@ program_line() {
     local benchmarks=$!
     # The core tests beside the window and view tests: neither keeps every
     # core busy all the time by itself.
-    step "core tests" "${run_tests[@]}" --counts "$counts" "core tests" "$root/build/tests/core_tests" &
+    step "core tests" "${run_tests[@]}" --counts "$counts" --times "$root/tests/core_test_times.txt" "core tests" \
+        "$root/build/tests/core_tests" &
     local core=$!
     # The software rasteriser with two threads of its own in each test
     # process (by default as many as there are cores, in every one of them):
     # it still queues what a frame draws, as it does on the users' machines,
     # and the processes take a sixth less of the processors.
     # Dealt by the seconds each test took when they were last recorded
-    # (tests/gui_test_times.txt), the longest first.
+    # (tests/gui_test_times.txt; the core tests by tests/core_test_times.txt),
+    # the longest first.
     step "window and view tests" env LP_NUM_THREADS=2 "${run_tests[@]}" --display --counts "$counts" \
         --times "$root/tests/gui_test_times.txt" "window and view tests" "$root/build/tests/gui_tests" || status=1
     wait "$core" || status=1
@@ -178,7 +181,8 @@ sanitizer_line() {
     step "fuzzing" bash "$root/fuzz/run.sh" "$root/build-asan" 20000 &
     local fuzzing=$!
     step "core tests with sanitizers" env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        "${run_tests[@]}" --counts "$counts" "core tests with sanitizers" "$root/build-asan/tests/core_tests" ||
+        "${run_tests[@]}" --counts "$counts" --times "$root/tests/core_test_times.txt" "core tests with sanitizers" \
+        "$root/build-asan/tests/core_tests" ||
         status=1
     wait "$fuzzing" || status=1
     wait "$standalone" || status=1
