@@ -17,7 +17,8 @@
 # failed. Exits non-zero when a test failed or did not run.
 # --times: the seconds each test took in an earlier run, a line "NAME
 # SECONDS" each (what --record writes): the tests are then dealt heaviest
-# first, each into the group that holds the least so far (a test not named
+# first, each into the group that holds the least so far (a test counts a
+# hundredth of a second more, for its share of the process; one not named
 # counts a second), and the heaviest groups are taken first, so that no
 # long test starts when the others are done. A file out of date only deals
 # less evenly. --record: writes the seconds of every test that passed or
@@ -101,7 +102,7 @@ if [ -n "$times" ] && [ -s "$times" ]; then
     # Tests by their seconds, heaviest first (ties in the program's order),
     # each to the lightest group; the groups named in the order of their
     # load, heaviest first, as the workers take them.
-    awk 'FNR == NR { seconds[$1] = $2; next } { print (($0 in seconds) ? seconds[$0] : 1), FNR, $0 }' \
+    awk 'FNR == NR { seconds[$1] = $2 + 0.01; next } { print (($0 in seconds) ? seconds[$0] : 1), FNR, $0 }' \
         "$times" "$dir/tests.txt" | LC_ALL=C sort -k1,1gr -k2,2n |
         awk -v n="$groups" -v dir="$dir/queue" '
             { best = 0
@@ -193,7 +194,7 @@ done
 
 if [ -n "$record" ]; then
     cat "$dir"/out/*.log | awk '/^\[(       OK|  SKIPPED) \] .* \([0-9]+ ms\)$/ {
-        ms = $(NF - 1); sub(/^\(/, "", ms); printf "%s %.1f\n", $4, ms / 1000 }' | LC_ALL=C sort >"$record"
+        ms = $(NF - 1); sub(/^\(/, "", ms); printf "%s %.3f\n", $4, ms / 1000 }' | LC_ALL=C sort >"$record"
 fi
 
 failed="${#failedNames[@]}"
