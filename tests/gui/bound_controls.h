@@ -114,6 +114,8 @@ inline std::vector<Way> WaysOf(QWidget* w) {
     } else if (auto* b = dynamic_cast<ui::CheckBox*>(w)) {
         if (b->Click || b->MouseDown || b->MouseUp) return {{"click", click}, {"Space", space}};
     } else if (auto* b = dynamic_cast<ui::OptionButton*>(w)) {
+        // The keyboard's click where the keyboard runs the handler too.
+        if (b->KeyClick) return {{"click", click}, {"Space", space}};
         if (b->Click || b->MouseDown || b->MouseUp) return {{"click", click}};
     } else if (auto* list = dynamic_cast<ui::ListBox*>(w)) {
         if (!(list->Click || list->DblClick || list->ItemCheck || list->KeyDown || list->KeyUp || list->MouseDown ||
@@ -301,8 +303,9 @@ inline bool ReachControl(frmmirvak& main, QWidget* control) {
 
 // ReachControl, and where the control waits for an item (a face's boxes
 // for a face, the colour editors for a colour entry), the first row picked
-// in each list of its window that has rows (meshlist first for the windows
-// of a mesh), in turn, until the control is there.
+// in each list of its window that has rows (meshlist first, whatever the
+// window: most controls wait for a mesh), in turn, until the control is
+// there.
 inline bool ReachWithItem(frmmirvak& main, QWidget* control) {
     if (ReachControl(main, control)) return true;
     ToolWindowForm* window = OwnerOf(main, control);

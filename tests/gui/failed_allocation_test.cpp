@@ -12,6 +12,7 @@
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
 #include "opt/opt_writer.h"
+#include "shown_state.h"
 #include "small_projects.h"
 #include "ui/application.h"
 #include "util/memory_room.h"
@@ -464,12 +465,7 @@ TEST_F(FailedAllocationTest, TheButtonsShowTheModesWhateverFailsInTheCountOfRoom
              W().propbar->Press("subtexture");
          }},
     };
-    const auto buttons = [this] {
-        std::vector<bool> pressed;
-        for (ui::Toolbar* bar : {W().dispbar, W().propbar})
-            for (int i = 1; i <= bar->ButtonCount(); ++i) pressed.push_back(bar->Value(i));
-        return pressed;
-    };
+    const auto buttons = [this] { return shown::Buttons(W()); };
     for (const Case& c : cases) {
         ui::Toolbar& bar = c.display ? *W().dispbar : *W().propbar;
         const auto click = [&bar, &c] { PostClick(bar.ButtonWidget(bar.IndexOf(c.key))); };

@@ -205,7 +205,7 @@ inline ui::CheckBox* AddHiddenCheckBox(frmmirvak& main) {
     box->setObjectName(QStringLiteral("recipehiddencheck"));
     g.ShowAtLevel(box, ShownAt::MeshLevel);
     box->setVisible(main.state.SelectionLevel == kMeshLevel && main.state.GeometryPanel == kGeometrySubpanel);
-    box->MouseUp = [&main, box](int, int, float, float) { recipehiddencheck_MouseUp(main, *box); };
+    ui::OnMouseUpOrKey(*box, [&main, box] { recipehiddencheck_MouseUp(main, *box); });
     return box;
 }
 

@@ -24,6 +24,7 @@
 #include "bound_controls.h"
 #include "failed_allocation_runs.h"
 #include "geometry/gui/frmmeshchoice.h"
+#include "hitzone/gui/frmtransformation.h"
 #include "post_edit_faults.h"
 #include "project/project_file.h"
 #include "recipe_rows.h"
@@ -69,6 +70,12 @@ protected:
 
     shown::Seen Look() { return shown::Look(W(), start, QImage()); }
 
+    // Whether one of the transformation preview's switches is on.
+    bool PreviewRuns() {
+        const frmtransformation& t = *W().transformationWindow;
+        return t.rotanimaxis->Value() != 0 || t.rotanimaim->Value() != 0 || t.rotanimdegree->Value() != 0;
+    }
+
     // Each way of each control of `controls`, from where the walk stands
     // (the project opened anew whenever a drive that ran changed the
     // model): driven with no room at all, then checked. Returns the names of
@@ -101,6 +108,13 @@ protected:
                 for (const std::string& fault : faults.Take()) found.push_back("the program reported: " + fault);
                 for (const std::string& line : paneloracle::TintEditorsApart(W())) found.push_back(line);
                 const std::vector<std::string> told = Dialogs().MsgBoxPrompts();
+                // A drive that ran without a message left the windows
+                // showing the model, as a refused one leaves them as they
+                // were. (A running transformation preview moves the view at
+                // every frame: there the windows are not read.)
+                if (told.empty() && !PreviewRuns())
+                    for (const std::string& line : Disagreements())
+                        found.push_back("ran without a message, but " + line);
                 ++driven;
                 refused += told.empty() ? 0 : 1;
                 if (told.size() > 1) {

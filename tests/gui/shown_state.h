@@ -63,6 +63,15 @@ inline std::vector<ui::ListBox*> Lists(const frmmirvak& main) {
     return lists;
 }
 
+// Whether each button of the display toolbar, then of the panel toolbar,
+// is shown pressed.
+inline std::vector<bool> Buttons(const frmmirvak& main) {
+    std::vector<bool> pressed;
+    for (const ui::Toolbar* bar : {main.dispbar, main.propbar})
+        for (int i = 1; i <= bar->ButtonCount(); ++i) pressed.push_back(bar->Value(i));
+    return pressed;
+}
+
 // The boxes, check boxes, option buttons, type lists and scroll bars of the
 // tool windows and the view window, one line each, in the order of their
 // names.
@@ -78,7 +87,7 @@ inline std::vector<std::string> Boxes(const frmmirvak& main) {
             if (const auto* box = dynamic_cast<const ui::TextBox*>(w))
                 boxes.push_back(name + " \"" + box->Text() + "\"" + enabled);
             else if (const auto* button = dynamic_cast<const QAbstractButton*>(w); button && button->isCheckable())
-                boxes.push_back(name + (button->isChecked() ? " on" : " off"));
+                boxes.push_back(name + (button->isChecked() ? " on" : " off") + enabled);
             else if (const auto* combo = dynamic_cast<const ui::ComboBox*>(w))
                 boxes.push_back(name + " row " + std::to_string(combo->ListIndex()) + " \"" + combo->Text() + "\"" +
                                 enabled);
@@ -100,8 +109,7 @@ inline Seen Look(frmmirvak& main, const std::string& startFolder, QImage frame) 
     seen.options = main.CurrentOptions();
     if (const auto bytes = ReadFileBytes(OptionsFilePath(startFolder)))
         seen.optionsFile.assign(bytes->begin(), bytes->end());
-    for (ui::Toolbar* bar : {main.dispbar, main.propbar})
-        for (int i = 1; i <= bar->ButtonCount(); ++i) seen.buttons.push_back(bar->Value(i));
+    seen.buttons = Buttons(main);
     for (ui::ListBox* list : Lists(main)) {
         seen.selections.push_back(list->Selection());
         seen.currentRows.push_back(list->ListIndex());

@@ -144,7 +144,6 @@ protected:
 
     // What a refused change leaves as it was (shown_state.h).
     using Seen = shown::Seen;
-    std::vector<ui::ListBox*> Lists() { return shown::Lists(W()); }
     Seen Look() { return shown::Look(W(), start, h.Grab()); }
 };
 
