@@ -45,9 +45,10 @@ run() {  # run FILTER [ROOM_MB] [CORES]: the case's output, the exit status last
 }
 
 field() {  # field NAME: the counter's value from a case's output on stdin
-    grep -o "$1=[0-9.]*[kM]\?" | head -1 | sed "s/^$1=//" |
+    grep -o "$1=[0-9.]*[kMmu]\?" | head -1 | sed "s/^$1=//" |
         awk '/k$/ { sub(/k$/, ""); print $1 * 1000; next } /M$/ { sub(/M$/, ""); print $1 * 1000000; next }
-             /m$/ { sub(/m$/, ""); print $1 / 1000; next } { print }'
+             /m$/ { sub(/m$/, ""); print $1 / 1000; next } /u$/ { sub(/u$/, ""); print $1 / 1000000; next }
+             { print }'
 }
 
 if [ "$what" = estimates ] || [ "$what" = all ]; then

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs the tests of one GoogleTest program in a few processes at once: the
-# tests are dealt round-robin into about three groups per worker, and each
-# worker runs group after group, one process per group. With --display each
-# worker runs under its own xvfb-run -a display of 1280 x 1024 (windows of
-# two processes on one display would take the focus from each other; at
-# that size the view window covers a strip of the tool windows, as on larger
-# screens, with fewer pixels to draw and compose in software). Usage:
+# tests are dealt (round-robin, or by --times below) into about three groups
+# per worker, and each worker runs group after group, one process per
+# group. With --display each worker runs under its own xvfb-run -a display
+# of 1280 x 1024 (windows of two processes on one display would take the
+# focus from each other; at that size the view window covers a strip of the
+# tool windows, as on larger screens, with fewer pixels to draw and compose
+# in software). Usage:
 #   scripts/run_gtest.sh [--display] [--jobs N] [--timeout S] [--counts FILE]
 #                        [--times FILE] [--record FILE] NAME PROGRAM [ARGUMENTS...]
 # --jobs: workers (default: the cores this process may use); --timeout:
@@ -21,8 +22,8 @@
 # hundredth of a second more, for its share of the process; one not named
 # counts a second), and the heaviest groups are taken first, so that no
 # long test starts when the others are done. A file out of date only deals
-# less evenly. --record: writes the seconds of every test that passed or
-# was skipped.
+# less evenly. --record: writes the seconds of every test, once all of them
+# passed or were skipped (a test filter in ARGUMENTS records those alone).
 set -euo pipefail
 
 display=0
@@ -192,13 +193,18 @@ for group in "$dir"/queue/* "$dir"/taken/*; do
     mapfile -t -O "${#failedNames[@]}" failedNames < <(LC_ALL=C sort "$dir/ok" "$dir/skipped" | LC_ALL=C comm -23 "$dir/want" -)
 done
 
-if [ -n "$record" ]; then
-    cat "$dir"/out/*.log | awk '/^\[(       OK|  SKIPPED) \] .* \([0-9]+ ms\)$/ {
-        ms = $(NF - 1); sub(/^\(/, "", ms); printf "%s %.3f\n", $4, ms / 1000 }' | LC_ALL=C sort >"$record"
-fi
-
 failed="${#failedNames[@]}"
 for t in "${failedNames[@]}"; do echo "FAILED: $name: $t"; done
+# The seconds recorded only from a run of every test that passed: a test
+# missing from the file would be dealt as a second.
+if [ -n "$record" ]; then
+    if [ "$failed" -eq 0 ] && [ $((passed + skipped)) -eq "$total" ]; then
+        cat "$dir"/out/*.log | awk '/^\[(       OK|  SKIPPED) \] .* \([0-9]+ ms\)$/ {
+            ms = $(NF - 1); sub(/^\(/, "", ms); printf "%s %.3f\n", $4, ms / 1000 }' | LC_ALL=C sort >"$record"
+    else
+        echo "$name: not every test passed, $record not written"
+    fi
+fi
 summary="$name: $passed of $total tests passed"
 [ "$skipped" -eq 0 ] || summary="$summary, $skipped skipped"
 echo "$summary"

@@ -65,9 +65,10 @@ step() {
 # how fast: each runs one iteration (or the count it fixes) on the smaller
 # sizes of MIRVAK_BENCH_SMOKE (bench/bench_size.h). A benchmark that reports
 # an error fails the step. The window benchmarks' processes each generate
-# the model once; the software rasteriser draws in their own thread
-# (LP_NUM_THREADS=0): the processes keep the cores busy, and its rasterising
-# threads would cost more than they give.
+# the standard model once (the memory benchmarks theirs afresh); the
+# software rasteriser draws in their own thread (LP_NUM_THREADS=0): the
+# processes keep the cores busy, and its rasterising threads would cost
+# more than they give.
 bench_smoke() {
     local display=0
     if [ "$1" = --display ]; then

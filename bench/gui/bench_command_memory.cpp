@@ -436,7 +436,7 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         // editor's free memory is room of its own (AvailableMemory).
         if (!keepFree) ::malloc_trim(0);
         PaintAndWait(editor);
-        const double freeHeld = static_cast<double>(::mallinfo2().fordblks);
+        const double freeHeld = static_cast<double>(HeapFreeForReuse());
         if (!keepFree) ::malloc_trim(0);
         ResetPeakResident();
         const uint64_t before = StatusBytes("VmRSS:").value_or(0);
