@@ -10,6 +10,7 @@
 #include <charconv>
 #include <limits>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mirvak {
@@ -19,6 +20,7 @@ namespace {
 // What the tests put in place of the system's answer.
 bool overridden = false;
 std::optional<uint64_t> overrideBytes;
+bool heapFreeIgnored = false;
 
 // Files of /proc and /sys tell no size: read to their end, up to a bound.
 std::optional<std::string> ReadSystemFile(const std::string& path) {
@@ -231,10 +233,15 @@ std::optional<uint64_t> AvailableMemory() {
     rlimit limit{};
     std::optional<uint64_t> addressSpace;
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) addressSpace = limit.rlim_cur;
-    const std::optional<uint64_t> room = AvailableMemory(ReadSystemFile, addressSpace, HeapFreeForReuse());
+    const std::optional<uint64_t> room =
+        AvailableMemory(ReadSystemFile, addressSpace, heapFreeIgnored ? 0 : HeapFreeForReuse());
     if (!room) return room;
     return *room > kMemoryReserve ? *room - kMemoryReserve : 0;
 }
+
+ScopedHeapFreeIgnored::ScopedHeapFreeIgnored() : old_(std::exchange(heapFreeIgnored, true)) {}
+
+ScopedHeapFreeIgnored::~ScopedHeapFreeIgnored() { heapFreeIgnored = old_; }
 
 ScopedAvailableMemory::ScopedAvailableMemory(std::optional<uint64_t> bytes)
     : hadOverride_(overridden), old_(overrideBytes) {

@@ -96,6 +96,20 @@ std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optio
 // a click. 0 where the allocator tells nothing.
 uint64_t HeapFreeForReuse();
 
+// While one lives, AvailableMemory() leaves the heap's free memory out of
+// the room: the count a build made without it gives, which a run under a
+// memory limit is compared with (bench/limit_sequence.sh).
+class ScopedHeapFreeIgnored {
+public:
+    ScopedHeapFreeIgnored();
+    ~ScopedHeapFreeIgnored();
+    ScopedHeapFreeIgnored(const ScopedHeapFreeIgnored&) = delete;
+    ScopedHeapFreeIgnored& operator=(const ScopedHeapFreeIgnored&) = delete;
+
+private:
+    bool old_;
+};
+
 // While one lives, AvailableMemory() gives `bytes` (nullopt: nothing known)
 // in place of what the system says: tests of a refusal.
 class ScopedAvailableMemory {
