@@ -16,10 +16,11 @@
 // before the command painted (the graphics driver holding what a frame of
 // the model before takes, as a running editor does) and then glibc's free
 // memory given back, what that frame let go included (free_MB): so that
-// the command takes from the system all it takes. A running editor's free
-// memory is room of its own (AvailableMemory), which a command takes first
-// and so grows by less: its resident growth (MIRVAK_BENCH_KEEP_FREE below)
-// is peak_MB less what it took of the free memory. build_MB: the same
+// the command takes from the system all it takes, as a running editor
+// short of memory gives its free memory back before it counts the room
+// (AvailableMemory, GiveHeapFreeBack). With the free memory kept, a command
+// takes it first and so grows by less: its resident growth
+// (MIRVAK_BENCH_KEEP_FREE below) is peak_MB less what it took of it. build_MB: the same
 // through the scene build alone; kept_MB: what the process holds more once
 // the command and its scene build are done, before the first paint (the
 // first paint's working memory is peak_MB less kept_MB when the paint
@@ -433,7 +434,7 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         // The frame before drawn, and glibc's free memory given back after
         // it, the working memory that frame let go included (free_MB), so
         // that the command takes from the system all it takes: a running
-        // editor's free memory is room of its own (AvailableMemory).
+        // editor short of memory gives it back before it counts the room.
         if (!keepFree) ::malloc_trim(0);
         PaintAndWait(editor);
         const double freeHeld = static_cast<double>(HeapFreeForReuse());

@@ -201,8 +201,7 @@ std::optional<uint64_t> GroupRoom(const SystemFileReader& read, const GroupFolde
 
 }  // namespace
 
-std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optional<uint64_t> addressSpaceLimit,
-                                        uint64_t heapFree) {
+std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optional<uint64_t> addressSpaceLimit) {
     std::optional<uint64_t> least;
     if (const auto meminfo = read("/proc/meminfo"))
         if (const auto available = Field(*meminfo, "MemAvailable:")) Lower(least, *available);
@@ -214,9 +213,7 @@ std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optio
         const auto size = pages.value_or(0) * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
         Lower(least, *addressSpaceLimit > size ? *addressSpaceLimit - size : 0);
     }
-    if (!least) return least;
-    constexpr uint64_t kMost = std::numeric_limits<uint64_t>::max();
-    return *least > kMost - heapFree ? kMost : *least + heapFree;
+    return least;
 }
 
 uint64_t HeapFreeForReuse() {
@@ -228,15 +225,26 @@ uint64_t HeapFreeForReuse() {
 #endif
 }
 
-std::optional<uint64_t> AvailableMemory() {
+void GiveHeapFreeBack() {
+#if defined(__GLIBC__)
+    constexpr uint64_t kWorthIt = uint64_t{1} << 20;
+    if (HeapFreeForReuse() >= kWorthIt) ::malloc_trim(0);
+#endif
+}
+
+std::optional<uint64_t> AvailableMemory(uint64_t wanted) {
     if (overridden) return overrideBytes;
     rlimit limit{};
     std::optional<uint64_t> addressSpace;
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) addressSpace = limit.rlim_cur;
-    const std::optional<uint64_t> room =
-        AvailableMemory(ReadSystemFile, addressSpace, heapFreeIgnored ? 0 : HeapFreeForReuse());
-    if (!room) return room;
-    return *room > kMemoryReserve ? *room - kMemoryReserve : 0;
+    const auto less = [](std::optional<uint64_t> room) -> std::optional<uint64_t> {
+        if (!room) return room;
+        return *room > kMemoryReserve ? *room - kMemoryReserve : 0;
+    };
+    std::optional<uint64_t> room = less(AvailableMemory(ReadSystemFile, addressSpace));
+    if (!room || *room >= wanted || heapFreeIgnored) return room;
+    GiveHeapFreeBack();
+    return less(AvailableMemory(ReadSystemFile, addressSpace));
 }
 
 ScopedHeapFreeIgnored::ScopedHeapFreeIgnored() : old_(std::exchange(heapFreeIgnored, true)) {}
@@ -254,7 +262,9 @@ ScopedAvailableMemory::~ScopedAvailableMemory() {
     overrideBytes = old_;
 }
 
-std::string MemoryShortfall(uint64_t need, bool atLeast) { return MemoryShortfall(need, AvailableMemory(), atLeast); }
+std::string MemoryShortfall(uint64_t need, bool atLeast) {
+    return MemoryShortfall(need, AvailableMemory(need), atLeast);
+}
 
 uint64_t RoomTaken(const MemoryNeed& need) {
     constexpr uint64_t kWorkMayUse = kMemoryReserve - kWorkReserve;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +33,10 @@ using SystemFileReader = std::function<std::optional<std::string>(const std::str
 // of what the view shows SceneBuildBytes, the frame whole, from the table
 // of model/view_lists.h). Beside those the reserve holds the least a
 // frame of the view takes whatever it draws, which the first frame after a
-// command takes again of what the frame before let go into the heap's free
-// memory, counted as room (HeapFreeForReuse). Measured in the running
-// editor: open of a project of 20 faces and one small bitmap took 15.2 MB
-// with its first paint, the process's free memory given back first
+// command takes again of what the frame before let go (given back to the
+// system before the room is read, GiveHeapFreeBack). Measured in the
+// running editor: open of a project of 20 faces and one small bitmap took
+// 15.2 MB with its first paint, the process's free memory given back first
 // (bench/gui/bench_command_memory.cpp); a warning shown over the windows
 // 0.5 MB.
 inline constexpr uint64_t kMemoryReserve = uint64_t{16} << 20;
@@ -60,8 +61,8 @@ struct MemoryNeed {
 // kMemoryReserve less kWorkReserve), whichever is more.
 uint64_t RoomTaken(const MemoryNeed& need);
 
-// The bytes of memory the process can still get, less kMemoryReserve: what
-// its heap holds free for reuse (HeapFreeForReuse) beside the least of
+// The bytes of memory the process can still get, less kMemoryReserve: the
+// least of
 //  - MemAvailable of /proc/meminfo (what the system can give without
 //    swapping);
 //  - for the process's memory control group and every group above it, its
@@ -75,30 +76,44 @@ uint64_t RoomTaken(const MemoryNeed& need);
 //  - the address-space limit (RLIMIT_AS), when there is one, less the
 //    process's size (/proc/self/statm).
 // nullopt when none of them can be read: nothing is then refused.
-std::optional<uint64_t> AvailableMemory();
+//
+// What the program let go of and its heap keeps free is given back to the
+// system first (GiveHeapFreeBack) when the room read without that holds
+// less than `wanted`: the system then counts it as free, and it is room for
+// whatever the need is, a new mapping among them (a file read whole, a
+// texture, the driver's compiled code, one large block), which the heap's
+// free pieces could not serve. Free memory is never counted beside what
+// the system says: a free piece serves only a block it can hold, in the
+// arena of the thread that asks, which the program cannot know of a need.
+// Under an address-space limit the heap's free pages within it stay the
+// process's size, and are not room.
+std::optional<uint64_t> AvailableMemory(uint64_t wanted = std::numeric_limits<uint64_t>::max());
 
-// The same from the given files, address-space limit (nullopt: none) and
-// heap's free memory, without the reserve.
-std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optional<uint64_t> addressSpaceLimit,
-                                        uint64_t heapFree = 0);
+// The same from the given files and address-space limit (nullopt: none),
+// without the reserve.
+std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optional<uint64_t> addressSpaceLimit);
+
+// Gives what the process's heap holds free back to the system (glibc's
+// malloc_trim: the free pieces' whole pages of every arena, and the top of
+// the heap), when it holds a MiB or more: the process's resident size, and
+// its memory control group's use, fall by them. Takes no memory; a walk of
+// the allocator's free pieces and a call to the system for each, a few
+// milliseconds for a heap of hundreds of MB with tens of MB free, done only
+// when memory is short.
+void GiveHeapFreeBack();
 
 // What the process's heap holds free for reuse: the memory the program let
 // go of that the allocator keeps (glibc's mallinfo2: its free chunks, less
 // the small ones of its fast bins, which serve only allocations of their
-// size). The system counts it as the process's (resident, and in its size
-// and its group's use), so a need met from it takes nothing more of the
-// system: the lists of a scene the view let go of, and the working memory
-// of the graphics driver's last frame, which the software rasteriser lets
-// go of after every frame, serve the next scene. (The program gives none of
-// it back to the system itself; the free memory of other threads' arenas,
-// some 0.1 MB a thread, is counted too, within the reserve.) Takes no
-// memory, and walks the allocator's lists of free chunks: cheap enough for
-// a click. 0 where the allocator tells nothing.
+// size), every arena's. The system counts it as the process's (resident,
+// and in its size and its group's use) until it is given back
+// (GiveHeapFreeBack). Takes no memory. 0 where the allocator tells nothing.
 uint64_t HeapFreeForReuse();
 
-// While one lives, AvailableMemory() leaves the heap's free memory out of
-// the room: the count a build made without it gives, which a run under a
-// memory limit is compared with (bench/limit_sequence.sh).
+// While one lives, AvailableMemory() gives none of the heap's free memory
+// back to the system before it reads the room: what a program that left it
+// to the heap would count, which a run under a memory limit is compared
+// with (bench/limit_sequence.sh).
 class ScopedHeapFreeIgnored {
 public:
     ScopedHeapFreeIgnored();

@@ -25,12 +25,12 @@
 // the new scene takes the graphics driver's working memory for a frame,
 // counted whole as what that frame draws, every list the scene calls, kept
 // or compiled (SceneCounts::Paint, FrameBytes), whatever the frame before
-// drew: the driver lets a frame's working memory go after it, and the heap
-// keeps it free, which the room counts (HeapFreeForReuse,
-// util/memory_room.h), as it counts the lists a scene shown before let go.
-// So one scene is counted alike whichever change asks for it, and a change
-// back to a scene shown before, which takes nothing more of the system, is
-// counted against a room that holds what that scene let go. Each estimate
+// drew: the driver lets a frame's working memory go after it, and the room
+// is read with what the heap keeps free of it given back to the system
+// (AvailableMemory, util/memory_room.h), as are the lists a scene shown
+// before let go. So one scene is counted alike whichever change asks for
+// it, and a change back to a scene shown before is counted against a room
+// that holds what that scene let go. Each estimate
 // is never below what the build and that paint take
 // (tests/core/memory_estimate_test.cpp, bench/gui/bench_command_memory.cpp,
 // BM_ViewChangeMemory).

@@ -143,27 +143,40 @@ TEST(MemoryRoom, TheAddressSpaceLimitLessWhatTheProcessTakes) {
     EXPECT_GT(*room, 0u);
 }
 
-// What the heap holds free for reuse is room beside what the system leaves:
-// a need met from it takes nothing more of the system. Nothing known of the
-// system stays nothing known.
-TEST(MemoryRoom, TheHeapsFreeMemoryIsRoom) {
-    const auto meminfo = FakeSystem({{"/proc/meminfo", kMeminfo}});
-    EXPECT_EQ(AvailableMemory(meminfo, std::nullopt, 30 * kMiB), 8222 * kMiB);
-    // Beside the least of the bounds: here an address space of 100 MiB.
-    EXPECT_EQ(AvailableMemory(meminfo, uint64_t{100} * kMiB, 30 * kMiB), 130 * kMiB);
-    EXPECT_EQ(AvailableMemory(FakeSystem({}), std::nullopt, 30 * kMiB), std::nullopt);
-    EXPECT_EQ(AvailableMemory(meminfo, std::nullopt, UINT64_MAX), UINT64_MAX);
-
+// What the heap holds free is given back to the system before the room is
+// read short of what is wanted: the process's resident size falls by it,
+// and the system counts it as free. With the room read as the system says
+// (ScopedHeapFreeIgnored), or the room holding what is wanted, it stays
+// with the heap. (It is never counted beside what the system says: under an
+// address-space limit the room is the limit less the process's size, above.)
+TEST(MemoryRoom, TheHeapsFreeMemoryIsGivenBackBeforeTheRoomIsCounted) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed itself";
-    // 16 MiB of small blocks let go of, a block held after them so that the
-    // heap keeps them: the heap's free memory grows by them.
-    std::vector<std::unique_ptr<char[]>> blocks;
-    for (int i = 0; i < 4096; ++i) blocks.emplace_back(new char[4000]);
-    for (auto& block : blocks) block[0] = 1;
-    const auto after = std::make_unique<char[]>(4000);
-    const uint64_t before = HeapFreeForReuse();
-    blocks.clear();
-    EXPECT_GE(HeapFreeForReuse(), before + 15 * kMiB);
+    // 32 MiB of small blocks let go of, a block held after them so that the
+    // heap keeps them, their pages touched.
+    const auto letGo = [] {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        for (int i = 0; i < 8192; ++i) {
+            blocks.emplace_back(new char[4000]);
+            std::fill_n(blocks.back().get(), 4000, char{1});
+        }
+        auto after = std::make_unique<char[]>(4000);
+        blocks.clear();
+        return after;
+    };
+    const auto resident = [] { return file_test::ResidentPages() * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE)); };
+    {
+        const auto held = letGo();
+        const uint64_t before = resident();
+        ASSERT_GE(HeapFreeForReuse(), 30 * kMiB);
+        {
+            ScopedHeapFreeIgnored asTheSystemSays;
+            AvailableMemory();
+        }
+        AvailableMemory(0);  // the room holds what is wanted
+        EXPECT_GE(resident() + 2 * kMiB, before) << "free memory given back with the room enough";
+        AvailableMemory();
+        EXPECT_LE(resident() + 28 * kMiB, before) << "free memory kept from the system";
+    }
 }
 
 TEST(MemoryRoom, TheRefusalNamesTheNeedAndTheRoom) {

@@ -121,11 +121,10 @@ protected:
         whole = std::string();
         Dialogs().ClearHistory();
 
-        // The room: the reserve beyond the process's size, less what its heap
-        // holds free for reuse, which is room too.
+        // The room: the reserve beyond the process's size (what its heap
+        // holds free within that size is no room under the limit).
         const uint64_t size = file_test::MemoryPages(0) * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
-        const uint64_t reserve = uint64_t{16} << 20;
-        const rlimit capped{size + reserve - std::min(HeapFreeForReuse(), reserve), RLIM_INFINITY};
+        const rlimit capped{size + kMemoryReserve, RLIM_INFINITY};
         if (::setrlimit(RLIMIT_AS, &capped) != 0) file_test::ExitTelling("no limit");
         ClickButton("face");
         ClickButton("texture");

@@ -102,8 +102,8 @@ MemoryNeed VertexNormalsNeed(const State& state);
 // some 15 MB in the running editor whatever the scene), and the steps after
 // them. Measured through the menu on the generated model of 10,000 and of
 // 100,000 faces with glibc's free memory given back first
-// (bench/gui/bench_command_memory.cpp: as a room that counts the process's
-// free memory as its own leaves it): 14.4 and 16.1 MB beyond the scratch
+// (bench/gui/bench_command_memory.cpp: as the room, read with the heap's
+// free memory given back, leaves it): 14.4 and 16.1 MB beyond the scratch
 // and the redraw, of which kWorkReserve holds 8.4 (7.7 MB more, rounded
 // up with room for what runs apart take more); on 600,000 and
 // 1,000,000 faces the windows took their memory from what the scratch let

@@ -32,8 +32,9 @@ constexpr size_t kLargestSelectBuffer = static_cast<size_t>(std::numeric_limits<
 // made before the smaller goes); size when it cannot grow.
 size_t LargerSelectBuffer(size_t size) {
     const size_t larger = size > kLargestSelectBuffer / 4 ? kLargestSelectBuffer : size * 4;
-    const std::optional<uint64_t> room = AvailableMemory();
-    if (room && uint64_t{larger} * sizeof(GLuint) > *room) return size;
+    const uint64_t bytes = uint64_t{larger} * sizeof(GLuint);
+    const std::optional<uint64_t> room = AvailableMemory(bytes);
+    if (room && bytes > *room) return size;
     return larger;
 }
 

@@ -255,8 +255,9 @@ void CXXX::LODCrossingCheck(double oldHalfExtent, const SceneRoom& room) {
 }
 
 std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) const {
-    const std::optional<uint64_t> room = AvailableMemory();
-    if (room && *room <= SceneBuildBytesAtMost(state_, ViewModes::Of(state_)) + besidesAtMost) return std::nullopt;
+    const uint64_t most = SceneBuildBytesAtMost(state_, ViewModes::Of(state_)) + besidesAtMost;
+    const std::optional<uint64_t> room = AvailableMemory(most + 1);
+    if (room && *room <= most) return std::nullopt;
     return SceneRoom(SceneAsk::Build::Shown);
 }
 
@@ -269,9 +270,9 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         // Nothing known of the memory left, or room for the most such a
         // build can take with the most of what it takes besides: nothing is
         // refused, and neither need be counted.
-        const std::optional<uint64_t> room = AvailableMemory();
-        if (!room || *room > SceneBuildBytesAtMost(state_, modes) + ask.BesidesAtMost)
-            return SceneRoom(SceneAsk::Build::Shown);
+        const uint64_t most = SceneBuildBytesAtMost(state_, modes) + ask.BesidesAtMost;
+        const std::optional<uint64_t> room = AvailableMemory(most + 1);
+        if (!room || *room > most) return SceneRoom(SceneAsk::Build::Shown);
         // A press in the state it sets shows the scene shown now: it takes
         // nothing more, and is given its room as a build that compiles no
         // list.
