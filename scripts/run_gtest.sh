@@ -22,8 +22,10 @@
 # hundredth of a second more, for its share of the process; one not named
 # counts a second), and the heaviest groups are taken first, so that no
 # long test starts when the others are done. A file out of date only deals
-# less evenly. --record: writes the seconds of every test, once all of them
-# passed or were skipped (a test filter in ARGUMENTS records those alone).
+# less evenly. --record: writes the seconds of every test run, once all of
+# them passed or were skipped; with a test filter in ARGUMENTS those tests'
+# lines are written anew and the other tests' kept (those the program no
+# longer has dropped).
 set -euo pipefail
 
 display=0
@@ -200,7 +202,16 @@ for t in "${failedNames[@]}"; do echo "FAILED: $name: $t"; done
 if [ -n "$record" ]; then
     if [ "$failed" -eq 0 ] && [ $((passed + skipped)) -eq "$total" ]; then
         cat "$dir"/out/*.log | awk '/^\[(       OK|  SKIPPED) \] .* \([0-9]+ ms\)$/ {
-            ms = $(NF - 1); sub(/^\(/, "", ms); printf "%s %.3f\n", $4, ms / 1000 }' | LC_ALL=C sort >"$record"
+            ms = $(NF - 1); sub(/^\(/, "", ms); printf "%s %.3f\n", $4, ms / 1000 }' >"$dir/recorded"
+        # The earlier seconds of the program's other tests stay.
+        QT_QPA_PLATFORM=offscreen "$program" --gtest_list_tests </dev/null 2>/dev/null |
+            awk '/^[^ ]/ { suite = $1; next } /^  [^ ]/ { print suite $1 }' >"$dir/all.txt" || true
+        touch "$record"
+        awk -v ran="$dir/tests.txt" -v all="$dir/all.txt" '
+            BEGIN { while ((getline t < ran) > 0) run[t] = 1; while ((getline t < all) > 0) has[t] = 1 }
+            FILENAME == ARGV[1] { if (!($1 in run) && ($1 in has)) print; next }
+            { print }' "$record" "$dir/recorded" | LC_ALL=C sort >"$dir/times.new"
+        mv "$dir/times.new" "$record"
     else
         echo "$name: not every test passed, $record not written"
     fi
