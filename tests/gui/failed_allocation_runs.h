@@ -436,8 +436,10 @@ protected:
     }
 
     // Whatever of the windows does not agree with the model, one line each;
-    // the text of `typed` is the user's.
-    std::vector<std::string> Disagreements(const QWidget* typed = nullptr) {
+    // the text of `typed` is the user's. Without `readView` the view's
+    // picture is not read (a running transformation preview moves it at
+    // every frame).
+    std::vector<std::string> Disagreements(const QWidget* typed = nullptr, bool readView = true) {
         std::vector<std::string> found;
         const std::vector<std::string> meshRows = guitest::Rows(*G().meshlist);
         if (meshRows != S().MeshNames) found.push_back("meshlist's rows are not the mesh names");
@@ -464,6 +466,7 @@ protected:
         for (const std::string& line : paneloracle::Differences(shown, paneloracle::ReadPanels(W())))
             if (!typed || line.find(typedName) != line.find('.')) found.push_back(line);
         // The view: its frame as it is, and as a scene built afresh draws it.
+        if (!readView) return found;
         const QImage frame = h.Grab();
         h.controller->CreateCall();
         if (PixelsApart(frame, h.Grab()) > kPixelsApart) found.push_back("the view does not show the model");
