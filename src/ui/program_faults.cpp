@@ -46,8 +46,6 @@ void TellProgramFault(ProgramFault fault, std::string_view text, std::optional<i
         QMessageLogger(nullptr, 0, nullptr, category.categoryName()).warning("%s", line.data());
 }
 
-ProgramFaultSink SetProgramFaultSink(ProgramFaultSink sink) noexcept {
-    return std::exchange(programFaultSink, sink);
-}
+ProgramFaultSink SetProgramFaultSink(ProgramFaultSink sink) noexcept { return std::exchange(programFaultSink, sink); }
 
 }  // namespace mirvak::ui

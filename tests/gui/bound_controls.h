@@ -232,20 +232,6 @@ inline QPointF ClickPoint(QAbstractButton* button) {
     return QPointF(taking.center());
 }
 
-// An option of the same group as `option`, shown and enabled, chosen by a
-// click, so that choosing `option` is a change; whether one was. Where it is
-// not chosen, nothing is done.
-inline bool AnotherOptionChosen(ui::OptionButton* option) {
-    if (!option->Value()) return true;
-    for (ui::OptionButton* other : option->parentWidget()->findChildren<ui::OptionButton*>(Qt::FindDirectChildrenOnly))
-        if (other != option && other->isVisible() && other->isEnabled()) {
-            guitest::ClickAt(other, ClickPoint(other));
-            QApplication::processEvents();
-            return !option->Value();
-        }
-    return false;
-}
-
 // A click as the window system delivers it: the widget under it, or the
 // first of its parents that takes the focus by a click, given the focus
 // first, as the toolkit does for a press from the window system; then the
@@ -265,6 +251,20 @@ inline void SystemClickAt(QWidget* w, QPointF at, Qt::KeyboardModifiers mods = Q
 inline void SystemClick(QWidget* w) { SystemClickAt(w, QPointF(w->width() / 2, w->height() / 2)); }
 // A row of a list clicked so.
 inline void SystemClickRow(ui::ListBox& list, int row) { SystemClickAt(list.viewport(), guitest::RowPoint(list, row)); }
+
+// An option of the same group as `option`, shown and enabled, chosen by a
+// click, so that choosing `option` is a change; whether one was. Where it is
+// not chosen, nothing is done.
+inline bool AnotherOptionChosen(ui::OptionButton* option) {
+    if (!option->Value()) return true;
+    for (ui::OptionButton* other : option->parentWidget()->findChildren<ui::OptionButton*>(Qt::FindDirectChildrenOnly))
+        if (other != option && other->isVisible() && other->isEnabled()) {
+            SystemClickAt(other, ClickPoint(other));
+            QApplication::processEvents();
+            return !option->Value();
+        }
+    return false;
+}
 
 // A click on the title bar of a window of the main window's area, which
 // brings it to the front and makes it the active window.
@@ -325,9 +325,8 @@ inline std::vector<Way> WaysOf(frmmirvak& main, QWidget* w) {
                                 SystemClickRow(*list, (list->ListIndex() + 1) % list->ListCount());
                         }});
         const bool extended = list->MultiSelect() == ui::ListBox::SelectMode::Extended;
-        keyWay(extended ? "Shift+End" : "End", [list, extended] {
-            guitest::Key(list, Qt::Key_End, extended ? Qt::ShiftModifier : Qt::NoModifier);
-        });
+        keyWay(extended ? "Shift+End" : "End",
+               [list, extended] { guitest::Key(list, Qt::Key_End, extended ? Qt::ShiftModifier : Qt::NoModifier); });
         // On a row clicked first, so that the click the double click begins
         // with changes nothing.
         if (list->DblClick) {
@@ -346,13 +345,12 @@ inline std::vector<Way> WaysOf(frmmirvak& main, QWidget* w) {
                             }});
         }
     } else if (auto* box = dynamic_cast<ui::TextBox*>(w)) {
-        if (!(box->KeyDown || box->KeyPress || box->KeyUp || box->Validate || box->Change || box->MouseUp))
-            return {};
+        if (!(box->KeyDown || box->KeyPress || box->KeyUp || box->Validate || box->Change || box->MouseUp)) return {};
         // A box the user cannot type into takes the keys as read-only.
         const bool locked = box->Locked();
         if (TakesFocus(box)) {
-            ways.push_back({"typed, Enter", [box] { TypeAndEnter(box, OtherNumber(box->Text())); }, FocusOn(box),
-                            locked});
+            ways.push_back(
+                {"typed, Enter", [box] { TypeAndEnter(box, OtherNumber(box->Text())); }, FocusOn(box), locked});
             ways.push_back({"PageUp", [box] { guitest::Key(box, Qt::Key_PageUp); }, FocusOn(box), locked});
         }
         if (box->MouseUp) ways.push_back({"click", [box] { SystemClick(box); }});
@@ -390,15 +388,15 @@ inline std::vector<Way> WaysOf(frmmirvak& main, QWidget* w) {
         if (!(view->MouseDown || view->MouseUp)) return {};
         // A pick at the middle, and one beside it with Ctrl.
         ways.push_back({"click", [view] { SystemClick(view); }});
-        ways.push_back({"Ctrl+click off the middle", [view] {
-                            SystemClickAt(view, QPointF(view->width() / 3.0, view->height() / 3.0),
-                                          Qt::ControlModifier);
-                        }});
+        ways.push_back(
+            {"Ctrl+click off the middle",
+             [view] { SystemClickAt(view, QPointF(view->width() / 3.0, view->height() / 3.0), Qt::ControlModifier); }});
     } else if (auto* form = dynamic_cast<ui::Form*>(w)) {
         // A window of the main window's area clicked to the front from the
         // other one the user works in, which was active.
         if (form->Activate && form->SubWindow())
-            ways.push_back({"clicked to the front", [form] { ClickTitleBar(form); }, [&main, form] {
+            ways.push_back({"clicked to the front", [form] { ClickTitleBar(form); },
+                            [&main, form] {
                                 ui::Form* other = OtherWindow(main, form);
                                 if (!other) return false;
                                 ClickTitleBar(other);
@@ -515,10 +513,11 @@ public:
 private:
     template <class... A>
     static void Counted(std::function<void(A...)>& handler, int* runs) {
-        if (handler) handler = [inner = std::move(handler), runs](A... args) {
-            ++*runs;
-            inner(args...);
-        };
+        if (handler)
+            handler = [inner = std::move(handler), runs](A... args) {
+                ++*runs;
+                inner(args...);
+            };
     }
     template <class... Handler>
     static void AllCounted(int* runs, Handler&... handlers) {

@@ -146,8 +146,7 @@ protected:
             // A key into a box the user cannot type into.
             ++readOnly;
             if (!told.empty()) found.push_back("read-only, but told:" + said);
-            for (const std::string& line : shown::Apart(before, after, W()))
-                found.push_back("read-only, but " + line);
+            for (const std::string& line : shown::Apart(before, after, W())) found.push_back("read-only, but " + line);
             return found;
         }
         ++driven;
@@ -271,7 +270,8 @@ TEST_F(RoomWalkTest, ADriveThatRunsNoHandlerOrCannotBePreparedIsAFinding) {
     BoundControl button = named("frmgeometry.meshdeletebut");
     button.ways = {{"click", [] {}, [] { return false; }}};
     EXPECT_NONFATAL_FAILURE(Walk({button}), "frmgeometry.meshdeletebut, click:\n  could not be prepared");
-    button.ways = {{"click", [] {}, [] {
+    button.ways = {{"click", [] {},
+                    [] {
                         ui::TellProgramFault(ui::ProgramFault::PostEdit, "a fault");
                         return true;
                     }}};

@@ -153,7 +153,8 @@ inline std::vector<std::string> Apart(const Seen& before, const Seen& after, con
     if (after.slot != before.slot) lines.push_back("the flight group slot changed");
     if (!(after.options == before.options)) lines.push_back("an option changed");
     for (size_t k = 0; k < before.marks.size() && k < after.marks.size(); ++k)
-        if (after.marks[k] != before.marks[k]) lines.push_back("menu item " + before.marks[k] + " -> " + after.marks[k]);
+        if (after.marks[k] != before.marks[k])
+            lines.push_back("menu item " + before.marks[k] + " -> " + after.marks[k]);
     if (after.optionsFile != before.optionsFile) lines.push_back("options.dat was written");
     if (after.buttons != before.buttons) lines.push_back("a toolbar button changed");
     const std::vector<ui::ListBox*> lists = Lists(main);
