@@ -59,6 +59,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/gui/frmmirvak.h"
@@ -76,6 +77,7 @@
 #include "support/allocation_failure.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/application.h"
+#include "ui/program_faults.h"
 #include "ui/units.h"
 #include "util/file_io.h"
 #include "view/gui/frmrenderscreen.h"
@@ -89,15 +91,19 @@ using namespace viewtest;
 // The toolkit's warnings while a run goes on, kept in a buffer made before
 // it: the handler runs inside the toolkit, where it may not take memory. The
 // faults the program reports of itself ("mirvak.postedit", "mirvak.scene")
-// are no toolkit warnings: they go on to the handler before, which fails the
+// are no toolkit warnings: they go on to the sink before, which fails the
 // test (post_edit_faults.h); while a failure is armed (Hold) they wait in a
-// buffer of their own and go on once it is disarmed (PassOnHeld).
+// buffer of their own and go on once it is disarmed (PassOnHeld). Their log
+// is passed over.
 class ToolkitWarnings {
 public:
-    ToolkitWarnings() : previous_(qInstallMessageHandler(&Handle)) { current_ = this; }
+    ToolkitWarnings() : previous_(qInstallMessageHandler(&Handle)), previousSink_(ui::SetProgramFaultSink(&Hand)) {
+        current_ = this;
+    }
     ~ToolkitWarnings() {
         PassOnHeld();
         current_ = nullptr;
+        ui::SetProgramFaultSink(previousSink_);
         qInstallMessageHandler(previous_);
     }
     ToolkitWarnings(const ToolkitWarnings&) = delete;
@@ -119,13 +125,11 @@ public:
         holding_ = false;
         for (size_t k = 0; k < heldCount_ && k < held_.size(); ++k) {
             const HeldFault& fault = held_[k];
-            const QMessageLogContext context(nullptr, 0, nullptr, fault.category);
-            guitest::PassOn(previous_, QtWarningMsg, context, QString::fromUtf8(fault.text.data(), fault.length));
+            guitest::PassOnFault(previousSink_, fault.category, std::string_view(fault.text.data(), fault.length));
         }
         if (heldCount_ > held_.size()) {
-            const QMessageLogContext context(nullptr, 0, nullptr, held_.back().category);
-            guitest::PassOn(previous_, QtWarningMsg, context,
-                            QString::number(heldCount_ - held_.size()) + QStringLiteral(" faults more"));
+            const std::string more = std::to_string(heldCount_ - held_.size()) + " faults more";
+            guitest::PassOnFault(previousSink_, held_.back().category, more);
         }
         heldCount_ = 0;
     }
@@ -137,20 +141,22 @@ private:
         size_t length = 0;
     };
 
+    // A fault the program reports of itself.
+    static void Hand(const char* category, std::string_view text) {
+        ToolkitWarnings* self = current_;
+        if (!self->holding_) return guitest::PassOnFault(self->previousSink_, category, text);
+        if (self->heldCount_ < self->held_.size()) {
+            HeldFault& fault = self->held_[self->heldCount_];
+            fault.category = category;
+            fault.length = std::min(fault.text.size(), text.size());
+            std::memcpy(fault.text.data(), text.data(), fault.length);
+        }
+        ++self->heldCount_;
+    }
+
     static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
         ToolkitWarnings* self = current_;
-        if (self && guitest::IsProgramFault(context)) {
-            if (!self->holding_) return guitest::PassOn(self->previous_, type, context, message);
-            if (self->heldCount_ < self->held_.size()) {
-                HeldFault& fault = self->held_[self->heldCount_];
-                const QByteArray bytes = message.toUtf8();  // the toolkit's own heap, not operator new
-                fault.category = context.category;
-                fault.length = std::min(fault.text.size(), static_cast<size_t>(bytes.size()));
-                std::memcpy(fault.text.data(), bytes.constData(), fault.length);
-            }
-            ++self->heldCount_;
-            return;
-        }
+        if (self && guitest::IsProgramFault(context)) return;
         if (!self || type == QtDebugMsg || type == QtInfoMsg) return;
         ++self->count_;
         const QByteArray bytes = message.toUtf8();  // the toolkit's own heap, not operator new
@@ -163,6 +169,7 @@ private:
 
     inline static ToolkitWarnings* current_ = nullptr;
     QtMessageHandler previous_;
+    ui::ProgramFaultSink previousSink_;
     std::array<char, 2048> text_{};
     size_t length_ = 0;
     int count_ = 0;
@@ -429,8 +436,10 @@ protected:
     }
 
     // Whatever of the windows does not agree with the model, one line each;
-    // the text of `typed` is the user's.
-    std::vector<std::string> Disagreements(const QWidget* typed = nullptr) {
+    // the text of `typed` is the user's. Without `readView` the view's
+    // picture is not read (a running transformation preview moves it at
+    // every frame).
+    std::vector<std::string> Disagreements(const QWidget* typed = nullptr, bool readView = true) {
         std::vector<std::string> found;
         const std::vector<std::string> meshRows = guitest::Rows(*G().meshlist);
         if (meshRows != S().MeshNames) found.push_back("meshlist's rows are not the mesh names");
@@ -457,6 +466,7 @@ protected:
         for (const std::string& line : paneloracle::Differences(shown, paneloracle::ReadPanels(W())))
             if (!typed || line.find(typedName) != line.find('.')) found.push_back(line);
         // The view: its frame as it is, and as a scene built afresh draws it.
+        if (!readView) return found;
         const QImage frame = h.Grab();
         h.controller->CreateCall();
         if (PixelsApart(frame, h.Grab()) > kPixelsApart) found.push_back("the view does not show the model");

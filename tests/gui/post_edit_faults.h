@@ -1,72 +1,68 @@
 // The faults the program reports of itself: those of a command that EndEdit
-// tells as warnings (PostEditFaults in app/gui/post_edit.h, category
-// "mirvak.postedit"), and those the scene builder tells of a build (category
-// "mirvak.scene").
+// tells (category "mirvak.postedit") and those the scene builder tells of a
+// build ("mirvak.scene"), each handed to the sink of ui/program_faults.h
+// whatever the logging rules say, and logged besides.
 //
 // Every window and view test runs under ProgramFaultsFailTests (made by
 // gui_main.cpp before the first test): such a fault fails the test in which
 // it is reported, naming it. A test of the faults themselves gathers them
 // with a PostEditFaultLog, while it lives, and checks them; they fail
-// nothing then. Other messages go on to the handler that was there before.
+// nothing then. The sinks nest: each hands the faults it does not keep to
+// the one installed before it.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <QMessageLogContext>
-#include <QString>
-#include <QtGlobal>
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ui/program_faults.h"
+
 namespace mirvak::guitest {
 
-// Whether a message is a fault the program reports of itself.
+// Whether a message is the log of a fault the program reports of itself
+// (which its sink has had already).
 inline bool IsProgramFault(const QMessageLogContext& context) {
     const std::string_view category = context.category ? context.category : "";
-    return category == "mirvak.postedit" || category == "mirvak.scene";
+    return category == ui::ProgramFaultCategory(ui::ProgramFault::PostEdit) ||
+           category == ui::ProgramFaultCategory(ui::ProgramFault::Scene);
 }
 
-// A message passed on to a handler, or to the standard error without one.
-inline void PassOn(QtMessageHandler handler, QtMsgType type, const QMessageLogContext& context,
-                   const QString& message) {
-    if (handler)
-        handler(type, context, message);
+// A fault handed on to a sink, or to the standard error without one.
+inline void PassOnFault(ui::ProgramFaultSink sink, const char* category, std::string_view text) {
+    if (sink)
+        sink(category, text);
     else
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+        std::fprintf(stderr, "%s: %.*s\n", category, static_cast<int>(text.size()), text.data());
 }
 
 // The net of the test program, for its whole run: a fault the program
 // reports of itself is a failure of the test under way.
 class ProgramFaultsFailTests {
 public:
-    ProgramFaultsFailTests() : previous_(qInstallMessageHandler(&Handle)) { previousOfNet_ = previous_; }
-    ~ProgramFaultsFailTests() { qInstallMessageHandler(previous_); }
+    ProgramFaultsFailTests() : previous_(ui::SetProgramFaultSink(&Fail)) {}
+    ~ProgramFaultsFailTests() { ui::SetProgramFaultSink(previous_); }
     ProgramFaultsFailTests(const ProgramFaultsFailTests&) = delete;
     ProgramFaultsFailTests& operator=(const ProgramFaultsFailTests&) = delete;
 
 private:
-    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (IsProgramFault(context)) {
-            ADD_FAILURE() << "the program reported a fault of itself: " << context.category << ": "
-                          << message.toStdString();
-            return;
-        }
-        PassOn(previousOfNet_, type, context, message);
+    static void Fail(const char* category, std::string_view text) {
+        ADD_FAILURE() << "the program reported a fault of itself: " << category << ": " << text;
     }
 
-    inline static QtMessageHandler previousOfNet_ = nullptr;
-    QtMessageHandler previous_;
+    ui::ProgramFaultSink previous_;
 };
 
 // The faults reported while one lives, gathered for the test to check.
 class PostEditFaultLog {
 public:
-    PostEditFaultLog() : previous_(qInstallMessageHandler(&Handle)) { current_ = this; }
+    PostEditFaultLog() : previous_(ui::SetProgramFaultSink(&Gather)), outer_(current_) { current_ = this; }
     ~PostEditFaultLog() {
-        current_ = nullptr;
-        qInstallMessageHandler(previous_);
+        current_ = outer_;
+        ui::SetProgramFaultSink(previous_);
     }
     PostEditFaultLog(const PostEditFaultLog&) = delete;
     PostEditFaultLog& operator=(const PostEditFaultLog&) = delete;
@@ -79,16 +75,11 @@ public:
     }
 
 private:
-    static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (current_ && IsProgramFault(context)) {
-            current_->faults_.push_back(message.toStdString());
-            return;
-        }
-        PassOn(current_ ? current_->previous_ : nullptr, type, context, message);
-    }
+    static void Gather(const char* /*category*/, std::string_view text) { current_->faults_.emplace_back(text); }
 
     inline static PostEditFaultLog* current_ = nullptr;
-    QtMessageHandler previous_;
+    ui::ProgramFaultSink previous_;
+    PostEditFaultLog* outer_;
     std::vector<std::string> faults_;
 };
 

@@ -2,10 +2,13 @@
 // zoom kept or fitted, the rounding pass, the refreshers of each level read
 // from the current rows, one scene rebuild, the view repaint and the mark,
 // in their order.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QString>
 
 #include <cmath>
 #include <new>
@@ -19,6 +22,7 @@
 #include "model/rounding.h"
 #include "post_edit_faults.h"
 #include "ui/application.h"
+#include "ui/program_faults.h"
 #include "util/memory_room.h"
 #include "view_test_support.h"
 
@@ -355,6 +359,29 @@ TEST_F(PostEditTest, AnOwnRefreshWithoutRefreshersIsToldAndTheOtherStepsRun) {
     EndEdit(*harness.window, steps, outcome);
     EXPECT_EQ(Recorded(), (Calls{"own refresh", "CreateCall"}));
     EXPECT_TRUE(faults.Take().empty());
+}
+
+// The net holds whatever the logging rules say: with the program's
+// categories turned off, a fault EndEdit finds, and one of a scene build,
+// still fail the test they are told in, naming their category, and a test
+// of the faults still gathers them.
+TEST_F(PostEditTest, AFaultIsCaughtWhateverTheLoggingRulesSay) {
+    struct RulesBack {
+        ~RulesBack() { QLoggingCategory::setFilterRules(QString()); }
+    } rulesBack;
+    QLoggingCategory::setFilterRules(QStringLiteral("mirvak.*=false"));
+    const PostEditSteps steps = StepsFor(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own);
+    EXPECT_NONFATAL_FAILURE(EndEdit(*harness.window, steps, {}),
+                            "the program reported a fault of itself: mirvak.postedit: a command that refreshes in its "
+                            "own way handed over no refreshers");
+    EXPECT_NONFATAL_FAILURE(
+        ui::TellProgramFault(ui::ProgramFault::Scene, "a build given its room as compiling no kept list compiled", 2),
+        "the program reported a fault of itself: mirvak.scene: a build given its room as compiling no kept list "
+        "compiled 2");
+    guitest::PostEditFaultLog faults;
+    EndEdit(*harness.window, steps, {});
+    EXPECT_EQ(faults.Take(),
+              (std::vector<std::string>{"a command that refreshes in its own way handed over no refreshers"}));
 }
 
 // A kind of change whose scene step shows another scene asks for its room

@@ -1,21 +1,30 @@
 // Every control of the editor with a handler bound, found by the walk
 // itself (bound_controls.h: the tool windows' and the view window's
-// controls, the toolbars' buttons, the menu items, the dialogs the main
-// window holds), reached as the user reaches it and driven in each of its
-// ways (a click, a key, a text typed and applied) with no memory left to
-// the program at all: each is either refused whole (one message, and the
-// model, the unsaved mark, the modes, the options, the buttons, every
+// controls and the windows themselves, the toolbars' buttons, the menu
+// items, the dialogs the main window holds), reached as the user reaches it
+// (a list with rows to click, an option with another chosen) and driven in
+// each of its ways (a click, a key, a text typed and applied, a window
+// clicked to the front) with no memory left to the program at all: each is
+// either refused whole (one message, and the model, the unsaved mark, the
+// modes, the options and the Options menu's marks, the buttons, every
 // list's selection, current row and rows, every box, check box, type list
-// and scroll bar as they were) or runs needing no room (no message); and no
-// drive makes the program report a fault of itself (a change of what the
-// view shows that cannot be taken back, a build that compiles a list
-// nothing counted). A new control is walked with the rest, without a row
-// written for it: a check box a recipe adds to the mesh panel among them.
+// and scroll bar as they were) or runs a handler needing no room (no
+// message, and the windows showing the model: with the transformation
+// preview running, all but the view's picture; the preview turned off after
+// the drive); a key into a box the user cannot type into changes nothing.
+// A drive that runs no handler, a control that cannot be reached or a way
+// that cannot be prepared is a finding, and so is a fault the program
+// reports of itself, reaching, preparing, driving or after (a change of
+// what the view shows that cannot be taken back, a build that compiles a
+// list nothing counted). A new control is walked with the rest, without a
+// row written for it: a check box a recipe adds to the mesh panel among
+// them.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 #include <QApplication>
 
 #include <algorithm>
-
-#include <map>
+#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,6 +38,8 @@
 #include "project/project_file.h"
 #include "recipe_rows.h"
 #include "shown_state.h"
+#include "ui/controls.h"
+#include "ui/program_faults.h"
 #include "util/memory_room.h"
 
 namespace mirvak::failruns {
@@ -52,8 +63,9 @@ protected:
     }
 
     // The control there to be driven, as the user gets at it: its window
-    // in front with its panel, an item picked where it waits for one; the
-    // "Assign to Mesh" window opened by its Assign button. With room.
+    // in front with its panel, an item picked where it waits for one (a
+    // list, for its rows); the "Assign to Mesh" window opened by its Assign
+    // button. With room.
     bool Prepare(const BoundControl& control) {
         if (control.item) return control.item->isEnabled();
         if (control.bar) return boundcontrols::ReachButton(W(), *control.bar, control.button);
@@ -65,91 +77,162 @@ protected:
         }
         const bool there = ReachWithItem(W(), w);
         Idle();
-        return there && w->isVisible() && w->isEnabled();
+        return there && boundcontrols::ThereToDrive(w);
     }
 
     shown::Seen Look() { return shown::Look(W(), start, QImage()); }
 
-    // Whether one of the transformation preview's switches is on.
-    bool PreviewRuns() {
+    // The transformation preview's switches.
+    std::vector<ui::CheckBox*> PreviewSwitches() {
         const frmtransformation& t = *W().transformationWindow;
-        return t.rotanimaxis->Value() != 0 || t.rotanimaim->Value() != 0 || t.rotanimdegree->Value() != 0;
+        return {t.rotanimaxis, t.rotanimaim, t.rotanimdegree};
+    }
+    // Whether one of them is on.
+    bool PreviewRuns() {
+        const std::vector<ui::CheckBox*> switches = PreviewSwitches();
+        return std::any_of(switches.begin(), switches.end(), [](const ui::CheckBox* box) { return box->Value() != 0; });
+    }
+    // Those on turned off as the user does, with room; whether they are.
+    bool PreviewTurnedOff() {
+        for (ui::CheckBox* box : PreviewSwitches())
+            if (box->Value() != 0 && ReachWithItem(W(), box)) {
+                guitest::ClickAt(box, boundcontrols::ClickPoint(box));
+                Idle();
+            }
+        return !PreviewRuns();
     }
 
-    // Each way of each control of `controls`, from where the walk stands
-    // (the project opened anew whenever a drive that ran changed the
-    // model): driven with no room at all, then checked. Returns the names of
-    // the controls reached.
+    // The faults the program reported since the last call, each a line
+    // saying when.
+    void FaultsReported(const std::string& when, std::vector<std::string>& found) {
+        for (const std::string& fault : faults.Take()) found.push_back(when + ", the program reported: " + fault);
+    }
+
+    // What is done after a drive, with room: the "Assign to Mesh" window
+    // closed, the preview turned off, the project opened anew whenever the
+    // drive changed the model, the main window in front.
+    void SetBack(std::vector<std::string>& found) {
+        if (W().meshchoiceWindow->Shown()) guitest::Click(W().meshchoiceWindow->CancelButton);
+        if (!PreviewTurnedOff()) found.push_back("the transformation preview could not be turned off after it");
+        if (Model() != opened || S().ModelChanged != kNoUnsavedChanges) Open();
+        if (QApplication::activeWindow() != h.window.get()) guitest::ShowActive(h.window.get());
+        Idle();
+        FaultsReported("after it", found);
+    }
+
+    // What a drive with no room at all found, one line each: refused
+    // whole, or run leaving the windows showing the model; a read-only way
+    // changing nothing; no way running no handler.
+    std::vector<std::string> Drive(const BoundControl& control, const boundcontrols::Way& way) {
+        std::vector<std::string> found;
+        const shown::Seen before = Look();
+        const int runsBefore = runs.Of(control);
+        FreshDialogs();
+        // A colour for the dialogs that ask for one.
+        for (int k = 0; k < 3; ++k) Dialogs().QueueColor(ui::RGB(10, 20, 200));
+        {
+            ScopedAvailableMemory none(0);
+            way.drive();
+            Idle();
+        }
+        const shown::Seen after = Look();
+        const bool ran = runs.Of(control) != runsBefore;
+        FaultsReported("driven", found);
+        for (const std::string& line : paneloracle::TintEditorsApart(W())) found.push_back(line);
+        const std::vector<std::string> told = Dialogs().MsgBoxPrompts();
+        std::string said;
+        for (const std::string& prompt : told) said += " \"" + prompt + "\"";
+        if (way.readOnly) {
+            // A key into a box the user cannot type into.
+            ++readOnly;
+            if (!told.empty()) found.push_back("read-only, but told:" + said);
+            for (const std::string& line : shown::Apart(before, after, W())) found.push_back("read-only, but " + line);
+            return found;
+        }
+        ++driven;
+        if (!ran) {
+            found.push_back("ran no handler");
+            return found;
+        }
+        refused += told.empty() ? 0 : 1;
+        // A drive that ran without a message left the windows showing the
+        // model, as a refused one leaves them as they were; with the
+        // transformation preview running, which moves the view at every
+        // frame, all but the view's picture.
+        if (told.empty())
+            for (const std::string& line : Disagreements(nullptr, !PreviewRuns()))
+                found.push_back("ran without a message, but " + line);
+        if (told.size() > 1) found.push_back(std::to_string(told.size()) + " messages:" + said);
+        if (told.size() == 1) {
+            // A box refusing the text typed into it keeps that text for the
+            // user to mend; refused for want of memory it shows what the
+            // model holds, as everything else.
+            const bool forMemory = told.front().find("memory") != std::string::npos;
+            const auto* typed = dynamic_cast<const ui::TextBox*>(control.widget);
+            const std::string typedName = typed ? typed->objectName().toStdString() + " \"" : "";
+            for (const std::string& line : shown::Apart(before, after, W()))
+                if (forMemory || !typed || line.rfind(typedName, 0) != 0)
+                    found.push_back("refused (\"" + told.front() + "\"), but " + line);
+        }
+        return found;
+    }
+
+    // What was found of one drive, a failure (the first kFindingsTold of
+    // them told).
     static constexpr int kFindingsTold = 40;
+    void Report(const std::string& drive, const std::vector<std::string>& found) {
+        if (found.empty() || ++findings > kFindingsTold) return;
+        std::ostringstream report;
+        report << drive << ":";
+        for (const std::string& line : found) report << "\n  " << line;
+        ADD_FAILURE() << report.str();
+    }
+
+    // Each way of each control of `controls`, from where the walk stands:
+    // the control reached and the way prepared with room (a control that
+    // cannot be reached but a menu item the program never enables, or a way
+    // that cannot be prepared, is a finding), then driven with no room at
+    // all and checked, then the editor set back. Returns the names of the
+    // controls reached.
     std::set<std::string> Walk(const std::vector<BoundControl>& controls) {
+        for (const std::string& fault : faults.Take()) ADD_FAILURE() << "opening the project: " << fault;
+        runs.Count(controls);
+        std::set<std::string> never;
+        for (const frmmirvak::CommandItem& command : W().Commands())
+            if (command.row.enabled == Enabled::Never) never.insert("menu " + std::string(command.row.name));
         std::set<std::string> reached;
-        int findings = 0;
         for (const BoundControl& control : controls)
             for (const boundcontrols::Way& way : control.ways) {
-                FreshDialogs();
-                if (!Prepare(control)) continue;
-                reached.insert(control.name);
-                if (way.prepare) {
-                    way.prepare();
-                    Idle();
-                }
-                const shown::Seen before = Look();
-                faults.Take();
-                FreshDialogs();
-                // A colour for the dialogs that ask for one.
-                for (int k = 0; k < 3; ++k) Dialogs().QueueColor(ui::RGB(10, 20, 200));
-                {
-                    ScopedAvailableMemory none(0);
-                    way.drive();
-                    Idle();
-                }
-                const shown::Seen after = Look();
+                const std::string drive = control.name + ", " + way.name;
                 std::vector<std::string> found;
-                for (const std::string& fault : faults.Take()) found.push_back("the program reported: " + fault);
-                for (const std::string& line : paneloracle::TintEditorsApart(W())) found.push_back(line);
-                const std::vector<std::string> told = Dialogs().MsgBoxPrompts();
-                // A drive that ran without a message left the windows
-                // showing the model, as a refused one leaves them as they
-                // were. (A running transformation preview moves the view at
-                // every frame: there the windows are not read.)
-                if (told.empty() && !PreviewRuns())
-                    for (const std::string& line : Disagreements())
-                        found.push_back("ran without a message, but " + line);
-                ++driven;
-                refused += told.empty() ? 0 : 1;
-                if (told.size() > 1) {
-                    std::string said;
-                    for (const std::string& prompt : told) said += " \"" + prompt + "\"";
-                    found.push_back(std::to_string(told.size()) + " messages:" + said);
+                FreshDialogs();
+                const bool there = Prepare(control);
+                FaultsReported("reaching it", found);
+                if (!there) {
+                    if (never.count(control.name) && found.empty()) continue;
+                    found.push_back("could not be reached");
+                } else {
+                    reached.insert(control.name);
+                    const bool ready = !way.prepare || way.prepare();
+                    Idle();
+                    FaultsReported("preparing it", found);
+                    if (!ready) found.push_back("could not be prepared");
+                    if (ready && found.empty())
+                        for (const std::string& line : Drive(control, way)) found.push_back(line);
                 }
-                if (told.size() == 1) {
-                    // A box refusing the text typed into it keeps that text
-                    // for the user to mend; refused for want of memory it
-                    // shows what the model holds, as everything else.
-                    const bool forMemory = told.front().find("memory") != std::string::npos;
-                    const auto* typed = dynamic_cast<const ui::TextBox*>(control.widget);
-                    const std::string typedName = typed ? typed->objectName().toStdString() + " \"" : "";
-                    for (const std::string& line : shown::Apart(before, after, W()))
-                        if (forMemory || !typed || line.rfind(typedName, 0) != 0)
-                            found.push_back("refused (\"" + told.front() + "\"), but " + line);
-                }
-                if (!found.empty() && ++findings <= kFindingsTold) {
-                    std::ostringstream report;
-                    report << control.name << ", " << way.name << ":";
-                    for (const std::string& line : found) report << "\n  " << line;
-                    ADD_FAILURE() << report.str();
-                }
-                if (W().meshchoiceWindow->Shown()) guitest::Click(W().meshchoiceWindow->CancelButton);
-                if (Model() != opened || S().ModelChanged != kNoUnsavedChanges) Open();
-                if (QApplication::activeWindow() != h.window.get()) guitest::ShowActive(h.window.get());
+                SetBack(found);
+                Report(drive, found);
             }
         return reached;
     }
 
     model_snapshot::ModelSnapshot opened;
     guitest::PostEditFaultLog faults;
+    boundcontrols::HandlerRuns runs;
+    int findings = 0;
     int driven = 0;
     int refused = 0;
+    int readOnly = 0;
 };
 
 // Every control is reached but the menu items the program never enables;
@@ -165,16 +248,35 @@ TEST_F(RoomWalkTest, EveryBoundControlShortOfRoomIsRefusedWholeOrNeedsNone) {
         EXPECT_TRUE(std::any_of(controls.begin(), controls.end(),
                                 [&](const BoundControl& control) { return control.name == recipe; }))
             << recipe << " not found";
+    EXPECT_FALSE(shown::Marks(W()).empty()) << "the Options menu's marks are read";
     const std::set<std::string> reached = Walk(controls);
-    std::set<std::string> never;
-    for (const frmmirvak::CommandItem& command : W().Commands())
-        if (command.row.enabled == Enabled::Never) never.insert("menu " + std::string(command.row.name));
-    std::ostringstream unreached;
-    for (const BoundControl& control : controls)
-        if (!reached.count(control.name) && !never.count(control.name)) unreached << "\n  " << control.name;
-    EXPECT_TRUE(unreached.str().empty()) << "controls the walk did not reach:" << unreached.str();
-    std::printf("[ walk     ] %zu controls, %zu reached, %d ways driven: %d refused, %d ran\n", controls.size(),
-                reached.size(), driven, refused, driven - refused);
+    std::printf("[ walk     ] %zu controls, %zu reached, %d ways driven: %d refused, %d ran; %d read-only\n",
+                controls.size(), reached.size(), driven, refused, driven - refused, readOnly);
+}
+
+// What the walk finds of a drive it cannot count as done: a check box bound
+// only to the mouse, whose Space runs no handler; a way that cannot be
+// prepared; a fault the program reports while a way is prepared.
+TEST_F(RoomWalkTest, ADriveThatRunsNoHandlerOrCannotBePreparedIsAFinding) {
+    ui::CheckBox* mouseOnly = reciperows::AddHiddenCheckBox(W());
+    mouseOnly->KeyClick = nullptr;
+    std::vector<BoundControl> controls = boundcontrols::BoundControls(W());
+    const auto named = [&](const std::string& name) {
+        return *std::find_if(controls.begin(), controls.end(),
+                             [&](const BoundControl& control) { return control.name == name; });
+    };
+    EXPECT_NONFATAL_FAILURE(Walk({named("frmgeometry.recipehiddencheck")}),
+                            "frmgeometry.recipehiddencheck, Space:\n  ran no handler");
+    BoundControl button = named("frmgeometry.meshdeletebut");
+    button.ways = {{"click", [] {}, [] { return false; }}};
+    EXPECT_NONFATAL_FAILURE(Walk({button}), "frmgeometry.meshdeletebut, click:\n  could not be prepared");
+    button.ways = {{"click", [] {},
+                    [] {
+                        ui::TellProgramFault(ui::ProgramFault::PostEdit, "a fault");
+                        return true;
+                    }}};
+    EXPECT_NONFATAL_FAILURE(Walk({button}),
+                            "frmgeometry.meshdeletebut, click:\n  preparing it, the program reported: a fault");
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // What a change refused for want of room leaves as it was, read from the
 // running editor: the model with its unsaved mark, the modes, the flight
-// group slot, the options in effect and options.dat, the toolbars' buttons,
-// every list's selection, current row and rows, and every box, check box,
-// option button, type list and scroll bar of the tool windows and the view
-// window (what it shows and whether it is enabled), and the view's picture.
+// group slot, the options in effect, the Options menu's marks and
+// options.dat, the toolbars' buttons, every list's selection, current row
+// and rows, and every box, check box, option button, type list and scroll
+// bar of the tool windows and the view window (what it shows and whether it
+// is enabled), and the view's picture.
 #pragma once
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <algorithm>
 #include <string>
@@ -32,6 +36,8 @@ struct Seen {
     ViewModes modes;
     int16_t slot = 0;
     Options options;
+    // The marks of the menus' items that take one (the Options menu's).
+    std::vector<std::string> marks;
     std::string optionsFile;
     std::vector<bool> buttons;
     std::vector<std::vector<bool>> selections;
@@ -72,6 +78,21 @@ inline std::vector<bool> Buttons(const frmmirvak& main) {
     return pressed;
 }
 
+// The menu items that take a mark, with theirs, one line each ("aaonmenu
+// on"), in menu order.
+inline void Marks(const QList<QAction*>& items, std::vector<std::string>& marks) {
+    for (const QAction* item : items) {
+        if (item->menu()) Marks(item->menu()->actions(), marks);
+        if (item->isCheckable())
+            marks.push_back(item->objectName().toStdString() + (item->isChecked() ? " on" : " off"));
+    }
+}
+inline std::vector<std::string> Marks(const frmmirvak& main) {
+    std::vector<std::string> marks;
+    Marks(main.menuBar()->actions(), marks);
+    return marks;
+}
+
 // The boxes, check boxes, option buttons, type lists and scroll bars of the
 // tool windows and the view window, one line each, in the order of their
 // names.
@@ -107,6 +128,7 @@ inline Seen Look(frmmirvak& main, const std::string& startFolder, QImage frame) 
     seen.modes = ViewModes::Of(main.state);
     seen.slot = main.state.FlightGroupSlot;
     seen.options = main.CurrentOptions();
+    seen.marks = Marks(main);
     if (const auto bytes = ReadFileBytes(OptionsFilePath(startFolder)))
         seen.optionsFile.assign(bytes->begin(), bytes->end());
     seen.buttons = Buttons(main);
@@ -130,6 +152,9 @@ inline std::vector<std::string> Apart(const Seen& before, const Seen& after, con
     if (!(after.modes == before.modes)) lines.push_back("a mode, a colour or the zoom changed");
     if (after.slot != before.slot) lines.push_back("the flight group slot changed");
     if (!(after.options == before.options)) lines.push_back("an option changed");
+    for (size_t k = 0; k < before.marks.size() && k < after.marks.size(); ++k)
+        if (after.marks[k] != before.marks[k])
+            lines.push_back("menu item " + before.marks[k] + " -> " + after.marks[k]);
     if (after.optionsFile != before.optionsFile) lines.push_back("options.dat was written");
     if (after.buttons != before.buttons) lines.push_back("a toolbar button changed");
     const std::vector<ui::ListBox*> lists = Lists(main);

@@ -23,14 +23,13 @@
 #include "texture/gui/texture_list_refill.h"
 #include "ui/application.h"
 #include "ui/list_box.h"
+#include "ui/program_faults.h"
 #include "ui/text_box.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
 #include "view/gui/frmrenderscreen.h"
 
 namespace mirvak {
-
-Q_LOGGING_CATEGORY(PostEditFaults, "mirvak.postedit")
 
 namespace {
 
@@ -111,7 +110,8 @@ public:
             if (outcome_.Refresh)
                 outcome_.Refresh();
             else
-                qCWarning(PostEditFaults, "a command that refreshes in its own way handed over no refreshers");
+                ui::TellProgramFault(ui::ProgramFault::PostEdit,
+                                     "a command that refreshes in its own way handed over no refreshers");
             return;
         }
         switch (level) {
@@ -263,7 +263,8 @@ bool SceneRoomOf(frmmirvak& window, const PostEditSteps& steps, const EditOutcom
         return true;
     }
     if (!outcome.TakeBack && outcome.Ask.What == SceneAsk::Build::Shown)
-        qCWarning(PostEditFaults, "a change of what the view shows that cannot be taken back asked for its room");
+        ui::TellProgramFault(ui::ProgramFault::PostEdit,
+                             "a change of what the view shows that cannot be taken back asked for its room");
     room = view->RoomForScene(outcome.Ask, outcome.TakeBack);
     return room || !outcome.TakeBack;
 }

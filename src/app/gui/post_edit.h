@@ -10,7 +10,6 @@
 //   EndEdit(window, steps, outcome);
 #pragma once
 
-#include <QLoggingCategory>
 #include <functional>
 #include <optional>
 #include <string>
@@ -89,8 +88,8 @@ struct EditOutcome {
     // changed (the state, the control the user changed), taking no memory,
     // before the user is told, so that the windows show the model as it is
     // while the warning is up; no step runs. A change asked for that cannot
-    // be taken back is told as a fault of PostEditFaults; a refusal then
-    // leaves out the scene step alone.
+    // be taken back is told as a program fault ("mirvak.postedit",
+    // ui/program_faults.h); a refusal then leaves out the scene step alone.
     std::optional<SceneRoom> Room;
     SceneAsk Ask;
     std::function<void()> TakeBack;
@@ -126,8 +125,8 @@ inline EditOutcome KeptListsOutcome(EditOutcome outcome = {}) {
 //  - refresh: the refreshers through ShowItem (app/gui/current_items.h), for
 //    the current rows at the current LOD; RefreshLevel::Own runs the
 //    outcome's Refresh (an outcome without one is the command's fault, told
-//    as a warning of PostEditFaults and passed over: the panels keep what
-//    they showed, the other steps run);
+//    as a program fault, "mirvak.postedit", and passed over: the panels
+//    keep what they showed, the other steps run);
 //  - box repaint: editedBox at once; the view's repaint request is held
 //    back from the start of the steps until then (ViewControl::RepaintHold);
 //  - scene: frmmirvak::CreateCall; view repaint: at once.
@@ -174,10 +173,5 @@ void ShowModelAgainAfterWantOfMemory() noexcept;
 // want of memory (ui::SetShowAgain), for the window's life: a value box
 // with the user's typing in it that no apply took keeps that text.
 void ShowModelAgainAfterEveryWantOfMemory(frmmirvak& window);
-
-// The faults of a command that EndEdit finds, category "mirvak.postedit":
-// warnings on the standard error, never a stop in the user's command. The
-// tests that run every command fail on them.
-Q_DECLARE_LOGGING_CATEGORY(PostEditFaults)
 
 }  // namespace mirvak

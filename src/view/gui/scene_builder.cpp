@@ -31,8 +31,6 @@
 // every so many runs when the view's context draws in software
 // (kRunsBetweenWaits, scene_lists.h says why). The lists and the steps are
 // the same on every driver: a hardware one plays them without waiting.
-#include <QLoggingCategory>
-
 #include <array>
 #include <cmath>
 #include <exception>
@@ -44,6 +42,7 @@
 #include "model/colour_value.h"
 #include "model/pick_names.h"
 #include "model/rounding.h"
+#include "ui/program_faults.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
 #include "view/gui/pick_program.h"
@@ -53,9 +52,6 @@
 #include "view/scene_need.h"
 
 namespace mirvak {
-
-// The faults of a build the scene builder finds, category "mirvak.scene".
-Q_LOGGING_CATEGORY(SceneFaults, "mirvak.scene")
 
 namespace {
 
@@ -1642,8 +1638,8 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
     const int64_t madeBefore = lists_->Made();
     std::vector<MeshListKeys> keys = PrepareMeshLists(*lists_, in, view.Painter(), checkFaces);
     if (room.What() == SceneAsk::Build::Kept && keptBefore && lists_->Made() != madeBefore)
-        qCWarning(SceneFaults, "a build given its room as compiling no kept list compiled %lld",
-                  static_cast<long long>(lists_->Made() - madeBefore));
+        ui::TellProgramFault(ui::ProgramFault::Scene, "a build given its room as compiling no kept list compiled",
+                             lists_->Made() - madeBefore);
     const std::vector<MeshLists> drawing = DrawingLists(*lists_, keys);
     {
         SceneWriter w(view.Painter(), false);
