@@ -223,11 +223,11 @@ void HScrollBar::TakeBackUserMove() {
     value_ = value();
     // The arrow or the trough held down is let go as the toolkit lets go of
     // it when the bar is hidden: no more repeats, and the press forgotten,
-    // so that the release and the moves of the pointer after it do nothing.
+    // so that the release and the moves of the pointer after it do nothing
+    // (the value set back repaints the bar, the arrow no longer pressed).
     setRepeatAction(SliderNoAction);
     QHideEvent letGo;
     QScrollBar::hideEvent(&letGo);
-    update();
     keyTakenBack_ = keyMoving_;
 }
 
