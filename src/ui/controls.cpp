@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include <QAction>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -8,6 +9,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -116,19 +119,13 @@ void CheckBox::SetValue(int value) {
 
 // OptionButton --------------------------------------------------------------
 
-namespace {
-const char* const kUserChose = "mirvakUserChose";
-const char* const kCodeSetting = "mirvakCodeSetting";
-}  // namespace
-
 OptionButton::OptionButton(QWidget* parent, const std::string& caption) : MouseRaising<QRadioButton>(parent) {
     SetCaption(caption);
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
-        if (on && !property(kCodeSetting).toBool()) setProperty(kUserChose, true);
+        if (on && !codeSetting_) userChose_ = true;
     });
     connect(this, &QRadioButton::clicked, this, [this] {
-        if (!property(kUserChose).toBool()) return;
-        setProperty(kUserChose, false);
+        if (!std::exchange(userChose_, false)) return;
         if (Click) Click();
     });
 }
@@ -141,17 +138,20 @@ void OptionButton::nextCheckState() {
 }
 
 void OptionButton::SetValue(bool value) {
-    setProperty(kCodeSetting, true);
-    if (value) {
-        setChecked(true);
-    } else if (isChecked()) {
-        // An exclusive button cannot be unchecked by itself.
-        setAutoExclusive(false);
-        setChecked(false);
-        setAutoExclusive(true);
+    {
+        // Set back however the setting ends, or no choice of the user's
+        // would raise Click again.
+        const QScopedValueRollback setting(codeSetting_, true);
+        if (value) {
+            setChecked(true);
+        } else if (isChecked()) {
+            // An exclusive button cannot be unchecked by itself.
+            setAutoExclusive(false);
+            setChecked(false);
+            setAutoExclusive(true);
+        }
     }
-    setProperty(kCodeSetting, false);
-    setProperty(kUserChose, false);
+    userChose_ = false;
 }
 
 // Frame ---------------------------------------------------------------------
@@ -194,6 +194,7 @@ void Frame::paintEvent(QPaintEvent* event) {
 // HScrollBar ----------------------------------------------------------------
 
 HScrollBar::HScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+    setFocusPolicy(Qt::StrongFocus);
     setRange(0, 32767);
     setSingleStep(1);
     setPageStep(1);
@@ -208,48 +209,80 @@ HScrollBar::HScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
 void HScrollBar::Moved(int value, bool byUser) {
     if (value == value_) return;
     QPointer<HScrollBar> self = this;
-    const std::optional<int> outer = std::exchange(beforeUserMove_, byUser ? std::optional<int>(value_) : std::nullopt);
+    const RollbackUnlessGone moving(self, beforeUserMove_, byUser ? std::optional<int>(value_) : std::nullopt);
     value_ = value;
     if (Change) Change();
-    if (self) beforeUserMove_ = outer;
 }
 
 void HScrollBar::TakeBackUserMove() {
     if (!beforeUserMove_) return;
-    codeSetting_ = true;
-    setValue(*beforeUserMove_);
-    codeSetting_ = false;
+    {
+        const QScopedValueRollback setting(codeSetting_, true);
+        setValue(*beforeUserMove_);
+    }
     value_ = value();
+    // The arrow or the trough held down is let go as the toolkit lets go of
+    // it when the bar is hidden: no more repeats, and the press forgotten,
+    // so that the release and the moves of the pointer after it do nothing
+    // (the value set back repaints the bar, the arrow no longer pressed).
+    setRepeatAction(SliderNoAction);
+    QHideEvent letGo;
+    QScrollBar::hideEvent(&letGo);
+    keyTakenBack_ = keyMoving_;
 }
 
 void HScrollBar::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
-    if (key != Qt::Key_Left && key != Qt::Key_Right) return QScrollBar::keyPressEvent(event);
+    if (event->isAutoRepeat() && key == keyTakenBack_) {
+        event->accept();
+        return;
+    }
+    keyTakenBack_ = 0;
+    QPointer<HScrollBar> self = this;
+    const RollbackUnlessGone moving(self, keyMoving_, key);
+    if (key != Qt::Key_Left && key != Qt::Key_Right) {
+        QScrollBar::keyPressEvent(event);
+        return;
+    }
     const bool towardsMin = (key == Qt::Key_Left) != isRightToLeft();
     triggerAction(towardsMin ? SliderSingleStepSub : SliderSingleStepAdd);
     event->accept();
 }
 
+void HScrollBar::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat() && event->key() == keyTakenBack_) keyTakenBack_ = 0;
+    QScrollBar::keyReleaseEvent(event);
+}
+
+void HScrollBar::mousePressEvent(QMouseEvent* event) {
+    QPointer<HScrollBar> self = this;
+    if ((focusPolicy() & Qt::ClickFocus) && !hasFocus()) setFocus(Qt::MouseFocusReason);
+    if (self) QScrollBar::mousePressEvent(event);
+}
+
 void HScrollBar::SetMin(int value) {
-    codeSetting_ = true;
-    setMinimum(value);
-    codeSetting_ = false;
+    {
+        const QScopedValueRollback setting(codeSetting_, true);
+        setMinimum(value);
+    }
     Moved(this->value(), false);
 }
 
 void HScrollBar::SetMax(int value) {
-    codeSetting_ = true;
-    setMaximum(value);
-    codeSetting_ = false;
+    {
+        const QScopedValueRollback setting(codeSetting_, true);
+        setMaximum(value);
+    }
     Moved(this->value(), false);
 }
 
 bool HScrollBar::SetValue(int value) {
     if (value < minimum() || value > maximum()) return false;
     if (value == value_) return true;
-    codeSetting_ = true;
-    setValue(value);
-    codeSetting_ = false;
+    {
+        const QScopedValueRollback setting(codeSetting_, true);
+        setValue(value);
+    }
     value_ = value;
     if (Change) Change();
     return true;
@@ -377,10 +410,9 @@ namespace {
 // typed the current row.
 template <class Handle>
 void WithoutFieldSignals(QComboBox& box, Handle&& handle) {
-    QLineEdit* field = box.lineEdit();
-    const bool blocked = field && field->blockSignals(true);
+    // Held back however the handling ends, and no longer.
+    const QSignalBlocker block(box.lineEdit());
     handle();
-    if (field) field->blockSignals(blocked);
 }
 }  // namespace
 

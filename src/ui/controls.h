@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/units.h"
@@ -53,6 +54,28 @@ private:
     bool elideMiddle_ = false;
 };
 
+// A variable of a control set to a value for a scope and back to the value
+// it had however the scope ends, an exception included (a want of memory in
+// the toolkit's handling of an event), as QScopedValueRollback does; not
+// set back once the control is gone (a handler run inside the scope may
+// destroy it). owner is the caller's guard of the control, made before.
+template <class Owner, class T>
+class RollbackUnlessGone {
+public:
+    RollbackUnlessGone(const QPointer<Owner>& owner, T& variable, T value)
+        : owner_(owner), variable_(variable), old_(std::exchange(variable, std::move(value))) {}
+    ~RollbackUnlessGone() {
+        if (owner_) variable_ = std::move(old_);
+    }
+    RollbackUnlessGone(const RollbackUnlessGone&) = delete;
+    RollbackUnlessGone& operator=(const RollbackUnlessGone&) = delete;
+
+private:
+    const QPointer<Owner>& owner_;
+    T& variable_;
+    T old_;
+};
+
 // The mouse events of a button (command button, check box, option button):
 // MouseDown before the toolkit handles the press, MouseUp after it handled
 // the release; nothing more once a handler has destroyed the control.
@@ -82,12 +105,15 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         QPointer<QWidget> self = this;
-        // The click the toolkit raises inside the release is the mouse's.
-        mouseReleasing_ = true;
-        Button::mouseReleaseEvent(event);
-        if (!self) return;
-        mouseReleasing_ = false;
-        RaiseMouse(MouseUp, event);
+        {
+            // The click the toolkit raises inside the release is the
+            // mouse's. However the release ends (a want of memory inside
+            // the toolkit's handling of it), the keyboard's clicks after it
+            // are the keyboard's again.
+            const RollbackUnlessGone releasing(self, mouseReleasing_, true);
+            Button::mouseReleaseEvent(event);
+        }
+        if (self) RaiseMouse(MouseUp, event);
     }
 
 private:
@@ -142,6 +168,11 @@ protected:
     // it when an option inside a frame on the same parent is chosen: its
     // group of options takes those in too.)
     void nextCheckState() override;
+
+private:
+    bool codeSetting_ = false;
+    // The user chose the option: its click raises Click.
+    bool userChose_ = false;
 };
 
 // A plain container of controls; with a caption it draws a titled border.
@@ -163,6 +194,9 @@ private:
     bool border_ = false;
 };
 
+// A horizontal scroll bar. It takes the focus by a click and by Tab, as
+// the other controls of a form do (the toolkit's scroll bars take none), and
+// then the keys move it.
 class HScrollBar : public QScrollBar {
     Q_OBJECT
 public:
@@ -177,13 +211,18 @@ public:
     // A value outside Min..Max is refused (returns false, nothing changes).
     // A different value runs Change; the same value runs nothing.
     bool SetValue(int value);
-    // Code setting a different value, an arrow or page click of the user, an
-    // arrow, page, Home or End key, and the release after a drag of the thumb
-    // (one Change per drag).
+    // Code setting a different value, an arrow or page click of the user
+    // (and each repeat while the arrow or the trough is held down), an
+    // arrow, page, Home or End key (and each auto-repeat while it is held),
+    // and the release after a drag of the thumb (one Change per drag).
     std::function<void()> Change;
     // While the Change of a move of the user's runs: the bar back where it
     // stood before that move, running no Change (what a handler that refuses
-    // the move does; it takes no memory). Nothing at any other time.
+    // the move does; it takes no memory), and the gesture that made the move
+    // makes no more: an arrow or the trough held down repeats no more (the
+    // bar takes it as let go: a message the handler opens while the button
+    // is down takes the release), and a key held down moves the bar no more
+    // until it is let go and pressed again. Nothing at any other time.
     void TakeBackUserMove();
 
 protected:
@@ -191,6 +230,10 @@ protected:
     // buttons do (the toolkit's horizontal scroll bar takes them the other
     // way round); the other keys as the toolkit takes them.
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    // A press gives the bar the focus before it moves it (one sent by code
+    // as one from the window system, which the toolkit gives it first).
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void Moved(int value, bool byUser);
@@ -198,6 +241,11 @@ private:
     bool codeSetting_ = false;
     // The value before the user's move whose Change runs.
     std::optional<int> beforeUserMove_;
+    // The key whose press is being taken (0: none), and the key held down
+    // whose move was taken back, whose auto-repeats are passed over until it
+    // is let go (0: none).
+    int keyMoving_ = 0;
+    int keyTakenBack_ = 0;
 };
 
 // Two arrow buttons, up over down.

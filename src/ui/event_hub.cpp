@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
 
@@ -138,9 +139,10 @@ bool EventHub::eventFilter(QObject* watched, QEvent* event) {
             if (w == control) return false;
         const std::function<void()>* validate = ValidateOf(control);
         if (!validate || !*validate) return false;
-        inValidate_ = true;
+        // Set back however the Validate ends, or no Validate would run
+        // again.
+        const QScopedValueRollback validating(inValidate_, true);
         (*validate)();
-        inValidate_ = false;
         return false;
     }
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {

@@ -132,6 +132,37 @@ TEST_F(FailedAllocationTest, EngineGlowValueBoxSteppedByPageUp) {
                                       [&eg] { PostKey(eg.Xegtext, Qt::Key_PageUp); }, eg.Xegtext});
 }
 
+// A click on the Visible box with an allocation failing wherever the program
+// or the toolkit meets it, the toolkit's handling of the mouse release
+// included: whatever the run left, Space on the box then does what a click
+// does, the box and the selected mesh's visibility changing together (the
+// keyboard's click is not taken for the mouse's).
+TEST_F(FailedAllocationTest, SpaceOnTheVisibleBoxClicksItAfterAMouseReleaseThatRanOut) {
+    Command click{[this] { Geometry("mesh", 0); }, [this] { PostClick(G().meshvisiblecheck); }};
+    click.marks = false;
+    RunOnce(click, std::nullopt);
+    Open();
+    click.prepare();
+    Idle();
+    const Delivered clean = CleanRun(click.post, testalloc::Reach::ProgramOrToolkitCode);
+    ASSERT_EQ(S().Meshes[0].Visible, 0);
+    size_t met = 0;
+    for (size_t k : PointsOf(clean, 60)) {
+        const Delivered ran = RunOnce(click, k, Heap::OneFailure, testalloc::Reach::ProgramOrToolkitCode);
+        met += ran.met;
+        const std::string run = "allocation " + std::to_string(k) + (ran.met ? "" : " (not met)");
+        ui::CheckBox& box = *G().meshvisiblecheck;
+        ASSERT_EQ(box.Value(), S().Meshes[0].Visible) << run;
+        const int shown = box.Value();
+        guitest::Focus(&box);
+        Deliver([&box] { PostKey(&box, Qt::Key_Space); }, std::nullopt);
+        EXPECT_EQ(box.Value(), 1 - shown) << run << ": Space did not click the box";
+        EXPECT_EQ(S().Meshes[0].Visible, box.Value()) << run;
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(met, 0u);
+}
+
 // The boxes that show a value of their own again once their change is made
 // (the angles 0, the sizes 100), a text typed into each and applied by
 // Enter, with an allocation failing wherever the program or the toolkit

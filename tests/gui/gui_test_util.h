@@ -12,6 +12,9 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QThread>
 #include <QWidget>
 #include <filesystem>
@@ -84,6 +87,26 @@ inline void KeyWith(QWidget* to, int key, Qt::KeyboardModifiers mods, Qt::Keyboa
 }
 inline void Key(QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { KeyWith(to, key, mods, mods); }
 
+// A key pressed and let go as the window system sends it: each event to the
+// widget that has the focus then (a press may move the focus, as Tab does,
+// and the release goes where the focus went).
+inline void KeyToFocus(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    SendKey(QApplication::focusWidget(), key, mods);
+    SendKey(QApplication::focusWidget(), key, mods, false, QEvent::KeyRelease);
+}
+// Auto-repeats of a key held down, sent to the widget with the focus as the
+// window system sends them: each a release and a press, both marked as
+// repeats. pressFirst: the key's first press before them; letGo: its
+// release after them.
+inline void HoldKeyOnFocus(int key, int repeats, bool pressFirst, bool letGo) {
+    if (pressFirst) SendKey(QApplication::focusWidget(), key);
+    for (int r = 0; r < repeats; ++r) {
+        SendKey(QApplication::focusWidget(), key, Qt::NoModifier, true, QEvent::KeyRelease);
+        SendKey(QApplication::focusWidget(), key, Qt::NoModifier, true);
+    }
+    if (letGo) SendKey(QApplication::focusWidget(), key, Qt::NoModifier, false, QEvent::KeyRelease);
+}
+
 // One mouse event at a point of a widget; the button is held down except in
 // a release (and in a move without a button).
 inline void SendMouse(QWidget* to, QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::LeftButton,
@@ -111,6 +134,26 @@ inline QWidget* UserInputTarget() {
     return target;
 }
 inline void UserInput() { ClickAt(UserInputTarget(), QPointF(1, 1)); }
+
+// The middle of a part of a scroll bar as its style draws it: an arrow
+// (QStyle::SC_ScrollBarSubLine, SC_ScrollBarAddLine), the trough on either
+// side of the thumb (SC_ScrollBarSubPage, SC_ScrollBarAddPage), the thumb
+// (SC_ScrollBarSlider).
+inline QPoint ScrollBarPart(const QScrollBar& bar, QStyle::SubControl part) {
+    QStyleOptionSlider option;
+    option.initFrom(&bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar.orientation();
+    option.minimum = bar.minimum();
+    option.maximum = bar.maximum();
+    option.sliderPosition = bar.sliderPosition();
+    option.sliderValue = bar.value();
+    option.singleStep = bar.singleStep();
+    option.pageStep = bar.pageStep();
+    option.upsideDown = bar.invertedAppearance();
+    if (bar.orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar).center();
+}
 
 // The middle of a list row in its viewport, the row scrolled into view.
 inline QPoint RowPoint(ui::ListBox& list, int row) {

@@ -1,6 +1,8 @@
 // The texture window's colour-entry pages, both of them: the bars and the
 // boxes writing the focused entry, the priority mover and "Remove selected"
 // (fixture: tint_pages_fixture.h).
+#include <QStyle>
+
 #include "tint_pages_fixture.h"
 #include "util/memory_room.h"
 
@@ -174,26 +176,23 @@ TEST_P(TintRefused, BarsAndBoxesShowTheModelAfterARefusal) {
     }
 }
 
-TintEntry WithLevel(TintEntry e, uint8_t level) {
-    e.Level = level;
-    return e;
-}
-TintEntry WithTolerance(TintEntry e, uint8_t tolerance) {
-    e.Tolerance = tolerance;
-    return e;
+// A click on a bar's thumb, which gives it the focus and moves nothing.
+void ClickThumb(ui::HScrollBar& bar) {
+    guitest::ClickAt(&bar, guitest::ScrollBarPart(bar, QStyle::SC_ScrollBarSlider));
+    ASSERT_TRUE(bar.hasFocus());
 }
 
 BOTH_PAGES(TintRefused,
            RefusedCase{"LevelBarLeftArrow",
                        [](TintPageControls c) {
-                           Focus(c.levelbar);
-                           Key(c.levelbar, Qt::Key_Left);
+                           ClickThumb(*c.levelbar);
+                           guitest::KeyToFocus(Qt::Key_Left);
                        },
                        WithLevel(kB, 8)},
            RefusedCase{"ToleranceBarRightArrow",
                        [](TintPageControls c) {
-                           Focus(c.tolerancebar);
-                           Key(c.tolerancebar, Qt::Key_Right);
+                           ClickThumb(*c.tolerancebar);
+                           guitest::KeyToFocus(Qt::Key_Right);
                        },
                        WithTolerance(kB, 31)},
            RefusedCase{"LevelBoxByEnter",

@@ -73,6 +73,15 @@ inline const TintEntry kOther{8, 5, 9, 9, 9};
 
 inline const std::vector<TintEntry> kABCD{kA, kB, kC, kD};
 
+inline TintEntry WithLevel(TintEntry e, int level) {
+    e.Level = static_cast<uint8_t>(level);
+    return e;
+}
+inline TintEntry WithTolerance(TintEntry e, int tolerance) {
+    e.Tolerance = static_cast<uint8_t>(tolerance);
+    return e;
+}
+
 inline std::string Name(const TintPageDescription& page) {
     return page.Kind == TintPageKind::Transparency ? "Transparency" : "Illumination";
 }

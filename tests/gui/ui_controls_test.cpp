@@ -5,8 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QStyle>
 #include <QToolButton>
+#include <initializer_list>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui_test_util.h"
@@ -93,7 +97,7 @@ TEST(HScrollBar, TheKeysMoveItAsItsArrowsDo) {
                 {Qt::Key_PageUp, 49}, {Qt::Key_PageDown, 50}, {Qt::Key_Home, 0},   {Qt::Key_End, 100}};
     int expectedChanges = 0;
     for (const auto& k : keys) {
-        guitest::Key(&bar, k.key);
+        guitest::KeyToFocus(k.key);
         EXPECT_EQ(bar.Value(), k.value) << k.key;
         EXPECT_EQ(changes, ++expectedChanges) << k.key;
     }
@@ -132,6 +136,163 @@ TEST(HScrollBar, AChangeTakesTheUsersMoveBack) {
     bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
     bar.TakeBackUserMove();
     EXPECT_EQ(bar.Value(), 61);
+}
+
+// A window with a text box, a bar, a button, the Visible box and the
+// options FG off and FG on, in that tab order, one under another.
+struct ControlsWindow {
+    QWidget window;
+    TextBox box{&window};
+    HScrollBar bar{&window};
+    CommandButton button{&window, "OK"};
+    CheckBox check{&window, "Visible"};
+    OptionButton off{&window, "FG off"};
+    OptionButton on{&window, "FG on"};
+    ControlsWindow() {
+        window.resize(300, 220);
+        int top = 10;
+        for (QWidget* control : std::initializer_list<QWidget*>{&box, &bar, &button, &check, &off, &on}) {
+            control->setGeometry(10, top, 120, 24);
+            top += 30;
+        }
+        bar.SetMax(100);
+        bar.SetValue(50);
+    }
+};
+
+// The bar takes the focus as the other controls do: by Tab and Shift+Tab,
+// and by a click, which gives it the focus before the click moves it.
+TEST(HScrollBar, ItTakesTheFocusByTabAndByAClick) {
+    ControlsWindow w;
+    ASSERT_TRUE(guitest::ShowActive(&w.window));
+    guitest::Focus(&w.box);
+    guitest::KeyToFocus(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &w.bar);
+    guitest::KeyToFocus(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &w.button);
+    guitest::KeyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), &w.bar);
+
+    guitest::Focus(&w.box);
+    bool focusedFirst = false;
+    w.bar.Change = [&] { focusedFirst = w.bar.hasFocus(); };
+    guitest::ClickAt(&w.bar, guitest::ScrollBarPart(w.bar, QStyle::SC_ScrollBarAddLine));
+    EXPECT_EQ(QApplication::focusWidget(), &w.bar);
+    EXPECT_EQ(w.bar.Value(), 51);
+    EXPECT_TRUE(focusedFirst);
+}
+
+// A Change that takes the user's move back ends the gesture that made it:
+// an arrow or the trough held down repeats no more, also when the user lets
+// Change run again before letting go (a message the handler opens takes
+// the release on screen), and a held key's auto-repeats pass over until the
+// key is let go; the next press moves the bar again.
+TEST(HScrollBar, AMoveTakenBackEndsItsGesture) {
+    ControlsWindow w;
+    bool refuse = true;
+    int changes = 0;
+    w.bar.Change = [&] {
+        ++changes;
+        if (refuse) w.bar.TakeBackUserMove();
+    };
+    ASSERT_TRUE(guitest::ShowActive(&w.window));
+    for (const QStyle::SubControl part : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddPage}) {
+        SCOPED_TRACE(part);
+        refuse = true;
+        changes = 0;
+        const QPoint at = guitest::ScrollBarPart(w.bar, part);
+        guitest::SendMouse(&w.bar, QEvent::MouseButtonPress, at);
+        guitest::RunEventsFor(300);
+        refuse = false;
+        guitest::RunEventsFor(600);  // past the repeat delay
+        guitest::SendMouse(&w.bar, QEvent::MouseButtonRelease, at);
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(w.bar.Value(), 50);
+    }
+    // Unrefused, the arrow held repeats.
+    const QPoint arrow = guitest::ScrollBarPart(w.bar, QStyle::SC_ScrollBarAddLine);
+    guitest::SendMouse(&w.bar, QEvent::MouseButtonPress, arrow);
+    guitest::RunEventsFor(800);
+    guitest::SendMouse(&w.bar, QEvent::MouseButtonRelease, arrow);
+    EXPECT_GT(w.bar.Value(), 51);
+
+    w.bar.SetValue(50);
+    ASSERT_EQ(QApplication::focusWidget(), &w.bar);
+    refuse = true;
+    changes = 0;
+    guitest::HoldKeyOnFocus(Qt::Key_Right, 3, true, false);
+    refuse = false;
+    guitest::HoldKeyOnFocus(Qt::Key_Right, 3, false, true);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(w.bar.Value(), 50);
+    guitest::HoldKeyOnFocus(Qt::Key_Right, 2, true, true);
+    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(w.bar.Value(), 53);
+}
+
+// A want of memory inside the toolkit's handling of an event (here one of
+// its signals, raised half way, lets it out) leaves each control answering
+// the user after it: Space on a check box whose mouse release ran out
+// clicks it; an option chosen by the user after code setting it ran out
+// raises Click; a bar whose Change ran out takes back no later move of
+// code's; a text box whose Validate ran out validates at the next focus
+// move. (The application's last guard tells the want of memory.)
+TEST(Controls, AWantOfMemoryInsideAnEventLeavesTheControlAnsweringTheUser) {
+    ScriptedDialogs dialogs;
+    SetDialogs(&dialogs);
+    ControlsWindow w;
+    CheckBox& check = w.check;
+    OptionButton& off = w.off;
+    OptionButton& on = w.on;
+    HScrollBar& bar = w.bar;
+    TextBox& a = w.box;
+    ASSERT_TRUE(guitest::ShowActive(&w.window));
+    bool runOut = true;
+    const auto failOnce = [&runOut] {
+        if (std::exchange(runOut, false)) throw std::bad_alloc();
+    };
+
+    int checkRuns = 0;
+    OnMouseUpOrKey(check, [&] { ++checkRuns; });
+    const QMetaObject::Connection released = QObject::connect(&check, &QAbstractButton::released, failOnce);
+    guitest::Click(&check);
+    QObject::disconnect(released);
+    EXPECT_FALSE(runOut);
+    guitest::Focus(&check);
+    guitest::Key(&check, Qt::Key_Space);
+    EXPECT_EQ(checkRuns, 1) << "Space ran nothing";
+
+    runOut = true;
+    const QMetaObject::Connection toggled = QObject::connect(&on, &QAbstractButton::toggled, failOnce);
+    EXPECT_THROW(on.SetValue(true), std::bad_alloc);
+    QObject::disconnect(toggled);
+    off.SetValue(true);
+    int onClicks = 0;
+    on.Click = [&] { ++onClicks; };
+    on.click();
+    EXPECT_EQ(onClicks, 1) << "the user's choice raised no Click";
+
+    runOut = true;
+    bar.Change = failOnce;
+    EXPECT_THROW(bar.triggerAction(QAbstractSlider::SliderSingleStepAdd), std::bad_alloc);
+    bar.Change = nullptr;
+    bar.SetValue(20);
+    bar.TakeBackUserMove();
+    EXPECT_EQ(bar.Value(), 20);
+
+    runOut = true;
+    int validates = 0;
+    a.Validate = [&] {
+        ++validates;
+        failOnce();
+    };
+    guitest::Focus(&a);
+    guitest::KeyToFocus(Qt::Key_Tab);
+    guitest::Focus(&a);
+    guitest::KeyToFocus(Qt::Key_Tab);
+    EXPECT_EQ(validates, 2);
+    EXPECT_EQ(dialogs.MsgBoxPrompts().size(), 2u);
+    SetDialogs(nullptr);
 }
 
 class ToolbarTest : public ::testing::Test {
@@ -339,14 +500,11 @@ TEST(Buttons, AClickOnTheChosenOptionLeavesItChosen) {
 // (any button) or the keyboard (Space, an arrow key choosing the next
 // option) clicks: after the button changed, never for code setting it.
 TEST(Buttons, TheKeyboardsClickRunsWhatTheMousesDoes) {
-    QWidget window;
-    window.resize(200, 120);
-    CheckBox check(&window, "Visible");
-    check.setGeometry(10, 10, 120, 20);
-    OptionButton off(&window, "FG off");
-    off.setGeometry(10, 40, 120, 20);
-    OptionButton on(&window, "FG on");
-    on.setGeometry(10, 70, 120, 20);
+    ControlsWindow w;
+    QWidget& window = w.window;
+    CheckBox& check = w.check;
+    OptionButton& off = w.off;
+    OptionButton& on = w.on;
     off.SetValue(true);
     std::vector<std::string> runs;
     OnMouseUpOrKey(check, [&] { runs.push_back("check " + std::to_string(check.Value())); });

@@ -1,0 +1,204 @@
+// The texture window's level and tolerance bars driven as the user drives
+// them, on both pages: the focus by Tab and by a click, the keys through the
+// widget with the focus, an arrow and the trough held down past the
+// toolkit's repeat delay; and one warning for a gesture refused for room
+// (fixture: tint_pages_fixture.h).
+#include <QStyle>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "tint_pages_fixture.h"
+#include "util/memory_room.h"
+
+namespace mirvak {
+namespace {
+
+using namespace tint_pages_test;
+using guitest::HoldKeyOnFocus;
+using guitest::KeyToFocus;
+using guitest::ScrollBarPart;
+
+// Longer than the toolkit's delay before a held arrow or trough repeats
+// (500 ms), and then some repeats (one each 50 ms).
+constexpr int kHeldMs = 750;
+
+// The bars and boxes a walk by Tab passes, in its order.
+std::vector<std::string> TabStops(const TintPageControls& c) {
+    std::vector<std::string> names;
+    for (const QWidget* w : std::initializer_list<const QWidget*>{c.tolerancetext, c.tolerancebar, c.colours[0],
+                                                                   c.colours[1], c.colours[2], c.leveltext,
+                                                                   c.levelbar, c.removecolor})
+        names.push_back(w->objectName().toStdString());
+    return names;
+}
+
+std::string FocusName() {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? focus->objectName().toStdString() : "";
+}
+
+// B focused (level 9, tolerance 30). The bars take the focus as the other
+// controls of the page do: Tab from the texture list walks the tolerance
+// box and bar, the colour lists, the level box and bar and "Remove
+// selected"; Shift+Tab walks back; a click on a bar's thumb gives it the
+// focus and moves nothing; then Left and Right move it as its arrows do.
+TEST_P(TintPagesTest, TheBarsTakeTheFocusByTabAndByAClickAndTheKeysMoveThem) {
+    ClickRow(*C().colours[0], 1);
+    Focus(C().texturelist);
+    std::vector<std::string> walked;
+    for (size_t i = 0; i < TabStops(C()).size(); ++i) {
+        KeyToFocus(Qt::Key_Tab);
+        walked.push_back(FocusName());
+    }
+    EXPECT_EQ(walked, TabStops(C()));
+    KeyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), C().levelbar);
+    EXPECT_EQ(Entries(), kABCD);
+
+    ui::HScrollBar& tolerance = *C().tolerancebar;
+    guitest::ClickAt(&tolerance, ScrollBarPart(tolerance, QStyle::SC_ScrollBarSlider));
+    EXPECT_EQ(QApplication::focusWidget(), &tolerance);
+    EXPECT_EQ(Entries(), kABCD);
+    Reset();
+    KeyToFocus(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Left);
+    EXPECT_EQ(Entries()[1], WithTolerance(kB, 31));
+    EXPECT_EQ(Shown(), ShowingEntry(WithTolerance(kB, 31)));
+    EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
+}
+
+struct GestureCase {
+    const char* name;
+    // Where the gesture starts from, reached with room.
+    std::function<void(TintPageControls)> reach;
+    // The gesture: begun (where it is refused when there is no room), then
+    // finished (after the room is back, when it was refused).
+    std::function<void(TintPageControls)> begin;
+    std::function<void(TintPageControls)> finish;
+    // Whether B is what the gesture makes of it with room.
+    std::function<bool(const TintEntry&)> applied;
+};
+void PrintTo(const GestureCase& c, std::ostream* os) { *os << c.name; }
+
+using TintBarGestures = TintPagesTable<GestureCase>;
+
+// B focused. With no room for what the view would show, a gesture on a bar
+// is refused with one warning however long it goes on: the arrow or the
+// trough held down repeats no more, a held key's repeats pass over; the
+// entries stay as they were and the bars, the boxes and the swatch show the
+// model's B. Nothing more comes of the gesture once the room is back, while
+// it is still held and when it is let go. With room the same gesture
+// changes B as its kind of input does, the keyboard as the mouse.
+TEST_P(TintBarGestures, OneGestureRefusedIsOneWarningAndChangesNothingLater) {
+    ClickRow(*C().colours[0], 1);
+    c().reach(C());
+    Reset();
+    {
+        ScopedAvailableMemory none(0);
+        c().begin(C());
+    }
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(Entries(), kABCD);
+    EXPECT_EQ(Shown(), ShowingEntry(kB));
+    c().finish(C());
+    guitest::RunEventsFor(200);
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(Entries(), kABCD);
+    EXPECT_EQ(Shown(), ShowingEntry(kB));
+    ExpectLists({false, true, false, false}, 1);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
+
+    c().begin(C());
+    c().finish(C());
+    const TintEntry b = Entries()[1];
+    EXPECT_TRUE(c().applied(b)) << "level " << int{b.Level} << ", tolerance " << int{b.Tolerance};
+    EXPECT_EQ(Shown(), ShowingEntry(b));
+    guitest::RunEventsFor(200);
+    EXPECT_EQ(Entries()[1], b) << "the bar moved after the gesture";
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+}
+
+// A press on a part of a bar, and its release (after kHeldMs).
+auto PressOn(ui::HScrollBar* TintPageControls::*bar, QStyle::SubControl part) {
+    return [bar, part](TintPageControls c) {
+        guitest::SendMouse(c.*bar, QEvent::MouseButtonPress, ScrollBarPart(*(c.*bar), part));
+    };
+}
+auto HeldAndLetGo(ui::HScrollBar* TintPageControls::*bar, QStyle::SubControl part) {
+    return [bar, part](TintPageControls c) {
+        guitest::RunEventsFor(kHeldMs);
+        guitest::SendMouse(c.*bar, QEvent::MouseButtonRelease, ScrollBarPart(*(c.*bar), part));
+    };
+}
+// Tab from the colour list to the level bar, through the level box.
+void TabToTheLevelBar(TintPageControls c) {
+    Focus(c.colours[2]);
+    KeyToFocus(Qt::Key_Tab);
+    KeyToFocus(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), c.levelbar);
+}
+// Tab from the texture list to the tolerance bar, through the tolerance box.
+void TabToTheToleranceBar(TintPageControls c) {
+    Focus(c.texturelist);
+    KeyToFocus(Qt::Key_Tab);
+    KeyToFocus(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), c.tolerancebar);
+}
+void Nothing(TintPageControls) {}
+
+BOTH_PAGES(
+    TintBarGestures,
+    GestureCase{"LevelLeftArrowHeld", Nothing, PressOn(&TintPageControls::levelbar, QStyle::SC_ScrollBarSubLine),
+                HeldAndLetGo(&TintPageControls::levelbar, QStyle::SC_ScrollBarSubLine),
+                [](const TintEntry& b) { return b.Level < kB.Level - 1 && b.Tolerance == kB.Tolerance; }},
+    GestureCase{"ToleranceTroughHeld", Nothing,
+                PressOn(&TintPageControls::tolerancebar, QStyle::SC_ScrollBarAddPage),
+                HeldAndLetGo(&TintPageControls::tolerancebar, QStyle::SC_ScrollBarAddPage),
+                [](const TintEntry& b) { return b.Tolerance > kB.Tolerance + 1 && b.Level == kB.Level; }},
+    GestureCase{"LevelRightKeyHeld", TabToTheLevelBar,
+                [](TintPageControls) { HoldKeyOnFocus(Qt::Key_Right, 2, true, false); },
+                [](TintPageControls) { HoldKeyOnFocus(Qt::Key_Right, 2, false, true); },
+                [](const TintEntry& b) { return b == WithLevel(kB, kB.Level + 5); }},
+    GestureCase{"ToleranceLeftKeyOnce", TabToTheToleranceBar, [](TintPageControls) { KeyToFocus(Qt::Key_Left); },
+                Nothing, [](const TintEntry& b) { return b == WithTolerance(kB, kB.Tolerance - 1); }},
+    GestureCase{"ToleranceHomeKey", TabToTheToleranceBar, [](TintPageControls) { KeyToFocus(Qt::Key_Home); },
+                Nothing, [](const TintEntry& b) { return b == WithTolerance(kB, 0); }},
+    GestureCase{"LevelPageUpKey", TabToTheLevelBar, [](TintPageControls) { KeyToFocus(Qt::Key_PageUp); }, Nothing,
+                [](const TintEntry& b) { return b == WithLevel(kB, kB.Level - 1); }});
+
+// B focused, "12" typed into the level box. With no room, Tab refuses the
+// typed value with one warning and takes the focus on to the level bar, the
+// box showing B's level again; the Right key there is refused with one
+// warning more. Once the room is back, Right moves B's level by one.
+TEST_P(TintPagesTest, TheRightKeyAfterARefusedTypedValueIsOneWarning) {
+    ClickRow(*C().colours[0], 1);
+    Focus(C().leveltext);
+    C().leveltext->selectAll();
+    for (const char* typed : {"1", "2"}) guitest::TypeText(C().leveltext, QString::fromLatin1(typed));
+    ASSERT_EQ(C().leveltext->Text(), "12");
+    Reset();
+    {
+        ScopedAvailableMemory none(0);
+        KeyToFocus(Qt::Key_Tab);
+        EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+        EXPECT_EQ(QApplication::focusWidget(), C().levelbar);
+        EXPECT_EQ(Shown(), ShowingEntry(kB));
+        KeyToFocus(Qt::Key_Right);
+    }
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 2u);
+    EXPECT_EQ(Entries(), kABCD);
+    EXPECT_EQ(Shown(), ShowingEntry(kB));
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
+
+    KeyToFocus(Qt::Key_Right);
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 2u);
+    EXPECT_EQ(Entries()[1], WithLevel(kB, kB.Level + 1));
+    EXPECT_EQ(Shown(), ShowingEntry(WithLevel(kB, kB.Level + 1)));
+}
+
+}  // namespace
+}  // namespace mirvak
