@@ -17,6 +17,7 @@
 #include "core/file_test_util.h"
 #include "mesh_file_text.h"
 #include "model/bounds.h"
+#include "model/view_lists.h"
 #include "model_generator.h"
 #include "opt/opt_reader.h"
 #include "opt/opt_writer.h"
@@ -644,9 +645,9 @@ TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
         const bool plain = c.textured && !c.faceLevel;
         EXPECT_EQ(counts.PlainMarkVertices, plain ? counts.MarkVertices : 0);
         EXPECT_EQ(SceneListBytes(counts),
-                  static_cast<uint64_t>(counts.Lists * kListBytes +
+                  static_cast<uint64_t>(counts.Lists * ListBytes() +
                                         counts.MarkVertices *
-                                            (plain ? kListBytesPerPlainMarkVertex : kListBytesPerMarkVertex)));
+                                            (plain ? ListBytesPerPlainMarkVertex() : ListBytesPerMarkVertex())));
     }
 
     // A redraw of the same lists takes what it gathers and its records only.
@@ -656,7 +657,7 @@ TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
     const uint64_t lists = SceneListBytes(redraw);
     redraw.DroppedBytes = lists;
     const uint64_t least = SceneBuildBytes(redraw);
-    EXPECT_EQ(least, (static_cast<uint64_t>(n * 3 + 4) * kGatheredBytesPerMarkVertex + kBuildBytes) * 9 / 8);
+    EXPECT_EQ(least, (static_cast<uint64_t>(n * 3 + 4) * GatheredBytesPerMarkVertex() + BuildBytes()) * 9 / 8);
     redraw.DroppedBytes = 2 * lists;
     EXPECT_EQ(SceneBuildBytes(redraw), least);
     redraw.DroppedBytes = 0;
@@ -700,6 +701,8 @@ TEST(MemoryEstimate, TheFirstPaintFollowsWhatItDraws) {
         return paint;
     };
     constexpr uint64_t kMiB = uint64_t{1} << 20;
+    const auto wireMost = static_cast<uint64_t>(PaintWireMost());
+    const auto texturedMost = static_cast<uint64_t>(PaintTexturedMost());
     const struct {
         const char* what;
         PaintCounts paint;
@@ -708,11 +711,11 @@ TEST(MemoryEstimate, TheFirstPaintFollowsWhatItDraws) {
         {"nothing drawn", {}, 0, 0},
         {"20 faces as wire", wire(20), 20 * 1024, 64 << 10},
         {"10,000 faces as wire", wire(10000), 10 * kMiB, 24 * kMiB},
-        {"100,000 faces as wire", wire(100000), 64 * kMiB, kPaintWireMost},
-        {"1,000,000 faces as wire", wire(1000000), kPaintWireMost, kPaintWireMost},
-        {"10,000 faces textured, a texture each", textured(10000), 26 * kMiB, kPaintTexturedMost},
-        {"1,000,000 faces textured", textured(1000000), kPaintTexturedMost,
-         kPaintTexturedMost + 2 * kPaintBytesPerList},
+        {"100,000 faces as wire", wire(100000), 64 * kMiB, wireMost},
+        {"1,000,000 faces as wire", wire(1000000), wireMost, wireMost},
+        {"10,000 faces textured, a texture each", textured(10000), 26 * kMiB, texturedMost},
+        {"1,000,000 faces textured", textured(1000000), texturedMost,
+         texturedMost + 2 * static_cast<uint64_t>(PaintBytesPerList())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -722,8 +725,8 @@ TEST(MemoryEstimate, TheFirstPaintFollowsWhatItDraws) {
     }
     PaintCounts both = wire(1000000);
     both += textured(1000000);
-    EXPECT_EQ(PaintBytes(both), static_cast<uint64_t>(kPaintBytesMost));
-    EXPECT_EQ(FrameBytes(both), static_cast<uint64_t>(kPaintBytesMost));
+    EXPECT_EQ(PaintBytes(both), static_cast<uint64_t>(PaintBytesMost()));
+    EXPECT_EQ(FrameBytes(both), static_cast<uint64_t>(PaintBytesMost()));
     // The generated model of 100,000 faces at the face level as wire: its
     // 67,000 faces and 200,000 points and line ends of marks took 23 to 25
     // MB a frame, counted within half as much again.
@@ -767,7 +770,7 @@ TEST(MemoryEstimate, TheCommandsAndTheViewCountTheListsAlike) {
             ASSERT_EQ(scene.WireFaces + scene.TexturedFaces, staged.ShownFaces * (textured ? 2 : 1));
             const uint64_t view = SceneListBytes(scene) + PaintBytes(PaintOf(scene));
             const uint64_t records =
-                static_cast<uint64_t>(staged.ShownMeshes) * (textured ? kNewMeshBytesTextured : kNewMeshBytesWire);
+                static_cast<uint64_t>(staged.ShownMeshes) * (textured ? NewMeshBytesTextured() : NewMeshBytesWire());
             const uint64_t command = ShownBytes(staged);
             EXPECT_GE(command, view);
             EXPECT_LE(command - records, view + view / 2);

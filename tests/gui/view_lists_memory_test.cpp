@@ -138,13 +138,13 @@ TEST_F(ViewListsMemoryTest, TheListsABuildCompilesHoldNoMoreThanTheViewCounts) {
         bool faces;  // the build compiles the faces' lists
         bool marks;  // and the marks'
     } cases[] = {
-        {"Wireframe at the mesh level, from Texture", "kListBytesPerWireFace",
+        {"Wireframe at the mesh level, from Texture", "ListBytesPerWireFace",
          {"texture", "high level", "norm", "mesh"}, "wireframe", false, false, true, false},
-        {"Texture at the mesh level, from Wireframe, the faces in one texture", "kListBytesPerTexturedFace",
+        {"Texture at the mesh level, from Wireframe, the faces in one texture", "ListBytesPerTexturedFace",
          {"wireframe", "high level", "norm", "mesh"}, "texture", false, true, true, false},
-        {"Texture at the mesh level, from Wireframe, the faces in textures at random", "kListBytesPerTextureChange",
+        {"Texture at the mesh level, from Wireframe, the faces in textures at random", "ListBytesPerTextureChange",
          {"wireframe", "high level", "norm", "mesh"}, "texture", false, false, true, false},
-        {"Vertex from the mesh level, every face selected, wire", "kListBytesPerMarkVertex",
+        {"Vertex from the mesh level, every face selected, wire", "ListBytesPerMarkVertex",
          {"wireframe", "high level", "norm", "mesh"}, "vertex", true, false, true, true},
     };
     for (const auto& c : cases) {
