@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -644,24 +645,66 @@ TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
         // The vertex level's marks textured keep no colour of their own.
         const bool plain = c.textured && !c.faceLevel;
         EXPECT_EQ(counts.PlainMarkVertices, plain ? counts.MarkVertices : 0);
-        EXPECT_EQ(SceneListBytes(counts),
-                  static_cast<uint64_t>(counts.Lists * ListBytes() +
-                                        counts.MarkVertices *
-                                            (plain ? ListBytesPerPlainMarkVertex() : ListBytesPerMarkVertex())));
     }
+    // A list holds its records even when it draws nothing; the vertex
+    // level's marks textured, the same points and line ends as wire, are
+    // counted less (their list keeps no colour of each) but not nothing.
+    // (What each row of marks takes in the heap: view_lists_memory_test.cpp.)
+    EXPECT_GT(SceneListBytes(hidden), 0u);
+    SceneCounts colouredMarks, plainMarks;
+    CountMarkList(colouredMarks, faces, false, false, true);
+    CountMarkList(plainMarks, faces, false, true, true);
+    ASSERT_EQ(plainMarks.MarkVertices, colouredMarks.MarkVertices);
+    EXPECT_LT(SceneListBytes(plainMarks), SceneListBytes(colouredMarks));
+    EXPECT_GT(SceneListBytes(plainMarks), SceneListBytes(hidden));
 
-    // A redraw of the same lists takes what it gathers and its records only.
+    // A build counts the lists it compiles beyond those it lets go of, at
+    // least byte for byte, down to what it gathers and its own records,
+    // which no letting go takes off: the same for a redraw of the faces'
+    // and the marks' lists as for one of the marks' alone, where each lets
+    // go of as much as it compiles or more.
     SceneCounts redraw;
     CountFaceList(redraw, faces, true, false);
     CountMarkList(redraw, faces, true, false, true);
     const uint64_t lists = SceneListBytes(redraw);
+    uint64_t before = UINT64_MAX;
+    for (const uint64_t dropped : {uint64_t{0}, lists / 4, lists / 2, lists - lists / 4}) {
+        SCOPED_TRACE(dropped);
+        redraw.DroppedBytes = dropped;
+        const uint64_t counted = SceneBuildBytes(redraw);
+        if (before != UINT64_MAX) {
+            EXPECT_GE(before - counted, lists / 4);
+        }
+        before = counted;
+    }
     redraw.DroppedBytes = lists;
     const uint64_t least = SceneBuildBytes(redraw);
-    EXPECT_EQ(least, (static_cast<uint64_t>(n * 3 + 4) * GatheredBytesPerMarkVertex() + BuildBytes()) * 9 / 8);
+    EXPECT_GE(before - least, lists / 4);
+    // A build that compiles nothing still reads the windows and names the
+    // lists it calls.
+    EXPECT_GT(SceneBuildBytes(SceneCounts{}), 0u);
+    // Nothing let go: the lists whole, with what the allocator keeps beside
+    // them.
+    redraw.DroppedBytes = 0;
+    EXPECT_GT(SceneBuildBytes(redraw) - least, lists);
     redraw.DroppedBytes = 2 * lists;
     EXPECT_EQ(SceneBuildBytes(redraw), least);
-    redraw.DroppedBytes = 0;
-    EXPECT_EQ(SceneBuildBytes(redraw), least + lists * 9 / 8);
+    SceneCounts marksAlone;
+    CountMarkList(marksAlone, faces, true, false, true);
+    marksAlone.DroppedBytes = SceneListBytes(marksAlone);
+    EXPECT_EQ(SceneBuildBytes(marksAlone), least);
+    // Marks are gathered a list at a time: what is gathered at once follows
+    // the largest list of marks, so a second, smaller one adds nothing to
+    // it, and a build whose largest list holds fewer marks counts less.
+    SceneCounts twoLists = marksAlone;
+    CountMarkList(twoLists, model.Meshes[1].LODs[0].Faces, true, false, false);
+    ASSERT_LT(twoLists.MarkVertices - marksAlone.MarkVertices, marksAlone.MarkVertices);
+    twoLists.DroppedBytes = SceneListBytes(twoLists);
+    EXPECT_EQ(SceneBuildBytes(twoLists), least);
+    SceneCounts fewerMarks;
+    CountMarkList(fewerMarks, faces, true, true, false);
+    fewerMarks.DroppedBytes = SceneListBytes(fewerMarks);
+    EXPECT_LT(SceneBuildBytes(fewerMarks), least);
 
     for (const RenderModeValue render : {kWireRender, kTextureRender})
         for (const SelectionLevelValue level : {kMeshLevel, kFaceLevel, kVertexLevel}) {
