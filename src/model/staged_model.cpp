@@ -7,6 +7,7 @@
 
 #include "model/bounds.h"
 #include "model/pick_names.h"
+#include "model/view_lists.h"
 
 namespace mirvak {
 
@@ -69,18 +70,18 @@ uint64_t ShownBytes(const StagedCounts& counts) {
     const uint64_t passes = counts.Textured ? 2 : 1;
     const uint64_t meshes = count(counts.ShownMeshes), faces = count(counts.ShownFaces);
     const uint64_t changes = counts.Textured ? count(counts.ShownTextureChanges) : 0;
-    const uint64_t perMesh = counts.Textured ? kNewMeshBytesTextured : kNewMeshBytesWire;
+    const uint64_t perMesh = counts.Textured ? NewMeshBytesTextured() : NewMeshBytesWire();
     const uint64_t perFace =
-        kNewFaceBytes + passes * (counts.Textured ? kListBytesPerTexturedFace : kListBytesPerWireFace);
-    const uint64_t bytes = meshes * perMesh + faces * perFace + changes * passes * kListBytesPerTextureChange +
-                           count(counts.ShownTextures) * kShownBytesPerTexture +
-                           count(counts.ShownPixels) * kShownBytesPerPixel +
-                           count(counts.PreviewPixels) * kPreviewBytesPerPixel;
+        NewFaceBytes() + passes * (counts.Textured ? ListBytesPerTexturedFace() : ListBytesPerWireFace());
+    const uint64_t bytes = meshes * perMesh + faces * perFace + changes * passes * ListBytesPerTextureChange() +
+                           count(counts.ShownTextures) * ShownBytesPerTexture() +
+                           count(counts.ShownPixels) * ShownBytesPerPixel() +
+                           count(counts.PreviewPixels) * PreviewBytesPerPixel();
     PaintCounts paint;
     paint.Lists = static_cast<int64_t>(meshes * passes);
     (counts.Textured ? paint.TexturedFaces : paint.WireFaces) = static_cast<int64_t>(faces * passes);
     paint.TextureChanges = static_cast<int64_t>(changes * passes);
-    const uint64_t first = faces == 0 ? 0 : counts.Textured ? kPaintBytesFirstTextured : kPaintBytesFirstWire;
+    const uint64_t first = faces == 0 ? 0 : counts.Textured ? PaintBytesFirstTextured() : PaintBytesFirstWire();
     return WithAllocatorShare(bytes) + PaintBytes(paint) + first;
 }
 
@@ -95,8 +96,8 @@ void CountRedrawnMesh(RedrawCounts& counts, const State& state, const Mesh& mesh
 
 uint64_t RedrawBytes(const RedrawCounts& counts) {
     const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
-    return count(counts.Meshes) * kRedrawBytesPerMesh + count(counts.Faces) * kRedrawBytesPerFace +
-           count(counts.MarkedFaces) * kRedrawBytesPerMarkedFace;
+    return count(counts.Meshes) * RedrawBytesPerMesh() + count(counts.Faces) * RedrawBytesPerFace() +
+           count(counts.MarkedFaces) * RedrawBytesPerMarkedFace();
 }
 
 int64_t TextureChanges(const std::vector<Face>& faces) {

@@ -22,7 +22,6 @@
 #include "model/pick_counters.h"
 #include "model/records.h"
 #include "model/state.h"
-#include "model/view_lists.h"
 
 namespace mirvak {
 
@@ -168,8 +167,8 @@ int64_t TextureChanges(const std::vector<Face>& faces);
 // textures and the texture window's preview, with the allocator's share
 // (WithAllocatorShare), all from the table of model/view_lists.h; with the
 // driver's working memory for the first frame that draws them (PaintBytes,
-// and the least such a frame takes more, kPaintBytesFirstWire or
-// kPaintBytesFirstTextured: what the program keeps back beside each need
+// and the least such a frame takes more, PaintBytesFirstWire or
+// PaintBytesFirstTextured: what the program keeps back beside each need
 // holds no paint of them, util/memory_room.h). Part of StagedModelBytes.
 uint64_t ShownBytes(const StagedCounts& counts);
 

@@ -7,16 +7,9 @@
 // writes (panels/panel_rows.h: RowsWrittenBytes) and a texture page's keyed
 // view texture (texture/gui/tint_pages.cpp) read alike.
 //
-// Every figure was measured on the software rasteriser (Mesa's llvmpipe),
-// whose lists, textures and working memory live in the process as a
-// hardware driver's copies do in system memory, in the running editor
-// (bench/gui/bench_command_memory.cpp: BM_CommandMemory for the commands,
-// BM_ViewChangeMemory for the changes of what the view shows), and each is
-// rounded up from what was measured. Where two measurements counted
-// different things, they are rows of their own: a list holds a face's
-// triangles, and a command's new mesh holds besides them the records the
-// view makes of it, which a list compiled again for a mesh it knows does not
-// take anew.
+// Each figure is a function: its value, and how and where it was measured,
+// are in view_lists.cpp beside it, so that a figure measured again
+// rebuilds that file alone. The bytes each gives are below.
 #pragma once
 
 #include <cstdint>
@@ -25,188 +18,87 @@ namespace mirvak {
 
 // ---------------------------------------------------------------- lists
 
-// Per list compiled: the list's records, its display list's first block
-// and the driver's smallest allocations beside it.
-inline constexpr int64_t kListBytes = 1024;
-// Per face drawn into a list, in each pass that draws it: its triangles
-// (one or two) with their edge flags as wire, with their texture
-// coordinates and normals textured; per change of texture from one face to
-// the next in a list drawn textured, the binding, the state the driver
-// saves with it and the run of triangles it ends. Measured as what the
-// heap holds once a build has compiled the lists, each row in a build where
-// it is most of the lists (tests/gui/view_lists_memory_test.cpp, a model of
-// 45,000 faces): 30,000 faces as wire 5.05 MB, some 130 bytes a face with
-// the driver's list blocks, which grow a MiB at a time; 60,000 faces
-// textured in one texture 7.7 MB, 110 to 125 bytes a face in each pass; the
-// same in textures at random, 59,000 changes, 25.4 MB, some 280 bytes a
-// change. (The changes of what the view shows on the generated model of
-// 100,000 faces, measured by the process's resident growth, agree: Texture
-// at the mesh level 33 MB for 133,000 faces in two passes and 132,000
-// changes.)
-inline constexpr int64_t kListBytesPerWireFace = 160;
-inline constexpr int64_t kListBytesPerTexturedFace = 128;
-inline constexpr int64_t kListBytesPerTextureChange = 320;
-// Per point or line end of a selected mesh's marks (a face's centre and
-// normal line at the face level, a corner's point and normal line at the
-// vertex level): its place and colour in the list; at the vertex level
-// textured the list keeps no colour of each (the plain marks). The face
-// level's marks textured (a normal line a face) took 4 to 5.6 MB for
-// 133,000 line ends, the vertex level's with every face selected 17 to 20
-// MB as wire for 800,000 points and line ends in place of the face level's
-// 200,000, 11 to 15 MB textured.
-inline constexpr int64_t kListBytesPerMarkVertex = 32;
-inline constexpr int64_t kListBytesPerPlainMarkVertex = 24;
-// What a build gathers of one list's marks at once, per point or line end:
-// the mark, with the room its growing list takes at most.
-inline constexpr int64_t kGatheredBytesPerMarkVertex = 64;
-// Per build: what it reads from the windows and names (the inputs, the
-// keys of each mesh's lists, list 3 and the paint's steps).
-inline constexpr int64_t kBuildBytes = int64_t{512} << 10;
+// Per list compiled.
+int64_t ListBytes();
+// Per face drawn into a list, in each pass that draws it: as wire, and
+// textured; per change of texture from one face to the next in a list drawn
+// textured.
+int64_t ListBytesPerWireFace();
+int64_t ListBytesPerTexturedFace();
+int64_t ListBytesPerTextureChange();
+// Per point or line end of a selected mesh's marks; the plain marks (the
+// vertex level textured) keep no colour of each.
+int64_t ListBytesPerMarkVertex();
+int64_t ListBytesPerPlainMarkVertex();
+// What a build gathers of one list's marks at once, per point or line end.
+int64_t GatheredBytesPerMarkVertex();
+// Per build: what it reads from the windows and names.
+int64_t BuildBytes();
 
 // ---------------------------------------------------------------- new meshes
 
-// What the windows hold of a mesh a command brings, beside its lists'
-// faces: the records of its lists (one per pass) with the driver's
-// smallest allocations of each, its part of the scene list that calls
-// them, its faces' fingerprints and texture names, and its meshlist row.
-// Measured by an import of many meshes of a triangle each over one of a
-// mesh of as many triangles: some 0.8 KB a mesh drawn as wire, 11.2 KB
-// drawn textured.
-inline constexpr int64_t kNewMeshBytesWire = 896;
-inline constexpr int64_t kNewMeshBytesTextured = 12288;
+// What the windows hold of a mesh a command brings beside its lists' faces,
+// drawn as wire and drawn textured.
+int64_t NewMeshBytesWire();
+int64_t NewMeshBytesTextured();
 // What the windows hold of a face a command brings beside its triangles in
-// the lists: its share of the face list's rows while its mesh is the
-// current one, and the rounding of a new list's vertex buffers, which a
-// list compiled again of faces the view knows does not take anew. The
-// imports of 200,000 triangles and of 200,000 quads in one mesh keep within
-// their estimates with it. (A row of a list in full is kListBytesPerRow,
-// below, as a refresh that writes the rows counts it.)
-inline constexpr int64_t kNewFaceBytes = 32;
+// the lists.
+int64_t NewFaceBytes();
 
 // ---------------------------------------------------------------- rows
 
-// Per row of a tool window's list (a face, a corner's value, a hardpoint):
-// its string (32 bytes), the list's selection, check mark and item data
-// beside it (6, ui::ListBox), and the view's place of the row as it lays
-// the list out, in a list grown by doubling (up to 8); its text, where the
-// string cannot hold that itself, is counted apart, in the block its
-// making leaves (panels/panel_rows.h: 96 bytes a row of a vertex list in
-// all). Measured with the rows a selection's refreshers write on the
-// generated model of 100,000 faces (BM_ViewChangeMemory): every face of
-// the 50 meshes selected at the face level (Shift+End in facelist), the
-// eight vertex lists of 244,600 corners and the scene build took 144 MB as
-// wire and 167 MB textured, counted 189 MB; with the face list's 66,700
-// rows besides (Shift+End in meshlist) 151 MB, counted 192 MB.
-inline constexpr int64_t kListBytesPerRow = 48;
+// Per row of a tool window's list, its text apart where the string cannot
+// hold it itself.
+int64_t ListBytesPerRow();
 
 // ---------------------------------------------------------------- textures
 
 // What the windows hold of a texture once they show it, per pixel of its
-// picture, beside the staged picture itself: the view's own decode of the
-// bitmap (1 byte), its 32-bit picture (4), the 32-bit pixels its two view
-// textures are made from (4, shared while no colour key is on), and the
-// graphics driver's copy of each of the two textures (8: the software
-// rasteriser keeps them in the process, as a hardware driver keeps a copy
-// in system memory beside the card's); one more for what the allocator and
-// the driver keep beside them. Measured on the software rasteriser: 18.1
-// bytes a pixel with the staged picture. A texture page that makes a
-// texture's keyed view texture anew (texture/gui/tint_pages.cpp) counts it
-// at as much a pixel, the most it can take: of those parts only the keyed
-// pixels and the driver's copy of them are made anew.
-inline constexpr int64_t kShownBytesPerPixel = 18;
-// Per texture shown besides its pixels: the driver's texture objects and
-// their smallest allocations, the view's records of them (some 23 KB
-// measured).
-inline constexpr int64_t kShownBytesPerTexture = int64_t{32} << 10;
-// The texture window's preview of the texture it shows: its picture and
-// the copy scaled to the preview's size, per pixel.
-inline constexpr int64_t kPreviewBytesPerPixel = 8;
+// picture beside the staged picture (also what a texture page counts for a
+// keyed view texture made anew), and per texture besides its pixels.
+int64_t ShownBytesPerPixel();
+int64_t ShownBytesPerTexture();
+// The texture window's preview of the texture it shows, per pixel.
+int64_t PreviewBytesPerPixel();
 
 // ---------------------------------------------------------------- the allocator
 
-// What the allocator keeps beside the pieces an estimate counts, an eighth
-// of them more: the room the work frees as it goes that the next pieces
-// cannot take (a long-running process reaches up to a sixth more than a
-// fresh one for the same work), and the small pieces around them. Each
-// estimate takes it once over the pieces it counts: the records
+// bytes with what the allocator keeps beside the pieces an estimate counts.
+// Each estimate takes it once over the pieces it counts: the records
 // (StagedModelBytes), what the windows hold of them (ShownBytes) and a
-// build's lists (SceneBuildBytes); not over the paint, whose figures were
-// measured whole.
-constexpr uint64_t WithAllocatorShare(uint64_t bytes) { return bytes + bytes / 8; }
+// build's lists (SceneBuildBytes); not over the paint.
+uint64_t WithAllocatorShare(uint64_t bytes);
 
 // ---------------------------------------------------------------- redraws
 
 // What the view takes beyond what it holds to draw anew a mesh a command
-// changed in place (a tool): a redraw lets a changed mesh's old lists go
-// before it compiles the new ones (view/gui/scene_builder.cpp), so it
-// takes the records the view makes anew for the mesh (its texture names,
-// its lists' records) before it lets the old ones go, some 1.5 KB a mesh
-// of the generated model, measured by Tri2Quad; per face more that draws
-// no more triangles (a quad split into two) some 30 bytes more in the
-// lists, with the driver's rounding of its vertex buffers; at the face
-// level a selected mesh's face some 250 bytes more: its marks (the centre
-// point and normal line, gathered before they are compiled) and its row in
-// the face list, whose rows are made anew while the old ones are held.
-// Measured by Quad2Tri on the generated model of 1,000,000 faces.
-inline constexpr int64_t kRedrawBytesPerMesh = 1536;
-inline constexpr int64_t kRedrawBytesPerFace = 64;
-inline constexpr int64_t kRedrawBytesPerMarkedFace = 256;
+// changed in place: per mesh, per face more that draws no more triangles,
+// and per such face of a mesh whose marks the face level draws.
+int64_t RedrawBytesPerMesh();
+int64_t RedrawBytesPerFace();
+int64_t RedrawBytesPerMarkedFace();
 
 // ---------------------------------------------------------------- the paint
 
-// The graphics driver's working memory for the first frame after a change,
-// beside the lists: the software rasteriser sorts each primitive of a
-// frame into the tiles it covers before it draws them, and holds the
-// sorted frame (in several parts once it is large) until they are drawn,
-// and lets it go after each frame; the heap keeps it free for the next
-// frame (a frame of a scene it drew before takes nothing more of the
-// system: Tri2Quad on the generated model of 100,000 faces peaked at 0.06
-// MB with its paint, Low Level at the face level 0.05 MB). A command counts
-// what the frame draws of what it brings (PaintBytes); a change of what the
-// view shows counts the frame of its scene whole (FrameBytes, below)
-// against a room that holds the heap's free memory (HeapFreeForReuse,
-// util/memory_room.h). Measured by
-// the first paint after open and the imports beyond their scene build,
-// less the windows' own (a project of 20 faces, 7.7 MB):
-//  - as wire, each edge a line across its tiles: 9 MB for the 6,700 faces
-//    of the generated model of 10,000 faces, 47 to 74 MB for the 67,000 of
-//    100,000 faces, 60 MB for 200,000 triangles of one mesh and 77 to 114
-//    MB for 200,000 quads, from run to run: some 1.3 KB a face at first,
-//    growing ever more slowly, counted 2 KB a face (a list called 1 KB) up
-//    to kPaintWireMost; a point or line end of the marks far less: the
-//    face level's 200,000 of the generated model of 100,000 faces took
-//    18.5 MB, the vertex level's 800,000 with every face selected 23 MB;
-//  - filled and textured, little a face but the state saved at each change
-//    of texture: 26 MB for the 6,700 faces of 10,000 with ten textures (in
-//    two passes, 13,000 changes), 26 to 31 MB for 67,000 faces with ten or
-//    a hundred: some 2 KB a change in each pass at first, up to
-//    kPaintTexturedMost.
-// After a change of what the view shows the first paint took up to 61 MB
-// beyond the build (Wireframe at the face level, from texture mode: the
-// faces as wire beside the marks). kPaintWireMost holds all but the worst
-// of those runs; there the need with the reserve kept beside it still held
-// the whole peak.
-inline constexpr int64_t kPaintBytesPerWireFace = 2048;
-inline constexpr int64_t kPaintBytesPerMarkVertex = 128;
-inline constexpr int64_t kPaintBytesPerList = 1024;
-inline constexpr int64_t kPaintWireMost = int64_t{104} << 20;
-inline constexpr int64_t kPaintBytesPerTexturedFace = 128;
-inline constexpr int64_t kPaintBytesPerTextureChange = 2048;
-inline constexpr int64_t kPaintTexturedMost = int64_t{48} << 20;
+// The graphics driver's working memory for the first frame after a command,
+// beside the lists: per face drawn as wire, per point or line end of the
+// marks, per list called, at most PaintWireMost() of what it draws as wire;
+// per face drawn textured in each pass and per change of texture, at most
+// PaintTexturedMost() of that.
+int64_t PaintBytesPerWireFace();
+int64_t PaintBytesPerMarkVertex();
+int64_t PaintBytesPerList();
+int64_t PaintWireMost();
+int64_t PaintBytesPerTexturedFace();
+int64_t PaintBytesPerTextureChange();
+int64_t PaintTexturedMost();
 // The most a frame takes, whatever it draws.
-inline constexpr int64_t kPaintBytesMost = kPaintWireMost;
+int64_t PaintBytesMost();
 // What the first frame that draws a command's new meshes takes beyond what
-// their faces, changes of texture and lists are counted above, at least:
-// the figures above were measured on many faces, and a frame of a few
-// hundred takes more a face than they count. Measured with the process's
-// free memory given back first (bench/gui/bench_command_memory.cpp, its
-// smoke run's sizes): open of the generated model of 500 faces (ten
-// bitmaps of 8 x 8), after a project of 20 faces, took 2.5 MB more than
-// open of one of 20 faces as wire, counted 0.7 MB by the figures above;
-// 5.6 MB textured, counted 1.5 MB. (A change of what the view shows counts
-// none: the frame of the scene shown before drew as much.)
-inline constexpr int64_t kPaintBytesFirstWire = int64_t{2} << 20;
-inline constexpr int64_t kPaintBytesFirstTextured = int64_t{5} << 20;
+// their faces, changes of texture and lists are counted, at least: as wire,
+// and textured.
+int64_t PaintBytesFirstWire();
+int64_t PaintBytesFirstTextured();
 
 // What the paint of a scene draws, and what it takes.
 struct PaintCounts {
@@ -222,38 +114,25 @@ struct PaintCounts {
 
 // The driver's working memory for the first paint after a command of those
 // counts: what it draws as wire (faces, marks, the lists it calls) at most
-// kPaintWireMost, what it draws textured at most kPaintTexturedMost,
-// together at most kPaintBytesMost.
+// PaintWireMost(), what it draws textured at most PaintTexturedMost(),
+// together at most PaintBytesMost().
 uint64_t PaintBytes(const PaintCounts& counts);
 
 // ---------------------------------------------------------------- a frame of the view
 
-// The working memory of a frame of the running view, which paints its
-// lists again: what the driver holds of a frame at most while it draws it
-// and lets go of after it, whatever the frame before drew (the first paint
-// after a change of what the view shows, kept lists and new alike, took no
-// more than a paint of the same scene again). Far less than the first paint
-// after a command, which the figures above count with what that paint
-// makes once. Measured by the paints of the changes of what the view shows
-// on the generated model of 100,000 faces, at the view's size of 892 x 892
-// pixels, the heap's free memory given back first
-// (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory: paint_MB, and
-// peak_MB beyond build_MB): as wire the 67,000 faces of the high LOD 8 to
-// 23 MB, the 33,000 of the low 2 to 4 MB, with the face level's 200,000
-// points and line ends of marks 23 to 25 MB, the vertex level's 800,000
-// (every face selected) 23 to 60 MB; textured (two passes, a change of
-// texture at almost every face) 12 to 13 MB at the high LOD, 16 to 17 MB at
-// the low, whose larger faces cover more of the view. Each most of the
-// first paint holds here too.
-inline constexpr int64_t kFrameBytesPerWireFace = 384;
-inline constexpr int64_t kFrameBytesPerMarkVertex = 48;
-inline constexpr int64_t kFrameBytesPerTexturedFace = 64;
-inline constexpr int64_t kFrameBytesPerTextureChange = 256;
+// The working memory of a frame of the running view, which paints its lists
+// again, far less than the first paint after a command: per face drawn as
+// wire, per point or line end of the marks, per face drawn textured in each
+// pass and per change of texture.
+int64_t FrameBytesPerWireFace();
+int64_t FrameBytesPerMarkVertex();
+int64_t FrameBytesPerTexturedFace();
+int64_t FrameBytesPerTextureChange();
 
 // The working memory of a frame of the view of those counts: as wire
-// (faces, marks, the lists it calls, kPaintBytesPerList each) at most
-// kPaintWireMost, textured at most kPaintTexturedMost, together at most
-// kPaintBytesMost.
+// (faces, marks, the lists it calls, PaintBytesPerList() each) at most
+// PaintWireMost(), textured at most PaintTexturedMost(), together at most
+// PaintBytesMost().
 uint64_t FrameBytes(const PaintCounts& counts);
 
 }  // namespace mirvak

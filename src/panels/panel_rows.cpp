@@ -3,6 +3,7 @@
 #include "model/selection_walk.h"
 #include "model/staged_model.h"
 #include "model/value_text.h"
+#include "model/view_lists.h"
 
 namespace mirvak {
 
@@ -120,7 +121,7 @@ uint64_t RowTextBytes(size_t length) {
 }
 
 // Per row: the list's share and its text's block.
-uint64_t RowBytes(size_t length) { return static_cast<uint64_t>(kListBytesPerRow) + RowTextBytes(length); }
+uint64_t RowBytes(size_t length) { return static_cast<uint64_t>(ListBytesPerRow()) + RowTextBytes(length); }
 
 // The rows the mesh panel writes into the face, hardpoint and engine-glow
 // lists; every face row of a mesh counted as long as its longest.

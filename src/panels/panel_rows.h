@@ -16,7 +16,6 @@
 #include "model/current_item.h"
 #include "model/list_rows.h"
 #include "model/state.h"
-#include "model/view_lists.h"
 
 namespace mirvak {
 
@@ -65,7 +64,7 @@ VertexListFill VertexListRows(const State& state, int32_t lod);
 // refresh is counted whole, as though the rows it replaces were still held:
 // the face panel makes its rows before it lets the old ones go
 // (app/gui/refreshers.cpp). Per row, in each list that holds it,
-// kListBytesPerRow of the table of model/view_lists.h (where it was
+// ListBytesPerRow of the table of model/view_lists.h (where it was
 // measured) and its text where the string cannot hold that itself, in the
 // block its making leaves: 96 bytes a row of a vertex list.
 uint64_t RowsWrittenBytes(const State& state, int32_t lod, const std::vector<ItemRefresh>& refresh);

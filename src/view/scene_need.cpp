@@ -56,11 +56,11 @@ uint64_t CountOf(int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); }
 }  // namespace
 
 uint64_t SceneListBytes(const SceneCounts& counts) {
-    return CountOf(counts.Lists) * kListBytes + CountOf(counts.WireFaces) * kListBytesPerWireFace +
-           CountOf(counts.TexturedFaces) * kListBytesPerTexturedFace +
-           CountOf(counts.TextureChanges) * kListBytesPerTextureChange +
-           CountOf(counts.MarkVertices - counts.PlainMarkVertices) * kListBytesPerMarkVertex +
-           CountOf(counts.PlainMarkVertices) * kListBytesPerPlainMarkVertex;
+    return CountOf(counts.Lists) * ListBytes() + CountOf(counts.WireFaces) * ListBytesPerWireFace() +
+           CountOf(counts.TexturedFaces) * ListBytesPerTexturedFace() +
+           CountOf(counts.TextureChanges) * ListBytesPerTextureChange() +
+           CountOf(counts.MarkVertices - counts.PlainMarkVertices) * ListBytesPerMarkVertex() +
+           CountOf(counts.PlainMarkVertices) * ListBytesPerPlainMarkVertex();
 }
 
 PaintCounts PaintOf(const SceneCounts& counts) {
@@ -76,7 +76,7 @@ PaintCounts PaintOf(const SceneCounts& counts) {
 uint64_t SceneBuildBytes(const SceneCounts& counts) {
     const uint64_t lists = SceneListBytes(counts);
     const uint64_t beyond = lists > counts.DroppedBytes ? lists - counts.DroppedBytes : 0;
-    const uint64_t bytes = beyond + CountOf(counts.MostMarkVertices) * kGatheredBytesPerMarkVertex + kBuildBytes;
+    const uint64_t bytes = beyond + CountOf(counts.MostMarkVertices) * GatheredBytesPerMarkVertex() + BuildBytes();
     return WithAllocatorShare(bytes) + FrameBytes(counts.Paint);
 }
 

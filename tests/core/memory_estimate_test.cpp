@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/file_test_util.h"
 #include "mesh_file_text.h"
 #include "model/bounds.h"
+#include "model/view_lists.h"
 #include "model_generator.h"
 #include "opt/opt_reader.h"
 #include "opt/opt_writer.h"
@@ -643,24 +645,66 @@ TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
         // The vertex level's marks textured keep no colour of their own.
         const bool plain = c.textured && !c.faceLevel;
         EXPECT_EQ(counts.PlainMarkVertices, plain ? counts.MarkVertices : 0);
-        EXPECT_EQ(SceneListBytes(counts),
-                  static_cast<uint64_t>(counts.Lists * kListBytes +
-                                        counts.MarkVertices *
-                                            (plain ? kListBytesPerPlainMarkVertex : kListBytesPerMarkVertex)));
     }
+    // A list holds its records even when it draws nothing; the vertex
+    // level's marks textured, the same points and line ends as wire, are
+    // counted less (their list keeps no colour of each) but not nothing.
+    // (What each row of marks takes in the heap: view_lists_memory_test.cpp.)
+    EXPECT_GT(SceneListBytes(hidden), 0u);
+    SceneCounts colouredMarks, plainMarks;
+    CountMarkList(colouredMarks, faces, false, false, true);
+    CountMarkList(plainMarks, faces, false, true, true);
+    ASSERT_EQ(plainMarks.MarkVertices, colouredMarks.MarkVertices);
+    EXPECT_LT(SceneListBytes(plainMarks), SceneListBytes(colouredMarks));
+    EXPECT_GT(SceneListBytes(plainMarks), SceneListBytes(hidden));
 
-    // A redraw of the same lists takes what it gathers and its records only.
+    // A build counts the lists it compiles beyond those it lets go of, at
+    // least byte for byte, down to what it gathers and its own records,
+    // which no letting go takes off: the same for a redraw of the faces'
+    // and the marks' lists as for one of the marks' alone, where each lets
+    // go of as much as it compiles or more.
     SceneCounts redraw;
     CountFaceList(redraw, faces, true, false);
     CountMarkList(redraw, faces, true, false, true);
     const uint64_t lists = SceneListBytes(redraw);
+    uint64_t before = UINT64_MAX;
+    for (const uint64_t dropped : {uint64_t{0}, lists / 4, lists / 2, lists - lists / 4}) {
+        SCOPED_TRACE(dropped);
+        redraw.DroppedBytes = dropped;
+        const uint64_t counted = SceneBuildBytes(redraw);
+        if (before != UINT64_MAX) {
+            EXPECT_GE(before - counted, lists / 4);
+        }
+        before = counted;
+    }
     redraw.DroppedBytes = lists;
     const uint64_t least = SceneBuildBytes(redraw);
-    EXPECT_EQ(least, (static_cast<uint64_t>(n * 3 + 4) * kGatheredBytesPerMarkVertex + kBuildBytes) * 9 / 8);
+    EXPECT_GE(before - least, lists / 4);
+    // A build that compiles nothing still reads the windows and names the
+    // lists it calls.
+    EXPECT_GT(SceneBuildBytes(SceneCounts{}), 0u);
+    // Nothing let go: the lists whole, with what the allocator keeps beside
+    // them.
+    redraw.DroppedBytes = 0;
+    EXPECT_GT(SceneBuildBytes(redraw) - least, lists);
     redraw.DroppedBytes = 2 * lists;
     EXPECT_EQ(SceneBuildBytes(redraw), least);
-    redraw.DroppedBytes = 0;
-    EXPECT_EQ(SceneBuildBytes(redraw), least + lists * 9 / 8);
+    SceneCounts marksAlone;
+    CountMarkList(marksAlone, faces, true, false, true);
+    marksAlone.DroppedBytes = SceneListBytes(marksAlone);
+    EXPECT_EQ(SceneBuildBytes(marksAlone), least);
+    // Marks are gathered a list at a time: what is gathered at once follows
+    // the largest list of marks, so a second, smaller one adds nothing to
+    // it, and a build whose largest list holds fewer marks counts less.
+    SceneCounts twoLists = marksAlone;
+    CountMarkList(twoLists, model.Meshes[1].LODs[0].Faces, true, false, false);
+    ASSERT_LT(twoLists.MarkVertices - marksAlone.MarkVertices, marksAlone.MarkVertices);
+    twoLists.DroppedBytes = SceneListBytes(twoLists);
+    EXPECT_EQ(SceneBuildBytes(twoLists), least);
+    SceneCounts fewerMarks;
+    CountMarkList(fewerMarks, faces, true, true, false);
+    fewerMarks.DroppedBytes = SceneListBytes(fewerMarks);
+    EXPECT_LT(SceneBuildBytes(fewerMarks), least);
 
     for (const RenderModeValue render : {kWireRender, kTextureRender})
         for (const SelectionLevelValue level : {kMeshLevel, kFaceLevel, kVertexLevel}) {
@@ -700,6 +744,8 @@ TEST(MemoryEstimate, TheFirstPaintFollowsWhatItDraws) {
         return paint;
     };
     constexpr uint64_t kMiB = uint64_t{1} << 20;
+    const auto wireMost = static_cast<uint64_t>(PaintWireMost());
+    const auto texturedMost = static_cast<uint64_t>(PaintTexturedMost());
     const struct {
         const char* what;
         PaintCounts paint;
@@ -708,11 +754,11 @@ TEST(MemoryEstimate, TheFirstPaintFollowsWhatItDraws) {
         {"nothing drawn", {}, 0, 0},
         {"20 faces as wire", wire(20), 20 * 1024, 64 << 10},
         {"10,000 faces as wire", wire(10000), 10 * kMiB, 24 * kMiB},
-        {"100,000 faces as wire", wire(100000), 64 * kMiB, kPaintWireMost},
-        {"1,000,000 faces as wire", wire(1000000), kPaintWireMost, kPaintWireMost},
-        {"10,000 faces textured, a texture each", textured(10000), 26 * kMiB, kPaintTexturedMost},
-        {"1,000,000 faces textured", textured(1000000), kPaintTexturedMost,
-         kPaintTexturedMost + 2 * kPaintBytesPerList},
+        {"100,000 faces as wire", wire(100000), 64 * kMiB, wireMost},
+        {"1,000,000 faces as wire", wire(1000000), wireMost, wireMost},
+        {"10,000 faces textured, a texture each", textured(10000), 26 * kMiB, texturedMost},
+        {"1,000,000 faces textured", textured(1000000), texturedMost,
+         texturedMost + 2 * static_cast<uint64_t>(PaintBytesPerList())},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -722,8 +768,8 @@ TEST(MemoryEstimate, TheFirstPaintFollowsWhatItDraws) {
     }
     PaintCounts both = wire(1000000);
     both += textured(1000000);
-    EXPECT_EQ(PaintBytes(both), static_cast<uint64_t>(kPaintBytesMost));
-    EXPECT_EQ(FrameBytes(both), static_cast<uint64_t>(kPaintBytesMost));
+    EXPECT_EQ(PaintBytes(both), static_cast<uint64_t>(PaintBytesMost()));
+    EXPECT_EQ(FrameBytes(both), static_cast<uint64_t>(PaintBytesMost()));
     // The generated model of 100,000 faces at the face level as wire: its
     // 67,000 faces and 200,000 points and line ends of marks took 23 to 25
     // MB a frame, counted within half as much again.
@@ -767,7 +813,7 @@ TEST(MemoryEstimate, TheCommandsAndTheViewCountTheListsAlike) {
             ASSERT_EQ(scene.WireFaces + scene.TexturedFaces, staged.ShownFaces * (textured ? 2 : 1));
             const uint64_t view = SceneListBytes(scene) + PaintBytes(PaintOf(scene));
             const uint64_t records =
-                static_cast<uint64_t>(staged.ShownMeshes) * (textured ? kNewMeshBytesTextured : kNewMeshBytesWire);
+                static_cast<uint64_t>(staged.ShownMeshes) * (textured ? NewMeshBytesTextured() : NewMeshBytesWire());
             const uint64_t command = ShownBytes(staged);
             EXPECT_GE(command, view);
             EXPECT_LE(command - records, view + view / 2);

@@ -12,13 +12,14 @@
 // generated model of 45,000 faces (30,000 at the high LOD in 50 meshes):
 // the faces as wire, the faces textured in one texture, the faces textured
 // in textures at random (a change of texture at almost every face), the
-// points and lines of the vertex level's marks. Each build only, its modes
+// points and lines of the vertex level's marks as wire and textured (the
+// plain marks, which keep no colour of each). Each build only, its modes
 // set without a scene step, is held to what the view counts of it without
 // its paint (SceneBuildBytes: the lists it compiles, with what it gathers,
 // its own records and the allocator's eighth), the lists counted as the
 // view counts them (CountFaceList, CountMarkList) and as many as it
 // compiled; and to the view's own count of the change (CXXX::SceneNeed),
-// made before it. A figure of those four rows cut to a quarter fails here.
+// made before it. A figure of those five rows cut to a quarter fails here.
 // The first paint of a scene built anew, the least of three (the driver's
 // programs for its kinds of drawing made before, by a paint of the same
 // scene: made once in the process and kept, they are no part of a scene's
@@ -138,14 +139,16 @@ TEST_F(ViewListsMemoryTest, TheListsABuildCompilesHoldNoMoreThanTheViewCounts) {
         bool faces;  // the build compiles the faces' lists
         bool marks;  // and the marks'
     } cases[] = {
-        {"Wireframe at the mesh level, from Texture", "kListBytesPerWireFace",
+        {"Wireframe at the mesh level, from Texture", "ListBytesPerWireFace",
          {"texture", "high level", "norm", "mesh"}, "wireframe", false, false, true, false},
-        {"Texture at the mesh level, from Wireframe, the faces in one texture", "kListBytesPerTexturedFace",
+        {"Texture at the mesh level, from Wireframe, the faces in one texture", "ListBytesPerTexturedFace",
          {"wireframe", "high level", "norm", "mesh"}, "texture", false, true, true, false},
-        {"Texture at the mesh level, from Wireframe, the faces in textures at random", "kListBytesPerTextureChange",
+        {"Texture at the mesh level, from Wireframe, the faces in textures at random", "ListBytesPerTextureChange",
          {"wireframe", "high level", "norm", "mesh"}, "texture", false, false, true, false},
-        {"Vertex from the mesh level, every face selected, wire", "kListBytesPerMarkVertex",
+        {"Vertex from the mesh level, every face selected, wire", "ListBytesPerMarkVertex",
          {"wireframe", "high level", "norm", "mesh"}, "vertex", true, false, true, true},
+        {"Vertex from the mesh level, every face selected, textured in one texture", "ListBytesPerPlainMarkVertex",
+         {"texture", "high level", "norm", "mesh"}, "vertex", true, true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,7 +9,7 @@
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "app/gui/value_box.h"
-#include "model/staged_model.h"
+#include "model/view_lists.h"
 #include "panels/gui/texture_uploads.h"
 #include "texture/gui/frmtexture.h"
 #include "texture/gui/texture_marks.h"
@@ -171,7 +171,7 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
     if (held->second.Keyed != KeyedTextureStep::None && texture >= 0 && texture < state.TextureCount())
         if (const std::shared_ptr<const Bitmap>& picture = state.Textures[static_cast<size_t>(texture)].Picture)
             outcome.Ask.BesidesAtMost =
-                static_cast<uint64_t>(picture->Width) * static_cast<uint64_t>(picture->Height) * kShownBytesPerPixel;
+                static_cast<uint64_t>(picture->Width) * static_cast<uint64_t>(picture->Height) * ShownBytesPerPixel();
     return outcome;
 }
 

@@ -89,26 +89,11 @@ CommandRow ModelChangeCommand(const ModelChange& tool);
 // What Calculate > Vertex Normals asks for before it runs (MemoryNeed):
 // as work, the scratch of the normals (VertexNormalsBytes), the view's
 // redraw of every mesh (RedrawBytes, from the table of model/view_lists.h)
-// and what their run takes beside them whatever the model's size,
-// kVertexNormalsRunBytes; it keeps nothing the view's redraw does not
-// replace.
+// and what their run takes beside them whatever the model's size (the
+// Processing window, the windows composed again under it and the steps
+// after them, measured: model_tools.cpp); it keeps nothing the view's
+// redraw does not replace.
 MemoryNeed VertexNormalsNeed(const State& state);
-// What a run of the vertex normals from the menu takes beside their scratch
-// and the view's redraw, whatever the model's size, beyond what the program
-// leaves the windows while a command works (kWorkReserve,
-// util/memory_room.h): the "Processing" window shown and painted while they
-// work, with the main window composed again under it (each time, the
-// working memory a frame of the view lets go once drawn is taken again,
-// some 15 MB in the running editor whatever the scene), and the steps after
-// them. Measured through the menu on the generated model of 10,000 and of
-// 100,000 faces with glibc's free memory given back first
-// (bench/gui/bench_command_memory.cpp: as the room, read with the heap's
-// free memory given back, leaves it): 14.4 and 16.1 MB beyond the scratch
-// and the redraw, of which kWorkReserve holds 8.4 (7.7 MB more, rounded
-// up with room for what runs apart take more); on 600,000 and
-// 1,000,000 faces the windows took their memory from what the scratch let
-// go (2 MB beyond the scratch, and less).
-inline constexpr uint64_t kVertexNormalsRunBytes = uint64_t{10} << 20;
 
 // The five calculators of the Calculate menu. The menu runs them from mesh 0
 // on; the OBJ and DXF imports from their first new mesh, in the order face
