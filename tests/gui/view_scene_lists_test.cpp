@@ -359,7 +359,8 @@ TEST_F(ViewSceneListsTest, OnlyTheChangedMeshsListsAreCompiledAgain) {
 // moves one). A change without the scene step that changes what a kept list
 // draws (the fin hidden) leaves its list to the next build: a Kept ask is
 // then counted as a change of what the view shows, refused short of room
-// with one warning and nothing compiled, given its room as Shown with it;
+// with one warning and nothing compiled, given its room as Shown with it
+// (the preview's frames meanwhile build nothing);
 // the next build spends the mark whatever its path (the whole build's too).
 // An edit that changes no list, or changed nothing, leaves none.
 TEST_F(ViewSceneListsTest, ABuildThatCompilesAListNothingCountedIsTold) {
@@ -390,6 +391,16 @@ TEST_F(ViewSceneListsTest, ABuildThatCompilesAListNothingCountedIsTold) {
     finShown(false);
     endEdit(true);
     const int64_t made = h.controller->SceneListsMade();
+    // The preview's frames build nothing meanwhile: each would compile them.
+    frmtransformation& transformation = *h.window->transformationWindow;
+    h.state.ToolWindow = "rotation";
+    transformation.rotanimaxis->SetValue(1);
+    const int16_t angle = h.state.PreviewAngle;
+    h.Grab();
+    EXPECT_EQ(h.state.PreviewAngle, angle);
+    EXPECT_EQ(h.controller->SceneListsMade(), made);
+    transformation.rotanimaxis->SetValue(0);
+    h.state.ToolWindow = "geometry";
     h.dialogs.ClearHistory();
     {
         ScopedAvailableMemory none(0);
