@@ -87,15 +87,22 @@ void KeyOn(const TintPageDescription& page, const std::vector<TintEntry>& entrie
 }
 
 // The value v written into the focused entry, with what follows every
-// applied value: the keyed view texture, the marks, the scene, the mark.
+// applied value: the keyed view texture, the marks, the scene, the mark. A
+// value the entry holds already keys the view texture and marks the picture
+// as focusing the entry did: neither is made again (the scene then compiles
+// no list, and the view needs no room).
 void WriteFocused(const TintPageDescription& page, std::vector<TintEntry>& entries, TintPage& pageState,
                   TintValue which, int32_t v, TintPageEffects& fx) {
     TintEntry& entry = *FocusedEntry(entries, pageState);
-    (which == TintValue::Level ? entry.Level : entry.Tolerance) = static_cast<uint8_t>(v);
+    uint8_t& value = which == TintValue::Level ? entry.Level : entry.Tolerance;
+    const bool held = value == v;
+    value = static_cast<uint8_t>(v);
     if (which == TintValue::Level) pageState.Editors.LevelSwatch = page.LevelSwatch(v);
     fx.Editors = true;
-    KeyOn(page, entries, pageState, fx);
-    fx.Marks = MarksStep::Redraw;
+    if (!held) {
+        KeyOn(page, entries, pageState, fx);
+        fx.Marks = MarksStep::Redraw;
+    }
     fx.Scene = true;
     fx.ModelChanged = true;
 }

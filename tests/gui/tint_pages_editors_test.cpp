@@ -152,10 +152,12 @@ using TintRefused = TintPagesTable<RefusedCase>;
 // row is refused with one warning: the entries stay as they were, and the
 // bars, the boxes, the swatch and the lists show the model's B, as they do
 // once the same change is made with room; made then, it changes B from
-// what the model holds.
+// what the model holds. (The view shows no brightness: there the change is
+// counted, and refused, for the lists an earlier change left to its build.)
 TEST_P(TintRefused, BarsAndBoxesShowTheModelAfterARefusal) {
     ClickRow(*C().colours[0], 1);
     ASSERT_EQ(Shown(), ShowingEntry(kB));
+    if (!trans()) h.controller->SceneLeftToNextBuild();
     {
         ScopedAvailableMemory none(0);
         c().change(C());

@@ -136,12 +136,15 @@ TEST_F(IlluminationPageTest, ABrightnessOutsideTheBarIsShownAndKept) {
     EXPECT_TRUE(Recorded().empty());
 }
 
-// Moved off such a brightness and refused for want of room, the bar goes
-// back where it stood and the box shows the brightness the entry keeps.
+// Moved off such a brightness and refused for want of room (for the lists
+// an earlier change left to its build: the view shows no brightness), the
+// bar goes back where it stood and the box shows the brightness the entry
+// keeps.
 TEST_F(IlluminationPageTest, ARefusedMoveOffABrightnessOutsideTheBarLeavesTheBarWhereItStood) {
     Entries()[1].Level = 20;
     ClickRow(*C().colours[0], 1);
     ASSERT_EQ(C().levelbar->Value(), 8);
+    h.controller->SceneLeftToNextBuild();
     Focus(C().levelbar);
     {
         ScopedAvailableMemory none(0);

@@ -31,6 +31,7 @@
 #include "support/allocation_failure.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
+#include "ui/picture_box.h"
 #include "ui/text_box.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
@@ -457,7 +458,11 @@ TEST_F(ViewRoomTest, AReleaseThatChangesNothingTellsNothing) {
 // room of nothing, each display toolbar button pressed in the state it sets,
 // Sub Geometry and Sub Texture with their sub-panel in front, and the
 // Options menu's items that set what is set (options.dat written as it was)
-// tell nothing and change nothing; the next change is still counted.
+// tell nothing and change nothing, whatever changed before without changing
+// a list (the pointer over the transparency page's picture, a mesh renamed,
+// a texture chosen that previews nothing); nor does a value typed that the
+// model holds (the LOD distance box, a texture page's level and tolerance
+// boxes: an apply, which marks the model). The next change is still counted.
 TEST_F(ViewRoomTest, APressThatChangesNothingAsksForNoRoom) {
     const auto at = [this](std::vector<const char*> keys) {
         return [this, keys] {
@@ -483,10 +488,34 @@ TEST_F(ViewRoomTest, APressThatChangesNothingAsksForNoRoom) {
             Idle();
         };
     };
+    const TintPageControls page = W().textureWindow->Page(TintPageKind::Transparency);
+    // The transparency page in front, textured at the face level, the
+    // hull's texture chosen, and then its colour entry focused (its opacity
+    // previewed) or the pointer moved over its picture.
+    const auto transparencyPage = [this, page](bool focused) {
+        return [this, page, focused] {
+            AtLevel("face");
+            W().dispbar->Press("texture");
+            W().propbar->Press("texture");
+            W().propbar->Press("subtransparency");
+            guitest::ClickRow(*page.texturelist, 0);
+            if (focused) guitest::ClickRow(*page.colours[0], 0);
+            guitest::SendMouse(page.viewer, QEvent::MouseMove, QPointF(2.5, 1.5), Qt::NoButton);
+        };
+    };
+    // The text a box shows, applied again by Return.
+    const auto returnIn = [this](ui::TextBox* box) {
+        return [this, box] {
+            guitest::Focus(box);
+            guitest::Key(box, Qt::Key_Return);
+            Idle();
+        };
+    };
     const struct {
         const char* what;
         std::function<void()> prepare;
         std::function<void()> press;
+        bool marks = false;  // an apply, which marks the model
     } cases[] = {
         {"Mesh at the mesh level", at({}), press("mesh")},
         {"Face at the face level", at({"face"}), press("face")},
@@ -519,6 +548,27 @@ TEST_F(ViewRoomTest, APressThatChangesNothingAsksForNoRoom) {
              W().ColorItems[PrimarySelectWireColor]->trigger();
              Idle();
          }},
+        {"Texture textured, the pointer over the transparency picture", transparencyPage(false), press("texture")},
+        {"Sub Transparency in front, the pointer over its picture", transparencyPage(true), panel("subtransparency")},
+        {"High Level at the high LOD, the pointer over the transparency picture", transparencyPage(true),
+         press("high level")},
+        {"Mesh at the mesh level, a mesh renamed",
+         [this] {
+             AtLevel("mesh");
+             Dialogs().QueueInputBox("keel");
+             guitest::DoubleClickRow(*G().meshlist, 0);
+         },
+         press("mesh")},
+        {"Face at the face level, a texture chosen that previews nothing",
+         [this, page] {
+             AtLevel("face");
+             W().propbar->Press("texture");
+             guitest::ClickRow(*page.texturelist, 1);
+         },
+         press("face")},
+        {"the LOD distance the box shows, by Return", at({}), returnIn(G().meshloddisttext), true},
+        {"the opacity the entry holds, by Return", transparencyPage(true), returnIn(page.leveltext), true},
+        {"the tolerance the entry holds, by Return", transparencyPage(true), returnIn(page.tolerancetext), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -530,7 +580,11 @@ TEST_F(ViewRoomTest, APressThatChangesNothingAsksForNoRoom) {
             c.press();
         }
         EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
-        const Seen after = Look();
+        Seen after = Look();
+        if (c.marks) {
+            EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
+            after.model.Changed = before.model.Changed;
+        }
         EXPECT_TRUE(after.SameShown(before)) << "it changed what is shown";
         EXPECT_EQ(after.buttons, before.buttons);
         EXPECT_TRUE(after.rows == before.rows) << "a list's rows changed";
@@ -550,13 +604,87 @@ TEST_F(ViewRoomTest, APressThatChangesNothingAsksForNoRoom) {
     EXPECT_EQ(S().SelectionLevel, kFaceLevel);
 }
 
+// A texture chosen on the transparency page while its colour entry is
+// previewed changes what the view draws (the preview goes) without the
+// scene step: its lists are left to the next build, and counted there
+// whoever asks. At a room of nothing, Sub Transparency pressed again, the
+// geometry window brought to the front by its button and made active by a
+// click are each refused with one warning, compile no list and leave the
+// panel toolbar showing the windows and panels in front; with room the next
+// such press (the texture window's button) compiles them, and then nothing
+// is left to count.
+TEST_F(ViewRoomTest, ListsLeftToTheNextBuildAreCountedWhoeverAsks) {
+    const TintPageControls page = W().textureWindow->Page(TintPageKind::Transparency);
+    const auto click = [this](const char* key) {
+        return [this, key] {
+            guitest::Click(W().propbar->ButtonWidget(W().propbar->IndexOf(key)));
+            Idle();
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } ways[] = {
+        {"Sub Transparency pressed again", click("subtransparency")},
+        {"the geometry window's button", click("geometry")},
+        {"the geometry window made active by the focus, as a click makes it",
+         [this] {
+             guitest::Focus(G().facelist);
+             Idle();
+         }},
+    };
+    // The panel toolbar shows the tool window and the panels in front.
+    const auto showsWhatIsInFront = [this] {
+        ui::Toolbar& propbar = *W().propbar;
+        for (int i = propbar_index::Geometry; i <= propbar_index::EngineGlow; ++i)
+            EXPECT_EQ(propbar.Value(i), propbar.Key(i) == S().ToolWindow.Text()) << propbar.Key(i);
+        EXPECT_EQ(propbar.Value(propbar_index::SubTransparency), S().TexturePanel == kTransparencyPanel);
+        EXPECT_EQ(propbar.Value(propbar_index::SubTexture), S().GeometryPanel == kTextureSubpanel);
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        StartWith([this, page] {
+            AtLevel("face");
+            W().dispbar->Press("texture");
+            W().propbar->Press("texture");
+            W().propbar->Press("subtransparency");
+            guitest::ClickRow(*page.texturelist, 0);
+            guitest::ClickRow(*page.colours[0], 0);
+        });
+        guitest::ClickRow(*page.texturelist, 1);
+        Idle();
+        const int64_t made = h.controller->SceneListsMade();
+        Dialogs().ClearHistory();
+        {
+            ScopedAvailableMemory none(0);
+            way.act();
+        }
+        EXPECT_EQ(Dialogs().MsgBoxPrompts().size(), 1u);
+        EXPECT_EQ(h.controller->SceneListsMade(), made) << "a list compiled where its room was refused";
+        showsWhatIsInFront();
+
+        click("texture")();
+        EXPECT_GT(h.controller->SceneListsMade(), made) << "the lists left were not compiled";
+        showsWhatIsInFront();
+        {
+            ScopedAvailableMemory none(0);
+            click("texture")();
+        }
+        EXPECT_EQ(Dialogs().MsgBoxPrompts().size(), 1u);
+        if (HasFailure()) break;
+    }
+}
+
 // One scene counted alike whichever control asks for it: every mesh of a
 // generated model of 4,000 faces selected, as wire at the mesh level, its
 // high LODs brought within their LOD distance by a zoom, by the LOD
 // distance box and, from the low LOD (its LODs beyond their distance), by
 // the High Level button. Each lets go of the lists of as many meshes drawn
 // as nothing and compiles the same lists: the zoom and the box need the
-// same, the button that with the rows its refreshers write.
+// same, the button that with the rows its refreshers write. The picture
+// shown, the high LODs within their distance: a zoom that keeps them so, the
+// box typed to a distance that keeps them so and to the distance it shows
+// need no room.
 TEST_F(ViewRoomTest, OneSceneIsCountedAlikeWhicheverControlAsks) {
     const std::string many = Generated("many", 4000);
     ASSERT_FALSE(many.empty());
@@ -604,6 +732,47 @@ TEST_F(ViewRoomTest, OneSceneIsCountedAlikeWhicheverControlAsks) {
     EXPECT_GT(zoom, 0u);
     EXPECT_EQ(box, zoom);
     EXPECT_EQ(button, zoom + rows);
+
+    // A change of the picture shown, and whether it ran: the zoom moved, the
+    // model holds the distance the box shows.
+    const auto typed = [this](std::function<std::string()> text) {
+        return [this, text] {
+            guitest::Focus(G().meshloddisttext);
+            G().meshloddisttext->SetText(text());
+            guitest::Key(G().meshloddisttext, Qt::Key_Return);
+        };
+    };
+    double shownExtent = 0;
+    const auto zoomed = [&] { return S().ViewHalfExtent < shownExtent; };
+    const auto holdsTheBox = [this] {
+        return G().meshloddisttext->Text() == FormatValue(S().Meshes[0].LODs[0].LODDistance);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> ran;
+    } samePicture[] = {
+        {"a zoom", [this] { W().renderWindow->KeyDown(ui::vbKeyUp, 1); }, zoomed},
+        {"the box, a farther distance", typed([this] { return FormatValue(ViewDistance(S().ViewHalfExtent) * 1.5); }),
+         holdsTheBox},
+        {"the box, the distance it shows", typed([this] { return G().meshloddisttext->Text(); }), holdsTheBox},
+    };
+    for (const auto& c : samePicture) {
+        SCOPED_TRACE(c.what);
+        highBeyond();
+        distances(0, 1.2);
+        shownExtent = S().ViewHalfExtent;
+        const int64_t made = h.controller->SceneListsMade();
+        Dialogs().ClearHistory();
+        {
+            ScopedAvailableMemory none(0);
+            c.change();
+            Idle();
+        }
+        EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+        EXPECT_EQ(h.controller->SceneListsMade(), made);
+        EXPECT_TRUE(c.ran());
+    }
 }
 
 // With room for the most a scene of the modes and the rows written beside it

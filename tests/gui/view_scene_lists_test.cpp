@@ -22,6 +22,7 @@
 #include "post_edit_faults.h"
 #include "support/allocation_failure.h"
 #include "ui/controls.h"
+#include "util/memory_room.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -353,16 +354,26 @@ TEST_F(ViewSceneListsTest, OnlyTheChangedMeshsListsAreCompiledAgain) {
 }
 
 // A build given its room as one that compiles no kept list is told as a
-// fault ("mirvak.scene") when it compiles one that nothing left to it;
-// a change made without the scene step leaves its lists to the next build,
-// which spends the mark whatever its path (the whole build's too), and an
-// edit that changed nothing leaves none.
+// fault ("mirvak.scene") when it compiles a list: nothing counted it (the
+// corners moved behind the view's back; no change without the scene step
+// moves one). A change without the scene step that changes what a kept list
+// draws (the fin hidden) leaves its list to the next build: a Kept ask is
+// then counted as a change of what the view shows, refused short of room
+// with one warning and nothing compiled, given its room as Shown with it
+// (the preview's frames meanwhile build nothing);
+// the next build spends the mark whatever its path (the whole build's too).
+// An edit that changes no list, or changed nothing, leaves none.
 TEST_F(ViewSceneListsTest, ABuildThatCompilesAListNothingCountedIsTold) {
     h.controller->CreateCall();
     guitest::PostEditFaultLog faults;
     const auto move = [this] { h.state.Meshes[2].LODs[0].Faces[1].Vertices[0].Position.X += 1; };
-    const auto keptBuild = [this] {
-        h.controller->CreateCall(*h.controller->RoomForScene({.What = SceneAsk::Build::Kept}));
+    const auto finShown = [this](bool shown) { h.state.Meshes[2].Visible = shown ? 1 : 0; };
+    // A Kept ask and the build in its room: the room's kind, none refused.
+    const auto keptBuild = [this]() -> std::optional<SceneAsk::Build> {
+        const std::optional<SceneRoom> room = h.controller->RoomForScene({.What = SceneAsk::Build::Kept});
+        if (!room) return std::nullopt;
+        h.controller->CreateCall(*room);
+        return room->What();
     };
     const auto endEdit = [this](bool changed) {
         EditOutcome outcome;
@@ -370,32 +381,56 @@ TEST_F(ViewSceneListsTest, ABuildThatCompilesAListNothingCountedIsTold) {
         EndEdit(*h.window, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint),
                 outcome);
     };
-    keptBuild();
+    using enum SceneAsk::Build;
+    EXPECT_EQ(keptBuild(), Kept);
     EXPECT_TRUE(faults.Take().empty()) << "nothing compiled";
     move();
-    keptBuild();
+    EXPECT_EQ(keptBuild(), Kept);
     EXPECT_EQ(faults.Take().size(), 1u) << "a list nothing counted";
-    // Left by an edit that changed the model without the scene step.
-    move();
+    // Left by an edit that changed what a list draws without the scene step.
+    finShown(false);
     endEdit(true);
-    keptBuild();
+    const int64_t made = h.controller->SceneListsMade();
+    // The preview's frames build nothing meanwhile: each would compile them.
+    frmtransformation& transformation = *h.window->transformationWindow;
+    h.state.ToolWindow = "rotation";
+    transformation.rotanimaxis->SetValue(1);
+    const int16_t angle = h.state.PreviewAngle;
+    h.Grab();
+    EXPECT_EQ(h.state.PreviewAngle, angle);
+    EXPECT_EQ(h.controller->SceneListsMade(), made);
+    transformation.rotanimaxis->SetValue(0);
+    h.state.ToolWindow = "geometry";
+    h.dialogs.ClearHistory();
+    {
+        ScopedAvailableMemory none(0);
+        EXPECT_EQ(keptBuild(), std::nullopt);
+    }
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(h.controller->SceneListsMade(), made) << "compiled where refused";
+    EXPECT_EQ(keptBuild(), Shown);
+    EXPECT_GT(h.controller->SceneListsMade(), made);
     EXPECT_TRUE(faults.Take().empty());
     move();
-    keptBuild();
+    EXPECT_EQ(keptBuild(), Kept);
     EXPECT_EQ(faults.Take().size(), 1u) << "the mark was spent";
     // Spent by the whole build.
+    finShown(true);
     endEdit(true);
     h.controller->WholeModelBuild = true;
     h.controller->CreateCall();
     h.controller->WholeModelBuild = false;
     move();
-    keptBuild();
+    EXPECT_EQ(keptBuild(), Kept);
     EXPECT_EQ(faults.Take().size(), 1u) << "the whole build spent the mark";
-    // An edit that changed nothing leaves nothing.
-    endEdit(false);
-    move();
-    keptBuild();
-    EXPECT_EQ(faults.Take().size(), 1u) << "an edit that changed nothing left a mark";
+    // An edit that changes no list, or changed nothing, leaves nothing.
+    for (const bool changed : {true, false}) {
+        endEdit(changed);
+        move();
+        EXPECT_EQ(keptBuild(), Kept);
+        EXPECT_EQ(faults.Take().size(), 1u) << "an edit that changed no list left a mark";
+    }
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
 }
 
 // A list is compiled again only when what it draws changed, through the

@@ -364,21 +364,27 @@ void frmmirvak::LayoutWindows(int w, int h) {
 void frmmirvak::propbar_ButtonClick(int index) {
     // The geometry window's texture panel draws the current face's software
     // vectors among the marks: its two buttons ask for the room of the
-    // marks they draw first; refused, both show the panel in front as it
-    // is. The others draw no other list than the view keeps.
+    // marks they draw first. The others draw no other list than the view
+    // keeps (but those an earlier change left to the next build, counted
+    // then). Refused, the buttons show the windows and panels in front as
+    // they are.
     const std::string key = propbar->Key(index);
     const bool subpanel = key == "subgeometry" || key == "subtexture";
     EditOutcome outcome;
     if (ViewController) {
-        SceneAsk ask{.What = SceneAsk::Build::Kept};
+        SceneAsk ask{.What = SceneAsk::Build::Kept, .Title = propbar->ToolTip(index)};
         if (subpanel) {
             ViewModes next = ViewModes::Of(state);
             next.GeometryPanel = key == "subtexture" ? kTextureSubpanel : kGeometrySubpanel;
             ask = {.Modes = next, .Title = propbar->ToolTip(index)};
         }
         outcome.Room = ViewController->RoomForScene(ask, [this] {
+            for (int i = pb::Geometry; i <= pb::EngineGlow; ++i)
+                propbar->SetValue(i, propbar->Key(i) == state.ToolWindow.Text());
             propbar->SetValue(pb::SubTexture, state.GeometryPanel == kTextureSubpanel);
             propbar->SetValue(pb::SubGeometry, state.GeometryPanel != kTextureSubpanel);
+            propbar->SetValue(pb::SubIllumination, state.TexturePanel == kIlluminationPanel);
+            propbar->SetValue(pb::SubTransparency, state.TexturePanel != kIlluminationPanel);
         });
         if (!outcome.Room) return;
     }

@@ -238,7 +238,7 @@ void ShowModelAgain(frmmirvak& window) {
     window.ShowOptionsInEffect();
     // The user is told of the want of memory already: a scene refused its
     // room leaves the view as it was, without a word of its own.
-    const SceneAsk ask{.Title = kViewTitle, .WhenRefused = SceneAsk::Told::AlreadyTold};
+    const SceneAsk ask{.WhenRefused = SceneAsk::Told::ByTheCaller};
     window.CreateCall(window.ViewController ? window.ViewController->RoomForScene(ask) : std::nullopt);
     window.renderWindow->renderscreen->update();
 }
@@ -290,9 +290,9 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     try {
         WindowActions actions(window, editedBox, outcome, room, run.Scene, run.RepaintBox, measured);
         RunPostEditSteps(run, actions, outcome.Changed);
-        // A change made without the scene step leaves what it changed of
-        // the scene to the next build.
-        if (!run.Scene && outcome.Changed && window.ViewController) window.ViewController->SceneLeftToNextBuild();
+        // A change made without the scene step leaves the lists it changed
+        // to the next build.
+        if (!run.Scene && outcome.Changed && window.ViewController) window.ViewController->SceneChangedWithoutBuild();
         if (outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteChangeMade();
         return;
     } catch (const std::bad_alloc&) {

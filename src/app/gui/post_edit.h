@@ -105,7 +105,9 @@ struct EditOutcome {
 // The outcome of a change of what the view shows that draws no other list
 // than the view keeps, only list 3's own anew (a tool window in front, the
 // transformation preview, the engine glows selected): its scene needs no
-// count (SceneAsk::Build::Kept). outcome: what the edit hands over besides.
+// count (SceneAsk::Build::Kept) unless an earlier change left lists to the
+// next build: short of room for those, the change stands and its steps run
+// without the scene step. outcome: what the edit hands over besides.
 inline EditOutcome KeptListsOutcome(EditOutcome outcome = {}) {
     outcome.Ask.What = SceneAsk::Build::Kept;
     return outcome;

@@ -54,11 +54,14 @@ namespace {
 // A mesh's LOD distance or visibility draws its faces or not: the outcome
 // whose scene asks for the room of what the view then draws, titled with
 // the control's name, and which, refused, puts both settings of every mesh
-// back as they were and the control as the model has it.
+// back as they were and the control as the model has it. Whether a mesh is
+// drawn is in its kept lists' keys: a setting that draws what is drawn
+// needs no room, as a zoom within the LOD distances needs none.
 EditOutcome MeshSettingOutcome(frmmirvak& main, MeshSettingsBefore before, std::string title,
                                std::function<void()> showControl) {
     EditOutcome outcome;
     outcome.Ask.Title = std::move(title);
+    outcome.Ask.ThroughKeptLists = true;
     outcome.TakeBack = [&main, before = std::move(before), showControl = std::move(showControl)] {
         before.PutBack(main.state);
         showControl();

@@ -106,7 +106,7 @@ void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemR
         // A release that changes nothing shows nothing new: refused, its
         // steps are passed over without a word (its refreshers would write
         // the rows they hold again, beside them).
-        if (!outcome.Changed && !currentRowChanges) outcome.Ask.WhenRefused = SceneAsk::Told::NothingToTell;
+        if (!outcome.Changed && !currentRowChanges) outcome.Ask.WhenRefused = SceneAsk::Told::ByTheCaller;
         outcome.TakeBack = [&main] {
             flagsBefore.PutBack(main.state.Meshes);
             ForEachSelectionList(main, [](ui::ListBox& list) { list.TakeBackUserChanges(); });

@@ -166,6 +166,9 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
     held->second = operation(held->first);
     outcome.EndsAs = TintPageEditKind(held->second);
     outcome.Ask.Title = page.Kind == TintPageKind::Transparency ? "Transparency" : "Illumination";
+    // The entries show in the view through the kept lists alone (the
+    // opacity their faces preview, the keyed texture they call).
+    outcome.Ask.ThroughKeptLists = true;
     // The keyed view texture made anew besides the scene, as the windows
     // show a texture.
     if (held->second.Keyed != KeyedTextureStep::None && texture >= 0 && texture < state.TextureCount())

@@ -210,20 +210,19 @@ void CXXX::Zoom(double factor) {
     if (!(factor > 0) || !std::isfinite(factor)) return;
     const double old = state_.ViewHalfExtent;
     const double e = old * factor;
+    // Within the LOD distances the scene stays: no build, the camera alone.
     // A zoom that draws another scene asks for its room first; refused, the
-    // camera stays where it was. Within the LOD distances the scene stays
-    // (LODCrossingCheck builds none).
-    SceneAsk ask{.What = SceneAsk::Build::Kept};
+    // camera stays where it was.
+    std::optional<SceneRoom> room;
     if (CrossesLODDistance(old, e)) {
         ViewModes next = ViewModes::Of(state_);
         next.ViewHalfExtent = e;
-        ask = {.Modes = next, .Title = kZoomTitle};
+        room = RoomForScene({.Modes = next, .Title = kZoomTitle});
+        if (!room) return;
     }
-    const std::optional<SceneRoom> room = RoomForScene(ask);
-    if (!room) return;
     state_.ViewHalfExtent = e;
     Camera().SetOrtho(-e, e, -e, e);
-    LODCrossingCheck(old, *room);
+    if (room) LODCrossingCheck(old, *room);
 }
 
 bool CXXX::CrossesLODDistance(double fromHalfExtent, double toHalfExtent) const {
@@ -262,7 +261,10 @@ std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) const {
 }
 
 std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack) {
-    if (ask.What != SceneAsk::Build::Shown) return SceneRoom(ask.What);
+    // A build that compiles no kept list compiles what an earlier change
+    // left to it all the same: then it is a change of what the view shows.
+    if (ask.What == SceneAsk::Build::Counted || (ask.What == SceneAsk::Build::Kept && !ListsLeftToNextBuild()))
+        return SceneRoom(ask.What);
     const ViewModes modes = ask.Modes.value_or(ViewModes::Of(state_));
     std::string why;
     bool counted = false;
@@ -273,8 +275,9 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         const uint64_t most = SceneBuildBytesAtMost(state_, modes) + ask.BesidesAtMost;
         const std::optional<uint64_t> room = AvailableMemory(most + 1);
         if (!room || *room > most) return SceneRoom(SceneAsk::Build::Shown);
-        // A press in the state it sets shows the scene shown now: it takes
-        // nothing more, and is given its room as a build that compiles no
+        // The scene shown now (a press in the state it sets, a value the
+        // model holds) takes nothing more, its frame being the one every
+        // repaint draws: it is given its room as a build that compiles no
         // list.
         if (ShowsTheSceneShownNow(ask)) return SceneRoom(SceneAsk::Build::Kept);
         const uint64_t beside = ask.Besides ? ask.Besides() : ask.BesidesAtMost;
@@ -298,8 +301,8 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
 }
 
 bool CXXX::ShowsTheSceneShownNow(const SceneAsk& ask) {
-    return ask.Modes && *ask.Modes == ViewModes::Of(state_) && !ask.Besides && ask.BesidesAtMost == 0 &&
-           SceneCompilesNoList();
+    const bool sameModes = ask.Modes ? *ask.Modes == ViewModes::Of(state_) : ask.ThroughKeptLists;
+    return sameModes && !ask.Besides && ask.BesidesAtMost == 0 && SceneCompilesNoList();
 }
 
 void CXXX::MouseDown(int16_t Button, int16_t, float X, float Y) {

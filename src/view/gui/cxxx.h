@@ -64,7 +64,7 @@ public:
     // titled with the view window's caption): refused, nothing is built
     // (false). (The handlers' steps build through the main window's
     // CreateCall, in the room their change was given.)
-    bool CreateCall(const SceneAsk& ask = {.Title = kViewTitle});
+    bool CreateCall(const SceneAsk& ask = {});
 
     // The path by which every build of the scene has its room (but a
     // selection's given by RoomForAnyScene, below). A change
@@ -79,24 +79,29 @@ public:
     // than the most such a build can take (SceneBuildBytesAtMost) with the
     // most it takes besides needs no count of the scene, nor of what it
     // takes besides; nothing known of the memory needs none either. A build
-    // the command counted, or one that compiles no kept list, is given its
-    // room as it is; so is a change that shows the scene shown now, counted
+    // the command counted is given its room as it is, and so is one that
+    // compiles no kept list (Kept) while no lists are left to the next build
+    // (ListsLeftToNextBuild); with lists left it is counted as a change of
+    // what the view shows. A change that shows the scene shown now, found
     // short of room for the most (ShowsTheSceneShownNow: a button pressed in
-    // the state it sets), which is refused nothing and tells nothing.
+    // the state it sets, a value the model holds), is given its room as a
+    // build that compiles no list: it is refused nothing and tells nothing.
     std::optional<SceneRoom> RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack = {});
     // Whether the change asked for shows the scene the view shows now: the
-    // modes it asks for are the state's (the change sets what is set), it
-    // takes nothing besides the scene (no rows written), and the scene of
-    // the state compiles no list (SceneCompilesNoList). Nothing else the
-    // kept lists draw from is in an ask of modes: a change of anything else
-    // is made in the state before it asks (no Modes), or, the drawing
-    // options, draws list 3 anew and asks with the state's own modes (no
-    // Modes either).
+    // modes it asks for are the state's (the change sets what is set), or it
+    // was made in the state and shows only through the kept lists
+    // (SceneAsk::ThroughKeptLists); it takes nothing besides the scene (no
+    // rows written); and the scene of the state compiles no list
+    // (SceneCompilesNoList). Nothing else the kept lists draw from is
+    // in an ask of modes: a change of anything else is made in the state
+    // before it asks (no Modes), or, the drawing options, draws list 3 anew
+    // and asks with the state's own modes (no Modes either, nor
+    // ThroughKeptLists: its first frame draws anew, and is counted).
     bool ShowsTheSceneShownNow(const SceneAsk& ask);
-    // Whether a build of the state's scene now would compile no list: every
-    // list it calls is kept in the view's context (nothing left to it by an
-    // earlier change, nothing the state changed since the last build). Walks
-    // the faces, as SceneNeed does.
+    // Whether a build of the state's scene now would compile no list and let
+    // none go: every list it calls is kept in the view's context (nothing
+    // left to it by an earlier change, nothing the state changed since the
+    // last build). Walks the faces, as SceneNeed does.
     bool SceneCompilesNoList();
     // The room of a change of what the view shows that keeps the state's
     // modes, when the memory the process can get holds the most a build of
@@ -118,12 +123,25 @@ public:
     // The whole need the last count found: the scene's with what the change
     // takes besides.
     uint64_t LastSceneNeed() const { return lastNeed_; }
-    // A change of what the scene draws from was left to the next build (a
-    // handler's steps that changed the model without the scene step: a
-    // texture page's entry added, a texture chosen in its list): that build
-    // compiles the lists it left, whatever its own change, and is not told
-    // as a fault for it; the next build spends the mark, whatever its path.
+    // A change made without the scene step (a handler's steps without it: a
+    // texture page's entry added, a texture chosen in its list, a mesh
+    // renamed, the pointer over a page's picture; or a change that stood
+    // where its scene was refused): where the scene of the state would now
+    // compile a list, named by the lists' keys with the faces' fingerprints
+    // of the last build standing (no change without the scene step moves a
+    // corner), that list is left to the next build (SceneLeftToNextBuild);
+    // a change that compiles no list leaves nothing.
+    void SceneChangedWithoutBuild();
+    // What the scene draws from changed, and its lists are left to the next
+    // build, whatever the keys say (the faces changed in place, as a test
+    // or a benchmark changes them): that build compiles them, counted in
+    // its room whatever its ask (RoomForScene), and spends the mark,
+    // whatever its path.
     void SceneLeftToNextBuild() { leftToNextBuild_ = true; }
+    // Whether the next build compiles lists whatever its own change: an
+    // earlier change left them to it, or the view's context holds none of
+    // the kept lists (a context made anew).
+    bool ListsLeftToNextBuild();
 
     // 2-4. The view control's callbacks. While the transformation preview
     // runs (PreviewRunning), each Draw starts a single-shot timer that asks
@@ -230,7 +248,10 @@ public:
 
     // CreateCall without the repaint request: Draw's own rebuild of the
     // transformation preview (checkFaces false), which compiles no kept
-    // list (its room asked for as such, SceneAsk::Build::Kept).
+    // list (its room asked for as such, SceneAsk::Build::Kept). With lists
+    // left to the next build it builds nothing: it would compile them, and
+    // a count 30 times a second is no preview's; the frame shows the scene
+    // of the last build until a change counted for them builds it.
     // checkFaces: fingerprint every mesh's faces afresh; without it
     // the fingerprints of the last build stand for faces that stayed where
     // they were, every edit of them being followed by a CreateCall.
@@ -263,6 +284,16 @@ private:
     // The camera's origin as last given: the point it turns about and
     // centres the window on.
     Vector3 viewCentre_;
+
+    // What a build of the state's scene now would do with the kept lists,
+    // named by their keys (checkFaces: the faces fingerprinted afresh;
+    // otherwise the fingerprints of the last build stand): compile a list
+    // not kept, or let one go. Changes nothing of the kept lists.
+    struct KeptListsUse {
+        bool Compiles = false;
+        bool LetsGo = false;
+    };
+    KeptListsUse UseOfKeptLists(bool checkFaces);
 
     std::unique_ptr<SceneLists> lists_;
     uint64_t lastNeed_ = 0;

@@ -147,8 +147,7 @@ void frmrenderscreen::SetController(CXXX* controller) {
     // otherwise the view shows none, and the user is told once the paint is
     // done.
     view.ContextRenewed = [controller] {
-        if (!controller->CreateCall({.Title = kViewTitle, .WhenRefused = SceneAsk::Told::ByTheCaller}))
-            ui::TellWantOfMemoryLater();
+        if (!controller->CreateCall({.WhenRefused = SceneAsk::Told::ByTheCaller})) ui::TellWantOfMemoryLater();
     };
     ControllerKeyDown = [controller](int keyCode, int shift) {
         controller->KeyDown(static_cast<int16_t>(keyCode), static_cast<int16_t>(shift));

@@ -1603,7 +1603,10 @@ bool CXXX::CreateCall(const SceneAsk& ask) {
     return room.has_value();
 }
 
-void CXXX::RebuildScene(bool checkFaces) { Rebuild(checkFaces, *RoomForScene({.What = SceneAsk::Build::Kept})); }
+void CXXX::RebuildScene(bool checkFaces) {
+    if (ListsLeftToNextBuild()) return;
+    Rebuild(checkFaces, *RoomForScene({.What = SceneAsk::Build::Kept}));
+}
 
 void CXXX::Rebuild(bool checkFaces, const SceneRoom& room) {
     AdvancePreviewCounters();
@@ -1618,7 +1621,7 @@ void CXXX::Rebuild(bool checkFaces, const SceneRoom& room) {
 void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
     // What an earlier change left to the next build is spent here, whatever
     // the build's path.
-    const bool left = std::exchange(leftToNextBuild_, false);
+    leftToNextBuild_ = false;
     ViewControl& view = View();
     const SceneInputs in = host_.GatherSceneInputs(view);
     wholeBuilt_ = WholeModelBuild;
@@ -1628,15 +1631,23 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
         return;
     }
     // A build given its room as one that compiles no kept list is told as a
-    // fault when it compiles a list in the context of the lists it keeps,
-    // nothing having been left to it.
-    const bool keptBefore = lists_->SameContext(view.ContextSerial()) && !left;
+    // fault when it compiles a list in the context of the lists it keeps:
+    // nothing counted that list (what an earlier change left is counted in
+    // the room of the next build, RoomForScene).
+    const bool keptBefore = lists_->SameContext(view.ContextSerial());
     if (!lists_->SameContext(view.ContextSerial())) {
         lists_->Forget();
         lists_->SetContext(view.ContextSerial());
     }
     const int64_t madeBefore = lists_->Made();
-    std::vector<MeshListKeys> keys = PrepareMeshLists(*lists_, in, view.Painter(), checkFaces);
+    std::vector<MeshListKeys> keys;
+    try {
+        keys = PrepareMeshLists(*lists_, in, view.Painter(), checkFaces);
+    } catch (const std::bad_alloc&) {
+        // The lists it did not compile are left to the next build.
+        leftToNextBuild_ = true;
+        throw;
+    }
     if (room.What() == SceneAsk::Build::Kept && keptBefore && lists_->Made() != madeBefore)
         ui::TellProgramFault(ui::ProgramFault::Scene, "a build given its room as compiling no kept list compiled",
                              lists_->Made() - madeBefore);
@@ -1697,16 +1708,29 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
     return lastNeed_;
 }
 
-bool CXXX::SceneCompilesNoList() {
+CXXX::KeptListsUse CXXX::UseOfKeptLists(bool checkFaces) {
     ViewControl& view = View();
-    if (WholeModelBuild || leftToNextBuild_ || !lists_->SameContext(view.ContextSerial())) return false;
+    if (WholeModelBuild || !lists_->SameContext(view.ContextSerial())) return {.Compiles = true, .LetsGo = true};
     const SceneInputs in = host_.GatherSceneInputs(view);
     struct ClearUsed {
         SceneLists& cache;
         ~ClearUsed() { cache.ClearUsed(); }
     } clearUsed{*lists_};
-    return NameMeshLists(*lists_, in, true).missing.empty() && lists_->BytesUnnamed(in.textured) == 0;
+    const bool compiles = !NameMeshLists(*lists_, in, checkFaces).missing.empty();
+    return {.Compiles = compiles, .LetsGo = lists_->BytesUnnamed(in.textured) != 0};
 }
+
+bool CXXX::SceneCompilesNoList() {
+    if (leftToNextBuild_) return false;
+    const KeptListsUse use = UseOfKeptLists(true);
+    return !use.Compiles && !use.LetsGo;
+}
+
+void CXXX::SceneChangedWithoutBuild() {
+    if (!leftToNextBuild_ && UseOfKeptLists(false).Compiles) leftToNextBuild_ = true;
+}
+
+bool CXXX::ListsLeftToNextBuild() { return leftToNextBuild_ || !lists_->SameContext(View().ContextSerial()); }
 
 void CXXX::ReplayPickScene() {
     ViewControl& view = View();

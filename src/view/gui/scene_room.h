@@ -53,20 +53,30 @@ struct SceneAsk {
         Counted,
         // Nothing the kept lists draw changes (a tool window in front, the
         // transformation preview, the engine glows selected): the build
-        // compiles list 3 alone, which the reserve holds. A build that
-        // compiles a kept list after all is told as a fault (category
-        // "mirvak.scene").
+        // compiles list 3 alone, which the reserve holds. Where an earlier change left lists to the next build
+        // (CXXX::SceneChangedWithoutBuild), that build compiles them: the ask
+        // is then counted as Shown, with the state's modes. A build given its
+        // room as Kept that compiles a list after all is told as a fault
+        // (category "mirvak.scene").
         Kept,
     };
     Build What = Build::Shown;
     // The modes the change will set, counted in the state's place before
-    // it is made (the state's own: a press that changes nothing, given its
-    // room without a count); nullopt: the state's own, the change already
-    // made in it (and taken back by its maker when refused), or made in
-    // what no mode holds (the drawing options, list 3's own).
+    // it is made (the state's own: a press in the state it sets); nullopt:
+    // the state's own, the change already made in it (and taken back by its
+    // maker when refused), or made in what no mode holds (the drawing
+    // options, list 3's own).
     std::optional<ViewModes> Modes{};
+    // A change made in the state (no Modes) that shows only through what the
+    // kept lists draw, which their keys hold (a mesh's visibility or LOD
+    // distance: whether its faces are drawn; a texture's colour entries: the
+    // opacity its faces preview), never through list 3's own drawing (as the
+    // drawing options do). Where the scene of the state then compiles no
+    // list it shows the picture shown now (CXXX::ShowsTheSceneShownNow), as
+    // a press in the state it sets does.
+    bool ThroughKeptLists = false;
     // The title of the warning of a refusal.
-    std::string Title{};
+    std::string Title = kViewTitle;
     // What the change takes besides the scene (the rows a selection's
     // refreshers write): at most, counted without a walk of the faces, and
     // as it will be, counted only when the room does not hold the most.
@@ -75,17 +85,16 @@ struct SceneAsk {
     SceneRefusal Refusal{};
     // Who tells the user of a refusal.
     enum class Told {
-        // A warning titled Title, in the words of Refusal.
+        // CXXX::RoomForScene, in a warning titled Title, in the words of
+        // Refusal.
         InAWarning,
-        // No one: there is nothing to tell (a release over a list that
-        // changed neither the selection nor a current row, whose steps
-        // would show nothing new).
-        NothingToTell,
-        // No one: the user is told of the want of memory already (the
-        // windows shown again after it, an import taken back).
-        AlreadyTold,
-        // The caller, once the room is refused (a renewed context,
-        // ui::TellWantOfMemoryLater).
+        // Not RoomForScene: the caller tells what there is to tell once the
+        // room is refused (a renewed context, through
+        // ui::TellWantOfMemoryLater), or there is nothing to tell (a release
+        // over a list that changed neither the selection nor a current row,
+        // whose steps would show nothing new), or the user is told of the
+        // want of memory already (the windows shown again after it, an
+        // import taken back).
         ByTheCaller,
     };
     Told WhenRefused = Told::InAWarning;
@@ -95,8 +104,8 @@ struct SceneAsk {
 // made by CXXX::RoomForScene, as an ask says, and by
 // CXXX::RoomForAnyScene, which gives one only where the memory holds the
 // most any scene of the state's modes can take; no other function makes
-// one (every build, Draw's preview rebuild and a zoom within a LOD
-// distance included, asks RoomForScene).
+// one (every build, Draw's preview rebuild included, asks RoomForScene; a
+// zoom within the LOD distances builds nothing).
 class SceneRoom {
 public:
     SceneAsk::Build What() const { return what_; }
