@@ -97,6 +97,9 @@ TEST_P(TintBarGestures, OneGestureRefusedIsOneWarningAndChangesNothingLater) {
     ClickRow(*C().colours[0], 1);
     c().reach(C());
     Reset();
+    // The view shows no brightness: there the change is counted, and
+    // refused, for the lists an earlier change left to its build.
+    if (!trans()) h.controller->SceneLeftToNextBuild();
     {
         ScopedAvailableMemory none(0);
         c().begin(C());
@@ -181,6 +184,7 @@ TEST_P(TintPagesTest, TheRightKeyAfterARefusedTypedValueIsOneWarning) {
     for (const char* typed : {"1", "2"}) guitest::TypeText(C().leveltext, QString::fromLatin1(typed));
     ASSERT_EQ(C().leveltext->Text(), "12");
     Reset();
+    if (!trans()) h.controller->SceneLeftToNextBuild();
     {
         ScopedAvailableMemory none(0);
         KeyToFocus(Qt::Key_Tab);
