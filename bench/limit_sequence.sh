@@ -148,9 +148,12 @@ run_case() {
             echo 0 >"$current_group/memory.swap.max" 2>/dev/null
         fi
         env+=(MIRVAK_LIMIT_GROUP="$current_group" MIRVAK_LIMIT_MB="$group_mb")
-        env "${env[@]}" sh -c 'echo $$ >"$0/cgroup.procs" && exec "$@"' "$current_group" \
-            "$bench" --benchmark_filter='^BM_LimitSequence' >"$out.out" 2>"$out.err" &
-        wait $!
+        # (In a subshell of its own, which tells a kill to no one.)
+        (
+            env "${env[@]}" sh -c 'echo $$ >"$0/cgroup.procs" && exec "$@"' "$current_group" \
+                "$bench" --benchmark_filter='^BM_LimitSequence' >"$out.out" 2>"$out.err"
+            exit $?
+        ) 2>/dev/null
         status=$?
         local kills
         if [ "$group_version" = 1 ]; then
@@ -162,8 +165,10 @@ run_case() {
         rmdir "$current_group" 2>/dev/null
         current_group=""
     else
-        env "${env[@]}" "$bench" --benchmark_filter='^BM_LimitSequence' >"$out.out" 2>"$out.err" &
-        wait $!
+        (
+            env "${env[@]}" "$bench" --benchmark_filter='^BM_LimitSequence' >"$out.out" 2>"$out.err"
+            exit $?
+        ) 2>/dev/null
         status=$?
         echo - >"$out.oom"
     fi

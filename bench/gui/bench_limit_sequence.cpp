@@ -51,19 +51,23 @@
 
 #include <GL/gl.h>
 #include <QAbstractEventDispatcher>
-#include <QElapsedTimer>
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
+#include <QPointF>
 #include <QToolButton>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +82,7 @@
 #include "mesh_file_text.h"
 #include "model/bitmap_file.h"
 #include "model/project_files.h"
+#include "model/state.h"
 #include "model/value_text.h"
 #include "model_generator.h"
 #include "project/project_file.h"
@@ -85,7 +90,10 @@
 #include "refresher_bench.h"
 #include "support/peak_memory.h"
 #include "texture/gui/frmtexture.h"
+#include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/list_box.h"
+#include "ui/text_box.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
 #include "view/control/view_control.h"
