@@ -24,6 +24,8 @@
 #     --caps "N ..."   the address-space limits' MB above the size ("24 32 48 64"; "" none)
 #     --counts "..."   built (the room as built) and/or free (the heap's free
 #                      memory not counted) ("built free")
+#     --actions "..."  some of the actions by their numbers, e.g. "1-17,75-77"
+#                      (MIRVAK_LIMIT_ACTIONS; by default all of them)
 #     --no-reference   no run without a limit (by default one per size and count)
 #     --quick          --sizes 100000 --groups "10 50" --caps 32 --no-reference
 #     --work DIR       where the projects are generated and copied for each
@@ -53,6 +55,7 @@ groups="5 10 15 30 50 150"
 caps="24 32 48 64"
 counts="built free"
 reference=1
+actions=""
 work=""
 keep=0
 screen="1280x1024x24"
@@ -63,6 +66,7 @@ while [ $# -gt 0 ]; do
     --groups) groups=$2; shift ;;
     --caps) caps=$2; shift ;;
     --counts) counts=$2; shift ;;
+    --actions) actions=$2; shift ;;
     --no-reference) reference=0 ;;
     --quick) sizes=100000; groups="10 50"; caps=32; reference=0 ;;
     --work) work=$2; shift ;;
@@ -134,7 +138,7 @@ run_case() {
     local out=$1 group_mb=$2 cap_mb=$3 free=$4 size=$5 folder="$work/run" status
     rm -rf "$folder"
     cp -a "$work/project-$size" "$folder"
-    local env=(DISPLAY=":$display" MIRVAK_LIMIT_FOLDER="$folder" MIRVAK_LIMIT_FACES="$size")
+    local env=(DISPLAY=":$display" MIRVAK_LIMIT_FOLDER="$folder" MIRVAK_LIMIT_FACES="$size" MIRVAK_LIMIT_ACTIONS="$actions")
     [ "$free" = 1 ] && env+=(MIRVAK_LIMIT_FREE_NOT_COUNTED=1)
     [ -n "$cap_mb" ] && env+=(MIRVAK_LIMIT_AS_MB="$cap_mb")
     if [ -n "$group_mb" ]; then

@@ -23,9 +23,11 @@
 //    soft one set back to the hard one after the actions;
 //  - neither: the actions run as they are (every one must run without a
 //    message then, and the save be whole, or the case reports an error).
-// With MIRVAK_LIMIT_FREE_NOT_COUNTED=1 the whole case runs with the room
-// counted without the heap's free memory (ScopedHeapFreeIgnored), the count
-// its runs are compared with.
+// MIRVAK_LIMIT_ACTIONS picks some of the actions by their numbers, e.g.
+// "1-17,75-77" (the first 17, then the open of the project itself and an
+// edit again). With MIRVAK_LIMIT_FREE_NOT_COUNTED=1 the whole case runs
+// with the room counted without the heap's free memory
+// (ScopedHeapFreeIgnored), the count its runs are compared with.
 //
 // Where the project comes from: MIRVAK_LIMIT_FOLDER=<folder> holds it
 // (limit/limit.kvz with its bitmaps, the small project other/other.kvz
@@ -155,6 +157,24 @@ std::optional<int64_t> EnvNumber(const char* name) {
     return value;
 }
 
+// The actions MIRVAK_LIMIT_ACTIONS names ("1-17,75-77": by their numbers
+// from 1, ranges included), each of the `count` when it names none.
+std::vector<bool> ActionsNamed(size_t count) {
+    const char* text = std::getenv("MIRVAK_LIMIT_ACTIONS");
+    std::vector<bool> named(count, !text || !*text);
+    for (std::string_view rest = text ? text : ""; !rest.empty();) {
+        const std::string_view part = rest.substr(0, rest.find(','));
+        rest.remove_prefix(std::min(rest.size(), part.size() + 1));
+        size_t from = 0, to = 0;
+        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), from);
+        to = from;
+        if (ec == std::errc() && end != part.data() + part.size() && *end == '-')
+            std::from_chars(end + 1, part.data() + part.size(), to);
+        for (size_t i = std::max<size_t>(from, 1); i <= to && i <= count; ++i) named[i - 1] = true;
+    }
+    return named;
+}
+
 bool EnvSet(const char* name) {
     const char* text = std::getenv(name);
     return text && *text && std::string_view(text) != "0";
@@ -190,7 +210,10 @@ public:
     Limit() {
         if (const char* group = std::getenv("MIRVAK_LIMIT_GROUP"); group && *group) {
             group_ = group;
-            v2_ = fs::exists(group_ + "/memory.max");
+            const bool v2 = fs::exists(group_ + "/memory.max");
+            usePath_ = group_ + (v2 ? "/memory.current" : "/memory.usage_in_bytes");
+            limitPath_ = group_ + (v2 ? "/memory.max" : "/memory.limit_in_bytes");
+            noLimit_ = v2 ? "max" : "-1";
             extra_ = EnvNumber("MIRVAK_LIMIT_MB");
         } else if (const auto mb = EnvNumber("MIRVAK_LIMIT_AS_MB")) {
             addressSpace_ = true;
@@ -202,7 +225,7 @@ public:
     // The group's use now (when the limit is a group's).
     std::optional<uint64_t> GroupUse() const {
         if (group_.empty()) return std::nullopt;
-        return GroupNumber(group_ + (v2_ ? "/memory.current" : "/memory.usage_in_bytes"));
+        return GroupNumber(usePath_);
     }
 
     // Puts the limit on; false (with the line saying why) when it cannot.
@@ -222,7 +245,7 @@ public:
             char digits[24];
             const uint64_t limit = *use + extra;
             const std::string_view text(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, limit).ptr - digits));
-            if (!WriteGroupFile(group_ + (v2_ ? "/memory.max" : "/memory.limit_in_bytes"), text)) {
+            if (!WriteGroupFile(limitPath_, text)) {
                 (line << "limit: cannot write the limit of the group " << group_ << " (root is needed)").Write();
                 return false;
             }
@@ -247,7 +270,7 @@ public:
     }
 
     void Lift() {
-        if (!group_.empty()) WriteGroupFile(group_ + (v2_ ? "/memory.max" : "/memory.limit_in_bytes"), v2_ ? "max" : "-1");
+        if (!group_.empty()) WriteGroupFile(limitPath_, noLimit_);
         if (addressSpace_) {
             rlimit now{};
             if (::getrlimit(RLIMIT_AS, &now) == 0) {
@@ -259,7 +282,9 @@ public:
 
 private:
     std::string group_;
-    bool v2_ = false;
+    // Its files (cgroup v2's, or v1's), made before the limit is on.
+    std::string usePath_, limitPath_;
+    const char* noLimit_ = "";
     bool addressSpace_ = false;
     std::optional<int64_t> extra_;
 };
@@ -516,11 +541,17 @@ std::string SaveVerdict(const State& held, const std::string& path) {
 
 // ---------------------------------------------------------------- the case
 
-// The memory figures written at the end of an action's line.
+// The memory figures written at the end of an action's line (reading the
+// system's files takes a little of the heap: what is read before a want of
+// it is told).
 void Figures(Line& line, const Limit& limit) {
-    (line << "resident ").MB(testmemory::StatusBytes("VmRSS:")) << ", room ";
-    (line.MB(AvailableMemory()) << ", heap free ").MB(HeapFreeForReuse());
-    if (const std::optional<uint64_t> use = limit.GroupUse()) (line << ", group use ").MB(*use);
+    try {
+        (line << "resident ").MB(testmemory::StatusBytes("VmRSS:")) << ", room ";
+        (line.MB(AvailableMemory()) << ", heap free ").MB(HeapFreeForReuse());
+        if (const std::optional<uint64_t> use = limit.GroupUse()) (line << ", group use ").MB(*use);
+    } catch (const std::bad_alloc&) {
+        line << " (no memory to read more)";
+    }
 }
 
 // The message boxes an action opened, the unsaved-changes question aside.
@@ -549,8 +580,14 @@ bool RunAction(Sequence& s, const Limit& limit, size_t index) {
         (line << "not delivered: the case's own want of memory | warnings: 0 | ").Write();
         return false;
     }
-    const auto warnings = Warnings(*s.dialogs);
-    bool ran = warnings.empty();
+    std::vector<const ui::ScriptedDialogs::Shown*> warnings;
+    try {
+        warnings = Warnings(*s.dialogs);
+    } catch (const std::bad_alloc&) {
+        (line << "no memory to read its warnings | warnings: ? | ").Write();
+        return false;
+    }
+    const bool ran = warnings.empty();
     if (ran) {
         line << "ran";
     } else {
@@ -627,7 +664,9 @@ void BM_LimitSequence(benchmark::State& bs) {
             return bs.SkipWithError("the limit could not be set");
         }
         int messages = 0;
-        for (size_t i = 0; i < std::size(kActions); ++i) messages += RunAction(s, limit, i) ? 0 : 1;
+        const std::vector<bool> named = ActionsNamed(std::size(kActions));
+        for (size_t i = 0; i < std::size(kActions); ++i)
+            if (named[i]) messages += RunAction(s, limit, i) ? 0 : 1;
         limit.Lift();
         (Line() << "lifted").Write();
 
