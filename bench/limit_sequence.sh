@@ -24,15 +24,17 @@
 #     --caps "N ..."   the address-space limits' MB above the size ("24 32 48 64"; "" none)
 #     --counts "..."   built (the room as built) and/or free (the heap's free
 #                      memory not counted) ("built free")
-#     --actions "..."  some of the actions by their numbers, e.g. "1-17,75-77"
+#     --actions "..."  some of the actions by their numbers, e.g. "1-17,80-82"
 #                      (MIRVAK_LIMIT_ACTIONS; by default all of them)
 #     --no-reference   no run without a limit (by default one per size and count)
 #     --quick          --sizes 100000 --groups "10 50" --caps 32 --no-reference
 #     --work DIR       where the projects are generated and copied for each
-#                      run (a new folder under /var/tmp; not on tmpfs: what a
+#                      run, and the runs' output goes (not on tmpfs: what a
 #                      run writes there would count in its group and could
-#                      not be reclaimed), removed at the end unless --keep
-#     --keep           keep the work folder and every run's output
+#                      not be reclaimed); kept, and a project generated
+#                      there before is used again. By default a new folder
+#                      under /var/tmp, removed at the end unless --keep
+#     --keep           keep the new work folder and every run's output
 #
 # Each run: the project generated for its size (once, by the case) copied
 # afresh; a group made for it and the case's process put in it before it
@@ -102,6 +104,7 @@ if [ -z "$work" ]; then
     work="$(mktemp -d /var/tmp/mirvak-limit-sequence.XXXXXX)"
 else
     mkdir -p "$work"
+    keep=1
 fi
 if [ "$(stat -f -c %T "$work")" = tmpfs ]; then
     echo "note: $work is on tmpfs: what the runs write there counts in their groups"

@@ -24,7 +24,7 @@
 //  - neither: the actions run as they are (every one must run without a
 //    message then, and the save be whole, or the case reports an error).
 // MIRVAK_LIMIT_ACTIONS picks some of the actions by their numbers, e.g.
-// "1-17,75-77" (the first 17, then the open of the project itself and an
+// "1-17,80-82" (the first 17, then the open of the project itself and an
 // edit again). With MIRVAK_LIMIT_FREE_NOT_COUNTED=1 the whole case runs
 // with the room counted without the heap's free memory
 // (ScopedHeapFreeIgnored), the count its runs are compared with.
@@ -157,7 +157,7 @@ std::optional<int64_t> EnvNumber(const char* name) {
     return value;
 }
 
-// The actions MIRVAK_LIMIT_ACTIONS names ("1-17,75-77": by their numbers
+// The actions MIRVAK_LIMIT_ACTIONS names ("1-17,80-82": by their numbers
 // from 1, ranges included), each of the `count` when it names none.
 std::vector<bool> ActionsNamed(size_t count) {
     const char* text = std::getenv("MIRVAK_LIMIT_ACTIONS");
@@ -455,6 +455,14 @@ constexpr Action kActions[] = {
      [](Sequence& s) { s.ViewKey(Qt::Key_Down, Qt::ShiftModifier); }},
     {"Shift+Up in the view: zoom in across it again", [](Sequence& s) { s.ViewKey(Qt::Key_Up, Qt::ShiftModifier); }},
     {"Shift+Up in the view: zoom in again", [](Sequence& s) { s.ViewKey(Qt::Key_Up, Qt::ShiftModifier); }},
+    {"Shift+Down in the view: zoom out again", [](Sequence& s) { s.ViewKey(Qt::Key_Down, Qt::ShiftModifier); }},
+    {"Shift+Down in the view: zoom out across it again", [](Sequence& s) { s.ViewKey(Qt::Key_Down, Qt::ShiftModifier); }},
+    // The lists of the high LODs let go of, which the heap keeps free: the
+    // open of the project itself then, and an edit again.
+    {"File > open .KVZ of the project itself after the view's changes",
+     [](Sequence& s) { s.CommandWithFile("kvzopenmenu", s.files.project); }},
+    {"a click on mesh row 0 after the open", [](Sequence& s) { guitest::ClickRow(*s.G().meshlist, 0); }},
+    {"the X box: an edit after the open", [](Sequence& s) { s.Type(s.G().Xmeshtext, "30"); }},
     {"the LOD distance box: 500", [](Sequence& s) { s.Type(s.G().meshloddisttext, "500"); }},
     {"Face before the texture panel", [](Sequence& s) { s.Display("face"); }},
     {"a click on face row 0 before the texture panel", [](Sequence& s) { guitest::ClickRow(*s.G().facelist, 0); }},
