@@ -13,9 +13,12 @@
 # /sys/fs/cgroup/memory, or v2 where the memory controller is on), Xvfb,
 # and the benchmark build (-DMIRVAK_BENCH=ON -DMIRVAK_GUI=ON, target
 # mirvak_bench_gui). The whole of it (both sizes, every limit, both counts,
-# with a run without a limit for each: 44 runs) takes about 40 minutes on an
-# idle machine of 8 cores: some 35 s a run of 100,000 faces, 90 s of
-# 300,000; --quick takes about 3 minutes.
+# with a run without a limit for each: 44 runs) takes about half an hour on
+# a machine of 8 cores (a run without a limit some 50 s on 100,000 faces and
+# 2 minutes on 300,000, a limited one 10 to 60 s; the project of 300,000
+# faces is generated in 2 minutes); --quick takes about 3 minutes. The runs
+# differ from one to the next (what the graphics driver's threads hold when
+# the limit is set, and when they draw, varies): --repeat runs each again.
 #
 #   sudo bash bench/limit_sequence.sh [options]
 #     --build DIR      the build folder (build)
@@ -27,6 +30,7 @@
 #     --actions "..."  some of the actions by their numbers, e.g. "1-17,80-82"
 #                      (MIRVAK_LIMIT_ACTIONS; by default all of them)
 #     --no-reference   no run without a limit (by default one per size and count)
+#     --repeat N       each run N times (1)
 #     --quick          --sizes 100000 --groups "10 50" --caps 32 --no-reference
 #     --work DIR       where the projects are generated and copied for each
 #                      run, and the runs' output goes (not on tmpfs: what a
@@ -40,15 +44,21 @@
 # afresh; a group made for it and the case's process put in it before it
 # starts; the case, which opens the project, makes its edit, sets the limit
 # (the group's use or the process's size then, plus the MB), runs the
-# actions and saves. Its end: "ran to the end"; "killed" (SIGKILL, with the
-# kernel's out-of-memory kills the group counted); "crashed" (another
-# signal, an abort: "LLVM ERROR" and other lines of the driver on the
-# standard error are told), with the action it ended in. Per run, of the
-# actions: ran (no message), refused with one warning, with more than one
-# warning, a warning where it ran ("ran, told": the last guard's "carried
-# out" message), and the save's verdict. One line per run as it ends, then
-# the table of all, then per count and kind of limit how many runs ended
-# otherwise than at the end.
+# actions and saves. One line per run as it ends, then the table of all,
+# then per count and kind of limit how many runs did not end. A line's
+# columns: the run (faces, count, limit); how it ended (end: ran to the
+# end; killed: SIGKILL, the kernel's out-of-memory kill; crashed:<signal>,
+# SIGABRT 6 for an abort; status:<exit status>, the case's own error, e.g.
+# the project did not open); oom: the kernel's out-of-memory kills its
+# group counted; of the actions, ran without a message (ran), refused with
+# one warning (ref1), with more than one warning (ref+), ran with a warning
+# (told: the last guard's "carried out" message), not delivered (lost: the
+# case's own input found no memory); the save's verdict (whole, or what
+# differs, or why it was not written); for a run that did not end, the
+# action it ended in; and the driver's lines on the standard error
+# ("Invalid texture upload", "LLVM ERROR ...") with their counts. The runs'
+# whole output (every action's line with its message and the memory figures
+# after it) stays in the work folder with --keep or --work.
 set -u
 
 build=build
@@ -57,6 +67,7 @@ groups="5 10 15 30 50 150"
 caps="24 32 48 64"
 counts="built free"
 reference=1
+repeat=1
 actions=""
 work=""
 keep=0
@@ -70,6 +81,7 @@ while [ $# -gt 0 ]; do
     --counts) counts=$2; shift ;;
     --actions) actions=$2; shift ;;
     --no-reference) reference=0 ;;
+    --repeat) repeat=$2; shift ;;
     --quick) sizes=100000; groups="10 50"; caps=32; reference=0 ;;
     --work) work=$2; shift ;;
     --keep) keep=1 ;;
@@ -252,11 +264,13 @@ for size in $sizes; do
             group+*) group_mb=${limit#group+} ;;
             as+*) cap_mb=${limit#as+} ;;
             esac
-            out="$work/out-$size-$count-$limit"
-            run_case "$out" "$group_mb" "$cap_mb" "$free" "$size"
-            line=$(row "$out" "$size" "$count" "$limit")
-            echo "$line"
-            echo "$line" >>"$rows"
+            for ((r = 1; r <= repeat; ++r)); do
+                out="$work/out-$size-$count-$limit-$r"
+                run_case "$out" "$group_mb" "$cap_mb" "$free" "$size"
+                line=$(row "$out" "$size" "$count" "$limit")
+                echo "$line"
+                echo "$line" >>"$rows"
+            done
         done
     done
 done
