@@ -42,11 +42,13 @@
 //   start: <faces> faces, size <MB>, resident <MB>, room <MB>, heap free <MB>
 //   limit: group use <MB>, limit <MB>   |   limit: address space <MB>, soft limit <MB>
 //   action <i> <name>: ran | ran, told: <message> | refused: <message>
-//       | warnings: <k> | resident <MB>, room <MB>, heap free <MB>[, group use <MB>]
+//       | warnings: <k> | <ms> ms, resident <MB>, room <MB>, heap free <MB>[, group use <MB>]
 //     ("action <i> <name>: " is written before the action runs: a run that
 //     ends inside it leaves that much; warnings: the message boxes the
 //     action opened, the question before open aside; with more than one the
-//     last is told too, after " ... last: ")
+//     last is told too, after " ... last: "; "ran, told" is a message that
+//     says the command was carried out; the figures after the action, room
+//     as the program counts it, AvailableMemory)
 //   lifted
 //   save: whole | save: not written: <message> | save: differs: <what>
 #include <benchmark/benchmark.h>
@@ -401,7 +403,9 @@ struct Action {
 // The sequence: each a thing a user does, in the order done, from mesh 0
 // selected and moved at the mesh level, as wire at the high LOD with the
 // normals shown. Presses in the state they set ("again") and values the
-// model holds already are among them: they change nothing.
+// model holds already are among them: they change nothing. The question
+// before open ("Continue?") is answered Yes: the unsaved edit is given up,
+// and made again after it.
 constexpr Action kActions[] = {
     {"Texture", [](Sequence& s) { s.Display("texture"); }},
     {"Texture again", [](Sequence& s) { s.Display("texture"); }},
