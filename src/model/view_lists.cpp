@@ -15,8 +15,9 @@ PaintCounts& PaintCounts::operator+=(const PaintCounts& more) {
 
 namespace {
 
-// The bytes of a frame of those counts at the given figures, as wire and
-// textured each at most its most, together at most kPaintBytesMost.
+// The bytes of the first paint after a command of those counts at the
+// given figures, as wire and textured each at most its most, together at
+// most kPaintBytesMost.
 struct PaintFigures {
     int64_t WireFace, MarkVertex, TexturedFace, TextureChange;
 };
@@ -41,8 +42,13 @@ uint64_t PaintBytes(const PaintCounts& counts) {
 }
 
 uint64_t FrameBytes(const PaintCounts& counts) {
-    return BytesOf(counts, {kFrameBytesPerWireFace, kFrameBytesPerMarkVertex, kFrameBytesPerTexturedFace,
-                            kFrameBytesPerTextureChange});
+    const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
+    const uint64_t states = (count(counts.Lists) + std::min(count(counts.TextureChanges), count(kFrameChangesMost))) *
+                            count(kFrameBytesPerTextureChange);
+    const uint64_t records = count(counts.WireFaces) * count(kFrameBytesPerWireFace) +
+                             count(counts.MarkVertices) * count(kFrameBytesPerMarkVertex) +
+                             count(counts.TexturedFaces) * count(kFrameBytesPerTexturedFace);
+    return std::min<uint64_t>(states + records, kFrameBytesMost);
 }
 
 }  // namespace mirvak

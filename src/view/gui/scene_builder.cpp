@@ -1692,8 +1692,8 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
     for (const MissingList& list : named.missing) CountList(counts, in, list.mesh, list.list);
     counts.DroppedBytes = cache.BytesUnnamed(in.textured);
     // The first paint draws every list the scene calls (meshes alike share
-    // a list, and each calls it), counted whole: the frame before let its
-    // working memory go.
+    // a list, and each calls it), counted at its most: whatever the frame
+    // before left the driver holding, each batch may go to a new place.
     SceneCounts painted;
     CountCalledLists(painted, in, named.keys);
     counts.Paint = PaintOf(painted);
@@ -1754,6 +1754,12 @@ void CXXX::ReplayPickScene() {
     KeptScene(w, in, lists, view.Quadric());
     scene.Replay();
 }
+
+// A frame is counted with the changes of texture of one batch at most
+// (model/view_lists.h): a batch the paint sorts between two waits holds
+// fewer than kRunsBetweenWaits runs and then one more step of at most as
+// many.
+static_assert(kFrameChangesMost == 2 * int64_t{kRunsBetweenWaits});
 
 bool CXXX::PaintKeptScene() {
     ViewControl& view = View();
