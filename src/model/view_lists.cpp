@@ -199,7 +199,8 @@ int64_t PaintWireMost() { return int64_t{104} << 20; }
 int64_t PaintBytesPerTexturedFace() { return 128; }
 int64_t PaintBytesPerTextureChange() { return 2048; }
 int64_t PaintTexturedMost() { return int64_t{48} << 20; }
-// The most a frame takes, whatever it draws.
+// The most the first paint after a command is counted, whatever it draws
+// (a frame of the view is counted up to FrameBytesMost, below).
 int64_t PaintBytesMost() { return PaintWireMost(); }
 // What the first frame that draws a command's new meshes takes beyond what
 // their faces, changes of texture and lists are counted above, at least:
@@ -225,8 +226,9 @@ PaintCounts& PaintCounts::operator+=(const PaintCounts& more) {
 
 namespace {
 
-// The bytes of a frame of those counts at the given figures, as wire and
-// textured each at most its most, together at most PaintBytesMost.
+// The bytes of the first paint after a command of those counts at the
+// given figures, as wire and textured each at most its most, together at
+// most PaintBytesMost.
 struct PaintFigures {
     int64_t WireFace, MarkVertex, TexturedFace, TextureChange;
 };
@@ -253,31 +255,73 @@ uint64_t PaintBytes(const PaintCounts& counts) {
 
 // ---------------------------------------------------------------- a frame of the view
 
-// The working memory of a frame of the running view, which paints its
-// lists again: what the driver holds of a frame at most while it draws it
-// and lets go of after it, whatever the frame before drew (the first paint
-// after a change of what the view shows, kept lists and new alike, took no
-// more than a paint of the same scene again). Far less than the first paint
-// after a command, which the figures above count with what that paint
-// makes once. Measured by the paints of the changes of what the view shows
-// on the generated model of 100,000 faces, at the view's size of 892 x 892
-// pixels, the heap's free memory given back first
-// (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory: paint_MB, and
-// peak_MB beyond build_MB): as wire the 67,000 faces of the high LOD 8 to
-// 23 MB, the 33,000 of the low 2 to 4 MB, with the face level's 200,000
-// points and line ends of marks 23 to 25 MB, the vertex level's 800,000
-// (every face selected) 23 to 60 MB; textured (two passes, a change of
-// texture at almost every face) 12 to 13 MB at the high LOD, 16 to 17 MB at
-// the low, whose larger faces cover more of the view. Each most of the
-// first paint holds here too.
-int64_t FrameBytesPerWireFace() { return 384; }
-int64_t FrameBytesPerMarkVertex() { return 48; }
-int64_t FrameBytesPerTexturedFace() { return 64; }
-int64_t FrameBytesPerTextureChange() { return 256; }
+// The working memory of the first frame of the running view after a change of
+// what it shows, at its most. The software rasteriser sorts what a frame draws
+// into batches (its scenes) of 64 KiB blocks: a record of each primitive in
+// each tile it covers, and the whole drawing state, some 64 KiB, each time the
+// state changes (a texture bound, a list called). A batch ends where it reaches
+// 36 MiB, where the paint waits for the driver (every kRunsBetweenWaits runs of
+// faces, view/gui/scene_lists.h) and at the end of the frame. The driver keeps
+// up to four batches (three were seen held at once), each in use until a later
+// batch is sorted into its place: a batch goes to the first place whose drawing
+// is done, or to one made anew while all are drawing, so what a frame takes
+// beyond what the driver held before is each of its batches that went to an
+// empty place or a new one, and that hangs on how far the driver's drawing
+// threads are behind. At its most every batch is new: the frame takes all it
+// sorts, up to four batches. So a frame is counted as all it sorts (each wire
+// face, mark point or line end and textured face its records, each list called
+// and each change of texture a state), the changes of texture as many as one
+// batch holds at most (FrameChangesMost: a paint that waits sorts its batches
+// one after the other into the same place), up to four batches
+// (FrameBytesMost).
+//
+// Measured in the running editor (tests/gui/view_lists_memory_test.cpp's model:
+// the generated model of 45,000 faces, 30,000 of 50 meshes at the high LOD, two
+// thirds of them quads) by the blocks a frame's batches take (what the
+// allocator gives the driver in the paint, heaptrack), the same at a view of
+// 160 and of 892 pixels: 30,000 faces as wire 46.9 MiB with their 50 lists, 6.8
+// MiB for 3,350 faces of 5,000: some 1,580 bytes a face (430 an edge: a quad
+// 1,720) and 37 KB a list; with the face level's 90,200 points and line ends of
+// marks, every face selected, 90.4 MiB, and 14.6 MiB for 10,250 of 5,000 faces:
+// 470 bytes a point or line end and 68 KB a list of marks (the vertex level's
+// 330,000, 400 bytes each); 60,000 faces in one texture, in two passes, 29.7
+// MiB, 9.4 MiB for 6,700: 400 bytes a face (a quad 480) and 72 KB a list; in
+// textures at random, 59,314 changes, 3,713 MiB in batches of 36 MiB and about
+// 1 MiB each, some 64 KiB a change. The first frame of that wire scene in a
+// view that had drawn the model only as it was opened took 74.5 to 74.7 MB (8
+// of 8 runs, four processes at once on every core and four on two; the driver's
+// programs for wire drawing made in it, some 5 MB), after a paint of one of its
+// meshes 69.1 MB (3 of 3), after frames of the model textured 66.1 to 66.3 MB
+// (4 of 4) (the process's resident peak, its free memory given back first): two
+// batches of 36 MiB into places that held little, of the three it sorts. The
+// first frame of the textured scene took 34 to 39 MB (3 of 3), of two of its
+// meshes 27 to 29 MB (3 of 3). The same wire frame again took 19.1 to 21 MB in
+// 72 of 80 runs (a batch went where the last part of the frame before had
+// been), 37 to 38 MB in 4 (one more batch, in a place made while the others
+// were drawing), 3.4 to 7.1 MB in 4 (each batch where one as large had been).
+// Counted: the wire scene 102 MB, the textured 108 MB, its two meshes 80 MB
+// (view_lists_memory_test.cpp holds each first frame to it).
+int64_t FrameBytesPerWireFace() { return 1792; }
+int64_t FrameBytesPerMarkVertex() { return 512; }
+int64_t FrameBytesPerTexturedFace() { return 512; }
+// A change of texture, and a list called: the drawing state stored anew.
+int64_t FrameBytesPerTextureChange() { return int64_t{72} << 10; }
+// The changes of texture one batch holds at most: the paint waits for the
+// driver once a batch reaches kRunsBetweenWaits runs of faces, and a step
+// of the paint draws at most as many.
+int64_t FrameChangesMost() { return 1024; }
+// What four batches of 36 MiB hold, with the records of the driver's new
+// places for them.
+int64_t FrameBytesMost() { return int64_t{148} << 20; }
 
 uint64_t FrameBytes(const PaintCounts& counts) {
-    return BytesOf(counts, {FrameBytesPerWireFace(), FrameBytesPerMarkVertex(), FrameBytesPerTexturedFace(),
-                            FrameBytesPerTextureChange()});
+    const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
+    const uint64_t states = (count(counts.Lists) + std::min(count(counts.TextureChanges), count(FrameChangesMost()))) *
+                            count(FrameBytesPerTextureChange());
+    const uint64_t records = count(counts.WireFaces) * count(FrameBytesPerWireFace()) +
+                             count(counts.MarkVertices) * count(FrameBytesPerMarkVertex()) +
+                             count(counts.TexturedFaces) * count(FrameBytesPerTexturedFace());
+    return std::min<uint64_t>(states + records, count(FrameBytesMost()));
 }
 
 }  // namespace mirvak

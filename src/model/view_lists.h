@@ -92,7 +92,8 @@ int64_t PaintWireMost();
 int64_t PaintBytesPerTexturedFace();
 int64_t PaintBytesPerTextureChange();
 int64_t PaintTexturedMost();
-// The most a frame takes, whatever it draws.
+// The most the first paint after a command is counted, whatever it draws
+// (a frame of the view is counted up to FrameBytesMost(), below).
 int64_t PaintBytesMost();
 // What the first frame that draws a command's new meshes takes beyond what
 // their faces, changes of texture and lists are counted, at least: as wire,
@@ -120,19 +121,23 @@ uint64_t PaintBytes(const PaintCounts& counts);
 
 // ---------------------------------------------------------------- a frame of the view
 
-// The working memory of a frame of the running view, which paints its lists
-// again, far less than the first paint after a command: per face drawn as
-// wire, per point or line end of the marks, per face drawn textured in each
-// pass and per change of texture.
+// The working memory of the first frame of the running view after a change
+// of what it shows, at its most: per face drawn as wire, per point or line
+// end of the marks, per face drawn textured in each pass, and per change of
+// texture and list called (the drawing state stored anew); the changes of
+// texture one batch of the driver holds at most, and the most the driver
+// keeps of a frame.
 int64_t FrameBytesPerWireFace();
 int64_t FrameBytesPerMarkVertex();
 int64_t FrameBytesPerTexturedFace();
 int64_t FrameBytesPerTextureChange();
+int64_t FrameChangesMost();
+int64_t FrameBytesMost();
 
-// The working memory of a frame of the view of those counts: as wire
-// (faces, marks, the lists it calls, PaintBytesPerList() each) at most
-// PaintWireMost(), textured at most PaintTexturedMost(), together at most
-// PaintBytesMost().
+// The working memory of the first frame of the view of those counts, at its
+// most: every list called and at most FrameChangesMost() changes of texture
+// a state (FrameBytesPerTextureChange()), each face and mark its records,
+// together at most FrameBytesMost().
 uint64_t FrameBytes(const PaintCounts& counts);
 
 }  // namespace mirvak

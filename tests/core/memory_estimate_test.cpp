@@ -726,9 +726,10 @@ TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
 // The first paint after a change takes the driver's working memory, which
 // follows what the paint draws, kept lists and new alike: a scene of a few
 // faces little, and a large one no more than the most measured (as wire
-// and textured, each with its own most). A frame of the running view takes
-// far less than the first paint after a command, and no more than its
-// most.
+// and textured, each with its own most). The first frame of the view after
+// a change of what it shows is counted as all the driver sorts of it, up
+// to the batches it keeps, the changes of texture as many as one batch
+// holds.
 TEST(MemoryEstimate, TheFirstPaintFollowsWhatItDraws) {
     const auto wire = [](int64_t faces) {
         PaintCounts paint;
@@ -764,20 +765,30 @@ TEST(MemoryEstimate, TheFirstPaintFollowsWhatItDraws) {
         SCOPED_TRACE(c.what);
         EXPECT_GE(PaintBytes(c.paint), c.least);
         EXPECT_LE(PaintBytes(c.paint), c.most);
-        EXPECT_LE(FrameBytes(c.paint), PaintBytes(c.paint));
     }
     PaintCounts both = wire(1000000);
     both += textured(1000000);
     EXPECT_EQ(PaintBytes(both), static_cast<uint64_t>(PaintBytesMost()));
-    EXPECT_EQ(FrameBytes(both), static_cast<uint64_t>(PaintBytesMost()));
-    // The generated model of 100,000 faces at the face level as wire: its
-    // 67,000 faces and 200,000 points and line ends of marks took 23 to 25
-    // MB a frame, counted within half as much again.
-    PaintCounts faceLevel = wire(67000);
+    EXPECT_EQ(FrameBytes(both), static_cast<uint64_t>(FrameBytesMost()));
+    // The wire scene of tests/gui/view_lists_memory_test.cpp's model at the
+    // face level, every face selected (30,000 faces, two thirds of them
+    // quads, 90,200 points and line ends of marks, 100 lists): the driver
+    // sorted 90.4 MiB of it. The generated model of 100,000 faces at the
+    // face level (67,000 faces, 200,000 points and line ends) sorts more
+    // than its batches hold.
+    PaintCounts faceLevel = wire(30000);
     faceLevel.Lists = 100;
+    faceLevel.MarkVertices = 90200;
+    EXPECT_GE(FrameBytes(faceLevel), 90 * kMiB + 400 * 1024);
+    EXPECT_LT(FrameBytes(faceLevel), static_cast<uint64_t>(FrameBytesMost()));
+    faceLevel.WireFaces = 67000;
     faceLevel.MarkVertices = 200000;
-    EXPECT_GE(FrameBytes(faceLevel), 25 * kMiB);
-    EXPECT_LE(FrameBytes(faceLevel), 37 * kMiB);
+    EXPECT_EQ(FrameBytes(faceLevel), static_cast<uint64_t>(FrameBytesMost()));
+    // Changes of texture beyond what one batch holds add nothing.
+    PaintCounts batch = textured(4000);
+    batch.TextureChanges = FrameChangesMost();
+    EXPECT_EQ(FrameBytes(textured(4000)), FrameBytes(batch));
+    EXPECT_LT(FrameBytes(textured(4000)), static_cast<uint64_t>(FrameBytesMost()));
 
     // A build that compiles nothing (every list kept) counts the frame of
     // its scene whole, whatever the frame before drew.

@@ -20,16 +20,22 @@
 // view counts them (CountFaceList, CountMarkList) and as many as it
 // compiled; and to the view's own count of the change (CXXX::SceneNeed),
 // made before it. A figure of those five rows cut to a quarter fails here.
-// The first paint of a scene built anew, the least of three (the driver's
-// programs for its kinds of drawing made before, by a paint of the same
-// scene: made once in the process and kept, they are no part of a scene's
-// paint), beyond the
-// paint of the same windows over the scene with every mesh hidden (the
-// windows' own), is held to the
-// paint's part of what the view counts of the scene (SceneBuildBytes with
-// the scene's paint, the paint drawing every list the scene calls, over
-// SceneBuildBytes without it) with the reserve the room keeps beside every
-// need (kMemoryReserve), which holds the worst of such paints.
+// The first paint of a scene, at its most (model/view_lists.h: a frame of
+// the view), is held to what the view counts of it (FrameBytes of the
+// scene's paint: every list the scene calls) with what a paint of the same
+// windows takes with nothing in the view (the windows' own, the least a
+// frame takes, which the reserve the room keeps beside every need holds,
+// kMemoryReserve): the most of its runs, the process's resident peak over
+// its size before, its free memory given back first. The software
+// rasteriser keeps the batches of a frame in use after it and sorts the
+// next frame's into their places or new ones, so a frame takes most where
+// the driver held little: each scene is painted first after a paint of one
+// of its meshes in one texture (which leaves the driver's programs for its
+// kinds of drawing made, made once in a context and no part of a frame,
+// and its last batch small), and once more after its own frame; a scene
+// of many faces as wire with their marks, one of many faces and one of two
+// meshes in textures at random (a state at almost every face, as many a
+// batch as the paint sorts between its waits for the driver).
 #include <malloc.h>
 
 #include <algorithm>
@@ -43,8 +49,10 @@
 #include "failed_allocation_runs.h"
 #include "model_generator.h"
 #include "support/peak_memory.h"
+#include "model/view_lists.h"
 #include "util/memory_room.h"
 #include "view/gui/cxxx.h"
+#include "view/gui/scene_lists.h"
 #include "view/scene_need.h"
 
 namespace mirvak::failruns {
@@ -112,13 +120,15 @@ protected:
 
     // The lists the scene of the state's modes calls at the high LOD, as
     // the view counts them: a list of faces of each mesh (two textured, one
-    // for each pass), with `marks` one of each mesh's marks.
+    // for each pass; a hidden mesh's draw none), with `marks` one of each
+    // mesh's marks.
     SceneCounts SceneLists(bool faces, bool marks) {
         const bool textured = S().RenderMode == kTextureRender;
         SceneCounts counts;
         for (const Mesh& mesh : S().Meshes) {
             const std::vector<Face>& list = mesh.LODs[0].Faces;
-            for (int pass = 0; faces && pass < (textured ? 2 : 1); ++pass) CountFaceList(counts, list, true, textured);
+            for (int pass = 0; faces && pass < (textured ? 2 : 1); ++pass)
+                CountFaceList(counts, list, mesh.Visible == 1, textured);
             if (marks) CountMarkList(counts, list, S().SelectionLevel == kFaceLevel, textured, true);
         }
         return counts;
@@ -167,11 +177,10 @@ TEST_F(ViewListsMemoryTest, TheListsABuildCompilesHoldNoMoreThanTheViewCounts) {
         const SceneCounts counts = SceneLists(c.faces, c.marks);
         ASSERT_EQ(h.controller->SceneListsMade() - made, counts.Lists) << "the build compiled other lists";
         const uint64_t build = SceneBuildBytes(counts);
-        EXPECT_LE(held, build) << "the lists hold " << Megabytes(held) << ", and the view counts "
-                               << Megabytes(build) << " for them (" << c.row << " is most of it: "
-                               << counts.WireFaces << " faces as wire, " << counts.TexturedFaces
-                               << " textured, " << counts.TextureChanges << " changes of texture, "
-                               << counts.MarkVertices << " points and line ends of marks)";
+        EXPECT_LE(held, build) << "the lists hold " << Megabytes(held) << ", and the view counts " << Megabytes(build)
+                               << " for them (" << c.row << " is most of it: " << counts.WireFaces << " faces as wire, "
+                               << counts.TexturedFaces << " textured, " << counts.TextureChanges
+                               << " changes of texture, " << counts.MarkVertices << " points and line ends of marks)";
         EXPECT_LE(held, counted) << "the view's own count of the change";
         std::printf("[ lists    ] %s: %s, counted %s (the change %s)\n", c.what, Megabytes(held).c_str(),
                     Megabytes(build).c_str(), Megabytes(counted).c_str());
@@ -180,54 +189,67 @@ TEST_F(ViewListsMemoryTest, TheListsABuildCompilesHoldNoMoreThanTheViewCounts) {
     }
 }
 
-// The first paint of a scene of many faces as wire with their marks, and of
-// many faces in textures at random, beyond that of the scene with every
-// mesh hidden.
+// The first paint of a scene of many faces as wire with their marks, of
+// many faces and of two meshes' in textures at random, at its most.
 TEST_F(ViewListsMemoryTest, TheFirstPaintTakesNoMoreThanTheViewCounts) {
-    // The peak of the first paint of the scene of the buttons built anew,
-    // the driver's programs for its kinds of drawing made by a paint of it
-    // before (made once in the process, and kept): the least of three. (The
-    // driver's threads draw a frame in parts as they come to them, and hold
-    // more of it at once on a busy machine: the same paint took 19 to 37 MB
-    // from run to run.)
-    const auto firstPaint = [this](const std::vector<const char*>& buttons) {
-        Shown(buttons);
-        uint64_t least = UINT64_MAX;
-        for (int run = 0; run < 3; ++run) {
-            Shown(buttons, false);
-            least = std::min(least, testmemory::PeakBytesOf([this] { h.Grab(); }).value_or(0));
+    // A frame is counted with the changes of texture of one batch at most
+    // (model/view_lists.cpp): a batch the paint sorts between two waits
+    // holds fewer than kRunsBetweenWaits runs and then one more step of at
+    // most as many.
+    EXPECT_EQ(FrameChangesMost(), 2 * int64_t{kRunsBetweenWaits});
+    const auto peakOfPaint = [this] { return testmemory::PeakBytesOf([this] { h.Grab(); }).value_or(0); };
+    // Meshes from `shown` on hidden and not selected, the others shown and
+    // selected; the view told that what its lists draw changed.
+    const auto showMeshes = [this](size_t shown) {
+        for (size_t m = 0; m < S().Meshes.size(); ++m) {
+            S().Meshes[m].Visible = m < shown ? 1 : 0;
+            S().Meshes[m].LODs[0].Selected = m < shown ? kTrue : kFalse;
         }
-        return least;
+        h.controller->SceneLeftToNextBuild();
     };
-    // The windows' own: every mesh hidden, at the mesh level.
-    for (Mesh& mesh : S().Meshes) mesh.Visible = 0;
+    // The windows' own: no mesh shown, at the mesh level.
+    showMeshes(0);
     SetFaces(false, false);
-    const uint64_t own = firstPaint({"wireframe", "high level", "norm", "mesh"});
-    for (Mesh& mesh : S().Meshes) mesh.Visible = 1;
+    Shown({"wireframe", "high level", "norm", "mesh"});
+    uint64_t own = 0;
+    for (int run = 0; run < 2; ++run) own = std::max(own, peakOfPaint());
     const struct {
         const char* what;
         std::vector<const char*> buttons;
-        bool marks;
+        bool marks;    // every face selected
+        size_t shown;  // the meshes shown
     } cases[] = {
-        {"wire at the face level, every face selected", {"wireframe", "high level", "norm", "face"}, true},
+        {"textured at the mesh level, two meshes in textures at random", {"texture", "high level", "norm", "mesh"},
+         false, 2},
         {"textured at the mesh level, the faces in textures at random", {"texture", "high level", "norm", "mesh"},
-         false},
+         false, 50},
+        {"wire at the face level, every face selected", {"wireframe", "high level", "norm", "face"}, true, 50},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // One of its meshes in one texture.
+        showMeshes(1);
+        SetFaces(c.marks, true);
+        for (const char* key : c.buttons) W().dispbar->Press(key);
+        Idle();
+        h.Grab();
+        // The scene, then the scene again.
+        showMeshes(c.shown);
         SetFaces(c.marks, false);
-        const uint64_t taken = firstPaint(c.buttons);
-        // The paint's part of what the view counts of the scene's build.
-        SceneCounts scene = SceneLists(true, c.marks);
-        const uint64_t lists = SceneBuildBytes(scene);
-        scene.Paint = PaintOf(scene);
-        const uint64_t counted = SceneBuildBytes(scene) - lists;
-        EXPECT_LE(taken > own ? taken - own : 0, counted + kMemoryReserve)
-            << "the first paint took " << Megabytes(taken) << ", the windows' own " << Megabytes(own)
-            << ", and the view counts " << Megabytes(counted) << " with the reserve beside it";
-        std::printf("[ paint    ] %s: %s, the windows' own %s, counted %s\n", c.what, Megabytes(taken).c_str(),
+        uint64_t most = 0;
+        for (int run = 0; run < 2; ++run) {
+            h.controller->CreateCall();
+            most = std::max(most, peakOfPaint());
+        }
+        const uint64_t counted = FrameBytes(PaintOf(SceneLists(true, c.marks)));
+        EXPECT_LE(most, counted + own) << "the first paint took " << Megabytes(most) << ", the windows' own "
+                                       << Megabytes(own) << ", and the view counts " << Megabytes(counted);
+        std::printf("[ paint    ] %s: %s, the windows' own %s, counted %s\n", c.what, Megabytes(most).c_str(),
                     Megabytes(own).c_str(), Megabytes(counted).c_str());
     }
+    // The least a frame takes, which the reserve holds beside the windows'
+    // rows and a message.
+    EXPECT_LE(own, kMemoryReserve - kWorkReserve) << "the windows' own paint took " << Megabytes(own);
 }
 
 }  // namespace

@@ -1699,8 +1699,8 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
     for (const MissingList& list : named.missing) CountList(counts, in, list.mesh, list.list);
     counts.DroppedBytes = cache.BytesUnnamed(in.textured);
     // The first paint draws every list the scene calls (meshes alike share
-    // a list, and each calls it), counted whole: the frame before let its
-    // working memory go.
+    // a list, and each calls it), counted at its most: whatever the frame
+    // before left the driver holding, each batch may go to a new place.
     SceneCounts painted;
     CountCalledLists(painted, in, named.keys);
     counts.Paint = PaintOf(painted);
