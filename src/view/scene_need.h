@@ -23,19 +23,19 @@
 // What each list holds and what the paint takes are the rows of the table
 // the commands' estimates read too (model/view_lists.h). The first paint of
 // the new scene takes the graphics driver's working memory for a frame,
-// counted at its most as what that frame draws, every list the scene
-// calls, kept or compiled (SceneCounts::Paint, FrameBytes), whatever the
-// frame before drew: the driver keeps the batches of the frames before in
-// use and sorts a new frame's batches into their places or into new ones,
-// as far as its drawing threads are behind (model/view_lists.h says how),
-// and the room is read with the heap's free memory given back to the
-// system (AvailableMemory, util/memory_room.h), the lists a scene shown
-// before let go among it. So one scene is counted alike whichever change
-// asks for it, and a change back to a scene shown before is counted
-// against a room that holds what that scene let go. Each estimate is never
-// below what the build and that paint take
-// (tests/core/memory_estimate_test.cpp, tests/gui/view_lists_memory_test.cpp,
-// bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory).
+// counted as what that frame draws, every list the scene calls, kept or
+// compiled (SceneCounts::Paint, FrameBytes), whatever the frame before
+// drew: the paint waits for a software driver so that a frame holds one
+// batch of what the driver sorts at most (view/gui/scene_lists.h), the
+// driver lets each go once drawn, and the room is read with the heap's
+// free memory given back to the system (AvailableMemory,
+// util/memory_room.h), the lists a scene shown before let go among it. So
+// one scene is counted alike whichever change asks for it, and a change
+// back to a scene shown before is counted against a room that holds what
+// that scene let go. Each estimate is never below what the build and that
+// paint take (tests/core/memory_estimate_test.cpp,
+// tests/gui/view_lists_memory_test.cpp, bench/gui/bench_command_memory.cpp,
+// BM_ViewChangeMemory).
 #pragma once
 
 #include <array>
@@ -101,8 +101,8 @@ uint64_t SceneListBytes(const SceneCounts& counts);
 // What a build of those counts takes beyond what the view holds: the lists
 // it compiles beyond those it lets go of, with what it gathers at once and
 // its own records, an eighth more for what the allocator keeps beside them;
-// and the working memory of the first frame of the scene, at its most
-// (FrameBytes).
+// and the working memory of the first frame of the scene, one batch of the
+// paint at most, with the driver's programs (FrameBytes).
 uint64_t SceneBuildBytes(const SceneCounts& counts);
 
 // The most a build of the scene of state with modes can take, counted

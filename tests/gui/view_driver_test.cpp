@@ -1,6 +1,6 @@
 // What the view does for a software driver alone: the paint waits for the
-// driver every so many runs of faces, and the text cursors are lit instead
-// of blinking. Both follow what the view's context reports of its renderer:
+// driver each time it has sorted a batch of what it draws, and the text
+// cursors are lit instead of blinking. Both follow what the view's context reports of its renderer:
 // the tests' own (Mesa's llvmpipe under Xvfb) is software; a hardware
 // driver is had by having the context report one
 // (ViewControlProbe::ReportRenderer). The pictures are the same either way.
@@ -57,8 +57,8 @@ protected:
 
     // One mesh of 40 x 40 squares in texture mode, each square with another
     // of two textures than its neighbours: 1,600 runs of faces in each pass,
-    // more than three times what a paint draws between two waits on a
-    // software driver.
+    // a state each, more than three times what a paint draws between two
+    // waits on a software driver.
     void LoadManyRuns() {
         ViewHarness& v = *h;
         v.state.Textures.resize(2);

@@ -20,22 +20,20 @@
 // view counts them (CountFaceList, CountMarkList) and as many as it
 // compiled; and to the view's own count of the change (CXXX::SceneNeed),
 // made before it. A figure of those five rows cut to a quarter fails here.
-// The first paint of a scene, at its most (model/view_lists.h: a frame of
-// the view), is held to what the view counts of it (FrameBytes of the
-// scene's paint: every list the scene calls) with what a paint of the same
-// windows takes with nothing in the view (the windows' own, the least a
+// The first paint of a scene (model/view_lists.cpp: a frame of the view) is
+// held to what the view counts of it (FrameBytes of the scene's paint: every
+// list the scene calls; its programs made before) with what a paint of the
+// same windows takes with nothing in the view (the windows' own, the least a
 // frame takes, which the reserve the room keeps beside every need holds,
 // kMemoryReserve): the most of its runs, the process's resident peak over
-// its size before, its free memory given back first. The software
-// rasteriser keeps the batches of a frame in use after it and sorts the
-// next frame's into their places or new ones, so a frame takes most where
-// the driver held little: each scene is painted first after a paint of one
-// of its meshes in one texture (which leaves the driver's programs for its
-// kinds of drawing made, made once in a context and no part of a frame,
-// and its last batch small), and once more after its own frame; a scene
-// of many faces as wire with their marks, one of many faces and one of two
-// meshes in textures at random (a state at almost every face, as many a
-// batch as the paint sorts between its waits for the driver).
+// its size before, its free memory given back first. Each scene is painted
+// first after a paint of one of its meshes in one texture (which leaves the
+// driver's programs for its kinds of drawing made, made once in a context),
+// and once more after its own frame; a scene of many faces as wire with
+// their marks, one of many faces and one of two meshes in textures at
+// random (a state at almost every face). And a run of frames of large and
+// small scenes in turn: each within one batch of the paint, the driver
+// keeping nothing of them after.
 #include <malloc.h>
 
 #include <algorithm>
@@ -52,18 +50,12 @@
 #include "model/view_lists.h"
 #include "util/memory_room.h"
 #include "view/gui/cxxx.h"
-#include "view/gui/scene_lists.h"
 #include "view/scene_need.h"
 
 namespace mirvak::failruns {
 namespace {
 
-// What the process's heap holds in use: every arena's blocks and the blocks
-// mapped on their own.
-uint64_t HeapInUse() {
-    const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
+using testmemory::HeapInUse;
 
 std::string Megabytes(uint64_t bytes) { return FormatValue(static_cast<double>(bytes) / 1048576.0) + " MB"; }
 
@@ -192,11 +184,6 @@ TEST_F(ViewListsMemoryTest, TheListsABuildCompilesHoldNoMoreThanTheViewCounts) {
 // The first paint of a scene of many faces as wire with their marks, of
 // many faces and of two meshes' in textures at random, at its most.
 TEST_F(ViewListsMemoryTest, TheFirstPaintTakesNoMoreThanTheViewCounts) {
-    // A frame is counted with the changes of texture of one batch at most
-    // (model/view_lists.cpp): a batch the paint sorts between two waits
-    // holds fewer than kRunsBetweenWaits runs and then one more step of at
-    // most as many.
-    EXPECT_EQ(FrameChangesMost(), 2 * int64_t{kRunsBetweenWaits});
     const auto peakOfPaint = [this] { return testmemory::PeakBytesOf([this] { h.Grab(); }).value_or(0); };
     // Meshes from `shown` on hidden and not selected, the others shown and
     // selected; the view told that what its lists draw changed.
@@ -241,15 +228,62 @@ TEST_F(ViewListsMemoryTest, TheFirstPaintTakesNoMoreThanTheViewCounts) {
             h.controller->CreateCall();
             most = std::max(most, peakOfPaint());
         }
-        const uint64_t counted = FrameBytes(PaintOf(SceneLists(true, c.marks)));
+        // What the view counts of the frame, but the driver's programs for
+        // its kinds of drawing, made by the paint of one of its meshes.
+        const uint64_t counted = FrameBytes(PaintOf(SceneLists(true, c.marks))) - FrameProgramBytes();
         EXPECT_LE(most, counted + own) << "the first paint took " << Megabytes(most) << ", the windows' own "
-                                       << Megabytes(own) << ", and the view counts " << Megabytes(counted);
+                                       << Megabytes(own) << ", and the view counts " << Megabytes(counted)
+                                       << " beside the driver's programs";
         std::printf("[ paint    ] %s: %s, the windows' own %s, counted %s\n", c.what, Megabytes(most).c_str(),
                     Megabytes(own).c_str(), Megabytes(counted).c_str());
     }
     // The least a frame takes, which the reserve holds beside the windows'
     // rows and a message.
     EXPECT_LE(own, kMemoryReserve - kWorkReserve) << "the windows' own paint took " << Megabytes(own);
+}
+
+// A frame of the view takes one batch of the paint at most (PaintBatchBytes)
+// beyond the windows' own, however much it draws and whatever the frames
+// before it drew, and the driver keeps nothing of its frames after them: 12
+// frames of the view, scenes of many faces as wire with their marks (a
+// frame sorting several batches) between scenes of a few meshes, from a
+// frame of one mesh. Each frame's peak is held to one batch; what each paint
+// leaves the heap holding more (the lists are built before it), summed over
+// the frames, to nothing but the windows' own. (Left to itself the driver
+// drew such a frame in batches of 36 MiB, up to three of them at once.)
+TEST_F(ViewListsMemoryTest, AFrameTakesOneBatchAtMostAndTheDriverKeepsNone) {
+    SetFaces(true, false);
+    Shown({"wireframe", "high level", "norm", "face"}, false);
+    uint64_t most = 0;
+    int64_t kept = 0, keptMost = 0;
+    // The peak of a paint of the first `shown` meshes, and what the heap
+    // holds more after it.
+    const auto paintOf = [&](size_t shown) {
+        for (size_t m = 0; m < S().Meshes.size(); ++m) S().Meshes[m].Visible = m < shown ? 1 : 0;
+        h.controller->SceneLeftToNextBuild();
+        h.controller->CreateCall();
+        Idle();
+        const uint64_t before = HeapInUse();
+        const uint64_t peak = testmemory::PeakBytesOf([this] { h.Grab(); }).value_or(0);
+        kept += static_cast<int64_t>(HeapInUse()) - static_cast<int64_t>(before);
+        keptMost = std::max(keptMost, kept);
+        return peak;
+    };
+    // The windows' own: no mesh shown, once the windows painted what the
+    // modes changed of them.
+    paintOf(0);
+    const uint64_t own = paintOf(0);
+    paintOf(1);
+    kept = keptMost = 0;
+    for (int frame = 0; frame < 12; ++frame)
+        most = std::max(most, paintOf(frame % 2 == 1 ? S().Meshes.size() : static_cast<size_t>(frame % 5 + 1)));
+    EXPECT_GT(h.controller->WaitsInLastPaint(), 2) << "a frame of the whole scene sorts several batches";
+    EXPECT_LE(most, PaintBatchBytes() + own)
+        << "a frame took " << Megabytes(most) << ", the windows' own " << Megabytes(own);
+    EXPECT_LE(keptMost, static_cast<int64_t>(own)) << "the driver kept " << Megabytes(static_cast<uint64_t>(keptMost));
+    std::printf("[ frames   ] 12 frames: each %s at most, the windows' own %s; the heap held %s more at most\n",
+                Megabytes(most).c_str(), Megabytes(own).c_str(),
+                Megabytes(static_cast<uint64_t>(std::max<int64_t>(keptMost, 0))).c_str());
 }
 
 }  // namespace
