@@ -165,10 +165,9 @@ int64_t RedrawBytesPerMarkedFace() { return 256; }
 // smoke run's sizes), when the paint was counted by figures of its own: open
 // of the generated model of 500 faces (ten bitmaps of 8 x 8), after a
 // project of 20 faces, took 2.5 MB more than open of one of 20 faces as
-// wire, counted 0.7 MB; 5.6 MB textured, counted 1.5 MB. FrameBytes now
-// counts the driver's programs beside the frame, which is likely most of
-// that; kept until measured again. (A change of what the view shows counts
-// none: the frame of the scene shown before drew as much.)
+// wire, counted 0.7 MB; 5.6 MB textured, counted 1.5 MB. (A change of what
+// the view shows counts the driver's programs in their place,
+// FrameProgramBytes.)
 int64_t PaintBytesFirstWire() { return int64_t{2} << 20; }
 int64_t PaintBytesFirstTextured() { return int64_t{5} << 20; }
 
@@ -197,8 +196,10 @@ PaintCounts& PaintCounts::operator+=(const PaintCounts& more) {
 // most that, and the driver lets it go once drawn. So a frame is counted as
 // what it sorts (SortedBytes: each wire face, mark point or line end and
 // textured face its records, each list called and each change of texture a
-// state), at most one batch, with the driver's programs for its kinds of
-// drawing.
+// state), at most one batch; a change of what the view shows counts the
+// driver's programs for its kinds of drawing beside it (SceneBuildBytes,
+// view/scene_need.h), a command the least its first frame takes more
+// (PaintBytesFirstWire, PaintBytesFirstTextured, above).
 //
 // The figures of what it sorts, measured in the running editor
 // (tests/gui/view_lists_memory_test.cpp's model: the generated model of
@@ -254,7 +255,9 @@ uint64_t PaintBatchBytes() { return uint64_t{16} << 20; }
 
 // What the driver makes the first time it draws a kind of drawing in a
 // context (its programs for the states of faces as wire, of marks, of faces
-// textured), beside the frame's batch, at its most while it makes them. The
+// textured), beside the frame's batch, at its most while it makes them: a
+// change of what the view shows counts it beside the frame
+// (SceneBuildBytes, view/scene_need.h). The
 // changes of what the view shows on the generated model of 100,000 faces
 // (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory, each the first
 // of its kind in its process) peaked within what the view counts with it:
@@ -262,10 +265,6 @@ uint64_t PaintBatchBytes() { return uint64_t{16} << 20; }
 // 43.9 MB (without it 37.6 MB).
 int64_t FrameProgramBytes() { return int64_t{6} << 20; }
 
-uint64_t FrameBytes(const PaintCounts& counts) {
-    const uint64_t sorted = SortedBytes(counts);
-    if (sorted == 0) return 0;
-    return std::min(sorted, PaintBatchBytes()) + static_cast<uint64_t>(FrameProgramBytes());
-}
+uint64_t FrameBytes(const PaintCounts& counts) { return std::min(SortedBytes(counts), PaintBatchBytes()); }
 
 }  // namespace mirvak

@@ -117,13 +117,13 @@ uint64_t SortedBytes(const PaintCounts& counts);
 // holds of the driver's working memory at once, one batch.
 uint64_t PaintBatchBytes();
 // What the driver makes once, the first time it draws a kind of drawing
-// (its programs for the frame's states), beside a frame's batch.
+// (its programs for the frame's states), beside a frame's batch: what a
+// change of what the view shows counts beside the frame.
 int64_t FrameProgramBytes();
 
 // The working memory of the first frame of the view of those counts, after
 // a change of what it shows or a command, at its most: what the driver
-// sorts of it, at most one batch (PaintBatchBytes()), and its programs for
-// the frame's kinds of drawing where it draws anything.
+// sorts of it, at most one batch (PaintBatchBytes()).
 uint64_t FrameBytes(const PaintCounts& counts);
 
 }  // namespace mirvak

@@ -31,8 +31,7 @@ using SystemFileReader = std::function<std::optional<std::string>(const std::str
 // driver's working memory for the first frame that draws them, which
 // follows what that frame draws (ShownBytes, RedrawBytes, and for a change
 // of what the view shows SceneBuildBytes, from the table of
-// model/view_lists.h: one batch of what the driver sorts at most, with its
-// programs). Beside those the reserve holds the least a frame of the view
+// model/view_lists.h: one batch of what the driver sorts at most). Beside those the reserve holds the least a frame of the view
 // takes whatever it draws (a frame of the windows with nothing in the view,
 // 0.1 MB at a view of 160 pixels). Measured in the running editor: open of
 // a project of 20 faces and one small bitmap took 15.2 MB with its first

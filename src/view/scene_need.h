@@ -102,7 +102,8 @@ uint64_t SceneListBytes(const SceneCounts& counts);
 // it compiles beyond those it lets go of, with what it gathers at once and
 // its own records, an eighth more for what the allocator keeps beside them;
 // and the working memory of the first frame of the scene, one batch of the
-// paint at most, with the driver's programs (FrameBytes).
+// paint at most (FrameBytes), with the driver's programs for its kinds of
+// drawing where it draws anything (FrameProgramBytes).
 uint64_t SceneBuildBytes(const SceneCounts& counts);
 
 // The most a build of the scene of state with modes can take, counted

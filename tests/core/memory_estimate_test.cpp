@@ -727,9 +727,8 @@ TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
 // (model/view_lists.cpp: the blocks the batches of the first frames of
 // tests/gui/view_lists_memory_test.cpp's scenes took), within a quarter
 // more. The first frame after a change, or the first paint after a
-// command, follows what it draws up to one batch of the paint, with the
-// driver's programs beside it: a frame of a few faces little, and every
-// large frame, as wire or textured, alike.
+// command, follows what it draws up to one batch of the paint: a frame of
+// a few faces little, and every large frame, as wire or textured, alike.
 TEST(MemoryEstimate, TheFirstFrameFollowsWhatItDrawsUpToOneBatch) {
     const auto wire = [](int64_t faces, int64_t lists) {
         PaintCounts paint;
@@ -766,20 +765,20 @@ TEST(MemoryEstimate, TheFirstFrameFollowsWhatItDrawsUpToOneBatch) {
     }
 
     const uint64_t batch = PaintBatchBytes();
-    const uint64_t most = batch + static_cast<uint64_t>(FrameProgramBytes());
     EXPECT_EQ(FrameBytes({}), 0u);
-    EXPECT_LE(FrameBytes(wire(20, 1)), static_cast<uint64_t>(FrameProgramBytes()) + kMiB / 4);
+    EXPECT_LE(FrameBytes(wire(20, 1)), kMiB / 4);
     EXPECT_LT(FrameBytes(wire(2000, 10)), FrameBytes(wire(4000, 10)));
-    EXPECT_LT(FrameBytes(wire(4000, 10)), most);
+    EXPECT_LT(FrameBytes(wire(4000, 10)), batch);
     PaintCounts large = faceLevel;
     large.WireFaces = 67000;
     large.MarkVertices = 200000;
     for (const PaintCounts& paint : {faceLevel, large, wire(1000000, 50), textured(60000, 100, 59314)})
-        EXPECT_EQ(FrameBytes(paint), most);
-    EXPECT_GE(most, 16 * kMiB);
+        EXPECT_EQ(FrameBytes(paint), batch);
+    EXPECT_GE(batch, 16 * kMiB);
 
     // A build that compiles nothing (every list kept) counts the frame of
-    // its scene whole, whatever the frame before drew.
+    // its scene, whatever the frame before drew, and the driver's programs
+    // for its kinds of drawing.
     const State model = GeneratedInMemory(4, 4000, 8);
     SceneCounts scene;
     for (const Mesh& mesh : model.Meshes) CountFaceList(scene, mesh.LODs[0].Faces, true, false);
@@ -787,7 +786,8 @@ TEST(MemoryEstimate, TheFirstFrameFollowsWhatItDrawsUpToOneBatch) {
     kept.DroppedBytes = SceneListBytes(scene);
     const uint64_t nothing = SceneBuildBytes(kept);
     kept.Paint = PaintOf(scene);
-    EXPECT_EQ(SceneBuildBytes(kept), nothing + FrameBytes(PaintOf(scene)));
+    EXPECT_EQ(SceneBuildBytes(kept),
+              nothing + FrameBytes(PaintOf(scene)) + static_cast<uint64_t>(FrameProgramBytes()));
     EXPECT_GT(FrameBytes(PaintOf(scene)), static_cast<uint64_t>(scene.WireFaces) * 256);
 }
 

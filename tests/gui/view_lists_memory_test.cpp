@@ -22,7 +22,8 @@
 // made before it. A figure of those five rows cut to a quarter fails here.
 // The first paint of a scene (model/view_lists.cpp: a frame of the view) is
 // held to what the view counts of it (FrameBytes of the scene's paint: every
-// list the scene calls; its programs made before) with what a paint of the
+// list the scene calls; the driver's programs for its kinds of drawing, made
+// before, counted apart) with what a paint of the
 // same windows takes with nothing in the view (the windows' own, the least a
 // frame takes, which the reserve the room keeps beside every need holds,
 // kMemoryReserve): the most of its runs, the process's resident peak over
@@ -228,9 +229,7 @@ TEST_F(ViewListsMemoryTest, TheFirstPaintTakesNoMoreThanTheViewCounts) {
             h.controller->CreateCall();
             most = std::max(most, peakOfPaint());
         }
-        // What the view counts of the frame, but the driver's programs for
-        // its kinds of drawing, made by the paint of one of its meshes.
-        const uint64_t counted = FrameBytes(PaintOf(SceneLists(true, c.marks))) - FrameProgramBytes();
+        const uint64_t counted = FrameBytes(PaintOf(SceneLists(true, c.marks)));
         EXPECT_LE(most, counted + own) << "the first paint took " << Megabytes(most) << ", the windows' own "
                                        << Megabytes(own) << ", and the view counts " << Megabytes(counted)
                                        << " beside the driver's programs";
