@@ -55,9 +55,12 @@ struct RefresherBench {
         if (faceCount > 0) LoadModel(faceCount);
     }
 
-    void LoadModel(int32_t faceCount) {
+    // shown false: every mesh hidden (the view draws none of them).
+    void LoadModel(int32_t faceCount, bool shown = true) {
         GenerateProject(state, BenchModel(faceCount), {.folder = folder, .reuse = true});
         RoundModel(state.Meshes);
+        if (!shown)
+            for (Mesh& mesh : state.Meshes) mesh.Visible = 0;
         frmgeometry& g = *window->geometryWindow;
         g.meshlist->SetRows(state.MeshNames);
         for (int32_t m = 0; m < state.MeshCount(); ++m) {

@@ -25,6 +25,8 @@ inline double Seconds(BenchClock::time_point from, BenchClock::time_point to) {
 enum Mode { kWire = 0, kTexture = 1 };
 
 struct SceneBench : RefresherBench {
+    using RefresherBench::RefresherBench;
+
     // Mesh 0 alone selected and current at the high LOD.
     void SelectOnly(int32_t mesh) {
         frmgeometry& g = *window->geometryWindow;

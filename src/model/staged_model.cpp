@@ -82,7 +82,7 @@ uint64_t ShownBytes(const StagedCounts& counts) {
     (counts.Textured ? paint.TexturedFaces : paint.WireFaces) = static_cast<int64_t>(faces * passes);
     paint.TextureChanges = static_cast<int64_t>(changes * passes);
     const uint64_t first = faces == 0 ? 0 : counts.Textured ? PaintBytesFirstTextured() : PaintBytesFirstWire();
-    return WithAllocatorShare(bytes) + PaintBytes(paint) + first;
+    return WithAllocatorShare(bytes) + FrameBytes(paint) + first;
 }
 
 void CountRedrawnMesh(RedrawCounts& counts, const State& state, const Mesh& mesh, int64_t more) {

@@ -166,8 +166,9 @@ int64_t TextureChanges(const std::vector<Face>& faces);
 // counts.Textured names), and the pictures of the textures, their view
 // textures and the texture window's preview, with the allocator's share
 // (WithAllocatorShare), all from the table of model/view_lists.h; with the
-// driver's working memory for the first frame that draws them (PaintBytes,
-// and the least such a frame takes more, PaintBytesFirstWire or
+// driver's working memory for the first frame that draws them (FrameBytes:
+// what it sorts of them, at most one batch of the paint; and the least such
+// a frame takes more, PaintBytesFirstWire or
 // PaintBytesFirstTextured: what the program keeps back beside each need
 // holds no paint of them, util/memory_room.h). Part of StagedModelBytes.
 uint64_t ShownBytes(const StagedCounts& counts);

@@ -1,6 +1,5 @@
 // The figures of the table of what the windows hold (model/view_lists.h),
-// each beside how it was measured, and the paint's and a frame's bytes of
-// what they draw.
+// each beside how it was measured, and a frame's bytes of what it draws.
 //
 // Every figure was measured on the software rasteriser (Mesa's llvmpipe),
 // whose lists, textures and working memory live in the process as a
@@ -160,57 +159,15 @@ int64_t RedrawBytesPerMarkedFace() { return 256; }
 
 // ---------------------------------------------------------------- the paint
 
-// The graphics driver's working memory for the first frame after a change,
-// beside the lists: the software rasteriser sorts each primitive of a
-// frame into the tiles it covers before it draws them, and holds the
-// sorted frame (in several parts once it is large) until they are drawn,
-// and lets it go after each frame; the heap keeps it free for the next
-// frame (a frame of a scene it drew before takes nothing more of the
-// system: Tri2Quad on the generated model of 100,000 faces peaked at 0.06
-// MB with its paint, Low Level at the face level 0.05 MB). A command counts
-// what the frame draws of what it brings (PaintBytes); a change of what the
-// view shows counts the frame of its scene whole (FrameBytes, below)
-// against a room read with what the heap keeps free given back to the
-// system (AvailableMemory, util/memory_room.h). Measured by
-// the first paint after open and the imports beyond their scene build,
-// less the windows' own (a project of 20 faces, 7.7 MB):
-//  - as wire, each edge a line across its tiles: 9 MB for the 6,700 faces
-//    of the generated model of 10,000 faces, 47 to 74 MB for the 67,000 of
-//    100,000 faces, 60 MB for 200,000 triangles of one mesh and 77 to 114
-//    MB for 200,000 quads, from run to run: some 1.3 KB a face at first,
-//    growing ever more slowly, counted 2 KB a face (a list called 1 KB) up
-//    to PaintWireMost; a point or line end of the marks far less: the
-//    face level's 200,000 of the generated model of 100,000 faces took
-//    18.5 MB, the vertex level's 800,000 with every face selected 23 MB;
-//  - filled and textured, little a face but the state saved at each change
-//    of texture: 26 MB for the 6,700 faces of 10,000 with ten textures (in
-//    two passes, 13,000 changes), 26 to 31 MB for 67,000 faces with ten or
-//    a hundred: some 2 KB a change in each pass at first, up to
-//    PaintTexturedMost.
-// After a change of what the view shows the first paint took up to 61 MB
-// beyond the build (Wireframe at the face level, from texture mode: the
-// faces as wire beside the marks). PaintWireMost holds all but the worst
-// of those runs; there the need with the reserve kept beside it still held
-// the whole peak.
-int64_t PaintBytesPerWireFace() { return 2048; }
-int64_t PaintBytesPerMarkVertex() { return 128; }
-int64_t PaintBytesPerList() { return 1024; }
-int64_t PaintWireMost() { return int64_t{104} << 20; }
-int64_t PaintBytesPerTexturedFace() { return 128; }
-int64_t PaintBytesPerTextureChange() { return 2048; }
-int64_t PaintTexturedMost() { return int64_t{48} << 20; }
-// The most a frame takes, whatever it draws.
-int64_t PaintBytesMost() { return PaintWireMost(); }
 // What the first frame that draws a command's new meshes takes beyond what
-// their faces, changes of texture and lists are counted above, at least:
-// the figures above were measured on many faces, and a frame of a few
-// hundred takes more a face than they count. Measured with the process's
+// FrameBytes (below) counts of them, at least. Measured with the process's
 // free memory given back first (bench/gui/bench_command_memory.cpp, its
-// smoke run's sizes): open of the generated model of 500 faces (ten
-// bitmaps of 8 x 8), after a project of 20 faces, took 2.5 MB more than
-// open of one of 20 faces as wire, counted 0.7 MB by the figures above;
-// 5.6 MB textured, counted 1.5 MB. (A change of what the view shows counts
-// none: the frame of the scene shown before drew as much.)
+// smoke run's sizes), when the paint was counted by figures of its own: open
+// of the generated model of 500 faces (ten bitmaps of 8 x 8), after a
+// project of 20 faces, took 2.5 MB more than open of one of 20 faces as
+// wire, counted 0.7 MB; 5.6 MB textured, counted 1.5 MB. (A change of what
+// the view shows counts the driver's programs in their place,
+// FrameProgramBytes.)
 int64_t PaintBytesFirstWire() { return int64_t{2} << 20; }
 int64_t PaintBytesFirstTextured() { return int64_t{5} << 20; }
 
@@ -223,61 +180,91 @@ PaintCounts& PaintCounts::operator+=(const PaintCounts& more) {
     return *this;
 }
 
-namespace {
-
-// The bytes of a frame of those counts at the given figures, as wire and
-// textured each at most its most, together at most PaintBytesMost.
-struct PaintFigures {
-    int64_t WireFace, MarkVertex, TexturedFace, TextureChange;
-};
-
-uint64_t BytesOf(const PaintCounts& counts, const PaintFigures& figures) {
-    const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
-    const auto per = [](int64_t bytes) { return static_cast<uint64_t>(bytes); };
-    const uint64_t wire = count(counts.Lists) * per(PaintBytesPerList()) +
-                          count(counts.WireFaces) * per(figures.WireFace) +
-                          count(counts.MarkVertices) * per(figures.MarkVertex);
-    const uint64_t textured = count(counts.TexturedFaces) * per(figures.TexturedFace) +
-                              count(counts.TextureChanges) * per(figures.TextureChange);
-    return std::min<uint64_t>(
-        std::min<uint64_t>(wire, per(PaintWireMost())) + std::min<uint64_t>(textured, per(PaintTexturedMost())),
-        per(PaintBytesMost()));
-}
-
-}  // namespace
-
-uint64_t PaintBytes(const PaintCounts& counts) {
-    return BytesOf(counts, {PaintBytesPerWireFace(), PaintBytesPerMarkVertex(), PaintBytesPerTexturedFace(),
-                            PaintBytesPerTextureChange()});
-}
-
 // ---------------------------------------------------------------- a frame of the view
 
-// The working memory of a frame of the running view, which paints its
-// lists again: what the driver holds of a frame at most while it draws it
-// and lets go of after it, whatever the frame before drew (the first paint
-// after a change of what the view shows, kept lists and new alike, took no
-// more than a paint of the same scene again). Far less than the first paint
-// after a command, which the figures above count with what that paint
-// makes once. Measured by the paints of the changes of what the view shows
-// on the generated model of 100,000 faces, at the view's size of 892 x 892
-// pixels, the heap's free memory given back first
-// (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory: paint_MB, and
-// peak_MB beyond build_MB): as wire the 67,000 faces of the high LOD 8 to
-// 23 MB, the 33,000 of the low 2 to 4 MB, with the face level's 200,000
-// points and line ends of marks 23 to 25 MB, the vertex level's 800,000
-// (every face selected) 23 to 60 MB; textured (two passes, a change of
-// texture at almost every face) 12 to 13 MB at the high LOD, 16 to 17 MB at
-// the low, whose larger faces cover more of the view. Each most of the
-// first paint holds here too.
-int64_t FrameBytesPerWireFace() { return 384; }
-int64_t FrameBytesPerMarkVertex() { return 48; }
-int64_t FrameBytesPerTexturedFace() { return 64; }
-int64_t FrameBytesPerTextureChange() { return 256; }
+// The working memory of the first frame of the view after a change of what
+// it shows, and of the first paint after a command. The software rasteriser
+// sorts what a frame draws into batches (its scenes) of 64 KiB blocks
+// before its drawing threads draw them: a record of each primitive in each
+// tile it covers, and the whole drawing state, some 64 KiB, each time the
+// state changes (a texture bound, a list called). Left to itself it ends a
+// batch at 36 MiB and sorts the next while its threads draw the last, up to
+// four at once (three were seen), so a large frame took up to three batches
+// of 36 MiB. The paint waits for it (view/gui/scene_lists.h) before a step
+// that would take what it sorted since the last wait beyond
+// PaintBatchBytes, and after the last step: a frame takes one batch of at
+// most that, and the driver lets it go once drawn. So a frame is counted as
+// what it sorts (SortedBytes: each wire face, mark point or line end and
+// textured face its records, each list called and each change of texture a
+// state), at most one batch; a change of what the view shows counts the
+// driver's programs for its kinds of drawing beside it (SceneBuildBytes,
+// view/scene_need.h), a command the least its first frame takes more
+// (PaintBytesFirstWire, PaintBytesFirstTextured, above).
+//
+// The figures of what it sorts, measured in the running editor
+// (tests/gui/view_lists_memory_test.cpp's model: the generated model of
+// 45,000 faces, 30,000 of 50 meshes at the high LOD, two thirds of them
+// quads) by the blocks a frame's batches take (what the allocator gives the
+// driver in the paint, heaptrack), the same at a view of 160 and of 892
+// pixels: 30,000 faces as wire 46.9 MiB with their 50 lists, 6.8 MiB for
+// 3,350 faces of 5,000: some 1,580 bytes a face (430 an edge: a quad 1,720)
+// and 37 KB a list; with the face level's 90,200 points and line ends of
+// marks, every face selected, 90.4 MiB, and 14.6 MiB for 10,250 of 5,000
+// faces: 470 bytes a point or line end and 68 KB a list of marks (the vertex
+// level's 330,000, 400 bytes each); 60,000 faces in one texture, in two
+// passes, 29.7 MiB, 9.4 MiB for 6,700: 400 bytes a face (a quad 480) and 72
+// KB a list; in textures at random, 59,314 changes, 3,713 MiB, some 64 KiB a
+// change (tests/core/memory_estimate_test.cpp holds SortedBytes to those).
+// Before the paint waited so, the first frame of that wire scene took 74.5
+// to 74.7 MB (8 of 8 runs) in a view that had drawn the model only as it was
+// opened, 69.1 MB after a paint of one of its meshes: two batches of 36 MiB
+// at once, of the three it sorts.
+int64_t FrameBytesPerWireFace() { return 1792; }
+int64_t FrameBytesPerMarkVertex() { return 512; }
+int64_t FrameBytesPerTexturedFace() { return 512; }
+// A change of texture, and a list called: the drawing state stored anew.
+int64_t FrameBytesPerTextureChange() { return int64_t{72} << 10; }
 
-uint64_t FrameBytes(const PaintCounts& counts) {
-    return BytesOf(counts, {FrameBytesPerWireFace(), FrameBytesPerMarkVertex(), FrameBytesPerTexturedFace(),
-                            FrameBytesPerTextureChange()});
+uint64_t SortedBytes(const PaintCounts& counts) {
+    const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
+    return (count(counts.Lists) + count(counts.TextureChanges)) * count(FrameBytesPerTextureChange()) +
+           count(counts.WireFaces) * count(FrameBytesPerWireFace()) +
+           count(counts.MarkVertices) * count(FrameBytesPerMarkVertex()) +
+           count(counts.TexturedFaces) * count(FrameBytesPerTexturedFace());
 }
+
+// One batch between the paint's waits: a trade of the paint's time for its
+// memory, each wait leaving the drawing threads' work undone while the
+// paint sorts no more. Measured on the generated model of 100,000 faces, the
+// face level as wire with every face selected (67,000 faces and 200,000
+// points and line ends of marks, sorting some 215 MiB;
+// bench/gui/bench_frame.cpp, BM_Frame), with a batch of 8, 16, 24 and 32 MiB
+// against no wait (as the paint drew such a frame before), at a view of 892
+// x 892 and of 1600 x 1200 pixels: the paint's time, the medians of three
+// runs each, the batches in turn within one process, 198 to 255 ms without
+// a wait, 282 to 318 ms at 8 MiB (33 waits), 257 to 284 ms at 16 (15), 251
+// to 271 ms at 24, 244 to 273 ms at 32 (7): some a tenth more from 16 MiB
+// on; the first frame's peak (the process's resident peak, its free memory
+// given back first, after a frame of one mesh) 40 MB without a wait, 4 to 5
+// MB at 8 MiB, 8 to 12 MB at 16, 18 to 20 MB at 24, 15 MB at 32. The mesh
+// level textured (133,000 faces in two passes, a change of texture at
+// almost every face, about 9 GiB sorted) took 0.9 to 1.2 s before (a wait
+// every 512 runs of faces, 36 MiB), 0.7 to 1.3 s at 16 MiB (613 waits),
+// its first frame 13 MB before and 5.5 MB at 16.
+uint64_t PaintBatchBytes() { return uint64_t{16} << 20; }
+
+// What the driver makes the first time it draws a kind of drawing in a
+// context (its programs for the states of faces as wire, of marks, of faces
+// textured), beside the frame's batch, at its most while it makes them: a
+// change of what the view shows counts it beside the frame
+// (SceneBuildBytes, view/scene_need.h). The
+// changes of what the view shows on the generated model of 100,000 faces
+// (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory, each the first
+// of its kind in its process) peaked within what the view counts with it:
+// Vertex from the face level, every face selected, as wire 42.5 MB, counted
+// 43.9 MB (without it 37.6 MB).
+int64_t FrameProgramBytes() { return int64_t{6} << 20; }
+
+uint64_t FrameBytes(const PaintCounts& counts) { return std::min(SortedBytes(counts), PaintBatchBytes()); }
 
 }  // namespace mirvak

@@ -80,27 +80,7 @@ int64_t RedrawBytesPerMarkedFace();
 
 // ---------------------------------------------------------------- the paint
 
-// The graphics driver's working memory for the first frame after a command,
-// beside the lists: per face drawn as wire, per point or line end of the
-// marks, per list called, at most PaintWireMost() of what it draws as wire;
-// per face drawn textured in each pass and per change of texture, at most
-// PaintTexturedMost() of that.
-int64_t PaintBytesPerWireFace();
-int64_t PaintBytesPerMarkVertex();
-int64_t PaintBytesPerList();
-int64_t PaintWireMost();
-int64_t PaintBytesPerTexturedFace();
-int64_t PaintBytesPerTextureChange();
-int64_t PaintTexturedMost();
-// The most a frame takes, whatever it draws.
-int64_t PaintBytesMost();
-// What the first frame that draws a command's new meshes takes beyond what
-// their faces, changes of texture and lists are counted, at least: as wire,
-// and textured.
-int64_t PaintBytesFirstWire();
-int64_t PaintBytesFirstTextured();
-
-// What the paint of a scene draws, and what it takes.
+// What the paint of a scene draws.
 struct PaintCounts {
     int64_t Lists = 0;  // the lists of faces and marks it calls
     int64_t WireFaces = 0;
@@ -112,27 +92,38 @@ struct PaintCounts {
     friend bool operator==(const PaintCounts&, const PaintCounts&) = default;
 };
 
-// The driver's working memory for the first paint after a command of those
-// counts: what it draws as wire (faces, marks, the lists it calls) at most
-// PaintWireMost(), what it draws textured at most PaintTexturedMost(),
-// together at most PaintBytesMost().
-uint64_t PaintBytes(const PaintCounts& counts);
+// What the first frame that draws a command's new meshes takes beyond what
+// FrameBytes (below) counts of them, at least: as wire, and textured.
+int64_t PaintBytesFirstWire();
+int64_t PaintBytesFirstTextured();
 
 // ---------------------------------------------------------------- a frame of the view
 
-// The working memory of a frame of the running view, which paints its lists
-// again, far less than the first paint after a command: per face drawn as
-// wire, per point or line end of the marks, per face drawn textured in each
-// pass and per change of texture.
+// What the graphics driver sorts of a frame before it draws it: per face
+// drawn as wire, per point or line end of the marks, per face drawn
+// textured in each pass, and per change of texture and list called (the
+// drawing state stored anew).
 int64_t FrameBytesPerWireFace();
 int64_t FrameBytesPerMarkVertex();
 int64_t FrameBytesPerTexturedFace();
 int64_t FrameBytesPerTextureChange();
 
-// The working memory of a frame of the view of those counts: as wire
-// (faces, marks, the lists it calls, PaintBytesPerList() each) at most
-// PaintWireMost(), textured at most PaintTexturedMost(), together at most
-// PaintBytesMost().
+// What the driver sorts of a paint of those counts: every list called and
+// change of texture a state, each face and mark its records.
+uint64_t SortedBytes(const PaintCounts& counts);
+
+// What the paint lets the driver sort between two waits for it
+// (view/gui/scene_lists.h), as SortedBytes estimates it: the most a frame
+// holds of the driver's working memory at once, one batch.
+uint64_t PaintBatchBytes();
+// What the driver makes once, the first time it draws a kind of drawing
+// (its programs for the frame's states), beside a frame's batch: what a
+// change of what the view shows counts beside the frame.
+int64_t FrameProgramBytes();
+
+// The working memory of the first frame of the view of those counts, after
+// a change of what it shows or a command, at its most: what the driver
+// sorts of it, at most one batch (PaintBatchBytes()).
 uint64_t FrameBytes(const PaintCounts& counts);
 
 }  // namespace mirvak

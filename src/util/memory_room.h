@@ -30,13 +30,12 @@ using SystemFileReader = std::function<std::optional<std::string>(const std::str
 // the view's display lists of what it brings or changes and the graphics
 // driver's working memory for the first frame that draws them, which
 // follows what that frame draws (ShownBytes, RedrawBytes, and for a change
-// of what the view shows SceneBuildBytes, the frame whole, from the table
-// of model/view_lists.h). Beside those the reserve holds the least a
-// frame of the view takes whatever it draws, which the first frame after a
-// command takes again of what the frame before let go (given back to the
-// system before the room is read, GiveHeapFreeBack). Measured in the
-// running editor: open of a project of 20 faces and one small bitmap took
-// 15.2 MB with its first paint, the process's free memory given back first
+// of what the view shows SceneBuildBytes, from the table of
+// model/view_lists.h: one batch of what the driver sorts at most). Beside those the reserve holds the least a frame of the view
+// takes whatever it draws (a frame of the windows with nothing in the view,
+// 0.1 MB at a view of 160 pixels). Measured in the running editor: open of
+// a project of 20 faces and one small bitmap took 15.2 MB with its first
+// paint, the process's free memory given back first
 // (bench/gui/bench_command_memory.cpp); a warning shown over the windows
 // 0.5 MB.
 inline constexpr uint64_t kMemoryReserve = uint64_t{16} << 20;

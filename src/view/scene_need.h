@@ -23,16 +23,18 @@
 // What each list holds and what the paint takes are the rows of the table
 // the commands' estimates read too (model/view_lists.h). The first paint of
 // the new scene takes the graphics driver's working memory for a frame,
-// counted whole as what that frame draws, every list the scene calls, kept
-// or compiled (SceneCounts::Paint, FrameBytes), whatever the frame before
-// drew: the driver lets a frame's working memory go after it, and the room
-// is read with what the heap keeps free of it given back to the system
-// (AvailableMemory, util/memory_room.h), as are the lists a scene shown
-// before let go. So one scene is counted alike whichever change asks for
-// it, and a change back to a scene shown before is counted against a room
-// that holds what that scene let go. Each estimate
-// is never below what the build and that paint take
-// (tests/core/memory_estimate_test.cpp, bench/gui/bench_command_memory.cpp,
+// counted as what that frame draws, every list the scene calls, kept or
+// compiled (SceneCounts::Paint, FrameBytes), whatever the frame before
+// drew: the paint waits for a software driver so that a frame holds one
+// batch of what the driver sorts at most (view/gui/scene_lists.h), the
+// driver lets each go once drawn, and the room is read with the heap's
+// free memory given back to the system (AvailableMemory,
+// util/memory_room.h), the lists a scene shown before let go among it. So
+// one scene is counted alike whichever change asks for it, and a change
+// back to a scene shown before is counted against a room that holds what
+// that scene let go. Each estimate is never below what the build and that
+// paint take (tests/core/memory_estimate_test.cpp,
+// tests/gui/view_lists_memory_test.cpp, bench/gui/bench_command_memory.cpp,
 // BM_ViewChangeMemory).
 #pragma once
 
@@ -99,8 +101,9 @@ uint64_t SceneListBytes(const SceneCounts& counts);
 // What a build of those counts takes beyond what the view holds: the lists
 // it compiles beyond those it lets go of, with what it gathers at once and
 // its own records, an eighth more for what the allocator keeps beside them;
-// and the working memory of the first frame of the scene, whole
-// (FrameBytes).
+// and the working memory of the first frame of the scene, one batch of the
+// paint at most (FrameBytes), with the driver's programs for its kinds of
+// drawing where it draws anything (FrameProgramBytes).
 uint64_t SceneBuildBytes(const SceneCounts& counts);
 
 // The most a build of the scene of state with modes can take, counted

@@ -723,64 +723,62 @@ TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
         }
 }
 
-// The first paint after a change takes the driver's working memory, which
-// follows what the paint draws, kept lists and new alike: a scene of a few
-// faces little, and a large one no more than the most measured (as wire
-// and textured, each with its own most). A frame of the running view takes
-// far less than the first paint after a command, and no more than its
-// most.
-TEST(MemoryEstimate, TheFirstPaintFollowsWhatItDraws) {
-    const auto wire = [](int64_t faces) {
+// What the driver sorts of a frame holds what it was measured sorting
+// (model/view_lists.cpp: the blocks the batches of the first frames of
+// tests/gui/view_lists_memory_test.cpp's scenes took), within a quarter
+// more. The first frame after a change, or the first paint after a
+// command, follows what it draws up to one batch of the paint: a frame of
+// a few faces little, and every large frame, as wire or textured, alike.
+TEST(MemoryEstimate, TheFirstFrameFollowsWhatItDrawsUpToOneBatch) {
+    const auto wire = [](int64_t faces, int64_t lists) {
         PaintCounts paint;
-        paint.Lists = 1;
+        paint.Lists = lists;
         paint.WireFaces = faces;
         return paint;
     };
-    const auto textured = [](int64_t faces) {
+    // In two passes, a list for each; with `changes` changes of texture in
+    // all.
+    const auto textured = [](int64_t faces, int64_t lists, int64_t changes) {
         PaintCounts paint;
-        paint.Lists = 2;
-        paint.TexturedFaces = 2 * faces;
-        paint.TextureChanges = 2 * faces;
+        paint.Lists = lists;
+        paint.TexturedFaces = faces;
+        paint.TextureChanges = changes;
         return paint;
     };
     constexpr uint64_t kMiB = uint64_t{1} << 20;
-    const auto wireMost = static_cast<uint64_t>(PaintWireMost());
-    const auto texturedMost = static_cast<uint64_t>(PaintTexturedMost());
+    PaintCounts faceLevel = wire(30000, 100);
+    faceLevel.MarkVertices = 90200;
     const struct {
         const char* what;
         PaintCounts paint;
-        uint64_t least, most;  // what it is counted, within
-    } cases[] = {
-        {"nothing drawn", {}, 0, 0},
-        {"20 faces as wire", wire(20), 20 * 1024, 64 << 10},
-        {"10,000 faces as wire", wire(10000), 10 * kMiB, 24 * kMiB},
-        {"100,000 faces as wire", wire(100000), 64 * kMiB, wireMost},
-        {"1,000,000 faces as wire", wire(1000000), wireMost, wireMost},
-        {"10,000 faces textured, a texture each", textured(10000), 26 * kMiB, texturedMost},
-        {"1,000,000 faces textured", textured(1000000), texturedMost,
-         texturedMost + 2 * static_cast<uint64_t>(PaintBytesPerList())},
+        uint64_t measured;
+    } sorted[] = {
+        {"30,000 faces as wire, 50 lists", wire(30000, 50), 469 * kMiB / 10},
+        {"the same with the face level's 90,200 points and line ends of marks", faceLevel, 904 * kMiB / 10},
+        {"60,000 faces in one texture, in two passes", textured(60000, 100, 0), 297 * kMiB / 10},
+        {"the same in textures at random, 59,314 changes", textured(60000, 100, 59314), 3713 * kMiB},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : sorted) {
         SCOPED_TRACE(c.what);
-        EXPECT_GE(PaintBytes(c.paint), c.least);
-        EXPECT_LE(PaintBytes(c.paint), c.most);
-        EXPECT_LE(FrameBytes(c.paint), PaintBytes(c.paint));
+        EXPECT_GE(SortedBytes(c.paint), c.measured);
+        EXPECT_LE(SortedBytes(c.paint), c.measured + c.measured / 4);
     }
-    PaintCounts both = wire(1000000);
-    both += textured(1000000);
-    EXPECT_EQ(PaintBytes(both), static_cast<uint64_t>(PaintBytesMost()));
-    EXPECT_EQ(FrameBytes(both), static_cast<uint64_t>(PaintBytesMost()));
-    // The generated model of 100,000 faces at the face level as wire: its
-    // 67,000 faces and 200,000 points and line ends of marks took 23 to 25
-    // MB a frame, counted within half as much again.
-    PaintCounts faceLevel = wire(67000);
-    faceLevel.Lists = 100;
-    faceLevel.MarkVertices = 200000;
-    EXPECT_GE(FrameBytes(faceLevel), 25 * kMiB);
-    EXPECT_LE(FrameBytes(faceLevel), 37 * kMiB);
+
+    const uint64_t batch = PaintBatchBytes();
+    EXPECT_EQ(FrameBytes({}), 0u);
+    EXPECT_LE(FrameBytes(wire(20, 1)), kMiB / 4);
+    EXPECT_LT(FrameBytes(wire(2000, 10)), FrameBytes(wire(4000, 10)));
+    EXPECT_LT(FrameBytes(wire(4000, 10)), batch);
+    PaintCounts large = faceLevel;
+    large.WireFaces = 67000;
+    large.MarkVertices = 200000;
+    for (const PaintCounts& paint : {faceLevel, large, wire(1000000, 50), textured(60000, 100, 59314)})
+        EXPECT_EQ(FrameBytes(paint), batch);
+    EXPECT_GE(batch, 16 * kMiB);
 
     // A build that compiles nothing (every list kept) counts the frame of
-    // its scene whole, whatever the frame before drew.
+    // its scene, whatever the frame before drew, and the driver's programs
+    // for its kinds of drawing.
     const State model = GeneratedInMemory(4, 4000, 8);
     SceneCounts scene;
     for (const Mesh& mesh : model.Meshes) CountFaceList(scene, mesh.LODs[0].Faces, true, false);
@@ -788,7 +786,8 @@ TEST(MemoryEstimate, TheFirstPaintFollowsWhatItDraws) {
     kept.DroppedBytes = SceneListBytes(scene);
     const uint64_t nothing = SceneBuildBytes(kept);
     kept.Paint = PaintOf(scene);
-    EXPECT_EQ(SceneBuildBytes(kept), nothing + FrameBytes(PaintOf(scene)));
+    EXPECT_EQ(SceneBuildBytes(kept),
+              nothing + FrameBytes(PaintOf(scene)) + static_cast<uint64_t>(FrameProgramBytes()));
     EXPECT_GT(FrameBytes(PaintOf(scene)), static_cast<uint64_t>(scene.WireFaces) * 256);
 }
 
@@ -811,7 +810,7 @@ TEST(MemoryEstimate, TheCommandsAndTheViewCountTheListsAlike) {
                 for (int pass = 0; pass < (textured ? 2 : 1); ++pass)
                     CountFaceList(scene, mesh.LODs[0].Faces, true, textured);
             ASSERT_EQ(scene.WireFaces + scene.TexturedFaces, staged.ShownFaces * (textured ? 2 : 1));
-            const uint64_t view = SceneListBytes(scene) + PaintBytes(PaintOf(scene));
+            const uint64_t view = SceneListBytes(scene) + FrameBytes(PaintOf(scene));
             const uint64_t records =
                 static_cast<uint64_t>(staged.ShownMeshes) * (textured ? NewMeshBytesTextured() : NewMeshBytesWire());
             const uint64_t command = ShownBytes(staged);

@@ -1,6 +1,6 @@
 // What the view does for a software driver alone: the paint waits for the
-// driver every so many runs of faces, and the text cursors are lit instead
-// of blinking. Both follow what the view's context reports of its renderer:
+// driver each time it has sorted a batch of what it draws, and the text
+// cursors are lit instead of blinking. Both follow what the view's context reports of its renderer:
 // the tests' own (Mesa's llvmpipe under Xvfb) is software; a hardware
 // driver is had by having the context report one
 // (ViewControlProbe::ReportRenderer). The pictures are the same either way.
@@ -57,8 +57,8 @@ protected:
 
     // One mesh of 40 x 40 squares in texture mode, each square with another
     // of two textures than its neighbours: 1,600 runs of faces in each pass,
-    // more than three times what a paint draws between two waits on a
-    // software driver.
+    // a state each, more than three times what a paint draws between two
+    // waits on a software driver.
     void LoadManyRuns() {
         ViewHarness& v = *h;
         v.state.Textures.resize(2);
@@ -80,8 +80,9 @@ protected:
 
     // The view's picture from the kept lists (the program's paint) and the
     // waits that paint made, then the picture of the whole build (no
-    // waits: it calls list 3), which must be the same.
-    int32_t PaintAndCompareWithWholeBuild() {
+    // waits: it calls list 3), which must be the same, with at least
+    // `colours` colours (both textures drawn, or lines over the background).
+    int32_t PaintAndCompareWithWholeBuild(int colours = 4) {
         ViewHarness& v = *h;
         v.controller->CreateCall();
         const QImage kept = v.Grab();
@@ -98,11 +99,10 @@ protected:
             for (int x = 0; x < kept.width() && x < whole.width(); ++x)
                 differing += (kept.pixel(x, y) & 0xFFFFFF) != (whole.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
         EXPECT_EQ(differing, 0);
-        // Both textures drawn.
-        QSet<QRgb> colours;
+        QSet<QRgb> seen;
         for (int y = 0; y < kept.height(); y += 3)
-            for (int x = 0; x < kept.width(); x += 3) colours.insert(kept.pixel(x, y) & 0xFFFFFF);
-        EXPECT_GE(colours.size(), 4);
+            for (int x = 0; x < kept.width(); x += 3) seen.insert(kept.pixel(x, y) & 0xFFFFFF);
+        EXPECT_GE(seen.size(), colours);
         EXPECT_TRUE(v.ClearGLErrors().empty());
         return waits;
     }
@@ -178,6 +178,34 @@ TEST_F(DriverViewTest, AContextMadeAnewDecidesAgain) {
     EXPECT_TRUE(h->View().SoftwareRenderer());
     EXPECT_GE(h->controller->WaitsInLastPaint(), 3);
     EXPECT_EQ(QApplication::cursorFlashTime(), 0);
+}
+
+// A mesh whose lists alone give the driver several times more to sort than
+// a batch between the paint's waits (40,000 squares as wire at the face
+// level, every face selected and its normal shown: some 68 MiB of faces and
+// 58 MiB of marks) is compiled in pieces, its faces' list within a run of
+// triangles and its marks' within a run of points or lines: the paint waits
+// within each on a software driver, a batch of 16 MiB at a time (of whole
+// lists it made 5 waits, around each list and at the end), and draws what
+// the whole build draws.
+TEST_F(DriverViewTest, AMeshOfMoreThanABatchIsPaintedInPiecesAsTheWholeBuildDrawsIt) {
+    StartWith(std::nullopt);
+    ViewHarness& v = *h;
+    std::vector<Face> faces;
+    for (int32_t q = 0; q < 40000; ++q) {
+        Face face = Square(static_cast<float>(q % 200) * 0.2f - 20, static_cast<float>(q / 200) * 0.2f - 20, 0, 0.2f,
+                           q + 1);
+        face.Selected = kTrue;
+        faces.push_back(face);
+    }
+    v.Load({MeshOf(std::move(faces), 1)});
+    v.state.Meshes[0].LODs[0].Selected = kTrue;
+    v.window->dispbar->Press("wireframe");
+    v.window->dispbar->Press("face");
+    if (v.state.NormalsMode != kShowNormals) v.window->dispbar->Press("norm");
+    ASSERT_EQ(v.state.NormalsMode, kShowNormals);
+    ASSERT_EQ(v.state.SelectionLevel, kFaceLevel);
+    EXPECT_GE(PaintAndCompareWithWholeBuild(2), 8);
 }
 
 // What the user sees of it: the cursor of the box with the focus blinks on a

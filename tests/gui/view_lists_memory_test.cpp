@@ -20,16 +20,21 @@
 // view counts them (CountFaceList, CountMarkList) and as many as it
 // compiled; and to the view's own count of the change (CXXX::SceneNeed),
 // made before it. A figure of those five rows cut to a quarter fails here.
-// The first paint of a scene built anew, the least of three (the driver's
-// programs for its kinds of drawing made before, by a paint of the same
-// scene: made once in the process and kept, they are no part of a scene's
-// paint), beyond the
-// paint of the same windows over the scene with every mesh hidden (the
-// windows' own), is held to the
-// paint's part of what the view counts of the scene (SceneBuildBytes with
-// the scene's paint, the paint drawing every list the scene calls, over
-// SceneBuildBytes without it) with the reserve the room keeps beside every
-// need (kMemoryReserve), which holds the worst of such paints.
+// The first paint of a scene (model/view_lists.cpp: a frame of the view) is
+// held to what the view counts of it (FrameBytes of the scene's paint: every
+// list the scene calls; the driver's programs for its kinds of drawing, made
+// before, counted apart) with what a paint of the
+// same windows takes with nothing in the view (the windows' own, the least a
+// frame takes, which the reserve the room keeps beside every need holds,
+// kMemoryReserve): the most of its runs, the process's resident peak over
+// its size before, its free memory given back first. Each scene is painted
+// first after a paint of one of its meshes in one texture (which leaves the
+// driver's programs for its kinds of drawing made, made once in a context),
+// and once more after its own frame; a scene of many faces as wire with
+// their marks, one of many faces and one of two meshes in textures at
+// random (a state at almost every face). And a run of frames of large and
+// small scenes in turn: each within one batch of the paint, the driver
+// keeping nothing of them after.
 #include <malloc.h>
 
 #include <algorithm>
@@ -43,6 +48,7 @@
 #include "failed_allocation_runs.h"
 #include "model_generator.h"
 #include "support/peak_memory.h"
+#include "model/view_lists.h"
 #include "util/memory_room.h"
 #include "view/gui/cxxx.h"
 #include "view/scene_need.h"
@@ -50,12 +56,7 @@
 namespace mirvak::failruns {
 namespace {
 
-// What the process's heap holds in use: every arena's blocks and the blocks
-// mapped on their own.
-uint64_t HeapInUse() {
-    const struct mallinfo2 info = ::mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
+using testmemory::HeapInUse;
 
 std::string Megabytes(uint64_t bytes) { return FormatValue(static_cast<double>(bytes) / 1048576.0) + " MB"; }
 
@@ -112,13 +113,15 @@ protected:
 
     // The lists the scene of the state's modes calls at the high LOD, as
     // the view counts them: a list of faces of each mesh (two textured, one
-    // for each pass), with `marks` one of each mesh's marks.
+    // for each pass; a hidden mesh's draw none), with `marks` one of each
+    // mesh's marks.
     SceneCounts SceneLists(bool faces, bool marks) {
         const bool textured = S().RenderMode == kTextureRender;
         SceneCounts counts;
         for (const Mesh& mesh : S().Meshes) {
             const std::vector<Face>& list = mesh.LODs[0].Faces;
-            for (int pass = 0; faces && pass < (textured ? 2 : 1); ++pass) CountFaceList(counts, list, true, textured);
+            for (int pass = 0; faces && pass < (textured ? 2 : 1); ++pass)
+                CountFaceList(counts, list, mesh.Visible == 1, textured);
             if (marks) CountMarkList(counts, list, S().SelectionLevel == kFaceLevel, textured, true);
         }
         return counts;
@@ -167,11 +170,10 @@ TEST_F(ViewListsMemoryTest, TheListsABuildCompilesHoldNoMoreThanTheViewCounts) {
         const SceneCounts counts = SceneLists(c.faces, c.marks);
         ASSERT_EQ(h.controller->SceneListsMade() - made, counts.Lists) << "the build compiled other lists";
         const uint64_t build = SceneBuildBytes(counts);
-        EXPECT_LE(held, build) << "the lists hold " << Megabytes(held) << ", and the view counts "
-                               << Megabytes(build) << " for them (" << c.row << " is most of it: "
-                               << counts.WireFaces << " faces as wire, " << counts.TexturedFaces
-                               << " textured, " << counts.TextureChanges << " changes of texture, "
-                               << counts.MarkVertices << " points and line ends of marks)";
+        EXPECT_LE(held, build) << "the lists hold " << Megabytes(held) << ", and the view counts " << Megabytes(build)
+                               << " for them (" << c.row << " is most of it: " << counts.WireFaces << " faces as wire, "
+                               << counts.TexturedFaces << " textured, " << counts.TextureChanges
+                               << " changes of texture, " << counts.MarkVertices << " points and line ends of marks)";
         EXPECT_LE(held, counted) << "the view's own count of the change";
         std::printf("[ lists    ] %s: %s, counted %s (the change %s)\n", c.what, Megabytes(held).c_str(),
                     Megabytes(build).c_str(), Megabytes(counted).c_str());
@@ -180,54 +182,107 @@ TEST_F(ViewListsMemoryTest, TheListsABuildCompilesHoldNoMoreThanTheViewCounts) {
     }
 }
 
-// The first paint of a scene of many faces as wire with their marks, and of
-// many faces in textures at random, beyond that of the scene with every
-// mesh hidden.
+// The first paint of a scene of many faces as wire with their marks, of
+// many faces and of two meshes' in textures at random, at its most.
 TEST_F(ViewListsMemoryTest, TheFirstPaintTakesNoMoreThanTheViewCounts) {
-    // The peak of the first paint of the scene of the buttons built anew,
-    // the driver's programs for its kinds of drawing made by a paint of it
-    // before (made once in the process, and kept): the least of three. (The
-    // driver's threads draw a frame in parts as they come to them, and hold
-    // more of it at once on a busy machine: the same paint took 19 to 37 MB
-    // from run to run.)
-    const auto firstPaint = [this](const std::vector<const char*>& buttons) {
-        Shown(buttons);
-        uint64_t least = UINT64_MAX;
-        for (int run = 0; run < 3; ++run) {
-            Shown(buttons, false);
-            least = std::min(least, testmemory::PeakBytesOf([this] { h.Grab(); }).value_or(0));
+    const auto peakOfPaint = [this] { return testmemory::PeakBytesOf([this] { h.Grab(); }).value_or(0); };
+    // Meshes from `shown` on hidden and not selected, the others shown and
+    // selected; the view told that what its lists draw changed.
+    const auto showMeshes = [this](size_t shown) {
+        for (size_t m = 0; m < S().Meshes.size(); ++m) {
+            S().Meshes[m].Visible = m < shown ? 1 : 0;
+            S().Meshes[m].LODs[0].Selected = m < shown ? kTrue : kFalse;
         }
-        return least;
+        h.controller->SceneLeftToNextBuild();
     };
-    // The windows' own: every mesh hidden, at the mesh level.
-    for (Mesh& mesh : S().Meshes) mesh.Visible = 0;
+    // The windows' own: no mesh shown, at the mesh level.
+    showMeshes(0);
     SetFaces(false, false);
-    const uint64_t own = firstPaint({"wireframe", "high level", "norm", "mesh"});
-    for (Mesh& mesh : S().Meshes) mesh.Visible = 1;
+    Shown({"wireframe", "high level", "norm", "mesh"});
+    uint64_t own = 0;
+    for (int run = 0; run < 2; ++run) own = std::max(own, peakOfPaint());
     const struct {
         const char* what;
         std::vector<const char*> buttons;
-        bool marks;
+        bool marks;    // every face selected
+        size_t shown;  // the meshes shown
     } cases[] = {
-        {"wire at the face level, every face selected", {"wireframe", "high level", "norm", "face"}, true},
+        {"textured at the mesh level, two meshes in textures at random", {"texture", "high level", "norm", "mesh"},
+         false, 2},
         {"textured at the mesh level, the faces in textures at random", {"texture", "high level", "norm", "mesh"},
-         false},
+         false, 50},
+        {"wire at the face level, every face selected", {"wireframe", "high level", "norm", "face"}, true, 50},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // One of its meshes in one texture.
+        showMeshes(1);
+        SetFaces(c.marks, true);
+        for (const char* key : c.buttons) W().dispbar->Press(key);
+        Idle();
+        h.Grab();
+        // The scene, then the scene again.
+        showMeshes(c.shown);
         SetFaces(c.marks, false);
-        const uint64_t taken = firstPaint(c.buttons);
-        // The paint's part of what the view counts of the scene's build.
-        SceneCounts scene = SceneLists(true, c.marks);
-        const uint64_t lists = SceneBuildBytes(scene);
-        scene.Paint = PaintOf(scene);
-        const uint64_t counted = SceneBuildBytes(scene) - lists;
-        EXPECT_LE(taken > own ? taken - own : 0, counted + kMemoryReserve)
-            << "the first paint took " << Megabytes(taken) << ", the windows' own " << Megabytes(own)
-            << ", and the view counts " << Megabytes(counted) << " with the reserve beside it";
-        std::printf("[ paint    ] %s: %s, the windows' own %s, counted %s\n", c.what, Megabytes(taken).c_str(),
+        uint64_t most = 0;
+        for (int run = 0; run < 2; ++run) {
+            h.controller->CreateCall();
+            most = std::max(most, peakOfPaint());
+        }
+        const uint64_t counted = FrameBytes(PaintOf(SceneLists(true, c.marks)));
+        EXPECT_LE(most, counted + own) << "the first paint took " << Megabytes(most) << ", the windows' own "
+                                       << Megabytes(own) << ", and the view counts " << Megabytes(counted)
+                                       << " beside the driver's programs";
+        std::printf("[ paint    ] %s: %s, the windows' own %s, counted %s\n", c.what, Megabytes(most).c_str(),
                     Megabytes(own).c_str(), Megabytes(counted).c_str());
     }
+    // The least a frame takes, which the reserve holds beside the windows'
+    // rows and a message.
+    EXPECT_LE(own, kMemoryReserve - kWorkReserve) << "the windows' own paint took " << Megabytes(own);
+}
+
+// A frame of the view takes one batch of the paint at most (PaintBatchBytes)
+// beyond the windows' own, however much it draws and whatever the frames
+// before it drew, and the driver keeps nothing of its frames after them: 12
+// frames of the view, scenes of many faces as wire with their marks (a
+// frame sorting several batches) between scenes of a few meshes, from a
+// frame of one mesh. Each frame's peak is held to one batch; what each paint
+// leaves the heap holding more (the lists are built before it), summed over
+// the frames, to nothing but the windows' own. (Left to itself the driver
+// drew such a frame in batches of 36 MiB, up to three of them at once.)
+TEST_F(ViewListsMemoryTest, AFrameTakesOneBatchAtMostAndTheDriverKeepsNone) {
+    SetFaces(true, false);
+    Shown({"wireframe", "high level", "norm", "face"}, false);
+    uint64_t most = 0;
+    int64_t kept = 0, keptMost = 0;
+    // The peak of a paint of the first `shown` meshes, and what the heap
+    // holds more after it.
+    const auto paintOf = [&](size_t shown) {
+        for (size_t m = 0; m < S().Meshes.size(); ++m) S().Meshes[m].Visible = m < shown ? 1 : 0;
+        h.controller->SceneLeftToNextBuild();
+        h.controller->CreateCall();
+        Idle();
+        const uint64_t before = HeapInUse();
+        const uint64_t peak = testmemory::PeakBytesOf([this] { h.Grab(); }).value_or(0);
+        kept += static_cast<int64_t>(HeapInUse()) - static_cast<int64_t>(before);
+        keptMost = std::max(keptMost, kept);
+        return peak;
+    };
+    // The windows' own: no mesh shown, once the windows painted what the
+    // modes changed of them.
+    paintOf(0);
+    const uint64_t own = paintOf(0);
+    paintOf(1);
+    kept = keptMost = 0;
+    for (int frame = 0; frame < 12; ++frame)
+        most = std::max(most, paintOf(frame % 2 == 1 ? S().Meshes.size() : static_cast<size_t>(frame % 5 + 1)));
+    EXPECT_GT(h.controller->WaitsInLastPaint(), 2) << "a frame of the whole scene sorts several batches";
+    EXPECT_LE(most, PaintBatchBytes() + own)
+        << "a frame took " << Megabytes(most) << ", the windows' own " << Megabytes(own);
+    EXPECT_LE(keptMost, static_cast<int64_t>(own)) << "the driver kept " << Megabytes(static_cast<uint64_t>(keptMost));
+    std::printf("[ frames   ] 12 frames: each %s at most, the windows' own %s; the heap held %s more at most\n",
+                Megabytes(most).c_str(), Megabytes(own).c_str(),
+                Megabytes(static_cast<uint64_t>(std::max<int64_t>(keptMost, 0))).c_str());
 }
 
 }  // namespace

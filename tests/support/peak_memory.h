@@ -39,6 +39,13 @@ inline std::optional<uint64_t> ResidentBytes() {
     return StatusBytes("VmRSS:");
 }
 
+// What the process's heap holds in use: every arena's blocks and the blocks
+// mapped on their own.
+inline uint64_t HeapInUse() {
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
 // The peak resident size (VmHWM) set back to the resident size now; false
 // when the system does not allow it.
 inline bool ResetPeakResident() {

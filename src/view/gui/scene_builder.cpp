@@ -25,12 +25,13 @@
 // records them into the program's memory, and they are drawn from there,
 // never from a display list (pick_program.h says why).
 //
-// A kept list of many runs of faces is compiled in pieces, and the paint does not
-// call list 3 but the same commands step by step (list 3's own commands in
-// pieces between the kept lists it calls), waiting for the driver after
-// every so many runs when the view's context draws in software
-// (kRunsBetweenWaits, scene_lists.h says why). The lists and the steps are
-// the same on every driver: a hardware one plays them without waiting.
+// A kept list that gives the driver much to sort is compiled in pieces, and
+// the paint does not call list 3 but the same commands step by step (list
+// 3's own commands in pieces between the kept lists it calls), waiting for
+// the driver before a step that would take what it sorted since the last
+// wait beyond one batch when the view's context draws in software
+// (PaintBatchBytes, scene_lists.h says why). The lists and the steps are the
+// same on every driver: a hardware one plays them without waiting.
 #include <array>
 #include <cmath>
 #include <exception>
@@ -42,6 +43,7 @@
 #include "model/colour_value.h"
 #include "model/pick_names.h"
 #include "model/rounding.h"
+#include "model/view_lists.h"
 #include "ui/program_faults.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
@@ -247,21 +249,25 @@ public:
     class Pieces {
     public:
         virtual void Call(const MeshCall& call) = 0;
+        // A point or corner list 3 draws itself.
+        virtual void Vertex() = 0;
 
     protected:
         ~Pieces() = default;
     };
     void WriteInPieces(Pieces* pieces) { paint_ = pieces; }
-    // The faces from here on go into pieces of kept's drawing list of at
-    // most kRunsBetweenWaits runs each (the list being compiled is
-    // kept.Draw), and the weight of each piece into kept.Weight: the last
-    // by FinishPieces, which takes no memory (room is made ahead).
+    // The faces and marks from here on go into pieces of kept's drawing
+    // list (the list being compiled is kept.Draw), each sorting at most a
+    // quarter of PaintBatchBytes (a piece ends between two faces or marks,
+    // ending the run it is in), and what each sorts into kept.Sorted: the
+    // last by FinishPieces, which takes no memory (room is made ahead).
     void CompileInPieces(KeptList& kept) {
-        kept.Weight.reserve(1);
+        kept.Sorted.reserve(1);
         pieces_ = &kept;
+        piece_ = {};
     }
     void FinishPieces() {
-        if (pieces_) pieces_->Weight.push_back(weight_);
+        if (pieces_) pieces_->Sorted.push_back(SortedOfPiece());
     }
     // Forgets every state set so far: the next command of each kind is
     // recorded (after a called list, which may have changed any of them).
@@ -365,9 +371,16 @@ public:
             return;
         }
         ApplyWanted();
-        if (!run_ && pieces_) {
-            if (weight_ >= kRunsBetweenWaits) NextPiece();
-            ++weight_;
+        if (pieces_) {
+            PaintCounts face;
+            (texturing_ ? face.TexturedFaces : face.WireFaces) = 1;
+            if (!run_) face.TextureChanges = 1;  // a run begins in a state of its own
+            if (PieceFullWith(face)) {
+                EndRun();
+                NextPiece();
+                face.TextureChanges = 1;
+            }
+            piece_ += face;
         }
         if (!run_) {
             // Each run names the colour and edge flag of its corners itself:
@@ -468,7 +481,20 @@ private:
             }
             GlBegin(mode);
             colourKnown_ = false;
-            for (; at < marks.size() && marks[at].state == state; at += perPrimitive)
+            if (pieces_) ++piece_.TextureChanges;
+            for (; at < marks.size() && marks[at].state == state; at += perPrimitive) {
+                if (pieces_) {
+                    PaintCounts primitive;
+                    primitive.MarkVertices = static_cast<int64_t>(perPrimitive);
+                    if (PieceFullWith(primitive)) {
+                        GlEnd();
+                        NextPiece();
+                        GlBegin(mode);
+                        colourKnown_ = false;
+                        primitive.TextureChanges = 1;
+                    }
+                    piece_ += primitive;
+                }
                 for (size_t k = at; k < at + perPrimitive; ++k) {
                     const MarkVertex& v = marks[k];
                     if (!colourKnown_ || v.colour != colour_) {
@@ -478,6 +504,7 @@ private:
                     }
                     GlVertex(v.p);
                 }
+            }
             GlEnd();
         }
     }
@@ -506,19 +533,35 @@ private:
         GlVertex(v.Position);
     }
 
+    // What the piece of the kept list being compiled sorts: its call a
+    // state, and what it draws.
+    uint64_t SortedOfPiece() const {
+        PaintCounts piece = piece_;
+        piece.Lists = 1;
+        return SortedBytes(piece);
+    }
+    // Whether the piece being compiled, not empty, would sort more than a
+    // quarter of a batch between the paint's waits with `more`.
+    bool PieceFullWith(const PaintCounts& more) const {
+        if (piece_ == PaintCounts{}) return false;
+        PaintCounts piece = piece_;
+        piece += more;
+        piece.Lists = 1;
+        return SortedBytes(piece) > PaintBatchBytes() / 4;
+    }
     // Ends the piece of the kept list being compiled and begins the next,
     // between two runs (none is open); without a name left the piece goes
     // on.
     void NextPiece() {
         pieces_->More.reserve(pieces_->More.size() + 1);
-        pieces_->Weight.reserve(pieces_->More.size() + 2);
+        pieces_->Sorted.reserve(pieces_->More.size() + 2);
         const GLuint list = glGenLists(1);
         if (list == 0) return;
         glEndList();
         glNewList(list, GL_COMPILE);
         pieces_->More.push_back(list);
-        pieces_->Weight.push_back(weight_);
-        weight_ = 0;
+        pieces_->Sorted.push_back(SortedOfPiece());
+        piece_ = {};
     }
 
     // Ends the run of triangles and sets the edge flag back to its usual
@@ -627,10 +670,12 @@ private:
             glEnd();
     }
     void GlVertex(const Vector3& p) {
-        if (program_)
+        if (program_) {
             program_->Vertex(p.X, p.Y, p.Z);
-        else
-            glVertex3f(p.X, p.Y, p.Z);
+            return;
+        }
+        glVertex3f(p.X, p.Y, p.Z);
+        if (paint_) paint_->Vertex();
     }
     void GlEdgeFlag(bool edge) {
         if (program_)
@@ -644,7 +689,7 @@ private:
     PickProgram* const program_;
     Pieces* paint_ = nullptr;
     KeptList* pieces_ = nullptr;
-    uint32_t weight_ = 0;
+    PaintCounts piece_;  // what the piece being compiled draws
     std::array<float, 4> colour_{};
     bool colourKnown_ = false;
     std::array<float, 4> wantedColour_{};
@@ -1507,22 +1552,26 @@ public:
         open_ = false;
         const size_t more = call.Kept ? call.Kept->More.size() : 0;
         steps_.reserve(steps_.size() + more + 2);
-        steps_.push_back({call.List, Weight(call, 0)});
-        for (size_t k = 0; k < more; ++k) steps_.push_back({call.Kept->More[k], Weight(call, k + 1)});
+        steps_.push_back({call.List, Sorted(call, 0)});
+        for (size_t k = 0; k < more; ++k) steps_.push_back({call.Kept->More[k], Sorted(call, k + 1)});
         Open();
     }
+    void Vertex() override { steps_.back().Sorted += static_cast<uint64_t>(FrameBytesPerMarkVertex()); }
 
 private:
-    static uint32_t Weight(const MeshCall& call, size_t piece) {
-        return call.Kept && piece < call.Kept->Weight.size() ? call.Kept->Weight[piece] : 0;
+    static uint64_t Sorted(const MeshCall& call, size_t piece) {
+        return call.Kept && piece < call.Kept->Sorted.size() ? call.Kept->Sorted[piece] : kListCalled;
     }
     void Open() {
         steps_.reserve(steps_.size() + 1);
         const GLuint piece = cache_.PieceName(pieces_++);
         glNewList(piece, GL_COMPILE);
         open_ = true;
-        steps_.push_back({piece, 0});
+        steps_.push_back({piece, kListCalled});
     }
+
+    // What the driver sorts of a list called that draws nothing.
+    static inline const uint64_t kListCalled = SortedBytes({.Lists = 1});
 
     SceneLists& cache_;
     std::vector<PaintStep>& steps_;
@@ -1699,8 +1748,8 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
     for (const MissingList& list : named.missing) CountList(counts, in, list.mesh, list.list);
     counts.DroppedBytes = cache.BytesUnnamed(in.textured);
     // The first paint draws every list the scene calls (meshes alike share
-    // a list, and each calls it), counted whole: the frame before let its
-    // working memory go.
+    // a list, and each calls it), counted at its most: whatever the frame
+    // before left the driver holding, each batch may go to a new place.
     SceneCounts painted;
     CountCalledLists(painted, in, named.keys);
     counts.Paint = PaintOf(painted);
@@ -1782,17 +1831,20 @@ bool CXXX::PaintKeptScene() {
     // A hardware driver keeps no batch for the context: there a wait would
     // only stall the frame.
     const bool waits = view.SoftwareRenderer();
-    uint32_t drawn = 0;
+    const uint64_t batch = PaintBatchBytes();
+    uint64_t sorted = 0;  // since the last wait
+    const auto wait = [&] {
+        glFinish();
+        ++paintWaits_;
+        sorted = 0;
+    };
     for (const PaintStep& step : lists_->PaintSteps()) {
+        if (waits && sorted > 0 && sorted + step.Sorted > batch) wait();
         glCallList(step.List);
-        if (!waits) continue;
-        drawn += step.Weight;
-        if (drawn >= kRunsBetweenWaits) {
-            glFinish();
-            ++paintWaits_;
-            drawn = 0;
-        }
+        sorted += step.Sorted;
     }
+    // The next frame finds the driver idle.
+    if (waits && sorted > 0) wait();
     return true;
 }
 

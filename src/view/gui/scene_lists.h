@@ -51,17 +51,21 @@ struct SceneBox {
 };
 
 // A kept list: the drawing list, the pick program beside it (none until a
-// pick needed it) and the box of the corners both draw. A drawing list of
-// many runs of faces (a run ends where a texture or another state changes)
-// is compiled in pieces (Draw, then More in order), and Weight holds the
-// runs each piece draws: a paint lets a software driver catch up after
-// every so many (kRunsBetweenWaits). The pieces are the same on every
-// driver, so the lists (and what they take) do not depend on it; a paint on
-// a hardware driver calls them one after the other without waiting.
+// pick needed it) and the box of the corners both draw. A drawing list that
+// gives the driver much to sort (many faces or marks, many runs of faces: a
+// run ends where a texture or another state changes) is compiled in pieces
+// (Draw, then More in order), each sorting at most a quarter of what the
+// paint lets the driver sort between two waits (PaintBatchBytes,
+// model/view_lists.h), and Sorted holds what each piece sorts as the
+// frame's figures estimate it (SortedBytes): a paint waits for a software
+// driver before a piece that would take the batch beyond that. The pieces
+// are the same on every driver, so the lists (and what they take) do not
+// depend on it; a paint on a hardware driver calls them one after the other
+// without waiting.
 struct KeptList {
     GLuint Draw = 0;  // never 0
     std::vector<GLuint> More;
-    std::vector<uint32_t> Weight;  // of Draw, then of each of More
+    std::vector<uint64_t> Sorted;  // of Draw, then of each of More
     std::unique_ptr<PickProgram> Pick;
     SceneBox Box;
     bool Used = false;
@@ -90,26 +94,29 @@ struct KnownFaces {
 };
 
 // What a paint calls in turn: the pieces of list 3's own commands and the
-// pieces of the kept lists they call, with the runs of faces each draws.
+// pieces of the kept lists they call, with what the driver sorts of each
+// (SortedBytes, model/view_lists.h: the list called a state, and what it
+// draws).
 struct PaintStep {
     GLuint List = 0;
-    uint32_t Weight = 0;
+    uint64_t Sorted = 0;
 };
 
-// The runs of faces a paint draws between two waits for the driver, and
-// the most runs one piece of a kept list holds. Software OpenGL (llvmpipe)
-// queues what a paint draws in batches it keeps for the rest of the
-// context's life, one more each time its drawing threads fall behind, each
-// as large as the busiest it ever held (tens of MB when a texture changes
-// at every face: each run costs it a state of its own): a paint that waits
-// for it now and then keeps that queue short, and so its memory. At 512 a
-// whole-model command in texture mode on the generated model takes as long
-// as without waits (256 cost it a quarter more), and 15 clicks on a textured
-// mesh of 20,000 triangles keep under 8 MB (2048 kept 16 MB). A hardware
-// driver keeps no such batches, and a wait there stalls the frame: the
-// paint waits only where the view's context reports a software renderer
+// Why the paint waits. Software OpenGL (Mesa's llvmpipe) sorts what a paint
+// draws into batches before its drawing threads draw them, a batch ending
+// where it reaches 36 MiB or the paint waits, and keeps each batch's memory
+// after it is drawn until it sorts a later batch into its place: a batch
+// goes to the first place whose drawing is done, or to a new place while all
+// are drawing. Left to itself, the driver keeps as many batches of 36 MiB
+// as its drawing threads fall behind (up to four were seen), and a frame
+// takes most where the places held little. The paint waits for it
+// (glFinish) before a step that would take what the driver sorted since the
+// last wait beyond PaintBatchBytes (model/view_lists.h), and after the last
+// step: after a wait every place is idle, so every batch goes into the first
+// place, and the driver keeps one batch of at most that. A hardware driver
+// keeps no such batches, and a wait there stalls the frame: the paint waits
+// only where the view's context reports a software renderer
 // (ViewControl::SoftwareRenderer).
-inline constexpr uint32_t kRunsBetweenWaits = 512;
 
 class SceneLists {
 public:
