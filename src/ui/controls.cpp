@@ -257,7 +257,7 @@ void HScrollBar::keyReleaseEvent(QKeyEvent* event) {
 void HScrollBar::mousePressEvent(QMouseEvent* event) {
     QPointer<HScrollBar> self = this;
     if ((focusPolicy() & Qt::ClickFocus) && !hasFocus()) setFocus(Qt::MouseFocusReason);
-    if (self) QScrollBar::mousePressEvent(event);
+    if (self && !EventHub::Instance().PressRefused()) QScrollBar::mousePressEvent(event);
 }
 
 void HScrollBar::SetMin(int value) {

@@ -232,7 +232,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     // A press gives the bar the focus before it moves it (one sent by code
-    // as one from the window system, which the toolkit gives it first).
+    // as one from the window system, which the toolkit gives it first); a
+    // press whose focus move a box's Validate refused moves nothing.
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
@@ -307,9 +308,10 @@ public:
     // As the text box's: GotFocus when the focus comes from another control
     // of the program (not back from the box's own list), Validate when the
     // focus moves from the box to another control of the same form, before
-    // that control's GotFocus (opening the box's list is no such move).
+    // that control's GotFocus (opening the box's list is no such move);
+    // false keeps the focus in the box.
     std::function<void()> GotFocus;
-    std::function<void()> Validate;
+    std::function<bool()> Validate;
 
     void showPopup() override;
     void hidePopup() override;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
@@ -60,7 +61,7 @@ QWidget* FocusTarget(Form* form) {
     return form->OuterWidget();
 }
 
-const std::function<void()>* ValidateOf(QWidget* control) {
+const std::function<bool()>* ValidateOf(QWidget* control) {
     if (auto* box = qobject_cast<TextBox*>(control)) return &box->Validate;
     if (auto* combo = qobject_cast<ComboBox*>(control)) return &combo->Validate;
     return nullptr;
@@ -70,12 +71,12 @@ const std::function<void()>* ValidateOf(QWidget* control) {
 void EventHub::FocusEntered(QWidget* control, const QFocusEvent* event, const std::function<void()>& gotFocus) {
     // A Validate run for the control that lost the focus may have moved the
     // focus on again.
-    if (!control->hasFocus()) return;
+    if (!control->hasFocus() || focusReturning_) return;
     if (FocusReasonCounts(event->reason()) && gotFocus) gotFocus();
 }
 
 void EventHub::FocusLeft(QWidget* control, const QFocusEvent* event, const std::function<void()>& lostFocus) {
-    if (!FocusReasonCounts(event->reason())) return;
+    if (!FocusReasonCounts(event->reason()) || focusReturning_) return;
     QPointer<QWidget> self = control;
     Remember(control);
     if (self && lostFocus) lostFocus();
@@ -104,6 +105,57 @@ void EventHub::FormActivated(Form* form) {
     lastActive_ = form;
     if (previous && previous->Deactivate) previous->Deactivate();
     if (form && form->Activate) form->Activate();
+}
+
+bool EventHub::KeepFocus(QWidget* control, QWidget* receiver, Qt::FocusReason reason) {
+    if (!control->isVisible() || !control->isEnabled()) return false;
+    QPointer<QWidget> taking = receiver;
+    {
+        const QScopedValueRollback returning(focusReturning_, true);
+        control->setFocus(Qt::OtherFocusReason);
+    }
+    if (taking && taking->hasFocus()) return false;
+    if (reason == Qt::MouseFocusReason) {
+        refusedPress_ = RefusedPress::ToCome;
+        // A press that moved the focus is delivered in the same event, right
+        // after the focus moved; one that does not come was no press (a
+        // wheel turned).
+        const int serial = ++pressSerial_;
+        QTimer::singleShot(0, this, [this, serial] {
+            if (serial == pressSerial_ && refusedPress_ == RefusedPress::ToCome)
+                refusedPress_ = RefusedPress::UntilRelease;
+        });
+    }
+    return true;
+}
+
+bool EventHub::PressRefused() {
+    if (refusedPress_ != RefusedPress::ToCome) return false;
+    refusedPress_ = RefusedPress::UntilRelease;
+    return true;
+}
+
+bool EventHub::TakesRefusedPress(QEvent::Type type, const QMouseEvent& mouse) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        if (refusedPress_ == RefusedPress::ToCome) {
+            refusedPress_ = RefusedPress::UntilRelease;
+            return true;
+        }
+        // Another press: the release of the one refused went to a message
+        // the Validate opened.
+        refusedPress_ = RefusedPress::None;
+        return false;
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::MouseMove:
+        return mouse.buttons() != Qt::NoButton;
+    case QEvent::MouseButtonRelease:
+        if (mouse.buttons() == Qt::NoButton) refusedPress_ = RefusedPress::None;
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool EventHub::Stale(const QKeyEvent& key) {
@@ -137,14 +189,21 @@ bool EventHub::eventFilter(QObject* watched, QEvent* event) {
         // the focus is no move.
         for (const QWidget* w = receiver; w; w = w->parentWidget())
             if (w == control) return false;
-        const std::function<void()>* validate = ValidateOf(control);
+        const std::function<bool()>* validate = ValidateOf(control);
         if (!validate || !*validate) return false;
         // Set back however the Validate ends, or no Validate would run
         // again.
         const QScopedValueRollback validating(inValidate_, true);
-        (*validate)();
-        return false;
+        QPointer<QWidget> taking = receiver;
+        if ((*validate)() || !control || !taking) return !taking;
+        // Refused: the focus stays where it was, and the receiver never
+        // takes it.
+        return KeepFocus(control, taking, static_cast<QFocusEvent*>(event)->reason());
     }
+    if (refusedPress_ != RefusedPress::None && watched->isWidgetType() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove ||
+         type == QEvent::MouseButtonRelease))
+        return TakesRefusedPress(type, *static_cast<QMouseEvent*>(event));
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         if (!watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);

@@ -428,7 +428,9 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     const int button = VbButton(event->button());
     const int shift = VbShift(event->modifiers());
     if (focusPolicy() != Qt::NoFocus && !hasFocus()) setFocus(Qt::MouseFocusReason);
-    if (!self) return;
+    // A box's Validate that refused keeps the focus, and the press is not
+    // the list's.
+    if (!self || EventHub::Instance().PressRefused()) return;
     if (MouseDown) {
         MouseDown(button, shift, TwipsF(pos.x()), TwipsF(pos.y()));
         if (!self) return;

@@ -173,36 +173,85 @@ BOTH_PAGES(
     GestureCase{"LevelPageUpKey", TabToTheLevelBar, [](TintPageControls) { KeyToFocus(Qt::Key_PageUp); }, Nothing,
                 [](const TintEntry& b) { return b == WithLevel(kB, kB.Level - 1); }});
 
-// B focused, "12" typed into the level box. With no room, Tab refuses the
-// typed value with one warning and takes the focus on to the level bar, the
-// box showing B's level again; the Right key there is refused with one
-// warning more. Once the room is back, Right moves B's level by one.
-TEST_P(TintPagesTest, TheRightKeyAfterARefusedTypedValueIsOneWarning) {
+struct PressCase {
+    const char* name;
+    // The press (or key) that moves the focus out of the level box.
+    std::function<void(TintPageControls)> press;
+    // The entries once it acted, from B as the box left it, and the control
+    // it gave the focus.
+    std::function<std::vector<TintEntry>(const TintEntry& b)> acted;
+    std::function<QWidget*(TintPageControls)> taker;
+};
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
+using TintPressAfterRefusal = TintPagesTable<PressCase>;
+
+// B focused, "12" typed into the level box and not applied. With no room,
+// a press on another control (the level bar's arrow, "Remove selected", a
+// colour list's row) or Tab refuses the typed value with one warning, and
+// that is all: the box keeps the focus and shows B's level, the press does
+// nothing (the bar neither moves nor repeats, nothing is removed, the lists
+// stay on B), nothing comes of it later, and the Right key then moves in the
+// box. With room the same press applies the level the box shows (B's own)
+// and acts; with room from the start it applies the typed 12 and acts.
+TEST_P(TintPressAfterRefusal, OneWarningAndThePressDoesNothingMore) {
+    const auto typeTwelve = [this] {
+        Focus(C().leveltext);
+        C().leveltext->selectAll();
+        for (const char* typed : {"1", "2"}) guitest::TypeText(C().leveltext, QString::fromLatin1(typed));
+        ASSERT_EQ(C().leveltext->Text(), "12");
+    };
     ClickRow(*C().colours[0], 1);
-    Focus(C().leveltext);
-    C().leveltext->selectAll();
-    for (const char* typed : {"1", "2"}) guitest::TypeText(C().leveltext, QString::fromLatin1(typed));
-    ASSERT_EQ(C().leveltext->Text(), "12");
+    typeTwelve();
     Reset();
     if (!trans()) h.controller->SceneLeftToNextBuild();
     {
         ScopedAvailableMemory none(0);
-        KeyToFocus(Qt::Key_Tab);
+        c().press(C());
+        guitest::RunEventsFor(200);
         EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
-        EXPECT_EQ(QApplication::focusWidget(), C().levelbar);
-        EXPECT_EQ(Shown(), ShowingEntry(kB));
+        EXPECT_EQ(QApplication::focusWidget(), C().leveltext);
         KeyToFocus(Qt::Key_Right);
     }
-    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 2u);
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), C().leveltext);
     EXPECT_EQ(Entries(), kABCD);
     EXPECT_EQ(Shown(), ShowingEntry(kB));
+    ExpectLists({false, true, false, false}, 1);
     EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
 
-    KeyToFocus(Qt::Key_Right);
-    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 2u);
-    EXPECT_EQ(Entries()[1], WithLevel(kB, kB.Level + 1));
-    EXPECT_EQ(Shown(), ShowingEntry(WithLevel(kB, kB.Level + 1)));
+    c().press(C());
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(Entries(), c().acted(kB));
+    EXPECT_EQ(QApplication::focusWidget(), c().taker(C()));
+
+    Entries() = kABCD;
+    ClickRow(*C().texturelist, 0);
+    ClickRow(*C().colours[0], 1);
+    typeTwelve();
+    c().press(C());
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(Entries(), c().acted(WithLevel(kB, 12)));
+    EXPECT_EQ(QApplication::focusWidget(), c().taker(C()));
 }
+
+std::vector<TintEntry> WithB(const TintEntry& b) { return {kA, b, kC, kD}; }
+
+BOTH_PAGES(TintPressAfterRefusal,
+           PressCase{"LevelBarArrow",
+                     [](TintPageControls c) {
+                         guitest::SystemClickAt(c.levelbar, ScrollBarPart(*c.levelbar, QStyle::SC_ScrollBarSubLine));
+                     },
+                     [](const TintEntry& b) { return WithB(WithLevel(b, b.Level - 1)); },
+                     [](TintPageControls c) -> QWidget* { return c.levelbar; }},
+           PressCase{"RemoveSelected", [](TintPageControls c) { guitest::SystemClick(c.removecolor); },
+                     [](const TintEntry&) { return std::vector<TintEntry>{kA, kC, kD}; },
+                     [](TintPageControls c) -> QWidget* { return c.removecolor; }},
+           PressCase{"RowC", [](TintPageControls c) { guitest::SystemClickRow(*c.colours[0], 2); }, WithB,
+                     [](TintPageControls c) -> QWidget* { return c.colours[0]; }},
+           PressCase{"Tab", [](TintPageControls) { KeyToFocus(Qt::Key_Tab); }, WithB,
+                     [](TintPageControls c) -> QWidget* { return c.levelbar; }});
 
 }  // namespace
 }  // namespace mirvak
+

@@ -355,7 +355,8 @@ TEST_F(TransformBoxesTest, WithoutAUsableCurrentItemOrANumberNothingChanges) {
         RecordPaints(box);
         Recorded().clear();
         Key(box, Qt::Key_Return);
-        Unfocus();  // and leaving it
+        // And leaving it: a refusal told keeps the focus in the box.
+        EXPECT_EQ(TryUnfocus(), c.message.empty());
 
         EXPECT_EQ(CornerPositions(state()), before);
         EXPECT_TRUE(Recorded().empty());
@@ -367,6 +368,8 @@ TEST_F(TransformBoxesTest, WithoutAUsableCurrentItemOrANumberNothingChanges) {
             ASSERT_EQ(prompts.size(), messages + 2);  // Enter, then leaving
             EXPECT_EQ(prompts.back(), c.message);
         }
+        box->clearFocus();
+        QApplication::processEvents();
     }
 }
 

@@ -1,6 +1,7 @@
 // Text boxes, combo boxes and forms: Validate on a focus move inside one form
 // (before the receiver's GotFocus, never re-entered, not on a switch to
-// another window, not when a combo box opens its list),
+// another window, not when a combo box opens its list; one that refuses
+// keeps the focus, and the press that moved it does nothing),
 // KeyDown before the edit, and the forms' key preview with auto-repeat.
 #include <gtest/gtest.h>
 
@@ -45,12 +46,18 @@ struct FocusForm {
         Wire(a, "A");
         Wire(b, "B");
         combo->GotFocus = [this] { log.push_back("C.GotFocus"); };
-        combo->Validate = [this] { log.push_back("C.Validate"); };
+        combo->Validate = [this] {
+            log.push_back("C.Validate");
+            return true;
+        };
     }
     void Wire(TextBox* box, const std::string& name) {
         box->GotFocus = [this, name] { log.push_back(name + ".GotFocus"); };
         box->LostFocus = [this, name] { log.push_back(name + ".LostFocus"); };
-        box->Validate = [this, name] { log.push_back(name + ".Validate"); };
+        box->Validate = [this, name] {
+            log.push_back(name + ".Validate");
+            return true;
+        };
     }
     void Start() {
         form.Show();
@@ -106,6 +113,77 @@ TEST(TextBoxFocus, ClickIntoAnotherControlOfTheFormValidates) {
     EXPECT_EQ(f.log, (std::vector<std::string>{"B.GotFocus"}));
 }
 
+// A Validate that refuses keeps the focus in its box, as VB's Cancel does:
+// the control the focus was going to gets no focus and runs nothing, and
+// the press that moved it (a button's, a list's, one the list takes the
+// focus by itself) is not delivered, nor its release; the box runs no
+// GotFocus. Tab stays in the box too. A Validate that lets the focus go
+// lets the press act. A refused press whose release a message took leaves
+// the user's next press its own.
+TEST(TextBoxFocus, ARefusedValidateKeepsTheFocusAndThePressThatMovedItDoesNothing) {
+    FocusForm f;
+    CommandButton* button = new CommandButton(&f.form, "Go");
+    button->setGeometry(150, 70, 100, 24);
+    int clicks = 0;
+    int listClicks = 0;
+    button->Click = [&] { ++clicks; };
+    f.list->AddItem("one");
+    f.list->AddItem("two");
+    f.list->Click = [&] { ++listClicks; };
+    bool refuse = true;
+    f.a->Validate = [&] {
+        f.log.push_back("A.Validate");
+        return !refuse;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        std::function<bool()> acted;
+        QWidget* taker;
+    } presses[] = {
+        {"a button clicked", [&] { guitest::SystemClick(button); }, [&] { return clicks == 1; }, button},
+        {"a list row clicked", [&] { guitest::SystemClickRow(*f.list, 1); },
+         [&] { return listClicks == 1 && f.list->ListIndex() == 1; }, f.list},
+        {"a list row clicked, the list taking the focus itself", [&] { guitest::ClickRow(*f.list, 1); },
+         [&] { return listClicks == 1 && f.list->ListIndex() == 1; }, f.list},
+        {"Tab", [&] { SendKey(f.a, Qt::Key_Tab); }, [&] { return f.b->hasFocus(); }, f.b},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        f.Start();
+        clicks = listClicks = 0;
+        f.list->SetListIndex(0);
+        refuse = true;
+        p.press();
+        QApplication::processEvents();
+        EXPECT_TRUE(f.a->hasFocus());
+        EXPECT_FALSE(p.acted());
+        EXPECT_EQ(f.log, (std::vector<std::string>{"A.LostFocus", "A.Validate"}));
+
+        refuse = false;
+        f.log.clear();
+        p.press();
+        QApplication::processEvents();
+        EXPECT_TRUE(p.taker->hasFocus());
+        EXPECT_TRUE(p.acted());
+        EXPECT_EQ(f.log.front(), "A.LostFocus");
+        EXPECT_EQ(f.log.at(1), "A.Validate");
+    }
+
+    // The release of the refused press never comes (a message the Validate
+    // opened took it): the next press is the user's, and acts.
+    f.Start();
+    clicks = 0;
+    refuse = true;
+    button->setFocus(Qt::MouseFocusReason);
+    guitest::SendMouse(button, QEvent::MouseButtonPress, QPointF(5, 5));
+    QApplication::processEvents();
+    EXPECT_TRUE(f.a->hasFocus());
+    refuse = false;
+    guitest::SystemClick(button);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(TextBoxFocus, SwitchToAnotherWindowDoesNotValidate) {
     FocusForm f;
     f.Start();
@@ -137,7 +215,10 @@ TEST(TextBoxFocus, FocusMoveToAnotherMdiChildDoesNotValidate) {
     host.AddForm(one);
     host.AddForm(two);
     int validates = 0;
-    boxOne->Validate = [&] { ++validates; };
+    boxOne->Validate = [&] {
+        ++validates;
+        return true;
+    };
     guitest::ShowActive(&host);
     one->Show();
     two->Show();
@@ -161,6 +242,7 @@ TEST(TextBoxFocus, ValidateIsNeverReentered) {
     f.a->Validate = [&] {
         f.log.push_back("A.Validate");
         f.b->setEnabled(false);
+        return true;
     };
     f.Start();
     SendKey(f.a, Qt::Key_Tab);

@@ -271,10 +271,10 @@ bool SceneRoomOf(frmmirvak& window, const PostEditSteps& steps, const EditOutcom
 
 }  // namespace
 
-void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome, ui::TextBox* editedBox) {
-    if (!outcome.Done) return;
+bool EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome, ui::TextBox* editedBox) {
+    if (!outcome.Done) return false;
     std::optional<SceneRoom> room;
-    if (!SceneRoomOf(window, steps, outcome, room)) return;
+    if (!SceneRoomOf(window, steps, outcome, room)) return false;
     // The change is made (when there is one); an import's stands once its
     // steps ran.
     if (!outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteChangeMade();
@@ -294,7 +294,7 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
         // to the next build.
         if (!run.Scene && outcome.Changed && window.ViewController) window.ViewController->SceneChangedWithoutBuild();
         if (outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteChangeMade();
-        return;
+        return true;
     } catch (const std::bad_alloc&) {
         if (outcome.TakenBackWhenMemoryRunsOut) throw;
     }
@@ -316,6 +316,7 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
         // The windows are shown again all the same.
     }
     ui::ShowWindowsAgainNow();
+    return true;
 }
 
 void ShowModelAgainAfterWantOfMemory() noexcept {
