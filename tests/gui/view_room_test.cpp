@@ -460,9 +460,11 @@ TEST_F(ViewRoomTest, AReleaseThatChangesNothingTellsNothing) {
 // Options menu's items that set what is set (options.dat written as it was)
 // tell nothing and change nothing, whatever changed before without changing
 // a list (the pointer over the transparency page's picture, a mesh renamed,
-// a texture chosen that previews nothing); nor does a value typed that the
-// model holds (the LOD distance box, a texture page's level and tolerance
-// boxes: an apply, which marks the model). The next change is still counted.
+// a texture chosen that previews nothing); nor does a click on the colour
+// entry focused (its view texture keyed on it already), or a value typed
+// that the model holds (the LOD distance box, a texture page's level and
+// tolerance boxes: an apply, which marks the model). The next change is
+// still counted.
 TEST_F(ViewRoomTest, APressThatChangesNothingAsksForNoRoom) {
     const auto at = [this](std::vector<const char*> keys) {
         return [this, keys] {
@@ -566,6 +568,11 @@ TEST_F(ViewRoomTest, APressThatChangesNothingAsksForNoRoom) {
              guitest::ClickRow(*page.texturelist, 1);
          },
          press("face")},
+        {"the focused colour entry's row clicked again", transparencyPage(true),
+         [this, page] {
+             guitest::ClickRow(*page.colours[0], 0);
+             Idle();
+         }},
         {"the LOD distance the box shows, by Return", at({}), returnIn(G().meshloddisttext), true},
         {"the opacity the entry holds, by Return", transparencyPage(true), returnIn(page.leveltext), true},
         {"the tolerance the entry holds, by Return", transparencyPage(true), returnIn(page.tolerancetext), true},
