@@ -245,7 +245,9 @@ BOTH_PAGES(TintPressAfterRefusal,
                      [](const TintEntry& b) { return WithB(WithLevel(b, b.Level - 1)); },
                      [](TintPageControls c) -> QWidget* { return c.levelbar; }},
            PressCase{"RemoveSelected", [](TintPageControls c) { guitest::SystemClick(c.removecolor); },
-                     [](const TintEntry&) { return std::vector<TintEntry>{kA, kC, kD}; },
+                     [](const TintEntry&) {
+                         return std::vector<TintEntry>{kA, kC, kD};
+                     },
                      [](TintPageControls c) -> QWidget* { return c.removecolor; }},
            PressCase{"RowC", [](TintPageControls c) { guitest::SystemClickRow(*c.colours[0], 2); }, WithB,
                      [](TintPageControls c) -> QWidget* { return c.colours[0]; }},
@@ -254,4 +256,3 @@ BOTH_PAGES(TintPressAfterRefusal,
 
 }  // namespace
 }  // namespace mirvak
-

@@ -611,6 +611,57 @@ TEST_F(ViewRoomTest, APressThatChangesNothingAsksForNoRoom) {
     EXPECT_EQ(S().SelectionLevel, kFaceLevel);
 }
 
+// High pressed with High shown settles the lists that a Shift+click left
+// unsettled (the current row not the first selected), and its count is of
+// what that changes. At the mesh level only list 3's own drawing changes
+// (the current mesh's colour): its need is the rows the refreshers write,
+// no frame, refused one byte short of it and run at it, compiling no list.
+// At the face level the current face's marks and faces change: the lists it
+// compiles (for the face it makes current) are counted beside the rows, and
+// run with room. Settled, High asks for nothing.
+TEST_F(ViewRoomTest, HighPressedWithHighShownCountsWhatSettlingTheListsChanges) {
+    const std::string many = Generated("many", 4000);
+    ASSERT_FALSE(many.empty());
+    const auto pressHigh = [this](std::optional<uint64_t> room) {
+        Dialogs().ClearHistory();
+        std::optional<ScopedAvailableMemory> given;
+        if (room) given.emplace(*room);
+        ClickButton("high level");
+        return Dialogs().MsgBoxPrompts().size();
+    };
+    const int64_t lists = [&] {
+        OpenEveryMeshSelected(many);
+        guitest::ClickRow(*G().meshlist, 3, Qt::ShiftModifier);
+        Idle();
+        return h.controller->SceneListsMade();
+    }();
+    ASSERT_NE(G().meshlist->ListIndex(), 0);
+    const uint64_t rows = RowsWrittenBytes(S(), 0, LODSwitchRefreshes(S(), 0));
+    EXPECT_EQ(pressHigh(0), 1u);
+    EXPECT_EQ(h.controller->LastSceneNeed(), rows);
+    EXPECT_EQ(pressHigh(rows - 1), 1u);
+    EXPECT_NE(G().meshlist->ListIndex(), 0);
+    EXPECT_EQ(pressHigh(rows), 0u);
+    EXPECT_EQ(G().meshlist->ListIndex(), 0);
+    EXPECT_EQ(h.controller->SceneListsMade(), lists);
+    EXPECT_EQ(pressHigh(0), 0u) << "the lists settled";
+
+    ClickButton("face");
+    guitest::ClickRow(*G().facelist, 0);
+    guitest::ClickRow(*G().facelist, 3, Qt::ShiftModifier);
+    Idle();
+    const int64_t made = h.controller->SceneListsMade();
+    EXPECT_EQ(pressHigh(0), 1u);
+    // Beyond the scene of the lists as they were (their current face's), and
+    // the rows.
+    const uint64_t need = h.controller->LastSceneNeed();
+    EXPECT_GT(need, h.controller->SceneNeed(ViewModes::Of(S())) + RowsWrittenBytes(S(), 0, LODSwitchRefreshes(S(), 0)));
+    EXPECT_EQ(G().facelist->ListIndex(), 3);
+    EXPECT_EQ(pressHigh(std::nullopt), 0u);
+    EXPECT_EQ(G().facelist->ListIndex(), 0);
+    EXPECT_GT(h.controller->SceneListsMade(), made);
+}
+
 // A texture chosen on the transparency page while its colour entry is
 // previewed changes what the view draws (the preview goes) without the
 // scene step: its lists are left to the next build, and counted there

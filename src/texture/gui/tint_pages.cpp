@@ -117,8 +117,7 @@ void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageC
     if (fx.Keyed != KeyedTextureStep::None && texture) {
         ViewControl& control = *main.renderWindow->renderscreen;
         TextureUploads& uploads = TextureUploadsOf(control);
-        uploads.Upload(control, state.Textures[static_cast<size_t>(pageState.Texture)], state.ProjectFolder,
-                       KeyOf(fx));
+        uploads.Upload(control, state.Textures[static_cast<size_t>(pageState.Texture)], state.ProjectFolder, KeyOf(fx));
         uploads.ReportMissing();
     }
     if (fx.TextureChecked >= 0 && texture) c.texturelist->SetChecked(pageState.Texture, fx.TextureChecked == 1);

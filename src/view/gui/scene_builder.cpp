@@ -1673,7 +1673,17 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
     lists_->EndBuild(in.textured);
 }
 
-uint64_t CXXX::SceneNeed(const ViewModes& modes) {
+SceneInputs CXXX::GatherInputs(ViewControl& view, const std::optional<CurrentGeometry>& current) {
+    SceneInputs in = host_.GatherSceneInputs(view);
+    if (current) {
+        in.currentMesh = current->Mesh.Mesh;
+        in.currentFace = current->Face;
+        in.currentVertex = current->Corner;
+    }
+    return in;
+}
+
+uint64_t CXXX::SceneNeed(const ViewModes& modes, const std::optional<CurrentGeometry>& current) {
     ViewControl& view = View();
     // The whole build, and the first build in a context, compile every list,
     // and no frame drew any of them before.
@@ -1687,7 +1697,7 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
         ~PutBack() { modes.SetIn(state); }
     } putBack{state_, ViewModes::Of(state_)};
     modes.SetIn(state_);
-    const SceneInputs in = host_.GatherSceneInputs(view);
+    const SceneInputs in = GatherInputs(view, current);
     SceneCounts counts;
     SceneLists none;
     SceneLists& cache = kept ? *lists_ : none;
@@ -1708,10 +1718,10 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
     return lastNeed_;
 }
 
-CXXX::KeptListsUse CXXX::UseOfKeptLists(bool checkFaces) {
+CXXX::KeptListsUse CXXX::UseOfKeptLists(bool checkFaces, const std::optional<CurrentGeometry>& current) {
     ViewControl& view = View();
     if (WholeModelBuild || !lists_->SameContext(view.ContextSerial())) return {.Compiles = true, .LetsGo = true};
-    const SceneInputs in = host_.GatherSceneInputs(view);
+    const SceneInputs in = GatherInputs(view, current);
     struct ClearUsed {
         SceneLists& cache;
         ~ClearUsed() { cache.ClearUsed(); }
@@ -1720,9 +1730,9 @@ CXXX::KeptListsUse CXXX::UseOfKeptLists(bool checkFaces) {
     return {.Compiles = compiles, .LetsGo = lists_->BytesUnnamed(in.textured) != 0};
 }
 
-bool CXXX::SceneCompilesNoList() {
+bool CXXX::SceneCompilesNoList(const std::optional<CurrentGeometry>& current) {
     if (leftToNextBuild_) return false;
-    const KeptListsUse use = UseOfKeptLists(true);
+    const KeptListsUse use = UseOfKeptLists(true, current);
     return !use.Compiles && !use.LetsGo;
 }
 

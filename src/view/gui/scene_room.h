@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "model/current_item.h"
 #include "view/scene_need.h"
 
 namespace mirvak {
@@ -67,19 +68,25 @@ struct SceneAsk {
     // maker when refused), or made in what no mode holds (the drawing
     // options, list 3's own).
     std::optional<ViewModes> Modes{};
+    // The current mesh, face and corner the change will make current in the
+    // geometry window's lists (a LOD button settles them, LODSwitchCurrent),
+    // counted in place of those the lists hold before it is made; nullopt:
+    // the lists' own.
+    std::optional<CurrentGeometry> Current{};
     // A change made in the state (no Modes) that shows only through what the
     // kept lists draw, which their keys hold (a mesh's visibility or LOD
     // distance: whether its faces are drawn; a texture's colour entries: the
     // opacity its faces preview), never through list 3's own drawing (as the
     // drawing options do). Where the scene of the state then compiles no
-    // list it shows the picture shown now (CXXX::ShowsTheSceneShownNow), as
-    // a press in the state it sets does.
+    // list, its frame draws what the frame shown now draws
+    // (CXXX::CompilesNoList), as a press in the state it sets does.
     bool ThroughKeptLists = false;
     // The title of the warning of a refusal.
     std::string Title = kViewTitle;
     // What the change takes besides the scene (the rows a selection's
     // refreshers write): at most, counted without a walk of the faces, and
-    // as it will be, counted only when the room does not hold the most.
+    // as it will be, counted only when the room does not hold the most (and
+    // alone where the scene compiles no list).
     uint64_t BesidesAtMost = 0;
     std::function<uint64_t()> Besides{};
     SceneRefusal Refusal{};
