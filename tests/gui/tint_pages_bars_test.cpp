@@ -97,9 +97,10 @@ TEST_P(TintBarGestures, OneGestureRefusedIsOneWarningAndChangesNothingLater) {
     ClickRow(*C().colours[0], 1);
     c().reach(C());
     Reset();
-    // The view shows no brightness: there the change is counted, and
-    // refused, for the lists an earlier change left to its build.
-    if (!trans()) h.controller->SceneLeftToNextBuild();
+    // The view shows no face of the texture, and a new level or brightness
+    // keys no view texture anew: the change is counted, and refused, for the
+    // lists an earlier change left to its build.
+    h.controller->SceneLeftToNextBuild();
     {
         ScopedAvailableMemory none(0);
         c().begin(C());
@@ -204,7 +205,7 @@ TEST_P(TintPressAfterRefusal, OneWarningAndThePressDoesNothingMore) {
     ClickRow(*C().colours[0], 1);
     typeTwelve();
     Reset();
-    if (!trans()) h.controller->SceneLeftToNextBuild();
+    h.controller->SceneLeftToNextBuild();  // as for the gestures above
     {
         ScopedAvailableMemory none(0);
         c().press(C());

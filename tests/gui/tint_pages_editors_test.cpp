@@ -152,12 +152,13 @@ using TintRefused = TintPagesTable<RefusedCase>;
 // row is refused with one warning: the entries stay as they were, and the
 // bars, the boxes, the swatch and the lists show the model's B, as they do
 // once the same change is made with room; made then, it changes B from
-// what the model holds. (The view shows no brightness: there the change is
-// counted, and refused, for the lists an earlier change left to its build.)
+// what the model holds. (The view shows no face of the texture, and a new
+// level or brightness keys no view texture anew: the change is counted, and
+// refused, for the lists an earlier change left to its build.)
 TEST_P(TintRefused, BarsAndBoxesShowTheModelAfterARefusal) {
     ClickRow(*C().colours[0], 1);
     ASSERT_EQ(Shown(), ShowingEntry(kB));
-    if (!trans()) h.controller->SceneLeftToNextBuild();
+    h.controller->SceneLeftToNextBuild();
     {
         ScopedAvailableMemory none(0);
         c().change(C());

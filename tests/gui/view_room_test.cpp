@@ -668,7 +668,8 @@ TEST_F(ViewRoomTest, HighPressedWithHighShownCountsWhatSettlingTheListsChanges) 
 // whoever asks. At a room of nothing, Sub Transparency pressed again, the
 // geometry window brought to the front by its button and made active by a
 // click are each refused with one warning, compile no list and leave the
-// panel toolbar showing the windows and panels in front; with room the next
+// panel toolbar showing the windows and panels in front; so is the view's
+// build after a face moved by its box (the move stands); with room the next
 // such press (the texture window's button) compiles them, and then nothing
 // is left to count.
 TEST_F(ViewRoomTest, ListsLeftToTheNextBuildAreCountedWhoeverAsks) {
@@ -688,6 +689,11 @@ TEST_F(ViewRoomTest, ListsLeftToTheNextBuildAreCountedWhoeverAsks) {
         {"the geometry window made active by the focus, as a click makes it",
          [this] {
              guitest::Focus(G().facelist);
+             Idle();
+         }},
+        {"a face moved by PageUp in its X box, a build its command counts",
+         [this] {
+             guitest::Key(G().Xfacetext, Qt::Key_PageUp);
              Idle();
          }},
     };

@@ -240,7 +240,8 @@ public:
     // (bench/gui/bench_scene_lists.cpp).
     bool WholeModelBuild = false;
     // Deletes the kept lists: the next build compiles every list, as the
-    // first build after a load does.
+    // first build after a load does (what an earlier change left to it goes
+    // with them: the command that drops them counts the whole view).
     void DropSceneLists();
     // The lists compiled since the controller was made, and those kept now;
     // the pick programs recorded since the controller was made

@@ -1621,7 +1621,7 @@ void CXXX::Rebuild(bool checkFaces, const SceneRoom& room) {
 void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
     // What an earlier change left to the next build is spent here, whatever
     // the build's path.
-    leftToNextBuild_ = false;
+    const bool left = std::exchange(leftToNextBuild_, false);
     ViewControl& view = View();
     const SceneInputs in = host_.GatherSceneInputs(view);
     wholeBuilt_ = WholeModelBuild;
@@ -1631,9 +1631,11 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
         return;
     }
     // A build given its room as one that compiles no kept list is told as a
-    // fault when it compiles a list in the context of the lists it keeps:
-    // nothing counted that list (what an earlier change left is counted in
-    // the room of the next build, RoomForScene).
+    // fault when it compiles a list in the context of the lists it keeps,
+    // and so is one given its room as counted by its command that compiles
+    // lists while an earlier change had left lists to it: nothing counted
+    // that list (what an earlier change left is counted in the room of the
+    // next build, RoomForScene).
     const bool keptBefore = lists_->SameContext(view.ContextSerial());
     if (!lists_->SameContext(view.ContextSerial())) {
         lists_->Forget();
@@ -1650,6 +1652,11 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
     }
     if (room.What() == SceneAsk::Build::Kept && keptBefore && lists_->Made() != madeBefore)
         ui::TellProgramFault(ui::ProgramFault::Scene, "a build given its room as compiling no kept list compiled",
+                             lists_->Made() - madeBefore);
+    if (room.What() == SceneAsk::Build::Counted && left && keptBefore && lists_->Made() != madeBefore)
+        ui::TellProgramFault(ui::ProgramFault::Scene,
+                             "a build given its room as counted by its command compiled lists an earlier change "
+                             "left to it, which nothing counted",
                              lists_->Made() - madeBefore);
     const std::vector<MeshLists> drawing = DrawingLists(*lists_, keys);
     {
@@ -1807,6 +1814,9 @@ bool CXXX::PaintKeptScene() {
 }
 
 void CXXX::DropSceneLists() {
+    // What was left to the next build goes with the lists: that build
+    // compiles every list, which the command that dropped them counted.
+    leftToNextBuild_ = false;
     ViewControl& view = View();
     ViewControl::CurrentScope scope(view);
     if (scope.Ready() && lists_->SameContext(view.ContextSerial()))

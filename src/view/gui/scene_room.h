@@ -51,6 +51,13 @@ struct SceneAsk {
         // in its own estimate before it changed anything (ShownBytes,
         // RedrawBytes, model/staged_model.h), or draws anew in place of
         // their lists meshes that draw no more than they did (a move).
+        // Where an earlier change left lists to the next build
+        // (CXXX::SceneLeftToNextBuild), that build compiles them too: the
+        // ask is then counted as Shown, the command's lists with those left,
+        // against the room its change left; refused, the change stands and
+        // the view shows what it showed until a build with room for them. A
+        // build given its room as Counted that compiles lists an earlier
+        // change left is told as a fault (category "mirvak.scene").
         Counted,
         // Nothing the kept lists draw changes (a tool window in front, the
         // transformation preview, the engine glows selected): the build
