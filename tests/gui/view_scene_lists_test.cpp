@@ -487,6 +487,23 @@ TEST_F(ViewSceneListsTest, ACountedBuildCountsTheListsAnEarlierChangeLeft) {
         h.controller->SceneChangedWithoutBuild();
     });
     EXPECT_EQ(faults.Take().size(), 1u) << "lists an earlier change left, which nothing counted";
+
+    // Open and new drop every list, and what was left with them: their
+    // build is the command's alone.
+    h.state.Meshes[2].Visible = 0;
+    h.controller->SceneChangedWithoutBuild();
+    ASSERT_TRUE(h.controller->ListsLeftToNextBuild());
+    {
+        ScopedAvailableMemory none(0);
+        const PostEditSteps open = FixedSteps(EditKind::ProjectOpen);
+        BeginEdit(h.state, open);
+        EditOutcome outcome;
+        outcome.Rows = [] {};
+        EndEdit(*h.window, open, outcome);
+    }
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_FALSE(h.controller->ListsLeftToNextBuild());
+    EXPECT_TRUE(faults.Take().empty());
 }
 
 // A list is compiled again only when what it draws changed, through the

@@ -259,6 +259,10 @@ bool SceneRoomOf(frmmirvak& window, const PostEditSteps& steps, const EditOutcom
         return true;
     }
     if (!steps.SceneAsks) {
+        // New and open drop every list in their reset step, and with them
+        // what an earlier change left to the next build: their command
+        // counted the whole view. (Dropped first, taking no memory.)
+        if (steps.Reset != ResetStep::None) view->DropSceneLists();
         room = view->RoomForScene({.What = SceneAsk::Build::Counted});
         return true;
     }
