@@ -174,6 +174,61 @@ BOTH_PAGES(
     GestureCase{"LevelPageUpKey", TabToTheLevelBar, [](TintPageControls) { KeyToFocus(Qt::Key_PageUp); }, Nothing,
                 [](const TintEntry& b) { return b == WithLevel(kB, kB.Level - 1); }});
 
+// B focused. A warning told while a gesture on the level bar goes on (its
+// Change's own, or the want of memory the last guard tells after a Change
+// that met one) ends the gesture, as a refusal does: the arrow held down
+// repeats no more, a held key's repeats pass over; B changes no more after
+// it, while held or when let go.
+TEST_P(TintPagesTest, AWarningToldDuringABarsGestureEndsIt) {
+    const struct {
+        const char* what;
+        std::function<void()> begin, finish;
+    } gestures[] = {
+        {"the left arrow held",
+         [this] {
+             guitest::SendMouse(C().levelbar, QEvent::MouseButtonPress,
+                                ScrollBarPart(*C().levelbar, QStyle::SC_ScrollBarSubLine));
+         },
+         [this] {
+             guitest::RunEventsFor(kHeldMs);
+             guitest::SendMouse(C().levelbar, QEvent::MouseButtonRelease,
+                                ScrollBarPart(*C().levelbar, QStyle::SC_ScrollBarSubLine));
+         }},
+        {"Left held",
+         [this] {
+             Focus(C().levelbar);
+             HoldKeyOnFocus(Qt::Key_Left, 1, true, false);
+         },
+         [] { HoldKeyOnFocus(Qt::Key_Left, 4, false, true); }},
+    };
+    const std::function<void()> change = C().levelbar->Change;
+    for (const auto& g : gestures) {
+        for (const bool wantOfMemory : {false, true}) {
+            SCOPED_TRACE(std::string(g.what) + (wantOfMemory ? ", a want of memory" : ", a warning"));
+            Entries() = kABCD;
+            ClickRow(*C().texturelist, 0);
+            ClickRow(*C().colours[0], 1);
+            h.dialogs.ClearHistory();
+            int runs = 0;
+            C().levelbar->Change = [&] {
+                if (++runs == 2 && wantOfMemory) throw std::bad_alloc();
+                change();
+                if (runs == 2) ui::Warn("Moved.");
+            };
+            g.begin();
+            g.finish();
+            guitest::RunEventsFor(200);
+            EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+            EXPECT_EQ(Entries()[1], WithLevel(kB, kB.Level - (wantOfMemory ? 1 : 2)));
+            // (After a want of memory the windows are shown again from the
+            // model, the page's bars set as code sets them.)
+            if (wantOfMemory) continue;
+            EXPECT_EQ(runs, 2);
+            EXPECT_EQ(C().levelbar->Value(), kB.Level - 2);
+        }
+    }
+}
+
 struct PressCase {
     const char* name;
     // The press (or key) that moves the focus out of the level box.

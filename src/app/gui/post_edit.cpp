@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QString>
 
 #include <new>
@@ -32,6 +33,9 @@
 namespace mirvak {
 
 namespace {
+
+// The edits whose steps are running with their scene step still to come.
+int scenesToCome = 0;
 
 class WindowActions : public PostEditActions {
 public:
@@ -293,10 +297,16 @@ bool EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     bool measured = false;
     try {
         WindowActions actions(window, editedBox, outcome, room, run.Scene, run.RepaintBox, measured);
-        RunPostEditSteps(run, actions, outcome.Changed);
+        {
+            const QScopedValueRollback pending(scenesToCome, scenesToCome + (run.Scene ? 1 : 0));
+            RunPostEditSteps(run, actions, outcome.Changed);
+        }
         // A change made without the scene step leaves the lists it changed
-        // to the next build.
-        if (!run.Scene && outcome.Changed && window.ViewController) window.ViewController->SceneChangedWithoutBuild();
+        // to the next build; but for one made inside the steps of an edit
+        // whose scene step is to come (the handler of a control a refresher
+        // sets), which builds the state as it then is.
+        if (!run.Scene && outcome.Changed && window.ViewController && scenesToCome == 0)
+            window.ViewController->SceneChangedWithoutBuild();
         if (outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteChangeMade();
         return true;
     } catch (const std::bad_alloc&) {
