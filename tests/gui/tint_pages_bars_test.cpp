@@ -205,16 +205,9 @@ TEST_P(TintPagesTest, AWarningToldDuringABarsGestureEndsIt) {
     for (const auto& g : gestures) {
         for (const bool wantOfMemory : {false, true}) {
             SCOPED_TRACE(std::string(g.what) + (wantOfMemory ? ", a want of memory" : ", a warning"));
-            Entries() = kABCD;
-            ClickRow(*C().texturelist, 0);
-            ClickRow(*C().colours[0], 1);
-            h.dialogs.ClearHistory();
+            FocusAfresh(1);
             int runs = 0;
-            C().levelbar->Change = [&] {
-                if (++runs == 2 && wantOfMemory) throw std::bad_alloc();
-                change();
-                if (runs == 2) ui::Warn("Moved.");
-            };
+            C().levelbar->Change = SecondRunTells(change, wantOfMemory, runs);
             g.begin();
             g.finish();
             guitest::RunEventsFor(200);

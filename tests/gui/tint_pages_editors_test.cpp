@@ -260,12 +260,7 @@ TEST_P(TintPagesTest, ThePriorityMoverHeldDownStopsAtAWarning) {
         guitest::SendMouse(up, QEvent::MouseButtonRelease, middle);
         guitest::RunEventsFor(200);
     };
-    const auto focusD = [this] {
-        Entries() = kABCD;
-        ClickRow(*C().texturelist, 0);
-        ClickRow(*C().colours[0], 3);
-    };
-    focusD();
+    FocusAfresh(3);
     {
         ScopedAvailableMemory none(0);
         hold();
@@ -276,14 +271,9 @@ TEST_P(TintPagesTest, ThePriorityMoverHeldDownStopsAtAWarning) {
     const std::function<void()> move = C().prioritymover->UpClick;
     for (const bool wantOfMemory : {false, true}) {
         SCOPED_TRACE(wantOfMemory ? "a want of memory" : "a warning");
-        focusD();
-        h.dialogs.ClearHistory();
+        FocusAfresh(3);
         int runs = 0;
-        C().prioritymover->UpClick = [&] {
-            if (++runs == 2 && wantOfMemory) throw std::bad_alloc();
-            move();
-            if (runs == 2) ui::Warn("Held.");
-        };
+        C().prioritymover->UpClick = SecondRunTells(move, wantOfMemory, runs);
         hold();
         EXPECT_EQ(runs, 2);
         EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
