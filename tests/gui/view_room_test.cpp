@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <optional>
 #include <QAbstractButton>
 #include <QToolButton>
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "app/gui/post_edit.h"
 #include "hardpoint/gui/frmengineglow.h"
