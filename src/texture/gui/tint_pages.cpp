@@ -183,6 +183,9 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
             !TextureUploadsOf(control).Holds(control, record, state.ProjectFolder, KeyOf(held->second)))
             outcome.Ask.BesidesAtMost = static_cast<uint64_t>(record.Picture->Width) *
                                         static_cast<uint64_t>(record.Picture->Height) * ShownBytesPerPixel();
+        // A keyed view texture the view does not hold yet is made with a
+        // texture name of its own, which the kept lists' keys then hold.
+        if (!control.Texture(record.KeyedViewTexture)) outcome.Ask.ThroughKeptLists = false;
     }
     return outcome;
 }
