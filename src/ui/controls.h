@@ -237,7 +237,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     // A press gives the bar the focus before it moves it (one sent by code
     // as one from the window system, which the toolkit gives it first); a
-    // press whose focus move a box's Validate refused moves nothing.
+    // press that moved the focus out of a box whose Validate refused moves
+    // nothing.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
@@ -322,7 +323,8 @@ public:
     // of the program (not back from the box's own list), Validate when the
     // focus moves from the box to another control of the same form, before
     // that control's GotFocus (opening the box's list is no such move);
-    // false keeps the focus in the box.
+    // false as the text box's: the focus moves on, and the press that moved
+    // it does nothing.
     std::function<void()> GotFocus;
     std::function<bool()> Validate;
 

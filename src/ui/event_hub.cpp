@@ -71,12 +71,12 @@ const std::function<bool()>* ValidateOf(QWidget* control) {
 void EventHub::FocusEntered(QWidget* control, const QFocusEvent* event, const std::function<void()>& gotFocus) {
     // A Validate run for the control that lost the focus may have moved the
     // focus on again.
-    if (!control->hasFocus() || focusReturning_) return;
+    if (!control->hasFocus()) return;
     if (FocusReasonCounts(event->reason()) && gotFocus) gotFocus();
 }
 
 void EventHub::FocusLeft(QWidget* control, const QFocusEvent* event, const std::function<void()>& lostFocus) {
-    if (!FocusReasonCounts(event->reason()) || focusReturning_) return;
+    if (!FocusReasonCounts(event->reason())) return;
     QPointer<QWidget> self = control;
     Remember(control);
     if (self && lostFocus) lostFocus();
@@ -107,26 +107,15 @@ void EventHub::FormActivated(Form* form) {
     if (form && form->Activate) form->Activate();
 }
 
-bool EventHub::KeepFocus(QWidget* control, QWidget* receiver, Qt::FocusReason reason) {
-    if (!control->isVisible() || !control->isEnabled()) return false;
-    QPointer<QWidget> taking = receiver;
-    {
-        const QScopedValueRollback returning(focusReturning_, true);
-        control->setFocus(Qt::OtherFocusReason);
-    }
-    if (taking && taking->hasFocus()) return false;
-    if (reason == Qt::MouseFocusReason) {
-        refusedPress_ = RefusedPress::ToCome;
-        // A press that moved the focus is delivered in the same event, right
-        // after the focus moved; one that does not come was no press (a
-        // wheel turned).
-        const int serial = ++pressSerial_;
-        QTimer::singleShot(0, this, [this, serial] {
-            if (serial == pressSerial_ && refusedPress_ == RefusedPress::ToCome)
-                refusedPress_ = RefusedPress::UntilRelease;
-        });
-    }
-    return true;
+void EventHub::RefusePress() {
+    refusedPress_ = RefusedPress::ToCome;
+    // A press that moved the focus is delivered in the same event, right
+    // after the focus moved; one that does not come was no press (a wheel
+    // turned).
+    const int serial = ++pressSerial_;
+    QTimer::singleShot(0, this, [this, serial] {
+        if (serial == pressSerial_ && refusedPress_ == RefusedPress::ToCome) refusedPress_ = RefusedPress::UntilRelease;
+    });
 }
 
 bool EventHub::PressRefused() {
@@ -195,10 +184,13 @@ bool EventHub::eventFilter(QObject* watched, QEvent* event) {
         // again.
         const QScopedValueRollback validating(inValidate_, true);
         QPointer<QWidget> taking = receiver;
-        if ((*validate)() || !control || !taking) return !taking;
-        // Refused: the focus stays where it was, and the receiver never
-        // takes it.
-        return KeepFocus(control, taking, static_cast<QFocusEvent*>(event)->reason());
+        const bool accepted = (*validate)();
+        // A receiver the Validate deleted takes no event.
+        if (!taking) return true;
+        // Refused, and the user told why: the focus moves on all the same,
+        // and the press that moved it, if a press did, does nothing more.
+        if (!accepted && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) RefusePress();
+        return false;
     }
     if (refusedPress_ != RefusedPress::None && watched->isWidgetType() &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove ||

@@ -1,7 +1,7 @@
 // The application-wide event filter behind the forms' key preview, the
-// Validate of text boxes and combo boxes (and the press refused with the
-// focus it would have moved), the forms' Activate/Deactivate and the
-// coalescing of a held key's auto-repeats. Internal to ui/.
+// Validate of text boxes and combo boxes (and the press not delivered that
+// moved the focus out of one that refused), the forms' Activate/Deactivate
+// and the coalescing of a held key's auto-repeats. Internal to ui/.
 #pragma once
 
 #include <QElapsedTimer>
@@ -27,27 +27,25 @@ public:
     // A control with a Validate (text box, combo box) got the focus, after
     // its own handling of the event: runs gotFocus when the focus came from
     // another control of the program (not back from a popup or the menu
-    // bar, not from another window, not back after its Validate refused),
-    // and the control still has it.
+    // bar, not from another window), and the control still has it.
     void FocusEntered(QWidget* control, const QFocusEvent* event, const std::function<void()>& gotFocus);
     // Such a control lost the focus, after its own handling of the event: a
     // move that may validate it is remembered until the next FocusIn of the
-    // same event (dropped otherwise), then lostFocus runs (not for a control
-    // the focus only passed through, leaving it again for the control whose
-    // Validate refused).
+    // same event (dropped otherwise), then lostFocus runs.
     void FocusLeft(QWidget* control, const QFocusEvent* event, const std::function<void()>& lostFocus);
 
     // A Validate that refuses (returns false: the value it applies was
-    // refused, and the user told why) keeps the focus in its control, as
-    // VB's Cancel does: the focus goes back there, the control that was
-    // taking it gets no FocusIn, and when a mouse press moved it, that press
-    // is not delivered, nor anything of it up to its release (a message the
-    // Validate opened may have taken the release; then the next press is the
-    // user's next click, and is delivered). The toolkit gives a press from
-    // the window system the focus before it delivers it, so the filter below
-    // takes it; a control that takes the focus itself as it handles a press
-    // (one sent by code) asks here, after it took the focus, whether to go
-    // on with the press: false when the press is refused so.
+    // refused, and the user told why) lets the focus move on as any other
+    // (the control taking it gets it, with its GotFocus), but when a mouse
+    // press moved it, that press is not delivered, nor anything of it up to
+    // its release (a message the Validate opened may have taken the release;
+    // then the next press is the user's next click, and is delivered): the
+    // user sees one warning, and the click acts no further. The toolkit
+    // gives a press from the window system the focus before it delivers it,
+    // so the filter below takes it; a control that takes the focus itself as
+    // it handles a press (one sent by code) asks here, after it took the
+    // focus, whether to go on with the press: true when the press is refused
+    // so.
     bool PressRefused();
 
     // A form became the active window of the program.
@@ -92,17 +90,14 @@ private:
     // of the key (the time the events take to arrive, and the offset of
     // the two clocks). Presses without a timestamp always count.
     bool Stale(const QKeyEvent& key);
-    // The focus back to control after its Validate refused the move to
-    // receiver (by reason): no handler of either runs for it. False when it
-    // could not go back, and the receiver keeps it.
-    bool KeepFocus(QWidget* control, QWidget* receiver, Qt::FocusReason reason);
+    // The press that is moving the focus, whose Validate refused, is not
+    // to be delivered (see PressRefused).
+    void RefusePress();
     // Whether a mouse event is part of the press refused (swallowed).
     bool TakesRefusedPress(QEvent::Type type, const QMouseEvent& mouse);
     QPointer<QWidget> pendingValidate_;
     QPointer<Form> lastActive_;
     bool inValidate_ = false;
-    // While the focus goes back to a control whose Validate refused.
-    bool focusReturning_ = false;
     int focusSerial_ = 0;
     // The press that moved the focus out of a control whose Validate
     // refused: still to be delivered (or being delivered to a control that

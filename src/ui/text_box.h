@@ -43,9 +43,10 @@ public:
     // form (Tab, a click into another control), before that control's
     // GotFocus; not when another window or a menu/popup takes the focus, not
     // while the box is disabled or hidden, and never inside another Validate.
-    // False (VB's Cancel: the value it applies was refused, and the user told
-    // why) keeps the focus in the box; the press that moved it, if a press
-    // did, is not delivered (ui/event_hub.h).
+    // False: the value it applies was refused, and the user told why. The
+    // focus moves on all the same (the move is never cancelled), but the
+    // press that moved it, if a press did, is not delivered
+    // (ui/event_hub.h).
     std::function<bool()> Validate;
     // The user edited the text (not on SetText).
     std::function<void()> Change;

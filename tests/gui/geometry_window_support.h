@@ -153,14 +153,6 @@ protected:
                               static_cast<QWidget*>(g().Xvertexlist)})
             if (list->isVisible()) return Focus(list);
     }
-    // The same where the box may keep the focus (its apply refused and
-    // told): whether the list took it.
-    bool TryUnfocus() {
-        for (QWidget* list : {static_cast<QWidget*>(g().meshlist), static_cast<QWidget*>(g().facelist),
-                              static_cast<QWidget*>(g().Xvertexlist)})
-            if (list->isVisible()) return guitest::MoveFocus(list);
-        return false;
-    }
 
     ViewHarness h;
 };

@@ -60,14 +60,6 @@ inline bool FocusAndWait(QWidget* widget, Qt::FocusReason reason = Qt::TabFocusR
     return WaitFor([&] { return widget->hasFocus(); });
 }
 
-// The focus moved to a widget of the active window, as a click or Tab moves
-// it (at once: the Validate of the box it leaves runs inside): whether it
-// arrived (a Validate that refuses keeps it in its box).
-inline bool MoveFocus(QWidget* widget, Qt::FocusReason reason = Qt::TabFocusReason) {
-    widget->setFocus(reason);
-    return widget->hasFocus();
-}
-
 // One key event sent to a widget, as the window system delivers it (a
 // press unless `type` says otherwise).
 inline void SendKey(QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, bool autoRepeat = false,

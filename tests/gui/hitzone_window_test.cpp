@@ -97,8 +97,8 @@ protected:
             Key(box, Qt::Key_PageDown);
             break;
         case Trigger::Leave:
-            // A refusal told keeps the focus in the box.
-            guitest::MoveFocus(box == w().targetidtext ? w().Xtargettext : w().targetidtext);
+            // Refused or not, the focus moves on.
+            Focus(box == w().targetidtext ? w().Xtargettext : w().targetidtext);
             break;
         }
     }
@@ -473,11 +473,9 @@ TEST_F(HitzoneWindowTest, TextThatIsNoNumberOrDoesNotFitChangesNothing) {
         EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
         EXPECT_EQ(NewMessages(), c.messages);
         EXPECT_EQ(h.dialogs.BeepCount() - beeps, c.messages == 0 ? 1 : 0);
-        // Leaving it: a refusal told keeps the focus in the box, one that
-        // beeps lets it go.
-        if (c.trigger == Trigger::Leave) EXPECT_EQ(box->hasFocus(), c.messages > 0);
-        box->clearFocus();
-        QApplication::processEvents();
+        if (c.trigger == Trigger::Leave) {
+            EXPECT_FALSE(box->hasFocus());
+        }
     }
 
     // At load the maximum box is empty: Enter in the minimum box reads it.

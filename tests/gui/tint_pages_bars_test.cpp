@@ -238,17 +238,24 @@ using TintPressAfterRefusal = TintPagesTable<PressCase>;
 // B focused, "12" typed into the level box and not applied. With no room,
 // a press on another control (the level bar's arrow, "Remove selected", a
 // colour list's row) or Tab refuses the typed value with one warning, and
-// that is all: the box keeps the focus and shows B's level, the press does
-// nothing (the bar neither moves nor repeats, nothing is removed, the lists
-// stay on B), nothing comes of it later, and the Right key then moves in the
-// box. With room the same press applies the level the box shows (B's own)
-// and acts; with room from the start it applies the typed 12 and acts.
-TEST_P(TintPressAfterRefusal, OneWarningAndThePressDoesNothingMore) {
+// that is all: the focus moves on to that control, the box shows B's level
+// again, and the press does nothing (the bar neither moves nor repeats,
+// nothing is removed, the lists stay on B), nor does anything come of it
+// later. On the level bar the Right key is then an action of its own, one
+// warning more. With room the same press again acts on B as the model holds
+// it; with room from the start the press applies the typed 12 and acts.
+TEST_P(TintPressAfterRefusal, OneWarningTheFocusMovesOnAndThePressDoesNothing) {
     const auto typeTwelve = [this] {
         Focus(C().leveltext);
         C().leveltext->selectAll();
         for (const char* typed : {"1", "2"}) guitest::TypeText(C().leveltext, QString::fromLatin1(typed));
         ASSERT_EQ(C().leveltext->Text(), "12");
+    };
+    const auto expectB = [this] {
+        EXPECT_EQ(Entries(), kABCD);
+        EXPECT_EQ(Shown(), ShowingEntry(kB));
+        ExpectLists({false, true, false, false}, 1);
+        EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
     };
     ClickRow(*C().colours[0], 1);
     typeTwelve();
@@ -259,27 +266,23 @@ TEST_P(TintPressAfterRefusal, OneWarningAndThePressDoesNothingMore) {
         c().press(C());
         guitest::RunEventsFor(200);
         EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
-        EXPECT_EQ(QApplication::focusWidget(), C().leveltext);
-        KeyToFocus(Qt::Key_Right);
+        EXPECT_EQ(QApplication::focusWidget(), c().taker(C()));
+        expectB();
+        if (c().taker(C()) == C().levelbar) {
+            KeyToFocus(Qt::Key_Right);
+            EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 2u);
+            expectB();
+        }
     }
-    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
-    EXPECT_EQ(QApplication::focusWidget(), C().leveltext);
-    EXPECT_EQ(Entries(), kABCD);
-    EXPECT_EQ(Shown(), ShowingEntry(kB));
-    ExpectLists({false, true, false, false}, 1);
-    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
-
+    h.dialogs.ClearHistory();
     c().press(C());
-    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
     EXPECT_EQ(Entries(), c().acted(kB));
-    EXPECT_EQ(QApplication::focusWidget(), c().taker(C()));
 
-    Entries() = kABCD;
-    ClickRow(*C().texturelist, 0);
-    ClickRow(*C().colours[0], 1);
+    FocusAfresh(1);
     typeTwelve();
     c().press(C());
-    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
     EXPECT_EQ(Entries(), c().acted(WithLevel(kB, 12)));
     EXPECT_EQ(QApplication::focusWidget(), c().taker(C()));
 }

@@ -209,9 +209,8 @@ BOTH_PAGES(TintRefused,
                        [](TintPageControls c) {
                            Focus(c.tolerancetext);
                            c.tolerancetext->SetText("40");
-                           // Refused, the box keeps the focus (a press after a
-                           // refused typed value, tint_pages_bars_test.cpp).
-                           guitest::MoveFocus(c.colours[2]);
+                           // Refused or not, the focus moves on.
+                           Focus(c.colours[2]);
                        },
                        WithTolerance(kB, 40)},
            RefusedCase{"ClickOnRowC", [](TintPageControls c) { ClickRow(*c.colours[0], 2); }, kB});

@@ -355,8 +355,8 @@ TEST_F(TransformBoxesTest, WithoutAUsableCurrentItemOrANumberNothingChanges) {
         RecordPaints(box);
         Recorded().clear();
         Key(box, Qt::Key_Return);
-        // And leaving it: a refusal told keeps the focus in the box.
-        EXPECT_EQ(TryUnfocus(), c.message.empty());
+        Unfocus();  // and leaving it: refused or not, the focus moves on
+        EXPECT_FALSE(box->hasFocus());
 
         EXPECT_EQ(CornerPositions(state()), before);
         EXPECT_TRUE(Recorded().empty());
@@ -368,8 +368,6 @@ TEST_F(TransformBoxesTest, WithoutAUsableCurrentItemOrANumberNothingChanges) {
             ASSERT_EQ(prompts.size(), messages + 2);  // Enter, then leaving
             EXPECT_EQ(prompts.back(), c.message);
         }
-        box->clearFocus();
-        QApplication::processEvents();
     }
 }
 

@@ -1,7 +1,7 @@
 // Text boxes, combo boxes and forms: Validate on a focus move inside one form
 // (before the receiver's GotFocus, never re-entered, not on a switch to
 // another window, not when a combo box opens its list; one that refuses
-// keeps the focus, and the press that moved it does nothing),
+// lets the focus move on, and the press that moved it does nothing),
 // KeyDown before the edit, and the forms' key preview with auto-repeat.
 #include <gtest/gtest.h>
 
@@ -113,72 +113,96 @@ TEST(TextBoxFocus, ClickIntoAnotherControlOfTheFormValidates) {
     EXPECT_EQ(f.log, (std::vector<std::string>{"B.GotFocus"}));
 }
 
-// A Validate that refuses keeps the focus in its box, as VB's Cancel does:
-// the control the focus was going to gets no focus and runs nothing, and
-// the press that moved it (a button's, a list's, one the list takes the
-// focus by itself) is not delivered, nor its release; the box runs no
-// GotFocus. Tab stays in the box too. A Validate that lets the focus go
-// lets the press act. A refused press whose release a message took leaves
-// the user's next press its own.
-TEST(TextBoxFocus, ARefusedValidateKeepsTheFocusAndThePressThatMovedItDoesNothing) {
+// A Validate that refuses (its value refused, and the user told why) never
+// cancels the move: the focus goes on to the control that was taking it,
+// with that control's GotFocus, as after a Validate that lets it go. But the
+// press that moved it (a button's, a list's, one the list takes the focus by
+// itself, a text box's) is not delivered, nor its release: the control acts
+// at the user's next press. A Validate that lets the focus go lets the press
+// act. Tab moves on as ever. A refused press whose release a message took
+// leaves the user's next press its own.
+TEST(TextBoxFocus, ARefusedValidateLetsTheFocusMoveOnAndThePressThatMovedItDoesNothing) {
     FocusForm f;
     CommandButton* button = new CommandButton(&f.form, "Go");
     button->setGeometry(150, 70, 100, 24);
     int clicks = 0;
     int listClicks = 0;
+    int boxReleases = 0;
     button->Click = [&] { ++clicks; };
     f.list->AddItem("one");
     f.list->AddItem("two");
     f.list->Click = [&] { ++listClicks; };
+    f.b->MouseUp = [&](int, int, float, float) { ++boxReleases; };
     bool refuse = true;
     f.a->Validate = [&] {
         f.log.push_back("A.Validate");
         return !refuse;
     };
+    using Log = std::vector<std::string>;
     const struct {
         const char* what;
         std::function<void()> press;
         std::function<bool()> acted;
         QWidget* taker;
+        Log log;  // after a refusal
     } presses[] = {
-        {"a button clicked", [&] { guitest::SystemClick(button); }, [&] { return clicks == 1; }, button},
+        {"a button clicked", [&] { guitest::SystemClick(button); }, [&] { return clicks == 1; }, button,
+         Log{"A.LostFocus", "A.Validate"}},
         {"a list row clicked", [&] { guitest::SystemClickRow(*f.list, 1); },
-         [&] { return listClicks == 1 && f.list->ListIndex() == 1; }, f.list},
+         [&] { return listClicks == 1 && f.list->ListIndex() == 1; }, f.list, Log{"A.LostFocus", "A.Validate"}},
         {"a list row clicked, the list taking the focus itself", [&] { guitest::ClickRow(*f.list, 1); },
-         [&] { return listClicks == 1 && f.list->ListIndex() == 1; }, f.list},
-        {"Tab", [&] { SendKey(f.a, Qt::Key_Tab); }, [&] { return f.b->hasFocus(); }, f.b},
+         [&] { return listClicks == 1 && f.list->ListIndex() == 1; }, f.list, Log{"A.LostFocus", "A.Validate"}},
+        {"another text box clicked", [&] { guitest::SystemClick(f.b); }, [&] { return boxReleases == 1; }, f.b,
+         Log{"A.LostFocus", "A.Validate", "B.GotFocus"}},
+    };
+    const auto start = [&] {
+        f.Start();
+        clicks = listClicks = boxReleases = 0;
+        f.list->SetListIndex(0);
     };
     for (const auto& p : presses) {
         SCOPED_TRACE(p.what);
-        f.Start();
-        clicks = listClicks = 0;
-        f.list->SetListIndex(0);
+        start();
         refuse = true;
         p.press();
         QApplication::processEvents();
-        EXPECT_TRUE(f.a->hasFocus());
+        EXPECT_TRUE(p.taker->hasFocus());
         EXPECT_FALSE(p.acted());
-        EXPECT_EQ(f.log, (std::vector<std::string>{"A.LostFocus", "A.Validate"}));
-
-        refuse = false;
+        EXPECT_EQ(f.log, p.log);
+        // The user's next press is delivered.
         f.log.clear();
+        p.press();
+        QApplication::processEvents();
+        EXPECT_TRUE(p.acted());
+        EXPECT_TRUE(f.log.empty());
+
+        start();
+        refuse = false;
         p.press();
         QApplication::processEvents();
         EXPECT_TRUE(p.taker->hasFocus());
         EXPECT_TRUE(p.acted());
-        EXPECT_EQ(f.log.front(), "A.LostFocus");
-        EXPECT_EQ(f.log.at(1), "A.Validate");
+        EXPECT_EQ(f.log, p.log);
     }
+
+    // Tab: the focus on B, and no press is held back.
+    start();
+    refuse = true;
+    SendKey(f.a, Qt::Key_Tab);
+    EXPECT_TRUE(f.b->hasFocus());
+    EXPECT_EQ(f.log, (Log{"A.LostFocus", "A.Validate", "B.GotFocus"}));
+    guitest::SystemClick(button);
+    EXPECT_EQ(clicks, 1);
 
     // The release of the refused press never comes (a message the Validate
     // opened took it): the next press is the user's, and acts.
-    f.Start();
-    clicks = 0;
+    start();
     refuse = true;
     button->setFocus(Qt::MouseFocusReason);
     guitest::SendMouse(button, QEvent::MouseButtonPress, QPointF(5, 5));
     QApplication::processEvents();
-    EXPECT_TRUE(f.a->hasFocus());
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_FALSE(button->isDown());
     refuse = false;
     guitest::SystemClick(button);
     EXPECT_EQ(clicks, 1);

@@ -62,9 +62,10 @@ using ApplyValueBox = std::function<bool(bool fromKey, const std::string& text, 
 // Sets the box's KeyDown, GotFocus and Validate. A step on text that is no
 // number, or that would leave the range of a number, changes nothing: the
 // box keeps its text and the program beeps. Leaving the box for another
-// control of its window applies it; an apply refused and told keeps the
-// focus in the box (Validate returns false): the click that would have
-// moved it does nothing more, so one action gives one warning.
+// control of its window applies it; the focus moves on whatever the apply
+// does, but where it was refused and told (Validate returns false) the
+// click that moved the focus does nothing more, so one action gives one
+// warning.
 void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueBox apply);
 
 // Where a box stands on its panel and how large it is, in twips.
