@@ -15,19 +15,30 @@ void LODSwitchSelect(const State& state, int32_t lod, ItemList list, ListSelecti
     rows.Current = first == rows.Selected.end() ? -1 : static_cast<int32_t>(first - rows.Selected.begin());
 }
 
-std::vector<ItemRefresh> LODSwitchRefreshes(const State& state, int32_t lod) {
-    CurrentItem mesh, face;
+CurrentGeometry LODSwitchCurrent(const State& state, int32_t lod) {
+    CurrentGeometry current;
     ForEachSelectedMesh(state.Meshes, lod, [&](int32_t m, const Mesh&, const MeshLOD&) {
-        if (!mesh.Exists()) mesh.Mesh = m;
+        if (!current.Mesh.Exists()) current.Mesh.Mesh = m;
     });
     ForEachSelectedFace(state.Meshes, lod, [&](int32_t m, int32_t f, const Mesh&, const MeshLOD&, const Face&) {
-        if (face.Exists()) return;
-        face.Mesh = m;
-        face.Item = f;
+        if (current.Face.Exists()) return;
+        current.Face.Mesh = m;
+        current.Face.Item = f;
     });
+    ForEachSelectedCorner(state.Meshes, lod, [&](int32_t m, int32_t f, int32_t k, const Face&, bool) {
+        if (current.Corner.Exists()) return;
+        current.Corner.Mesh = m;
+        current.Corner.Item = f;
+        current.Corner.Corner = k;
+    });
+    return current;
+}
+
+std::vector<ItemRefresh> LODSwitchRefreshes(const State& state, int32_t lod) {
+    const CurrentGeometry current = LODSwitchCurrent(state, lod);
     std::vector<ItemRefresh> refresh;
-    if (mesh.Exists()) refresh.push_back({ItemList::Mesh, mesh});
-    if (face.Exists()) refresh.push_back({ItemList::Face, face});
+    if (current.Mesh.Exists()) refresh.push_back({ItemList::Mesh, current.Mesh});
+    if (current.Face.Exists()) refresh.push_back({ItemList::Face, current.Face});
     return refresh;
 }
 

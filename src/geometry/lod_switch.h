@@ -26,9 +26,16 @@ namespace mirvak {
 //    the other lists keep their selection.
 void LODSwitchSelect(const State& state, int32_t lod, ItemList list, ListSelection& rows);
 
+// The items the lists then hold current at lod: the first mesh selected
+// there, the first face selected among that level's faces of the selected
+// meshes, the first corner selected among the corners of those faces (each
+// list's first selected row once the panel above it wrote its rows); none
+// where nothing is selected. What the scene the switch shows draws of them
+// is counted before the switch (SceneAsk::Current).
+CurrentGeometry LODSwitchCurrent(const State& state, int32_t lod);
+
 // The refreshes that then show the lists at lod: the mesh panel's for the
-// first mesh selected there (its current row), the face panel's for the
-// first face selected among that level's faces of the selected meshes; a
+// current mesh, the face panel's for the current face (LODSwitchCurrent); a
 // panel with no current row is blanked, writing no row. What their rows
 // take is counted before the switch (RowsWrittenBytes, panels/panel_rows.h).
 std::vector<ItemRefresh> LODSwitchRefreshes(const State& state, int32_t lod);

@@ -251,6 +251,14 @@ Value BitmapCache::Lookup(std::unordered_map<std::string, Kept<Value>>& kept, co
 
 BitmapResult BitmapCache::Load(const std::string& path) { return Lookup(decoded_, path, ReadTextureBitmap); }
 
+std::shared_ptr<const Bitmap> BitmapCache::Unchanged(const std::string& path) const {
+    const auto it = decoded_.find(path);
+    if (it == decoded_.end()) return nullptr;
+    const std::optional<Stamp> stamp = StampOf(path);
+    if (!stamp || !(it->second.Seen == *stamp)) return nullptr;
+    return it->second.Read.bitmap;
+}
+
 std::vector<std::string> BitmapCache::Paths() const {
     std::vector<std::string> paths;
     paths.reserve(decoded_.size() + sizes_.size());

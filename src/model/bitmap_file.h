@@ -132,6 +132,9 @@ std::optional<std::pair<int32_t, int32_t>> ReadBitmapSize(const std::string& pat
 class BitmapCache {
 public:
     BitmapResult Load(const std::string& path);
+    // The bitmap Load keeps of the file while the file is as it was read,
+    // else null; reads nothing (a look at the file's stamp).
+    std::shared_ptr<const Bitmap> Unchanged(const std::string& path) const;
     std::optional<std::pair<int32_t, int32_t>> Size(const std::string& path);
     // Forgets every file: open and new, which replace the model's textures,
     // so that the bitmaps of the project before are not held beside the

@@ -38,6 +38,14 @@ struct CurrentItem {
     CurrentItem IfSelected() const { return Selected ? *this : CurrentItem{}; }
 };
 
+// The current items of the geometry window's lists, which the scene draws
+// (the current mesh's colour, the current face's and corner's marks).
+struct CurrentGeometry {
+    CurrentItem Mesh;
+    CurrentItem Face;
+    CurrentItem Corner;
+};
+
 // A refresher call of a selection change: the panel of the list's level for
 // the item, blank for none (MeshScreens, FaceScreens, VertexScreens,
 // HardpointScreens or EngineGlowScreens at the current LOD).

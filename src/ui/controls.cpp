@@ -15,9 +15,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "ui/application.h"
+#include "ui/dialogs.h"
 #include "ui/event_hub.h"
 #include "ui/units.h"
 
@@ -210,6 +213,11 @@ void HScrollBar::Moved(int value, bool byUser) {
     if (value == value_) return;
     QPointer<HScrollBar> self = this;
     const RollbackUnlessGone moving(self, beforeUserMove_, byUser ? std::optional<int>(value_) : std::nullopt);
+    if (byUser && toldAtGesture_ && *toldAtGesture_ != WarningsTold()) {
+        toldAtGesture_.reset();
+        TakeBackUserMove();
+        return;
+    }
     value_ = value;
     if (Change) Change();
 }
@@ -238,6 +246,7 @@ void HScrollBar::keyPressEvent(QKeyEvent* event) {
         return;
     }
     keyTakenBack_ = 0;
+    if (!event->isAutoRepeat()) toldAtGesture_ = WarningsTold();
     QPointer<HScrollBar> self = this;
     const RollbackUnlessGone moving(self, keyMoving_, key);
     if (key != Qt::Key_Left && key != Qt::Key_Right) {
@@ -250,14 +259,26 @@ void HScrollBar::keyPressEvent(QKeyEvent* event) {
 }
 
 void HScrollBar::keyReleaseEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat() && event->key() == keyTakenBack_) keyTakenBack_ = 0;
+    if (!event->isAutoRepeat()) {
+        if (event->key() == keyTakenBack_) keyTakenBack_ = 0;
+        toldAtGesture_.reset();
+    }
     QScrollBar::keyReleaseEvent(event);
 }
 
 void HScrollBar::mousePressEvent(QMouseEvent* event) {
     QPointer<HScrollBar> self = this;
     if ((focusPolicy() & Qt::ClickFocus) && !hasFocus()) setFocus(Qt::MouseFocusReason);
-    if (self) QScrollBar::mousePressEvent(event);
+    if (!self || EventHub::Instance().PressRefused()) return;
+    toldAtGesture_ = WarningsTold();
+    QScrollBar::mousePressEvent(event);
+}
+
+void HScrollBar::mouseReleaseEvent(QMouseEvent* event) {
+    QPointer<HScrollBar> self = this;
+    // A drag's Change is the release's, inside the gesture.
+    QScrollBar::mouseReleaseEvent(event);
+    if (self) toldAtGesture_.reset();
 }
 
 void HScrollBar::SetMin(int value) {
@@ -290,18 +311,58 @@ bool HScrollBar::SetValue(int value) {
 
 // UpDown --------------------------------------------------------------------
 
-UpDown::UpDown(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), down_(new QToolButton(this)) {
+namespace {
+
+// An arrow button of UpDown: it repeats its click while held down, and
+// knows the warnings told since the mouse pressed it.
+class RepeatingButton : public QToolButton {
+public:
+    explicit RepeatingButton(QWidget* parent) : QToolButton(parent) {
+        setAutoRepeat(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    // Whether a warning was told since the mouse pressed the button: then
+    // the press ends here (a click under way runs nothing), the button let
+    // go as a release lets go of it, repeating no more, and the release and
+    // the moves of the pointer after it do nothing.
+    bool PressEnded() {
+        if (!toldAtPress_ || *toldAtPress_ == WarningsTold()) return false;
+        toldAtPress_.reset();
+        if (isDown()) {
+            setDown(false);
+            QMouseEvent letGo(QEvent::MouseButtonRelease, QPointF(-1, -1), mapToGlobal(QPointF(-1, -1)), Qt::LeftButton,
+                              Qt::NoButton, Qt::NoModifier);
+            QToolButton::mouseReleaseEvent(&letGo);
+        }
+        return true;
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) toldAtPress_ = WarningsTold();
+        QToolButton::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QPointer<RepeatingButton> self = this;
+        // Its click is the press's last.
+        QToolButton::mouseReleaseEvent(event);
+        if (self && event->button() == Qt::LeftButton) toldAtPress_.reset();
+    }
+
+private:
+    std::optional<uint64_t> toldAtPress_;
+};
+
+}  // namespace
+
+UpDown::UpDown(QWidget* parent) : QWidget(parent), up_(new RepeatingButton(this)), down_(new RepeatingButton(this)) {
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {up_, down_}) {
-        b->setAutoRepeat(true);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
     connect(up_, &QToolButton::clicked, this, [this] {
-        if (UpClick) UpClick();
+        if (!static_cast<RepeatingButton*>(up_)->PressEnded() && UpClick) UpClick();
     });
     connect(down_, &QToolButton::clicked, this, [this] {
-        if (DownClick) DownClick();
+        if (!static_cast<RepeatingButton*>(down_)->PressEnded() && DownClick) DownClick();
     });
 }
 

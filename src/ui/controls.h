@@ -214,7 +214,11 @@ public:
     // Code setting a different value, an arrow or page click of the user
     // (and each repeat while the arrow or the trough is held down), an
     // arrow, page, Home or End key (and each auto-repeat while it is held),
-    // and the release after a drag of the thumb (one Change per drag).
+    // and the release after a drag of the thumb (one Change per drag). A
+    // warning told since the press or the key began the gesture (a want of
+    // memory the last guard tells, a handler's message) ends it as
+    // TakeBackUserMove does, before the move's Change: one gesture, one
+    // warning.
     std::function<void()> Change;
     // While the Change of a move of the user's runs: the bar back where it
     // stood before that move, running no Change (what a handler that refuses
@@ -232,13 +236,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     // A press gives the bar the focus before it moves it (one sent by code
-    // as one from the window system, which the toolkit gives it first).
+    // as one from the window system, which the toolkit gives it first); a
+    // press that moved the focus out of a box whose Validate refused moves
+    // nothing.
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void Moved(int value, bool byUser);
     int value_ = 0;
     bool codeSetting_ = false;
+    // The warnings told when the press or the key that makes the gesture
+    // under way began (none: no gesture).
+    std::optional<uint64_t> toldAtGesture_;
     // The value before the user's move whose Change runs.
     std::optional<int> beforeUserMove_;
     // The key whose press is being taken (0: none), and the key held down
@@ -248,7 +258,12 @@ private:
     int keyTakenBack_ = 0;
 };
 
-// Two arrow buttons, up over down.
+// Two arrow buttons, up over down, each repeating its click while held
+// down. A warning told after a button went down (a handler's refusal, a
+// want of memory) ends the press: the click under way and those after it
+// run nothing, and the button is let go as a release lets go of it (the
+// message takes the release of a button held down, and its repeats would
+// go on under it and after): one press, one warning.
 class UpDown : public QWidget {
     Q_OBJECT
 public:
@@ -307,9 +322,11 @@ public:
     // As the text box's: GotFocus when the focus comes from another control
     // of the program (not back from the box's own list), Validate when the
     // focus moves from the box to another control of the same form, before
-    // that control's GotFocus (opening the box's list is no such move).
+    // that control's GotFocus (opening the box's list is no such move);
+    // false as the text box's: the focus moves on, and the press that moved
+    // it does nothing.
     std::function<void()> GotFocus;
-    std::function<void()> Validate;
+    std::function<bool()> Validate;
 
     void showPopup() override;
     void hidePopup() override;

@@ -315,7 +315,15 @@ Dialogs& CurrentDialogs() {
 
 void SetDialogs(Dialogs* dialogs) { g_current = dialogs; }
 
+namespace {
+uint64_t warningsTold = 0;
+}  // namespace
+
+uint64_t WarningsTold() noexcept { return warningsTold; }
+
 void Warn(const std::string& message, const std::string& title) {
+    // Counted before the box is up: the event loop runs while it is.
+    ++warningsTold;
     CurrentDialogs().MsgBox(message, vbOKOnly + vbExclamation, title);
 }
 
@@ -334,6 +342,7 @@ void WarnWhateverMemory(const std::function<std::string()>& compose, const char*
     } catch (const std::bad_alloc&) {
         // Not even the message box: the message goes where it can.
     }
+    ++warningsTold;
     TellStandardError(plain);
 }
 

@@ -5,6 +5,7 @@
 // text, whatever markup it holds.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -150,6 +151,13 @@ void WarnWhateverMemory(const std::function<std::string()>& compose, const char*
                         const char* title = "Mirvak") noexcept;
 // plain on the standard error, without taking memory.
 void TellStandardError(const char* plain) noexcept;
+
+// How many warnings have been told since the program started (Warn, and
+// WarnWhateverMemory however it tells its words). A control compares it
+// before and after a handler runs, or over a gesture the user holds: a
+// warning told meanwhile means the handler refused and said so, or that the
+// gesture is to end (the message takes the release of a button held down).
+uint64_t WarningsTold() noexcept;
 
 // The width a top-level window needs to show its whole title in a window
 // manager's title bar (the text and the icon and buttons beside it), at most

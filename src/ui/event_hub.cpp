@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
@@ -60,7 +61,7 @@ QWidget* FocusTarget(Form* form) {
     return form->OuterWidget();
 }
 
-const std::function<void()>* ValidateOf(QWidget* control) {
+const std::function<bool()>* ValidateOf(QWidget* control) {
     if (auto* box = qobject_cast<TextBox*>(control)) return &box->Validate;
     if (auto* combo = qobject_cast<ComboBox*>(control)) return &combo->Validate;
     return nullptr;
@@ -106,6 +107,46 @@ void EventHub::FormActivated(Form* form) {
     if (form && form->Activate) form->Activate();
 }
 
+void EventHub::RefusePress() {
+    refusedPress_ = RefusedPress::ToCome;
+    // A press that moved the focus is delivered in the same event, right
+    // after the focus moved; one that does not come was no press (a wheel
+    // turned).
+    const int serial = ++pressSerial_;
+    QTimer::singleShot(0, this, [this, serial] {
+        if (serial == pressSerial_ && refusedPress_ == RefusedPress::ToCome) refusedPress_ = RefusedPress::UntilRelease;
+    });
+}
+
+bool EventHub::PressRefused() {
+    if (refusedPress_ != RefusedPress::ToCome) return false;
+    refusedPress_ = RefusedPress::UntilRelease;
+    return true;
+}
+
+bool EventHub::TakesRefusedPress(QEvent::Type type, const QMouseEvent& mouse) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        if (refusedPress_ == RefusedPress::ToCome) {
+            refusedPress_ = RefusedPress::UntilRelease;
+            return true;
+        }
+        // Another press: the release of the one refused went to a message
+        // the Validate opened.
+        refusedPress_ = RefusedPress::None;
+        return false;
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::MouseMove:
+        return mouse.buttons() != Qt::NoButton;
+    case QEvent::MouseButtonRelease:
+        if (mouse.buttons() == Qt::NoButton) refusedPress_ = RefusedPress::None;
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool EventHub::Stale(const QKeyEvent& key) {
     if (key.timestamp() == 0) return false;
     const int64_t arrival = clock_.elapsed() - static_cast<int64_t>(key.timestamp());
@@ -137,14 +178,24 @@ bool EventHub::eventFilter(QObject* watched, QEvent* event) {
         // the focus is no move.
         for (const QWidget* w = receiver; w; w = w->parentWidget())
             if (w == control) return false;
-        const std::function<void()>* validate = ValidateOf(control);
+        const std::function<bool()>* validate = ValidateOf(control);
         if (!validate || !*validate) return false;
         // Set back however the Validate ends, or no Validate would run
         // again.
         const QScopedValueRollback validating(inValidate_, true);
-        (*validate)();
+        QPointer<QWidget> taking = receiver;
+        const bool accepted = (*validate)();
+        // A receiver the Validate deleted takes no event.
+        if (!taking) return true;
+        // Refused, and the user told why: the focus moves on all the same,
+        // and the press that moved it, if a press did, does nothing more.
+        if (!accepted && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) RefusePress();
         return false;
     }
+    if (refusedPress_ != RefusedPress::None && watched->isWidgetType() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove ||
+         type == QEvent::MouseButtonRelease))
+        return TakesRefusedPress(type, *static_cast<QMouseEvent*>(event));
     if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
         if (!watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);

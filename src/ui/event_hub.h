@@ -1,9 +1,11 @@
 // The application-wide event filter behind the forms' key preview, the
-// Validate of text boxes and combo boxes, the forms' Activate/Deactivate and
-// the coalescing of a held key's auto-repeats. Internal to ui/.
+// Validate of text boxes and combo boxes (and the press not delivered that
+// moved the focus out of one that refused), the forms' Activate/Deactivate
+// and the coalescing of a held key's auto-repeats. Internal to ui/.
 #pragma once
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
@@ -13,6 +15,7 @@
 
 class QFocusEvent;
 class QKeyEvent;
+class QMouseEvent;
 
 namespace mirvak::ui {
 
@@ -30,6 +33,20 @@ public:
     // move that may validate it is remembered until the next FocusIn of the
     // same event (dropped otherwise), then lostFocus runs.
     void FocusLeft(QWidget* control, const QFocusEvent* event, const std::function<void()>& lostFocus);
+
+    // A Validate that refuses (returns false: the value it applies was
+    // refused, and the user told why) lets the focus move on as any other
+    // (the control taking it gets it, with its GotFocus), but when a mouse
+    // press moved it, that press is not delivered, nor anything of it up to
+    // its release (a message the Validate opened may have taken the release;
+    // then the next press is the user's next click, and is delivered): the
+    // user sees one warning, and the click acts no further. The toolkit
+    // gives a press from the window system the focus before it delivers it,
+    // so the filter below takes it; a control that takes the focus itself as
+    // it handles a press (one sent by code) asks here, after it took the
+    // focus, whether to go on with the press: true when the press is refused
+    // so.
+    bool PressRefused();
 
     // A form became the active window of the program.
     void FormActivated(Form* form);
@@ -73,10 +90,21 @@ private:
     // of the key (the time the events take to arrive, and the offset of
     // the two clocks). Presses without a timestamp always count.
     bool Stale(const QKeyEvent& key);
+    // The press that is moving the focus, whose Validate refused, is not
+    // to be delivered (see PressRefused).
+    void RefusePress();
+    // Whether a mouse event is part of the press refused (swallowed).
+    bool TakesRefusedPress(QEvent::Type type, const QMouseEvent& mouse);
     QPointer<QWidget> pendingValidate_;
     QPointer<Form> lastActive_;
     bool inValidate_ = false;
     int focusSerial_ = 0;
+    // The press that moved the focus out of a control whose Validate
+    // refused: still to be delivered (or being delivered to a control that
+    // asks, PressRefused), then its events up to its release.
+    enum class RefusedPress { None, ToCome, UntilRelease };
+    RefusedPress refusedPress_ = RefusedPress::None;
+    int pressSerial_ = 0;
 
     QElapsedTimer clock_;
     int heldKey_ = 0;      // the key held, 0 for none

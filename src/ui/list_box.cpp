@@ -428,7 +428,9 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
     const int button = VbButton(event->button());
     const int shift = VbShift(event->modifiers());
     if (focusPolicy() != Qt::NoFocus && !hasFocus()) setFocus(Qt::MouseFocusReason);
-    if (!self) return;
+    // The focus moved out of a box whose Validate refused: the list has it,
+    // and the press does nothing more.
+    if (!self || EventHub::Instance().PressRefused()) return;
     if (MouseDown) {
         MouseDown(button, shift, TwipsF(pos.x()), TwipsF(pos.y()));
         if (!self) return;

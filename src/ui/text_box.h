@@ -43,7 +43,11 @@ public:
     // form (Tab, a click into another control), before that control's
     // GotFocus; not when another window or a menu/popup takes the focus, not
     // while the box is disabled or hidden, and never inside another Validate.
-    std::function<void()> Validate;
+    // False: the value it applies was refused, and the user told why. The
+    // focus moves on all the same (the move is never cancelled), but the
+    // press that moved it, if a press did, is not delivered
+    // (ui/event_hub.h).
+    std::function<bool()> Validate;
     // The user edited the text (not on SetText).
     std::function<void()> Change;
     // A mouse button released over the box, after the box handled it.

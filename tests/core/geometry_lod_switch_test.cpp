@@ -90,5 +90,30 @@ TEST(LODSwitch, RefreshesThePanelsOfTheFirstSelectedMeshAndFace) {
     EXPECT_TRUE(items(1).empty());
 }
 
+// The items the lists hold current after the switch, which the scene the
+// switch shows is counted with: those of the panels it refreshes, and the
+// first selected corner of the selected faces of the selected meshes.
+TEST(LODSwitch, MakesCurrentTheFirstSelectedMeshFaceAndCorner) {
+    State state = TwoLevels();
+    Face& a = state.Meshes[0].LODs[0].Faces[0];
+    Face& b = state.Meshes[1].LODs[0].Faces[0];
+    b.Selected = kTrue;
+    b.Vertices[2].Selected = kTrue;
+    b.Vertices[3].Selected = kTrue;
+    a.Vertices[1].Selected = kTrue;  // a corner of a face not selected
+    const auto items = [&](int32_t lod) {
+        const CurrentGeometry c = LODSwitchCurrent(state, lod);
+        return std::vector<int32_t>{c.Mesh.Mesh,   c.Face.Mesh,   c.Face.Item,
+                                    c.Corner.Mesh, c.Corner.Item, c.Corner.Corner};
+    };
+    using Items = std::vector<int32_t>;
+    EXPECT_EQ(items(0), (Items{0, 1, 0, 1, 0, 2}));
+    a.Selected = kTrue;
+    EXPECT_EQ(items(0), (Items{0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(items(1), (Items{2, -1, -1, -1, -1, -1}));
+    state.Meshes[2].LODs[1].Selected = kFalse;
+    EXPECT_EQ(items(1), (Items{-1, -1, -1, -1, -1, -1}));
+}
+
 }  // namespace
 }  // namespace mirvak

@@ -109,16 +109,20 @@ TEST(TextureBitmapReader, CacheReloadsAChangedFile) {
     const std::string path = folder + "/t.bmp";
     BitmapCache cache;
     ASSERT_EQ(WriteFileAtomically(folder, "t.bmp", EncodeTextureBitmap(4, 4, RampPalette(), Pixels(4, 4))), "");
+    EXPECT_FALSE(cache.Unchanged(path)) << "a file never loaded";
     const auto first = cache.Load(path);
     ASSERT_TRUE(first.bitmap);
     EXPECT_EQ(cache.Size(path), std::make_pair(4, 4));
     // Unchanged: nothing is read again.
     const uint64_t before = BytesReadFromFiles();
     EXPECT_EQ(cache.Load(path).bitmap, first.bitmap);  // same decoded object
+    EXPECT_EQ(cache.Unchanged(path), first.bitmap);
     EXPECT_EQ(cache.Size(path), std::make_pair(4, 4));
     EXPECT_EQ(BytesReadFromFiles() - before, 0u);
 
     ASSERT_EQ(WriteFileAtomically(folder, "t.bmp", EncodeTextureBitmap(8, 4, RampPalette(), Pixels(8, 4))), "");
+    EXPECT_FALSE(cache.Unchanged(path)) << "a file changed since it was read";
+    EXPECT_EQ(BytesReadFromFiles() - before, 0u);
     const auto second = cache.Load(path);
     ASSERT_TRUE(second.bitmap);
     EXPECT_EQ(second.bitmap->Width, 8);

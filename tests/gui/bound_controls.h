@@ -232,25 +232,9 @@ inline QPointF ClickPoint(QAbstractButton* button) {
     return QPointF(taking.center());
 }
 
-// A click as the window system delivers it: the widget under it, or the
-// first of its parents that takes the focus by a click, given the focus
-// first, as the toolkit does for a press from the window system; then the
-// press and the release.
-inline void SystemClickAt(QWidget* w, QPointF at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QPointF inside = at;
-    for (QWidget* taker = w; taker; taker = taker->parentWidget()) {
-        if (taker->isEnabled() && taker->rect().contains(inside.toPoint()) && (taker->focusPolicy() & Qt::ClickFocus)) {
-            taker->setFocus(Qt::MouseFocusReason);
-            break;
-        }
-        if (taker->isWindow()) break;
-        inside += taker->pos();
-    }
-    guitest::ClickAt(w, at, Qt::LeftButton, mods);
-}
-inline void SystemClick(QWidget* w) { SystemClickAt(w, QPointF(w->width() / 2, w->height() / 2)); }
-// A row of a list clicked so.
-inline void SystemClickRow(ui::ListBox& list, int row) { SystemClickAt(list.viewport(), guitest::RowPoint(list, row)); }
+using guitest::SystemClick;
+using guitest::SystemClickAt;
+using guitest::SystemClickRow;
 
 // An option of the same group as `option`, shown and enabled, chosen by a
 // click, so that choosing `option` is a change; whether one was. Where it is
@@ -511,12 +495,12 @@ public:
     }
 
 private:
-    template <class... A>
-    static void Counted(std::function<void(A...)>& handler, int* runs) {
+    template <class R, class... A>
+    static void Counted(std::function<R(A...)>& handler, int* runs) {
         if (handler)
-            handler = [inner = std::move(handler), runs](A... args) {
+            handler = [inner = std::move(handler), runs](A... args) -> R {
                 ++*runs;
-                inner(args...);
+                return inner(args...);
             };
     }
     template <class... Handler>

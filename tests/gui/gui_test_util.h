@@ -173,6 +173,26 @@ inline void DoubleClickRow(ui::ListBox& list, int row) {
     SendMouse(list.viewport(), QEvent::MouseButtonRelease, RowPoint(list, row));
 }
 
+// A click as the window system delivers it: the widget under it, or the
+// first of its parents that takes the focus by a click, given the focus
+// first, as the toolkit does for a press from the window system; then the
+// press and the release.
+inline void SystemClickAt(QWidget* w, QPointF at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QPointF inside = at;
+    for (QWidget* taker = w; taker; taker = taker->parentWidget()) {
+        if (taker->isEnabled() && taker->rect().contains(inside.toPoint()) && (taker->focusPolicy() & Qt::ClickFocus)) {
+            taker->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+        if (taker->isWindow()) break;
+        inside += taker->pos();
+    }
+    ClickAt(w, at, Qt::LeftButton, mods);
+}
+inline void SystemClick(QWidget* w) { SystemClickAt(w, QPointF(w->width() / 2, w->height() / 2)); }
+// A row of a list clicked so.
+inline void SystemClickRow(ui::ListBox& list, int row) { SystemClickAt(list.viewport(), RowPoint(list, row)); }
+
 // Processes events for about ms milliseconds.
 inline void RunEventsFor(int ms) {
     QElapsedTimer clock;

@@ -97,6 +97,7 @@ protected:
             Key(box, Qt::Key_PageDown);
             break;
         case Trigger::Leave:
+            // Refused or not, the focus moves on.
             Focus(box == w().targetidtext ? w().Xtargettext : w().targetidtext);
             break;
         }
@@ -472,6 +473,9 @@ TEST_F(HitzoneWindowTest, TextThatIsNoNumberOrDoesNotFitChangesNothing) {
         EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
         EXPECT_EQ(NewMessages(), c.messages);
         EXPECT_EQ(h.dialogs.BeepCount() - beeps, c.messages == 0 ? 1 : 0);
+        if (c.trigger == Trigger::Leave) {
+            EXPECT_FALSE(box->hasFocus());
+        }
     }
 
     // At load the maximum box is empty: Enter in the minimum box reads it.

@@ -97,9 +97,10 @@ TEST_P(TintBarGestures, OneGestureRefusedIsOneWarningAndChangesNothingLater) {
     ClickRow(*C().colours[0], 1);
     c().reach(C());
     Reset();
-    // The view shows no brightness: there the change is counted, and
-    // refused, for the lists an earlier change left to its build.
-    if (!trans()) h.controller->SceneLeftToNextBuild();
+    // The view shows no face of the texture, and a new level or brightness
+    // keys no view texture anew: the change is counted, and refused, for the
+    // lists an earlier change left to its build.
+    h.controller->SceneLeftToNextBuild();
     {
         ScopedAvailableMemory none(0);
         c().begin(C());
@@ -173,36 +174,137 @@ BOTH_PAGES(
     GestureCase{"LevelPageUpKey", TabToTheLevelBar, [](TintPageControls) { KeyToFocus(Qt::Key_PageUp); }, Nothing,
                 [](const TintEntry& b) { return b == WithLevel(kB, kB.Level - 1); }});
 
-// B focused, "12" typed into the level box. With no room, Tab refuses the
-// typed value with one warning and takes the focus on to the level bar, the
-// box showing B's level again; the Right key there is refused with one
-// warning more. Once the room is back, Right moves B's level by one.
-TEST_P(TintPagesTest, TheRightKeyAfterARefusedTypedValueIsOneWarning) {
+// B focused. A warning told while a gesture on the level bar goes on (its
+// Change's own, or the want of memory the last guard tells after a Change
+// that met one) ends the gesture, as a refusal does: the arrow held down
+// repeats no more, a held key's repeats pass over; B changes no more after
+// it, while held or when let go.
+TEST_P(TintPagesTest, AWarningToldDuringABarsGestureEndsIt) {
+    const struct {
+        const char* what;
+        std::function<void()> begin, finish;
+    } gestures[] = {
+        {"the left arrow held",
+         [this] {
+             guitest::SendMouse(C().levelbar, QEvent::MouseButtonPress,
+                                ScrollBarPart(*C().levelbar, QStyle::SC_ScrollBarSubLine));
+         },
+         [this] {
+             guitest::RunEventsFor(kHeldMs);
+             guitest::SendMouse(C().levelbar, QEvent::MouseButtonRelease,
+                                ScrollBarPart(*C().levelbar, QStyle::SC_ScrollBarSubLine));
+         }},
+        {"Left held",
+         [this] {
+             Focus(C().levelbar);
+             HoldKeyOnFocus(Qt::Key_Left, 1, true, false);
+         },
+         [] { HoldKeyOnFocus(Qt::Key_Left, 4, false, true); }},
+    };
+    const std::function<void()> change = C().levelbar->Change;
+    for (const auto& g : gestures) {
+        for (const bool wantOfMemory : {false, true}) {
+            SCOPED_TRACE(std::string(g.what) + (wantOfMemory ? ", a want of memory" : ", a warning"));
+            FocusAfresh(1);
+            int runs = 0;
+            C().levelbar->Change = SecondRunTells(change, wantOfMemory, runs);
+            g.begin();
+            g.finish();
+            guitest::RunEventsFor(200);
+            EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+            EXPECT_EQ(Entries()[1], WithLevel(kB, kB.Level - (wantOfMemory ? 1 : 2)));
+            // (After a want of memory the windows are shown again from the
+            // model, the page's bars set as code sets them.)
+            if (wantOfMemory) continue;
+            EXPECT_EQ(runs, 2);
+            EXPECT_EQ(C().levelbar->Value(), kB.Level - 2);
+        }
+    }
+}
+
+struct PressCase {
+    const char* name;
+    // The press (or key) that moves the focus out of the level box.
+    std::function<void(TintPageControls)> press;
+    // The entries once it acted, from B as the box left it, and the control
+    // it gave the focus.
+    std::function<std::vector<TintEntry>(const TintEntry& b)> acted;
+    std::function<QWidget*(TintPageControls)> taker;
+};
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+
+using TintPressAfterRefusal = TintPagesTable<PressCase>;
+
+// B focused, "12" typed into the level box and not applied. With no room,
+// a press on another control (the level bar's arrow, "Remove selected", a
+// colour list's row) or Tab refuses the typed value with one warning, and
+// that is all: the focus moves on to that control, the box shows B's level
+// again, and the press does nothing (the bar neither moves nor repeats,
+// nothing is removed, the lists stay on B), nor does anything come of it
+// later. On the level bar the Right key is then an action of its own, one
+// warning more. With room the same press again acts on B as the model holds
+// it; with room from the start the press applies the typed 12 and acts.
+TEST_P(TintPressAfterRefusal, OneWarningTheFocusMovesOnAndThePressDoesNothing) {
+    const auto typeTwelve = [this] {
+        Focus(C().leveltext);
+        C().leveltext->selectAll();
+        for (const char* typed : {"1", "2"}) guitest::TypeText(C().leveltext, QString::fromLatin1(typed));
+        ASSERT_EQ(C().leveltext->Text(), "12");
+    };
+    const auto expectB = [this] {
+        EXPECT_EQ(Entries(), kABCD);
+        EXPECT_EQ(Shown(), ShowingEntry(kB));
+        ExpectLists({false, true, false, false}, 1);
+        EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
+    };
     ClickRow(*C().colours[0], 1);
-    Focus(C().leveltext);
-    C().leveltext->selectAll();
-    for (const char* typed : {"1", "2"}) guitest::TypeText(C().leveltext, QString::fromLatin1(typed));
-    ASSERT_EQ(C().leveltext->Text(), "12");
+    typeTwelve();
     Reset();
-    if (!trans()) h.controller->SceneLeftToNextBuild();
+    h.controller->SceneLeftToNextBuild();  // as for the gestures above
     {
         ScopedAvailableMemory none(0);
-        KeyToFocus(Qt::Key_Tab);
+        c().press(C());
+        guitest::RunEventsFor(200);
         EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
-        EXPECT_EQ(QApplication::focusWidget(), C().levelbar);
-        EXPECT_EQ(Shown(), ShowingEntry(kB));
-        KeyToFocus(Qt::Key_Right);
+        EXPECT_EQ(QApplication::focusWidget(), c().taker(C()));
+        expectB();
+        if (c().taker(C()) == C().levelbar) {
+            KeyToFocus(Qt::Key_Right);
+            EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 2u);
+            expectB();
+        }
     }
-    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 2u);
-    EXPECT_EQ(Entries(), kABCD);
-    EXPECT_EQ(Shown(), ShowingEntry(kB));
-    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
+    h.dialogs.ClearHistory();
+    c().press(C());
+    EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
+    EXPECT_EQ(Entries(), c().acted(kB));
 
-    KeyToFocus(Qt::Key_Right);
-    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 2u);
-    EXPECT_EQ(Entries()[1], WithLevel(kB, kB.Level + 1));
-    EXPECT_EQ(Shown(), ShowingEntry(WithLevel(kB, kB.Level + 1)));
+    FocusAfresh(1);
+    typeTwelve();
+    c().press(C());
+    EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
+    EXPECT_EQ(Entries(), c().acted(WithLevel(kB, 12)));
+    EXPECT_EQ(QApplication::focusWidget(), c().taker(C()));
 }
+
+std::vector<TintEntry> WithB(const TintEntry& b) { return {kA, b, kC, kD}; }
+
+BOTH_PAGES(TintPressAfterRefusal,
+           PressCase{"LevelBarArrow",
+                     [](TintPageControls c) {
+                         guitest::SystemClickAt(c.levelbar, ScrollBarPart(*c.levelbar, QStyle::SC_ScrollBarSubLine));
+                     },
+                     [](const TintEntry& b) { return WithB(WithLevel(b, b.Level - 1)); },
+                     [](TintPageControls c) -> QWidget* { return c.levelbar; }},
+           PressCase{"RemoveSelected", [](TintPageControls c) { guitest::SystemClick(c.removecolor); },
+                     [](const TintEntry&) {
+                         return std::vector<TintEntry>{kA, kC, kD};
+                     },
+                     [](TintPageControls c) -> QWidget* { return c.removecolor; }},
+           PressCase{"RowC", [](TintPageControls c) { guitest::SystemClickRow(*c.colours[0], 2); }, WithB,
+                     [](TintPageControls c) -> QWidget* { return c.colours[0]; }},
+           PressCase{"Tab", [](TintPageControls) { KeyToFocus(Qt::Key_Tab); }, WithB,
+                     [](TintPageControls c) -> QWidget* { return c.levelbar; }});
 
 }  // namespace
 }  // namespace mirvak

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <utility>
 
 #include "gui_test_util.h"
 #include "model/bitmap_file.h"
@@ -20,6 +23,7 @@
 #include "texture/gui/frmtexture.h"
 #include "texture/mark_pixels.h"
 #include "ui/controls.h"
+#include "ui/dialogs.h"
 #include "ui/picture_box.h"
 #include "ui/units.h"
 #include "util/file_io.h"
@@ -139,6 +143,24 @@ protected:
     }
 
     // ---------------------------------------------------------------- input
+
+    // The entries A, B, C, D again, texture 0 chosen again and entry `row`
+    // focused, no message told yet.
+    void FocusAfresh(int row) {
+        Entries() = kABCD;
+        ClickRow(*C().texturelist, 0);
+        ClickRow(*C().colours[0], row);
+        h.dialogs.ClearHistory();
+    }
+    // A handler whose second run meets a want of memory before it runs
+    // (wantOfMemory), or tells a warning after it ran; runs counts the runs.
+    static std::function<void()> SecondRunTells(std::function<void()> handler, bool wantOfMemory, int& runs) {
+        return [handler = std::move(handler), wantOfMemory, &runs] {
+            if (++runs == 2 && wantOfMemory) throw std::bad_alloc();
+            handler();
+            if (runs == 2) ui::Warn("Told.");
+        };
+    }
 
     // Rows selected with a click on the first and ctrl-clicks on the others,
     // in the red list.

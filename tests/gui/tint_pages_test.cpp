@@ -68,6 +68,15 @@ TEST_P(TintListClicks, ListsActAsOne) {
         EXPECT_EQ(key->KeyColor(), e.Red * 65536 + e.Green * 256 + e.Blue);
         EXPECT_EQ(key->ToleranceRed(), e.Tolerance);
         EXPECT_EQ(key->ToleranceBlue(), e.Tolerance);
+        // The view textures hold that key: focusing the entry again makes
+        // none, another key or the file written anew does.
+        const TextureUploads& uploads = TextureUploadsOf(h.View());
+        const ColourKey held{true, key->KeyColor(), e.Tolerance};
+        EXPECT_TRUE(uploads.Holds(h.View(), S().Textures[0], S().ProjectFolder, held));
+        EXPECT_FALSE(uploads.Holds(h.View(), S().Textures[0], S().ProjectFolder,
+                                   ColourKey{true, key->KeyColor(), static_cast<uint8_t>(e.Tolerance + 1)}));
+        Write("four.bmp", FourByTwo());
+        EXPECT_FALSE(uploads.Holds(h.View(), S().Textures[0], S().ProjectFolder, held));
     }
 }
 

@@ -355,7 +355,8 @@ TEST_F(TransformBoxesTest, WithoutAUsableCurrentItemOrANumberNothingChanges) {
         RecordPaints(box);
         Recorded().clear();
         Key(box, Qt::Key_Return);
-        Unfocus();  // and leaving it
+        Unfocus();  // and leaving it: refused or not, the focus moves on
+        EXPECT_FALSE(box->hasFocus());
 
         EXPECT_EQ(CornerPositions(state()), before);
         EXPECT_TRUE(Recorded().empty());

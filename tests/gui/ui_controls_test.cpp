@@ -285,6 +285,7 @@ TEST(Controls, AWantOfMemoryInsideAnEventLeavesTheControlAnsweringTheUser) {
     a.Validate = [&] {
         ++validates;
         failOnce();
+        return true;
     };
     guitest::Focus(&a);
     guitest::KeyToFocus(Qt::Key_Tab);

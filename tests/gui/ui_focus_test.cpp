@@ -1,6 +1,7 @@
 // Text boxes, combo boxes and forms: Validate on a focus move inside one form
 // (before the receiver's GotFocus, never re-entered, not on a switch to
-// another window, not when a combo box opens its list),
+// another window, not when a combo box opens its list; one that refuses
+// lets the focus move on, and the press that moved it does nothing),
 // KeyDown before the edit, and the forms' key preview with auto-repeat.
 #include <gtest/gtest.h>
 
@@ -45,12 +46,18 @@ struct FocusForm {
         Wire(a, "A");
         Wire(b, "B");
         combo->GotFocus = [this] { log.push_back("C.GotFocus"); };
-        combo->Validate = [this] { log.push_back("C.Validate"); };
+        combo->Validate = [this] {
+            log.push_back("C.Validate");
+            return true;
+        };
     }
     void Wire(TextBox* box, const std::string& name) {
         box->GotFocus = [this, name] { log.push_back(name + ".GotFocus"); };
         box->LostFocus = [this, name] { log.push_back(name + ".LostFocus"); };
-        box->Validate = [this, name] { log.push_back(name + ".Validate"); };
+        box->Validate = [this, name] {
+            log.push_back(name + ".Validate");
+            return true;
+        };
     }
     void Start() {
         form.Show();
@@ -106,6 +113,101 @@ TEST(TextBoxFocus, ClickIntoAnotherControlOfTheFormValidates) {
     EXPECT_EQ(f.log, (std::vector<std::string>{"B.GotFocus"}));
 }
 
+// A Validate that refuses (its value refused, and the user told why) never
+// cancels the move: the focus goes on to the control that was taking it,
+// with that control's GotFocus, as after a Validate that lets it go. But the
+// press that moved it (a button's, a list's, one the list takes the focus by
+// itself, a text box's) is not delivered, nor its release: the control acts
+// at the user's next press. A Validate that lets the focus go lets the press
+// act. Tab moves on as ever. A refused press whose release a message took
+// leaves the user's next press its own.
+TEST(TextBoxFocus, ARefusedValidateLetsTheFocusMoveOnAndThePressThatMovedItDoesNothing) {
+    FocusForm f;
+    CommandButton* button = new CommandButton(&f.form, "Go");
+    button->setGeometry(150, 70, 100, 24);
+    int clicks = 0;
+    int listClicks = 0;
+    int boxReleases = 0;
+    button->Click = [&] { ++clicks; };
+    f.list->AddItem("one");
+    f.list->AddItem("two");
+    f.list->Click = [&] { ++listClicks; };
+    f.b->MouseUp = [&](int, int, float, float) { ++boxReleases; };
+    bool refuse = true;
+    f.a->Validate = [&] {
+        f.log.push_back("A.Validate");
+        return !refuse;
+    };
+    using Log = std::vector<std::string>;
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        std::function<bool()> acted;
+        QWidget* taker;
+        Log log;  // after a refusal
+    } presses[] = {
+        {"a button clicked", [&] { guitest::SystemClick(button); }, [&] { return clicks == 1; }, button,
+         Log{"A.LostFocus", "A.Validate"}},
+        {"a list row clicked", [&] { guitest::SystemClickRow(*f.list, 1); },
+         [&] { return listClicks == 1 && f.list->ListIndex() == 1; }, f.list, Log{"A.LostFocus", "A.Validate"}},
+        {"a list row clicked, the list taking the focus itself", [&] { guitest::ClickRow(*f.list, 1); },
+         [&] { return listClicks == 1 && f.list->ListIndex() == 1; }, f.list, Log{"A.LostFocus", "A.Validate"}},
+        {"another text box clicked", [&] { guitest::SystemClick(f.b); }, [&] { return boxReleases == 1; }, f.b,
+         Log{"A.LostFocus", "A.Validate", "B.GotFocus"}},
+    };
+    const auto start = [&] {
+        f.Start();
+        clicks = listClicks = boxReleases = 0;
+        f.list->SetListIndex(0);
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        start();
+        refuse = true;
+        p.press();
+        QApplication::processEvents();
+        EXPECT_TRUE(p.taker->hasFocus());
+        EXPECT_FALSE(p.acted());
+        EXPECT_EQ(f.log, p.log);
+        // The user's next press is delivered.
+        f.log.clear();
+        p.press();
+        QApplication::processEvents();
+        EXPECT_TRUE(p.acted());
+        EXPECT_TRUE(f.log.empty());
+
+        start();
+        refuse = false;
+        p.press();
+        QApplication::processEvents();
+        EXPECT_TRUE(p.taker->hasFocus());
+        EXPECT_TRUE(p.acted());
+        EXPECT_EQ(f.log, p.log);
+    }
+
+    // Tab: the focus on B, and no press is held back.
+    start();
+    refuse = true;
+    SendKey(f.a, Qt::Key_Tab);
+    EXPECT_TRUE(f.b->hasFocus());
+    EXPECT_EQ(f.log, (Log{"A.LostFocus", "A.Validate", "B.GotFocus"}));
+    guitest::SystemClick(button);
+    EXPECT_EQ(clicks, 1);
+
+    // The release of the refused press never comes (a message the Validate
+    // opened took it): the next press is the user's, and acts.
+    start();
+    refuse = true;
+    button->setFocus(Qt::MouseFocusReason);
+    guitest::SendMouse(button, QEvent::MouseButtonPress, QPointF(5, 5));
+    QApplication::processEvents();
+    EXPECT_TRUE(button->hasFocus());
+    EXPECT_FALSE(button->isDown());
+    refuse = false;
+    guitest::SystemClick(button);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(TextBoxFocus, SwitchToAnotherWindowDoesNotValidate) {
     FocusForm f;
     f.Start();
@@ -137,7 +239,10 @@ TEST(TextBoxFocus, FocusMoveToAnotherMdiChildDoesNotValidate) {
     host.AddForm(one);
     host.AddForm(two);
     int validates = 0;
-    boxOne->Validate = [&] { ++validates; };
+    boxOne->Validate = [&] {
+        ++validates;
+        return true;
+    };
     guitest::ShowActive(&host);
     one->Show();
     two->Show();
@@ -161,6 +266,7 @@ TEST(TextBoxFocus, ValidateIsNeverReentered) {
     f.a->Validate = [&] {
         f.log.push_back("A.Validate");
         f.b->setEnabled(false);
+        return true;
     };
     f.Start();
     SendKey(f.a, Qt::Key_Tab);

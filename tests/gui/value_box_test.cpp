@@ -39,9 +39,10 @@ protected:
 
     ApplyValueBox Recorder(std::string name) {
         return [this, name](bool fromKey, const std::string& text, const std::function<void()>& showText) {
-            if (ParseValue<double>(text).value_or(0) > 100) return;
+            if (ParseValue<double>(text).value_or(0) > 100) return true;
             applied.push_back(name + (fromKey ? " key " : " leave ") + text);
             showText();
+            return true;
         };
     }
 

@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <optional>
 #include <QAbstractButton>
 #include <QToolButton>
 
@@ -460,9 +461,11 @@ TEST_F(ViewRoomTest, AReleaseThatChangesNothingTellsNothing) {
 // Options menu's items that set what is set (options.dat written as it was)
 // tell nothing and change nothing, whatever changed before without changing
 // a list (the pointer over the transparency page's picture, a mesh renamed,
-// a texture chosen that previews nothing); nor does a value typed that the
-// model holds (the LOD distance box, a texture page's level and tolerance
-// boxes: an apply, which marks the model). The next change is still counted.
+// a texture chosen that previews nothing); nor does a click on the colour
+// entry focused (its view texture keyed on it already), or a value typed
+// that the model holds (the LOD distance box, a texture page's level and
+// tolerance boxes: an apply, which marks the model). The next change is
+// still counted.
 TEST_F(ViewRoomTest, APressThatChangesNothingAsksForNoRoom) {
     const auto at = [this](std::vector<const char*> keys) {
         return [this, keys] {
@@ -566,6 +569,11 @@ TEST_F(ViewRoomTest, APressThatChangesNothingAsksForNoRoom) {
              guitest::ClickRow(*page.texturelist, 1);
          },
          press("face")},
+        {"the focused colour entry's row clicked again", transparencyPage(true),
+         [this, page] {
+             guitest::ClickRow(*page.colours[0], 0);
+             Idle();
+         }},
         {"the LOD distance the box shows, by Return", at({}), returnIn(G().meshloddisttext), true},
         {"the opacity the entry holds, by Return", transparencyPage(true), returnIn(page.leveltext), true},
         {"the tolerance the entry holds, by Return", transparencyPage(true), returnIn(page.tolerancetext), true},
@@ -604,13 +612,65 @@ TEST_F(ViewRoomTest, APressThatChangesNothingAsksForNoRoom) {
     EXPECT_EQ(S().SelectionLevel, kFaceLevel);
 }
 
+// High pressed with High shown settles the lists that a Shift+click left
+// unsettled (the current row not the first selected), and its count is of
+// what that changes. At the mesh level only list 3's own drawing changes
+// (the current mesh's colour): its need is the rows the refreshers write,
+// no frame, refused one byte short of it and run at it, compiling no list.
+// At the face level the current face's marks and faces change: the lists it
+// compiles (for the face it makes current) are counted beside the rows, and
+// run with room. Settled, High asks for nothing.
+TEST_F(ViewRoomTest, HighPressedWithHighShownCountsWhatSettlingTheListsChanges) {
+    const std::string many = Generated("many", 4000);
+    ASSERT_FALSE(many.empty());
+    const auto pressHigh = [this](std::optional<uint64_t> room) {
+        Dialogs().ClearHistory();
+        std::optional<ScopedAvailableMemory> given;
+        if (room) given.emplace(*room);
+        ClickButton("high level");
+        return Dialogs().MsgBoxPrompts().size();
+    };
+    const int64_t lists = [&] {
+        OpenEveryMeshSelected(many);
+        guitest::ClickRow(*G().meshlist, 3, Qt::ShiftModifier);
+        Idle();
+        return h.controller->SceneListsMade();
+    }();
+    ASSERT_NE(G().meshlist->ListIndex(), 0);
+    const uint64_t rows = RowsWrittenBytes(S(), 0, LODSwitchRefreshes(S(), 0));
+    EXPECT_EQ(pressHigh(0), 1u);
+    EXPECT_EQ(h.controller->LastSceneNeed(), rows);
+    EXPECT_EQ(pressHigh(rows - 1), 1u);
+    EXPECT_NE(G().meshlist->ListIndex(), 0);
+    EXPECT_EQ(pressHigh(rows), 0u);
+    EXPECT_EQ(G().meshlist->ListIndex(), 0);
+    EXPECT_EQ(h.controller->SceneListsMade(), lists);
+    EXPECT_EQ(pressHigh(0), 0u) << "the lists settled";
+
+    ClickButton("face");
+    guitest::ClickRow(*G().facelist, 0);
+    guitest::ClickRow(*G().facelist, 3, Qt::ShiftModifier);
+    Idle();
+    const int64_t made = h.controller->SceneListsMade();
+    EXPECT_EQ(pressHigh(0), 1u);
+    // Beyond the scene of the lists as they were (their current face's), and
+    // the rows.
+    const uint64_t need = h.controller->LastSceneNeed();
+    EXPECT_GT(need, h.controller->SceneNeed(ViewModes::Of(S())) + RowsWrittenBytes(S(), 0, LODSwitchRefreshes(S(), 0)));
+    EXPECT_EQ(G().facelist->ListIndex(), 3);
+    EXPECT_EQ(pressHigh(std::nullopt), 0u);
+    EXPECT_EQ(G().facelist->ListIndex(), 0);
+    EXPECT_GT(h.controller->SceneListsMade(), made);
+}
+
 // A texture chosen on the transparency page while its colour entry is
 // previewed changes what the view draws (the preview goes) without the
 // scene step: its lists are left to the next build, and counted there
 // whoever asks. At a room of nothing, Sub Transparency pressed again, the
 // geometry window brought to the front by its button and made active by a
 // click are each refused with one warning, compile no list and leave the
-// panel toolbar showing the windows and panels in front; with room the next
+// panel toolbar showing the windows and panels in front; so is the view's
+// build after a face moved by its box (the move stands); with room the next
 // such press (the texture window's button) compiles them, and then nothing
 // is left to count.
 TEST_F(ViewRoomTest, ListsLeftToTheNextBuildAreCountedWhoeverAsks) {
@@ -630,6 +690,11 @@ TEST_F(ViewRoomTest, ListsLeftToTheNextBuildAreCountedWhoeverAsks) {
         {"the geometry window made active by the focus, as a click makes it",
          [this] {
              guitest::Focus(G().facelist);
+             Idle();
+         }},
+        {"a face moved by PageUp in its X box, a build its command counts",
+         [this] {
+             guitest::Key(G().Xfacetext, Qt::Key_PageUp);
              Idle();
          }},
     };

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "app/gui/post_edit.h"
 #include "hardpoint/gui/frmengineglow.h"
@@ -431,6 +432,79 @@ TEST_F(ViewSceneListsTest, ABuildThatCompilesAListNothingCountedIsTold) {
         EXPECT_EQ(faults.Take().size(), 1u) << "an edit that changed no list left a mark";
     }
     EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+}
+
+// A build after a command that counted the view in its own estimate
+// (Counted: corners moved, drawn anew in place of their lists) compiles the
+// lists an earlier change left to it too (the fin hidden without the scene
+// step): it is counted then as a change of what the view shows, the
+// command's lists with those left. Short of room the move stands, nothing is
+// compiled, one warning says the view was not changed and the lists stay
+// left; with room the next such build compiles them all, given its room as
+// Shown. A build given its room as Counted while nothing was left, that
+// compiles lists an earlier change left since, is told as a fault
+// ("mirvak.scene"); one that compiles only its command's lists is not.
+TEST_F(ViewSceneListsTest, ACountedBuildCountsTheListsAnEarlierChangeLeft) {
+    h.controller->CreateCall();
+    guitest::PostEditFaultLog faults;
+    FaceVertex& corner = h.state.Meshes[2].LODs[0].Faces[1].Vertices[0];
+    const auto moveCommand = [&] {
+        corner.Position.X += 1;
+        EndEdit(*h.window, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Mesh), {});
+    };
+    h.state.Meshes[2].Visible = 0;
+    EndEdit(*h.window, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint), {});
+    ASSERT_TRUE(h.controller->ListsLeftToNextBuild());
+    const int64_t made = h.controller->SceneListsMade();
+    const float x = corner.Position.X;
+    h.dialogs.ClearHistory();
+    {
+        ScopedAvailableMemory none(0);
+        moveCommand();
+    }
+    ASSERT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts()[0].rfind("The view was not changed. It needs about ", 0), 0u);
+    EXPECT_EQ(corner.Position.X, x + 1) << "the move stands";
+    EXPECT_EQ(h.controller->SceneListsMade(), made) << "compiled where refused";
+    EXPECT_TRUE(h.controller->ListsLeftToNextBuild());
+    moveCommand();
+    EXPECT_GT(h.controller->SceneListsMade(), made);
+    EXPECT_FALSE(h.controller->ListsLeftToNextBuild());
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_TRUE(faults.Take().empty());
+
+    // A room given as Counted, the build in it.
+    const auto countedBuild = [this](const std::function<void()>& meanwhile) {
+        const std::optional<SceneRoom> room = h.controller->RoomForScene({.What = SceneAsk::Build::Counted});
+        ASSERT_TRUE(room);
+        EXPECT_EQ(room->What(), SceneAsk::Build::Counted);
+        meanwhile();
+        h.controller->CreateCall(*room);
+    };
+    countedBuild([&] { corner.Position.X += 1; });
+    EXPECT_TRUE(faults.Take().empty()) << "the command's own lists";
+    countedBuild([this] {
+        h.state.Meshes[2].Visible = 1;
+        h.controller->SceneChangedWithoutBuild();
+    });
+    EXPECT_EQ(faults.Take().size(), 1u) << "lists an earlier change left, which nothing counted";
+
+    // Open and new drop every list, and what was left with them: their
+    // build is the command's alone.
+    h.state.Meshes[2].Visible = 0;
+    h.controller->SceneChangedWithoutBuild();
+    ASSERT_TRUE(h.controller->ListsLeftToNextBuild());
+    {
+        ScopedAvailableMemory none(0);
+        const PostEditSteps open = FixedSteps(EditKind::ProjectOpen);
+        BeginEdit(h.state, open);
+        EditOutcome outcome;
+        outcome.Rows = [] {};
+        EndEdit(*h.window, open, outcome);
+    }
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_FALSE(h.controller->ListsLeftToNextBuild());
+    EXPECT_TRUE(faults.Take().empty());
 }
 
 // A list is compiled again only when what it draws changed, through the

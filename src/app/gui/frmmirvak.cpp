@@ -430,11 +430,13 @@ void frmmirvak::dispbar_ButtonClick(int index) {
     // buttons show the modes as they are, and nothing else changes.
     SceneAsk ask{.Modes = ModesAfter(index), .Title = dispbar->ToolTip(index)};
     // A LOD button settles the lists at its LOD, unless it is the LOD shown
-    // and the lists show it so: then it changes nothing.
+    // and the lists show it so: then it changes nothing. The scene is
+    // counted with the items it makes current, which the marks draw.
     const int32_t lod = ask.Modes->CurrentLOD == kLowLOD ? 1 : 0;
     const bool lodSwitch = dispbar->Tag(index) == "lodgroup" &&
                            (ask.Modes->CurrentLOD != state.CurrentLOD || !ListsShowSelectionAtLOD(*this, lod));
     if (lodSwitch) {
+        ask.Current = LODSwitchCurrent(state, lod);
         ask.BesidesAtMost = RowsWrittenBytesAtMost(state, lod);
         ask.Besides = [this, lod] { return RowsWrittenBytes(state, lod, LODSwitchRefreshes(state, lod)); };
     }

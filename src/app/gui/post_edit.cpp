@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QString>
 
 #include <new>
@@ -32,6 +33,9 @@
 namespace mirvak {
 
 namespace {
+
+// The edits whose steps are running with their scene step still to come.
+int scenesToCome = 0;
 
 class WindowActions : public PostEditActions {
 public:
@@ -259,6 +263,10 @@ bool SceneRoomOf(frmmirvak& window, const PostEditSteps& steps, const EditOutcom
         return true;
     }
     if (!steps.SceneAsks) {
+        // New and open drop every list in their reset step, and with them
+        // what an earlier change left to the next build: their command
+        // counted the whole view. (Dropped first, taking no memory.)
+        if (steps.Reset != ResetStep::None) view->DropSceneLists();
         room = view->RoomForScene({.What = SceneAsk::Build::Counted});
         return true;
     }
@@ -271,10 +279,10 @@ bool SceneRoomOf(frmmirvak& window, const PostEditSteps& steps, const EditOutcom
 
 }  // namespace
 
-void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome, ui::TextBox* editedBox) {
-    if (!outcome.Done) return;
+bool EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome, ui::TextBox* editedBox) {
+    if (!outcome.Done) return false;
     std::optional<SceneRoom> room;
-    if (!SceneRoomOf(window, steps, outcome, room)) return;
+    if (!SceneRoomOf(window, steps, outcome, room)) return false;
     // The change is made (when there is one); an import's stands once its
     // steps ran.
     if (!outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteChangeMade();
@@ -289,12 +297,18 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     bool measured = false;
     try {
         WindowActions actions(window, editedBox, outcome, room, run.Scene, run.RepaintBox, measured);
-        RunPostEditSteps(run, actions, outcome.Changed);
+        {
+            const QScopedValueRollback pending(scenesToCome, scenesToCome + (run.Scene ? 1 : 0));
+            RunPostEditSteps(run, actions, outcome.Changed);
+        }
         // A change made without the scene step leaves the lists it changed
-        // to the next build.
-        if (!run.Scene && outcome.Changed && window.ViewController) window.ViewController->SceneChangedWithoutBuild();
+        // to the next build; but for one made inside the steps of an edit
+        // whose scene step is to come (the handler of a control a refresher
+        // sets), which builds the state as it then is.
+        if (!run.Scene && outcome.Changed && window.ViewController && scenesToCome == 0)
+            window.ViewController->SceneChangedWithoutBuild();
         if (outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteChangeMade();
-        return;
+        return true;
     } catch (const std::bad_alloc&) {
         if (outcome.TakenBackWhenMemoryRunsOut) throw;
     }
@@ -316,6 +330,7 @@ void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
         // The windows are shown again all the same.
     }
     ui::ShowWindowsAgainNow();
+    return true;
 }
 
 void ShowModelAgainAfterWantOfMemory() noexcept {

@@ -152,7 +152,10 @@ inline EditOutcome KeptListsOutcome(EditOutcome outcome = {}) {
 // TakenBackWhenMemoryRunsOut has the want of memory go on to the command.
 // A command that ends here has made its change when its outcome says
 // Changed (ui::NoteChangeMade).
-void EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome,
+//
+// False when the edit was refused (Done false) or the room of its scene was
+// and the change taken back (no step ran); true when the change stands.
+bool EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& outcome,
              ui::TextBox* editedBox = nullptr);
 
 // Every list and panel from the model, and the scene: meshlist's rows from

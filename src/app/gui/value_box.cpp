@@ -1,5 +1,6 @@
 #include "app/gui/value_box.h"
 
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -27,7 +28,7 @@ void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueB
     };
     if (kind.ChangeOnly) box->GotFocus = [box, &state] { state.FocusText = box->Text(); };
     box->Validate = [box, &state, kind, apply] {
-        if (ValueBoxAppliesOnLeave(kind, box->Text(), state.FocusText)) apply(false, box->Text(), [] {});
+        return !ValueBoxAppliesOnLeave(kind, box->Text(), state.FocusText) || apply(false, box->Text(), [] {});
     };
 }
 
@@ -61,9 +62,12 @@ void BindValueBoxes(frmmirvak& main, const std::vector<ValueBoxRow>& rows) {
         if (!row.Apply) continue;
         BindValueBox(row.Box, main.state, row.Kind,
                      [&main, row](bool fromKey, const std::string& text, const std::function<void()>& showText) {
-                         if (!fromKey && row.ShowsStored && row.ShowsStored(main, text)) return;
+                         if (!fromKey && row.ShowsStored && row.ShowsStored(main, text)) return true;
+                         // An edit that refuses tells the user why itself,
+                         // or has nothing to work on and tells nothing.
+                         const uint64_t told = ui::WarningsTold();
                          const EditOutcome outcome = row.Apply(main, text);
-                         if (!outcome.Done) return;
+                         if (!outcome.Done) return ui::WarningsTold() == told;
                          // The change is made: the box's text is the user's
                          // typing no more, and its steps run whatever the
                          // text finds (a box left with its text before shows
@@ -80,7 +84,7 @@ void BindValueBoxes(frmmirvak& main, const std::vector<ValueBoxRow>& rows) {
                          const PostEditSteps steps = outcome.EndsAs
                                                          ? StepsFor(*outcome.EndsAs, trigger, RefreshLevel::None)
                                                          : StepsFor(row.Change, trigger, row.Level);
-                         EndEdit(main, steps, outcome, row.Box);
+                         return EndEdit(main, steps, outcome, row.Box) || ui::WarningsTold() == told;
                      });
     }
 }

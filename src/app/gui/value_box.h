@@ -53,12 +53,19 @@ class frmmirvak;
 // stepped text of PageUp/PageDown, which is not in the box yet. The edit
 // calls showText once it has been made, before the steps that end it; that
 // puts a stepped text into the box. An edit that refuses does not call it,
-// and the box keeps the text it had.
-using ApplyValueBox = std::function<void(bool fromKey, const std::string& text, const std::function<void()>& showText)>;
+// and the box keeps the text it had. It returns false when it refused and
+// told the user why (a text that is no number, a change of what the view
+// shows with no room for it), true otherwise (made, nothing to apply, or
+// nothing to apply it to).
+using ApplyValueBox = std::function<bool(bool fromKey, const std::string& text, const std::function<void()>& showText)>;
 
 // Sets the box's KeyDown, GotFocus and Validate. A step on text that is no
 // number, or that would leave the range of a number, changes nothing: the
-// box keeps its text and the program beeps.
+// box keeps its text and the program beeps. Leaving the box for another
+// control of its window applies it; the focus moves on whatever the apply
+// does, but where it was refused and told (Validate returns false) the
+// click that moved the focus does nothing more, so one action gives one
+// warning.
 void BindValueBox(ui::TextBox* box, State& state, ValueBoxKind kind, ApplyValueBox apply);
 
 // Where a box stands on its panel and how large it is, in twips.

@@ -19,7 +19,10 @@ void BindHardpointWindow(frmmirvak& main) {
         if (keyCode == kKeyEnter) hardpointtypetext_Apply(main, false);
     };
     w.hardpointtypetext->ListPick = [&main] { hardpointtypetext_Apply(main, false); };
-    w.hardpointtypetext->Validate = [&main] { hardpointtypetext_Apply(main, true); };
+    w.hardpointtypetext->Validate = [&main] {
+        hardpointtypetext_Apply(main, true);
+        return true;
+    };
 }
 
 std::vector<ValueBoxRow> HardpointBoxRows(frmhardpoint& w) {

@@ -71,10 +71,16 @@ void BindHitzoneWindow(frmmirvak& main) {
     frmhitzone& h = *main.hitzoneWindow;
     h.meshtypetext->KeyDown = [&main](int keyCode, int) { meshtypetext_KeyDown(main, keyCode); };
     h.meshtypetext->ListPick = [&main] { meshtypetext_ListPick(main); };
-    h.meshtypetext->Validate = [&main] { meshtypetext_Validate(main); };
+    h.meshtypetext->Validate = [&main] {
+        meshtypetext_Validate(main);
+        return true;
+    };
     h.exptypetext->KeyDown = [&main](int keyCode, int) { exptypetext_KeyDown(main, keyCode); };
     h.exptypetext->ListPick = [&main] { exptypetext_ListPick(main); };
-    h.exptypetext->Validate = [&main] { exptypetext_Validate(main); };
+    h.exptypetext->Validate = [&main] {
+        exptypetext_Validate(main);
+        return true;
+    };
 }
 
 void meshtypetext_KeyDown(frmmirvak& main, int keyCode) {

@@ -145,6 +145,14 @@ bool TextureUploads::Upload(ViewControl& view, Texture& record, const std::strin
     return loaded.bitmap != nullptr;
 }
 
+bool TextureUploads::Holds(ViewControl& view, const Texture& record, const std::string& folder,
+                           const ColourKey& key) const {
+    if (!IsPlainFileName(record.FileName)) return false;
+    const std::shared_ptr<const Bitmap> bitmap = cache_.Unchanged(InFolder(folder, record.FileName));
+    return bitmap && UpToDate(view, record.KeyedViewTexture, bitmap, key) &&
+           UpToDate(view, record.PlainViewTexture, bitmap, ColourKey{});
+}
+
 int32_t TextureUploads::UploadAll(ViewControl& view, State& state) {
     std::unordered_set<uint32_t> kept;
     for (const Texture& record : state.Textures) {

@@ -73,6 +73,12 @@ public:
     // when the bitmap could not be used (both then hold the placeholder,
     // the keyed one with the key all the same).
     bool Upload(ViewControl& view, Texture& record, const std::string& folder, const ColourKey& key = {});
+    // Whether Upload of the record with key would keep both its view
+    // textures as they are, making none: each holds exactly that of the
+    // bitmap of the record's file as last read, the file unchanged since (a
+    // look at its stamp; nothing is read). A bitmap that cannot be used is
+    // read again by Upload: false.
+    bool Holds(ViewControl& view, const Texture& record, const std::string& folder, const ColourKey& key) const;
 
     // Upload for every record of the model, in record order. View textures
     // made here that no record keeps any longer (the records were removed or

@@ -75,6 +75,12 @@ void ShowEditors(const TintPageControls& c, const TintEditors& e) {
     c.tolerancetext->SetText(e.ToleranceText);
 }
 
+// The key of the view texture the effects key (or unkey) it with.
+ColourKey KeyOf(const TintPageEffects& fx) {
+    if (fx.Keyed != KeyedTextureStep::Keyed) return {};
+    return ColourKey{true, fx.KeyColour, fx.KeyTolerance};
+}
+
 // What the operation's effects name, written back to the controls, the
 // viewer and the view textures.
 void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageControls& c, const TintPage& pageState,
@@ -109,11 +115,9 @@ void WriteBack(frmmirvak& main, const TintPageDescription& page, const TintPageC
 
     const bool texture = pageState.Texture >= 0 && pageState.Texture < state.TextureCount();
     if (fx.Keyed != KeyedTextureStep::None && texture) {
-        ColourKey key;
-        if (fx.Keyed == KeyedTextureStep::Keyed) key = ColourKey{true, fx.KeyColour, fx.KeyTolerance};
         ViewControl& control = *main.renderWindow->renderscreen;
         TextureUploads& uploads = TextureUploadsOf(control);
-        uploads.Upload(control, state.Textures[static_cast<size_t>(pageState.Texture)], state.ProjectFolder, key);
+        uploads.Upload(control, state.Textures[static_cast<size_t>(pageState.Texture)], state.ProjectFolder, KeyOf(fx));
         uploads.ReportMissing();
     }
     if (fx.TextureChecked >= 0 && texture) c.texturelist->SetChecked(pageState.Texture, fx.TextureChecked == 1);
@@ -170,11 +174,19 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
     // opacity their faces preview, the keyed texture they call).
     outcome.Ask.ThroughKeptLists = true;
     // The keyed view texture made anew besides the scene, as the windows
-    // show a texture.
-    if (held->second.Keyed != KeyedTextureStep::None && texture >= 0 && texture < state.TextureCount())
-        if (const std::shared_ptr<const Bitmap>& picture = state.Textures[static_cast<size_t>(texture)].Picture)
-            outcome.Ask.BesidesAtMost =
-                static_cast<uint64_t>(picture->Width) * static_cast<uint64_t>(picture->Height) * ShownBytesPerPixel();
+    // show a texture; nothing where it holds that key already (the entry
+    // focused again, or another of the same colour and tolerance).
+    if (held->second.Keyed != KeyedTextureStep::None && texture >= 0 && texture < state.TextureCount()) {
+        const Texture& record = state.Textures[static_cast<size_t>(texture)];
+        ViewControl& control = *main.renderWindow->renderscreen;
+        if (record.Picture &&
+            !TextureUploadsOf(control).Holds(control, record, state.ProjectFolder, KeyOf(held->second)))
+            outcome.Ask.BesidesAtMost = static_cast<uint64_t>(record.Picture->Width) *
+                                        static_cast<uint64_t>(record.Picture->Height) * ShownBytesPerPixel();
+        // A keyed view texture the view does not hold yet is made with a
+        // texture name of its own, which the kept lists' keys then hold.
+        if (!control.Texture(record.KeyedViewTexture)) outcome.Ask.ThroughKeptLists = false;
+    }
     return outcome;
 }
 

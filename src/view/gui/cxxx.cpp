@@ -261,9 +261,11 @@ std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) const {
 }
 
 std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack) {
-    // A build that compiles no kept list compiles what an earlier change
-    // left to it all the same: then it is a change of what the view shows.
-    if (ask.What == SceneAsk::Build::Counted || (ask.What == SceneAsk::Build::Kept && !ListsLeftToNextBuild()))
+    // A build the command counted, or one that compiles no kept list,
+    // compiles what an earlier change left to it all the same: then it is a
+    // change of what the view shows.
+    if ((ask.What == SceneAsk::Build::Counted && !leftToNextBuild_) ||
+        (ask.What == SceneAsk::Build::Kept && !ListsLeftToNextBuild()))
         return SceneRoom(ask.What);
     const ViewModes modes = ask.Modes.value_or(ViewModes::Of(state_));
     std::string why;
@@ -275,15 +277,17 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         const uint64_t most = SceneBuildBytesAtMost(state_, modes) + ask.BesidesAtMost;
         const std::optional<uint64_t> room = AvailableMemory(most + 1);
         if (!room || *room > most) return SceneRoom(SceneAsk::Build::Shown);
-        // The scene shown now (a press in the state it sets, a value the
-        // model holds) takes nothing more, its frame being the one every
-        // repaint draws: it is given its room as a build that compiles no
-        // list.
-        if (ShowsTheSceneShownNow(ask)) return SceneRoom(SceneAsk::Build::Kept);
+        // A scene that compiles no list (a press in the state it sets, a
+        // value the model holds, the lists settled at the LOD shown) takes
+        // nothing more than what the change takes besides, its frame drawing
+        // the lists every repaint draws: it is given its room as a build
+        // that compiles no list.
+        const bool noList = CompilesNoList(ask);
+        if (noList && !ask.Besides && ask.BesidesAtMost == 0) return SceneRoom(SceneAsk::Build::Kept);
         const uint64_t beside = ask.Besides ? ask.Besides() : ask.BesidesAtMost;
-        lastNeed_ = SceneNeed(modes) + beside;
+        lastNeed_ = (noList ? 0 : SceneNeed(modes, ask.Current)) + beside;
         why = MemoryShortfall(lastNeed_, room, false);
-        if (why.empty()) return SceneRoom(SceneAsk::Build::Shown);
+        if (why.empty()) return SceneRoom(noList ? SceneAsk::Build::Kept : SceneAsk::Build::Shown);
         counted = true;
     } catch (const std::bad_alloc&) {
         // No memory to count it: none for the change either. Told below.
@@ -300,9 +304,9 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
     return std::nullopt;
 }
 
-bool CXXX::ShowsTheSceneShownNow(const SceneAsk& ask) {
+bool CXXX::CompilesNoList(const SceneAsk& ask) {
     const bool sameModes = ask.Modes ? *ask.Modes == ViewModes::Of(state_) : ask.ThroughKeptLists;
-    return sameModes && !ask.Besides && ask.BesidesAtMost == 0 && SceneCompilesNoList();
+    return sameModes && SceneCompilesNoList(ask.Current);
 }
 
 void CXXX::MouseDown(int16_t Button, int16_t, float X, float Y) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/bounds.h"
+#include "model/current_item.h"
 #include "model/state.h"
 #include "view/gui/scene_room.h"
 #include "view/gui/view_host.h"
@@ -79,30 +80,37 @@ public:
     // than the most such a build can take (SceneBuildBytesAtMost) with the
     // most it takes besides needs no count of the scene, nor of what it
     // takes besides; nothing known of the memory needs none either. A build
-    // the command counted is given its room as it is, and so is one that
+    // the command counted (Counted) is given its room as it is while no
+    // earlier change left lists to it (SceneLeftToNextBuild), and one that
     // compiles no kept list (Kept) while no lists are left to the next build
-    // (ListsLeftToNextBuild); with lists left it is counted as a change of
-    // what the view shows. A change that shows the scene shown now, found
-    // short of room for the most (ShowsTheSceneShownNow: a button pressed in
-    // the state it sets, a value the model holds), is given its room as a
-    // build that compiles no list: it is refused nothing and tells nothing.
+    // (ListsLeftToNextBuild); with lists left either is counted as a change
+    // of what the view shows, with the state's modes: the lists the command
+    // counted with those left (the room after its change holds what it
+    // counted for the view). A change whose scene compiles no list, found
+    // short of room for the most (CompilesNoList: a button pressed in the
+    // state it sets, a value the model holds, the lists settled at the LOD
+    // shown), is counted for what it takes besides alone, its frame drawing
+    // what every repaint draws, and given its room as a build that compiles
+    // no list: taking nothing besides, it is refused nothing and tells
+    // nothing.
     std::optional<SceneRoom> RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack = {});
-    // Whether the change asked for shows the scene the view shows now: the
-    // modes it asks for are the state's (the change sets what is set), or it
-    // was made in the state and shows only through the kept lists
-    // (SceneAsk::ThroughKeptLists); it takes nothing besides the scene (no
-    // rows written); and the scene of the state compiles no list
-    // (SceneCompilesNoList). Nothing else the kept lists draw from is
+    // Whether the build the change asks for calls only lists the view keeps:
+    // the modes it asks for are the state's (the change sets what is set),
+    // or it was made in the state and shows only through the kept lists
+    // (SceneAsk::ThroughKeptLists); and the scene of the state, with the
+    // current items the change makes current (SceneAsk::Current), compiles
+    // no list (SceneCompilesNoList). Nothing else the kept lists draw from is
     // in an ask of modes: a change of anything else is made in the state
     // before it asks (no Modes), or, the drawing options, draws list 3 anew
     // and asks with the state's own modes (no Modes either, nor
     // ThroughKeptLists: its first frame draws anew, and is counted).
-    bool ShowsTheSceneShownNow(const SceneAsk& ask);
-    // Whether a build of the state's scene now would compile no list and let
-    // none go: every list it calls is kept in the view's context (nothing
-    // left to it by an earlier change, nothing the state changed since the
-    // last build). Walks the faces, as SceneNeed does.
-    bool SceneCompilesNoList();
+    bool CompilesNoList(const SceneAsk& ask);
+    // Whether a build of the state's scene now (with current in place of
+    // the lists' current items) would compile no list and let none go:
+    // every list it calls is kept in the view's context (nothing left to it
+    // by an earlier change, nothing the state changed since the last build).
+    // Walks the faces, as SceneNeed does.
+    bool SceneCompilesNoList(const std::optional<CurrentGeometry>& current = std::nullopt);
     // The room of a change of what the view shows that keeps the state's
     // modes, when the memory the process can get holds the most a build of
     // the scene with them can take with besidesAtMost (or nothing is known
@@ -112,11 +120,12 @@ public:
     std::optional<SceneRoom> RoomForAnyScene(uint64_t besidesAtMost = 0) const;
 
     // What the build of the scene the state shows with modes in place of its
-    // own would take beyond what the view holds (view/scene_need.h): the
-    // lists it would compile that are not kept, less those it would let go
-    // of, named as the build names them. Changes nothing of the state,
-    // the windows or the kept lists.
-    uint64_t SceneNeed(const ViewModes& modes);
+    // own (and current in place of the lists' current items) would take
+    // beyond what the view holds (view/scene_need.h): the lists it would
+    // compile that are not kept, less those it would let go of, named as the
+    // build names them. Changes nothing of the state, the windows or the
+    // kept lists.
+    uint64_t SceneNeed(const ViewModes& modes, const std::optional<CurrentGeometry>& current = std::nullopt);
     // The same for the modes the state has: a change of the model's
     // selection, made in the state first.
     uint64_t SceneNeed() { return SceneNeed(ViewModes::Of(state_)); }
@@ -231,7 +240,8 @@ public:
     // (bench/gui/bench_scene_lists.cpp).
     bool WholeModelBuild = false;
     // Deletes the kept lists: the next build compiles every list, as the
-    // first build after a load does.
+    // first build after a load does (what an earlier change left to it goes
+    // with them: the command that drops them counts the whole view).
     void DropSceneLists();
     // The lists compiled since the controller was made, and those kept now;
     // the pick programs recorded since the controller was made
@@ -285,15 +295,19 @@ private:
     // centres the window on.
     Vector3 viewCentre_;
 
-    // What a build of the state's scene now would do with the kept lists,
-    // named by their keys (checkFaces: the faces fingerprinted afresh;
-    // otherwise the fingerprints of the last build stand): compile a list
-    // not kept, or let one go. Changes nothing of the kept lists.
+    // What a build of the state's scene now (with current in place of the
+    // lists' current items) would do with the kept lists, named by their
+    // keys (checkFaces: the faces fingerprinted afresh; otherwise the
+    // fingerprints of the last build stand): compile a list not kept, or
+    // let one go. Changes nothing of the kept lists.
     struct KeptListsUse {
         bool Compiles = false;
         bool LetsGo = false;
     };
-    KeptListsUse UseOfKeptLists(bool checkFaces);
+    KeptListsUse UseOfKeptLists(bool checkFaces, const std::optional<CurrentGeometry>& current = std::nullopt);
+    // The inputs of a build gathered from the windows and the state, with
+    // current in place of the lists' current items.
+    SceneInputs GatherInputs(ViewControl& view, const std::optional<CurrentGeometry>& current);
 
     std::unique_ptr<SceneLists> lists_;
     uint64_t lastNeed_ = 0;

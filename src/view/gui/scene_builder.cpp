@@ -1670,7 +1670,7 @@ void CXXX::Rebuild(bool checkFaces, const SceneRoom& room) {
 void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
     // What an earlier change left to the next build is spent here, whatever
     // the build's path.
-    leftToNextBuild_ = false;
+    const bool left = std::exchange(leftToNextBuild_, false);
     ViewControl& view = View();
     const SceneInputs in = host_.GatherSceneInputs(view);
     wholeBuilt_ = WholeModelBuild;
@@ -1680,9 +1680,11 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
         return;
     }
     // A build given its room as one that compiles no kept list is told as a
-    // fault when it compiles a list in the context of the lists it keeps:
-    // nothing counted that list (what an earlier change left is counted in
-    // the room of the next build, RoomForScene).
+    // fault when it compiles a list in the context of the lists it keeps,
+    // and so is one given its room as counted by its command that compiles
+    // lists while an earlier change had left lists to it: nothing counted
+    // that list (what an earlier change left is counted in the room of the
+    // next build, RoomForScene).
     const bool keptBefore = lists_->SameContext(view.ContextSerial());
     if (!lists_->SameContext(view.ContextSerial())) {
         lists_->Forget();
@@ -1699,6 +1701,11 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
     }
     if (room.What() == SceneAsk::Build::Kept && keptBefore && lists_->Made() != madeBefore)
         ui::TellProgramFault(ui::ProgramFault::Scene, "a build given its room as compiling no kept list compiled",
+                             lists_->Made() - madeBefore);
+    if (room.What() == SceneAsk::Build::Counted && left && keptBefore && lists_->Made() != madeBefore)
+        ui::TellProgramFault(ui::ProgramFault::Scene,
+                             "a build given its room as counted by its command compiled lists an earlier change "
+                             "left to it, which nothing counted",
                              lists_->Made() - madeBefore);
     const std::vector<MeshLists> drawing = DrawingLists(*lists_, keys);
     {
@@ -1722,7 +1729,17 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
     lists_->EndBuild(in.textured);
 }
 
-uint64_t CXXX::SceneNeed(const ViewModes& modes) {
+SceneInputs CXXX::GatherInputs(ViewControl& view, const std::optional<CurrentGeometry>& current) {
+    SceneInputs in = host_.GatherSceneInputs(view);
+    if (current) {
+        in.currentMesh = current->Mesh.Mesh;
+        in.currentFace = current->Face;
+        in.currentVertex = current->Corner;
+    }
+    return in;
+}
+
+uint64_t CXXX::SceneNeed(const ViewModes& modes, const std::optional<CurrentGeometry>& current) {
     ViewControl& view = View();
     // The whole build, and the first build in a context, compile every list,
     // and no frame drew any of them before.
@@ -1736,7 +1753,7 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
         ~PutBack() { modes.SetIn(state); }
     } putBack{state_, ViewModes::Of(state_)};
     modes.SetIn(state_);
-    const SceneInputs in = host_.GatherSceneInputs(view);
+    const SceneInputs in = GatherInputs(view, current);
     SceneCounts counts;
     SceneLists none;
     SceneLists& cache = kept ? *lists_ : none;
@@ -1757,10 +1774,10 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes) {
     return lastNeed_;
 }
 
-CXXX::KeptListsUse CXXX::UseOfKeptLists(bool checkFaces) {
+CXXX::KeptListsUse CXXX::UseOfKeptLists(bool checkFaces, const std::optional<CurrentGeometry>& current) {
     ViewControl& view = View();
     if (WholeModelBuild || !lists_->SameContext(view.ContextSerial())) return {.Compiles = true, .LetsGo = true};
-    const SceneInputs in = host_.GatherSceneInputs(view);
+    const SceneInputs in = GatherInputs(view, current);
     struct ClearUsed {
         SceneLists& cache;
         ~ClearUsed() { cache.ClearUsed(); }
@@ -1769,9 +1786,9 @@ CXXX::KeptListsUse CXXX::UseOfKeptLists(bool checkFaces) {
     return {.Compiles = compiles, .LetsGo = lists_->BytesUnnamed(in.textured) != 0};
 }
 
-bool CXXX::SceneCompilesNoList() {
+bool CXXX::SceneCompilesNoList(const std::optional<CurrentGeometry>& current) {
     if (leftToNextBuild_) return false;
-    const KeptListsUse use = UseOfKeptLists(true);
+    const KeptListsUse use = UseOfKeptLists(true, current);
     return !use.Compiles && !use.LetsGo;
 }
 
@@ -1849,6 +1866,9 @@ bool CXXX::PaintKeptScene() {
 }
 
 void CXXX::DropSceneLists() {
+    // What was left to the next build goes with the lists: that build
+    // compiles every list, which the command that dropped them counted.
+    leftToNextBuild_ = false;
     ViewControl& view = View();
     ViewControl::CurrentScope scope(view);
     if (scope.Ready() && lists_->SameContext(view.ContextSerial()))

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "model/current_item.h"
 #include "view/scene_need.h"
 
 namespace mirvak {
@@ -50,6 +51,13 @@ struct SceneAsk {
         // in its own estimate before it changed anything (ShownBytes,
         // RedrawBytes, model/staged_model.h), or draws anew in place of
         // their lists meshes that draw no more than they did (a move).
+        // Where an earlier change left lists to the next build
+        // (CXXX::SceneLeftToNextBuild), that build compiles them too: the
+        // ask is then counted as Shown, the command's lists with those left,
+        // against the room its change left; refused, the change stands and
+        // the view shows what it showed until a build with room for them. A
+        // build given its room as Counted that compiles lists an earlier
+        // change left is told as a fault (category "mirvak.scene").
         Counted,
         // Nothing the kept lists draw changes (a tool window in front, the
         // transformation preview, the engine glows selected): the build
@@ -67,19 +75,25 @@ struct SceneAsk {
     // maker when refused), or made in what no mode holds (the drawing
     // options, list 3's own).
     std::optional<ViewModes> Modes{};
+    // The current mesh, face and corner the change will make current in the
+    // geometry window's lists (a LOD button settles them, LODSwitchCurrent),
+    // counted in place of those the lists hold before it is made; nullopt:
+    // the lists' own.
+    std::optional<CurrentGeometry> Current{};
     // A change made in the state (no Modes) that shows only through what the
     // kept lists draw, which their keys hold (a mesh's visibility or LOD
     // distance: whether its faces are drawn; a texture's colour entries: the
     // opacity its faces preview), never through list 3's own drawing (as the
     // drawing options do). Where the scene of the state then compiles no
-    // list it shows the picture shown now (CXXX::ShowsTheSceneShownNow), as
-    // a press in the state it sets does.
+    // list, its frame draws what the frame shown now draws
+    // (CXXX::CompilesNoList), as a press in the state it sets does.
     bool ThroughKeptLists = false;
     // The title of the warning of a refusal.
     std::string Title = kViewTitle;
     // What the change takes besides the scene (the rows a selection's
     // refreshers write): at most, counted without a walk of the faces, and
-    // as it will be, counted only when the room does not hold the most.
+    // as it will be, counted only when the room does not hold the most (and
+    // alone where the scene compiles no list).
     uint64_t BesidesAtMost = 0;
     std::function<uint64_t()> Besides{};
     SceneRefusal Refusal{};
