@@ -31,13 +31,16 @@ using SystemFileReader = std::function<std::optional<std::string>(const std::str
 // driver's working memory for the first frame that draws them, which
 // follows what that frame draws (ShownBytes, RedrawBytes, and for a change
 // of what the view shows SceneBuildBytes, from the table of
-// model/view_lists.h: one batch of what the driver sorts at most). Beside those the reserve holds the least a frame of the view
-// takes whatever it draws (a frame of the windows with nothing in the view,
-// 0.1 MB at a view of 160 pixels). Measured in the running editor: open of
-// a project of 20 faces and one small bitmap took 15.2 MB with its first
-// paint, the process's free memory given back first
-// (bench/gui/bench_command_memory.cpp); a warning shown over the windows
-// 0.5 MB.
+// model/view_lists.h: one batch of what the driver sorts at most). Beside
+// those the reserve holds a repaint that nothing counts (the view painted
+// again after a warning, a press in the state it sets, a window brought to
+// the front): whatever it draws, a frame takes one batch of the driver's at
+// most (PaintBatchBytes, 16 MiB as estimated; the largest frames of the
+// generated model of 100,000 faces peaked at 8 to 12 MB), and lets it go
+// once drawn. Measured in the running editor: open of a project of 20
+// faces and one small bitmap took 15.2 MB with its first paint, the
+// process's free memory given back first (bench/gui/bench_command_memory.cpp);
+// a warning shown over the windows 0.5 MB.
 inline constexpr uint64_t kMemoryReserve = uint64_t{16} << 20;
 
 // What a command leaves while it works: the view draws no frame then (the

@@ -284,8 +284,9 @@ private:
     // (pick_program.h).
     void ReplayPickScene();
     // The scene of the last build of kept lists, drawn as list 3 draws it,
-    // step by step, waiting for the driver after every kRunsBetweenWaits
-    // runs of faces when the view's context draws in software
+    // step by step, waiting for the driver before a step would let it sort
+    // more than one batch since the last wait (PaintBatchBytes), and after
+    // the last, when the view's context draws in software
     // (ViewControl::SoftwareRenderer; scene_lists.h says why); false when
     // the last build left no steps (the whole build, no list name left),
     // for list 3.
