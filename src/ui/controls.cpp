@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -279,6 +280,11 @@ void HScrollBar::mouseReleaseEvent(QMouseEvent* event) {
     // A drag's Change is the release's, inside the gesture.
     QScrollBar::mouseReleaseEvent(event);
     if (self) toldAtGesture_.reset();
+}
+
+void HScrollBar::wheelEvent(QWheelEvent* event) {
+    toldAtGesture_.reset();
+    QScrollBar::wheelEvent(event);
 }
 
 void HScrollBar::SetMin(int value) {

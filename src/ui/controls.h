@@ -241,6 +241,9 @@ protected:
     // nothing.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A turn of the wheel is a gesture of its own: what a gesture before it
+    // told (a message that took its release) ends nothing of it.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void Moved(int value, bool byUser);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QStyle>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <initializer_list>
 #include <new>
 #include <string>
@@ -228,6 +229,35 @@ TEST(HScrollBar, AMoveTakenBackEndsItsGesture) {
     guitest::HoldKeyOnFocus(Qt::Key_Right, 2, true, true);
     EXPECT_EQ(changes, 4);
     EXPECT_EQ(w.bar.Value(), 53);
+}
+
+// A press refused with a warning whose message took its release, as a
+// message box does on screen: the wheel turned over the bar after it is a
+// move of its own, and runs Change (the gesture before ended nothing of it).
+TEST(HScrollBar, TheWheelAfterAGestureWhoseReleaseAMessageTookMovesIt) {
+    ScriptedDialogs dialogs;
+    SetDialogs(&dialogs);
+    ControlsWindow w;
+    bool refuse = true;
+    int changes = 0;
+    w.bar.Change = [&] {
+        ++changes;
+        if (!refuse) return;
+        Warn("refused", "bar");
+        w.bar.TakeBackUserMove();
+    };
+    ASSERT_TRUE(guitest::ShowActive(&w.window));
+    guitest::SendMouse(&w.bar, QEvent::MouseButtonPress, guitest::ScrollBarPart(w.bar, QStyle::SC_ScrollBarAddLine));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(w.bar.Value(), 50);
+    refuse = false;
+    const QPointF at(w.bar.width() / 2.0, w.bar.height() / 2.0);
+    QWheelEvent wheel(at, w.bar.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&w.bar, &wheel);
+    EXPECT_EQ(changes, 2) << "the wheel's move ran no Change";
+    EXPECT_NE(w.bar.Value(), 50);
+    SetDialogs(nullptr);
 }
 
 // A want of memory inside the toolkit's handling of an event (here one of
