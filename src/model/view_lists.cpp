@@ -189,7 +189,7 @@ PaintCounts& PaintCounts::operator+=(const PaintCounts& more) {
 // tile it covers, and the whole drawing state, some 64 KiB, each time the
 // state changes (a texture bound, a list called). Left to itself it ends a
 // batch at 36 MiB and sorts the next while its threads draw the last, up to
-// four at once (three were seen), so a large frame took up to three batches
+// four at once (three were seen at once), so a large frame took up to three batches
 // of 36 MiB. The paint waits for it (view/gui/scene_lists.h) before a step
 // that would take what it sorted since the last wait beyond
 // PaintBatchBytes, and after the last step: a frame takes one batch of at

@@ -110,8 +110,9 @@ void EventHub::FormActivated(Form* form) {
 void EventHub::RefusePress() {
     refusedPress_ = RefusedPress::ToCome;
     // A press that moved the focus is delivered in the same event, right
-    // after the focus moved; one that does not come was no press (a wheel
-    // turned).
+    // after the focus moved. Where none comes in it (a wheel turned, or a
+    // control that takes the focus itself asks PressRefused), the mouse's
+    // events are held back until its next release or press all the same.
     const int serial = ++pressSerial_;
     QTimer::singleShot(0, this, [this, serial] {
         if (serial == pressSerial_ && refusedPress_ == RefusedPress::ToCome) refusedPress_ = RefusedPress::UntilRelease;

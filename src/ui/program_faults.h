@@ -24,8 +24,8 @@ enum class ProgramFault {
 const char* ProgramFaultCategory(ProgramFault fault) noexcept;
 
 // Tells a fault: `text`, with ` count` after it when there is one (up to
-// 200 characters of it). Takes no memory of the program's heap; the sink
-// gets it first, then the log.
+// 200 characters of it). The sink gets it first, taking no memory of the
+// program's heap; then the log, which may take a little.
 void TellProgramFault(ProgramFault fault, std::string_view text, std::optional<int64_t> count = std::nullopt);
 
 // Where the faults told go besides the log: a function a test installs,

@@ -42,9 +42,12 @@ struct EditOutcome {
     // itself (a model tool's refusal, which the tools' runner shows as the
     // value boxes show theirs). Empty otherwise.
     std::string Refusal;
-    // Whether the edit changed the model: the mark of MarkStep::IfChanged,
-    // and what the last guard tells of a want of memory after the command
-    // (ui::NoteChangeMade); a selection's change is its selection.
+    // Whether the edit changed the model or what the user sees: the mark of
+    // MarkStep::IfChanged, what the last guard tells of a want of memory
+    // after the command (ui::NoteChangeMade), and, for a kind without the
+    // scene step, whether the view is asked if its lists are left to the
+    // next build (CXXX::SceneChangedWithoutBuild); a selection's change is
+    // its selection. False for what changes the controls alone.
     bool Changed = true;
     // The rows step: the list rows and controls the edit changed, written
     // again before anything reads them (a removal's rows, RowsAfterRemoval

@@ -275,7 +275,7 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         // build can take with the most of what it takes besides: nothing is
         // refused, and neither need be counted.
         const uint64_t most = SceneBuildBytesAtMost(state_, modes) + ask.BesidesAtMost;
-        const std::optional<uint64_t> room = AvailableMemory(most + 1);
+        std::optional<uint64_t> room = AvailableMemory(0);
         if (!room || *room > most) return SceneRoom(SceneAsk::Build::Shown);
         // A scene that compiles no list (a press in the state it sets, a
         // value the model holds, the lists settled at the LOD shown) takes
@@ -286,6 +286,9 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         if (noList && !ask.Besides && ask.BesidesAtMost == 0) return SceneRoom(SceneAsk::Build::Kept);
         const uint64_t beside = ask.Besides ? ask.Besides() : ask.BesidesAtMost;
         lastNeed_ = (noList ? 0 : SceneNeed(modes, ask.Current)) + beside;
+        // Short of it, the heap's free memory is given back to the system
+        // and the room read again (AvailableMemory).
+        if (lastNeed_ > *room) room = AvailableMemory(lastNeed_);
         why = MemoryShortfall(lastNeed_, room, false);
         if (why.empty()) return SceneRoom(noList ? SceneAsk::Build::Kept : SceneAsk::Build::Shown);
         counted = true;

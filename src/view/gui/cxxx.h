@@ -81,7 +81,7 @@ public:
     // most it takes besides needs no count of the scene, nor of what it
     // takes besides; nothing known of the memory needs none either. A build
     // the command counted (Counted) is given its room as it is while no
-    // earlier change left lists to it (SceneLeftToNextBuild), and one that
+    // earlier change left lists to it (SceneChangedWithoutBuild), and one that
     // compiles no kept list (Kept) while no lists are left to the next build
     // (ListsLeftToNextBuild); with lists left either is counted as a change
     // of what the view shows, with the state's modes: the lists the command
@@ -142,10 +142,9 @@ public:
     // a change that compiles no list leaves nothing.
     void SceneChangedWithoutBuild();
     // What the scene draws from changed, and its lists are left to the next
-    // build, whatever the keys say (the faces changed in place, as a test
-    // or a benchmark changes them): that build compiles them, counted in
-    // its room whatever its ask (RoomForScene), and spends the mark,
-    // whatever its path.
+    // build, whatever the keys say: how tests and benchmarks that change the
+    // faces in place tell the view. That build compiles them, counted in its
+    // room whatever its ask (RoomForScene), and spends the mark.
     void SceneLeftToNextBuild() { leftToNextBuild_ = true; }
     // Whether the next build compiles lists whatever its own change: an
     // earlier change left them to it, or the view's context holds none of

@@ -1669,14 +1669,16 @@ void CXXX::Rebuild(bool checkFaces, const SceneRoom& room) {
 
 void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
     // What an earlier change left to the next build is spent here, whatever
-    // the build's path.
-    const bool left = std::exchange(leftToNextBuild_, false);
+    // the build's path, once the lists are compiled: a want of memory before
+    // leaves it to the build after.
+    const bool left = leftToNextBuild_;
     ViewControl& view = View();
     const SceneInputs in = host_.GatherSceneInputs(view);
     wholeBuilt_ = WholeModelBuild;
     if (WholeModelBuild) {
         SceneWriter w(view.Painter(), true);
         CompileWholeScene(w, in, view.Quadric());
+        leftToNextBuild_ = false;
         return;
     }
     // A build given its room as one that compiles no kept list is told as a
@@ -1691,14 +1693,8 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
         lists_->SetContext(view.ContextSerial());
     }
     const int64_t madeBefore = lists_->Made();
-    std::vector<MeshListKeys> keys;
-    try {
-        keys = PrepareMeshLists(*lists_, in, view.Painter(), checkFaces);
-    } catch (const std::bad_alloc&) {
-        // The lists it did not compile are left to the next build.
-        leftToNextBuild_ = true;
-        throw;
-    }
+    std::vector<MeshListKeys> keys = PrepareMeshLists(*lists_, in, view.Painter(), checkFaces);
+    leftToNextBuild_ = false;
     if (room.What() == SceneAsk::Build::Kept && keptBefore && lists_->Made() != madeBefore)
         ui::TellProgramFault(ui::ProgramFault::Scene, "a build given its room as compiling no kept list compiled",
                              lists_->Made() - madeBefore);

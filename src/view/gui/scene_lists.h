@@ -108,7 +108,7 @@ struct PaintStep {
 // after it is drawn until it sorts a later batch into its place: a batch
 // goes to the first place whose drawing is done, or to a new place while all
 // are drawing. Left to itself, the driver keeps as many batches of 36 MiB
-// as its drawing threads fall behind (up to four were seen), and a frame
+// as its drawing threads fall behind (three were seen at once), and a frame
 // takes most where the places held little. The paint waits for it
 // (glFinish) before a step that would take what the driver sorted since the
 // last wait beyond PaintBatchBytes (model/view_lists.h), and after the last

@@ -52,7 +52,7 @@ struct SceneAsk {
         // RedrawBytes, model/staged_model.h), or draws anew in place of
         // their lists meshes that draw no more than they did (a move).
         // Where an earlier change left lists to the next build
-        // (CXXX::SceneLeftToNextBuild), that build compiles them too: the
+        // (CXXX::SceneChangedWithoutBuild), that build compiles them too: the
         // ask is then counted as Shown, the command's lists with those left,
         // against the room its change left; refused, the change stands and
         // the view shows what it showed until a build with room for them. A
