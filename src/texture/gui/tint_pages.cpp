@@ -169,9 +169,6 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
     };
     held->second = operation(held->first);
     outcome.EndsAs = TintPageEditKind(held->second);
-    // What changes only the page's controls (the pointer over the picture, a
-    // value that applied nothing) changes neither the model nor the view.
-    outcome.Changed = held->second.ModelChanged || held->second.Scene || held->second.Keyed != KeyedTextureStep::None;
     outcome.Ask.Title = page.Kind == TintPageKind::Transparency ? "Transparency" : "Illumination";
     // The entries show in the view through the kept lists alone (the
     // opacity their faces preview, the keyed texture they call).
