@@ -39,16 +39,25 @@
 //
 // What it prints, each line written whole to the standard output as it
 // goes, without taking memory of the heap (a run may end at any point):
-//   start: <faces> faces, size <MB>, resident <MB>, room <MB>, heap free <MB>
+//   start: <faces> faces, size <MB>, resident <MB>, room <MB>, heap free <MB>, heap in use <MB>[, group use <MB>]
 //   limit: group use <MB>, limit <MB>   |   limit: address space <MB>, soft limit <MB>
 //   action <i> <name>: ran | ran, told: <message> | refused: <message>
-//       | warnings: <k> | <ms> ms, resident <MB>, room <MB>, heap free <MB>[, group use <MB>]
+//       | warnings: <k> | <ms> ms, resident <MB>, room <MB>, heap free <MB>, heap in use <MB>
+//         [, group use <MB>, group peak <MB>]
 //     ("action <i> <name>: " is written before the action runs: a run that
 //     ends inside it leaves that much; warnings: the message boxes the
 //     action opened, the question before open aside; with more than one the
 //     last is told too, after " ... last: "; "ran, told" is a message that
-//     says the command was carried out; the figures after the action, room
-//     as the program counts it, AvailableMemory)
+//     says the command was carried out. The figures after the action: the
+//     room as the program counts it but read without giving the heap's free
+//     memory back to the system (AvailableMemory(0): a reading that gave it
+//     back would make every later paint take its frame's memory from the
+//     system anew, and the case would press the group harder than the
+//     editor alone does); the heap in use (glibc's mallinfo2, the arenas'
+//     blocks and those mapped on their own); the group's use, and its peak
+//     use while the action ran, set back just before it: cgroup v1
+//     memory.max_usage_in_bytes, v2 memory.peak where the kernel has it and
+//     lets it be set back, else not told)
 //   lifted
 //   save: whole | save: not written: <message> | save: differs: <what>
 #include <benchmark/benchmark.h>
@@ -182,6 +191,16 @@ bool EnvSet(const char* name) {
     return text && *text && std::string_view(text) != "0";
 }
 
+// The number of a memory control group's file read whole (a line break
+// after it); nullopt when it is none.
+std::optional<uint64_t> NumberText(std::string_view text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
+    uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
 // A number file of a memory control group; nullopt when it cannot be read.
 std::optional<uint64_t> GroupNumber(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -190,12 +209,7 @@ std::optional<uint64_t> GroupNumber(const std::string& path) {
     const ssize_t n = ::read(fd, text, sizeof text);
     ::close(fd);
     if (n <= 0) return std::nullopt;
-    size_t length = static_cast<size_t>(n);
-    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == ' ')) --length;
-    uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(text, text + length, value);
-    if (ec != std::errc() || end != text + length) return std::nullopt;
-    return value;
+    return NumberText(std::string_view(text, static_cast<size_t>(n)));
 }
 
 bool WriteGroupFile(const std::string& path, std::string_view text) {
@@ -212,10 +226,10 @@ public:
     Limit() {
         if (const char* group = std::getenv("MIRVAK_LIMIT_GROUP"); group && *group) {
             group_ = group;
-            const bool v2 = fs::exists(group_ + "/memory.max");
-            usePath_ = group_ + (v2 ? "/memory.current" : "/memory.usage_in_bytes");
-            limitPath_ = group_ + (v2 ? "/memory.max" : "/memory.limit_in_bytes");
-            noLimit_ = v2 ? "max" : "-1";
+            v2_ = fs::exists(group_ + "/memory.max");
+            usePath_ = group_ + (v2_ ? "/memory.current" : "/memory.usage_in_bytes");
+            limitPath_ = group_ + (v2_ ? "/memory.max" : "/memory.limit_in_bytes");
+            noLimit_ = v2_ ? "max" : "-1";
             extra_ = EnvNumber("MIRVAK_LIMIT_MB");
         } else if (const auto mb = EnvNumber("MIRVAK_LIMIT_AS_MB")) {
             addressSpace_ = true;
@@ -229,6 +243,35 @@ public:
         if (group_.empty()) return std::nullopt;
         return GroupNumber(usePath_);
     }
+
+    // The group's peak use set back to its use now, before an action: cgroup
+    // v1 memory.max_usage_in_bytes, v2 memory.peak where the kernel has it
+    // and lets a writer set it back (then for the reads through the same
+    // open file). False when it cannot be: the group's peak is then not told.
+    bool ResetPeak() {
+        peakReset_ = false;
+        if (group_.empty()) return false;
+        if (peakFd_ < 0) {
+            peakFd_ = ::open((group_ + (v2_ ? "/memory.peak" : "/memory.max_usage_in_bytes")).c_str(),
+                             O_RDWR | O_CLOEXEC);
+            if (peakFd_ < 0) return false;
+        }
+        const std::string_view text = v2_ ? "reset" : "0";
+        peakReset_ = ::pwrite(peakFd_, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+        return peakReset_;
+    }
+    // The group's peak use since ResetPeak; nullopt when it was not set back.
+    std::optional<uint64_t> GroupPeak() const {
+        if (!peakReset_) return std::nullopt;
+        char text[64];
+        const ssize_t n = ::pread(peakFd_, text, sizeof text, 0);
+        return n > 0 ? NumberText(std::string_view(text, static_cast<size_t>(n))) : std::nullopt;
+    }
+    ~Limit() {
+        if (peakFd_ >= 0) ::close(peakFd_);
+    }
+    Limit(const Limit&) = delete;
+    Limit& operator=(const Limit&) = delete;
 
     // Puts the limit on; false (with the line saying why) when it cannot.
     bool Apply() {
@@ -284,8 +327,13 @@ public:
 
 private:
     std::string group_;
+    bool v2_ = false;
     // Its files (cgroup v2's, or v1's), made before the limit is on.
     std::string usePath_, limitPath_;
+    // Its peak's file, open from the first ResetPeak on, and whether the
+    // last one set it back.
+    int peakFd_ = -1;
+    bool peakReset_ = false;
     const char* noLimit_ = "";
     bool addressSpace_ = false;
     std::optional<int64_t> extra_;
@@ -559,8 +607,10 @@ std::string SaveVerdict(const State& held, const std::string& path) {
 void Figures(Line& line, const Limit& limit) {
     try {
         (line << "resident ").MB(testmemory::StatusBytes("VmRSS:")) << ", room ";
-        (line.MB(AvailableMemory()) << ", heap free ").MB(HeapFreeForReuse());
+        (line.MB(AvailableMemory(0)) << ", heap free ").MB(HeapFreeForReuse());
+        (line << ", heap in use ").MB(testmemory::HeapInUse());
         if (const std::optional<uint64_t> use = limit.GroupUse()) (line << ", group use ").MB(*use);
+        if (const std::optional<uint64_t> peak = limit.GroupPeak()) (line << ", group peak ").MB(*peak);
     } catch (const std::bad_alloc&) {
         line << " (no memory to read more)";
     }
@@ -576,7 +626,7 @@ std::vector<const ui::ScriptedDialogs::Shown*> Warnings(const ui::ScriptedDialog
 
 // Runs one action, its line written as it goes; true when it ran without a
 // message.
-bool RunAction(Sequence& s, const Limit& limit, size_t index) {
+bool RunAction(Sequence& s, Limit& limit, size_t index) {
     const Action& action = kActions[index];
     Line line;
     (line << "action " << static_cast<uint64_t>(index + 1) << " " << action.name << ": ").Write(false);
@@ -585,6 +635,7 @@ bool RunAction(Sequence& s, const Limit& limit, size_t index) {
     try {
         s.dialogs = std::make_unique<ui::ScriptedDialogs>();
         ui::SetDialogs(s.dialogs.get());
+        limit.ResetPeak();
         action.run(s);
         s.Settle();
     } catch (const std::bad_alloc&) {

@@ -1126,19 +1126,21 @@ void TransformationOverlay(SceneWriter& w, const SceneInputs& in) {
     });
 }
 
-// Every hardpoint as a point in the colour of its type.
+// Every hardpoint as a point in the colour of its type, all in one run of
+// points: the driver stores a list's drawing state anew for each primitive
+// begun after a change of colour, some tens of kilobytes a point.
 void HardpointOverlay(SceneWriter& w, const SceneInputs& in) {
     const int32_t types = static_cast<int32_t>(in.hardpointColours.size());
     w.PointSize(10);
+    w.Begin(GL_POINTS);
     for (const Mesh& mesh : in.s.Meshes)
         for (const Hardpoint& hardpoint : mesh.Hardpoints) {
             // A type without a row keeps the colour before it.
             if (hardpoint.HardpointType >= 0 && hardpoint.HardpointType < types)
                 w.SetColorValue(in.hardpointColours[static_cast<size_t>(hardpoint.HardpointType)]);
-            w.Begin(GL_POINTS);
             w.Vertex(hardpoint.Position);
-            w.End();
         }
+    w.End();
     w.White();
     w.PointSize(4);
 }
