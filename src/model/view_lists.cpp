@@ -265,6 +265,17 @@ uint64_t PaintBatchBytes() { return uint64_t{16} << 20; }
 // 43.9 MB (without it 37.6 MB).
 int64_t FrameProgramBytes() { return int64_t{6} << 20; }
 
+// Measured by the heap in use (glibc's mallinfo2) after the engine glow
+// window came to the front against after the hardpoint window did, on
+// llvmpipe (bench/limit_sequence.sh, its figures of each action): the
+// generated model of 100,000 faces with 10 glows took 4 to 5 MB more, that
+// of 300,000 faces with 30 glows 6 to 7 MB, and nothing without the cones
+// drawn. Each glow's two cones of 16 strips of 16 stacks are primitives
+// begun after changes of matrix and colour, for each of which the driver
+// stores its state anew, and its first such store is a large block.
+int64_t GlowOverlayBytesFirst() { return int64_t{4} << 20; }
+int64_t GlowOverlayBytesEach() { return int64_t{128} << 10; }
+
 uint64_t FrameBytes(const PaintCounts& counts) { return std::min(SortedBytes(counts), PaintBatchBytes()); }
 
 }  // namespace mirvak

@@ -121,6 +121,12 @@ uint64_t PaintBatchBytes();
 // change of what the view shows counts beside the frame.
 int64_t FrameProgramBytes();
 
+// What the driver holds of list 3's own drawing of the engine glows (their
+// cones, in the engine glow window's overlay), compiled into list 3 and again
+// into the paint's pieces: the first glow, and each after it.
+int64_t GlowOverlayBytesFirst();
+int64_t GlowOverlayBytesEach();
+
 // The working memory of the first frame of the view of those counts, after
 // a change of what it shows or a command, at its most: what the driver
 // sorts of it, at most one batch (PaintBatchBytes()).

@@ -82,6 +82,17 @@ uint64_t SceneBuildBytes(const SceneCounts& counts) {
     return WithAllocatorShare(bytes) + frame + (frame > 0 ? static_cast<uint64_t>(FrameProgramBytes()) : 0);
 }
 
+uint64_t OverlayListBytes(const State& state, const ToolWindowValue& tool) {
+    if (tool != kEngineGlowTool) return 0;
+    uint64_t glows = 0;
+    // A glow whose Width x Length is 0 draws no cones.
+    for (const Mesh& mesh : state.Meshes)
+        for (const EngineGlow& glow : mesh.EngineGlows)
+            if (glow.Width * glow.Length != 0) ++glows;
+    if (glows == 0) return 0;
+    return static_cast<uint64_t>(GlowOverlayBytesFirst()) + (glows - 1) * static_cast<uint64_t>(GlowOverlayBytesEach());
+}
+
 uint64_t SceneBuildBytesAtMost(const State& state, const ViewModes& modes) {
     const bool textured = modes.RenderMode == kTextureRender;
     const bool marks = modes.SelectionLevel == kFaceLevel || modes.SelectionLevel == kVertexLevel;

@@ -106,6 +106,12 @@ uint64_t SceneListBytes(const SceneCounts& counts);
 // drawing where it draws anything (FrameProgramBytes).
 uint64_t SceneBuildBytes(const SceneCounts& counts);
 
+// What list 3's own drawing takes of the driver with tool in front (the
+// engine glow window's overlay, by the glows that draw cones; the other
+// overlays are within the reserve, kMemoryReserve): counted beside every
+// build of the scene.
+uint64_t OverlayListBytes(const State& state, const ToolWindowValue& tool);
+
 // The most a build of the scene of state with modes can take, counted
 // without a walk of the faces: every list of every mesh at the LOD compiled
 // and none let go, every face drawn and changing texture, the marks of every

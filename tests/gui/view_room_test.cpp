@@ -23,6 +23,7 @@
 #include "core/file_test_util.h"
 #include "failed_allocation_runs.h"
 #include "geometry/lod_switch.h"
+#include "hardpoint/gui/frmengineglow.h"
 #include "model/value_text.h"
 #include "model_generator.h"
 #include "panels/panel_rows.h"
@@ -235,6 +236,24 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
             Idle();
         };
     };
+    // Two engine glows added to the hull, the first selected; the engine
+    // glow window in front or, with glowsBehind, the geometry window.
+    frmengineglow& eg = *W().engineglowWindow;
+    const auto twoGlows = [this, &eg](bool glowsBehind) {
+        return [this, &eg, glowsBehind] {
+            AtLevel("mesh");
+            W().propbar->Press("engine glow");
+            guitest::Click(eg.egaddbut);
+            guitest::Click(eg.egaddbut);
+            // Cones to draw (a glow of no width draws none).
+            for (EngineGlow& glow : S().Meshes[0].EngineGlows) {
+                glow.Width = glow.Height = 2;
+                glow.Length = 3;
+            }
+            guitest::ClickRow(*eg.engineglowlist, 0);
+            if (glowsBehind) W().propbar->Press("geometry");
+        };
+    };
     constexpr const char* kView = "The view was not changed";
     constexpr const char* kOption = "The option was not changed, and options.dat was not written";
     const struct {
@@ -302,6 +321,19 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
              Idle();
          },
          "Transparency", kView},
+        // The engine glows' cones are list 3's own drawing, counted.
+        {"the engine glow window to the front", twoGlows(true),
+         [this] {
+             guitest::Click(W().propbar->ButtonWidget(W().propbar->IndexOf("engine glow")));
+             Idle();
+         },
+         "Engine Glow", kView},
+        {"another engine glow selected", twoGlows(false),
+         [this, &eg] {
+             guitest::ClickRow(*eg.engineglowlist, 1);
+             Idle();
+         },
+         "Selection", kView},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -311,7 +343,7 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         c.change();
         ASSERT_TRUE(Dialogs().MsgBoxPrompts().empty());
         const Seen changed = Look();
-        ASSERT_FALSE(changed.SameShown(start)) << "it changes nothing";
+        ASSERT_FALSE(changed.SameShown(start) && changed.buttons == start.buttons) << "it changes nothing";
         // Its need, as it counts it when refused for want of any room.
         StartWith(c.prepare);
         uint64_t need = 0;

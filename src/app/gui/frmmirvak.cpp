@@ -373,6 +373,10 @@ void frmmirvak::propbar_ButtonClick(int index) {
     EditOutcome outcome;
     if (ViewController) {
         SceneAsk ask{.What = SceneAsk::Build::Kept, .Title = propbar->ToolTip(index)};
+        // A tool window's overlay is counted for the window it brings to the
+        // front (the tool-window buttons' keys are their ToolWindow values).
+        for (const ToolWindowForm* w : ToolWindows())
+            if (w->ToolValues().toolWindow.Text() == key) ask.Tool = w->ToolValues().toolWindow;
         if (subpanel) {
             ViewModes next = ViewModes::Of(state);
             next.GeometryPanel = key == "subtexture" ? kTextureSubpanel : kGeometrySubpanel;

@@ -29,6 +29,18 @@ void BindItemWindow(frmmirvak& main, ItemList list) {
     (hardpoint ? hp.hpsetfacebut : eg.egsetfacebut)->Click = [&main, list] { itemsetface_Click(main, list); };
 }
 
+namespace {
+
+// A selection of engine glows the view has no room to draw (their overlay
+// is counted) puts the list's selection back as it was.
+EditOutcome GlowSelectionOutcome(frmmirvak& main, EditOutcome outcome) {
+    outcome.TakeBack = [&main] { main.engineglowWindow->engineglowlist->TakeBackUserChanges(); };
+    outcome.Ask.Title = "Selection";
+    return outcome;
+}
+
+}  // namespace
+
 void itemlist_KeyUp(frmmirvak& main, ItemList list) {
     if (list == ItemList::Hardpoint) {
         EndEdit(main, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint), {});
@@ -36,7 +48,8 @@ void itemlist_KeyUp(frmmirvak& main, ItemList list) {
     }
     if (RowsOf(main, list).Current < 0) return;
     // The engine glows selected are the engine-glow window's overlay.
-    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), KeptListsOutcome());
+    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow),
+            KeptListsOutcome(GlowSelectionOutcome(main, {})));
 }
 
 void itemlist_MouseUp(frmmirvak& main, ItemList list) {
@@ -47,7 +60,7 @@ void itemlist_MouseUp(frmmirvak& main, ItemList list) {
         return;
     }
     EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow),
-            KeptListsOutcome(OutcomeSettlingCurrentRow(main, list)));
+            KeptListsOutcome(GlowSelectionOutcome(main, OutcomeSettlingCurrentRow(main, list))));
 }
 
 void itemsetface_Click(frmmirvak& main, ItemList list) {

@@ -254,18 +254,21 @@ void CXXX::LODCrossingCheck(double oldHalfExtent, const SceneRoom& room) {
 }
 
 std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) const {
-    const uint64_t most = SceneBuildBytesAtMost(state_, ViewModes::Of(state_)) + besidesAtMost;
+    const uint64_t most = SceneBuildBytesAtMost(state_, ViewModes::Of(state_)) +
+                          OverlayListBytes(state_, state_.ToolWindow) + besidesAtMost;
     const std::optional<uint64_t> room = AvailableMemory(most + 1);
     if (room && *room <= most) return std::nullopt;
     return SceneRoom(SceneAsk::Build::Shown);
 }
 
 std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack) {
-    // A build the command counted, or one that compiles no kept list,
-    // compiles what an earlier change left to it all the same: then it is a
-    // change of what the view shows.
-    if ((ask.What == SceneAsk::Build::Counted && !leftToNextBuild_) ||
-        (ask.What == SceneAsk::Build::Kept && !ListsLeftToNextBuild()))
+    // A build the command counted compiles what an earlier change left to
+    // it all the same, and so does one that compiles no kept list: then it
+    // is a change of what the view shows. One that compiles no kept list
+    // counts the engine glows' overlay it compiles.
+    const uint64_t overlay = OverlayListBytes(state_, ask.Tool.value_or(state_.ToolWindow));
+    const bool keptAlone = ask.What == SceneAsk::Build::Kept && !ListsLeftToNextBuild();
+    if ((ask.What == SceneAsk::Build::Counted && !leftToNextBuild_) || (keptAlone && overlay == 0))
         return SceneRoom(ask.What);
     const ViewModes modes = ask.Modes.value_or(ViewModes::Of(state_));
     std::string why;
@@ -274,18 +277,19 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         // Nothing known of the memory left, or room for the most such a
         // build can take with the most of what it takes besides: nothing is
         // refused, and neither need be counted.
-        const uint64_t most = SceneBuildBytesAtMost(state_, modes) + ask.BesidesAtMost;
+        const uint64_t most = SceneBuildBytesAtMost(state_, modes) + overlay + ask.BesidesAtMost;
         std::optional<uint64_t> room = AvailableMemory(0);
-        if (!room || *room > most) return SceneRoom(SceneAsk::Build::Shown);
+        if (!room || *room > most) return SceneRoom(keptAlone ? SceneAsk::Build::Kept : SceneAsk::Build::Shown);
         // A scene that compiles no list (a press in the state it sets, a
         // value the model holds, the lists settled at the LOD shown) takes
-        // nothing more than what the change takes besides, its frame drawing
-        // the lists every repaint draws: it is given its room as a build
-        // that compiles no list.
-        const bool noList = CompilesNoList(ask);
-        if (noList && !ask.Besides && ask.BesidesAtMost == 0) return SceneRoom(SceneAsk::Build::Kept);
+        // nothing more than what the change takes besides and list 3's own
+        // drawing, its frame drawing the lists every repaint draws: it is
+        // given its room as a build that compiles no list.
+        const bool noList = keptAlone || CompilesNoList(ask);
+        if (noList && !ask.Besides && ask.BesidesAtMost == 0 && overlay == 0)
+            return SceneRoom(SceneAsk::Build::Kept);
         const uint64_t beside = ask.Besides ? ask.Besides() : ask.BesidesAtMost;
-        lastNeed_ = (noList ? 0 : SceneNeed(modes, ask.Current)) + beside;
+        lastNeed_ = (noList ? 0 : SceneNeed(modes, ask.Current)) + overlay + beside;
         // Short of it, the heap's free memory is given back to the system
         // and the room read again (AvailableMemory).
         if (lastNeed_ > *room) room = AvailableMemory(lastNeed_);

@@ -1656,7 +1656,7 @@ bool CXXX::CreateCall(const SceneAsk& ask) {
 
 void CXXX::RebuildScene(bool checkFaces) {
     if (ListsLeftToNextBuild()) return;
-    Rebuild(checkFaces, *RoomForScene({.What = SceneAsk::Build::Kept}));
+    if (const std::optional<SceneRoom> room = RoomForScene({.What = SceneAsk::Build::Kept})) Rebuild(checkFaces, *room);
 }
 
 void CXXX::Rebuild(bool checkFaces, const SceneRoom& room) {

@@ -61,7 +61,9 @@ struct SceneAsk {
         Counted,
         // Nothing the kept lists draw changes (a tool window in front, the
         // transformation preview, the engine glows selected): the build
-        // compiles list 3 alone, which the reserve holds. Where an earlier change left lists to the next build
+        // compiles list 3 alone, which the reserve holds but for the engine
+        // glows' overlay, counted (OverlayListBytes). Where an earlier change
+        // left lists to the next build
         // (CXXX::SceneChangedWithoutBuild), that build compiles them: the ask
         // is then counted as Shown, with the state's modes. A build given its
         // room as Kept that compiles a list after all is told as a fault
@@ -80,6 +82,9 @@ struct SceneAsk {
     // counted in place of those the lists hold before it is made; nullopt:
     // the lists' own.
     std::optional<CurrentGeometry> Current{};
+    // The tool window the change will bring to the front, whose overlay is
+    // counted in the state's place before it is made; nullopt: the state's.
+    std::optional<ToolWindowValue> Tool{};
     // A change made in the state (no Modes) that shows only through what the
     // kept lists draw, which their keys hold (a mesh's visibility or LOD
     // distance: whether its faces are drawn; a texture's colour entries: the
