@@ -270,9 +270,11 @@ int64_t FrameProgramBytes() { return int64_t{6} << 20; }
 // llvmpipe (bench/limit_sequence.sh, its figures of each action): the
 // generated model of 100,000 faces with 10 glows took 4 to 5 MB more, that
 // of 300,000 faces with 30 glows 6 to 7 MB, and nothing without the cones
-// drawn. Each glow's two cones of 16 strips of 16 stacks are primitives
-// begun after changes of matrix and colour, for each of which the driver
-// stores its state anew, and its first such store is a large block.
+// drawn; on screen (a memory group's use), 6 MB each time the window came
+// back to the front. Each glow's two cones of 16 strips of 16 stacks hold
+// some 1,100 corners with their normals and colour; drawn with their
+// corners placed by the processor and no change of state between their
+// strips, the same 7 MB (30 glows) was taken.
 int64_t GlowOverlayBytesFirst() { return int64_t{4} << 20; }
 int64_t GlowOverlayBytesEach() { return int64_t{128} << 10; }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "ui/controls.h"
+#include "ui/dialogs.h"
 #include "ui/form.h"
 #include "ui/text_box.h"
 #include "ui/units.h"
@@ -104,7 +105,13 @@ void EventHub::FormActivated(Form* form) {
     QPointer<Form> previous = lastActive_;
     lastActive_ = form;
     if (previous && previous->Deactivate) previous->Deactivate();
-    if (form && form->Activate) form->Activate();
+    if (!form || !form->Activate) return;
+    // A window whose activation told a warning (the view had no room to
+    // show it): the press that activated it, if a press did, does nothing
+    // more.
+    const uint64_t told = WarningsTold();
+    form->Activate();
+    if (WarningsTold() != told) RefusePress();
 }
 
 void EventHub::RefusePress() {

@@ -104,6 +104,8 @@ public:
     // does, taking no memory. SettledIndex is the current row as the program
     // last left it.
     int SettledIndex() const { return userChanged_ ? settledCurrent_ : current_; }
+    // Whether the user's changes since then changed which rows are selected.
+    bool SelectionChangedByUser() const { return userChanged_ && selected_ != settledSelected_; }
     void Settle() { userChanged_ = false; }
     void TakeBackUserChanges();
 

@@ -108,8 +108,8 @@ uint64_t SceneBuildBytes(const SceneCounts& counts);
 
 // What list 3's own drawing takes of the driver with tool in front (the
 // engine glow window's overlay, by the glows that draw cones; the other
-// overlays are within the reserve, kMemoryReserve): counted beside every
-// build of the scene.
+// overlays are within the reserve, kMemoryReserve): counted beside a build
+// of the scene that brings it into the view (CXXX::OverlayNeed).
 uint64_t OverlayListBytes(const State& state, const ToolWindowValue& tool);
 
 // The most a build of the scene of state with modes can take, counted

@@ -144,6 +144,23 @@ protected:
                                (written == expected ? "saved whole" : "saved " + written + ", not " + expected));
     }
 
+    // Two engine glows added to the hull, cones to draw (a glow of no width
+    // draws none), the first selected; the engine glow window in front or,
+    // with glowsBehind, the geometry window.
+    void TwoGlows(bool glowsBehind) {
+        frmengineglow& eg = *W().engineglowWindow;
+        AtLevel("mesh");
+        W().propbar->Press("engine glow");
+        guitest::Click(eg.egaddbut);
+        guitest::Click(eg.egaddbut);
+        for (EngineGlow& glow : S().Meshes[0].EngineGlows) {
+            glow.Width = glow.Height = 2;
+            glow.Length = 3;
+        }
+        guitest::ClickRow(*eg.engineglowlist, 0);
+        if (glowsBehind) W().propbar->Press("geometry");
+    }
+
     // What a refused change leaves as it was (shown_state.h).
     using Seen = shown::Seen;
     Seen Look() { return shown::Look(W(), start, h.Grab()); }
@@ -236,24 +253,7 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
             Idle();
         };
     };
-    // Two engine glows added to the hull, the first selected; the engine
-    // glow window in front or, with glowsBehind, the geometry window.
-    frmengineglow& eg = *W().engineglowWindow;
-    const auto twoGlows = [this, &eg](bool glowsBehind) {
-        return [this, &eg, glowsBehind] {
-            AtLevel("mesh");
-            W().propbar->Press("engine glow");
-            guitest::Click(eg.egaddbut);
-            guitest::Click(eg.egaddbut);
-            // Cones to draw (a glow of no width draws none).
-            for (EngineGlow& glow : S().Meshes[0].EngineGlows) {
-                glow.Width = glow.Height = 2;
-                glow.Length = 3;
-            }
-            guitest::ClickRow(*eg.engineglowlist, 0);
-            if (glowsBehind) W().propbar->Press("geometry");
-        };
-    };
+    const auto twoGlows = [this](bool glowsBehind) { return [this, glowsBehind] { TwoGlows(glowsBehind); }; };
     constexpr const char* kView = "The view was not changed";
     constexpr const char* kOption = "The option was not changed, and options.dat was not written";
     const struct {
@@ -321,19 +321,14 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
              Idle();
          },
          "Transparency", kView},
-        // The engine glows' cones are list 3's own drawing, counted.
+        // The engine glows' cones are list 3's own drawing, counted where
+        // they come into the view.
         {"the engine glow window to the front", twoGlows(true),
          [this] {
              guitest::Click(W().propbar->ButtonWidget(W().propbar->IndexOf("engine glow")));
              Idle();
          },
          "Engine Glow", kView},
-        {"another engine glow selected", twoGlows(false),
-         [this, &eg] {
-             guitest::ClickRow(*eg.engineglowlist, 1);
-             Idle();
-         },
-         "Selection", kView},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -411,6 +406,77 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         EXPECT_TRUE(ran.SameShown(changed)) << "it did not run at its room";
         EXPECT_LE(taken, need) << "the program's own code took more of the heap than the change asked for";
         if (HasFailure()) break;
+    }
+}
+
+// The engine glows' cones are counted whoever builds them: a value typed
+// after which the command's own count stands, a click on the window behind
+// (one warning, its press acting no further); what brings no new picture
+// (the window or its button again, a gesture that leaves the same glows
+// selected) asks for nothing.
+TEST_F(ViewRoomTest, TheEngineGlowsConesAreCountedWhoeverAsksAndWhatChangesNothingAsksNothing) {
+    frmengineglow& eg = *W().engineglowWindow;
+    const auto warnings = [this] { return Dialogs().MsgBoxPrompts(); };
+
+    // The cones shown, a glow's width typed with no room: the view replaces
+    // them in place (list 3 lets go of what it drew before it is compiled
+    // anew), so the edit runs and tells nothing.
+    StartWith([this] { TwoGlows(false); });
+    const QImage before = h.Grab();
+    ASSERT_GT(OverlayListBytes(S(), kEngineGlowTool), 0u);
+    Dialogs().ClearHistory();
+    {
+        ScopedAvailableMemory none(0);
+        guitest::Focus(eg.Widthegtext);
+        eg.Widthegtext->SetText("20");
+        guitest::Key(eg.Widthegtext, Qt::Key_Return);
+        Idle();
+    }
+    EXPECT_EQ(S().Meshes[0].EngineGlows[0].Width, 20.0f);
+    EXPECT_TRUE(warnings().empty()) << warnings().front();
+    EXPECT_GT(PixelsApart(h.Grab(), before), kPixelsApart) << "the wider cone is not drawn";
+
+    // A row of the glow list clicked while the window is behind: one
+    // warning, the row not selected, the geometry window's tool in effect.
+    StartWith([this] { TwoGlows(true); });
+    Dialogs().ClearHistory();
+    {
+        ScopedAvailableMemory none(0);
+        guitest::SystemClickRow(*eg.engineglowlist, 1);
+        Idle();
+    }
+    EXPECT_EQ(warnings().size(), 1u);
+    EXPECT_FALSE(eg.engineglowlist->Selected(1));
+
+    // Nothing new to draw, no room: no warning, the same picture.
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } nothing[] = {
+        {"a click on the glow selected", [&] { guitest::ClickRow(*eg.engineglowlist, 0); }},
+        {"Up on the first row", [&] { guitest::Key(eg.engineglowlist, Qt::Key_Up); }},
+        {"the Engine Glow button again",
+         [this] { guitest::Click(W().propbar->ButtonWidget(W().propbar->IndexOf("engine glow"))); }},
+        {"the window clicked again after the view's",
+         [this, &eg] {
+             W().renderWindow->SetFocus();
+             Idle();
+             guitest::SystemClick(eg.Widthegtext);
+         }},
+    };
+    for (const auto& c : nothing) {
+        SCOPED_TRACE(c.what);
+        StartWith([this] { TwoGlows(false); });
+        const QImage shown = h.Grab();
+        Dialogs().ClearHistory();
+        {
+            ScopedAvailableMemory none(0);
+            c.act();
+            Idle();
+        }
+        EXPECT_TRUE(warnings().empty()) << warnings().front();
+        EXPECT_TRUE(eg.engineglowlist->Selected(0));
+        EXPECT_LE(PixelsApart(h.Grab(), shown), kPixelsApart);
     }
 }
 

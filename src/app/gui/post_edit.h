@@ -46,8 +46,10 @@ struct EditOutcome {
     // MarkStep::IfChanged, what the last guard tells of a want of memory
     // after the command (ui::NoteChangeMade), and, for a kind without the
     // scene step, whether the view is asked if its lists are left to the
-    // next build (CXXX::SceneChangedWithoutBuild); a selection's change is
-    // its selection. False for what changes the controls alone.
+    // next build (CXXX::SceneChangedWithoutBuild; the lists' keys decide, so
+    // it stays true wherever what the scene draws from may have changed); a
+    // selection's change is its selection. False for what changes the
+    // controls alone.
     bool Changed = true;
     // The rows step: the list rows and controls the edit changed, written
     // again before anything reads them (a removal's rows, RowsAfterRemoval
@@ -108,9 +110,11 @@ struct EditOutcome {
 // The outcome of a change of what the view shows that draws no other list
 // than the view keeps, only list 3's own anew (a tool window in front, the
 // transformation preview, the engine glows selected): its scene needs no
-// count (SceneAsk::Build::Kept) unless an earlier change left lists to the
-// next build: short of room for those, the change stands and its steps run
-// without the scene step. outcome: what the edit hands over besides.
+// count (SceneAsk::Build::Kept) but for the engine glows' overlay, or where
+// an earlier change left lists to the next build. Short of room, the
+// outcome's TakeBack puts back what it can (the glow list's selection); the
+// rest stands and its steps run without the scene step. outcome: what the
+// edit hands over besides.
 inline EditOutcome KeptListsOutcome(EditOutcome outcome = {}) {
     outcome.Ask.What = SceneAsk::Build::Kept;
     return outcome;

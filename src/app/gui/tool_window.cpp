@@ -52,8 +52,11 @@ void ToolWindowForm::ShowActive() {
 }
 
 void ToolWindowForm::Form_Activate() {
+    // The window of the tool in front activated again (after the view's)
+    // shows nothing new.
+    const ToolWindowValue before = state.ToolWindow;
     ActivateModes();
-    if (Activated && !holdActivated_) Activated();
+    if (Activated && !holdActivated_ && state.ToolWindow != before) Activated();
 }
 
 void ToolWindowForm::Form_KeyDown(int /*keyCode*/, int /*shift*/) {

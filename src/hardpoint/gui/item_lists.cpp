@@ -1,5 +1,7 @@
 #include "hardpoint/gui/item_lists.h"
 
+#include <utility>
+
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/transform.h"
@@ -39,6 +41,20 @@ EditOutcome GlowSelectionOutcome(frmmirvak& main, EditOutcome outcome) {
     return outcome;
 }
 
+// The overlay draws the glows selected: a gesture that leaves the same rows
+// selected and the same row current (a click on the row selected, Up on the
+// first row) shows nothing new; refused, its steps are passed over without
+// a word.
+void EndGlowSelection(frmmirvak& main, EditOutcome outcome) {
+    const ui::ListBox& rows = *main.engineglowWindow->engineglowlist;
+    outcome = GlowSelectionOutcome(main, std::move(outcome));
+    outcome.Changed = rows.SelectionChangedByUser();
+    if (!outcome.Changed && rows.SettledIndex() == rows.ListIndex())
+        outcome.Ask.WhenRefused = SceneAsk::Told::ByTheCaller;
+    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow),
+            KeptListsOutcome(std::move(outcome)));
+}
+
 }  // namespace
 
 void itemlist_KeyUp(frmmirvak& main, ItemList list) {
@@ -48,8 +64,7 @@ void itemlist_KeyUp(frmmirvak& main, ItemList list) {
     }
     if (RowsOf(main, list).Current < 0) return;
     // The engine glows selected are the engine-glow window's overlay.
-    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow),
-            KeptListsOutcome(GlowSelectionOutcome(main, {})));
+    EndGlowSelection(main, {});
 }
 
 void itemlist_MouseUp(frmmirvak& main, ItemList list) {
@@ -59,8 +74,7 @@ void itemlist_MouseUp(frmmirvak& main, ItemList list) {
                 OutcomeSettlingCurrentRow(main, list));
         return;
     }
-    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow),
-            KeptListsOutcome(GlowSelectionOutcome(main, OutcomeSettlingCurrentRow(main, list))));
+    EndGlowSelection(main, OutcomeSettlingCurrentRow(main, list));
 }
 
 void itemsetface_Click(frmmirvak& main, ItemList list) {

@@ -253,9 +253,16 @@ void CXXX::LODCrossingCheck(double oldHalfExtent, const SceneRoom& room) {
     }
 }
 
+uint64_t CXXX::OverlayNeed(const ToolWindowValue& tool) const {
+    // List 3 lets go of the overlay it holds before it is compiled anew
+    // (BuildScene): a build that keeps the overlay in the view replaces it
+    // in place, a glow added or taken away within the reserve.
+    return shownOverlay_ != 0 ? 0 : OverlayListBytes(state_, tool);
+}
+
 std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) const {
-    const uint64_t most = SceneBuildBytesAtMost(state_, ViewModes::Of(state_)) +
-                          OverlayListBytes(state_, state_.ToolWindow) + besidesAtMost;
+    const uint64_t most =
+        SceneBuildBytesAtMost(state_, ViewModes::Of(state_)) + OverlayNeed(state_.ToolWindow) + besidesAtMost;
     const std::optional<uint64_t> room = AvailableMemory(most + 1);
     if (room && *room <= most) return std::nullopt;
     return SceneRoom(SceneAsk::Build::Shown);
@@ -264,12 +271,12 @@ std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) const {
 std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack) {
     // A build the command counted compiles what an earlier change left to
     // it all the same, and so does one that compiles no kept list: then it
-    // is a change of what the view shows. One that compiles no kept list
-    // counts the engine glows' overlay it compiles.
-    const uint64_t overlay = OverlayListBytes(state_, ask.Tool.value_or(state_.ToolWindow));
-    const bool keptAlone = ask.What == SceneAsk::Build::Kept && !ListsLeftToNextBuild();
-    if ((ask.What == SceneAsk::Build::Counted && !leftToNextBuild_) || (keptAlone && overlay == 0))
-        return SceneRoom(ask.What);
+    // is a change of what the view shows. Without, either counts the engine
+    // glows' overlay where it comes into the view, and nothing else.
+    const uint64_t overlay = OverlayNeed(ask.Tool.value_or(state_.ToolWindow));
+    const bool keptAlone = (ask.What == SceneAsk::Build::Counted && !leftToNextBuild_) ||
+                           (ask.What == SceneAsk::Build::Kept && !ListsLeftToNextBuild());
+    if (keptAlone && overlay == 0) return SceneRoom(ask.What);
     const ViewModes modes = ask.Modes.value_or(ViewModes::Of(state_));
     std::string why;
     bool counted = false;
@@ -279,7 +286,7 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         // refused, and neither need be counted.
         const uint64_t most = SceneBuildBytesAtMost(state_, modes) + overlay + ask.BesidesAtMost;
         std::optional<uint64_t> room = AvailableMemory(0);
-        if (!room || *room > most) return SceneRoom(keptAlone ? SceneAsk::Build::Kept : SceneAsk::Build::Shown);
+        if (!room || *room > most) return SceneRoom(keptAlone ? ask.What : SceneAsk::Build::Shown);
         // A scene that compiles no list (a press in the state it sets, a
         // value the model holds, the lists settled at the LOD shown) takes
         // nothing more than what the change takes besides and list 3's own
@@ -294,7 +301,8 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         // and the room read again (AvailableMemory).
         if (lastNeed_ > *room) room = AvailableMemory(lastNeed_);
         why = MemoryShortfall(lastNeed_, room, false);
-        if (why.empty()) return SceneRoom(noList ? SceneAsk::Build::Kept : SceneAsk::Build::Shown);
+        if (why.empty())
+            return SceneRoom(keptAlone ? ask.What : noList ? SceneAsk::Build::Kept : SceneAsk::Build::Shown);
         counted = true;
     } catch (const std::bad_alloc&) {
         // No memory to count it: none for the change either. Told below.

@@ -83,7 +83,9 @@ public:
     // the command counted (Counted) is given its room as it is while no
     // earlier change left lists to it (SceneChangedWithoutBuild), and one that
     // compiles no kept list (Kept) while no lists are left to the next build
-    // (ListsLeftToNextBuild); with lists left either is counted as a change
+    // (ListsLeftToNextBuild), either counting the engine glows' overlay
+    // where it comes into the view (OverlayNeed, for the tool the ask names,
+    // SceneAsk::Tool); with lists left either is counted as a change
     // of what the view shows, with the state's modes: the lists the command
     // counted with those left (the room after its change holds what it
     // counted for the view). A change whose scene compiles no list, found
@@ -91,8 +93,8 @@ public:
     // state it sets, a value the model holds, the lists settled at the LOD
     // shown), is counted for what it takes besides alone, its frame drawing
     // what every repaint draws, and given its room as a build that compiles
-    // no list: taking nothing besides, it is refused nothing and tells
-    // nothing.
+    // no list: taking nothing besides and no overlay, it is refused nothing
+    // and tells nothing.
     std::optional<SceneRoom> RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack = {});
     // Whether the build the change asks for calls only lists the view keeps:
     // the modes it asks for are the state's (the change sets what is set),
@@ -150,6 +152,9 @@ public:
     // earlier change left them to it, or the view's context holds none of
     // the kept lists (a context made anew).
     bool ListsLeftToNextBuild();
+    // What the engine glows' overlay of tool in front takes where it comes
+    // into the view (none while list 3 holds it).
+    uint64_t OverlayNeed(const ToolWindowValue& tool) const;
 
     // 2-4. The view control's callbacks. While the transformation preview
     // runs (PreviewRunning), each Draw starts a single-shot timer that asks
@@ -311,6 +316,9 @@ private:
 
     std::unique_ptr<SceneLists> lists_;
     uint64_t lastNeed_ = 0;
+    // What list 3 holds of the engine glows' overlay (OverlayListBytes of
+    // the last build; 0 while it holds none, or a half list).
+    uint64_t shownOverlay_ = 0;
     bool leftToNextBuild_ = false;
     // The last build compiled the whole scene into list 3, names and all.
     bool wholeBuilt_ = false;

@@ -1678,9 +1678,11 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
     const SceneInputs in = host_.GatherSceneInputs(view);
     wholeBuilt_ = WholeModelBuild;
     if (WholeModelBuild) {
+        shownOverlay_ = 0;
         SceneWriter w(view.Painter(), true);
         CompileWholeScene(w, in, view.Quadric());
         leftToNextBuild_ = false;
+        shownOverlay_ = OverlayListBytes(state_, state_.ToolWindow);
         return;
     }
     // A build given its room as one that compiles no kept list is told as a
@@ -1706,6 +1708,13 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
                              "left to it, which nothing counted",
                              lists_->Made() - madeBefore);
     const std::vector<MeshLists> drawing = DrawingLists(*lists_, keys);
+    // List 3 and its pieces let go of what they drew before they are
+    // compiled anew: the overlay they held (the engine glows' cones, some
+    // megabytes) is replaced in place rather than held twice.
+    shownOverlay_ = 0;
+    glNewList(kSceneList, GL_COMPILE);
+    glEndList();
+    lists_->EmptyPieces();
     {
         SceneWriter w(view.Painter(), false);
         const ListCompile compiling(kSceneList, KeepHalfList{});
@@ -1725,6 +1734,7 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
     }
     lists_->SetScene(std::move(keys));
     lists_->EndBuild(in.textured);
+    shownOverlay_ = OverlayListBytes(state_, state_.ToolWindow);
 }
 
 SceneInputs CXXX::GatherInputs(ViewControl& view, const std::optional<CurrentGeometry>& current) {

@@ -72,6 +72,14 @@ GLuint SceneLists::PieceName(size_t n) {
     return list;
 }
 
+void SceneLists::EmptyPieces() {
+    paint_.clear();
+    for (GLuint piece : pieces_) {
+        glNewList(piece, GL_COMPILE);
+        glEndList();
+    }
+}
+
 bool SceneLists::FreeUnnamed(bool textured) {
     bool any = false;
     for (auto it = lists_.begin(); it != lists_.end();) {

@@ -175,6 +175,9 @@ public:
     // The name of piece n of list 3 (context current), made when first
     // needed and then kept; 0 when OpenGL has no name left.
     GLuint PieceName(size_t n);
+    // Every piece compiled empty and the paint's steps dropped (context
+    // current): what they drew is let go before they are written anew.
+    void EmptyPieces();
 
     size_t ListCount() const { return lists_.size(); }
     // Drawing lists compiled and pick programs recorded since the cache was

@@ -62,7 +62,8 @@ struct SceneAsk {
         // Nothing the kept lists draw changes (a tool window in front, the
         // transformation preview, the engine glows selected): the build
         // compiles list 3 alone, which the reserve holds but for the engine
-        // glows' overlay, counted (OverlayListBytes). Where an earlier change
+        // glows' overlay coming into the view, counted (CXXX::OverlayNeed).
+        // Where an earlier change
         // left lists to the next build
         // (CXXX::SceneChangedWithoutBuild), that build compiles them: the ask
         // is then counted as Shown, with the state's modes. A build given its
