@@ -296,6 +296,9 @@ void textureviewer_MouseMove(frmmirvak& main, const TintPageDescription& page, f
     const int32_t shown = c.viewer->Point(px, py);
     EditOutcome outcome = RunOperation(
         main, page, [&](TintPage& pageState) { return MoveOverViewer(main.state, page, pageState, x, y, shown); });
+    // The pointer over the picture changes the zoom and the colour offered
+    // alone: nothing the model or the view holds.
+    outcome.Changed = false;
     outcome.Rows = [&main, c, px, py, writeBack = std::move(outcome.Rows)] {
         DrawZoom(main, c, px, py);
         writeBack();
