@@ -253,14 +253,16 @@ void CXXX::LODCrossingCheck(double oldHalfExtent, const SceneRoom& room) {
     }
 }
 
-uint64_t CXXX::OverlayNeed(const ToolWindowValue& tool) const {
+uint64_t CXXX::OverlayNeed(const ToolWindowValue& tool) {
     // List 3 lets go of the overlay it holds before it is compiled anew
     // (BuildScene): a build that keeps the overlay in the view replaces it
-    // in place, a glow added or taken away within the reserve.
-    return shownOverlay_ != 0 ? 0 : OverlayListBytes(state_, tool);
+    // in place, a glow added or taken away within the reserve. A context
+    // made anew holds no list 3.
+    const bool shown = shownOverlay_ != 0 && lists_->SameContext(View().ContextSerial());
+    return shown ? 0 : OverlayListBytes(state_, tool);
 }
 
-std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) const {
+std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) {
     const uint64_t most =
         SceneBuildBytesAtMost(state_, ViewModes::Of(state_)) + OverlayNeed(state_.ToolWindow) + besidesAtMost;
     const std::optional<uint64_t> room = AvailableMemory(most + 1);

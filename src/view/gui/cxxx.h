@@ -119,7 +119,7 @@ public:
     // of it): such a change need not be counted, nor note what it would put
     // back; nullopt otherwise, telling nothing. Throws std::bad_alloc when
     // reading the memory left finds none.
-    std::optional<SceneRoom> RoomForAnyScene(uint64_t besidesAtMost = 0) const;
+    std::optional<SceneRoom> RoomForAnyScene(uint64_t besidesAtMost = 0);
 
     // What the build of the scene the state shows with modes in place of its
     // own (and current in place of the lists' current items) would take
@@ -153,8 +153,8 @@ public:
     // the kept lists (a context made anew).
     bool ListsLeftToNextBuild();
     // What the engine glows' overlay of tool in front takes where it comes
-    // into the view (none while list 3 holds it).
-    uint64_t OverlayNeed(const ToolWindowValue& tool) const;
+    // into the view (none while list 3 of the view's context holds it).
+    uint64_t OverlayNeed(const ToolWindowValue& tool);
 
     // 2-4. The view control's callbacks. While the transformation preview
     // runs (PreviewRunning), each Draw starts a single-shot timer that asks
