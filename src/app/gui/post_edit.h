@@ -110,8 +110,9 @@ struct EditOutcome {
 // The outcome of a change of what the view shows that draws no other list
 // than the view keeps, only list 3's own anew (a tool window in front, the
 // transformation preview, the engine glows selected): its scene needs no
-// count (SceneAsk::Build::Kept) but for the engine glows' overlay, or where
-// an earlier change left lists to the next build. Short of room, the
+// count (SceneAsk::Build::Kept) but for the engine glows' cones where they
+// come into the view, or where an earlier change left lists to the next
+// build. Short of room, the
 // outcome's TakeBack puts back what it can (the glow list's selection); the
 // rest stands and its steps run without the scene step. outcome: what the
 // edit hands over besides.

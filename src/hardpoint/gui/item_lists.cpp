@@ -33,8 +33,9 @@ void BindItemWindow(frmmirvak& main, ItemList list) {
 
 namespace {
 
-// A selection of engine glows the view has no room to draw (their overlay
-// is counted) puts the list's selection back as it was.
+// A selection of engine glows the view has no room to draw (the cones
+// coming into the view, or lists an earlier change left to the build) puts
+// the list's selection back as it was.
 EditOutcome GlowSelectionOutcome(frmmirvak& main, EditOutcome outcome) {
     outcome.TakeBack = [&main] { main.engineglowWindow->engineglowlist->TakeBackUserChanges(); };
     outcome.Ask.Title = "Selection";
