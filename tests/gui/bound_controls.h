@@ -6,8 +6,9 @@
 // bar. With each, the ways the user drives it: a click, a key, a text typed
 // and applied, a window clicked to the front. A control a recipe adds (a
 // check box on a panel, a value box, a menu command) is among them without a
-// word about it in a test. HandlerRuns counts the runs of their handlers, so
-// that a test tells a way that ran one from a way that ran none.
+// word about it in a test. HandlerRuns counts the runs of the handlers bound
+// to each, so that a test tells a way that ran its control's handler from a
+// way that ran none: a menu item bound to nothing runs none when chosen.
 //
 // Beside it, how a test gets at a control as the user does: its tool window
 // brought to the front with the panel toolbar, the selection level and the
@@ -462,10 +463,48 @@ inline std::vector<BoundControl> BoundControls(frmmirvak& main) {
     return controls;
 }
 
+// How many connections a signal of an object has (QObject::receivers, which
+// QObject keeps to its own kind), the signal named as SIGNAL() names it.
+struct SignalReceivers : QObject {
+    static int Of(const QObject* object, const char* signal) {
+        return (object->*&SignalReceivers::receivers)(signal);
+    }
+};
+
+// The connections of a menu item's triggered and toggled signals.
+inline int ItemConnections(const QAction* item) {
+    return SignalReceivers::Of(item, SIGNAL(triggered(bool))) + SignalReceivers::Of(item, SIGNAL(toggled(bool)));
+}
+
+// Whether a menu or menu bar that holds a menu item takes its triggered
+// signal (to close itself; a menu bar's overflow menu need not): the same
+// connection made again as a unique one is refused, and one made is taken
+// back at once.
+inline bool HolderTakes(const QAction* item, const QObject* holder) {
+    const QMetaObject::Connection again =
+        QObject::connect(item, SIGNAL(triggered()), holder, SLOT(_q_actionTriggered()), Qt::UniqueConnection);
+    if (!again) return true;
+    QObject::disconnect(again);
+    return false;
+}
+
+// How many handlers a menu item has of its own: the connections of its
+// triggered and toggled signals but those of the menus and menu bars that
+// hold it and `counters` of the tests'.
+inline int OwnHandlers(const QAction* item, int counters = 0) {
+    int holders = 0;
+    for (const QObject* holder : item->associatedObjects())
+        if (qobject_cast<const QMenu*>(holder) || qobject_cast<const QMenuBar*>(holder))
+            holders += HolderTakes(item, holder) ? 1 : 0;
+    return ItemConnections(item) - holders - counters;
+}
+
 // The runs of the handlers bound to the controls, counted: each handler of
 // a control wrapped once, so that running it counts one for the control (a
-// toolbar's for the toolbar, a menu item's trigger for the item, a window's
-// key preview and activation for the window).
+// toolbar's for the toolbar, a window's key preview and activation for the
+// window), and a menu item's trigger counted for the item where a handler
+// of its own is connected to it then (a trigger runs only what is
+// connected: an item bound to nothing runs no handler).
 class HandlerRuns {
 public:
     // Every handler bound now to a control of `controls` counted from now
@@ -475,7 +514,10 @@ public:
             if (control.item) {
                 if (runs_.count(control.item)) continue;
                 int* runs = &runs_[control.item];
-                QObject::connect(control.item, &QAction::triggered, control.item, [runs] { ++*runs; });
+                QAction* item = control.item;
+                QObject::connect(item, &QAction::triggered, item, [runs, item] {
+                    if (OwnHandlers(item, 1) > 0) ++*runs;
+                });
                 continue;
             }
             if (runs_.count(control.widget)) continue;

@@ -6,9 +6,10 @@
 // Every window and view test runs under ProgramFaultsFailTests (made by
 // gui_main.cpp before the first test): such a fault fails the test in which
 // it is reported, naming it. A test of the faults themselves gathers them
-// with a PostEditFaultLog, while it lives, and checks them; they fail
-// nothing then. The sinks nest: each hands the faults it does not keep to
-// the one installed before it.
+// with a PostEditFaultLog, while it lives, and checks those it takes; they
+// fail nothing then. The sinks nest: each hands the faults it does not keep
+// to the one installed before it (a PostEditFaultLog those it gathered and
+// no test took, when it ends), so that none is lost.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/program_faults.h"
@@ -56,13 +58,15 @@ private:
     ui::ProgramFaultSink previous_;
 };
 
-// The faults reported while one lives, gathered for the test to check.
+// The faults reported while one lives, gathered for the test to check;
+// those it has not taken when it ends are handed on to the sink before it.
 class PostEditFaultLog {
 public:
     PostEditFaultLog() : previous_(ui::SetProgramFaultSink(&Gather)), outer_(current_) { current_ = this; }
     ~PostEditFaultLog() {
         current_ = outer_;
         ui::SetProgramFaultSink(previous_);
+        for (const Gathered& fault : faults_) PassOnFault(previous_, fault.category, fault.text);
     }
     PostEditFaultLog(const PostEditFaultLog&) = delete;
     PostEditFaultLog& operator=(const PostEditFaultLog&) = delete;
@@ -70,17 +74,25 @@ public:
     // The faults told since the last Take, and none from now on.
     std::vector<std::string> Take() {
         std::vector<std::string> faults;
-        faults.swap(faults_);
+        for (Gathered& fault : faults_) faults.push_back(std::move(fault.text));
+        faults_.clear();
         return faults;
     }
 
 private:
-    static void Gather(const char* /*category*/, std::string_view text) { current_->faults_.emplace_back(text); }
+    struct Gathered {
+        const char* category;  // the category's own name, which lives as long as the program
+        std::string text;
+    };
+
+    static void Gather(const char* category, std::string_view text) {
+        current_->faults_.push_back({category, std::string(text)});
+    }
 
     inline static PostEditFaultLog* current_ = nullptr;
     ui::ProgramFaultSink previous_;
     PostEditFaultLog* outer_;
-    std::vector<std::string> faults_;
+    std::vector<Gathered> faults_;
 };
 
 }  // namespace mirvak::guitest

@@ -12,8 +12,11 @@
 // message, and the windows showing the model: with the transformation
 // preview running, all but the view's picture; the preview turned off after
 // the drive); a key into a box the user cannot type into changes nothing.
-// A drive that runs no handler, a control that cannot be reached or a way
-// that cannot be prepared is a finding, and so is a fault the program
+// A drive that runs no handler of the control driven (a menu item bound to
+// nothing), one whose handler tells nothing and changes nothing the user
+// sees (nothing Look reads, nor the view's picture, nor the windows shown),
+// a control that cannot be reached or a way that cannot be prepared is a
+// finding, and so is a fault the program
 // reports of itself, reaching, preparing, driving or after (a change of
 // what the view shows that cannot be taken back, a build that compiles a
 // list nothing counted). A new control is walked with the rest, without a
@@ -22,6 +25,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QImage>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gui/commands.h"
 #include "bound_controls.h"
 #include "failed_allocation_runs.h"
 #include "geometry/gui/frmmeshchoice.h"
@@ -39,6 +45,7 @@
 #include "recipe_rows.h"
 #include "shown_state.h"
 #include "ui/controls.h"
+#include "ui/form.h"
 #include "ui/program_faults.h"
 #include "util/memory_room.h"
 
@@ -47,6 +54,83 @@ namespace {
 
 using boundcontrols::BoundControl;
 using boundcontrols::ReachWithItem;
+
+// The ways whose drive from where the walk prepares them does not yet reach
+// what their control's handler does (a button waiting for an item picked,
+// a toolbar button pressed already, a box whose PageUp steps nothing): each
+// runs its handler, which asks and tells nothing and changes nothing. Known, and not failed while they do
+// nothing; the list is to shrink as their preparations reach the work.
+const std::set<std::string>& WaysReachingNothingYet() {
+    static const std::set<std::string> ways = {
+        "frmtexture.illumtextureviewer, pointer moved, click",
+        "frmtexture.illumtexturelist, End",
+        "frmtexture.illumcolortolerancetext, PageUp",
+        "frmtexture.illumprioritymover, up",
+        "frmtexture.illumprioritymover, down",
+        "frmtexture.illumbrightnesstext, PageUp",
+        "frmtexture.illumremovecolor, click",
+        "frmtexture.illumremovecolor, Space",
+        "frmtexture.transtextureviewer, pointer moved, click",
+        "frmtexture.transtexturelist, End",
+        "frmtexture.transcolortolerancetext, PageUp",
+        "frmtexture.transprioritymover, up",
+        "frmtexture.transprioritymover, down",
+        "frmtexture.transopacitytext, PageUp",
+        "frmtexture.transremovecolor, click",
+        "frmtexture.transremovecolor, Space",
+        "frmhitzone.targetidtext, PageUp",
+        "frmhardpoint.hpaddbut, click",
+        "frmhardpoint.hpaddbut, Space",
+        "frmhardpoint.hpsetfacebut, click",
+        "frmhardpoint.hpsetfacebut, Space",
+        "frmhardpoint.hpsetvertexbut, click",
+        "frmhardpoint.hpsetvertexbut, Space",
+        "frmengineglow.Xegangletext, PageUp",
+        "frmengineglow.Yegangletext, PageUp",
+        "frmengineglow.Zegangletext, PageUp",
+        "frmengineglow.Reginnertext, PageUp",
+        "frmengineglow.Regoutertext, PageUp",
+        "frmengineglow.Geginnertext, PageUp",
+        "frmengineglow.Gegoutertext, PageUp",
+        "frmengineglow.Beginnertext, PageUp",
+        "frmengineglow.Begoutertext, PageUp",
+        "frmengineglow.Aeginnertext, PageUp",
+        "frmengineglow.Aegoutertext, PageUp",
+        "frmengineglow.egaddbut, click",
+        "frmengineglow.egaddbut, Space",
+        "frmengineglow.egsetfacebut, click",
+        "frmengineglow.egsetfacebut, Space",
+        "frmmeshchoice.OKButton, click",
+        "frmmeshchoice.OKButton, Space",
+        "frmrenderscreen, Shift+Down",
+        "frmrenderscreen.renderscreen, Ctrl+click off the middle",
+        "frmgeometry, Up",
+        "frmgeometry, Shift+Down",
+        "frmgeometry.fgonop, click",
+        "frmgeometry.fgonop, Space",
+        "frmgeometry.Xmeshangletext, PageUp",
+        "frmgeometry.Xmeshsizetext, PageUp",
+        "frmgeometry.Ymeshangletext, PageUp",
+        "frmgeometry.Ymeshsizetext, PageUp",
+        "frmgeometry.Zmeshangletext, PageUp",
+        "frmgeometry.Zmeshsizetext, PageUp",
+        "frmgeometry.meshloddisttext, PageUp",
+        "frmgeometry.Xfaceangletext, PageUp",
+        "frmgeometry.Xfacesizetext, PageUp",
+        "frmgeometry.Yfaceangletext, PageUp",
+        "frmgeometry.Yfacesizetext, PageUp",
+        "frmgeometry.Zfaceangletext, PageUp",
+        "frmgeometry.Zfacesizetext, PageUp",
+        "dispbar \"high level\", click",
+        "dispbar \"mesh\", click",
+        "dispbar \"wireframe\", click",
+        "dispbar \"norm\", click",
+        "propbar \"geometry\", click",
+        "propbar \"subgeometry\", click",
+        "propbar \"subtransparency\", click",
+    };
+    return ways;
+}
 
 class RoomWalkTest : public FailedAllocationRuns {
 protected:
@@ -81,6 +165,25 @@ protected:
     }
 
     shown::Seen Look() { return shown::Look(W(), start, QImage()); }
+
+    // What a drive may change beside what Look reads: the view's picture,
+    // the windows shown and the one in front.
+    struct Beside {
+        QImage frame;
+        std::vector<std::string> windows;
+    };
+    Beside LookBeside() {
+        Beside seen{h.Grab(), {}};
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible()) seen.windows.push_back(boundcontrols::ControlName(window));
+        for (ui::Form* form : W().findChildren<ui::Form*>())
+            if (form->Shown()) seen.windows.push_back(boundcontrols::ControlName(form) + (form->IsActive() ? " active" : ""));
+        std::sort(seen.windows.begin(), seen.windows.end());
+        return seen;
+    }
+    static bool SameBeside(const Beside& a, const Beside& b) {
+        return a.windows == b.windows && PixelsApart(a.frame, b.frame) <= kPixelsApart;
+    }
 
     // The transformation preview's switches.
     std::vector<ui::CheckBox*> PreviewSwitches() {
@@ -126,6 +229,7 @@ protected:
     std::vector<std::string> Drive(const BoundControl& control, const boundcontrols::Way& way) {
         std::vector<std::string> found;
         const shown::Seen before = Look();
+        const Beside besideBefore = LookBeside();
         const int runsBefore = runs.Of(control);
         FreshDialogs();
         // A colour for the dialogs that ask for one.
@@ -152,6 +256,18 @@ protected:
         ++driven;
         if (!ran) {
             found.push_back("ran no handler");
+            return found;
+        }
+        // A handler that asks and tells nothing (no dialog: a message, a
+        // file dialog, help) and changes nothing the user sees does
+        // nothing: a control bound to a handler of nothing, or a way that
+        // does not reach what its handler does.
+        if (Dialogs().History().empty() && shown::Apart(before, after, W()).empty() &&
+            SameBeside(besideBefore, LookBeside())) {
+            if (WaysReachingNothingYet().count(control.name + ", " + way.name))
+                ++reachingNothing;
+            else
+                found.push_back("ran a handler that did nothing");
             return found;
         }
         refused += told.empty() ? 0 : 1;
@@ -233,6 +349,7 @@ protected:
     int driven = 0;
     int refused = 0;
     int readOnly = 0;
+    int reachingNothing = 0;  // of WaysReachingNothingYet
 };
 
 // Every control is reached but the menu items the program never enables;
@@ -250,8 +367,10 @@ TEST_F(RoomWalkTest, EveryBoundControlShortOfRoomIsRefusedWholeOrNeedsNone) {
             << recipe << " not found";
     EXPECT_FALSE(shown::Marks(W()).empty()) << "the Options menu's marks are read";
     const std::set<std::string> reached = Walk(controls);
-    std::printf("[ walk     ] %zu controls, %zu reached, %d ways driven: %d refused, %d ran; %d read-only\n",
-                controls.size(), reached.size(), driven, refused, driven - refused, readOnly);
+    std::printf(
+        "[ walk     ] %zu controls, %zu reached, %d ways driven: %d refused, %d ran (%d of them known to do nothing "
+        "yet); %d read-only\n",
+        controls.size(), reached.size(), driven, refused, driven - refused, reachingNothing, readOnly);
 }
 
 // What the walk finds of a drive it cannot count as done: a check box bound
@@ -277,6 +396,56 @@ TEST_F(RoomWalkTest, ADriveThatRunsNoHandlerOrCannotBePreparedIsAFinding) {
                     }}};
     EXPECT_NONFATAL_FAILURE(Walk({button}),
                             "frmgeometry.meshdeletebut, click:\n  preparing it, the program reported: a fault");
+}
+
+// What the walk finds of a control that does nothing: a menu item bound to
+// nothing runs no handler when chosen (its trigger is no handler of its);
+// a menu command and a button whose handlers do nothing run one that tells
+// nothing and changes nothing the user sees.
+TEST_F(RoomWalkTest, AControlThatDoesNothingIsAFinding) {
+    ui::AddMenuItem(W().filemenu, "Unbound", "recipeunboundmenu");
+    W().AddCommand({Menu::File, "Idle", "recipeidlemenu", Enabled::Always, [](frmmirvak&) {}});
+    ui::CommandButton* idle = G().meshdeletebut;
+    idle->Click = nullptr;
+    idle->MouseDown = nullptr;
+    ui::OnMouseUpOrKey(*idle, [] {});
+    const std::vector<BoundControl> controls = boundcontrols::BoundControls(W());
+    const struct {
+        const char* control;
+        const char* found;
+    } cases[] = {
+        {"menu recipeunboundmenu", "menu recipeunboundmenu, trigger:\n  ran no handler"},
+        {"menu recipeidlemenu", "menu recipeidlemenu, trigger:\n  ran a handler that did nothing"},
+        {"frmgeometry.meshdeletebut", "frmgeometry.meshdeletebut, click:\n  ran a handler that did nothing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        const auto control = std::find_if(controls.begin(), controls.end(),
+                                          [&](const BoundControl& bound) { return bound.name == c.control; });
+        ASSERT_NE(control, controls.end()) << "not among the bound controls";
+        BoundControl once = *control;
+        once.ways.resize(1);
+        EXPECT_NONFATAL_FAILURE(Walk({once}), c.found);
+    }
+}
+
+// A fault a log gathered and no test took is handed on when the log ends,
+// to the log around it or to the net that fails the test.
+TEST(ProgramFaultSinks, AFaultNoTestTookIsHandedOnWhenItsLogEnds) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            guitest::PostEditFaultLog log;
+            ui::TellProgramFault(ui::ProgramFault::Scene, "taken");
+            EXPECT_EQ(log.Take(), std::vector<std::string>{"taken"});
+            ui::TellProgramFault(ui::ProgramFault::Scene, "told after the last take");
+        },
+        "mirvak.scene: told after the last take");
+    guitest::PostEditFaultLog outer;
+    {
+        guitest::PostEditFaultLog inner;
+        ui::TellProgramFault(ui::ProgramFault::PostEdit, "left to the outer log");
+    }
+    EXPECT_EQ(outer.Take(), std::vector<std::string>{"left to the outer log"});
 }
 
 }  // namespace
