@@ -36,6 +36,41 @@ std::vector<uint8_t> BuildPixelLevels(const std::vector<uint8_t>& pixels, int32_
     return levels;
 }
 
+void PixelLevelsInRuns(const std::vector<uint8_t>& pixels, int32_t width, int32_t height,
+                       const std::array<uint8_t, 256>* table, std::vector<uint8_t>& scratch, const LevelRunOut& out) {
+    const size_t w0 = static_cast<size_t>(width);
+    const size_t h0 = static_cast<size_t>(height);
+    if (table == nullptr && !pixels.empty()) out(pixels.data(), std::min(pixels.size(), w0 * h0));
+    scratch.clear();
+    scratch.reserve(kLevelRunBytes);
+    size_t w = w0, h = h0, step = 1;
+    if (table == nullptr) {
+        if (w <= 1 || h <= 1) return;
+        w /= 2;
+        h /= 2;
+        step = 2;
+    }
+    for (;;) {
+        for (size_t y = 0; y < h; ++y) {
+            const uint8_t* row = pixels.data() + y * step * w0;
+            for (size_t x = 0; x < w; ++x) {
+                const uint8_t index = row[x * step];
+                scratch.push_back(table ? (*table)[index] : index);
+                if (scratch.size() == kLevelRunBytes) {
+                    out(scratch.data(), scratch.size());
+                    scratch.clear();
+                }
+            }
+        }
+        if (w <= 1 || h <= 1) break;
+        w /= 2;
+        h /= 2;
+        step *= 2;
+    }
+    if (!scratch.empty()) out(scratch.data(), scratch.size());
+    scratch.clear();
+}
+
 PaletteBlock MakePaletteBlock(const std::array<uint8_t, 1024>& bitmapPalette) {
     PaletteBlock block{};
     for (int k = 1; k <= kPaletteCount; ++k) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "model/records.h"
@@ -29,6 +30,16 @@ int64_t LevelTotal(int32_t width, int32_t height);
 // rows and even columns; the last is the first with a side of 1. Sides must
 // be powers of two.
 std::vector<uint8_t> BuildPixelLevels(const std::vector<uint8_t>& pixels, int32_t width, int32_t height);
+
+// The same bytes, each passed through table when one is given (an XWA
+// file's opacity of each), handed to out a run at a time, none of them held
+// whole: runs of at most kLevelRunBytes, made in scratch (level 0 as given,
+// without a table, in one run). Pixel k of a further level's row j is pixel
+// 2^n k of row 2^n j of level 0.
+inline constexpr size_t kLevelRunBytes = size_t{64} << 10;
+using LevelRunOut = std::function<void(const uint8_t* run, size_t n)>;
+void PixelLevelsInRuns(const std::vector<uint8_t>& pixels, int32_t width, int32_t height,
+                       const std::array<uint8_t, 256>* table, std::vector<uint8_t>& scratch, const LevelRunOut& out);
 
 // The sixteen palettes of a bitmap palette (256 entries of blue, green, red
 // and a fourth byte): palette k (1..16) holds every colour shifted by

@@ -7,13 +7,18 @@
 #include <new>
 #include <unordered_map>
 
+#include "model/bitmap_file.h"
 #include "model/finite_values.h"
 #include "model/list_rows.h"
+#include "model/staged_model.h"
 #include "model/value_text.h"
+#include "model/view_lists.h"
 #include "opt/opt_geometry.h"
 #include "opt/opt_texture.h"
 #include "opt/texture_bitmap.h"
 #include "util/file_io.h"
+#include "util/memory_room.h"
+#include "util/message_text.h"
 #include "util/paths.h"
 
 namespace mirvak {
@@ -23,13 +28,14 @@ namespace {
 constexpr const char* kNotWritten = " The OPT file was not written.";
 constexpr size_t kFacesNamed = 5;  // faces listed in a message
 
-// A texture's bitmap, read once per write.
+// A texture's bitmap, read once per write; its pixel levels are made from
+// the picture as they are handed to the file.
 struct LoadedTexture {
     int32_t Width = 0;
     int32_t Height = 0;
     int32_t LevelTotal = 0;
     std::array<uint8_t, 1024> Palette{};  // as in the file, fourth bytes included
-    std::vector<uint8_t> Levels;          // all pixel levels, level 0 first
+    std::shared_ptr<const Bitmap> Picture;
 };
 
 uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
@@ -84,14 +90,129 @@ bool SlotsOneToThreeBlank(const std::array<std::string, 4>& names) {
     return names[1] == kBlankTexture && names[2] == kBlankTexture && names[3] == kBlankTexture;
 }
 
+// ---- What a write takes -------------------------------------------------------
+//
+// A write holds the pictures of the textures it writes from their reading to
+// its end, and for one mesh at a time its scratch: the corner lists
+// (BuildCornerLists), the texture groups of one LOD (CollectTextureGroups)
+// and the mesh's own bytes, handed to the file once the mesh is built (a
+// texture's pixel levels are made from its picture as they are handed on,
+// a run at a time). It walks the meshes twice: once counting their bytes
+// (where each starts, which the header names first, and the file's size),
+// once writing them. Each figure is an upper bound of what its part takes
+// from the allocator, its blocks' headers and rounding included.
+
+// Per place the corner lists make for a corner (four a face, a triangle's
+// too, in each of the three lists): the list's entry (12, 8, 12 bytes) and
+// the buckets of its index (8 bytes each, some 1.2 a place with the
+// rounding to a prime, counted 1.5).
+constexpr uint64_t kScratchPerCornerPlace = 32 + 3 * 12;
+// Per corner: the entry of each list's index that it may add (a block of 48
+// bytes: the key, the entry's number, the link and the hash kept).
+constexpr uint64_t kScratchPerCorner = 3 * 48;
+// Per face: its corners' indices in the lists (52 bytes), its number in its
+// texture group (4, in a list grown by doubling: 12 at most while it grows).
+constexpr uint64_t kScratchPerFace = 52 + 12;
+// Per texture group of a LOD: the group (its four names, its list of faces,
+// 152 bytes, in a list grown by doubling: 3 x 152 while it grows) and its
+// entry in the index by names (a block of 64, the buckets 24), with the
+// names held apart counted besides.
+constexpr uint64_t kScratchPerGroup = 3 * 152 + 64 + 24;
+// A mesh's bytes in the file, held until the mesh is handed on: per corner
+// at most an entry of each list (12 + 8 + 12), per face its face data
+// (100), per texture group its two children's entries, its texture child
+// (a switch of four references at most, 172) and its face data's header
+// (28); beside those the mesh's nodes, per hardpoint and per engine glow.
+constexpr uint64_t kBytesPerCorner = 32;
+constexpr uint64_t kBytesPerFace = 100;
+constexpr uint64_t kBytesPerGroup = 8 + 172 + 28;
+constexpr uint64_t kBytesPerMesh = 1024;
+constexpr uint64_t kBytesPerHardpoint = 4 + 24 + 16;
+constexpr uint64_t kBytesPerGlow = 4 + 24 + 72;
+// Per texture written: its node's header and name, its palette block with
+// the filler before it (8192 + 4096), in the bytes of the mesh that uses it
+// first, with the records of its holes (its levels, its opacity).
+constexpr uint64_t kScratchPerTextureWritten = uint64_t{16} << 10;
+// Per texture of the model: its entry in the index by names, its write
+// state and its place in the list of those loaded.
+constexpr uint64_t kScratchPerTexture = 160;
+// Beside them: the run of pixel levels made at a time, and the write's own
+// records.
+constexpr uint64_t kScratchFixed = kLevelRunBytes + (uint64_t{64} << 10);
+// What the write holds of a texture: its picture (the pixels, at most the
+// bytes its file declares, beside the palette) and what is kept of it.
+constexpr uint64_t kTextureBesidePixels = uint64_t{4} << 10;
+
+// What one LOD's texture groups make, counted as the faces are checked.
+struct LodCount {
+    uint64_t Faces = 0;
+    uint64_t Groups = 0;       // at most: the textures of the faces of slots 1 to 3 "BLANK", and each other face
+    uint64_t LongestName = 0;  // of the texture names its faces hold
+};
+
+// The scratch of one mesh beside the bytes it holds: its corner lists, and
+// the texture groups of its LOD that make the most.
+uint64_t MeshScratchBytes(const Mesh& mesh, const std::vector<LodCount>& lods) {
+    uint64_t faces = 0, corners = 0, groups = 0;
+    for (const MeshLOD& lod : mesh.LODs) {
+        faces += lod.Faces.size();
+        for (const Face& face : lod.Faces) corners += static_cast<uint64_t>(face.CornerCount());
+    }
+    for (const LodCount& lod : lods) {
+        const uint64_t name = NameBytesApart(static_cast<size_t>(lod.LongestName));
+        // The key of the index holds the four names with their lengths.
+        const uint64_t key = NameBytesApart(static_cast<size_t>(4 * lod.LongestName + 28));
+        groups = std::max(groups, lod.Groups * (kScratchPerGroup + 4 * name + key));
+    }
+    return 4 * faces * kScratchPerCornerPlace + corners * kScratchPerCorner + faces * kScratchPerFace + groups;
+}
+
+// The bytes a mesh holds in the buffer before it is handed on, but for the
+// nodes of the textures it writes first.
+uint64_t MeshHeldBytes(const Mesh& mesh, const std::vector<LodCount>& lods) {
+    uint64_t bytes = kBytesPerMesh + static_cast<uint64_t>(mesh.HardpointCount()) * kBytesPerHardpoint +
+                     static_cast<uint64_t>(mesh.EngineGlowCount()) * kBytesPerGlow;
+    for (const MeshLOD& lod : mesh.LODs)
+        for (const Face& face : lod.Faces)
+            bytes += static_cast<uint64_t>(face.CornerCount()) * kBytesPerCorner + kBytesPerFace;
+    for (const LodCount& lod : lods) bytes += 4 + lod.Groups * kBytesPerGroup;
+    return bytes;
+}
+
+// What a write takes, counted as it is prepared: the most while the
+// textures' bitmaps are read, and beside the pictures held then, the most
+// one mesh takes.
+struct WriteCount {
+    uint64_t Meshes = 0;   // the mesh that takes the most: its scratch and its bytes
+    uint64_t Fixed = 0;    // per texture, written or not, and beside everything
+    uint64_t Held = 0;     // the pictures read so far
+    uint64_t Reading = 0;  // the most while a bitmap is read and decoded
+
+    uint64_t Need() const { return WithAllocatorShare(std::max(Reading, Held + Meshes) + Fixed); }
+
+    // A bitmap whose file declares `declared` bytes: its bytes read, then
+    // its picture, made while they are held.
+    void Add(uint64_t declared) {
+        const uint64_t picture = HeapBytes(declared) + kTextureBesidePixels;
+        Reading = std::max(Reading, Held + HeapBytes(declared) + picture);
+        Held += picture;
+        Fixed += kScratchPerTextureWritten;
+    }
+};
+
 // What a write needs before it starts: every check that could refuse the
-// file, and the bitmaps of the textures it writes.
+// file, the bitmaps of the textures it writes, and the count of what it
+// takes (Need).
 struct Preparation {
     std::string Error;
     std::vector<std::unique_ptr<LoadedTexture>> Loaded;  // by texture index; null when not written
+    uint64_t Need = 0;
 };
 
-Preparation Prepare(const State& state, const TextureIndex& byName) {
+// Counts what the write takes as it goes, and refuses it once that is more
+// than room (nullopt: nothing is refused), with the whole need named: the
+// bitmaps left are then counted by their headers alone, none of them kept.
+Preparation Prepare(const State& state, const TextureIndex& byName, std::optional<uint64_t> room) {
     Preparation prep;
     const auto fail = [&prep](std::string message) {
         prep.Error = std::move(message) + kNotWritten;
@@ -99,10 +220,19 @@ Preparation Prepare(const State& state, const TextureIndex& byName) {
     };
     if (std::string why = NonFiniteValueMessage(state, "an OPT file"); !why.empty()) return fail(std::move(why));
 
+    WriteCount count;
+    count.Fixed = kScratchFixed + state.Textures.size() * kScratchPerTexture;
+    for (const Texture& texture : state.Textures) count.Fixed += NameBytesApart(texture.FileName.size());
+    count.Fixed += HeapBytes(state.Meshes.size() * 16);  // where each mesh starts, and its bytes held
+
     // Which textures the faces name, resolved as the texture children are:
     // slot 0 must name a texture; a later slot that names none repeats the
-    // slot before it.
+    // slot before it. With them, what each LOD's texture groups make.
     std::vector<char> used(state.Textures.size(), 0);
+    std::vector<int64_t> seenIn(state.Textures.size(), -1);  // the last LOD counted whose faces name it in slot 0
+    int64_t lodSerial = 0;
+    std::vector<LodCount> lods;
+    uint64_t meshScratch = 0, meshHeld = 0;
     std::string missing;
     std::vector<std::string> missingFaces;
     size_t missingCount = 0;
@@ -110,11 +240,16 @@ Preparation Prepare(const State& state, const TextureIndex& byName) {
     for (size_t m = 0; m < state.Meshes.size(); ++m) {
         const Mesh& mesh = state.Meshes[m];
         if (mesh.LODs.empty()) return fail("The mesh \"" + MeshLabel(state, m) + "\" has no level of detail.");
+        lods.assign(mesh.LODs.size(), LodCount{});
         for (size_t l = 0; l < mesh.LODs.size(); ++l) {
             const auto& faces = mesh.LODs[l].Faces;
+            LodCount& lod = lods[l];
+            lod.Faces = faces.size();
+            ++lodSerial;
             faceTotal += static_cast<int64_t>(faces.size());
             for (size_t f = 0; f < faces.size(); ++f) {
                 const auto& names = faces[f].TextureNames;
+                for (const std::string& name : names) lod.LongestName = std::max<uint64_t>(lod.LongestName, name.size());
                 const auto base = byName.find(names[0]);
                 if (base == byName.end()) {
                     if (missing.empty()) missing = names[0];
@@ -125,13 +260,21 @@ Preparation Prepare(const State& state, const TextureIndex& byName) {
                     continue;
                 }
                 used[static_cast<size_t>(base->second)] = 1;
-                if (SlotsOneToThreeBlank(names)) continue;
+                if (SlotsOneToThreeBlank(names)) {
+                    int64_t& seen = seenIn[static_cast<size_t>(base->second)];
+                    if (seen != lodSerial) ++lod.Groups;
+                    seen = lodSerial;
+                    continue;
+                }
+                ++lod.Groups;
                 for (int k = 1; k < 4; ++k) {
                     const auto slot = byName.find(names[static_cast<size_t>(k)]);
                     if (slot != byName.end()) used[static_cast<size_t>(slot->second)] = 1;
                 }
             }
         }
+        meshScratch = std::max(meshScratch, MeshScratchBytes(mesh, lods));
+        meshHeld = std::max(meshHeld, MeshHeldBytes(mesh, lods));
     }
     if (!missingFaces.empty()) {
         std::string faces;
@@ -143,7 +286,12 @@ Preparation Prepare(const State& state, const TextureIndex& byName) {
     // Each face takes 100 bytes of face data: a bound below which the file
     // certainly stays, so that every count written fits its int32 field.
     if (faceTotal * 100 > OptBuffer::kMaxSize) return fail("The OPT file would be larger than 2 GB.");
+    // The buffer keeps the room the mesh of the most bytes took.
+    count.Meshes = meshScratch + HeapBytes(meshHeld);
+    seenIn = std::vector<int64_t>();
+    lods = std::vector<LodCount>();
 
+    bool over = room && count.Need() > *room;
     prep.Loaded.resize(state.Textures.size());
     int64_t textureBytes = 0;
     for (size_t t = 0; t < used.size(); ++t) {
@@ -156,8 +304,23 @@ Preparation Prepare(const State& state, const TextureIndex& byName) {
         if (!IsPlainFileName(texture.FileName))
             return fail("The texture " + quoted + " does not name a file in the project folder.");
 
+        // One read of the file: what its header declares is counted before
+        // the rest of it is read, and read only when the write has room for
+        // it; past the room, the header alone.
         std::string reason;
-        const auto file = ReadBitmapFileBytes(InFolder(state.ProjectFolder, texture.FileName), &reason);
+        const auto file = ReadFileAsDeclared(
+            InFolder(state.ProjectFolder, texture.FileName), kBitmapHeaderSize,
+            [&](const std::vector<uint8_t>& head) -> uint64_t {
+                const uint64_t declared = DeclaredBitmapLength(head);
+                count.Add(declared);
+                over = over || (room && count.Need() > *room);
+                return over ? head.size() : declared;
+            },
+            &reason);
+        if (over) {
+            prep.Loaded = std::vector<std::unique_ptr<LoadedTexture>>();
+            continue;
+        }
         BitmapResult decoded;
         if (file) decoded = DecodeTextureBitmap(*file);
         if (!file || !decoded.bitmap)
@@ -178,13 +341,26 @@ Preparation Prepare(const State& state, const TextureIndex& byName) {
         loaded->Height = bitmap.Height;
         loaded->LevelTotal = *total;
         loaded->Palette = PaletteAsStored(bitmap, *file);
-        loaded->Levels = BuildPixelLevels(bitmap.Pixels, bitmap.Width, bitmap.Height);
+        loaded->Picture = std::move(decoded.bitmap);
         prep.Loaded[t] = std::move(loaded);
     }
+    prep.Need = count.Need();
+    if (over) return fail(SentenceStart(MemoryShortfall(prep.Need, room, false)) + ".");
     return prep;
 }
 
-// One write: walks the model and appends every node in file order.
+// Where each mesh starts and what it holds, found by a walk that counts.
+struct OptLayout {
+    std::vector<int64_t> MeshStart;  // per mesh, and last the file's size
+    std::vector<int64_t> MeshHeld;   // per mesh: its bytes but the holes
+};
+
+// Hands on the bytes of the file, in order.
+using OptBytesOut = std::function<void(const uint8_t* data, size_t n)>;
+
+// One walk over the model appending every node in file order: one that
+// counts (Layout) or one that writes what that counted (Write); each of its
+// own OptWriter.
 class OptWriter {
 public:
     OptWriter(const State& state, OptGame game, const OptWriteHooks& hooks, const TextureIndex& byName,
@@ -197,22 +373,40 @@ public:
           random_(hooks.NextRandom ? hooks.NextRandom : ProgramRandom),
           writeStates_(state.Textures.size(), "UNUSED") {}
 
-    OptBuildResult Build() {
-        OptBuildResult result;
-        WriteHeader();
+    // Counts the file: where each mesh starts and its size. Draws no texture
+    // id and calls no hook. Refuses (Error set) a file that would reach 2 GB.
+    std::string Layout(OptLayout& layout) {
+        counting_ = true;
+        out_ = OptBuffer::Counting();
+        layout.MeshStart.reserve(static_cast<size_t>(state_.MeshCount()) + 1);
+        layout.MeshHeld.reserve(static_cast<size_t>(state_.MeshCount()));
+        WriteHeader({});
+        for (int32_t m = 0; m < state_.MeshCount(); ++m) {
+            layout.MeshStart.push_back(out_.Size());
+            const int64_t holes = holeBytes_;
+            WriteMesh(m);
+            if (out_.TooLarge()) return std::string("The OPT file would be larger than 2 GB.") + kNotWritten;
+            layout.MeshHeld.push_back(out_.Size() - layout.MeshStart.back() - (holeBytes_ - holes));
+        }
+        layout.MeshStart.push_back(out_.Size());
+        return {};
+    }
+
+    // Writes the file as layout counted it, handing its bytes to out a mesh
+    // at a time; the write states of the textures it wrote.
+    std::vector<std::string> Write(const OptLayout& layout, const OptBytesOut& out) {
+        out_ = OptBuffer();
+        out_.Reserve(static_cast<size_t>(kOptHeaderSize) + 4 * static_cast<size_t>(state_.MeshCount()));
+        WriteHeader(layout.MeshStart);
+        HandOn(out);
         for (int32_t m = 0; m < state_.MeshCount(); ++m) {
             if (hooks_.BeforeMesh) hooks_.BeforeMesh(m);
+            out_.Reserve(static_cast<size_t>(layout.MeshHeld[static_cast<size_t>(m)]));
             WriteMesh(m);
-            if (out_.TooLarge()) {
-                result.Error = std::string("The OPT file would be larger than 2 GB.") + kNotWritten;
-                return result;
-            }
+            HandOn(out);
             if (hooks_.AfterMesh) hooks_.AfterMesh(m);
         }
-        out_.SetInt32(4, static_cast<int32_t>(out_.Size() - 8));
-        result.Bytes = std::move(out_.Data());
-        result.WriteStates = std::move(writeStates_);
-        return result;
+        return std::move(writeStates_);
     }
 
 private:
@@ -220,15 +414,46 @@ private:
 
     // ---- Container ----------------------------------------------------------
 
-    void WriteHeader() {
+    // The mesh table names where each mesh starts (zeros while counting);
+    // the length is the file's size less 8.
+    void WriteHeader(const std::vector<int64_t>& meshStart) {
         out_.Int32(Xwa() ? kOptVersionXWA : kOptVersionXvT);
-        out_.Int32(0);  // the length, set at the end
+        out_.Int32(meshStart.empty() ? 0 : static_cast<int32_t>(meshStart.back() - 8));
         out_.Int32(OptBuffer::PointerAt(8));
         out_.Byte(2);
         out_.Byte(0);
         out_.Int32(state_.MeshCount());
         out_.Int32(OptBuffer::PointerAt(kOptHeaderSize));
-        out_.Zeros32(state_.MeshCount());
+        if (meshStart.empty()) {
+            out_.Zeros32(state_.MeshCount());
+            return;
+        }
+        for (int32_t m = 0; m < state_.MeshCount(); ++m) out_.Int32(OptBuffer::PointerAt(meshStart[static_cast<size_t>(m)]));
+    }
+
+    // Hands on what the buffer holds, each hole made from its texture's
+    // picture as it goes.
+    void HandOn(const OptBytesOut& out) {
+        out_.Drain(out, [&](size_t k) {
+            const PendingHole& hole = holes_[k];
+            const LoadedTexture& image = *loaded_[static_cast<size_t>(hole.Texture)];
+            PixelLevelsInRuns(image.Picture->Pixels, image.Width, image.Height,
+                              hole.Opacity ? &hole.Table : nullptr, runs_, out);
+        });
+        holes_.clear();
+    }
+
+    // The pixel levels of texture t, or their opacity through table, left to
+    // HandOn.
+    void LevelsHole(int32_t t, const std::array<uint8_t, 256>* table) {
+        const LoadedTexture& image = *loaded_[static_cast<size_t>(t)];
+        out_.Hole(image.LevelTotal);
+        holeBytes_ += image.LevelTotal;
+        if (counting_) return;
+        PendingHole& hole = holes_.emplace_back();
+        hole.Texture = t;
+        hole.Opacity = table != nullptr;
+        if (table) hole.Table = *table;
     }
 
     // A node whose child table follows its header: returns the table's offset.
@@ -249,8 +474,6 @@ private:
     void WriteMesh(int32_t m) {
         const Mesh& mesh = state_.Meshes[static_cast<size_t>(m)];
         const MeshCornerLists lists = BuildCornerLists(mesh);
-
-        out_.SetInt32(kOptHeaderSize + 4 * int64_t{m}, out_.Pointer());
         const int32_t hardpoints = mesh.HardpointCount();
         const int32_t glows = Xwa() ? mesh.EngineGlowCount() : 0;
         const int64_t table = GroupHeader(Xwa() ? hardpoints + glows + 6 : hardpoints + 3);
@@ -491,7 +714,7 @@ private:
         const Texture& texture = state_.Textures[static_cast<size_t>(t)];
         const LoadedTexture& image = *loaded_[static_cast<size_t>(t)];
         const bool alpha = Xwa() && texture.TransparencyCount() > 0;
-        const int32_t id = Xwa() ? XwaTextureId(random_) : 1;
+        const int32_t id = Xwa() && !counting_ ? XwaTextureId(random_) : 1;
 
         // Header, then the name at +24; XWA with transparency puts a one-entry
         // child table at +33 and the data at +37, otherwise the data is at +33.
@@ -513,30 +736,27 @@ private:
         out_.Int32(image.LevelTotal);
         out_.Int32(image.Width);
         out_.Int32(image.Height);
-        out_.Bytes(image.Levels.data(), image.Levels.size());
+        LevelsHole(t, nullptr);
 
-        const int64_t palette8 = PaletteStep(t, palettePointer);
+        PaletteStep(t, palettePointer);
         if (alpha) {
             out_.SetInt32(alphaEntry, out_.Pointer());
-            WriteTextureAlpha(texture, image, palette8);
+            WriteTextureAlpha(t, texture, image);
         }
-        if (texture.IlluminationCount() > 0) IlluminationStep(texture, palette8 - 7 * 2 * kPaletteWords);
     }
 
     // Points the texture at an earlier block with a byte-equal bitmap palette
-    // (textures without illumination entries only) or appends its own block.
-    // Returns the offset of palette 8 of the block in use.
-    int64_t PaletteStep(int32_t t, int64_t palettePointer) {
+    // (textures without illumination entries only) or appends its own block,
+    // rewritten for the texture's illumination entries (such a block is
+    // never shared).
+    void PaletteStep(int32_t t, int64_t palettePointer) {
         const Texture& texture = state_.Textures[static_cast<size_t>(t)];
         const LoadedTexture& image = *loaded_[static_cast<size_t>(t)];
-        const int64_t filler = Xwa() ? 0 : kXvtPaletteFiller;
-        const int64_t toPalette8 = filler + 7 * 2 * kPaletteWords;
-
         if (texture.IlluminationCount() == 0) {
             for (const auto& [other, blockAt] : paletteTable_) {
                 if (loaded_[static_cast<size_t>(other)]->Palette == image.Palette) {
                     out_.SetInt32(palettePointer, OptBuffer::PointerAt(blockAt));
-                    return blockAt + toPalette8;
+                    return;
                 }
             }
         }
@@ -544,29 +764,22 @@ private:
         if (texture.IlluminationCount() == 0) paletteTable_.emplace_back(t, blockAt);
         out_.SetInt32(palettePointer, out_.Pointer());
         if (!Xwa()) out_.Fill(kXvtFillerByte, kXvtPaletteFiller);
-        for (uint16_t word : MakePaletteBlock(image.Palette)) out_.Word(word);
-        return blockAt + toPalette8;
+        PaletteBlock block = MakePaletteBlock(image.Palette);
+        if (texture.IlluminationCount() > 0) ApplyIllumination(block, texture.IlluminationEntries);
+        for (uint16_t word : block) out_.Word(word);
     }
 
     // XWA: one opacity byte per pixel byte of all levels, from palette 8 of
-    // the block in use as it stands before the illumination step.
-    void WriteTextureAlpha(const Texture& texture, const LoadedTexture& image, int64_t palette8) {
+    // the block in use as it stands before the illumination step: the block
+    // of the texture's bitmap palette, which a block shared has too.
+    void WriteTextureAlpha(int32_t t, const Texture& texture, const LoadedTexture& image) {
+        const PaletteBlock block = MakePaletteBlock(image.Palette);
         std::array<uint16_t, kPaletteWords> colours{};
-        for (int i = 0; i < kPaletteWords; ++i) colours[static_cast<size_t>(i)] = out_.WordAt(palette8 + 2 * i);
+        for (int i = 0; i < kPaletteWords; ++i)
+            colours[static_cast<size_t>(i)] = block[static_cast<size_t>(7 * kPaletteWords + i)];
         const std::array<uint8_t, 256> table = MakeAlphaTable(colours, texture.TransparencyEntries);
         LeafHeader(TextureAlphaNode, image.LevelTotal);
-        std::vector<uint8_t> opacity(image.Levels.size());
-        for (size_t i = 0; i < opacity.size(); ++i) opacity[i] = table[image.Levels[i]];
-        out_.Bytes(opacity.data(), opacity.size());
-    }
-
-    // Rewrites the texture's own block (a texture with illumination entries
-    // never shares one) in place.
-    void IlluminationStep(const Texture& texture, int64_t palette1) {
-        PaletteBlock block{};
-        for (int i = 0; i < kPaletteBlockWords; ++i) block[static_cast<size_t>(i)] = out_.WordAt(palette1 + 2 * i);
-        ApplyIllumination(block, texture.IlluminationEntries);
-        for (int i = 0; i < kPaletteBlockWords; ++i) out_.SetWord(palette1 + 2 * i, block[static_cast<size_t>(i)]);
+        LevelsHole(t, &table);
     }
 
     const State& state_;
@@ -575,8 +788,20 @@ private:
     const TextureIndex& byName_;
     const std::vector<std::unique_ptr<LoadedTexture>>& loaded_;
 
+    // A hole of the buffer: the texture whose levels fill it, or their
+    // opacity through Table.
+    struct PendingHole {
+        int32_t Texture = 0;
+        bool Opacity = false;
+        std::array<uint8_t, 256> Table{};
+    };
+
     std::function<float()> random_;  // one generator for the whole write
+    bool counting_ = false;          // Layout's walk
     OptBuffer out_;
+    std::vector<PendingHole> holes_;  // since the buffer was last handed on
+    int64_t holeBytes_ = 0;
+    std::vector<uint8_t> runs_;  // the run of levels made at a time
     std::vector<std::string> writeStates_;
     int32_t current_ = -1;                                   // the texture of the last name lookup that found one
     std::vector<std::pair<int32_t, int64_t>> paletteTable_;  // (texture, block offset), in write order
@@ -592,9 +817,18 @@ std::string OptTextureName(int32_t textureIndex) {
 
 OptBuildResult BuildOptFile(const State& state, OptGame game, const OptWriteHooks& hooks) {
     const TextureIndex byName = IndexTextures(state);
-    Preparation prep = Prepare(state, byName);
+    const Preparation prep = Prepare(state, byName, std::nullopt);
     if (!prep.Error.empty()) return {prep.Error, {}, {}};
-    return OptWriter(state, game, hooks, byName, prep.Loaded).Build();
+    OptLayout layout;
+    if (std::string error = OptWriter(state, game, hooks, byName, prep.Loaded).Layout(layout); !error.empty())
+        return {error, {}, {}};
+    OptBuildResult result;
+    result.Bytes.reserve(static_cast<size_t>(layout.MeshStart.back()));
+    result.WriteStates = OptWriter(state, game, hooks, byName, prep.Loaded)
+                             .Write(layout, [&](const uint8_t* data, size_t n) {
+                                 result.Bytes.insert(result.Bytes.end(), data, data + n);
+                             });
+    return result;
 }
 
 std::string OptFilePath(const State& state, OptGame game) {
@@ -603,18 +837,34 @@ std::string OptFilePath(const State& state, OptGame game) {
 
 std::string ExportOpt(State& state, OptGame game, const OptWriteHooks& hooks) {
     if (state.ProjectFolder.empty()) return std::string("No project is open.") + kNotWritten;
-    OptBuildResult built;
+    // The room, read once before anything is taken: the whole need is held
+    // to it.
+    const std::optional<uint64_t> room = AvailableMemory();
+    std::vector<std::string> writeStates;
     try {
-        built = BuildOptFile(state, game, hooks);
+        const TextureIndex byName = IndexTextures(state);
+        const Preparation prep = Prepare(state, byName, room);
+        if (!prep.Error.empty()) return prep.Error;
+        OptLayout layout;
+        if (std::string error = OptWriter(state, game, hooks, byName, prep.Loaded).Layout(layout); !error.empty())
+            return error;
+        // Each mesh goes to the file once it is built; a piece the file
+        // refused ends the write with the system's reason.
+        const std::string error = WriteFileAtomically(
+            state.ProjectFolder, OptFileName(state.ProjectFolderName(), game), [&](const WritePiece& write) {
+                bool writing = true;
+                writeStates = OptWriter(state, game, hooks, byName, prep.Loaded)
+                                  .Write(layout, [&](const uint8_t* data, size_t n) {
+                                      if (writing)
+                                          writing = write(std::string_view(reinterpret_cast<const char*>(data), n));
+                                  });
+            });
+        if (!error.empty()) return error + "." + kNotWritten;
     } catch (const std::bad_alloc&) {
         return std::string(kOptNoMemory) + kNotWritten;
     }
-    if (!built.Error.empty()) return built.Error;
-    const std::string error =
-        WriteFileAtomically(state.ProjectFolder, OptFileName(state.ProjectFolderName(), game), built.Bytes);
-    if (!error.empty()) return error + "." + kNotWritten;
-    for (size_t t = 0; t < state.Textures.size() && t < built.WriteStates.size(); ++t)
-        state.Textures[t].WriteState = built.WriteStates[t];
+    for (size_t t = 0; t < state.Textures.size() && t < writeStates.size(); ++t)
+        state.Textures[t].WriteState = writeStates[t];
     return {};
 }
 

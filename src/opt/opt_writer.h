@@ -1,5 +1,8 @@
-// The OPT writers for XvT and XWA: the whole file is built in memory from
-// the model, then written over the old file in one step.
+// The OPT writers for XvT and XWA: the file is built from the model a mesh
+// at a time, each mesh handed to a temporary file once it is built (the
+// textures' pixel levels made from their pictures as they go), after a walk
+// that counts where each mesh starts; the temporary file then replaces the
+// old one in one step.
 //
 // File header and mesh table:
 //   0  int32  format version: -1 XvT, -5 XWA
@@ -68,7 +71,11 @@ std::string OptFilePath(const State& state, OptGame game);
 // texture's WriteState. Returns an empty string, or the reason nothing was
 // written (the model and the old file are then as they were): for a want of
 // memory while building it (the hooks' included), kOptNoMemory and what
-// follows from it.
+// follows from it. What the write takes (the pictures of the textures it
+// writes, and one mesh's scratch and bytes at a time) is counted before it
+// is taken, against the room read once before anything is (AvailableMemory):
+// short of it, the write is refused, naming its whole need (MemoryShortfall),
+// each bitmap read once, its header counted before the rest of it.
 inline constexpr const char* kOptNoMemory = "There is not enough memory to build the OPT file.";
 std::string ExportOpt(State& state, OptGame game, const OptWriteHooks& hooks = {});
 
