@@ -70,6 +70,19 @@ TextureAssignment AssignTexture(State& state, int32_t lod, int32_t slot, const s
     return result;
 }
 
+AssignmentReach ReachOfAssignment(const State& state, int32_t lod, int32_t slot, const std::string& name) {
+    AssignmentReach reach;
+    if (slot < 0 || slot >= kFlightGroupSlotCount) return reach;
+    const size_t s = static_cast<size_t>(slot);
+    ForEachSelectedFace(state.Meshes, lod, [&](int32_t m, int32_t, const Mesh&, const MeshLOD&, const Face& face) {
+        if (face.TextureNames[s] == name || (!reach.Meshes.empty() && reach.Meshes.back() == m)) return;
+        reach.Meshes.push_back(m);
+    });
+    reach.Appends = !reach.Meshes.empty() && std::none_of(state.Textures.begin(), state.Textures.end(),
+                                                          [&](const Texture& texture) { return texture.FileName == name; });
+    return reach;
+}
+
 void ClearFlightGroupVariants(State& state, int32_t lod) {
     ForEachSelectedFace(state.Meshes, lod, [](int32_t, int32_t, Mesh&, MeshLOD&, Face& face) {
         for (size_t slot = 1; slot < face.TextureNames.size(); ++slot) face.TextureNames[slot] = kBlankTexture;

@@ -54,6 +54,16 @@ struct TextureAssignment {
 TextureAssignment AssignTexture(State& state, int32_t lod, int32_t slot, const std::string& name,
                                 const std::shared_ptr<const Bitmap>& picture);
 
+// What AssignTexture would change, read before it changes anything: the
+// meshes of the faces whose slot would take the name (ascending), and
+// whether a record would be appended for it (no record carries the name and
+// some slot takes it).
+struct AssignmentReach {
+    std::vector<int32_t> Meshes;
+    bool Appends = false;
+};
+AssignmentReach ReachOfAssignment(const State& state, int32_t lod, int32_t slot, const std::string& name);
+
 // "FG off": slots 1, 2 and 3 of every face of the selection walk at `lod`
 // become "BLANK"; slot 0 stays. No texture is released: a record whose only
 // uses were these slots stays in Textures.

@@ -14,8 +14,18 @@ const Face* FaceAt(const State& state, const EditTarget& target) {
     return FaceAt(state.Meshes, target.Mesh, target.Lod, target.Face);
 }
 
-// The reference of a move: the current item's value on the axis.
-std::optional<float> ReferenceValue(const State& state, const EditTarget& target, Axis axis) {
+}  // namespace
+
+bool CurrentItemExists(const State& state, const EditTarget& target) {
+    const Mesh* mesh = MeshAtRow(state, target.Mesh);
+    if (!mesh || !LevelOf(*mesh, target.Lod)) return false;
+    if (target.Level == EditLevel::Mesh) return true;
+    if (!FaceAt(state, target)) return false;
+    if (target.Level == EditLevel::Face) return true;
+    return target.Corner >= 0 && target.Corner < 4;
+}
+
+std::optional<float> CurrentItemValue(const State& state, const EditTarget& target, Axis axis) {
     if (!CurrentItemExists(state, target)) return std::nullopt;
     switch (target.Level) {
     case EditLevel::Mesh: {
@@ -33,19 +43,28 @@ std::optional<float> ReferenceValue(const State& state, const EditTarget& target
     return ComponentOf(position, axis);
 }
 
-}  // namespace
-
-bool CurrentItemExists(const State& state, const EditTarget& target) {
-    const Mesh* mesh = MeshAtRow(state, target.Mesh);
-    if (!mesh || !LevelOf(*mesh, target.Lod)) return false;
-    if (target.Level == EditLevel::Mesh) return true;
-    if (!FaceAt(state, target)) return false;
-    if (target.Level == EditLevel::Face) return true;
-    return target.Corner >= 0 && target.Corner < 4;
+std::vector<int32_t> MeshesOfTheSelection(const State& state, EditLevel level, int32_t lod) {
+    std::vector<int32_t> meshes;
+    const auto reached = [&](int32_t m) {
+        if (meshes.empty() || meshes.back() != m) meshes.push_back(m);
+    };
+    switch (level) {
+    case EditLevel::Mesh:
+        ForEachSelectedMesh(state.Meshes, lod, [&](int32_t m, const Mesh&, const MeshLOD&) { reached(m); });
+        break;
+    case EditLevel::Face:
+        ForEachSelectedFace(state.Meshes, lod,
+                            [&](int32_t m, int32_t, const Mesh&, const MeshLOD&, const Face&) { reached(m); });
+        break;
+    case EditLevel::Vertex:
+        ForEachSelectedCorner(state.Meshes, lod, [&](int32_t m, int32_t, int32_t, const Face&, bool) { reached(m); });
+        break;
+    }
+    return meshes;
 }
 
 EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, std::optional<double> typed) {
-    const std::optional<float> reference = ReferenceValue(state, target, axis);
+    const std::optional<float> reference = CurrentItemValue(state, target, axis);
     if (!reference) return EditResult::NoCurrentItem;
     const double offset = typed ? *typed - static_cast<double>(*reference) : 0.0;
     const int32_t lod = target.Lod;
@@ -71,7 +90,7 @@ EditResult MoveSelection(State& state, const EditTarget& target, Axis axis, std:
 }
 
 bool ShowsCurrentValue(const State& state, const EditTarget& target, Axis axis, std::string_view text) {
-    const std::optional<float> reference = ReferenceValue(state, target, axis);
+    const std::optional<float> reference = CurrentItemValue(state, target, axis);
     return reference && ShowsStored(text, *reference);
 }
 

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "geometry/mesh_moves.h"
 #include "model/state.h"
@@ -42,6 +43,18 @@ struct EditTarget {
 // Whether the target names an existing item: a mesh that has LOD L; a face
 // of LOD L of that mesh; a corner 0 to 3 of that face.
 bool CurrentItemExists(const State& state, const EditTarget& target);
+
+// The current item's value on the axis, the reference of a move: the mesh's
+// LOD centre, the face's centre, the corner's position; nullopt without a
+// current item.
+std::optional<float> CurrentItemValue(const State& state, const EditTarget& target, Axis axis);
+
+// The meshes whose faces at lod the walk of a level reaches, ascending:
+// those selected at lod, with a selected face at the face level, with a
+// selected corner of one at the vertex level. What a move, turn or scale at
+// that level (and a texture assigned to the selected faces) may change of
+// the faces: the view's lists of those meshes are drawn anew.
+std::vector<int32_t> MeshesOfTheSelection(const State& state, EditLevel level, int32_t lod);
 
 // The position boxes: offset := typed - the current item's value on the
 // axis (mesh: MeshLOD.Center at L; face: Face.Center; vertex: the corner's

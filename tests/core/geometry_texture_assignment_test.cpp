@@ -111,8 +111,13 @@ TEST(TextureAssignment, ReleasesTheLastUseOnlyAndAppendsANewBitmapOnce) {
         const Names before = SlotOfSelected(state, c.slot);
         const State untouched = state;
 
+        const AssignmentReach reach = ReachOfAssignment(state, 0, c.slot, c.name);
         const TextureAssignment done = AssignTexture(state, 0, c.slot, c.name, Picture());
 
+        // What was read before it told what it changed.
+        EXPECT_EQ(reach.Appends, done.Appended);
+        EXPECT_EQ(reach.Meshes, (state.Meshes[0] == untouched.Meshes[0] ? std::vector<int32_t>{}
+                                                                          : std::vector<int32_t>{0}));
         EXPECT_EQ(TextureNames(state), c.textures);
         EXPECT_EQ(done.RemovedTextures, c.removed);
         EXPECT_EQ(done.Appended, c.appended);
@@ -138,6 +143,9 @@ TEST(TextureAssignment, TheNameASlotHoldsAlreadyKeepsItsRecordAndEntries) {
     FaceOf(state, 0, 0, 1).TextureNames[0] = "A.bmp";
     const std::vector<Texture> before = state.Textures;
 
+    const AssignmentReach reach = ReachOfAssignment(state, 0, 0, "B.bmp");
+    EXPECT_TRUE(reach.Meshes.empty());
+    EXPECT_FALSE(reach.Appends);
     const TextureAssignment done = AssignTexture(state, 0, 0, "B.bmp", Picture());
     EXPECT_EQ(state.Textures, before);
     EXPECT_FALSE(done.Appended);

@@ -288,6 +288,49 @@ TEST(GeometryMove, VertexBoxesMoveTheSelectedCornersWithTheTriangleRule) {
     }
 }
 
+// The meshes of a level's selection are those whose faces at the LOD a move
+// at that level changes, read before it moves anything.
+TEST(GeometryEdits, TheMeshesOfTheSelectionAreThoseWhoseFacesAMoveChanges) {
+    const auto cornerPair = [] {
+        State state = FacePair();
+        FaceOf(state, 0, 0, 1).Selected = kTrue;
+        FaceOf(state, 0, 0, 1).Vertices[2].Selected = kTrue;
+        return state;
+    };
+    const struct {
+        const char* what;
+        std::function<State()> model;
+        EditLevel level;
+        int32_t lod;
+        std::vector<int32_t> meshes;
+    } cases[] = {
+        {"a mesh selected at the high LOD", MeshPair, EditLevel::Mesh, 0, {0}},
+        {"and at the low LOD", MeshPair, EditLevel::Mesh, 1, {0}},
+        {"selected faces of two selected meshes", FacePair, EditLevel::Face, 0, {0, 1}},
+        {"no selected face at the low LOD", FacePair, EditLevel::Face, 1, {}},
+        {"a selected corner of a selected face", cornerPair, EditLevel::Vertex, 0, {0}},
+        {"no selected corner", FacePair, EditLevel::Vertex, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        State state = c.model();
+        const State before = state;
+        EXPECT_EQ(MeshesOfTheSelection(state, c.level, c.lod), c.meshes);
+        const EditTarget target{c.level, c.lod, 0, 0, 0};
+        const std::optional<float> value = CurrentItemValue(state, target, Axis::Y);
+        ASSERT_TRUE(value);
+        ASSERT_EQ(MoveSelection(state, target, Axis::Y, static_cast<double>(*value) + 1), EditResult::Applied);
+        std::vector<int32_t> moved;
+        for (int32_t m = 0; m < state.MeshCount(); ++m) {
+            const auto at = static_cast<size_t>(m);
+            const auto lod = static_cast<size_t>(c.lod);
+            if (lod < before.Meshes[at].LODs.size() && state.Meshes[at].LODs[lod].Faces != before.Meshes[at].LODs[lod].Faces)
+                moved.push_back(m);
+        }
+        EXPECT_EQ(moved, c.meshes);
+    }
+}
+
 TEST(GeometryEdits, WithoutAUsableCurrentItemOrWithAResultBeyondASingleNothingChanges) {
     State state = MeshPair();
     MeshLOD& high = state.Meshes[0].LODs[0];

@@ -254,7 +254,44 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         };
     };
     const auto twoGlows = [this](bool glowsBehind) { return [this, glowsBehind] { TwoGlows(glowsBehind); }; };
+    // The corners of face row 0 listed at the vertex level, the first one
+    // selected.
+    const auto vertexLevel = [this] {
+        AtLevel("face");
+        W().dispbar->Press("vertex");
+        guitest::ClickRow(*G().Xvertexlist, 0);
+    };
+    const auto pageUp = [this](ui::TextBox* box) {
+        return [this, box] {
+            guitest::Key(box, Qt::Key_PageUp);
+            Idle();
+        };
+    };
+    const auto typed = [this](ui::TextBox* box, const char* text) {
+        return [this, box, text] {
+            guitest::Focus(box);
+            box->SetText(text);
+            guitest::Key(box, Qt::Key_Return);
+            Idle();
+        };
+    };
+    // The texture panel in texture mode with a bitmap of the folder that no
+    // texture holds highlighted (its preview a command of its own), given
+    // to the hull's face by a double click.
+    const auto spareRow = [this] {
+        const std::vector<std::string> rows = guitest::Rows(*G().texturelist);
+        return static_cast<int>(std::find(rows.begin(), rows.end(), "spare.bmp") - rows.begin());
+    };
+    const auto spareHighlighted = [this, texturePanel, spareRow] {
+        texturePanel();
+        guitest::ClickRow(*G().texturelist, spareRow());
+    };
+    const auto assigned = [this, spareRow] {
+        guitest::DoubleClickRow(*G().texturelist, spareRow());
+        Idle();
+    };
     constexpr const char* kView = "The view was not changed";
+    constexpr const char* kNothing = "Nothing was changed";
     constexpr const char* kOption = "The option was not changed, and options.dat was not written";
     const struct {
         const char* what;
@@ -329,6 +366,17 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
              Idle();
          },
          "Engine Glow", kView},
+        // A box's move, turn or scale draws the lists of the meshes it moves
+        // anew, counted before anything moves.
+        {"PageUp in the mesh X box", [this] { AtLevel("mesh"); }, pageUp(G().Xmeshtext), "mesh position X", kNothing},
+        {"PageUp in the face Y box", faceLevel, pageUp(G().Yfacetext), "face position Y", kNothing},
+        {"PageUp in the vertex Z box", vertexLevel, pageUp(G().Zvertextext), "vertex position Z", kNothing},
+        {"a turn typed in the mesh Z rotation box", [this] { AtLevel("mesh"); }, typed(G().Zmeshangletext, "90"),
+         "mesh rotation Z (\u00B0)", kNothing},
+        {"a scale typed in the face X scale box", textured, typed(G().Xfacesizetext, "50"), "face scale X (%)",
+         kNothing},
+        // Its view textures and the lists of the faces that take it.
+        {"a bitmap assigned by a double click", spareHighlighted, assigned, "Mirvak", kNothing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -767,8 +815,9 @@ TEST_F(ViewRoomTest, HighPressedWithHighShownCountsWhatSettlingTheListsChanges) 
 // whoever asks. At a room of nothing, Sub Transparency pressed again, the
 // geometry window brought to the front by its button and made active by a
 // click are each refused with one warning, compile no list and leave the
-// panel toolbar showing the windows and panels in front; so is the view's
-// build after a face moved by its box (the move stands); with room the next
+// panel toolbar showing the windows and panels in front; so is a face moved
+// by its box, whose count of the lists it draws anew counts them too
+// (nothing moves); with room the next
 // such press (the texture window's button) compiles them, and then nothing
 // is left to count.
 TEST_F(ViewRoomTest, ListsLeftToTheNextBuildAreCountedWhoeverAsks) {
@@ -790,7 +839,7 @@ TEST_F(ViewRoomTest, ListsLeftToTheNextBuildAreCountedWhoeverAsks) {
              guitest::Focus(G().facelist);
              Idle();
          }},
-        {"a face moved by PageUp in its X box, a build its command counts",
+        {"a face moved by PageUp in its X box",
          [this] {
              guitest::Key(G().Xfacetext, Qt::Key_PageUp);
              Idle();
@@ -836,6 +885,88 @@ TEST_F(ViewRoomTest, ListsLeftToTheNextBuildAreCountedWhoeverAsks) {
         EXPECT_EQ(Dialogs().MsgBoxPrompts().size(), 1u);
         if (HasFailure()) break;
     }
+}
+
+// The view's context made anew with no room (the view moved to another
+// window and back) after a command that changed the model: the scene is not
+// built, and the user is told so once, in the view's words, not that a
+// command was carried out. Whatever asks the next build then counts the
+// lists it compiles, whichever way it asks: a build its command counted,
+// one that compiles no kept list, a box's move (refused whole); with room
+// the next build compiles them, and then a command's own count stands
+// again. The same with room builds the scene at once, telling nothing.
+TEST_F(ViewRoomTest, AContextMadeAnewCountsItsListsAndTellsOfNoCommand) {
+    StartWith([this] { AtLevel("face"); });
+    guitest::Key(G().Xfacetext, Qt::Key_PageUp);
+    Idle();
+    const int64_t made = h.controller->SceneListsMade();
+    Dialogs().ClearHistory();
+    {
+        ScopedAvailableMemory none(0);
+        ASSERT_TRUE(MakeViewContextAgain(h));
+        Idle();
+    }
+    EXPECT_EQ(h.controller->SceneListsMade(), made);
+    std::vector<ui::ScriptedDialogs::Shown> shown = Dialogs().History();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Prompt, kViewShowsNothing);
+    EXPECT_EQ(shown[0].Title, kViewTitle);
+
+    // Told once until the scene is shown again.
+    {
+        ScopedAvailableMemory none(0);
+        ASSERT_TRUE(MakeViewContextAgain(h));
+        Idle();
+    }
+    EXPECT_EQ(Dialogs().History().size(), 1u);
+
+    const struct {
+        const char* what;
+        SceneAsk::Build build;
+    } asks[] = {
+        {"a build its command counted", SceneAsk::Build::Counted},
+        {"a build that compiles no kept list", SceneAsk::Build::Kept},
+    };
+    for (const auto& ask : asks) {
+        SCOPED_TRACE(ask.what);
+        uint64_t need = 0;
+        {
+            ScopedAvailableMemory none(0);
+            EXPECT_FALSE(h.controller->RoomForScene({.What = ask.build, .WhenRefused = SceneAsk::Told::ByTheCaller}));
+            need = h.controller->LastSceneNeed();
+        }
+        ASSERT_GT(need, 0u);
+        ScopedAvailableMemory exactly(need);
+        const std::optional<SceneRoom> room =
+            h.controller->RoomForScene({.What = ask.build, .WhenRefused = SceneAsk::Told::ByTheCaller});
+        ASSERT_TRUE(room);
+        EXPECT_EQ(room->What(), SceneAsk::Build::Shown);
+    }
+    const Seen before = Look();
+    {
+        ScopedAvailableMemory none(0);
+        guitest::Key(G().Xfacetext, Qt::Key_PageUp);
+        Idle();
+    }
+    EXPECT_EQ(Dialogs().MsgBoxPrompts().size(), 2u);
+    EXPECT_TRUE(Look().model == before.model) << "the face moved";
+    EXPECT_EQ(h.controller->SceneListsMade(), made);
+
+    // With room: the lists compiled, and a command's own count stands again.
+    guitest::Key(G().Xfacetext, Qt::Key_PageUp);
+    Idle();
+    EXPECT_GT(h.controller->SceneListsMade(), made);
+    {
+        ScopedAvailableMemory none(0);
+        EXPECT_TRUE(h.controller->RoomForScene({.What = SceneAsk::Build::Counted}));
+    }
+    Dialogs().ClearHistory();
+    const int64_t shownAgain = h.controller->SceneListsMade();
+    ASSERT_TRUE(MakeViewContextAgain(h));
+    Idle();
+    EXPECT_TRUE(Dialogs().History().empty());
+    EXPECT_GT(h.controller->SceneListsMade(), shownAgain) << "the new context shows no scene";
+    for (const std::string& line : Disagreements()) ADD_FAILURE() << line;
 }
 
 // One scene counted alike whichever control asks for it: every mesh of a

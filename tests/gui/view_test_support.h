@@ -310,6 +310,27 @@ public:
     std::unique_ptr<CXXX> controller;
 };
 
+// The view's context made anew, as when the view moves to another window and
+// back: made in the other window, then again at home; false when no new
+// context came.
+inline bool MakeViewContextAgain(ViewHarness& h) {
+    ViewControl& view = h.View();
+    QWidget* home = view.parentWidget();
+    const QRect place = view.geometry();
+    const uint64_t serial = view.ContextSerial();
+    {
+        QWidget elsewhere;
+        elsewhere.resize(view.size());
+        view.setParent(&elsewhere);
+        view.grabFramebuffer();
+        view.setParent(home);
+    }
+    view.setGeometry(place);
+    view.show();
+    h.Grab();
+    return view.ContextSerial() > serial;
+}
+
 inline Vector3 Minus(const Vector3& a, const Vector3& b) { return {a.X - b.X, a.Y - b.Y, a.Z - b.Z}; }
 
 // A face through the corners given counter-clockwise as seen from outside,

@@ -13,6 +13,7 @@
 #include "geometry/gui/removal_rows.h"
 #include "geometry/texture_assignment.h"
 #include "model/selection_walk.h"
+#include "model/view_lists.h"
 #include "panels/gui/texture_uploads.h"
 #include "panels/panel_texts.h"
 #include "texture/gui/texture_list_refill.h"
@@ -218,6 +219,26 @@ void texturelist_DblClick(frmmirvak& main) {
         if (!done.RemovedTextures.empty()) ShowCurrentTexture(main);
         ShowItem(main, ItemList::Face, face);
     };
+    // What the view then takes, counted before any slot changes: the view
+    // textures of a record appended for the bitmap, and where it draws the
+    // textures, the lists of the meshes whose faces take it. Refused,
+    // nothing changed. (Drawn without textures, the faces draw what they
+    // drew: their lists' keys hold no texture names.)
+    if (CXXX* view = main.ViewController) {
+        const AssignmentReach reach = ReachOfAssignment(state, lod, state.FlightGroupSlot, name);
+        SceneAsk ask{.ThroughKeptLists = true,
+                     .Title = "Mirvak",
+                     .Refusal = {.NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
+        if (state.RenderMode == kTextureRender) ask.Redrawn = reach.Meshes;
+        if (reach.Appends)
+            ask.BesidesAtMost = static_cast<uint64_t>(chosen.Picture->Width) *
+                                    static_cast<uint64_t>(chosen.Picture->Height) * ShownBytesPerPixel() +
+                                ShownBytesPerTexture();
+        if (!ask.Redrawn.empty() || ask.BesidesAtMost != 0) {
+            outcome.Room = view->RoomForScene(ask);
+            if (!outcome.Room) return;
+        }
+    }
     done = AssignTexture(state, lod, state.FlightGroupSlot, name, chosen.Picture);
     EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
 }

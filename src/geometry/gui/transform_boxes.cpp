@@ -5,13 +5,33 @@
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
+#include "ui/application.h"
+#include "model/value_text.h"
 #include "ui/dialogs.h"
+#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
 namespace {
 
 enum class Change { Move, Turn, Scale };
+
+// A box's tool tip, which titles its warnings: "mesh position X", "face
+// rotation Y (°)", "mesh scale Z (%)".
+std::string TipOf(EditLevel level, Axis axis, Change change) {
+    static const char* const kAxes[3] = {"X", "Y", "Z"};
+    const std::string letter = kAxes[static_cast<size_t>(axis)];
+    const std::string name = level == EditLevel::Mesh ? "mesh" : level == EditLevel::Face ? "face" : "vertex";
+    switch (change) {
+    case Change::Move:
+        return name + " position " + letter;
+    case Change::Turn:
+        return name + " rotation " + letter + " (\u00B0)";
+    case Change::Scale:
+        break;
+    }
+    return name + " scale " + letter + " (%)";
+}
 
 EditTarget TargetOf(const frmmirvak& main, EditLevel level) {
     EditTarget target;
@@ -38,7 +58,17 @@ EditTarget TargetOf(const frmmirvak& main, EditLevel level) {
     return target;
 }
 
-EditOutcome ApplyBox(frmmirvak& main, const std::string& text, EditLevel level, Axis axis, Change change) {
+// What the box shows of the model: the current item's value, or "0" and
+// "100".
+std::string ModelText(const State& state, const EditTarget& target, Axis axis, Change change) {
+    if (change != Change::Move) return change == Change::Turn ? "0" : "100";
+    const std::optional<float> value = CurrentItemValue(state, target, axis);
+    return value ? FormatValue(*value) : std::string();
+}
+
+// box: the box applied, whose text is put back when its room is refused.
+EditOutcome ApplyBox(frmmirvak& main, const std::string& text, EditLevel level, Axis axis, Change change,
+                     ui::TextBox** box) {
     if (level == EditLevel::Face && main.geometryWindow->facelist->ListCount() == 0) return EditOutcome::Refused();
     const EditTarget target = TargetOf(main, level);
     // A position box showing the value stored now moves by 0, whatever its
@@ -47,6 +77,24 @@ EditOutcome ApplyBox(frmmirvak& main, const std::string& text, EditLevel level, 
     if (change != Change::Move || !ShowsCurrentValue(main.state, target, axis, text)) {
         value = ReadBoxValue<double>(text);
         if (!value) return EditOutcome::Refused();
+    }
+    // The view draws the moved meshes' lists anew: counted before anything
+    // moves, as a change of what the view shows; refused, nothing changed
+    // and the box shows the model's value again, as the other boxes whose
+    // room is refused do (a stepped text was never in it). A move by 0, a
+    // turn by 0 and a scale by 100 change no corner, and are not counted.
+    EditOutcome outcome;
+    const bool moves = change == Change::Move ? value.has_value() : *value != (change == Change::Turn ? 0 : 100);
+    if (CXXX* view = main.ViewController; view && moves) {
+        SceneAsk ask{.Redrawn = MeshesOfTheSelection(main.state, level, target.Lod),
+                     .Title = TipOf(level, axis, change),
+                     .Refusal = {.NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
+        if (!ask.Redrawn.empty()) {
+            outcome.Room = view->RoomForScene(ask, [&main, &target, axis, change, box] {
+                if (box && *box) (*box)->SetText(ModelText(main.state, target, axis, change));
+            });
+            if (!outcome.Room) return EditOutcome::Refused();
+        }
     }
     EditResult result = EditResult::Applied;
     switch (change) {
@@ -60,14 +108,14 @@ EditOutcome ApplyBox(frmmirvak& main, const std::string& text, EditLevel level, 
         result = ScaleSelection(main.state, target, axis, *value);
         break;
     }
-    if (result == EditResult::Applied) return {};
+    if (result == EditResult::Applied) return outcome;
     ui::Warn(EditRefusalText(result, level));
     return EditOutcome::Refused();
 }
 
-BoxEdit Edit(EditLevel level, Axis axis, Change change) {
-    return [level, axis, change](frmmirvak& main, const std::string& text) {
-        return ApplyBox(main, text, level, axis, change);
+BoxEdit Edit(EditLevel level, Axis axis, Change change, ui::TextBox** box = nullptr) {
+    return [level, axis, change, box](frmmirvak& main, const std::string& text) {
+        return ApplyBox(main, text, level, axis, change, box);
     };
 }
 
@@ -117,27 +165,26 @@ std::vector<ValueBoxRow> TransformBoxRows(EditLevel level, Axis axis, const Tran
     }
 
     std::vector<ValueBoxRow> rows;
-    const auto add = [&](ui::TextBox** member, ValueBoxKind kind, BoxEdit (*edit)(EditLevel, Axis),
-                         const char* kindName, const std::string& tip, size_t kindIndex, int colour, BoxText text) {
+    const auto add = [&](ui::TextBox** member, ValueBoxKind kind, Change change, const char* kindName,
+                         size_t kindIndex, int colour, BoxText text) {
         if (!member) return;
         const BoxPlace at =
             look.place ? BoxPlace{look.place->lefts[a], look.place->tops[kindIndex], look.place->width} : BoxPlace{};
         rows.push_back({.Kind = kind,
                         .Change = EditKind::TransformBox,
                         .Level = look.refresh,
-                        .Apply = edit(level, axis),
+                        .Apply = Edit(level, axis, change, member),
                         .Name = letter + look.name + kindName + "text",
                         .At = at,
-                        .ToolTip = std::string(look.name) + tip,
+                        .ToolTip = TipOf(level, axis, change),
                         .BackColour = colour,
                         .Levels = look.shown,
                         .Text = std::move(text),
                         .Member = member});
     };
-    add(members.Position[a], kPositionBox, MoveBox, "", " position " + letter, 0, kPositionColour, std::move(position));
-    add(members.Rotation[a], kPlainBox, TurnBox, "angle", " rotation " + letter + " (\u00B0)", 1, kAngleColour,
-        std::move(rotation));
-    add(members.Scale[a], kPlainBox, ScaleBox, "size", " scale " + letter + " (%)", 2, kScaleColour, std::move(scale));
+    add(members.Position[a], kPositionBox, Change::Move, "", 0, kPositionColour, std::move(position));
+    add(members.Rotation[a], kPlainBox, Change::Turn, "angle", 1, kAngleColour, std::move(rotation));
+    add(members.Scale[a], kPlainBox, Change::Scale, "size", 2, kScaleColour, std::move(scale));
     return rows;
 }
 

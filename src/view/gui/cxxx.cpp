@@ -45,6 +45,11 @@ CXXX::CXXX(State& state, ViewHost& host) : state_(state), host_(host), lists_(st
     QObject::connect(previewTimer_.get(), &QTimer::timeout, previewTimer_.get(), [this] {
         if (PreviewRunning()) View().update();
     });
+    noSceneWarning_ = std::make_unique<QTimer>();
+    noSceneWarning_->setSingleShot(true);
+    noSceneWarning_->setInterval(0);
+    QObject::connect(noSceneWarning_.get(), &QTimer::timeout, noSceneWarning_.get(),
+                     [] { ui::WarnWhateverMemory({}, kViewShowsNothing, kViewTitle); });
 }
 
 CXXX::~CXXX() {
@@ -225,6 +230,18 @@ void CXXX::Zoom(double factor) {
     if (room) LODCrossingCheck(old, *room);
 }
 
+void CXXX::ContextMadeAnew() {
+    if (CreateCall({.WhenRefused = SceneAsk::Told::ByTheCaller}) || noSceneTold_) return;
+    // Inside the paint no message may open: the warning opens once the
+    // paint is done. A timer that cannot start is told by the last guard.
+    noSceneTold_ = true;
+    try {
+        noSceneWarning_->start();
+    } catch (const std::bad_alloc&) {
+        ui::TellWantOfMemoryLater();
+    }
+}
+
 bool CXXX::CrossesLODDistance(double fromHalfExtent, double toHalfExtent) const {
     const bool zoomIn = toHalfExtent < fromHalfExtent;
     const int i = CurrentLODIndex(state_);
@@ -272,12 +289,12 @@ std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) {
 
 std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack) {
     // A build the command counted compiles what an earlier change left to
-    // it all the same, and so does one that compiles no kept list: then it
-    // is a change of what the view shows. Without, either counts the engine
-    // glows' overlay where it comes into the view, and nothing else.
+    // it all the same, and so does one that compiles no kept list, and the
+    // first build in a context made anew, which compiles every list: then
+    // it is a change of what the view shows. Without, either counts the
+    // engine glows' overlay where it comes into the view, and nothing else.
     const uint64_t overlay = OverlayNeed(ask.Tool.value_or(state_.ToolWindow));
-    const bool keptAlone = (ask.What == SceneAsk::Build::Counted && !leftToNextBuild_) ||
-                           (ask.What == SceneAsk::Build::Kept && !ListsLeftToNextBuild());
+    const bool keptAlone = ask.What != SceneAsk::Build::Shown && !ListsLeftToNextBuild();
     if (keptAlone && overlay == 0) return SceneRoom(ask.What);
     const ViewModes modes = ask.Modes.value_or(ViewModes::Of(state_));
     std::string why;
@@ -298,7 +315,7 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         if (noList && !ask.Besides && ask.BesidesAtMost == 0 && overlay == 0)
             return SceneRoom(SceneAsk::Build::Kept);
         const uint64_t beside = ask.Besides ? ask.Besides() : ask.BesidesAtMost;
-        lastNeed_ = (noList ? 0 : SceneNeed(modes, ask.Current)) + overlay + beside;
+        lastNeed_ = (noList ? 0 : SceneNeed(modes, ask.Current, ask.Redrawn)) + overlay + beside;
         // Short of it, the heap's free memory is given back to the system
         // and the room read again (AvailableMemory).
         if (lastNeed_ > *room) room = AvailableMemory(lastNeed_);
@@ -323,7 +340,7 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
 
 bool CXXX::CompilesNoList(const SceneAsk& ask) {
     const bool sameModes = ask.Modes ? *ask.Modes == ViewModes::Of(state_) : ask.ThroughKeptLists;
-    return sameModes && SceneCompilesNoList(ask.Current);
+    return sameModes && ask.Redrawn.empty() && SceneCompilesNoList(ask.Current);
 }
 
 void CXXX::MouseDown(int16_t Button, int16_t, float X, float Y) {

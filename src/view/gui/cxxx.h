@@ -80,13 +80,14 @@ public:
     // than the most such a build can take (SceneBuildBytesAtMost) with the
     // most it takes besides needs no count of the scene, nor of what it
     // takes besides; nothing known of the memory needs none either. A build
-    // the command counted (Counted) is given its room as it is while no
-    // earlier change left lists to it (SceneChangedWithoutBuild), and one that
-    // compiles no kept list (Kept) while no lists are left to the next build
-    // (ListsLeftToNextBuild), either counting the engine glows' overlay
-    // where it comes into the view (OverlayNeed, for the tool the ask names,
-    // SceneAsk::Tool); with lists left either is counted as a change
-    // of what the view shows, with the state's modes: the lists the command
+    // the command counted (Counted) and one that compiles no kept list (Kept)
+    // are given their room as they are while no lists are left to the next
+    // build (ListsLeftToNextBuild: none an earlier change left,
+    // SceneChangedWithoutBuild, and none a context made anew lacks), either
+    // counting the engine glows' overlay where it comes into the view
+    // (OverlayNeed, for the tool the ask names, SceneAsk::Tool); with lists
+    // left either is counted as a change of what the view shows, with the
+    // state's modes: the lists the command
     // counted with those left (the room after its change holds what it
     // counted for the view). A change whose scene compiles no list, found
     // short of room for the most (CompilesNoList: a button pressed in the
@@ -125,9 +126,11 @@ public:
     // own (and current in place of the lists' current items) would take
     // beyond what the view holds (view/scene_need.h): the lists it would
     // compile that are not kept, less those it would let go of, named as the
-    // build names them. Changes nothing of the state, the windows or the
-    // kept lists.
-    uint64_t SceneNeed(const ViewModes& modes, const std::optional<CurrentGeometry>& current = std::nullopt);
+    // build names them; with every list of the meshes redrawn (ascending)
+    // counted as compiled anew (SceneAsk::Redrawn). Changes nothing of the
+    // state, the windows or the kept lists.
+    uint64_t SceneNeed(const ViewModes& modes, const std::optional<CurrentGeometry>& current = std::nullopt,
+                       const std::vector<int32_t>& redrawn = {});
     // The same for the modes the state has: a change of the model's
     // selection, made in the state first.
     uint64_t SceneNeed() { return SceneNeed(ViewModes::Of(state_)); }
@@ -155,6 +158,15 @@ public:
     // What the engine glows' overlay of tool in front takes where it comes
     // into the view (none while list 3 of the view's context holds it).
     uint64_t OverlayNeed(const ToolWindowValue& tool);
+
+    // The view's context was made anew (the view moved to another window and
+    // back), and the old one took the lists with it: the whole scene is
+    // built anew in the paint, counted as any first build in a context,
+    // when the memory holds it. Short of it the view shows none, and the
+    // user is told so once the paint is done, in a warning of the view's
+    // own: no command was given. Told once until a build in a context
+    // shows the scene again, however often the context is made anew.
+    void ContextMadeAnew();
 
     // 2-4. The view control's callbacks. While the transformation preview
     // runs (PreviewRunning), each Draw starts a single-shot timer that asks
@@ -324,6 +336,11 @@ private:
     bool wholeBuilt_ = false;
     int32_t paintWaits_ = 0;
     std::unique_ptr<QTimer> previewTimer_;
+    // The warning that a context made anew shows no scene, opened once the
+    // paint that found no room for it is done; and whether it was told
+    // since the last build.
+    std::unique_ptr<QTimer> noSceneWarning_;
+    bool noSceneTold_ = false;
 };
 
 }  // namespace mirvak

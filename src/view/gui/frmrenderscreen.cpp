@@ -4,7 +4,6 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "ui/application.h"
 #include "ui/units.h"
 #include "view/gui/cxxx.h"
 
@@ -142,13 +141,8 @@ void frmrenderscreen::SetController(CXXX* controller) {
         controller->MouseUp(button, shift, x, y);
     };
     view.Pick = [controller](const std::vector<int32_t>& items) { controller->Pick(items); };
-    // A new context lost the scene's display list with the old one: the
-    // whole scene is built anew, in the paint, when the memory holds it;
-    // otherwise the view shows none, and the user is told once the paint is
-    // done.
-    view.ContextRenewed = [controller] {
-        if (!controller->CreateCall({.WhenRefused = SceneAsk::Told::ByTheCaller})) ui::TellWantOfMemoryLater();
-    };
+    // A new context lost the scene's display list with the old one.
+    view.ContextRenewed = [controller] { controller->ContextMadeAnew(); };
     ControllerKeyDown = [controller](int keyCode, int shift) {
         controller->KeyDown(static_cast<int16_t>(keyCode), static_cast<int16_t>(shift));
     };

@@ -1677,6 +1677,7 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
     ViewControl& view = View();
     const SceneInputs in = host_.GatherSceneInputs(view);
     wholeBuilt_ = WholeModelBuild;
+    noSceneTold_ = false;
     if (WholeModelBuild) {
         shownOverlay_ = 0;
         SceneWriter w(view.Painter(), true);
@@ -1747,7 +1748,8 @@ SceneInputs CXXX::GatherInputs(ViewControl& view, const std::optional<CurrentGeo
     return in;
 }
 
-uint64_t CXXX::SceneNeed(const ViewModes& modes, const std::optional<CurrentGeometry>& current) {
+uint64_t CXXX::SceneNeed(const ViewModes& modes, const std::optional<CurrentGeometry>& current,
+                         const std::vector<int32_t>& redrawn) {
     ViewControl& view = View();
     // The whole build, and the first build in a context, compile every list,
     // and no frame drew any of them before.
@@ -1771,6 +1773,16 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes, const std::optional<CurrentGeom
     } clearUsed{cache};
     const NamedLists named = NameMeshLists(cache, in, true);
     for (const MissingList& list : named.missing) CountList(counts, in, list.mesh, list.list);
+    // The lists of the meshes the change will redraw are compiled anew in
+    // place of those named now, which stay named: what they free is no room.
+    for (const int32_t mesh : redrawn) {
+        const auto m = static_cast<size_t>(mesh);
+        if (mesh < 0 || m >= named.keys.size() || !LodOf(in, m)) continue;
+        const MeshListKeys& keys = named.keys[m];
+        const std::optional<uint64_t> lists[3] = {keys.Pass[0], keys.Pass[1], keys.Marks};
+        for (int list = 0; list < 3; ++list)
+            if (lists[list] && cache.Kept(*lists[list])) CountList(counts, in, m, list);
+    }
     counts.DroppedBytes = cache.BytesUnnamed(in.textured);
     // The first paint draws every list the scene calls (meshes alike share
     // a list, and each calls it), counted at its most: whatever the frame

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/current_item.h"
 #include "view/scene_need.h"
@@ -23,6 +24,9 @@ class CXXX;
 // A change of what the view shows refused for want of memory, in words that
 // need none (CXXX::RoomForScene).
 inline constexpr const char* kViewNotChanged = "The view was not changed: there is not enough memory.";
+// A context made anew with no room for its scene (CXXX::ContextMadeAnew):
+// the view shows none.
+inline constexpr const char* kViewShowsNothing = "The view shows nothing: there is not enough memory to draw the model.";
 // The title of its warning where no control of the user's asked for the
 // change: the view window's caption.
 inline constexpr const char* kViewTitle = "Display";
@@ -52,7 +56,8 @@ struct SceneAsk {
         // RedrawBytes, model/staged_model.h), or draws anew in place of
         // their lists meshes that draw no more than they did (a move).
         // Where an earlier change left lists to the next build
-        // (CXXX::SceneChangedWithoutBuild), that build compiles them too: the
+        // (CXXX::SceneChangedWithoutBuild), or the view's context was made
+        // anew without them, that build compiles them too: the
         // ask is then counted as Shown, the command's lists with those left,
         // against the room its change left; refused, the change stands and
         // the view shows what it showed until a build with room for them. A
@@ -94,6 +99,13 @@ struct SceneAsk {
     // list, its frame draws what the frame shown now draws
     // (CXXX::CompilesNoList), as a press in the state it sets does.
     bool ThroughKeptLists = false;
+    // The meshes whose faces the change will move or give other textures
+    // once given its room (a box's move, turn or scale, a texture assigned,
+    // asked for before the change is made), ascending: every list of theirs
+    // the scene calls is counted as compiled anew, none of those they hold
+    // now as let go of (the build lets them go, but what they free is the
+    // heap's, no room), as a change of what the view shows.
+    std::vector<int32_t> Redrawn{};
     // The title of the warning of a refusal.
     std::string Title = kViewTitle;
     // What the change takes besides the scene (the rows a selection's
