@@ -12,6 +12,7 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -170,6 +171,29 @@ void Frame::SetCaption(const std::string& caption) {
     update();
 }
 
+void Frame::BringToFront() {
+    raise();
+    SetReachedByTab(true);
+    if (!parentWidget()) return;
+    for (Frame* other : parentWidget()->findChildren<Frame*>(Qt::FindDirectChildrenOnly))
+        if (other != this && geometry().contains(other->geometry())) other->SetReachedByTab(false);
+}
+
+void Frame::SetReachedByTab(bool reached) {
+    if (reached) {
+        for (const auto& [control, policy] : tabTaken_)
+            if (control) control->setFocusPolicy(policy);
+        tabTaken_.clear();
+        return;
+    }
+    for (QWidget* control : findChildren<QWidget*>()) {
+        const Qt::FocusPolicy policy = control->focusPolicy();
+        if (!(policy & Qt::TabFocus)) continue;
+        tabTaken_.emplace_back(control, policy);
+        control->setFocusPolicy(static_cast<Qt::FocusPolicy>(policy & ~Qt::TabFocus));
+    }
+}
+
 void Frame::SetBorder(bool border) {
     border_ = border;
     update();
@@ -287,6 +311,20 @@ void HScrollBar::wheelEvent(QWheelEvent* event) {
     QScrollBar::wheelEvent(event);
 }
 
+void HScrollBar::paintEvent(QPaintEvent* event) {
+    QScrollBar::paintEvent(event);
+    if (!hasFocus()) return;
+    // The toolkit's styles draw a scroll bar alike with and without the
+    // focus (and their focus rectangles only after a key moved it).
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    if (thumb.width() < 6 || thumb.height() < 6) return;
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+    painter.drawRect(thumb.adjusted(2, 2, -3, -3));
+}
+
 void HScrollBar::SetMin(int value) {
     {
         const QScopedValueRollback setting(codeSetting_, true);
@@ -348,6 +386,16 @@ protected:
         if (event->button() == Qt::LeftButton) toldAtPress_ = WarningsTold();
         QToolButton::mousePressEvent(event);
     }
+    // Space pressed and let go as the mouse's press and release.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) toldAtPress_ = WarningsTold();
+        QToolButton::keyPressEvent(event);
+    }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        QPointer<RepeatingButton> self = this;
+        QToolButton::keyReleaseEvent(event);
+        if (self && event->key() == Qt::Key_Space && !event->isAutoRepeat()) toldAtPress_.reset();
+    }
     void mouseReleaseEvent(QMouseEvent* event) override {
         QPointer<RepeatingButton> self = this;
         // Its click is the press's last.
@@ -364,6 +412,8 @@ private:
 UpDown::UpDown(QWidget* parent) : QWidget(parent), up_(new RepeatingButton(this)), down_(new RepeatingButton(this)) {
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
+    up_->setFocusPolicy(Qt::TabFocus);
+    down_->setFocusPolicy(Qt::TabFocus);
     connect(up_, &QToolButton::clicked, this, [this] {
         if (!static_cast<RepeatingButton*>(up_)->PressEnded() && UpClick) UpClick();
     });

@@ -184,19 +184,31 @@ public:
     std::string Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
     void SetBorder(bool border);
-    void BringToFront() { raise(); }
+    // In front of the other frames of its parent, and Tab walks its controls
+    // again; Tab passes over the controls of the frames it covers wholly,
+    // which the user cannot see (they stay shown and enabled, and keep the
+    // focus given them by code). Brought to the front once its controls are
+    // made.
+    void BringToFront();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Tab passes over the controls inside or walks them again.
+    void SetReachedByTab(bool reached);
+
     std::string caption_;
     bool border_ = false;
+    // The controls inside whose Tab this frame took away while covered, with
+    // the focus they took before.
+    std::vector<std::pair<QPointer<QWidget>, Qt::FocusPolicy>> tabTaken_;
 };
 
 // A horizontal scroll bar. It takes the focus by a click and by Tab, as
 // the other controls of a form do (the toolkit's scroll bars take none), and
-// then the keys move it.
+// then the keys move it; with the focus, its thumb shows a dotted focus
+// rectangle, however the focus came.
 class HScrollBar : public QScrollBar {
     Q_OBJECT
 public:
@@ -244,6 +256,7 @@ protected:
     // A turn of the wheel is a gesture of its own: what a gesture before it
     // told (a message that took its release) ends nothing of it.
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Moved(int value, bool byUser);
@@ -262,11 +275,12 @@ private:
 };
 
 // Two arrow buttons, up over down, each repeating its click while held
-// down. A warning told after a button went down (a handler's refusal, a
-// want of memory) ends the press: the click under way and those after it
-// run nothing, and the button is let go as a release lets go of it (the
-// message takes the release of a button held down, and its repeats would
-// go on under it and after): one press, one warning.
+// down (by the mouse, or by Space: Tab reaches each, a click gives neither
+// the focus). A warning told after a button went down (a handler's
+// refusal, a want of memory) ends the press: the click under way and those
+// after it run nothing, and the button is let go as a release lets go of it
+// (the message takes the release of a button held down, and its repeats
+// would go on under it and after): one press, one warning.
 class UpDown : public QWidget {
     Q_OBJECT
 public:

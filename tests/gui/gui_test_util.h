@@ -135,11 +135,11 @@ inline QWidget* UserInputTarget() {
 }
 inline void UserInput() { ClickAt(UserInputTarget(), QPointF(1, 1)); }
 
-// The middle of a part of a scroll bar as its style draws it: an arrow
+// A part of a scroll bar as its style draws it: an arrow
 // (QStyle::SC_ScrollBarSubLine, SC_ScrollBarAddLine), the trough on either
 // side of the thumb (SC_ScrollBarSubPage, SC_ScrollBarAddPage), the thumb
-// (SC_ScrollBarSlider).
-inline QPoint ScrollBarPart(const QScrollBar& bar, QStyle::SubControl part) {
+// (SC_ScrollBarSlider); ScrollBarPart: its middle.
+inline QRect ScrollBarPartRect(const QScrollBar& bar, QStyle::SubControl part) {
     QStyleOptionSlider option;
     option.initFrom(&bar);
     option.subControls = QStyle::SC_All;
@@ -152,7 +152,10 @@ inline QPoint ScrollBarPart(const QScrollBar& bar, QStyle::SubControl part) {
     option.pageStep = bar.pageStep();
     option.upsideDown = bar.invertedAppearance();
     if (bar.orientation() == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
-    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar).center();
+    return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+}
+inline QPoint ScrollBarPart(const QScrollBar& bar, QStyle::SubControl part) {
+    return ScrollBarPartRect(bar, part).center();
 }
 
 // The middle of a list row in its viewport, the row scrolled into view.

@@ -5,6 +5,7 @@
 // (fixture: tint_pages_fixture.h).
 #include <QStyle>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -25,38 +26,57 @@ using guitest::ScrollBarPart;
 // (500 ms), and then some repeats (one each 50 ms).
 constexpr int kHeldMs = 750;
 
-// The bars and boxes a walk by Tab passes, in its order.
+// The controls a walk by Tab from the texture list passes, in their order
+// on the page, back to the texture list; the priority mover's buttons named
+// by the mover and "up" or "down".
 std::vector<std::string> TabStops(const TintPageControls& c) {
     std::vector<std::string> names;
-    for (const QWidget* w : std::initializer_list<const QWidget*>{c.tolerancetext, c.tolerancebar, c.colours[0],
-                                                                   c.colours[1], c.colours[2], c.leveltext,
-                                                                   c.levelbar, c.removecolor})
+    for (const QWidget* w : std::initializer_list<const QWidget*>{
+             c.tolerancetext, c.tolerancebar, c.prioritymover->UpButton(), c.prioritymover->DownButton(),
+             c.colours[0], c.colours[1], c.colours[2], c.leveltext, c.levelbar, c.removecolor, c.texturelist})
         names.push_back(w->objectName().toStdString());
+    names[2] = c.prioritymover->objectName().toStdString() + " up";
+    names[3] = c.prioritymover->objectName().toStdString() + " down";
     return names;
 }
 
 std::string FocusName() {
     const QWidget* focus = QApplication::focusWidget();
-    return focus ? focus->objectName().toStdString() : "";
+    if (!focus) return "";
+    if (const auto* mover = qobject_cast<const ui::UpDown*>(focus->parentWidget()))
+        return mover->objectName().toStdString() + (focus == mover->UpButton() ? " up" : " down");
+    return focus->objectName().toStdString();
 }
 
 // B focused (level 9, tolerance 30). The bars take the focus as the other
 // controls of the page do: Tab from the texture list walks the tolerance
-// box and bar, the colour lists, the level box and bar and "Remove
-// selected"; Shift+Tab walks back; a click on a bar's thumb gives it the
-// focus and moves nothing; then Left and Right move it as its arrows do.
+// box and bar, the priority mover's buttons, the colour lists, the level
+// box and bar and "Remove selected", and comes back to the texture list,
+// never onto the page behind (which lies at the same place, shown);
+// Shift+Tab walks back; a click on a bar's thumb gives it the focus and
+// moves nothing; then Left and Right move it as its arrows do.
 TEST_P(TintPagesTest, TheBarsTakeTheFocusByTabAndByAClickAndTheKeysMoveThem) {
-    ClickRow(*C().colours[0], 1);
-    Focus(C().texturelist);
-    std::vector<std::string> walked;
-    for (size_t i = 0; i < TabStops(C()).size(); ++i) {
-        KeyToFocus(Qt::Key_Tab);
-        walked.push_back(FocusName());
+    const TintPageControls behind = h.window->textureWindow->Page(other().Kind);
+    ASSERT_TRUE(behind.texturelist->isVisible());
+    for (const bool back : {false, true}) {
+        // B focused again: a key let go in the texture list chooses the
+        // texture anew, focusing no entry.
+        ClickRow(*C().colours[0], 1);
+        Focus(C().texturelist);
+        std::vector<std::string> walked;
+        for (size_t i = 0; i < TabStops(C()).size(); ++i) {
+            KeyToFocus(Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            walked.push_back(FocusName());
+        }
+        std::vector<std::string> stops = TabStops(C());
+        if (back) {
+            std::reverse(stops.begin(), stops.end());
+            std::rotate(stops.begin(), stops.begin() + 1, stops.end());
+        }
+        EXPECT_EQ(walked, stops);
     }
-    EXPECT_EQ(walked, TabStops(C()));
-    KeyToFocus(Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), C().levelbar);
     EXPECT_EQ(Entries(), kABCD);
+    ClickRow(*C().colours[0], 1);
 
     ui::HScrollBar& tolerance = *C().tolerancebar;
     guitest::ClickAt(&tolerance, ScrollBarPart(tolerance, QStyle::SC_ScrollBarSlider));
@@ -69,6 +89,36 @@ TEST_P(TintPagesTest, TheBarsTakeTheFocusByTabAndByAClickAndTheKeysMoveThem) {
     EXPECT_EQ(Entries()[1], WithTolerance(kB, 31));
     EXPECT_EQ(Shown(), ShowingEntry(WithTolerance(kB, 31)));
     EXPECT_EQ(S().ModelChanged, kUnsavedChanges);
+}
+
+// A bar with the focus draws it on its thumb, however the focus came (Tab,
+// a click), and draws as before once the focus has gone; the bar itself
+// stays drawn alike.
+TEST_P(TintPagesTest, AFocusedBarShowsItsFocusOnItsThumb) {
+    ClickRow(*C().colours[0], 1);
+    for (ui::HScrollBar* bar : {C().tolerancebar, C().levelbar}) {
+        SCOPED_TRACE(bar->objectName().toStdString());
+        const QRect thumb = guitest::ScrollBarPartRect(*bar, QStyle::SC_ScrollBarSlider);
+        Focus(C().texturelist);
+        const QImage unfocused = bar->grab().toImage();
+        for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::MouseFocusReason}) {
+            ASSERT_TRUE(guitest::FocusAndWait(bar, reason));
+            const QImage focused = bar->grab().toImage();
+            ASSERT_EQ(focused.size(), unfocused.size());
+            // Where the two differ lies inside the thumb.
+            QRect differ;
+            for (int y = 0; y < focused.height(); ++y)
+                for (int x = 0; x < focused.width(); ++x)
+                    if (focused.pixel(x, y) != unfocused.pixel(x, y)) differ |= QRect(x, y, 1, 1);
+            EXPECT_FALSE(differ.isEmpty()) << "a focused bar draws as an unfocused one";
+            EXPECT_TRUE(thumb.contains(differ)) << "thumb " << thumb.x() << "," << thumb.y() << " "
+                                                << thumb.width() << "x" << thumb.height() << "; changed "
+                                                << differ.x() << "," << differ.y() << " " << differ.width() << "x"
+                                                << differ.height();
+            Focus(C().texturelist);
+            EXPECT_EQ(bar->grab().toImage(), unfocused);
+        }
+    }
 }
 
 struct GestureCase {

@@ -243,49 +243,61 @@ TEST_P(TintPagesTest, ThePriorityMoverMovesTheFocusedEntryAndMarksTheModel) {
     EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
 }
 
-// The priority mover's Up held down (past the toolkit's repeat delay) moves
-// the focused entry up once a repeat, needing no room (it compiles no list):
-// at no room D goes from the last row to the first, telling nothing. A
-// warning told while it is held (the handler's own, or the want of memory
-// the last guard tells after a run that met one) ends the press: nothing
-// moves after it, while the button is still held or when it is let go; the
-// next press moves again.
+// The priority mover's Up held down (past the toolkit's repeat delay), by
+// the mouse or by Space with the focus on it (Tab reaches it), moves the
+// focused entry up once a repeat, needing no room (it compiles no list): at
+// no room D goes from the last row to the first, telling nothing. A warning
+// told while it is held (the handler's own, or the want of memory the last
+// guard tells after a run that met one) ends the press: nothing moves after
+// it, while the button is still held or when it is let go; the next press
+// moves again.
 TEST_P(TintPagesTest, ThePriorityMoverHeldDownStopsAtAWarning) {
     QToolButton* up = C().prioritymover->UpButton();
     const QPointF middle(up->width() / 2.0, up->height() / 2.0);
-    const auto hold = [&] {
-        guitest::SendMouse(up, QEvent::MouseButtonPress, middle);
-        guitest::RunEventsFor(750);
-        guitest::SendMouse(up, QEvent::MouseButtonRelease, middle);
-        guitest::RunEventsFor(200);
-    };
-    FocusAfresh(3);
-    {
-        ScopedAvailableMemory none(0);
-        hold();
-    }
-    EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
-    EXPECT_EQ(Entries(), (std::vector<TintEntry>{kD, kA, kB, kC}));
-
-    const std::function<void()> move = C().prioritymover->UpClick;
-    for (const bool wantOfMemory : {false, true}) {
-        SCOPED_TRACE(wantOfMemory ? "a want of memory" : "a warning");
+    for (const bool bySpace : {false, true}) {
+        SCOPED_TRACE(bySpace ? "Space" : "the mouse");
+        const auto hold = [&] {
+            if (bySpace) {
+                guitest::Focus(up);
+                guitest::SendKey(up, Qt::Key_Space);
+                guitest::RunEventsFor(750);
+                guitest::SendKey(up, Qt::Key_Space, Qt::NoModifier, false, QEvent::KeyRelease);
+            } else {
+                guitest::SendMouse(up, QEvent::MouseButtonPress, middle);
+                guitest::RunEventsFor(750);
+                guitest::SendMouse(up, QEvent::MouseButtonRelease, middle);
+            }
+            guitest::RunEventsFor(200);
+        };
         FocusAfresh(3);
-        int runs = 0;
-        C().prioritymover->UpClick = SecondRunTells(move, wantOfMemory, runs);
-        hold();
-        EXPECT_EQ(runs, 2);
-        EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
-        const std::vector<TintEntry> moved =
-            wantOfMemory ? std::vector<TintEntry>{kA, kB, kD, kC} : std::vector<TintEntry>{kA, kD, kB, kC};
-        EXPECT_EQ(Entries(), moved);
-        // D focused again (the windows shown again after a want of memory
-        // focus no entry), and clicked up once more.
-        const int d = wantOfMemory ? 2 : 1;
-        ClickRow(*C().colours[0], d);
-        guitest::Click(up);
-        EXPECT_EQ(runs, 3);
-        EXPECT_EQ(Entries()[static_cast<size_t>(d - 1)], kD) << "the next press moved nothing";
+        {
+            ScopedAvailableMemory none(0);
+            hold();
+        }
+        EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
+        EXPECT_EQ(Entries(), (std::vector<TintEntry>{kD, kA, kB, kC}));
+
+        const std::function<void()> move = C().prioritymover->UpClick;
+        for (const bool wantOfMemory : {false, true}) {
+            SCOPED_TRACE(wantOfMemory ? "a want of memory" : "a warning");
+            FocusAfresh(3);
+            int runs = 0;
+            C().prioritymover->UpClick = SecondRunTells(move, wantOfMemory, runs);
+            hold();
+            EXPECT_EQ(runs, 2);
+            EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+            const std::vector<TintEntry> moved =
+                wantOfMemory ? std::vector<TintEntry>{kA, kB, kD, kC} : std::vector<TintEntry>{kA, kD, kB, kC};
+            EXPECT_EQ(Entries(), moved);
+            // D focused again (the windows shown again after a want of memory
+            // focus no entry), and clicked up once more.
+            const int d = wantOfMemory ? 2 : 1;
+            ClickRow(*C().colours[0], d);
+            guitest::Click(up);
+            EXPECT_EQ(runs, 3);
+            EXPECT_EQ(Entries()[static_cast<size_t>(d - 1)], kD) << "the next press moved nothing";
+        }
+        C().prioritymover->UpClick = move;
     }
 }
 

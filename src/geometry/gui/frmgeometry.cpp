@@ -83,7 +83,6 @@ frmgeometry::frmgeometry(State& state, QWidget* parent)
 
     texturesubframe = MakePanel(geometryframe, 120, 360, 6495, 8535);
     geometrysubframe = MakePanel(geometryframe, 120, 360, 6495, 8535);
-    geometrysubframe->BringToFront();
 
     // Geometry panel: mesh set (shown at design).
     QWidget* g = geometrysubframe;
@@ -181,6 +180,8 @@ frmgeometry::frmgeometry(State& state, QWidget* parent)
                                                             fgoffop, fgonop, stitchframe, texhflipbut, texvflipbut,
                                                             texcrotatebut, texccrotatebut, texzoominbut, texzoomoutbut})
         ShowAtLevel(control, ShownAt::FaceLevel);
+
+    geometrysubframe->BringToFront();
 
     // At design the geometry panel shows the mesh set alone.
     for (const auto& [control, level] : LevelControls())

@@ -140,12 +140,12 @@ frmtexture::frmtexture(State& state, QWidget* parent)
 
     illumsubframe = MakePageFrame(textureframe);
     transsubframe = MakePageFrame(textureframe);
-    transsubframe->BringToFront();
 
     cursoroverlay = MakeCursorOverlay();
 
     MakePage(*this, trans, transsubframe, kTransparencyPage, "trans", "opacity", 0);
     MakePage(*this, illum, illumsubframe, kIlluminationPage, "illum", "brightness", 8);
+    transsubframe->BringToFront();
 
     // Every control carries its name, so that it can be found by it (the
     // pages' controls theirs as they are made).
