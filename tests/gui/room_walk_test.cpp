@@ -29,7 +29,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -37,6 +40,9 @@
 
 #include "app/gui/commands.h"
 #include "bound_controls.h"
+#include "model_generator.h"
+#include "model/bitmap_file.h"
+#include "model/value_text.h"
 #include "failed_allocation_runs.h"
 #include "geometry/gui/frmmeshchoice.h"
 #include "hitzone/gui/frmtransformation.h"
@@ -44,6 +50,7 @@
 #include "project/project_file.h"
 #include "recipe_rows.h"
 #include "shown_state.h"
+#include "support/peak_memory.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/program_faults.h"
@@ -447,6 +454,202 @@ TEST(ProgramFaultSinks, AFaultNoTestTookIsHandedOnWhenItsLogEnds) {
     }
     EXPECT_EQ(outer.Take(), std::vector<std::string>{"left to the outer log"});
 }
+
+// The memory each way of the walk takes, measured: the process's resident
+// peak (the graphics driver's share with the program's) through the drive
+// and the paints after it, the heap's free memory given back first, on a
+// model where a need of a few megabytes shows (30,000 faces over 50 meshes,
+// four bitmaps of 1024 x 1024, the first mesh with 150 hardpoints and 150
+// engine glows more). A way that runs with no room must take no more than
+// the reserve the program keeps for what nothing counts (kMemoryReserve); a
+// way refused with no room that names its need is driven again with room,
+// and must take no more than it named. The ways are dealt among kMemoryShards
+// tests, each its own share of the controls, so that the test program's
+// processes run them side by side. (A way that repaints the view takes
+// what the frame takes, which grows with the faces drawn: 14 MB at most on
+// this model but for the ways known below, some 16 on one of 60,000 faces,
+// where the reserve would be met by a frame alone.)
+constexpr int kMemoryShards = 8;
+
+// The ways the memory walk finds at fault that are being mended: known, and
+// not failed while they are at fault (each is printed). The list is to be
+// emptied as they are.
+const std::set<std::string>& MemoryFindingsKnown() {
+    static const std::set<std::string> ways = {
+        // The OPT exports count nothing: with no room they run, taking
+        // 33 to 34 MB (31 to 40 on 60,000 faces).
+        "menu optxvtcreatemenu, trigger",
+        "menu optxwacreatemenu, trigger",
+        // A glow's position and size boxes run with no room, the overlay of
+        // the mesh's 150 glows drawn anew: 7 to 56 MB.
+        "frmengineglow.Xegtext, typed, Enter",
+        "frmengineglow.Xegtext, PageUp",
+        "frmengineglow.Yegtext, typed, Enter",
+        "frmengineglow.Yegtext, PageUp",
+        "frmengineglow.Zegtext, typed, Enter",
+        "frmengineglow.Zegtext, PageUp",
+        "frmengineglow.Widthegtext, typed, Enter",
+        "frmengineglow.Widthegtext, PageUp",
+        "frmengineglow.Heightegtext, typed, Enter",
+        "frmengineglow.Heightegtext, PageUp",
+        "frmengineglow.Lengthegtext, typed, Enter",
+        "frmengineglow.Lengthegtext, PageUp",
+        // A texture page's Remove runs with no room, the view texture of
+        // 1024 x 1024 made anew: 13 to 16 MB.
+        "frmtexture.illumremovecolor, click",
+        "frmtexture.illumremovecolor, Space",
+        "frmtexture.transremovecolor, click",
+        "frmtexture.transremovecolor, Space",
+        // Quad2Tri names 9 MB and takes 10.4.
+        "menu quad2trimenu, trigger",
+    };
+    return ways;
+}
+
+// The megabytes a refusal names ("it needs about 24 MB of memory", "more
+// than"), or nullopt.
+std::optional<uint64_t> NamedNeedMB(const std::string& message) {
+    for (const std::string lead : {"needs about ", "needs more than "}) {
+        const size_t at = message.find(lead);
+        if (at == std::string::npos) continue;
+        const size_t from = at + lead.size();
+        const size_t to = message.find(' ', from);
+        if (const std::optional<double> mb = ParseValue<double>(message.substr(from, to - from)))
+            return static_cast<uint64_t>(*mb);
+    }
+    return std::nullopt;
+}
+
+class RoomWalkMemoryTest : public RoomWalkTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        RoomWalkTest::SetUp();
+        State model;
+        GeneratorOptions options;
+        options.faceCount = 30000;
+        options.textureCount = 4;
+        options.textureSize = 1024;
+        ASSERT_EQ(GenerateModel(model, options, project), "");
+        Mesh& first = model.Meshes[0];
+        for (int k = 0; k < 150; ++k) {
+            first.Hardpoints.push_back({k % 40, {static_cast<float>(k % 10), static_cast<float>(k / 10), 1}});
+            first.EngineGlows.push_back(RunsGlow(static_cast<float>(k % 15)));
+        }
+        ASSERT_EQ(WriteProjectFile(model, project, "runs.kvz"), "");
+        // A bitmap of 1024 x 1024 that no texture names, the first of the
+        // project folder's listing, and none of the small project's.
+        for (const char* small : {"hull.bmp", "wing.bmp", "spare.bmp"}) fs::remove(fs::path(project) / small);
+        std::array<uint8_t, 1024> palette{};
+        for (size_t i = 0; i < 256; ++i) palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<uint8_t>(i);
+        std::vector<uint8_t> pixels(size_t{1024} * 1024);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 251);
+        ASSERT_EQ(WriteFileAtomically(project, "0large.bmp", EncodeTextureBitmap(1024, 1024, palette, pixels)), "");
+        output = start + "/written";
+        fs::create_directory(output);
+        Open();
+        opened = Model();
+    }
+
+    static constexpr uint64_t kMB = uint64_t{1} << 20;
+    static std::string Megabytes(uint64_t bytes) { return FormatValue(static_cast<double>(bytes * 10 / kMB) / 10); }
+
+    // The way driven with `room` (nullopt: the system's), a file dialog
+    // answered with a file of the output folder: whether its control's
+    // handler ran, the messages, the peak it took.
+    struct Measured {
+        bool ran = false;
+        std::vector<std::string> told;
+        std::optional<uint64_t> peak;
+    };
+    Measured DriveMeasured(const BoundControl& control, const boundcontrols::Way& way, std::optional<uint64_t> room) {
+        const int runsBefore = runs.Of(control);
+        FreshDialogs();
+        for (int k = 0; k < 3; ++k) Dialogs().QueueColor(ui::RGB(10, 20, 200));
+        Dialogs().QueueOpenFile(guitest::Choice(output + "/walk"));
+        Measured measured;
+        {
+            std::optional<ScopedAvailableMemory> given;
+            if (room) given.emplace(*room);
+            GiveHeapFreeBack();
+            measured.peak = testmemory::PeakBytesOf([&] {
+                way.drive();
+                Idle();
+            });
+        }
+        measured.ran = runs.Of(control) != runsBefore;
+        measured.told = Dialogs().MsgBoxPrompts();
+        return measured;
+    }
+
+    // Each way of `controls` prepared with room and driven with none,
+    // measured; a refusal that names its need driven again with room.
+    void MemoryWalk(const std::vector<BoundControl>& controls) {
+        for (const std::string& fault : faults.Take()) ADD_FAILURE() << "opening the project: " << fault;
+        runs.Count(controls);
+        for (const BoundControl& control : controls)
+            for (const boundcontrols::Way& way : control.ways) {
+                if (way.readOnly) continue;
+                const std::string drive = control.name + ", " + way.name;
+                std::vector<std::string> found;
+                const auto prepared = [&] {
+                    FreshDialogs();
+                    const bool ready = Prepare(control) && (!way.prepare || way.prepare());
+                    Idle();
+                    faults.Take();  // the plain walk's to tell
+                    return ready;
+                };
+                if (!prepared()) {
+                    SetBack(found);
+                    continue;
+                }
+                const Measured none = DriveMeasured(control, way, 0);
+                FaultsReported("driven", found);
+                std::string line;
+                if (none.ran && none.peak && none.told.empty()) {
+                    line = "ran with no room, took " + Megabytes(*none.peak) + " MB";
+                    if (*none.peak > kMemoryReserve)
+                        found.push_back("ran with no room, and took " + Megabytes(*none.peak) +
+                                        " MB: more than the reserve");
+                }
+                const std::optional<uint64_t> named =
+                    none.ran && none.told.size() == 1 ? NamedNeedMB(none.told.front()) : std::nullopt;
+                if (named) {
+                    SetBack(found);
+                    if (prepared()) {
+                        const Measured given = DriveMeasured(control, way, std::nullopt);
+                        FaultsReported("driven with room", found);
+                        if (given.peak && given.told.empty()) {
+                            line = "named " + std::to_string(*named) + " MB, took " + Megabytes(*given.peak) +
+                                   " MB: named over taken " +
+                                   FormatValue(static_cast<double>(*named * kMB * 100 / std::max<uint64_t>(*given.peak, 1)) / 100);
+                            if (*given.peak > *named * kMB)
+                                found.push_back("named " + std::to_string(*named) + " MB with no room, and took " +
+                                                Megabytes(*given.peak) + " MB given it");
+                        }
+                    }
+                }
+                SetBack(found);
+                if (!line.empty()) std::printf("[ memory   ] %s: %s\n", drive.c_str(), line.c_str());
+                if (!found.empty() && MemoryFindingsKnown().count(drive)) {
+                    std::printf("[ known    ] %s: %s\n", drive.c_str(), found.front().c_str());
+                    continue;
+                }
+                Report(drive, found);
+            }
+    }
+
+    std::string output;
+};
+
+TEST_P(RoomWalkMemoryTest, EveryWayWithNoRoomTakesNoMoreThanTheReserveOrItsNamedNeed) {
+    const std::vector<BoundControl> all = boundcontrols::BoundControls(W());
+    std::vector<BoundControl> share;
+    for (size_t k = 0; k < all.size(); ++k)
+        if (static_cast<int>(k % kMemoryShards) == GetParam()) share.push_back(all[k]);
+    MemoryWalk(share);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, RoomWalkMemoryTest, ::testing::Range(0, kMemoryShards));
 
 }  // namespace
 }  // namespace mirvak::failruns
