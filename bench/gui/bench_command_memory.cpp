@@ -1,8 +1,9 @@
 // The memory each command that estimates its need takes in the running
 // editor, through its scene build, against what it asks for before it
-// takes any: open, the merge and the imports of OPT, OBJ and DXF files, and
-// the tools that grow the model or work in proportion to it (Vertex
-// Normals, Quad2Tri, Tri2Quad). Each case starts a project of one small
+// takes any: open, the merge and the imports of OPT, OBJ and DXF files, the
+// tools that grow the model or work in proportion to it (Vertex Normals,
+// Quad2Tri, Tri2Quad), and the two OPT exports (their need learnt as a
+// merge's is, by the least room they run in; held as open's). Each case starts a project of one small
 // texture first (opened and drawn: the software rasteriser compiles its
 // textured drawing once a process); a tool's case then opens its model as
 // the project and runs on it. Run one case at a time, e.g.
@@ -119,7 +120,7 @@ std::string Fixed(double value, int decimals = 1) {
     return std::string(text, end);
 }
 
-enum class Command { Open, Merge, Opt, Obj, Dxf, VertexNormals, Quad2Tri, Tri2Quad };
+enum class Command { Open, Merge, Opt, Obj, Dxf, VertexNormals, Quad2Tri, Tri2Quad, OptExportXvT, OptExportXWA };
 
 struct MemoryCase {
     std::string name;
@@ -208,6 +209,17 @@ std::vector<MemoryCase> MakeCases() {
         {"open of 100,000 faces, 10 x 8, textured", Command::Open, 50, BenchCount(100000), 10, 8, {}, BenchSide(64), true},
         {"OPT import of 10,000 faces, 10 x 8", Command::Opt, 50, BenchCount(10000), 10, 8, {}},
         {"OPT import of 100,000 faces, 10 x 8", Command::Opt, 50, BenchCount(100000), 10, 8, {}},
+        // The two OPT exports, of the model opened as the project: the
+        // textures' pictures they hold, and one mesh at a time.
+        {"create .OPT (XWA) of 10,000 faces", Command::OptExportXWA, 50, BenchCount(10000), 100, BenchSide(256), {}},
+        {"create .OPT (XWA) of 100,000 faces", Command::OptExportXWA, 50, BenchCount(100000), 100, BenchSide(256), {}},
+        {"create .OPT (XWA) of 300,000 faces", Command::OptExportXWA, 50, BenchCount(300000), 100, BenchSide(256), {}},
+        {"create .OPT (XvT) of 100,000 faces", Command::OptExportXvT, 50, BenchCount(100000), 100, BenchSide(256), {}},
+        {"create .OPT (XvT) of 300,000 faces", Command::OptExportXvT, 50, BenchCount(300000), 100, BenchSide(256), {}},
+        {"create .OPT (XWA) of 10,000 faces, 10 x 8", Command::OptExportXWA, 50, BenchCount(10000), 10, 8, {}},
+        {"create .OPT (XWA) of 100,000 faces, 10 x 8", Command::OptExportXWA, 50, BenchCount(100000), 10, 8, {}},
+        {"create .OPT (XWA) of 300,000 faces, 10 x 8", Command::OptExportXWA, 50, BenchCount(300000), 10, 8, {}},
+        {"create .OPT (XWA) of 300,000 faces in one mesh, 10 x 8", Command::OptExportXWA, 1, BenchCount(300000), 10, 8, {}},
     };
     // Every estimated command on each model (the tools and the mesh imports
     // on the models of many faces).
@@ -262,6 +274,11 @@ bool IsTool(Command command) {
     return command == Command::VertexNormals || command == Command::Quad2Tri || command == Command::Tri2Quad;
 }
 
+bool IsExport(Command command) { return command == Command::OptExportXvT || command == Command::OptExportXWA; }
+
+// The command works on the generated model, opened as the project.
+bool OnTheProject(Command command) { return IsTool(command) || IsExport(command); }
+
 // Opens a project of one texture of 64 x 64 and draws it.
 void OpenASmallProject(RefresherBench& editor) {
     const std::string folder = editor.folder + "/small";
@@ -306,7 +323,7 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
             {.folder = source, .startValues = true});
     const bool meshFile = c.command == Command::Obj || c.command == Command::Dxf;
     const double pixels = meshFile              ? static_cast<double>(c.defaultSide) * c.defaultSide
-                           : IsTool(c.command) ? 0
+                           : OnTheProject(c.command) ? 0
                                                : static_cast<double>(c.textures) * c.side * c.side;
     std::string path;
     switch (c.command) {
@@ -315,6 +332,8 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
     case Command::VertexNormals:
     case Command::Quad2Tri:
     case Command::Tri2Quad:
+    case Command::OptExportXvT:
+    case Command::OptExportXWA:
         path = source + "/bench.kvz";
         if (why.empty()) why = WriteProjectFile(generated, source, "bench.kvz");
         break;
@@ -347,10 +366,11 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
     }
     const std::string title = std::filesystem::path(path).filename().string();
     // Every command reads its file whole, and counts it in its need.
-    const uint64_t fileBytes = IsTool(c.command) ? 0 : static_cast<uint64_t>(std::filesystem::file_size(path));
+    const uint64_t fileBytes = OnTheProject(c.command) ? 0 : static_cast<uint64_t>(std::filesystem::file_size(path));
     const bool textured = state.RenderMode == kTextureRender;
-    if (IsTool(c.command)) {
-        // The tools work on the generated model, opened as the project.
+    if (OnTheProject(c.command)) {
+        // The tools and the exports work on the generated model, opened as
+        // the project.
         editor.dialogs.QueueOpenFile(ui::FileChoice{path, title});
         kvzopenmenu_Click(*editor.window);
         if (c.level) {
@@ -395,6 +415,9 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
             return StageMeshImport(state, path, title,
                                    c.command == Command::Obj ? MeshFileKind::Obj : MeshFileKind::Dxf, staged);
         }
+        case Command::OptExportXvT:
+        case Command::OptExportXWA:
+            return ExportOpt(state, c.command == Command::OptExportXvT ? OptGame::XvT : OptGame::XWA);
         default:
             return {};
         }
@@ -430,7 +453,7 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
     const bool keepFree = std::getenv("MIRVAK_BENCH_KEEP_FREE") != nullptr;
     double needMB = 0, peakMB = 0, needOverPeak = 0, heldOverPeak = 0;
     for (auto _ : bs) {
-        if (!IsTool(c.command)) editor.dialogs.QueueOpenFile(ui::FileChoice{path, title});
+        if (!OnTheProject(c.command)) editor.dialogs.QueueOpenFile(ui::FileChoice{path, title});
         // The frame before drawn, and glibc's free memory given back after
         // it, the working memory that frame let go included (free_MB), so
         // that the command takes from the system all it takes: a running
@@ -456,6 +479,8 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         case Command::VertexNormals: editor.window->RunCommand("vertexnormalmenu"); break;
         case Command::Quad2Tri: editor.window->RunCommand("quad2trimenu"); break;
         case Command::Tri2Quad: editor.window->RunCommand("tri2quadmenu"); break;
+        case Command::OptExportXvT: editor.window->RunCommand("optxvtcreatemenu"); break;
+        case Command::OptExportXWA: editor.window->RunCommand("optxwacreatemenu"); break;
         }
         const double built = static_cast<double>(StatusBytes("VmHWM:").value_or(before) - before);
         const double settled = static_cast<double>(StatusBytes("VmRSS:").value_or(before)) - static_cast<double>(before);

@@ -1381,7 +1381,8 @@ OptImportResult StageOptImportFile(State& state, const std::string& path, const 
             return failure("There is not enough memory to read it");
         }
     }
-    const auto bytes = ReadFileBytes(path, &why, static_cast<uint64_t>(OptBuffer::kMaxSize));
+    // Read through the same open: the file counted is the file read.
+    const auto bytes = file.ReadWhole(&why);
     if (!bytes) return failure(why);
     return StageOptImport(state, *bytes, fileTitle, room, held);
 }

@@ -175,7 +175,8 @@ std::string StageProjectFileOrThrow(const Staging& s, StagedProject& staged) {
         if (!file.Open(path, &why)) return DescribeProjectError(kCannotOpen, path, {0, why});
         const uint64_t held = HeapBytes(file.Size());
         if (s.room && held > *s.room) return RefuseUnheldFile(s, file);
-        const auto bytes = ReadFileBytes(path, &why);
+        // Read through the same open: the file counted is the file read.
+        const auto bytes = file.ReadWhole(&why);
         if (!bytes) return DescribeProjectError(kCannotOpen, path, {0, why});
         // A file another program saved may begin with a byte-order mark:
         // its version is the first line after it.

@@ -241,7 +241,8 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
             if (blocks.Failed()) return MeshImportRefusal(fileTitle, {0, blocks.Error()});
             return MeshImportRefusal(fileTitle, {0, shortfall(counts)});
         }
-        const auto bytes = ReadFileBytes(path, &why);
+        // Read through the same open: the file counted is the file read.
+        const auto bytes = file.ReadWhole(&why);
         if (!bytes) return MeshImportRefusal(fileTitle, {0, why});
         const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         const MeshFileCounts counts = format->Count(text, room);

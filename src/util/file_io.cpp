@@ -326,6 +326,17 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, std::
         path, 0, [](const std::vector<uint8_t>&) { return UINT64_MAX; }, error, maxBytes);
 }
 
+namespace {
+
+std::function<void(const std::string& path)> fileOpened;  // ScopedFileOpened's
+
+}  // namespace
+
+ScopedFileOpened::ScopedFileOpened(std::function<void(const std::string& path)> opened)
+    : old_(std::exchange(fileOpened, std::move(opened))) {}
+
+ScopedFileOpened::~ScopedFileOpened() { fileOpened = std::move(old_); }
+
 FileInChunks::~FileInChunks() {
     if (fd_ >= 0) ::close(fd_);
 }
@@ -345,7 +356,30 @@ bool FileInChunks::Open(const std::string& path, std::string* error, uint64_t ma
     size_ = static_cast<uint64_t>(st.st_size);
     path_ = path;
     error_.clear();
+    if (fileOpened) fileOpened(path);
     return true;
+}
+
+std::optional<std::vector<uint8_t>> FileInChunks::ReadWhole(std::string* error) {
+    auto fail = [error](std::string why) {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    // Under a memory limit the system ends the process rather than fail the
+    // allocation: a large read asks first.
+    if (size_ > kMemoryReserve)
+        if (std::string shortfall = MemoryShortfall(size_); !shortfall.empty())
+            return fail("Cannot read " + QuotedPath(path_) + ": " + shortfall);
+    std::vector<uint8_t> data;
+    try {
+        data.resize(static_cast<size_t>(size_));
+    } catch (const std::bad_alloc&) {
+        return fail(NoMemoryFor(path_, size_));
+    }
+    const std::optional<size_t> got = ReadAt(0, data.data(), data.size());
+    if (!got) return fail(error_);
+    data.resize(*got);
+    return data;
 }
 
 std::optional<size_t> FileInChunks::ReadAt(uint64_t at, uint8_t* out, size_t n) {

@@ -92,6 +92,13 @@ public:
     // Opens the file at path; false with the reason in *error.
     bool Open(const std::string& path, std::string* error = nullptr, uint64_t maxBytes = kReadFileMaxBytes);
     uint64_t Size() const { return size_; }
+    // The whole file as it was when it was opened (Size bytes, fewer where
+    // it shrank since), read through this open: what a command counted of
+    // it is what it reads, whatever the name holds by now. Refused as
+    // ReadFileBytes refuses: a read of more than kMemoryReserve bytes asks
+    // AvailableMemory first, and a want of memory is a message; nullopt with
+    // the reason in *error.
+    std::optional<std::vector<uint8_t>> ReadWhole(std::string* error = nullptr);
     // Up to n bytes from offset at into out: fewer at the size, or where
     // the file ended sooner (it shrank); nullopt when it cannot be read,
     // with the reason in Error().
@@ -103,6 +110,19 @@ private:
     uint64_t size_ = 0;
     std::string path_;
     std::string error_;
+};
+
+// While one lives, FileInChunks::Open calls opened(path) once the file is
+// open: tests of a file replaced between its open and its read.
+class ScopedFileOpened {
+public:
+    explicit ScopedFileOpened(std::function<void(const std::string& path)> opened);
+    ~ScopedFileOpened();
+    ScopedFileOpened(const ScopedFileOpened&) = delete;
+    ScopedFileOpened& operator=(const ScopedFileOpened&) = delete;
+
+private:
+    std::function<void(const std::string& path)> old_;
 };
 
 // The bytes the reads above have taken from files since the program started:

@@ -486,6 +486,58 @@ TEST(MemoryEstimate, TheViewsListsOfAnOpenedFileTakeTheRoomItsTextLeaves) {
     }
 }
 
+// Each command reads its file through the open it counted it by: a large
+// file put in the place of the small one it opened (as another program
+// replacing it between the two) is not what it reads, and the room the
+// small one takes runs the command on the small one; the large one alone
+// is refused there.
+TEST(MemoryEstimate, TheFileCountedIsTheFileRead) {
+    ImportProject project;
+    const GeneratedFiles small = WriteGenerated(project.root + "/small", 1, 20);
+    const GeneratedFiles large = WriteGenerated(project.root + "/large", 20, 40000);
+    ASSERT_EQ(WriteFileAtomically(project.root, "default.bmp", EncodeTextureBitmap(8, 8, {}, std::vector<uint8_t>(64))),
+              "");
+    const struct {
+        Command command;
+        std::string small, large;
+    } cases[] = {
+        {Command::Obj, small.Obj, large.Obj},         {Command::Dxf, small.Dxf, large.Dxf},
+        {Command::Opt, small.Opt, large.Opt},         {Command::Open, small.Project, large.Project},
+        {Command::Merge, small.Project, large.Project},
+    };
+    State state;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.small);
+        StartAfresh(project, state);
+        ASSERT_EQ(RunToTheModel(c.command, c.small, state, false), "");
+        const int32_t meshes = state.MeshCount();
+        const uint64_t room = LeastRoom([&] {
+            StartAfresh(project, state);
+            return RunToTheModel(c.command, c.small, state, false).empty();
+        });
+        StartAfresh(project, state);
+        {
+            ScopedAvailableMemory given(room);
+            ASSERT_NE(RunToTheModel(c.command, c.large, state, false), "");
+        }
+
+        // The small file beside itself, replaced once it is open.
+        const fs::path counted = fs::path(c.small).parent_path() / ("counted" + fs::path(c.small).extension().string());
+        fs::copy_file(c.small, counted, fs::copy_options::overwrite_existing);
+        int replaced = 0;
+        ScopedFileOpened replace([&](const std::string& path) {
+            if (path != counted.string() || replaced++ > 0) return;
+            fs::copy_file(c.large, counted.string() + ".new", fs::copy_options::overwrite_existing);
+            fs::rename(counted.string() + ".new", counted);
+        });
+        StartAfresh(project, state);
+        ScopedAvailableMemory given(room);
+        EXPECT_EQ(RunToTheModel(c.command, counted.string(), state, false), "");
+        EXPECT_EQ(replaced, 1);
+        EXPECT_EQ(state.MeshCount(), meshes);
+    }
+}
+
 // The windows hold some 19 bytes a pixel of every texture they show (the
 // view's decode and 32-bit picture, the pixels of its two textures and the
 // driver's copies), not the one of the 8-bit picture alone: open, the merge

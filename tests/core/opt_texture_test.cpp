@@ -169,6 +169,33 @@ TEST(PixelLevels, TotalsAndHalving) {
     }
 }
 
+// The levels handed on a run at a time are the levels built whole, through
+// the table where one is given, in runs no longer than kLevelRunBytes: the
+// sizes cross a run's end within a level and between levels.
+TEST(PixelLevels, RunsAreTheLevelsBuiltWhole) {
+    std::array<uint8_t, 256> table{};
+    for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(255 - i / 3);
+    const std::pair<int32_t, int32_t> sizes[] = {{1, 1}, {8, 1}, {1, 8}, {4, 2}, {64, 256}, {512, 256}, {1024, 64}};
+    std::vector<uint8_t> scratch;
+    for (const auto& [w, h] : sizes)
+        for (const std::array<uint8_t, 256>* through : std::initializer_list<const std::array<uint8_t, 256>*>{nullptr, &table}) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + (through ? " through the table" : ""));
+            std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+            for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 13 + i / 7);
+            std::vector<uint8_t> expected = BuildPixelLevels(pixels, w, h);
+            if (through)
+                for (uint8_t& b : expected) b = table[b];
+            std::vector<uint8_t> handed;
+            size_t runs = 0;
+            PixelLevelsInRuns(pixels, w, h, through, scratch, [&](const uint8_t* run, size_t n) {
+                EXPECT_TRUE(n > 0 && (n <= kLevelRunBytes || (!through && runs == 0 && n == pixels.size())));
+                handed.insert(handed.end(), run, run + n);
+                ++runs;
+            });
+            EXPECT_EQ(handed, expected);
+        }
+}
+
 TEST(Illumination, MatchedColoursKeepOneLevelInAllPalettes) {
     struct Case {
         TintEntry entry;

@@ -9,10 +9,12 @@
 #include <limits>
 #include <set>
 
+#include "model/bitmap_file.h"
 #include "model/value_text.h"
 #include "opt/opt_geometry.h"
 #include "opt/opt_writer.h"
 #include "opt_file_view.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 namespace {
@@ -798,6 +800,54 @@ TEST(OptExport, WritesTheFolderNamedFileAndKeepsTheOldOneOnRefusal) {
     // No project: nothing to write into.
     State none;
     EXPECT_NE(ExportOpt(none, OptGame::XWA), "");
+}
+
+// What the export takes is counted before it is taken, the pictures of the
+// textures it writes among it (two of 1024 x 1024 pixels here, 2 MiB): short
+// of that room it is refused naming the need, having read no more of each
+// bitmap than its header, and writes nothing; in the room it names it
+// writes the file, and a MiB less refuses it.
+TEST(OptExport, ShortOfRoomNothingIsWrittenAndTheRoomNamedRunsIt) {
+    TempProject p;
+    p.AddTexture("a.bmp", 1024, 1024, RampPalette());
+    p.AddTexture("b.bmp", 1024, 1024, RampPalette());
+    p.state.Textures[1].TransparencyEntries.push_back({77, 0, 96, 200, 32});
+    p.state.Meshes.push_back(OneLodMesh({Triangle(Corner(0, 0, 0), Corner(1, 0, 0), Corner(0, 1, 0), "a.bmp")}));
+    p.state.Meshes.push_back(OneLodMesh({Triangle(Corner(0, 0, 0), Corner(1, 0, 0), Corner(0, 1, 0), "b.bmp")}));
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    const std::string prefix = "It needs about ";
+    const std::string suffix = " MB of memory, and 0 MB are available. The OPT file was not written.";
+    for (const OptGame game : {OptGame::XvT, OptGame::XWA}) {
+        const std::string path = OptFilePath(p.state, game);
+        for (Texture& t : p.state.Textures) t.WriteState = "before";
+        std::string refusal;
+        const uint64_t before = BytesReadFromFiles();
+        {
+            ScopedAvailableMemory none(0);
+            refusal = ExportOpt(p.state, game);
+        }
+        EXPECT_EQ(BytesReadFromFiles() - before, 2u * kBitmapHeaderSize);
+        ASSERT_TRUE(refusal.starts_with(prefix) && refusal.ends_with(suffix)) << refusal;
+        EXPECT_FALSE(std::filesystem::exists(path));
+        for (const Texture& t : p.state.Textures) EXPECT_EQ(t.WriteState, "before");
+        const auto named = ParseValue<int32_t>(
+            std::string_view(refusal).substr(prefix.size(), refusal.size() - prefix.size() - suffix.size()));
+        ASSERT_TRUE(named);
+        EXPECT_GE(*named, 2);
+        {
+            ScopedAvailableMemory less((static_cast<uint64_t>(*named) - 1) * kMiB);
+            EXPECT_NE(ExportOpt(p.state, game), "");
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+        OptWriteHooks hooks;
+        hooks.NextRandom = SeededRandom(7);
+        {
+            ScopedAvailableMemory room(static_cast<uint64_t>(*named) * kMiB);
+            EXPECT_EQ(ExportOpt(p.state, game, hooks), "");
+        }
+        EXPECT_EQ(ReadFileBytes(path), Build(p.state, game));
+        for (const Texture& t : p.state.Textures) EXPECT_EQ(t.WriteState, "USED");
+    }
 }
 
 // Every pointer of a generated model's files lands on a node header, and

@@ -15,9 +15,11 @@
 #include "app/gui/frmstatusbar.h"
 #include "opt/gui/opt_commands.h"
 #include "opt/opt_writer.h"
+#include "model/value_text.h"
 #include "opt/texture_bitmap.h"
 #include "ui/dialogs.h"
 #include "util/file_io.h"
+#include "util/memory_room.h"
 
 namespace mirvak {
 namespace {
@@ -147,6 +149,62 @@ TEST_F(OptCommandTest, RefusalNamesTheTextureAndKeepsTheOldFile) {
     EXPECT_FALSE(Status().Shown());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     for (const Texture& t : state.Textures) EXPECT_EQ(t.WriteState, "USED");
+}
+
+// Short of the room its write takes, each item is refused with one warning
+// naming that need, and changes nothing: no file, no write state, no mark;
+// in the room the warning names it writes the file.
+TEST_F(OptCommandTest, ShortOfRoomEachItemIsRefusedAndTheRoomNamedRunsIt) {
+    const std::vector<uint8_t> old = {'o', 'l', 'd'};
+    ASSERT_EQ(WriteFileAtomically(project, "Wing(xvt).opt", old), "");
+    const std::string prefix = "It needs about ";
+    const std::string suffix = " MB of memory, and 0 MB are available. The OPT file was not written.";
+    const struct {
+        const char* item;
+        const char* title;
+        const char* file;
+    } items[] = {{"optxvtcreatemenu", "create .OPT (XvT)", "Wing(xvt).opt"},
+                 {"optxwacreatemenu", "create .OPT (XWA)", "Wing(xwa).opt"}};
+    for (const auto& c : items) {
+        SCOPED_TRACE(c.item);
+        dialogs.ClearHistory();
+        const int beeps = dialogs.BeepCount();
+        const auto before = ReadFileBytes(project + "/" + c.file);
+        {
+            ScopedAvailableMemory none(0);
+            window->Item(c.item)->trigger();
+        }
+        ASSERT_EQ(dialogs.History().size(), 1u);
+        const auto& shown = dialogs.History()[0];
+        EXPECT_EQ(shown.Kind, "MsgBox");
+        EXPECT_EQ(shown.Title, c.title);
+        ASSERT_TRUE(shown.Prompt.starts_with(prefix) && shown.Prompt.ends_with(suffix)) << shown.Prompt;
+        EXPECT_EQ(ReadFileBytes(project + "/" + c.file), before);
+        for (const Texture& t : state.Textures) EXPECT_EQ(t.WriteState, "");
+        EXPECT_EQ(state.ModelChanged, kNoUnsavedChanges);
+        EXPECT_EQ(dialogs.BeepCount(), beeps);
+        EXPECT_FALSE(Status().Shown());
+
+        const auto named = ParseValue<int32_t>(std::string_view(shown.Prompt)
+                                                   .substr(prefix.size(), shown.Prompt.size() - prefix.size() -
+                                                                              suffix.size()));
+        ASSERT_TRUE(named);
+        {
+            ScopedAvailableMemory room(static_cast<uint64_t>(*named) << 20);
+            window->Item(c.item)->trigger();
+        }
+        EXPECT_EQ(dialogs.History().size(), 1u);
+        EXPECT_EQ(dialogs.BeepCount(), beeps + 1);
+        const auto written = ReadFileBytes(project + "/" + c.file);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->size(), BuildOptFile(state, std::string_view(c.item) == "optxvtcreatemenu" ? OptGame::XvT
+                                                                                                  : OptGame::XWA)
+                                       .Bytes.size());
+        for (Texture& t : state.Textures) {
+            EXPECT_EQ(t.WriteState, "USED");
+            t.WriteState.clear();
+        }
+    }
 }
 
 // A corner normal that is not a finite number (as Vertex Normals once gave
