@@ -85,6 +85,7 @@
 #include "app/gui/current_items.h"
 #include "app/gui/import_runner.h"
 #include "bench_size.h"
+#include "geometry/gui/frmgeometry.h"
 #include "mesh_file_text.h"
 #include "model/bitmap_file.h"
 #include "model/bounds.h"
@@ -103,6 +104,7 @@
 #include "tools/gui/model_tools.h"
 #include "tools/mesh_import.h"
 #include "tools/quad_triangle.h"
+#include "ui/units.h"
 #include "util/memory_room.h"
 #include "view/gui/cxxx.h"
 
@@ -553,7 +555,8 @@ BENCHMARK(BM_ToolUnderLimit)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::k
 
 // The changes of what the view shows on the generated model of 100,000
 // faces (opened as the project, every mesh selected at the high LOD, the
-// normals shown), each from the modes before it: what the change counts it
+// normals shown), and the box moves that draw the lists of the meshes they
+// move anew, each from the modes before it: what the change counts it
 // needs beyond what the windows hold (need_MB, CXXX::LastSceneNeed: the
 // scene's build, CXXX::SceneNeed, and for a selection the rows its
 // refreshers write, RowsWrittenBytes; learnt from a run refused for want of
@@ -574,6 +577,9 @@ struct ViewChange {
     // In place of the face rows, every meshlist row selected (Shift+End in
     // meshlist), from mesh 0 alone selected with the faces of every mesh.
     bool meshRows = false;
+    // In place of a button, PageUp in this box of the geometry window: a
+    // move of the selection, whose lists are drawn anew.
+    ui::TextBox* frmgeometry::*box = nullptr;
 };
 constexpr ViewChange kViewChanges[] = {
     {"Texture at the mesh level", "wireframe", "mesh", "texture"},
@@ -589,6 +595,12 @@ constexpr ViewChange kViewChanges[] = {
     {"Mesh from face, wire", "wireframe", "face", "mesh"},
     {"Vertex from face, every face selected, textured", "texture", "face", "vertex", true},
     {"Shift+End in meshlist at the face level, every face selected, wire", "wireframe", "face", nullptr, false, true},
+    {"PageUp in the mesh X box, every mesh selected, wire", "wireframe", "mesh", nullptr, false, false,
+     &frmgeometry::Xmeshtext},
+    {"PageUp in the mesh X box, every mesh selected, textured", "texture", "mesh", nullptr, false, false,
+     &frmgeometry::Xmeshtext},
+    {"PageUp in the face X box, every face selected, wire", "wireframe", "face", nullptr, true, false,
+     &frmgeometry::Xfacetext},
 };
 
 void BM_ViewChangeMemory(benchmark::State& bs) {
@@ -637,7 +649,9 @@ void BM_ViewChangeMemory(benchmark::State& bs) {
         editor.View().grabFramebuffer();
     };
     const auto change = [&] {
-        if (c.after) {
+        if (c.box) {
+            (g.*c.box)->KeyDown(ui::vbKeyPageUp, 0);
+        } else if (c.after) {
             w.dispbar->Press(c.after);
         } else if (c.meshRows) {
             g.meshlist->SetAllSelected(true);

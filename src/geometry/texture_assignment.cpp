@@ -78,8 +78,9 @@ AssignmentReach ReachOfAssignment(const State& state, int32_t lod, int32_t slot,
         if (face.TextureNames[s] == name || (!reach.Meshes.empty() && reach.Meshes.back() == m)) return;
         reach.Meshes.push_back(m);
     });
-    reach.Appends = !reach.Meshes.empty() && std::none_of(state.Textures.begin(), state.Textures.end(),
-                                                          [&](const Texture& texture) { return texture.FileName == name; });
+    reach.Appends =
+        !reach.Meshes.empty() && std::none_of(state.Textures.begin(), state.Textures.end(),
+                                              [&](const Texture& texture) { return texture.FileName == name; });
     return reach;
 }
 

@@ -116,8 +116,8 @@ TEST(TextureAssignment, ReleasesTheLastUseOnlyAndAppendsANewBitmapOnce) {
 
         // What was read before it told what it changed.
         EXPECT_EQ(reach.Appends, done.Appended);
-        EXPECT_EQ(reach.Meshes, (state.Meshes[0] == untouched.Meshes[0] ? std::vector<int32_t>{}
-                                                                          : std::vector<int32_t>{0}));
+        EXPECT_EQ(reach.Meshes,
+                  (state.Meshes[0] == untouched.Meshes[0] ? std::vector<int32_t>{} : std::vector<int32_t>{0}));
         EXPECT_EQ(TextureNames(state), c.textures);
         EXPECT_EQ(done.RemovedTextures, c.removed);
         EXPECT_EQ(done.Appended, c.appended);

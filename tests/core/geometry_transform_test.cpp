@@ -324,7 +324,8 @@ TEST(GeometryEdits, TheMeshesOfTheSelectionAreThoseWhoseFacesAMoveChanges) {
         for (int32_t m = 0; m < state.MeshCount(); ++m) {
             const auto at = static_cast<size_t>(m);
             const auto lod = static_cast<size_t>(c.lod);
-            if (lod < before.Meshes[at].LODs.size() && state.Meshes[at].LODs[lod].Faces != before.Meshes[at].LODs[lod].Faces)
+            if (lod < before.Meshes[at].LODs.size() &&
+                state.Meshes[at].LODs[lod].Faces != before.Meshes[at].LODs[lod].Faces)
                 moved.push_back(m);
         }
         EXPECT_EQ(moved, c.meshes);

@@ -39,8 +39,11 @@ void texturelist_MouseUp(frmmirvak& main, int button);
 // FlightGroupSlot of every selected face at the current LOD
 // (AssignTexture). Nothing happens without a highlighted file. The file is
 // read first: a name that is no plain file name, or a file that cannot be
-// read as an 8-bit bitmap, is refused with the reason and nothing changes.
-// Otherwise the slots change, textureviewer takes the preview's picture, a
+// read as an 8-bit bitmap, is refused with the reason and nothing changes;
+// so is one the view has no room for (the view textures of a record
+// appended for it, and in texture mode the lists of the meshes whose faces
+// take it: CXXX::RoomForScene, before any slot changes), with the need in
+// its warning. Otherwise the slots change, textureviewer takes the preview's picture, a
 // record appended for the bitmap gets its view textures (TextureUploads),
 // both texture lists follow removed and appended records, and the edit ends
 // with FaceScreens of facelist's current face (-1 when none), the scene and

@@ -5,8 +5,9 @@
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
-#include "ui/application.h"
 #include "model/value_text.h"
+#include "panels/panel_rows.h"
+#include "ui/application.h"
 #include "ui/dialogs.h"
 #include "view/gui/cxxx.h"
 
@@ -78,16 +79,25 @@ EditOutcome ApplyBox(frmmirvak& main, const std::string& text, EditLevel level, 
         value = ReadBoxValue<double>(text);
         if (!value) return EditOutcome::Refused();
     }
-    // The view draws the moved meshes' lists anew: counted before anything
-    // moves, as a change of what the view shows; refused, nothing changed
-    // and the box shows the model's value again, as the other boxes whose
-    // room is refused do (a stepped text was never in it). A move by 0, a
-    // turn by 0 and a scale by 100 change no corner, and are not counted.
+    // The view draws the moved meshes' lists anew, and the refreshers of the
+    // box's level write the rows of the moved values anew: counted before
+    // anything moves, as one need, as a change of what the view shows (the
+    // rows by the values before the move, as long give or take a digit);
+    // refused, nothing changed and the box shows the model's value again, as
+    // the other boxes whose room is refused do (a stepped text was never in
+    // it). A move by 0, a turn by 0 and a scale by 100 change no corner, and
+    // are not counted.
     EditOutcome outcome;
     const bool moves = change == Change::Move ? value.has_value() : *value != (change == Change::Turn ? 0 : 100);
     if (CXXX* view = main.ViewController; view && moves) {
-        SceneAsk ask{.Redrawn = MeshesOfTheSelection(main.state, level, target.Lod),
+        const int32_t lod = target.Lod;
+        const ItemList list = level == EditLevel::Mesh ? ItemList::Mesh : ItemList::Face;
+        const std::vector<ItemRefresh> refresh{
+            {list, CurrentOf(main, level == EditLevel::Vertex ? ItemList::Corner : list)}};
+        SceneAsk ask{.Redrawn = MeshesOfTheSelection(main.state, level, lod),
                      .Title = TipOf(level, axis, change),
+                     .BesidesAtMost = RowsWrittenBytesAtMost(main.state, lod),
+                     .Besides = [&main, lod, refresh] { return RowsWrittenBytes(main.state, lod, refresh); },
                      .Refusal = {.NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
         if (!ask.Redrawn.empty()) {
             outcome.Room = view->RoomForScene(ask, [&main, &target, axis, change, box] {
@@ -165,8 +175,8 @@ std::vector<ValueBoxRow> TransformBoxRows(EditLevel level, Axis axis, const Tran
     }
 
     std::vector<ValueBoxRow> rows;
-    const auto add = [&](ui::TextBox** member, ValueBoxKind kind, Change change, const char* kindName,
-                         size_t kindIndex, int colour, BoxText text) {
+    const auto add = [&](ui::TextBox** member, ValueBoxKind kind, Change change, const char* kindName, size_t kindIndex,
+                         int colour, BoxText text) {
         if (!member) return;
         const BoxPlace at =
             look.place ? BoxPlace{look.place->lefts[a], look.place->tops[kindIndex], look.place->width} : BoxPlace{};

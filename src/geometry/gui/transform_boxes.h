@@ -9,7 +9,12 @@
 // move, turn or scale of geometry/transform.h. A text that is no number
 // (read before any call: ReadBoxValue's message), a missing current item
 // and a result beyond a Single (EditRefusalText's) are refused with a
-// message and leave the model as it was; no post-edit step runs then. An edit that applied ends with its
+// message and leave the model as it was; no post-edit step runs then. So is
+// an edit that moves corners (a move, a turn but by 0, a scale but by 100)
+// where the view has no room for the lists of the meshes it moves, which it
+// draws anew (CXXX::RoomForScene, SceneAsk::Redrawn, counted before anything
+// moves): the warning, titled with the box's tool tip, names the need, and
+// the box shows the model's value again. An edit that applied ends with its
 // steps and marks the model changed also when nothing was selected. A
 // position box whose text shows the current item's value as stored now
 // moves by 0 (ShowsCurrentValue).

@@ -26,7 +26,8 @@ class CXXX;
 inline constexpr const char* kViewNotChanged = "The view was not changed: there is not enough memory.";
 // A context made anew with no room for its scene (CXXX::ContextMadeAnew):
 // the view shows none.
-inline constexpr const char* kViewShowsNothing = "The view shows nothing: there is not enough memory to draw the model.";
+inline constexpr const char* kViewShowsNothing =
+    "The view shows nothing: there is not enough memory to draw the model.";
 // The title of its warning where no control of the user's asked for the
 // change: the view window's caption.
 inline constexpr const char* kViewTitle = "Display";
@@ -54,7 +55,8 @@ struct SceneAsk {
         // The model changed: the command counted what the view then compiles
         // in its own estimate before it changed anything (ShownBytes,
         // RedrawBytes, model/staged_model.h), or draws anew in place of
-        // their lists meshes that draw no more than they did (a move).
+        // their lists meshes that draw no more than they did (a tool's move
+        // of the model; the boxes' moves count theirs as Shown, Redrawn).
         // Where an earlier change left lists to the next build
         // (CXXX::SceneChangedWithoutBuild), or the view's context was made
         // anew without them, that build compiles them too: the
