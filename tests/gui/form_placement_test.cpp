@@ -187,7 +187,7 @@ TEST(FirstLayoutTest, OuterFramesFollowTheSizeTheShownWindowGets) {
         frmmirvak& main = *h.window;
         const SizedOnShow sized(&main, c.window);
         h.Start();
-        QApplication::processEvents();
+        ASSERT_TRUE(guitest::WaitLaidOut(main));
         ASSERT_EQ(main.size(), c.window);
 
         // The rule in pixels, from the client area in twips.
@@ -232,10 +232,15 @@ TEST_F(FormPlacementTest, MessageAndInputBoxesOpenWholeAndCentredOverTheMainWind
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QRect shown, needed;
+        bool laidOut = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             QWidget* box = QApplication::activeModalWidget();
             if (!box || !box->isVisible()) return;
+            // Measured once the window system has it, not as soon as it
+            // reads as visible.
+            poll.stop();
+            laidOut = guitest::WaitLaidOut(*box);
             shown = box->geometry();
             needed = QRect(QPoint(), box->minimumSizeHint());
             if (auto* dialog = qobject_cast<QDialog*>(box)) dialog->reject();
@@ -244,6 +249,7 @@ TEST_F(FormPlacementTest, MessageAndInputBoxesOpenWholeAndCentredOverTheMainWind
         c.ask();
         poll.stop();
         ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(laidOut);
         EXPECT_GE(shown.width(), needed.width());
         EXPECT_GE(shown.height(), needed.height());
         EXPECT_TRUE(h.window->screen()->availableGeometry().contains(shown));

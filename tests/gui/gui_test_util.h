@@ -17,6 +17,7 @@
 #include <QStyleOptionSlider>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -37,6 +38,23 @@ inline bool WaitFor(const std::function<bool()>& condition) {
     }
     return condition();
 }
+
+// Whether a shown window is there as the user sees it: the window system
+// has exposed it (having answered, before, the sizes and places it was
+// given while it was being shown) and it is not smaller than its layout
+// needs. A window reads as visible as soon as it is shown, before then,
+// and its geometry may still change on the way (its first size, 100 x 30,
+// read back). For a widget inside a window: that window.
+inline bool LaidOut(const QWidget& widget) {
+    const QWidget& window = *widget.window();
+    const QWindow* native = window.windowHandle();
+    if (!window.isVisible() || !native || !native->isExposed()) return false;
+    const QSize least = window.minimumSizeHint();
+    return !least.isValid() || (window.width() >= least.width() && window.height() >= least.height());
+}
+// Waits until a shown window is laid out, as long as WaitFor waits at the
+// most.
+inline bool WaitLaidOut(const QWidget& widget) { return WaitFor([&] { return LaidOut(widget); }); }
 
 // The flash time the platform gave text cursors, as the test program's
 // main read it before any test ran (start-up changes it where the view's

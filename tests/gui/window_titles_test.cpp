@@ -75,7 +75,7 @@ TEST(ProgramIcon, OnTheApplicationAndEveryWindow) {
 }
 
 // Runs `open`, which shows a modal box, and hands the box to `answer` once it
-// is on screen; `answer` must close it.
+// is on screen, laid out; `answer` must close it.
 void WithModalBox(const std::function<void()>& open, const std::function<void(QWidget&)>& answer) {
     bool answered = false;
     QTimer poll;
@@ -83,6 +83,8 @@ void WithModalBox(const std::function<void()>& open, const std::function<void(QW
         QWidget* box = QApplication::activeModalWidget();
         if (answered || !box || !box->isVisible()) return;
         answered = true;
+        poll.stop();
+        EXPECT_TRUE(guitest::WaitLaidOut(*box));
         answer(*box);
     });
     poll.start(10);
