@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QWidget>
 
+#include <cstdint>
 #include <new>
 
 #include "ui/dialogs.h"
+#include "ui/event_hub.h"
 
 namespace mirvak::ui {
 
@@ -24,6 +27,12 @@ bool met = false;
 // The last command made its change (NoteChangeMade), until the user's next
 // input.
 bool changeMade = false;
+// The warnings told (WarningsTold) when the user's last input began the
+// command under way.
+uint64_t toldAtCommand = 0;
+// Each want of memory met, counted: whether one was met while an event was
+// delivered.
+uint64_t wantsMet = 0;
 // While the guard's message box is up.
 bool warning = false;
 bool (*showWork)(void*) = nullptr;
@@ -61,6 +70,10 @@ void AskForRepaintsAgain() {
 
 void TellUntold() {
     untold = false;
+    // One action, one message: a command that told a warning of its own (a
+    // refusal, a want of memory it met itself) has said what became of it,
+    // and the windows show the model again.
+    if (WarningsTold() != toldAtCommand) return;
     const char* message = changeMade ? kWantOfMemoryAfterChangeMessage : kWantOfMemoryMessage;
     if (warning) {
         TellStandardError(message);
@@ -85,11 +98,15 @@ void AfterWantOfMemory() {
 
 void NoteChangeMade() noexcept { changeMade = true; }
 
-void TellWantOfMemoryLater() noexcept { untold = unshown = met = true; }
+void TellWantOfMemoryLater() noexcept {
+    untold = unshown = met = true;
+    ++wantsMet;
+}
 
 void WantOfMemoryToldByCommand() noexcept {
     unshown = met = true;
     untold = false;
+    ++wantsMet;
 }
 
 void SetShowAgain(bool (*show)(void*), void* context) noexcept {
@@ -127,19 +144,30 @@ bool ShowWindowsAgainNow() noexcept {
 bool Application::notify(QObject* receiver, QEvent* event) {
     if (depth == 0) {
         if (unshown) ShowWindowsAgainNow();
-        if (BeginsACommand(*event)) changeMade = false;
+        if (BeginsACommand(*event)) {
+            changeMade = false;
+            toldAtCommand = WarningsTold();
+        }
     }
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    const uint64_t wantsBefore = wantsMet;
+    QPointer<QObject> pressed;
     bool handled = false;
     ++depth;
     try {
+        if (press) pressed = receiver;
         handled = QApplication::notify(receiver, event);
     } catch (const std::bad_alloc&) {
         untold = unshown = met = true;
+        ++wantsMet;
     } catch (...) {
         --depth;
         throw;
     }
     --depth;
+    // A press whose handling met a want of memory acts no further: its
+    // release clicks nothing after the message.
+    if (press && wantsMet != wantsBefore) EventHub::Instance().PressRanOut(pressed.data());
     if (depth == 0 && met) {
         met = false;
         AfterWantOfMemory();

@@ -14,9 +14,13 @@
 // event (the program's ShowAgain, SetShowAgain), every window is asked for
 // its repaints again (a want of memory inside the toolkit's own request for
 // a repaint would leave that window never painting again), and the user is
-// told once, unless the command told it itself. So what the user sees is
-// what the next command acts on, even where the toolkit's code ran out
-// half way (a list showing a click whose handler never ran).
+// told once, unless the command told it itself or told a warning of its own
+// since the user's input began it (a refusal: one action, one message). A
+// mouse press whose handling met one acts no further: the rest of it up to
+// its release is not delivered (ui/event_hub.h), so that no click follows a
+// message that the command changed nothing. So what the user sees is what
+// the next command acts on, even where the toolkit's code ran out half way
+// (a list showing a click whose handler never ran).
 //
 // The message opens once the event the guard delivers is done, with every
 // event delivered inside it (a paint a handler asked for at once, the events

@@ -1,5 +1,6 @@
 #include "ui/event_hub.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
+#include <new>
 
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -130,6 +132,22 @@ bool EventHub::PressRefused() {
     if (refusedPress_ != RefusedPress::ToCome) return false;
     refusedPress_ = RefusedPress::UntilRelease;
     return true;
+}
+
+void EventHub::PressRanOut(QObject* receiver) {
+    refusedPress_ = RefusedPress::UntilRelease;
+    ++pressSerial_;
+    // What the press began that its release would end: a button shown down
+    // (held down, its release would click it) goes up. A bar's arrow held
+    // down repeats until the message the guard tells ends its gesture.
+    auto* button = qobject_cast<QAbstractButton*>(receiver);
+    if (!button || !button->isDown()) return;
+    try {
+        button->setDown(false);
+    } catch (const std::bad_alloc&) {
+        // Up all the same; its repaint asked for again after the want of
+        // memory.
+    }
 }
 
 bool EventHub::TakesRefusedPress(QEvent::Type type, const QMouseEvent& mouse) {

@@ -1,7 +1,8 @@
 // The application-wide event filter behind the forms' key preview, the
 // Validate of text boxes and combo boxes (and the press not delivered that
-// moved the focus out of one that refused), the forms' Activate/Deactivate
-// and the coalescing of a held key's auto-repeats. Internal to ui/.
+// moved the focus out of one that refused, or whose handling ran out of
+// memory), the forms' Activate/Deactivate and the coalescing of a held
+// key's auto-repeats. Internal to ui/.
 #pragma once
 
 #include <QElapsedTimer>
@@ -47,6 +48,12 @@ public:
     // focus, whether to go on with the press: true when the press is refused
     // so.
     bool PressRefused();
+    // A mouse press whose handling met a want of memory (the last guard
+    // tells that the command changed nothing, or what it did): nothing more
+    // of it up to its release is delivered, as of a press refused above, so
+    // that its release makes no click after that message; a button it held
+    // down goes up.
+    void PressRanOut(QObject* receiver);
 
     // A form became the active window of the program.
     void FormActivated(Form* form);
@@ -101,7 +108,8 @@ private:
     int focusSerial_ = 0;
     // The press that moved the focus out of a control whose Validate
     // refused: still to be delivered (or being delivered to a control that
-    // asks, PressRefused), then its events up to its release.
+    // asks, PressRefused), then its events up to its release (those of a
+    // press that ran out of memory, PressRanOut).
     enum class RefusedPress { None, ToCome, UntilRelease };
     RefusedPress refusedPress_ = RefusedPress::None;
     int pressSerial_ = 0;

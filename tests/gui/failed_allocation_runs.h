@@ -32,7 +32,8 @@
 //    fresh scene build draws;
 //  - a run that met the failure told the user once (one message), saying
 //    the command was carried out when the model is the one after and not
-//    when it is the one before; one that did not told nothing;
+//    when it is the one before, as the message opens and as the run ends;
+//    one that did not told nothing;
 //  - the main window still paints when asked;
 //  - with the failure in the program's code, the toolkit warned of nothing
 //    (a recursive repaint, a painter left active), and the process is
@@ -624,6 +625,11 @@ protected:
                 found.push_back("no message for a want of memory");
             if (!ran.met && !told.empty()) found.push_back("a message without a failure: " + told.front());
             found.insert(found.end(), said.begin(), said.end());
+            // Nor is a command the message said changed nothing carried out
+            // after it (a click at the release of a press that ran out).
+            if (command.oneCommand && now == after && now != before &&
+                std::find(told.begin(), told.end(), ui::kWantOfMemoryMessage) != told.end())
+                found.push_back("the message says the command changed nothing, and it was carried out after it");
             if (reach == testalloc::Reach::ProgramCode && warnings.Count() > 0)
                 found.push_back("the toolkit warned: " + warnings.Text());
             for (const std::string& line : Disagreements(now == before ? command.typedInto : nullptr))

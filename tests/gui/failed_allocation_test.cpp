@@ -1,5 +1,6 @@
 // Commands run through the main window with an allocation failing at every
 // point of their run (tests/gui/failed_allocation_runs.h).
+#include <QStyle>
 #include <QToolButton>
 #include <functional>
 #include <initializer_list>
@@ -40,6 +41,20 @@ protected:
         Geometry("mesh", 0);
         W().propbar->Press(window);
         guitest::ClickRow(list, row);
+    }
+    // The transparency page in front, the hull texture's colour entry
+    // focused (level 128, tolerance 2). The bars moving to its values mark
+    // the model changed, as any move of theirs does: the mark is cleared,
+    // as a save would.
+    void FocusTintEntry() {
+        const TintPageControls page = W().textureWindow->Page(TintPageKind::Transparency);
+        Geometry("mesh", 0);
+        W().propbar->Press("texture");
+        W().propbar->Press("subtransparency");
+        guitest::ClickRow(*page.texturelist, 0);
+        guitest::ClickRow(*page.colours[0], 0);
+        ASSERT_EQ(page.levelbar->Value(), 128);
+        S().ModelChanged = kNoUnsavedChanges;
     }
     // Text typed into a box that has the focus, key by key.
     void TypeInto(ui::TextBox* box, const std::string& text) {
@@ -292,6 +307,200 @@ TEST_F(FailedAllocationTest, TintPageEntry) {
                                                              Qt::NoButton);
                                       },
                                       [page] { PostClickAt(page.viewer, QPointF(3, 3)); }});
+}
+
+// The level and tolerance bars moved by a key and by an arrow's click: the
+// change is made, or taken back whole where memory runs out after the
+// entry changed (the look at whether the view holds the keyed texture).
+TEST_F(FailedAllocationTest, TintPageBars) {
+    const TintPageControls page = W().textureWindow->Page(TintPageKind::Transparency);
+    const auto keyOn = [this](ui::HScrollBar* bar) {
+        return Command{[this, bar] {
+                           FocusTintEntry();
+                           guitest::Focus(bar);
+                       },
+                       [bar] { PostKey(bar, Qt::Key_Right); }};
+    };
+    const struct {
+        const char* what;
+        Command command;
+    } cases[] = {
+        {"Right on the tolerance bar", keyOn(page.tolerancebar)},
+        {"Right on the level bar", keyOn(page.levelbar)},
+        {"a click on the level bar's right arrow",
+         {[this] { FocusTintEntry(); },
+          [page] {
+              PostClickAt(page.levelbar, guitest::ScrollBarPart(*page.levelbar, QStyle::SC_ScrollBarAddLine));
+          }}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectWholeWhereverMemoryRunsOut(c.command);
+    }
+}
+
+// A button's click and a bar's arrow with an allocation failing wherever
+// the program or the toolkit meets it, the toolkit's handling of the press
+// included: a press whose handling ran out does not click at its release,
+// after the message that the command changed nothing.
+TEST_F(FailedAllocationTest, APressThatRanOutActsNotAtItsRelease) {
+    const TintPageControls page = W().textureWindow->Page(TintPageKind::Transparency);
+    const struct {
+        const char* what;
+        Command command;
+    } cases[] = {
+        {"Add EG",
+         {[this] {
+              Geometry("mesh", 2);
+              W().propbar->Press("engine glow");
+          },
+          [this] { PostClick(W().engineglowWindow->egaddbut); }}},
+        {"the level bar's right arrow",
+         {[this] { FocusTintEntry(); },
+          [page] {
+              PostClickAt(page.levelbar, guitest::ScrollBarPart(*page.levelbar, QStyle::SC_ScrollBarAddLine));
+          }}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectWholeWhereverMemoryRunsOut(c.command, 80, Heap::OneFailure, testalloc::Reach::ProgramOrToolkitCode);
+    }
+}
+
+// With no room for what the view would show, a command refused with its
+// warning, and an allocation failing wherever the program or the toolkit
+// meets it besides: one message, the refusal's or the last guard's (when
+// the failure comes before the refusal); the model is the one before or the
+// one the refusal leaves (a change that cannot be taken back stands, marked,
+// the view as it was), and the windows show it.
+TEST_F(FailedAllocationTest, ARefusalForRoomAndAWantOfMemoryAreOneMessage) {
+    const TintPageControls page = W().textureWindow->Page(TintPageKind::Transparency);
+    frmhardpoint& hp = *W().hardpointWindow;
+    const struct {
+        const char* what;
+        Command command;
+    } cases[] = {
+        {"a click on the level bar's right arrow",
+         {[this] { FocusTintEntry(); },
+          [page] {
+              PostClickAt(page.levelbar, guitest::ScrollBarPart(*page.levelbar, QStyle::SC_ScrollBarAddLine));
+          }}},
+        {"Right on the tolerance bar",
+         {[this, page] {
+              FocusTintEntry();
+              guitest::Focus(page.tolerancebar);
+          },
+          [page] { PostKey(page.tolerancebar, Qt::Key_Right); }}},
+        {"Add EG",
+         {[this] {
+              Geometry("mesh", 2);
+              W().propbar->Press("engine glow");
+          },
+          [this] { PostClick(W().engineglowWindow->egaddbut); }}},
+        {"Enter in a hardpoint's X box",
+         {[this, &hp] {
+              ItemRow("hardpoint", *hp.hardpointlist, 0);
+              TypeInto(hp.Xhptext, "5");
+          },
+          [&hp] { PostKey(hp.Xhptext, Qt::Key_Return); }, hp.Xhptext}},
+    };
+    constexpr testalloc::Reach kAnywhere = testalloc::Reach::ProgramOrToolkitCode;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The change is counted, and refused, for the lists an earlier
+        // change left to the next build.
+        const auto prepare = [this, &c] {
+            Open();
+            c.command.prepare();
+            Idle();
+            W().ViewController->SceneLeftToNextBuild();
+        };
+        RunOnce(c.command, std::nullopt);
+        prepare();
+        const model_snapshot::ModelSnapshot before = Model();
+        Delivered clean;
+        {
+            ScopedAvailableMemory none(0);
+            clean = CleanRun(c.command.post, kAnywhere);
+        }
+        ASSERT_EQ(clean.told.size(), 1u);
+        const model_snapshot::ModelSnapshot refused = Model();
+        size_t met = 0;
+        for (size_t k : PointsOf(clean, 40)) {
+            prepare();
+            Delivered ran;
+            {
+                ScopedAvailableMemory none(0);
+                ran = Deliver(c.command.post, k, Heap::OneFailure, kAnywhere);
+            }
+            met += ran.met;
+            const std::string run = "allocation " + std::to_string(k) + (ran.met ? "" : " (not met)");
+            std::string said;
+            for (const std::string& prompt : ran.told) said += "\n  \"" + prompt + "\"";
+            EXPECT_EQ(ran.told.size(), 1u) << run << ":" << said;
+            const model_snapshot::ModelSnapshot now = Model();
+            EXPECT_TRUE(now == before || now == refused) << run << ": the model is neither before nor as refused";
+            EXPECT_EQ(S().ModelChanged, now == before ? kNoUnsavedChanges : kUnsavedChanges) << run;
+            if (now != before)
+                EXPECT_EQ(std::count(ran.told.begin(), ran.told.end(), ui::kWantOfMemoryMessage), 0) << run;
+            for (const std::string& line : Disagreements(now == before ? c.command.typedInto : nullptr, refused == before))
+                ADD_FAILURE() << run << ": " << line;
+            if (HasFailure()) break;
+        }
+        EXPECT_GT(met, 0u);
+    }
+}
+
+// The level bar's right arrow held down with no room (its first step is
+// refused), an allocation failing wherever the program or the toolkit meets
+// it in the press: one message, which ends the gesture: the entry, the bar
+// and its box stay at 128 while the arrow is held and after its release,
+// and the mark stays clear.
+TEST_F(FailedAllocationTest, ABarsArrowHeldWithNoRoomEndsWithTheOneMessage) {
+    const TintPageControls page = W().textureWindow->Page(TintPageKind::Transparency);
+    const QPoint arrow = guitest::ScrollBarPart(*page.levelbar, QStyle::SC_ScrollBarAddLine);
+    const auto prepare = [this] {
+        Open();
+        FocusTintEntry();
+        Idle();
+        W().ViewController->SceneLeftToNextBuild();
+    };
+    const auto press = [page, arrow] { PostMouse(page.levelbar, QEvent::MouseButtonPress, arrow); };
+    // Held past the toolkit's delay before the arrow repeats, then let go.
+    const auto holdAndLetGo = [page, arrow] {
+        guitest::RunEventsFor(750);
+        PostMouse(page.levelbar, QEvent::MouseButtonRelease, arrow);
+        Idle();
+    };
+    constexpr testalloc::Reach kAnywhere = testalloc::Reach::ProgramOrToolkitCode;
+    prepare();
+    Delivered clean;
+    {
+        ScopedAvailableMemory none(0);
+        clean = CleanRun(press, kAnywhere);
+        holdAndLetGo();
+    }
+    ASSERT_EQ(Dialogs().MsgBoxPrompts().size(), 1u);
+    size_t met = 0;
+    for (size_t k : PointsOf(clean, 16)) {
+        prepare();
+        {
+            ScopedAvailableMemory none(0);
+            met += Deliver(press, k, Heap::OneFailure, kAnywhere).met;
+            holdAndLetGo();
+        }
+        const std::string run = "allocation " + std::to_string(k);
+        std::string said;
+        for (const std::string& prompt : Dialogs().MsgBoxPrompts()) said += "\n  \"" + prompt + "\"";
+        EXPECT_EQ(Dialogs().MsgBoxPrompts().size(), 1u) << run << ":" << said;
+        EXPECT_EQ(S().Textures[0].TransparencyEntries[0].Level, 128) << run;
+        EXPECT_EQ(page.levelbar->Value(), 128) << run;
+        EXPECT_EQ(page.leveltext->Text(), "128") << run;
+        EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges) << run;
+        for (const std::string& line : Disagreements()) ADD_FAILURE() << run << ": " << line;
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(met, 0u);
 }
 
 TEST_F(FailedAllocationTest, HitzoneValueBox) {

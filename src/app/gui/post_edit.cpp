@@ -22,6 +22,7 @@
 #include "panels/panel_rows.h"
 #include "texture/gui/frmtexture.h"
 #include "texture/gui/texture_list_refill.h"
+#include "texture/gui/tint_pages.h"
 #include "ui/application.h"
 #include "ui/list_box.h"
 #include "ui/program_faults.h"
@@ -234,8 +235,12 @@ void ShowModelAgain(frmmirvak& window) {
     SelectAgain(*window.engineglowWindow->engineglowlist, RowKind::EngineGlowRow, glows, glow);
     ShowItem(window, ItemList::EngineGlow, CurrentOf(window, ItemList::EngineGlow), lod);
     const CurrentItems items = ReadCurrentItems(window);
+    // The pages are written anew: the colour entries the user chose, chosen
+    // again.
+    const TintChoices tint = ReadTintChoices(window);
     ShowTexture(window,
                 state.TexturePanel == kIlluminationPanel ? items.IlluminationTexture : items.TransparencyTexture);
+    ChooseTintAgain(window, tint);
 
     if (window.statusbarWindow->Shown()) window.statusbarWindow->End();
     window.ShowDisplayModes();

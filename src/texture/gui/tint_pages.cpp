@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "app/gui/current_items.h"
@@ -129,8 +130,7 @@ template <class Operation>
 EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Operation operation) {
     const TintPageControls c = main.textureWindow->Page(page.Kind);
     // The page and the operation's effects are held by the rows step's
-    // function, made before the operation: from the change to EndEdit
-    // nothing takes memory.
+    // function, made before the operation, and so is the take-back (below).
     const auto held = std::make_shared<std::pair<TintPage, TintPageEffects>>(ReadPage(main, page, c), TintPageEffects{});
     EditOutcome outcome;
     outcome.Rows = [&main, &page, c, held] { WriteBack(main, page, c, held->first, held->second); };
@@ -148,7 +148,9 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
     if (texture >= 0 && texture < state.TextureCount())
         before->first = page.Entries(state.Textures[static_cast<size_t>(texture)]);
     before->second = held->first.Editors;
-    outcome.TakeBack = [&main, &page, c, texture, before] {
+    // The entries, the colour lists and a bar the user moved put back; the
+    // texture's entries, or none.
+    const auto putBack = [&main, &page, c, texture, before]() -> std::vector<TintEntry>* {
         std::vector<TintEntry>* entries = nullptr;
         if (texture >= 0 && texture < main.state.TextureCount()) {
             entries = &page.Entries(main.state.Textures[static_cast<size_t>(texture)]);
@@ -157,6 +159,10 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
         for (ui::ListBox* list : c.colours) list->TakeBackUserChanges();
         c.levelbar->TakeBackUserMove();
         c.tolerancebar->TakeBackUserMove();
+        return entries;
+    };
+    outcome.TakeBack = [&page, c, before, putBack] {
+        const std::vector<TintEntry>* entries = putBack();
         TintEditors shown = std::move(before->second);
         shown.LevelBar = c.levelbar->Value();
         shown.ToleranceBar = c.tolerancebar->Value();
@@ -168,24 +174,35 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
         ShowEditors(c, shown);
     };
     held->second = operation(held->first);
-    outcome.EndsAs = TintPageEditKind(held->second);
-    outcome.Ask.Title = page.Kind == TintPageKind::Transparency ? "Transparency" : "Illumination";
-    // The entries show in the view through the kept lists alone (the
-    // opacity their faces preview, the keyed texture they call).
-    outcome.Ask.ThroughKeptLists = true;
-    // The keyed view texture made anew besides the scene, as the windows
-    // show a texture; nothing where it holds that key already (the entry
-    // focused again, or another of the same colour and tolerance).
-    if (held->second.Keyed != KeyedTextureStep::None && texture >= 0 && texture < state.TextureCount()) {
-        const Texture& record = state.Textures[static_cast<size_t>(texture)];
-        ViewControl& control = *main.renderWindow->renderscreen;
-        if (record.Picture &&
-            !TextureUploadsOf(control).Holds(control, record, state.ProjectFolder, KeyOf(held->second)))
-            outcome.Ask.BesidesAtMost = static_cast<uint64_t>(record.Picture->Width) *
-                                        static_cast<uint64_t>(record.Picture->Height) * ShownBytesPerPixel();
-        // A keyed view texture the view does not hold yet is made with a
-        // texture name of its own, which the kept lists' keys then hold.
-        if (!control.Texture(record.KeyedViewTexture)) outcome.Ask.ThroughKeptLists = false;
+    // From the change to EndEdit only the look at what the view holds takes
+    // memory (the path of the texture's file): a want of it there puts the
+    // change back whole, as a refusal does, and goes on to the last guard,
+    // which tells that the command changed nothing and shows the windows
+    // again from the model (the editors with them, a box keeping the user's
+    // typing).
+    try {
+        outcome.EndsAs = TintPageEditKind(held->second);
+        outcome.Ask.Title = page.Kind == TintPageKind::Transparency ? "Transparency" : "Illumination";
+        // The entries show in the view through the kept lists alone (the
+        // opacity their faces preview, the keyed texture they call).
+        outcome.Ask.ThroughKeptLists = true;
+        // The keyed view texture made anew besides the scene, as the windows
+        // show a texture; nothing where it holds that key already (the entry
+        // focused again, or another of the same colour and tolerance).
+        if (held->second.Keyed != KeyedTextureStep::None && texture >= 0 && texture < state.TextureCount()) {
+            const Texture& record = state.Textures[static_cast<size_t>(texture)];
+            ViewControl& control = *main.renderWindow->renderscreen;
+            if (record.Picture &&
+                !TextureUploadsOf(control).Holds(control, record, state.ProjectFolder, KeyOf(held->second)))
+                outcome.Ask.BesidesAtMost = static_cast<uint64_t>(record.Picture->Width) *
+                                            static_cast<uint64_t>(record.Picture->Height) * ShownBytesPerPixel();
+            // A keyed view texture the view does not hold yet is made with a
+            // texture name of its own, which the kept lists' keys then hold.
+            if (!control.Texture(record.KeyedViewTexture)) outcome.Ask.ThroughKeptLists = false;
+        }
+    } catch (const std::bad_alloc&) {
+        putBack();
+        throw;
     }
     return outcome;
 }
@@ -269,6 +286,34 @@ std::vector<ValueBoxRow> TintPageBoxRows(const TintPageDescription& page, TintPa
     return {
         row(TintValue::Tolerance, "colortolerancetext", {3960, 5520, 495, 375}, "color tolerance", &c.tolerancetext),
         row(TintValue::Level, level + "text", {600, 7080, 495, 375}, level, &c.leveltext)};
+}
+
+TintChoices ReadTintChoices(const frmmirvak& main) {
+    TintChoices choices;
+    for (size_t k = 0; k < 2; ++k) {
+        const TintPageDescription& page = k == 0 ? kTransparencyPage : kIlluminationPage;
+        const TintPageControls c = main.textureWindow->Page(page.Kind);
+        choices.Pages[k] = ReadPage(main, page, c);
+        choices.Rows[k] = c.colours[0]->Rows();
+    }
+    return choices;
+}
+
+void ChooseTintAgain(frmmirvak& main, const TintChoices& choices) {
+    for (size_t k = 0; k < 2; ++k) {
+        const TintPageDescription& page = k == 0 ? kTransparencyPage : kIlluminationPage;
+        const TintPageControls c = main.textureWindow->Page(page.Kind);
+        TintPage pageState = ReadPage(main, page, c);
+        const TintPage& chosen = choices.Pages[k];
+        if (chosen.Lists[0].Focused < 0 || pageState.Texture != chosen.Texture ||
+            c.colours[0]->Rows() != choices.Rows[k])
+            continue;
+        pageState.Lists = chosen.Lists;
+        // As the red list's click: the lists, the editors, the offer, the
+        // marks and the keyed view texture (the model is only read).
+        const TintPageEffects fx = SyncTintLists(main.state, page, pageState, 0);
+        WriteBack(main, page, c, pageState, fx);
+    }
 }
 
 void tintlist_KeyUp(frmmirvak& main, const TintPageDescription& page, int source) {

@@ -21,6 +21,7 @@
 // entries, no handler changes the model.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,21 @@ struct TintPageControls;
 // handlers write them.
 std::vector<ValueBoxRow> TintPageBoxRows(const TintPageDescription& page, TintPageControls& c,
                                          const std::string& prefix, const std::string& level);
+
+// The colour entries the user chose on both pages (the rows selected and
+// focused, with the rows and the texture they were of), read before the
+// windows are shown again from the model after a want of memory, which
+// writes the pages anew, and chosen again after it (ChooseTintAgain) where
+// a page shows the same texture and rows: its bars, boxes, swatches, marks
+// and keyed view texture then show the focused entry as the model holds
+// it, as a click on its row shows it; nothing of the model changes, nor
+// its mark.
+struct TintChoices {
+    std::array<TintPage, 2> Pages;
+    std::array<std::vector<std::string>, 2> Rows;  // the red list's
+};
+TintChoices ReadTintChoices(const frmmirvak& main);
+void ChooseTintAgain(frmmirvak& main, const TintChoices& choices);
 
 // Connects both pages' controls to the handlers below.
 void BindTintPages(frmmirvak& main);
