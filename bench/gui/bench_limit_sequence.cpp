@@ -562,6 +562,8 @@ constexpr Action kActions[] = {
     {"File > open .KVZ of the project itself", [](Sequence& s) { s.CommandWithFile("kvzopenmenu", s.files.project); }},
     {"a click on mesh row 0", [](Sequence& s) { guitest::ClickRow(*s.G().meshlist, 0); }},
     {"the X box: an edit again", [](Sequence& s) { s.Type(s.G().Xmeshtext, "35"); }},
+    {"File > create .OPT (XWA)", [](Sequence& s) { s.Command("optxwacreatemenu"); }},
+    {"File > create .OPT (XvT)", [](Sequence& s) { s.Command("optxvtcreatemenu"); }},
 };
 
 // ---------------------------------------------------------------- the save
@@ -593,7 +595,10 @@ std::string SaveVerdict(const State& held, const std::string& path) {
                        "\" held";
         return "differs: " + std::to_string(a.size()) + " lines read back, " + std::to_string(b.size()) + " held";
     }
-    const model_snapshot::ModelSnapshot back = model_snapshot::SnapshotOf(read), ours = model_snapshot::SnapshotOf(held);
+    model_snapshot::ModelSnapshot back = model_snapshot::SnapshotOf(read), ours = model_snapshot::SnapshotOf(held);
+    // What the last OPT export wrote of each texture is no part of the file.
+    for (model_snapshot::ModelSnapshot* snapshot : {&back, &ours})
+        for (model_snapshot::TextureSnapshot& texture : snapshot->Textures) texture.Record.WriteState.clear();
     for (size_t t = 0; t < ours.Textures.size() && t < back.Textures.size(); ++t)
         if (!(back.Textures[t] == ours.Textures[t])) return "differs: the picture of texture " + std::to_string(t);
     return "whole";

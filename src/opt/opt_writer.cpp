@@ -101,6 +101,18 @@ bool SlotsOneToThreeBlank(const std::array<std::string, 4>& names) {
 // (where each starts, which the header names first, and the file's size),
 // once writing them. Each figure is an upper bound of what its part takes
 // from the allocator, its blocks' headers and rounding included.
+//
+// Measured in the running editor (bench/gui/bench_command_memory.cpp, the
+// exports' cases: the process's peak over what it held, its free memory
+// given back first, some 15 MB of it the windows' repaint and the first
+// frame that any command of nothing takes, which the reserve holds), on the
+// generated model (50 meshes, 100 bitmaps of 256 x 256): XWA at 10,000
+// faces peaked at 22.9 MB for a need of 10.3 MB, at 100,000 at 23.0 for
+// 12.5, at 300,000 at 28.7 for 17.4; XvT at 100,000 at 25.0, at 300,000 at
+// 29.0, for the same needs; with ten bitmaps of 8 x 8, 15.1, 17.0 and 20.3
+// MB for 0.7, 2.9 and 7.7; 300,000 faces in one mesh 252 MB for 365 (its
+// corner lists, some 840 bytes a face). Built whole in memory before, the
+// same exports took 52, 97 and 181 MB, and 330 MB in one mesh.
 
 // Per place the corner lists make for a corner (four a face, a triangle's
 // too, in each of the three lists): the list's entry (12, 8, 12 bytes) and

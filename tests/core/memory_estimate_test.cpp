@@ -36,6 +36,7 @@
 #include "tools/mesh_import.h"
 #include "tools/obj_reader.h"
 #include "tools/quad_triangle.h"
+#include "util/file_io.h"
 #include "util/memory_room.h"
 #include "view/scene_need.h"
 

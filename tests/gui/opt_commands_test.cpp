@@ -193,7 +193,7 @@ TEST_F(OptCommandTest, ShortOfRoomEachItemIsRefusedAndTheRoomNamedRunsIt) {
             ScopedAvailableMemory room(static_cast<uint64_t>(*named) << 20);
             window->Item(c.item)->trigger();
         }
-        EXPECT_EQ(dialogs.History().size(), 1u);
+        EXPECT_EQ(dialogs.MsgBoxPrompts().size(), 1u);
         EXPECT_EQ(dialogs.BeepCount(), beeps + 1);
         const auto written = ReadFileBytes(project + "/" + c.file);
         ASSERT_TRUE(written);

@@ -19,7 +19,8 @@ std::vector<CommandRow> OptExports();
 // file is built the user's input waits (paints and resizes still run), so
 // the model cannot change under the writer and no second command starts.
 // Success ends with a beep; a refusal or a failed write shows its reason
-// and leaves the model and the old file as they were.
+// and leaves the model and the old file as they were: a write short of the
+// memory it takes among them, refused before it takes it (ExportOpt).
 void optxwacreatemenu_Click(frmmirvak& main);
 void optxvtcreatemenu_Click(frmmirvak& main);
 
