@@ -15,6 +15,7 @@
 #include "model/selection_walk.h"
 #include "model/view_lists.h"
 #include "panels/gui/texture_uploads.h"
+#include "panels/panel_rows.h"
 #include "panels/panel_texts.h"
 #include "texture/gui/texture_list_refill.h"
 #include "ui/application.h"
@@ -219,25 +220,30 @@ void texturelist_DblClick(frmmirvak& main) {
         if (!done.RemovedTextures.empty()) ShowCurrentTexture(main);
         ShowItem(main, ItemList::Face, face);
     };
-    // What the view then takes, counted before any slot changes: the view
-    // textures of a record appended for the bitmap, and where it draws the
-    // textures, the lists of the meshes whose faces take it. Refused,
+    // What the windows and the view then take, counted before any slot
+    // changes, as one need: the view textures of a record appended for the
+    // bitmap, the rows the face panel writes anew, and where the view draws
+    // the textures, the lists of the meshes whose faces take it. Refused,
     // nothing changed. (Drawn without textures, the faces draw what they
-    // drew: their lists' keys hold no texture names.)
-    if (CXXX* view = main.ViewController) {
-        const AssignmentReach reach = ReachOfAssignment(state, lod, state.FlightGroupSlot, name);
-        SceneAsk ask{.ThroughKeptLists = true,
-                     .Title = "Mirvak",
-                     .Refusal = {.NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
-        if (state.RenderMode == kTextureRender) ask.Redrawn = reach.Meshes;
+    // drew: their lists' keys hold no texture names.) An assignment that
+    // changes no slot is not counted.
+    const AssignmentReach reach = ReachOfAssignment(state, lod, state.FlightGroupSlot, name);
+    if (CXXX* view = main.ViewController; view && !reach.Meshes.empty()) {
+        uint64_t textures = 0;
         if (reach.Appends)
-            ask.BesidesAtMost = static_cast<uint64_t>(chosen.Picture->Width) *
-                                    static_cast<uint64_t>(chosen.Picture->Height) * ShownBytesPerPixel() +
-                                ShownBytesPerTexture();
-        if (!ask.Redrawn.empty() || ask.BesidesAtMost != 0) {
-            outcome.Room = view->RoomForScene(ask);
-            if (!outcome.Room) return;
-        }
+            textures = static_cast<uint64_t>(chosen.Picture->Width) * static_cast<uint64_t>(chosen.Picture->Height) *
+                           ShownBytesPerPixel() +
+                       ShownBytesPerTexture();
+        const std::vector<ItemRefresh> refresh{{ItemList::Face, face}};
+        SceneAsk ask{
+            .ThroughKeptLists = true,
+            .Title = "Mirvak",
+            .BesidesAtMost = textures + RowsWrittenBytesAtMost(state, lod),
+            .Besides = [&state, lod, textures, refresh] { return textures + RowsWrittenBytes(state, lod, refresh); },
+            .Refusal = {.NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
+        if (state.RenderMode == kTextureRender) ask.Redrawn = reach.Meshes;
+        outcome.Room = view->RoomForScene(ask);
+        if (!outcome.Room) return;
     }
     done = AssignTexture(state, lod, state.FlightGroupSlot, name, chosen.Picture);
     EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);

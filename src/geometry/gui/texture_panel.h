@@ -40,10 +40,11 @@ void texturelist_MouseUp(frmmirvak& main, int button);
 // (AssignTexture). Nothing happens without a highlighted file. The file is
 // read first: a name that is no plain file name, or a file that cannot be
 // read as an 8-bit bitmap, is refused with the reason and nothing changes;
-// so is one the view has no room for (the view textures of a record
-// appended for it, and in texture mode the lists of the meshes whose faces
-// take it: CXXX::RoomForScene, before any slot changes), with the need in
-// its warning. Otherwise the slots change, textureviewer takes the preview's picture, a
+// so is one the windows and the view have no room for (the view textures
+// of a record appended for it, the rows the face panel writes anew, and in
+// texture mode the lists of the meshes whose faces take it:
+// CXXX::RoomForScene, before any slot changes), with the need in its
+// warning. Otherwise the slots change, textureviewer takes the preview's picture, a
 // record appended for the bitmap gets its view textures (TextureUploads),
 // both texture lists follow removed and appended records, and the edit ends
 // with FaceScreens of facelist's current face (-1 when none), the scene and
