@@ -10,8 +10,10 @@
 #   command, its scene build and the view's first paint after it, glibc's
 #   free memory given back before it), build_MB (through the scene build),
 #   need_MB, file_MB, need_over_peak, held_over_peak (the need with the
-#   reserve kept beside it, over the peak) and free_MB (the free memory the
-#   process held before it, given back); the case's error where open, the
+#   reserve kept beside it, over the peak), free_MB (the free memory the
+#   process held before it, given back) and named (named over taken: the
+#   need a refusal names, in a room of half the file or a tool's in no room,
+#   over peak_MB; "-" where none is named); the case's error where open, the
 #   merge or an import names less than its peak with the reserve, or more
 #   than half as much again without. With MIRVAK_BENCH_KEEP_FREE=1 in the
 #   environment, peak_MB is the resident growth with that free memory kept.
@@ -53,7 +55,7 @@ field() {  # field NAME: the counter's value from a case's output on stdin
 
 if [ "$what" = estimates ] || [ "$what" = all ]; then
     count=$(xvfb-run -a "$bench" --benchmark_list_tests=true 2>/dev/null | grep -c '^BM_CommandMemory/')
-    printf '%-52s %9s %9s %9s %9s %6s %6s %7s\n' case peak_MB build_MB need_MB file_MB ratio held free_MB
+    printf '%-52s %9s %9s %9s %9s %6s %6s %7s %6s\n' case peak_MB build_MB need_MB file_MB ratio held free_MB named
     for ((i = 0; i < count; ++i)); do
         out=$(run "BM_CommandMemory/$i/")
         line=$(grep "^BM_CommandMemory/$i/" <<<"$out" | head -1)
@@ -62,9 +64,11 @@ if [ "$what" = estimates ] || [ "$what" = all ]; then
             printf 'case %d: %s\n' "$i" "$(sed 's/.*ERROR OCCURRED: //' <<<"$line")"
             continue
         fi
-        printf '%-52s %9.1f %9.1f %9.1f %9.1f %6.2f %6.2f %7.1f\n' "$name" "$(field peak_MB <<<"$line")" \
+        named=$(field named_over_peak <<<"$line")
+        printf '%-52s %9.1f %9.1f %9.1f %9.1f %6.2f %6.2f %7.1f %6s\n' "$name" "$(field peak_MB <<<"$line")" \
             "$(field build_MB <<<"$line")" "$(field need_MB <<<"$line")" "$(field file_MB <<<"$line")" \
-            "$(field need_over_peak <<<"$line")" "$(field held_over_peak <<<"$line")" "$(field free_MB <<<"$line")"
+            "$(field need_over_peak <<<"$line")" "$(field held_over_peak <<<"$line")" "$(field free_MB <<<"$line")" \
+            "$([ -n "$named" ] && printf '%.2f' "$named" || echo -)"
     done
 fi
 

@@ -34,7 +34,9 @@
 // held_over_peak: the need with that reserve (the room in which the
 // command runs; a tool's need as RoomTaken counts it) over peak_MB;
 // named_MB: the need (in MB of 10^6 bytes) a refusal names in a room of
-// half file_MB; peak_per_pixel: peak_MB per pixel of the bitmaps the
+// half file_MB, a tool's in no room; named_over_peak: named over taken,
+// named_MB over peak_MB (below 1: the user is told less than the command
+// takes); peak_per_pixel: peak_MB per pixel of the bitmaps the
 // command brings; size_MB: the process's size before it.
 //
 // Open, the merge and the imports keep need_over_peak within 1.5 and
@@ -120,6 +122,18 @@ std::string Fixed(double value, int decimals = 1) {
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals).ptr;
     return std::string(text, end);
+}
+
+// The need a refusal names ("it needs about 24 MB of memory": MB of 2^20
+// bytes), in MB of 10^6 bytes; 0 where it names none.
+double NamedMegabytes(const std::string& message) {
+    for (const char* words : {"needs about ", "needs more than "})
+        if (const size_t at = message.find(words); at != std::string::npos) {
+            const size_t from = at + std::strlen(words);
+            const std::string_view digits(message.data() + from, message.find(' ', from) - from);
+            return ParseValue<int32_t>(digits).value_or(0) * 1.048576;
+        }
+    return 0.0;
 }
 
 enum class Command { Open, Merge, Opt, Obj, Dxf, VertexNormals, Quad2Tri, Tri2Quad, OptExportXvT, OptExportXWA };
@@ -425,7 +439,9 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         }
     };
     uint64_t need = 0, kept = 0;  // a tool's kept part: all of a need of one number
-    double named = 0;  // the megabytes a refusal names in a room of half the file
+    // The megabytes a refusal names: in a room of half the file, a tool's
+    // in no room.
+    double named = 0;
     switch (c.command) {
     case Command::VertexNormals:
         need = VertexNormalsNeed(state).Work;
@@ -440,15 +456,13 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
     default: {
         need = LeastRoom([&] { return refusal().empty(); }, uint64_t{16} << 10);
         ScopedAvailableMemory half(fileBytes / 2);
-        const std::string message = refusal();
-        for (const char* words : {"needs about ", "needs more than "})
-            if (const size_t at = message.find(words); at != std::string::npos) {
-                const size_t from = at + std::strlen(words);
-                const std::string_view digits(message.data() + from, message.find(' ', from) - from);
-                named = ParseValue<int32_t>(digits).value_or(0) * 1.048576;
-            }
+        named = NamedMegabytes(refusal());
         break;
     }
+    }
+    if (IsTool(c.command)) {
+        ScopedAvailableMemory none(0);
+        named = NamedMegabytes(MemoryShortfall(MemoryNeed{.Work = need, .Kept = kept}));
     }
 
     const char* room = std::getenv("MIRVAK_BENCH_ROOM_MB");
@@ -497,6 +511,7 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         bs.counters["file_MB"] = static_cast<double>(fileBytes) / 1e6;
         bs.counters["need_MB"] = needMB;
         if (named > 0) bs.counters["named_MB"] = named;
+        if (named > 0) bs.counters["named_over_peak"] = named * 1e6 / peak;
         needOverPeak = static_cast<double>(need) / peak;
         bs.counters["need_over_peak"] = needOverPeak;
         // With what the program keeps back beside every need: a room of
@@ -562,7 +577,9 @@ BENCHMARK(BM_ToolUnderLimit)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::k
 // refreshers write, RowsWrittenBytes; learnt from a run refused for want of
 // any room, which changes nothing), against what it takes through its
 // refreshers and scene build (build_MB) and the first paint after it
-// (peak_MB), as above, with need_over_peak and held_over_peak; paint_MB:
+// (peak_MB), as above, with need_over_peak and held_over_peak, and what
+// the warning of that refused run names (named_MB) over peak_MB
+// (named_over_peak: named over taken); paint_MB:
 // what a paint of the new scene takes again in place, the graphics
 // driver's working memory (glibc's free memory given back first), which
 // the need counts as what the paint draws (SceneCounts::Paint). Run one at
@@ -670,6 +687,8 @@ void BM_ViewChangeMemory(benchmark::State& bs) {
         change();
         need = editor.controller->LastSceneNeed();
     }
+    const std::vector<std::string> refused = editor.dialogs.MsgBoxPrompts();
+    const double named = refused.empty() ? 0 : NamedMegabytes(refused.front());
     editor.dialogs.ClearHistory();
     for (auto _ : bs) {
         ::malloc_trim(0);
@@ -693,6 +712,8 @@ void BM_ViewChangeMemory(benchmark::State& bs) {
         bs.counters["need_over_build"] = static_cast<double>(need) / built;
         bs.counters["need_over_peak"] = static_cast<double>(need) / peak;
         bs.counters["held_over_peak"] = static_cast<double>(need + kMemoryReserve) / peak;
+        if (named > 0) bs.counters["named_MB"] = named;
+        if (named > 0) bs.counters["named_over_peak"] = named * 1e6 / peak;
         bs.counters["size_MB"] = static_cast<double>(size) / 1e6;
     }
     if (!editor.dialogs.MsgBoxPrompts().empty()) bs.SkipWithError("the change was refused or warned");

@@ -21,7 +21,8 @@
 // what the view shows that cannot be taken back, a build that compiles a
 // list nothing counted). A new control is walked with the rest, without a
 // row written for it: a check box a recipe adds to the mesh panel among
-// them.
+// them. The memory walk (RoomWalkMemoryTest) drives the same ways on a
+// larger model, measuring what each takes of the system's memory.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -224,7 +226,7 @@ protected:
     void SetBack(std::vector<std::string>& found) {
         if (W().meshchoiceWindow->Shown()) guitest::Click(W().meshchoiceWindow->CancelButton);
         if (!PreviewTurnedOff()) found.push_back("the transformation preview could not be turned off after it");
-        if (Model() != opened || S().ModelChanged != kNoUnsavedChanges) Open();
+        if (openAnew ? openAnew() : Model() != opened || S().ModelChanged != kNoUnsavedChanges) Open();
         if (QApplication::activeWindow() != h.window.get()) guitest::ShowActive(h.window.get());
         Idle();
         FaultsReported("after it", found);
@@ -350,6 +352,9 @@ protected:
     }
 
     model_snapshot::ModelSnapshot opened;
+    // Whether SetBack opens the project anew (none: whenever the drive
+    // changed the model or its mark).
+    std::function<bool()> openAnew;
     guitest::PostEditFaultLog faults;
     boundcontrols::HandlerRuns runs;
     int findings = 0;
@@ -548,7 +553,33 @@ protected:
         fs::create_directory(output);
         Open();
         opened = Model();
+        // The project opened anew only where a drive added or removed
+        // records, as opening it takes longer than all else of a way: a
+        // value changed leaves a model of the same need.
+        openedRecords = Records();
+        openAnew = [this] {
+            if (Records() != openedRecords) return true;
+            S().ModelChanged = kNoUnsavedChanges;
+            return false;
+        };
     }
+
+    // How many records of each kind the model holds, mesh by mesh and
+    // texture by texture.
+    std::vector<size_t> Records() {
+        std::vector<size_t> counts{S().Meshes.size(), S().Textures.size()};
+        for (const Mesh& mesh : S().Meshes) {
+            counts.push_back(mesh.Hardpoints.size());
+            counts.push_back(mesh.EngineGlows.size());
+            for (const auto& lod : mesh.LODs) counts.push_back(lod.Faces.size());
+        }
+        for (const Texture& texture : S().Textures) {
+            counts.push_back(texture.IlluminationEntries.size());
+            counts.push_back(texture.TransparencyEntries.size());
+        }
+        return counts;
+    }
+    std::vector<size_t> openedRecords;
 
     static constexpr uint64_t kMB = uint64_t{1} << 20;
     static std::string Megabytes(uint64_t bytes) { return FormatValue(static_cast<double>(bytes * 10 / kMB) / 10); }
