@@ -8,6 +8,7 @@
 #include <new>
 
 #include "ui/dialogs.h"
+#include "util/memory_room.h"
 
 namespace mirvak::ui {
 
@@ -70,6 +71,9 @@ void TellUntold() {
     // meanwhile (a paint, a timer) has its message written to the standard
     // error instead of a box opened inside the box, without end.
     const QScopedValueRollback hold(warning, true);
+    // The box takes its memory from the reserve, which showing the windows
+    // again may have taken back.
+    ReleaseMemoryReserve();
     WarnWhateverMemory({}, message);
 }
 
@@ -85,11 +89,18 @@ void AfterWantOfMemory() {
 
 void NoteChangeMade() noexcept { changeMade = true; }
 
-void TellWantOfMemoryLater() noexcept { untold = unshown = met = true; }
+// A want of memory met lets go of the program's reserve (util/memory_room.h)
+// at once: the message and the windows shown again take their memory from
+// it.
+void TellWantOfMemoryLater() noexcept {
+    untold = unshown = met = true;
+    ReleaseMemoryReserve();
+}
 
 void WantOfMemoryToldByCommand() noexcept {
     unshown = met = true;
     untold = false;
+    ReleaseMemoryReserve();
 }
 
 void SetShowAgain(bool (*show)(void*), void* context) noexcept {
@@ -124,6 +135,8 @@ bool ShowWindowsAgainNow() noexcept {
     return !unshown;
 }
 
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { HoldMemoryReserve(); }
+
 bool Application::notify(QObject* receiver, QEvent* event) {
     if (depth == 0) {
         if (unshown) ShowWindowsAgainNow();
@@ -134,7 +147,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     try {
         handled = QApplication::notify(receiver, event);
     } catch (const std::bad_alloc&) {
-        untold = unshown = met = true;
+        TellWantOfMemoryLater();
     } catch (...) {
         --depth;
         throw;
