@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,7 @@ bool reserveKept = false;
 // holds resident again, what the program took and let go of.
 int64_t residentBesideBlocksAfterGiveBack = 0;
 uint64_t heapGiveBacks = 0;
+std::chrono::steady_clock::duration heapGiveBackTime{};
 
 // Files of /proc and /sys tell no size: read to their end, up to a bound.
 std::optional<std::string> ReadSystemFile(const std::string& path) {
@@ -311,7 +313,9 @@ bool GiveHeapFreeBack() {
     // back as well, resident again or not.
     constexpr int64_t kWorthIt = int64_t{1} << 20;
     if (ResidentBesideBlocks() < residentBesideBlocksAfterGiveBack + kWorthIt) return false;
+    const auto start = std::chrono::steady_clock::now();
     ::malloc_trim(0);
+    heapGiveBackTime += std::chrono::steady_clock::now() - start;
     ++heapGiveBacks;
     residentBesideBlocksAfterGiveBack = ResidentBesideBlocks();
     return true;
@@ -321,6 +325,8 @@ bool GiveHeapFreeBack() {
 }
 
 uint64_t HeapGiveBacks() noexcept { return heapGiveBacks; }
+
+double HeapGiveBackSeconds() noexcept { return std::chrono::duration<double>(heapGiveBackTime).count(); }
 
 bool HoldMemoryReserve(bool hold) {
     reserveKept = hold;

@@ -155,9 +155,10 @@ bool MemoryReserveHeld() noexcept;
 // took and let go of. True when it gave back.
 bool GiveHeapFreeBack();
 
-// How often the heap gave its free memory back (GiveHeapFreeBack): tests
-// and benchmarks.
+// How often the heap gave its free memory back (GiveHeapFreeBack), and the
+// time it took, all told: tests and benchmarks.
 uint64_t HeapGiveBacks() noexcept;
+double HeapGiveBackSeconds() noexcept;
 
 // What the process's heap holds free for reuse: the memory the program let
 // go of that the allocator keeps (glibc's mallinfo2: its free chunks, less
