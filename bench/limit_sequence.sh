@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # The limit sequence, run by hand (not by the test command): the editor with
 # an unsaved edit of a generated project, short of memory, through the
-# actions of BM_LimitSequence (bench/gui/bench_limit_sequence.cpp), in memory
-# control groups at the process's use plus 5 to 150 MB and under address-
-# space limits (RLIMIT_AS) at its size plus 24 to 64 MB, each as built and
-# with the heap's free memory not counted as room
-# (MIRVAK_LIMIT_FREE_NOT_COUNTED=1). No run may be killed or crash; every
-# action runs, or is refused with one warning; the save after the limit is
-# lifted is whole.
+# actions of BM_LimitSequence (bench/gui/bench_limit_sequence.cpp: the view's
+# changes, selections, the box moves, the panels, each tool window to the
+# front with mesh 0's 150 hardpoints and engine glows, the options, the
+# exports, the imports and the opens, a bigger project's among them), in
+# memory control groups at the process's use less the group's reclaimable
+# file cache plus 5 to 150 MB (the room the program counts is then those MB
+# alone: it counts the file cache as room) and under address-space limits
+# (RLIMIT_AS) at its size plus 24 to 64 MB, each as built and with the
+# heap's free memory not counted as room (MIRVAK_LIMIT_FREE_NOT_COUNTED=1:
+# nothing given back). No run may be killed or crash; every action runs, or
+# is refused with one warning; the save after the limit is lifted is whole.
 #
-# Needs root (a memory control group of its own per run: cgroup v1
-# /sys/fs/cgroup/memory, or v2 where the memory controller is on), Xvfb,
+# Needs root (a memory control group of its own per run, below the group the
+# script runs in: cgroup v1 /sys/fs/cgroup/memory, or v2 where the memory
+# controller is on), Xvfb,
 # and the benchmark build (-DMIRVAK_BENCH=ON -DMIRVAK_GUI=ON, target
 # mirvak_bench_gui). The whole of it (both sizes, every limit, both counts,
 # with a run without a limit for each: 44 runs) takes about half an hour on
 # a machine of 8 cores (a run without a limit some 50 s on 100,000 faces and
 # 2 minutes on 300,000, a limited one 10 to 60 s; the project of 300,000
-# faces is generated in 2 minutes); --quick takes about 3 minutes. The runs
+# faces is generated in 2 minutes, and a bigger one of twice the faces with
+# each size); --quick takes about 3 minutes. The runs
 # differ from one to the next (what the graphics driver's threads hold when
 # the limit is set, and when they draw, varies): --repeat runs each again.
 #
@@ -43,7 +49,8 @@
 # Each run: the project generated for its size (once, by the case) copied
 # afresh; a group made for it and the case's process put in it before it
 # starts; the case, which opens the project, makes its edit, sets the limit
-# (the group's use or the process's size then, plus the MB), runs the
+# (the group's use less its reclaimable file cache, or the process's size,
+# then, plus the MB), runs the
 # actions and saves. One line per run as it ends, then the table of all,
 # then per count and kind of limit how many runs did not end. A line's
 # columns: the run (faces, count, limit); how it ended (end: ran to the
@@ -94,12 +101,16 @@ bench="$(cd "$build" 2>/dev/null && pwd)/bench/mirvak_bench_gui"
 [ -x "$bench" ] || { echo "no $build/bench/mirvak_bench_gui: configure with -DMIRVAK_BENCH=ON -DMIRVAK_GUI=ON and build it"; exit 1; }
 command -v Xvfb >/dev/null || { echo "no Xvfb"; exit 1; }
 
-# The memory groups: cgroup v1's memory hierarchy, or cgroup v2's with the
-# memory controller on for the groups below its root.
+# The memory groups: cgroup v1's memory hierarchy, each run's group made
+# below the group the script runs in (whatever limit that one has stays
+# over it), or cgroup v2's with the memory controller on for the groups
+# below its root.
 if [ -n "$groups" ]; then
     [ "$(id -u)" = 0 ] || { echo "the memory groups need root (or --groups \"\")"; exit 1; }
     if [ -f /sys/fs/cgroup/memory/memory.limit_in_bytes ] || [ -f /sys/fs/cgroup/memory/tasks ]; then
-        group_root=/sys/fs/cgroup/memory
+        group_root=/sys/fs/cgroup/memory$(awk -F: '$2 ~ /(^|,)memory(,|$)/ { print $3; exit }' /proc/self/cgroup)
+        group_root=${group_root%/}
+        [ -d "$group_root" ] || group_root=/sys/fs/cgroup/memory
         group_version=1
     elif [ -f /sys/fs/cgroup/cgroup.controllers ] && grep -qw memory /sys/fs/cgroup/cgroup.controllers; then
         group_root=/sys/fs/cgroup
@@ -279,6 +290,15 @@ echo
 echo "== the table"
 header
 sort -s -k1,1n -k2,2 "$rows"
+echo
+echo "== the clicks on mesh rows that ran (actions 'a click on mesh row N ...'): their median and longest ms per run"
+for out in "$work"/out-*.out; do
+    [ -e "$out" ] || continue
+    grep -E '^action [0-9]+ a click on mesh row [0-9]+[^:]*: ran \|' "$out" |
+        sed -E 's/.*\| warnings: [0-9]+ \| ([0-9]+) ms.*/\1/' | sort -n |
+        awk -v run="$(basename "$out" .out | sed 's/^out-//')" '{ v[NR] = $1 }
+            END { if (NR) printf "%-32s %2d clicks, median %s ms, longest %s ms\n", run, NR, v[int((NR + 1) / 2)], v[NR] }'
+done
 echo
 echo "== runs that did not end, of the runs; runs with an action of more than one warning"
 for count in $counts; do

@@ -15,7 +15,9 @@
 //  - MIRVAK_LIMIT_GROUP=<folder of a memory control group> with
 //    MIRVAK_LIMIT_MB=<n>: the group's limit (cgroup v2 memory.max, v1
 //    memory.limit_in_bytes) set to its use now (memory.current,
-//    memory.usage_in_bytes) plus n MB; the process must be in that group
+//    memory.usage_in_bytes) less its file cache that the kernel reclaims
+//    (memory.stat), which the program counts as room, plus n MB: the room
+//    the program counts is then n MB; the process must be in that group
 //    since its start (the script puts it there before it starts), and the
 //    group is given no limit again after the actions;
 //  - MIRVAK_LIMIT_AS_MB=<n>: the soft address-space limit (RLIMIT_AS) set to
@@ -31,7 +33,8 @@
 //
 // Where the project comes from: MIRVAK_LIMIT_FOLDER=<folder> holds it
 // (limit/limit.kvz with its bitmaps, the small project other/other.kvz
-// merged, the small OBJ file small.obj imported), generated there when it is
+// merged, the small OBJ file small.obj imported, the project of twice the
+// faces bigger/bigger.kvz opened), generated there when it is
 // not; the case changes what it opens (the save, the merge's bitmaps), so a
 // script runs each case on a copy. With MIRVAK_LIMIT_MAKE_ONLY=1 the case
 // only makes them. Without a folder the case generates them in a temporary
@@ -40,15 +43,20 @@
 // What it prints, each line written whole to the standard output as it
 // goes, without taking memory of the heap (a run may end at any point):
 //   start: <faces> faces, size <MB>, resident <MB>, room <MB>, heap free <MB>, heap in use <MB>[, group use <MB>]
-//   limit: group use <MB>, limit <MB>   |   limit: address space <MB>, soft limit <MB>
+//   limit: group use <MB>, reclaimable file cache <MB>, limit <MB>
+//       |   limit: address space <MB>, soft limit <MB>
 //   action <i> <name>: ran | ran, told: <message> | refused: <message>
-//       | warnings: <k> | <ms> ms, resident <MB>, room <MB>, heap free <MB>, heap in use <MB>
+//       | warnings: <k> | <ms> ms, given back <n> times in <ms> ms, reserve held|let go of,
+//         resident <MB>, room <MB>, heap free <MB>, heap in use <MB>
 //         [, group use <MB>, group peak <MB>]
 //     ("action <i> <name>: " is written before the action runs: a run that
 //     ends inside it leaves that much; warnings: the message boxes the
 //     action opened, the question before open aside; with more than one the
 //     last is told too, after " ... last: "; "ran, told" is a message that
-//     says the command was carried out. The figures after the action: the
+//     says the command was carried out; given back: how often the heap gave
+//     its free memory back to the system while the action ran, and the time
+//     that took (HeapGiveBacks); the program's reserve after it, before
+//     the figures are read (a reading may take it back). The figures: the
 //     room as the program counts it but read without giving the heap's free
 //     memory back to the system (AvailableMemory(0): a reading that gave it
 //     back would make every later paint take its frame's memory from the
@@ -79,6 +87,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -244,6 +253,28 @@ public:
         return GroupNumber(usePath_);
     }
 
+    // The group's file cache, inactive and active (memory.stat): what the
+    // kernel reclaims before the group runs out. 0 when it cannot be read.
+    uint64_t GroupFileCache() const {
+        const int fd = ::open((group_ + "/memory.stat").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return 0;
+        char text[8192];
+        const ssize_t n = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        if (n <= 0) return 0;
+        uint64_t cache = 0;
+        std::string_view rest(text, static_cast<size_t>(n));
+        const std::string_view inactive = v2_ ? "inactive_file " : "total_inactive_file ";
+        const std::string_view active = v2_ ? "active_file " : "total_active_file ";
+        while (!rest.empty()) {
+            const std::string_view row = rest.substr(0, rest.find('\n'));
+            rest.remove_prefix(std::min(rest.size(), row.size() + 1));
+            for (const std::string_view name : {inactive, active})
+                if (row.starts_with(name)) cache += NumberText(row.substr(name.size())).value_or(0);
+        }
+        return cache;
+    }
+
     // The group's peak use set back to its use now, before an action: cgroup
     // v1 memory.max_usage_in_bytes, v2 memory.peak where the kernel has it
     // and lets a writer set it back (then for the reads through the same
@@ -287,15 +318,20 @@ public:
                 (line << "limit: cannot read the use of the group " << group_).Write();
                 return false;
             }
+            // What the group holds of file cache the kernel reclaims before
+            // the group runs out, which the program counts as room
+            // (AvailableMemory): the limit is set to what it holds beside
+            // that, plus the MB, so that the room is the MB alone.
+            const uint64_t cache = std::min(*use, GroupFileCache());
             char digits[24];
-            const uint64_t limit = *use + extra;
+            const uint64_t limit = *use - cache + extra;
             const std::string_view text(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, limit).ptr - digits));
             if (!WriteGroupFile(limitPath_, text)) {
                 (line << "limit: cannot write the limit of the group " << group_ << " (root is needed)").Write();
                 return false;
             }
-            (line << "limit: group use ").MB(*use) << ", limit ";
-            line.MB(limit).Write();
+            (line << "limit: group use ").MB(*use) << ", reclaimable file cache ";
+            (line.MB(cache) << ", limit ").MB(limit).Write();
             return true;
         }
         const std::optional<uint64_t> size = testmemory::StatusBytes("VmSize:");
@@ -347,26 +383,63 @@ struct Files {
     std::string project;  // limit/limit.kvz (a project file is named after its folder)
     std::string other;    // other/other.kvz, merged
     std::string obj;      // small.obj, imported
+    std::string bigger;   // bigger/bigger.kvz, twice the faces, opened
 };
 
+// Mesh 0's hardpoints and engine glows: the tool windows list them.
+constexpr int kMesh0Hardpoints = 150;
+
 // The project of `faces` faces over 50 meshes, with 100 bitmaps of 256 x 256
-// (a quarter of the side in a smoke run), the small project of two meshes
-// and 200 faces in two of the same bitmaps, and an OBJ file of as many:
-// made in the folder where missing; an empty string or why not.
+// (a quarter of the side in a smoke run), mesh 0 with 150 hardpoints and as
+// many engine glows, the small project of two meshes and 200 faces in two
+// of the same bitmaps, an OBJ file of as many, and a bigger project of
+// twice the faces: made in the folder where missing; an empty string or
+// why not.
 std::string MakeFiles(Files& files, int32_t faces) {
     const int32_t side = BenchSide(256);
     files.project = files.folder + "/limit/limit.kvz";
     files.other = files.folder + "/other/other.kvz";
     files.obj = files.folder + "/small.obj";
-    // A project in a folder of its name, its file named after it.
-    const auto project = [&files](const std::string& name, const GeneratorOptions& options) -> std::string {
-        if (fs::exists(files.folder + "/" + name + "/" + name + ".kvz")) return {};
+    files.bigger = files.folder + "/bigger/bigger.kvz";
+    // A project in a folder of its name, its file named after it, `change`
+    // made to its model before the file is written again.
+    const auto project = [&files](const std::string& name, const GeneratorOptions& options,
+                                  const std::function<void(State&)>& change = nullptr) -> std::string {
+        const std::string folder = files.folder + "/" + name;
+        if (fs::exists(folder + "/" + name + ".kvz")) return {};
         State model;
-        return GenerateProject(model, options,
-                               {.folder = files.folder + "/" + name, .startValues = true, .projectFile = name + ".kvz"});
+        if (std::string why = GenerateProject(model, options,
+                                              {.folder = folder, .startValues = true, .projectFile = name + ".kvz"});
+            !why.empty() || !change)
+            return why;
+        change(model);
+        std::string text;
+        if (std::string why = FormatProjectFile(model, text); !why.empty()) return why;
+        return WriteFileAtomically(folder, name + ".kvz", text);
+    };
+    const auto toolRows = [](State& model) {
+        Mesh& mesh = model.Meshes.front();
+        for (int i = 0; i < kMesh0Hardpoints; ++i) {
+            const float at = static_cast<float>(i) * 0.25f;
+            mesh.Hardpoints.push_back({i % 40, {at, -at, 1.0f}});
+            EngineGlow glow;
+            glow.InnerColor = {128, 255, 255, 255};
+            glow.OuterColor = {255, 128, 128, 128};
+            glow.Position = {-at, at, 2.0f};
+            glow.Width = 2.0f;
+            glow.Height = 3.0f;
+            glow.Length = 3.0f;
+            glow.Direction1 = {1, 0, 0};
+            glow.Direction2 = {0, 1, 0};
+            glow.Direction3 = {0, 0, 1};
+            mesh.EngineGlows.push_back(glow);
+        }
     };
     const GeneratorOptions small{.meshCount = 2, .faceCount = 200, .textureCount = 2, .textureSize = side};
-    if (std::string why = project("limit", {.faceCount = faces, .textureSize = side}); !why.empty()) return why;
+    if (std::string why = project("limit", {.faceCount = faces, .textureSize = side}, toolRows); !why.empty())
+        return why;
+    if (std::string why = project("bigger", {.faceCount = faces * 2, .textureSize = side}); !why.empty())
+        return why;
     if (std::string why = project("other", small); !why.empty()) return why;
     if (!fs::exists(files.obj)) {
         State model;
@@ -515,6 +588,20 @@ constexpr Action kActions[] = {
      [](Sequence& s) { s.CommandWithFile("kvzopenmenu", s.files.project); }},
     {"a click on mesh row 0 after the open", [](Sequence& s) { guitest::ClickRow(*s.G().meshlist, 0); }},
     {"the X box: an edit after the open", [](Sequence& s) { s.Type(s.G().Xmeshtext, "30"); }},
+    {"the Y box: a move", [](Sequence& s) { s.Type(s.G().Ymeshtext, "12"); }},
+    {"the Z box: a move", [](Sequence& s) { s.Type(s.G().Zmeshtext, "-7"); }},
+    {"the X box: a move back", [](Sequence& s) { s.Type(s.G().Xmeshtext, "25"); }},
+    // Clicks in meshlist near the limit, each a selection of one mesh row:
+    // their times against the same without giving the heap's memory back.
+    {"a click on mesh row 2", [](Sequence& s) { guitest::ClickRow(*s.G().meshlist, 2); }},
+    {"a click on mesh row 3", [](Sequence& s) { guitest::ClickRow(*s.G().meshlist, 3); }},
+    {"a click on mesh row 4", [](Sequence& s) { guitest::ClickRow(*s.G().meshlist, 4); }},
+    {"a click on mesh row 5", [](Sequence& s) { guitest::ClickRow(*s.G().meshlist, 5); }},
+    {"a click on mesh row 6", [](Sequence& s) { guitest::ClickRow(*s.G().meshlist, 6); }},
+    {"a click on mesh row 7", [](Sequence& s) { guitest::ClickRow(*s.G().meshlist, 7); }},
+    {"a click on mesh row 8", [](Sequence& s) { guitest::ClickRow(*s.G().meshlist, 8); }},
+    {"a click on mesh row 9", [](Sequence& s) { guitest::ClickRow(*s.G().meshlist, 9); }},
+    {"a click on mesh row 0 again", [](Sequence& s) { guitest::ClickRow(*s.G().meshlist, 0); }},
     {"the LOD distance box: 500", [](Sequence& s) { s.Type(s.G().meshloddisttext, "500"); }},
     {"Face before the texture panel", [](Sequence& s) { s.Display("face"); }},
     {"a click on face row 0 before the texture panel", [](Sequence& s) { guitest::ClickRow(*s.G().facelist, 0); }},
@@ -556,8 +643,12 @@ constexpr Action kActions[] = {
     {"the geometry window to the front again", [](Sequence& s) { s.Panel("geometry"); }},
     {"Calculate > Vertex Normals", [](Sequence& s) { s.Command("vertexnormalmenu"); }},
     {"Fix > Quad2Tri", [](Sequence& s) { s.Command("quad2trimenu"); }},
+    {"File > create .OPT (XWA)", [](Sequence& s) { s.Command("optxwacreatemenu"); }},
+    {"File > create .OPT (XvT)", [](Sequence& s) { s.Command("optxvtcreatemenu"); }},
     {"File > import .OBJ", [](Sequence& s) { s.CommandWithFile("objimportmenu", s.files.obj); }},
     {"File > import .KVZ (merge)", [](Sequence& s) { s.CommandWithFile("kvzimportmenu", s.files.other); }},
+    {"File > open .KVZ of a project of twice the faces",
+     [](Sequence& s) { s.CommandWithFile("kvzopenmenu", s.files.bigger); }},
     {"Wireframe before the open", [](Sequence& s) { s.Display("wireframe"); }},
     {"File > open .KVZ of the project itself", [](Sequence& s) { s.CommandWithFile("kvzopenmenu", s.files.project); }},
     {"a click on mesh row 0", [](Sequence& s) { guitest::ClickRow(*s.G().meshlist, 0); }},
@@ -637,6 +728,8 @@ bool RunAction(Sequence& s, Limit& limit, size_t index) {
     (line << "action " << static_cast<uint64_t>(index + 1) << " " << action.name << ": ").Write(false);
     QElapsedTimer clock;
     clock.start();
+    const uint64_t giveBacks = HeapGiveBacks();
+    const double givingBack = HeapGiveBackSeconds();
     try {
         s.dialogs = std::make_unique<ui::ScriptedDialogs>();
         ui::SetDialogs(s.dialogs.get());
@@ -664,7 +757,9 @@ bool RunAction(Sequence& s, Limit& limit, size_t index) {
         if (warnings.size() > 1) line << " ... last: " << warnings.back()->Prompt;
     }
     line << " | warnings: " << static_cast<uint64_t>(warnings.size()) << " | " << static_cast<uint64_t>(clock.elapsed())
-         << " ms, ";
+         << " ms, given back " << HeapGiveBacks() - giveBacks << " times in "
+         << static_cast<uint64_t>((HeapGiveBackSeconds() - givingBack) * 1000.0 + 0.5) << " ms, reserve "
+         << (MemoryReserveHeld() ? "held" : "let go of") << ", ";
     Figures(line, limit);
     line.Write();
     return ran;

@@ -11,6 +11,7 @@
 
 #include "ui/dialogs.h"
 #include "ui/event_hub.h"
+#include "util/memory_room.h"
 
 namespace mirvak::ui {
 
@@ -83,6 +84,9 @@ void TellUntold() {
     // meanwhile (a paint, a timer) has its message written to the standard
     // error instead of a box opened inside the box, without end.
     const QScopedValueRollback hold(warning, true);
+    // The box takes its memory from the reserve, which showing the windows
+    // again may have taken back.
+    ReleaseMemoryReserve();
     WarnWhateverMemory({}, message);
 }
 
@@ -98,15 +102,20 @@ void AfterWantOfMemory() {
 
 void NoteChangeMade() noexcept { changeMade = true; }
 
+// A want of memory met lets go of the program's reserve (util/memory_room.h)
+// at once: the message and the windows shown again take their memory from
+// it.
 void TellWantOfMemoryLater() noexcept {
     untold = unshown = met = true;
     ++wantsMet;
+    ReleaseMemoryReserve();
 }
 
 void WantOfMemoryToldByCommand() noexcept {
     unshown = met = true;
     untold = false;
     ++wantsMet;
+    ReleaseMemoryReserve();
 }
 
 void SetShowAgain(bool (*show)(void*), void* context) noexcept {
@@ -141,6 +150,8 @@ bool ShowWindowsAgainNow() noexcept {
     return !unshown;
 }
 
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { HoldMemoryReserve(); }
+
 bool Application::notify(QObject* receiver, QEvent* event) {
     if (depth == 0) {
         if (unshown) ShowWindowsAgainNow();
@@ -158,8 +169,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         if (press) pressed = receiver;
         handled = QApplication::notify(receiver, event);
     } catch (const std::bad_alloc&) {
-        untold = unshown = met = true;
-        ++wantsMet;
+        TellWantOfMemoryLater();
     } catch (...) {
         --depth;
         throw;

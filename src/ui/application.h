@@ -96,7 +96,9 @@ bool ShowWindowsAgainNow() noexcept;
 
 class Application : public QApplication {
 public:
-    Application(int& argc, char** argv) : QApplication(argc, argv) {}
+    // Takes the program's memory reserve (HoldMemoryReserve,
+    // util/memory_room.h), which a want of memory met lets go of.
+    Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

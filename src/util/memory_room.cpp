@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -21,6 +23,20 @@ namespace {
 bool overridden = false;
 std::optional<uint64_t> overrideBytes;
 bool heapFreeIgnored = false;
+
+// The reserve while held (HoldMemoryReserve), and whether the program
+// holds one at all.
+void* reserveBlock = nullptr;
+bool reserveKept = false;
+
+// The process's resident size less what its heap's blocks in use hold
+// (the reserve not counted), right after the heap last gave its free
+// memory back (0 before): what the process's resident size grew beyond
+// the blocks in use since then is mostly free memory of the heap that it
+// holds resident again, what the program took and let go of.
+int64_t residentBesideBlocksAfterGiveBack = 0;
+uint64_t heapGiveBacks = 0;
+std::chrono::steady_clock::duration heapGiveBackTime{};
 
 // Files of /proc and /sys tell no size: read to their end, up to a bound.
 std::optional<std::string> ReadSystemFile(const std::string& path) {
@@ -199,6 +215,69 @@ std::optional<uint64_t> GroupRoom(const SystemFileReader& read, const GroupFolde
     return least;
 }
 
+// Read without memory: a trim is asked for where memory is short.
+int64_t ResidentBesideBlocks() {
+    char text[256];
+    ssize_t n = -1;
+    if (const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC); fd >= 0) {
+        do n = ::read(fd, text, sizeof text);
+        while (n < 0 && errno == EINTR);
+        ::close(fd);
+    }
+    const Parts fields = Split(std::string_view(text, n > 0 ? static_cast<size_t>(n) : 0), ' ');
+    const std::optional<uint64_t> pages = fields.size() > 1 ? Number(fields[1]) : std::nullopt;
+    int64_t resident = static_cast<int64_t>(pages.value_or(0) * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE)));
+    if (reserveBlock) resident -= static_cast<int64_t>(kMemoryReserve);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 heap = ::mallinfo2();
+    resident -= static_cast<int64_t>(heap.uordblks + heap.hblkhd);
+#endif
+    return resident;
+}
+
+// Maps the reserve and writes each of its pages: a mapping the process has
+// not written is no memory yet, of the system's or of its group's count.
+// False when the system gives no address space for it.
+bool TakeReserve() {
+    if (reserveBlock) return true;
+    void* block = ::mmap(nullptr, kMemoryReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return false;
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    auto* bytes = static_cast<volatile unsigned char*>(block);
+    for (size_t at = 0; at < kMemoryReserve; at += page) bytes[at] = 1;
+    reserveBlock = block;
+    return true;
+}
+
+// The room a reading of the system gives: the reserve, while not held,
+// kept out of what the system leaves; while held it is in the process's
+// use already.
+std::optional<uint64_t> RoomBesideReserve(std::optional<uint64_t> system) {
+    if (!system || reserveBlock) return system;
+    return *system > kMemoryReserve ? *system - kMemoryReserve : 0;
+}
+
+// After a reading of `room` for a need of `wanted` bytes (0: none; the
+// most: one counted once the room is read, which may take all of it): the
+// reserve let go of when the need leaves less than the reserve beside it,
+// the room short of it or not, and taken back when the room holds the need
+// (a reading of no need: twice the reserve), the reserve and as much again.
+// A need that fits but takes of what the reserve would leave (an open, an
+// import, a command's work beside the windows' share) has the memory of the
+// reserve for what follows it uncounted, as a refused one has for its
+// warning; a room that only just holds the reserve again does not take it
+// back, so that the next count near the limit does not let it go again.
+void KeepReserve(std::optional<uint64_t> room, uint64_t wanted) {
+    if (!room) return;
+    const bool tight = wanted > 0 && (*room < kMemoryReserve || wanted > *room - kMemoryReserve);
+    if (tight) {
+        ReleaseMemoryReserve();
+        return;
+    }
+    const uint64_t beside = wanted > 0 ? wanted : 2 * kMemoryReserve;
+    if (reserveKept && !reserveBlock && *room >= beside + 2 * kMemoryReserve) TakeReserve();
+}
+
 }  // namespace
 
 std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optional<uint64_t> addressSpaceLimit) {
@@ -225,26 +304,63 @@ uint64_t HeapFreeForReuse() {
 #endif
 }
 
-void GiveHeapFreeBack() {
+bool GiveHeapFreeBack() {
 #if defined(__GLIBC__)
-    constexpr uint64_t kWorthIt = uint64_t{1} << 20;
-    if (HeapFreeForReuse() >= kWorthIt) ::malloc_trim(0);
+    // A trim walks every free piece of the heap and asks the system to take
+    // back each one's pages, those given back before as well: without
+    // anything let go of since, it would give back nothing at that cost.
+    // The heap's free memory itself does not tell: it holds what was given
+    // back as well, resident again or not.
+    constexpr int64_t kWorthIt = int64_t{1} << 20;
+    if (ResidentBesideBlocks() < residentBesideBlocksAfterGiveBack + kWorthIt) return false;
+    const auto start = std::chrono::steady_clock::now();
+    ::malloc_trim(0);
+    heapGiveBackTime += std::chrono::steady_clock::now() - start;
+    ++heapGiveBacks;
+    residentBesideBlocksAfterGiveBack = ResidentBesideBlocks();
+    return true;
+#else
+    return false;
 #endif
 }
 
+uint64_t HeapGiveBacks() noexcept { return heapGiveBacks; }
+
+double HeapGiveBackSeconds() noexcept { return std::chrono::duration<double>(heapGiveBackTime).count(); }
+
+bool HoldMemoryReserve(bool hold) {
+    reserveKept = hold;
+    if (hold) return TakeReserve();
+    ReleaseMemoryReserve();
+    return false;
+}
+
+void ReleaseMemoryReserve() noexcept {
+    if (!reserveBlock) return;
+    ::munmap(reserveBlock, kMemoryReserve);
+    reserveBlock = nullptr;
+}
+
+bool MemoryReserveHeld() noexcept { return reserveBlock != nullptr; }
+
+std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optional<uint64_t> addressSpaceLimit,
+                                        uint64_t wanted) {
+    std::optional<uint64_t> room = RoomBesideReserve(AvailableMemory(read, addressSpaceLimit));
+    if (room && *room < wanted && !heapFreeIgnored && GiveHeapFreeBack())
+        room = RoomBesideReserve(AvailableMemory(read, addressSpaceLimit));
+    KeepReserve(room, wanted);
+    return room;
+}
+
 std::optional<uint64_t> AvailableMemory(uint64_t wanted) {
-    if (overridden) return overrideBytes;
+    if (overridden) {
+        KeepReserve(overrideBytes, wanted);
+        return overrideBytes;
+    }
     rlimit limit{};
     std::optional<uint64_t> addressSpace;
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) addressSpace = limit.rlim_cur;
-    const auto less = [](std::optional<uint64_t> room) -> std::optional<uint64_t> {
-        if (!room) return room;
-        return *room > kMemoryReserve ? *room - kMemoryReserve : 0;
-    };
-    std::optional<uint64_t> room = less(AvailableMemory(ReadSystemFile, addressSpace));
-    if (!room || *room >= wanted || heapFreeIgnored) return room;
-    GiveHeapFreeBack();
-    return less(AvailableMemory(ReadSystemFile, addressSpace));
+    return AvailableMemory(ReadSystemFile, addressSpace, wanted);
 }
 
 ScopedHeapFreeIgnored::ScopedHeapFreeIgnored() : old_(std::exchange(heapFreeIgnored, true)) {}
@@ -274,6 +390,9 @@ uint64_t RoomTaken(const MemoryNeed& need) {
 std::string MemoryShortfall(const MemoryNeed& need) { return MemoryShortfall(RoomTaken(need)); }
 
 std::string MemoryShortfall(uint64_t need, std::optional<uint64_t> room, bool atLeast) {
+    // A room read before: let go of as a reading lets it go, taken back only
+    // by a reading.
+    if (room && (*room < kMemoryReserve || need > *room - kMemoryReserve)) ReleaseMemoryReserve();
     if (!room || need <= *room) return {};
     constexpr uint64_t kMB = uint64_t{1} << 20;
     const auto text = [](uint64_t value) {

@@ -63,8 +63,10 @@ struct MemoryNeed {
 // kMemoryReserve less kWorkReserve), whichever is more.
 uint64_t RoomTaken(const MemoryNeed& need);
 
-// The bytes of memory the process can still get, less kMemoryReserve: the
-// least of
+// The bytes of memory the process can still get, the reserve kept out of
+// them (HoldMemoryReserve, below): what the system leaves while the process
+// holds the reserve (its pages are then the process's own use), that less
+// kMemoryReserve while it does not. The system's part is the least of
 //  - MemAvailable of /proc/meminfo (what the system can give without
 //    swapping);
 //  - for the process's memory control group and every group above it, its
@@ -79,30 +81,84 @@ uint64_t RoomTaken(const MemoryNeed& need);
 //    process's size (/proc/self/statm).
 // nullopt when none of them can be read: nothing is then refused.
 //
-// What the program let go of and its heap keeps free is given back to the
-// system first (GiveHeapFreeBack) when the room read without that holds
-// less than `wanted`: the system then counts it as free, and it is room for
-// whatever the need is, a new mapping among them (a file read whole, a
-// texture, the driver's compiled code, one large block), which the heap's
-// free pieces could not serve. Free memory is never counted beside what
-// the system says: a free piece serves only a block it can hold, in the
-// arena of the thread that asks, which the program cannot know of a need.
-// Under an address-space limit the heap's free pages within it stay the
-// process's size, and are not room.
+// A count of a need asks with it (`wanted`); a reading that asks for no
+// need in particular asks 0 and gives nothing back, and one that counts its
+// need once it has read the room asks the default. Short of `wanted`, what
+// the program let go of since the heap last gave its free memory back is
+// given back to the system first (GiveHeapFreeBack), and the room read
+// again: the system then counts it as free, and it is room for whatever the
+// need is, a new mapping among them (a file read whole, a texture, the
+// driver's compiled code, one large block), which the heap's free pieces
+// could not serve. Free memory is never counted beside what the system
+// says: a free piece serves only a block it can hold, in the arena of the
+// thread that asks, which the program cannot know of a need. Under an
+// address-space limit the heap's free pages within it stay the process's
+// size, and are not room.
+//
+// A need the room is still short of has the reserve let go of
+// (ReleaseMemoryReserve): the refusal's warning, its box and the repaints
+// after it take their memory from it. So has one that fits but leaves less
+// than the reserve beside it, and a reading that counts its need after it
+// (the default): what follows such a command uncounted (its work beside
+// the windows' share of the reserve, RoomTaken; the windows painted again)
+// takes its memory from the reserve. A later reading that finds room for
+// the need, the reserve and as much again beside (one of no need: twice
+// the reserve) takes it back. The room a reading gives is the same whether
+// the reserve is held or not.
 std::optional<uint64_t> AvailableMemory(uint64_t wanted = std::numeric_limits<uint64_t>::max());
 
 // The same from the given files and address-space limit (nullopt: none),
-// without the reserve.
+// without the reserve: what the system leaves.
 std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optional<uint64_t> addressSpaceLimit);
+
+// AvailableMemory(wanted) with the system's files read through `read` and
+// the given address-space limit: the reserve held, let go of and taken
+// back, and the heap's free memory given back, as it does. Tests.
+std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optional<uint64_t> addressSpaceLimit,
+                                        uint64_t wanted);
+
+// The reserve the program holds for a warning and the repaints after it
+// (kMemoryReserve): pages of its own, each written once, so that the system
+// counts them as the process's (resident, in its memory group's use, in its
+// size), taken with nothing in the program using them. A want of memory
+// does not leave room for a message unless something let go of memory
+// first: the reserve is let go of (returned to the system whole, its
+// address space with it) the moment a count finds the room short of a
+// need, or the program meets a want of memory, before the user is told;
+// the memory is then the system's to give to the warning, its box and
+// the windows painted again. The program holds it from its start
+// (HoldMemoryReserve): without, AvailableMemory() keeps kMemoryReserve out
+// of what the system leaves, and nothing holds it.
+//
+// Takes the reserve, and holds it from now on (taken back after each
+// release once a reading finds room for it). False when the system gave no
+// memory for it: it is taken at a later reading. With false, lets go of it
+// and holds none from now on (tests).
+bool HoldMemoryReserve(bool hold = true);
+
+// Lets go of the reserve, when held. Takes no memory; never fails.
+void ReleaseMemoryReserve() noexcept;
+
+// Whether the reserve is held now.
+bool MemoryReserveHeld() noexcept;
 
 // Gives what the process's heap holds free back to the system (glibc's
 // malloc_trim: the free pieces' whole pages of every arena, and the top of
-// the heap), when it holds a MiB or more: the process's resident size, and
-// its memory control group's use, fall by them. Takes no memory; a walk of
-// the allocator's free pieces and a call to the system for each, a few
-// milliseconds for a heap of hundreds of MB with tens of MB free, done only
-// when memory is short.
-void GiveHeapFreeBack();
+// the heap), when it holds a MiB or more resident again since it last did:
+// the process's resident size, and its memory control group's use, fall by
+// them. Takes no memory; a walk of the allocator's free pieces and a call
+// to the system for each, from a few milliseconds for a heap of hundreds of
+// MB with tens of MB free to seconds for one of a million small pieces,
+// done only when a need is short of the room. What it holds resident again
+// is what the process's resident size grew by since, beyond what the
+// heap's blocks in use grew by (the reserve not counted): what the program
+// took and let go of. True when it gave back.
+bool GiveHeapFreeBack();
+
+// How often the heap gave its free memory back (GiveHeapFreeBack), and the
+// time it took, all told: tests and benchmarks.
+uint64_t HeapGiveBacks() noexcept;
+double HeapGiveBackSeconds() noexcept;
 
 // What the process's heap holds free for reuse: the memory the program let
 // go of that the allocator keeps (glibc's mallinfo2: its free chunks, less
@@ -128,7 +184,9 @@ private:
 };
 
 // While one lives, AvailableMemory() gives `bytes` (nullopt: nothing known)
-// in place of what the system says: tests of a refusal.
+// in place of what the system says, the room with the reserve kept out of
+// it: tests of a refusal. The reserve is let go of and taken back as that
+// room finds.
 class ScopedAvailableMemory {
 public:
     explicit ScopedAvailableMemory(std::optional<uint64_t> bytes);
@@ -148,7 +206,9 @@ private:
 // (down after "more than"), the room down.
 std::string MemoryShortfall(uint64_t need, bool atLeast = false);
 
-// The same against a room already read.
+// The same against a room already read. Short of it, or with less than the
+// reserve beside it, the reserve is let go of (ReleaseMemoryReserve), as
+// AvailableMemory lets it go.
 std::string MemoryShortfall(uint64_t need, std::optional<uint64_t> room, bool atLeast);
 
 // The same for a need in two parts, the megabytes those RoomTaken gives.

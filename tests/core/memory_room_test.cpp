@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -176,6 +177,153 @@ TEST(MemoryRoom, TheHeapsFreeMemoryIsGivenBackBeforeTheRoomIsCounted) {
         EXPECT_GE(resident() + 2 * kMiB, before) << "free memory given back with the room enough";
         AvailableMemory();
         EXPECT_LE(resident() + 28 * kMiB, before) << "free memory kept from the system";
+    }
+}
+
+// The system as the reserve leaves it: MemAvailable `system` bytes for a
+// process that holds no reserve, less the reserve while it is held.
+SystemFileReader SystemBesideReserve(const uint64_t& system) {
+    return [&system](const std::string& path) -> std::optional<std::string> {
+        if (path != "/proc/meminfo") return std::nullopt;
+        const uint64_t bytes = system - (MemoryReserveHeld() ? kMemoryReserve : 0);
+        return "MemAvailable: " + std::to_string(bytes / 1024) + " kB\n";
+    };
+}
+
+uint64_t ResidentBytes() { return file_test::ResidentPages() * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE)); }
+
+// The reserve is memory the process holds, resident: let go of (its pages
+// returned) when a count finds the room short of its need with the reserve
+// beside it, before the refusal is told, and taken back once a reading
+// finds room for the need, the reserve and as much again. The room counted
+// is the same held or not: what the system leaves while held, that less the
+// reserve while let go of.
+TEST(MemoryRoom, TheReserveIsHeldLetGoOfWhenARoomIsShortAndTakenBack) {
+    constexpr uint64_t kMost = std::numeric_limits<uint64_t>::max();
+    uint64_t system = 100 * kMiB;
+    const SystemFileReader read = SystemBesideReserve(system);
+    const uint64_t before = ResidentBytes();
+    ASSERT_TRUE(HoldMemoryReserve());
+    EXPECT_TRUE(MemoryReserveHeld());
+    EXPECT_GE(ResidentBytes(), before + kMemoryReserve - kMiB) << "the reserve's pages are the process's";
+    const struct {
+        const char* what;
+        uint64_t system;  // what a process without the reserve would find
+        uint64_t wanted;
+        uint64_t room;
+        bool held;
+    } steps[] = {
+        {"held, a need with the reserve beside it", 100 * kMiB, 68 * kMiB, 84 * kMiB, true},
+        {"a reading of no need", 100 * kMiB, 0, 84 * kMiB, true},
+        {"a need that fits but not with the reserve: let go of", 100 * kMiB, 68 * kMiB + 1, 84 * kMiB, false},
+        {"a reading of no need, the room thrice the reserve", 79 * kMiB, 0, 63 * kMiB, false},
+        {"four times: taken back", 80 * kMiB, 0, 64 * kMiB, true},
+        {"a need short of the room", 80 * kMiB, 65 * kMiB, 64 * kMiB, false},
+        {"a need short of the reserve and as much beside it", 80 * kMiB, 32 * kMiB + 1, 64 * kMiB, false},
+        {"a need with them beside it: taken back", 80 * kMiB, 32 * kMiB, 64 * kMiB, true},
+        {"nothing left", 16 * kMiB, 1, 0, false},
+        {"a reading before its need is counted", 200 * kMiB, kMost, 184 * kMiB, false},
+        {"a count that fits takes it back", 200 * kMiB, 10 * kMiB, 184 * kMiB, true},
+        {"a reading before its need is counted lets it go", 200 * kMiB, kMost, 184 * kMiB, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        system = step.system;
+        const uint64_t resident = ResidentBytes();
+        const bool wasHeld = MemoryReserveHeld();
+        EXPECT_EQ(AvailableMemory(read, std::nullopt, step.wanted), step.room);
+        EXPECT_EQ(MemoryReserveHeld(), step.held);
+        // Its pages go and come with it.
+        if (wasHeld && !step.held) EXPECT_LE(ResidentBytes() + kMemoryReserve - kMiB, resident);
+        if (!wasHeld && step.held) EXPECT_GE(ResidentBytes(), resident + kMemoryReserve - kMiB);
+    }
+    // A count against a room read before lets go of it as a reading does,
+    // and takes it not back; so does one against the room a test gives,
+    // which a reading with room takes it back at.
+    system = 100 * kMiB;
+    ASSERT_EQ(AvailableMemory(read, std::nullopt, 0), 84 * kMiB);
+    ASSERT_TRUE(MemoryReserveHeld());
+    EXPECT_EQ(MemoryShortfall(30 * kMiB, 40 * kMiB, false), "");
+    EXPECT_FALSE(MemoryReserveHeld());
+    EXPECT_EQ(MemoryShortfall(10 * kMiB, 84 * kMiB, false), "");
+    EXPECT_FALSE(MemoryReserveHeld());
+    {
+        ScopedAvailableMemory room(64 * kMiB);
+        EXPECT_EQ(MemoryShortfall(5 * kMiB), "");
+        EXPECT_TRUE(MemoryReserveHeld());
+        ScopedAvailableMemory tight(3 * kMiB);
+        EXPECT_NE(MemoryShortfall(5 * kMiB), "");
+        EXPECT_FALSE(MemoryReserveHeld());
+    }
+    HoldMemoryReserve(false);
+    EXPECT_FALSE(MemoryReserveHeld());
+    EXPECT_EQ(AvailableMemory(read, std::nullopt, 0), 84 * kMiB) << "not held, the reserve is kept out";
+    EXPECT_FALSE(MemoryReserveHeld());
+}
+
+// Under an address-space limit the reserve is part of the process's size:
+// let go of, it leaves its address space to the system (no page of it kept
+// mapped), and the room counted stays as it was.
+TEST(MemoryRoom, TheReserveLetGoOfLeavesItsAddressSpace) {
+    const SystemFileReader statm = [](const std::string& path) -> std::optional<std::string> {
+        if (path != "/proc/self/statm") return std::nullopt;
+        return std::to_string(file_test::MemoryPages(0)) + " " + std::to_string(file_test::MemoryPages(1)) + "\n";
+    };
+    ASSERT_TRUE(HoldMemoryReserve());
+    const uint64_t page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
+    const uint64_t limit = file_test::MemoryPages(0) * page + 200 * kMiB;
+    const std::optional<uint64_t> held = AvailableMemory(statm, limit, 0);
+    const std::optional<uint64_t> systemHeld = AvailableMemory(statm, limit);
+    ASSERT_TRUE(held && systemHeld);
+    EXPECT_EQ(AvailableMemory(statm, limit, std::numeric_limits<uint64_t>::max() - 1), held);
+    EXPECT_FALSE(MemoryReserveHeld());
+    const std::optional<uint64_t> systemFree = AvailableMemory(statm, limit);
+    ASSERT_TRUE(systemFree);
+    EXPECT_NEAR(static_cast<double>(*systemFree), static_cast<double>(*systemHeld + kMemoryReserve), kMiB);
+    HoldMemoryReserve(false);
+}
+
+// Giving the heap's free memory back walks the whole heap: it is done only
+// when the count of a need finds the room short, never for a reading of no
+// need, and only when the program let go of memory since the heap last
+// gave back: another short count right after gives nothing back again.
+TEST(MemoryRoom, TheHeapGivesBackOnlyWhenANeedIsShortAndSomethingWasLetGoOf) {
+    if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed itself";
+    HoldMemoryReserve(false);
+    const SystemFileReader read = FakeSystem({{"/proc/meminfo", "MemAvailable: 65536 kB\n"}});  // room 48 MiB
+    // 32 MiB of small blocks taken, written and let go of.
+    const auto letGo = [] {
+        std::vector<std::unique_ptr<char[]>> blocks;
+        for (int i = 0; i < 8192; ++i) {
+            blocks.emplace_back(new char[4000]);
+            std::fill_n(blocks.back().get(), 4000, char{1});
+        }
+        auto after = std::make_unique<char[]>(4000);
+        blocks.clear();
+        return after;
+    };
+    const auto held = letGo();
+    const uint64_t first = HeapGiveBacks();
+    const struct {
+        const char* what;
+        bool letGoFirst;
+        uint64_t wanted;
+        uint64_t giveBacks;  // since the first
+    } steps[] = {
+        {"a reading of no need", false, 0, 0},
+        {"a need that fits", false, 48 * kMiB, 0},
+        {"a need short of the room", false, 48 * kMiB + 1, 1},
+        {"short again, nothing let go of since", false, 100 * kMiB, 1},
+        {"and again", false, 100 * kMiB, 1},
+        {"memory let go of, a need that fits", true, 10 * kMiB, 1},
+        {"then short", false, 100 * kMiB, 2},
+        {"memory let go of, a count before its need", true, std::numeric_limits<uint64_t>::max(), 3},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const auto more = step.letGoFirst ? letGo() : nullptr;
+        EXPECT_EQ(AvailableMemory(read, std::nullopt, step.wanted), 48 * kMiB);
+        EXPECT_EQ(HeapGiveBacks() - first, step.giveBacks);
     }
 }
 

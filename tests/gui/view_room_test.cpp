@@ -12,7 +12,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <vector>
 #include <QAbstractButton>
 #include <QToolButton>
 
@@ -1095,6 +1097,44 @@ TEST_F(ViewRoomTest, WithRoomForTheMostAChangeCountsNothing) {
     EXPECT_EQ(S().CurrentLOD, kHighLOD);
     EXPECT_EQ(S().SelectionLevel, kMeshLevel);
     EXPECT_EQ(h.controller->LastSceneNeed(), need) << "a change counted its need with room for the most";
+}
+
+// The program's reserve is let go of before the warning of a refusal opens,
+// or of a want of memory the last guard met, and taken back by the next
+// count that finds room for it: the editor's next change of the view.
+TEST_F(ViewRoomTest, TheReserveIsLetGoOfBeforeTheWarningOpensAndTakenBackAfter) {
+    StartWith([this] { AtLevel("mesh"); });
+    const auto toFaceAndBack = [this] {
+        ClickButton("face");
+        ClickButton("mesh");
+    };
+    const struct {
+        const char* what;
+        std::function<void()> refuse;
+    } cases[] = {
+        {"a count short of its room",
+         [this] {
+             ScopedAvailableMemory none(0);
+             ClickButton("face");
+         }},
+        {"a want of memory met by the last guard",
+         [this] {
+             ScopedAvailableMemory ample(uint64_t{1} << 40);
+             Deliver([this] { PostClick(W().dispbar->ButtonWidget(W().dispbar->IndexOf("face"))); }, 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        toFaceAndBack();
+        ASSERT_TRUE(MemoryReserveHeld()) << "the editor holds its reserve";
+        std::vector<bool> heldAtWarning;
+        messageWatch = [&heldAtWarning](const std::string&) { heldAtWarning.push_back(MemoryReserveHeld()); };
+        c.refuse();
+        messageWatch = nullptr;
+        EXPECT_EQ(heldAtWarning, std::vector<bool>{false});
+        toFaceAndBack();
+        EXPECT_TRUE(MemoryReserveHeld()) << "taken back";
+    }
 }
 
 // Under a real limit of the address space, a little above what the process

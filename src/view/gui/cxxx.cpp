@@ -282,7 +282,9 @@ uint64_t CXXX::OverlayNeed(const ToolWindowValue& tool) {
 std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) {
     const uint64_t most =
         SceneBuildBytesAtMost(state_, ViewModes::Of(state_)) + OverlayNeed(state_.ToolWindow) + besidesAtMost;
-    const std::optional<uint64_t> room = AvailableMemory(most + 1);
+    // A reading only: short of the most, the selection's own count gives
+    // the heap's free memory back if its need is short (RoomForScene).
+    const std::optional<uint64_t> room = AvailableMemory(0);
     if (room && *room <= most) return std::nullopt;
     return SceneRoom(SceneAsk::Build::Shown);
 }
