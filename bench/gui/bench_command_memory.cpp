@@ -86,6 +86,7 @@
 
 #include "app/gui/current_items.h"
 #include "app/gui/import_runner.h"
+#include "hardpoint/gui/frmengineglow.h"
 #include "bench_size.h"
 #include "geometry/gui/frmgeometry.h"
 #include "mesh_file_text.h"
@@ -722,6 +723,120 @@ void BM_ViewChangeMemory(benchmark::State& bs) {
 }
 BENCHMARK(BM_ViewChangeMemory)
     ->DenseRange(0, static_cast<int>(std::size(kViewChanges)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+
+// The engine glows' cones, list 3's own drawing of the engine glow window's
+// overlay (GlowOverlayBytesFirst, GlowOverlayBytesEach), on the generated
+// model (opened as the project, as wire at the mesh level, every mesh
+// selected) with range(0) glows spread over its meshes: the window brought
+// to the front from the hardpoint window's (range(1) 0), or "Add EG" clicked
+// with the window in front (1). need_MB: what the change counts (learnt from
+// a run refused for want of any room, which changes nothing); peak_MB,
+// build_MB, paint_MB as above; kept_MB: what the process holds more once
+// the change and its first paint are done, the heap's free memory given
+// back. Run one at a time, e.g.
+//     xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/mirvak_bench_gui --benchmark_filter='BM_GlowOverlayMemory/150/0'
+void BM_GlowOverlayMemory(benchmark::State& bs) {
+    const auto glows = static_cast<int32_t>(bs.range(0));
+    const bool add = bs.range(1) != 0;
+    bs.SetLabel(std::to_string(glows) + (add ? " glows, Add EG" : " glows, the window to the front"));
+    RefresherBench editor(0);
+    State& state = editor.state;
+    const std::string source = MakeTempFolder("mirvak_bench_glow_overlay_");
+    {
+        State generated;
+        std::string why = GenerateProject(generated, BenchModel(), {.folder = source, .startValues = true});
+        GeneratorRandom rng{7};
+        for (Mesh& mesh : generated.Meshes) mesh.EngineGlows.clear();
+        for (int32_t k = 0; k < glows && why.empty(); ++k) {
+            EngineGlow eg;
+            eg.InnerColor = {128, 255, 255, 255};
+            eg.OuterColor = {255, 128, 128, 128};
+            eg.Position = {rng.Value(-20, 20), rng.Value(-20, 20), rng.Value(-20, 20)};
+            eg.Width = rng.Value(1, 5);
+            eg.Height = rng.Value(1, 5);
+            eg.Length = 3.0f;
+            eg.Direction1 = {1, 0, 0};
+            eg.Direction2 = {0, 1, 0};
+            eg.Direction3 = {0, 0, 1};
+            generated.Meshes[static_cast<size_t>(k) % generated.Meshes.size()].EngineGlows.push_back(eg);
+        }
+        if (why.empty()) why = WriteProjectFile(generated, source, "bench.kvz");
+        if (!why.empty()) return bs.SkipWithError(why.c_str());
+    }
+    frmmirvak& w = *editor.window;
+    frmgeometry& g = *w.geometryWindow;
+    w.dispbar->Press("wireframe");
+    editor.dialogs.QueueOpenFile(ui::FileChoice{source + "/bench.kvz", "bench.kvz"});
+    kvzopenmenu_Click(w);
+    for (int32_t m = 0; m < state.MeshCount(); ++m) {
+        state.Meshes[static_cast<size_t>(m)].LODs[0].Selected = -1;
+        g.meshlist->SetSelected(m, true);
+    }
+    g.meshlist->SetListIndex(0);
+    w.dispbar->Press("mesh");
+    ShowItem(w, ItemList::Mesh, CurrentItem{0});
+    w.propbar->Press(add ? "engine glow" : "hardpoint");
+    PaintAndWait(editor);
+    const auto change = [&] {
+        if (add)
+            w.engineglowWindow->egaddbut->Click();
+        else
+            w.propbar->Press("engine glow");
+    };
+    // Add EG clicked 20 times, each with its paint: kept_each_KB, what the
+    // process holds more a glow.
+    const int adds = add ? 20 : 1;
+    const int32_t before = state.Meshes[0].EngineGlowCount();
+    uint64_t need = 0;
+    {
+        ScopedAvailableMemory none(0);
+        change();
+        need = editor.controller->LastSceneNeed();
+    }
+    if (state.Meshes[0].EngineGlowCount() != before || (!add && state.ToolWindow == kEngineGlowTool))
+        need = 0;  // not refused: nothing counted
+    // What the toolkit does once, the first glow shown in the window's
+    // boxes, is done before.
+    if (add) {
+        change();
+        PaintAndWait(editor);
+    }
+    editor.dialogs.ClearHistory();
+    for (auto _ : bs) {
+        ::malloc_trim(0);
+        PaintAndWait(editor);
+        ::malloc_trim(0);
+        ResetPeakResident();
+        const uint64_t start = StatusBytes("VmRSS:").value_or(0);
+        change();
+        const double built = static_cast<double>(StatusBytes("VmHWM:").value_or(start) - start);
+        PaintAndWait(editor);
+        for (int k = 1; k < adds; ++k) {
+            change();
+            PaintAndWait(editor);
+        }
+        const double peak = static_cast<double>(StatusBytes("VmHWM:").value_or(start) - start);
+        ::malloc_trim(0);
+        ResetPeakResident();
+        const uint64_t settled = StatusBytes("VmRSS:").value_or(0);
+        PaintAndWait(editor);
+        const double paint = static_cast<double>(StatusBytes("VmHWM:").value_or(settled) - settled);
+        bs.counters["peak_MB"] = peak / 1e6;
+        bs.counters["build_MB"] = built / 1e6;
+        bs.counters["paint_MB"] = paint / 1e6;
+        bs.counters["kept_MB"] = (static_cast<double>(settled) - static_cast<double>(start)) / 1e6;
+        bs.counters["kept_each_KB"] = (static_cast<double>(settled) - static_cast<double>(start)) / adds / 1e3;
+        bs.counters["need_MB"] = static_cast<double>(need) / 1e6;
+        bs.counters["need_over_peak"] = static_cast<double>(need) / peak;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(source, ec);
+}
+BENCHMARK(BM_GlowOverlayMemory)
+    ->ArgsProduct({{10, 50, 150, 300}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -265,18 +265,34 @@ uint64_t PaintBatchBytes() { return uint64_t{16} << 20; }
 // 43.9 MB (without it 37.6 MB).
 int64_t FrameProgramBytes() { return int64_t{6} << 20; }
 
-// Measured by the heap in use (glibc's mallinfo2) after the engine glow
-// window came to the front against after the hardpoint window did, on
-// llvmpipe (bench/limit_sequence.sh, its figures of each action): the
-// generated model of 100,000 faces with 10 glows took 4 to 5 MB more, that
-// of 300,000 faces with 30 glows 6 to 7 MB, and nothing without the cones
-// drawn; on screen (a memory group's use), 6 MB each time the window came
-// back to the front. Each glow's two cones of 16 strips of 16 stacks hold
-// some 1,100 corners with their normals and colour; drawn with their
-// corners placed by the processor and no change of state between their
-// strips, the same 7 MB (30 glows) was taken.
-int64_t GlowOverlayBytesFirst() { return int64_t{4} << 20; }
-int64_t GlowOverlayBytesEach() { return int64_t{128} << 10; }
+// The engine glows' cones, each glow's two of 16 strips of 16 stacks (some
+// 1,100 corners), measured on llvmpipe in the running editor
+// (bench/gui/bench_command_memory.cpp, BM_GlowOverlayMemory: the generated
+// model of 100,000 faces as wire, with 10, 50, 150 and 300 glows): the
+// engine glow window brought to the front from the hardpoint window's, the
+// process's resident size and its peak (VmHWM, reset through clear_refs)
+// over its size before, glibc's free memory given back first. Before the
+// paint's steps ended a piece of list 3 between the cones (FrameBytesPerGlow
+// below), the driver sorted them all at once, held 9.1, 36.3, 70.6 and 68.4
+// MB after the first paint and peaked at 23.2, 50.4, 85.0 and 86.1 MB
+// (counted 5.4, 10.6, 23.7 and 43.4 MB); since, it holds 9.1, 9.3, 17.4 and
+// 30.1 MB and peaks at 23.2, 23.4, 31.5 and 44.4 MB, the frame of one batch
+// the reserve holds (kMemoryReserve) within each peak: counted 11.4, 15.3,
+// 25.1 and 39.9 MB, 1.25, 1.65, 1.44 and 1.32 times what it holds. The first
+// glow takes the driver's programs for the cones' drawing (blended, filled
+// in front); each after it some 57 KB in list 3 and the paint's pieces (17.3
+// MB for 300 glows) and some 70 KB held after its paint. "Add EG" with the
+// window in front (OverlayNeed: the cones it draws more) counts one glow's;
+// 20 of them, each with its paint, grew the process by 4.5 MB from 50 glows,
+// 6.5 MB from 150 and 25.4 MB from 300: each build of list 3 leaves some of
+// what it compiled before in the driver's buffers, more the more glows it
+// draws.
+int64_t GlowOverlayBytesFirst() { return int64_t{10} << 20; }
+int64_t GlowOverlayBytesEach() { return int64_t{96} << 10; }
+// What the driver sorts of one glow's cones, from the first frame's peak
+// before the paint's pieces ended between them: 27 MB more for 50 glows
+// than for 10, some 680 KB a glow with its lists.
+int64_t FrameBytesPerGlow() { return int64_t{640} << 10; }
 
 uint64_t FrameBytes(const PaintCounts& counts) { return std::min(SortedBytes(counts), PaintBatchBytes()); }
 

@@ -123,9 +123,14 @@ int64_t FrameProgramBytes();
 
 // What the driver holds of list 3's own drawing of the engine glows (their
 // cones, in the engine glow window's overlay), compiled into list 3 and again
-// into the paint's pieces: the first glow, and each after it.
+// into the paint's pieces, once painted: the first glow (with the driver's
+// programs for their drawing), and each after it.
 int64_t GlowOverlayBytesFirst();
 int64_t GlowOverlayBytesEach();
+// What the driver sorts of one glow's cones in a frame: the paint's steps
+// end a piece of list 3 before the cones that would make it sort more than
+// a quarter of PaintBatchBytes, and wait between the batches.
+int64_t FrameBytesPerGlow();
 
 // The working memory of the first frame of the view of those counts, after
 // a change of what it shows or a command, at its most: what the driver

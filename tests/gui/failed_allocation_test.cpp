@@ -1017,3 +1017,51 @@ TEST_F(FailedAllocationTest, AWantOfMemoryInsideAPaintIsToldOnceAfterItAndTheNex
 
 }  // namespace
 }  // namespace mirvak::failruns
+
+namespace mirvak::failruns {
+namespace {
+
+// Add EG and Add HP, each with its window in front, with an allocation
+// failing at each point of their run, the runs one after another in one
+// process from what the run before left (the project is not opened anew),
+// twice over: after each the view shows what a build of the model draws,
+// and so it does once the command has run again without a failure; after
+// each round, what a build from no kept list draws (the view's lists
+// dropped).
+TEST_F(FailedAllocationTest, AddingItemsFailingRunAfterRunLeavesTheViewAsABuildOfTheModel) {
+    const struct {
+        const char* window;
+        ui::CommandButton* add;
+    } cases[] = {{"engine glow", W().engineglowWindow->egaddbut}, {"hardpoint", W().hardpointWindow->hpaddbut}};
+    // The view's frame against the frame of a build of the model now.
+    const auto apart = [this](bool dropped) {
+        const QImage frame = h.Grab();
+        if (dropped) h.controller->DropSceneLists();
+        h.controller->CreateCall();
+        return PixelsApart(frame, h.Grab());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        Open();
+        Geometry("mesh", 2);
+        W().propbar->Press(c.window);
+        Idle();
+        const auto post = [&c] { PostClick(c.add); };
+        const Delivered clean = CleanRun(post);
+        for (int round = 1; round <= 2; ++round) {
+            for (size_t k : PointsOf(clean, 20)) {
+                const Delivered ran = Deliver(post, k);
+                const std::string run = "round " + std::to_string(round) + ", the run failing allocation " +
+                                        std::to_string(k) + (ran.met ? "" : " (not met)");
+                EXPECT_LE(apart(false), kPixelsApart) << run;
+                Deliver(post, std::nullopt);
+                EXPECT_LE(apart(false), kPixelsApart) << run << ", then run again";
+                if (HasFailure()) return;
+            }
+            EXPECT_LE(apart(true), kPixelsApart) << "round " << round;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mirvak::failruns

@@ -379,6 +379,10 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
          kNothing},
         // Its view textures and the lists of the faces that take it.
         {"a bitmap assigned by a double click", spareHighlighted, assigned, "Mirvak", kNothing},
+        // With the window in front, a glow added counts the cones it draws
+        // more; refused, it is taken away again.
+        {"Add EG with the engine glow window in front", twoGlows(false), click(W().engineglowWindow->egaddbut),
+         "Add EG", kView},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -12,6 +12,7 @@
 #include "panels/panel_rows.h"
 #include "ui/dialogs.h"
 #include "ui/list_box.h"
+#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
@@ -158,6 +159,16 @@ void AddToItemList(frmmirvak& main, ItemList list) {
         return;
     }
     item.Item = *added;
+    // A glow's cones come into the view where the engine glow window is in
+    // front, beside those it draws (CXXX::OverlayNeed): no room for them,
+    // the glow is taken away again, taking no memory, and the user told.
+    if (!hardpoint && main.ViewController) {
+        const int32_t meshRow = mesh.Mesh;
+        outcome.Room = main.ViewController->RoomForScene(
+            {.What = SceneAsk::Build::Counted, .Title = main.engineglowWindow->egaddbut->Caption()},
+            [&state, meshRow] { state.Meshes[static_cast<size_t>(meshRow)].EngineGlows.pop_back(); });
+        if (!outcome.Room) return;
+    }
     EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 

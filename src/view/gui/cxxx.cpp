@@ -273,10 +273,12 @@ void CXXX::LODCrossingCheck(double oldHalfExtent, const SceneRoom& room) {
 uint64_t CXXX::OverlayNeed(const ToolWindowValue& tool) {
     // List 3 lets go of the overlay it holds before it is compiled anew
     // (BuildScene): a build that keeps the overlay in the view replaces it
-    // in place, a glow added or taken away within the reserve. A context
-    // made anew holds no list 3.
+    // in place, and takes only what the cones it draws more take (a glow
+    // added). A context made anew holds no list 3.
     const bool shown = shownOverlay_ != 0 && lists_->SameContext(View().ContextSerial());
-    return shown ? 0 : OverlayListBytes(state_, tool);
+    const uint64_t bytes = OverlayListBytes(state_, tool);
+    if (!shown) return bytes;
+    return bytes > shownOverlay_ ? bytes - shownOverlay_ : 0;
 }
 
 std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) {

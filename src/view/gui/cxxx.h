@@ -156,7 +156,8 @@ public:
     // the kept lists (a context made anew).
     bool ListsLeftToNextBuild();
     // What the engine glows' overlay of tool in front takes where it comes
-    // into the view (none while list 3 of the view's context holds it).
+    // into the view; while list 3 of the view's context holds it, what the
+    // cones it draws more take (a glow added), none for as many or fewer.
     uint64_t OverlayNeed(const ToolWindowValue& tool);
 
     // The view's context was made anew (the view moved to another window and

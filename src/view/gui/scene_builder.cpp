@@ -251,11 +251,19 @@ public:
         virtual void Call(const MeshCall& call) = 0;
         // A point or corner list 3 draws itself.
         virtual void Vertex() = 0;
+        // An engine glow's cones drawn next: the piece ends before them
+        // where it would sort more than a quarter of PaintBatchBytes with
+        // them (list 3's drawing state carries on into the next piece).
+        virtual void GlowCones() = 0;
 
     protected:
         ~Pieces() = default;
     };
     void WriteInPieces(Pieces* pieces) { paint_ = pieces; }
+    // An engine glow's cones follow (Pieces::GlowCones).
+    void GlowCones() {
+        if (paint_) paint_->GlowCones();
+    }
     // The faces and marks from here on go into pieces of kept's drawing
     // list (the list being compiled is kept.Draw), each sorting at most a
     // quarter of PaintBatchBytes (a piece ends between two faces or marks,
@@ -1167,6 +1175,7 @@ void EngineGlowOverlay(SceneWriter& w, const SceneInputs& in, ViewQuadric& quadr
     w.PolygonMode(GL_FRONT, GL_FILL);
     for (const Mesh& mesh : s.Meshes)
         for (const EngineGlow& glow : mesh.EngineGlows) {
+            if (glow.Width * glow.Length != 0) w.GlowCones();
             w.PushMatrix();
             w.Color4(glow.OuterColor.R / 255.0f, glow.OuterColor.G / 255.0f, glow.OuterColor.B / 255.0f,
                      glow.OuterColor.A / 255.0f);
@@ -1559,6 +1568,18 @@ public:
         Open();
     }
     void Vertex() override { steps_.back().Sorted += static_cast<uint64_t>(FrameBytesPerMarkVertex()); }
+    void GlowCones() override {
+        const auto cones = static_cast<uint64_t>(FrameBytesPerGlow());
+        // A name had before the piece ends: without one the cones stay in
+        // the piece they are in.
+        if (steps_.back().Sorted > kListCalled && steps_.back().Sorted + cones > PaintBatchBytes() / 4 &&
+            cache_.PieceName(pieces_) != 0) {
+            glEndList();
+            open_ = false;
+            Open();
+        }
+        steps_.back().Sorted += cones;
+    }
 
 private:
     static uint64_t Sorted(const MeshCall& call, size_t piece) {
