@@ -385,8 +385,9 @@ public:
           random_(hooks.NextRandom ? hooks.NextRandom : ProgramRandom),
           writeStates_(state.Textures.size(), "UNUSED") {}
 
-    // Counts the file: where each mesh starts and its size. Draws no texture
-    // id and calls no hook. Refuses (Error set) a file that would reach 2 GB.
+    // Counts the file: where each mesh starts, what it holds and the file's
+    // size. Draws no texture id and calls no hook. An empty string, or the
+    // refusal of a file that would reach 2 GB.
     std::string Layout(OptLayout& layout) {
         counting_ = true;
         out_ = OptBuffer::Counting();
