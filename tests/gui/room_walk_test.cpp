@@ -186,7 +186,8 @@ protected:
         for (QWidget* window : QApplication::topLevelWidgets())
             if (window->isVisible()) seen.windows.push_back(boundcontrols::ControlName(window));
         for (ui::Form* form : W().findChildren<ui::Form*>())
-            if (form->Shown()) seen.windows.push_back(boundcontrols::ControlName(form) + (form->IsActive() ? " active" : ""));
+            if (form->Shown())
+                seen.windows.push_back(boundcontrols::ControlName(form) + (form->IsActive() ? " active" : ""));
         std::sort(seen.windows.begin(), seen.windows.end());
         return seen;
     }
@@ -505,7 +506,15 @@ const std::set<std::string>& MemoryFindingsKnown() {
         "frmtexture.illumremovecolor, Space",
         "frmtexture.transremovecolor, click",
         "frmtexture.transremovecolor, Space",
-        // Quad2Tri names 9 MB and takes 10.4.
+        // The hitzones' colour names 23 MB and takes 21 to 26 given it
+        // (1 to 2 where the process drew the hitzones before).
+        "menu hitzonemeshcolormenu, trigger",
+        // The view turned by its key took 32.8 MB with no room in one run of
+        // five (under 1 MB in the others): the first frame of something the
+        // process had not drawn before, the graphics driver's programs for
+        // it made, which nothing counts.
+        "frmrenderscreen, Up",
+        // Quad2Tri names 9 MB and takes 8 to 10.4.
         "menu quad2trimenu, trigger",
     };
     return ways;
@@ -529,6 +538,7 @@ class RoomWalkMemoryTest : public RoomWalkTest, public ::testing::WithParamInter
 protected:
     void SetUp() override {
         RoomWalkTest::SetUp();
+        if (!testmemory::ResetPeakResident()) GTEST_SKIP() << "the system does not let the peak be set back";
         State model;
         GeneratorOptions options;
         options.faceCount = 30000;
@@ -545,7 +555,8 @@ protected:
         // project folder's listing, and none of the small project's.
         for (const char* small : {"hull.bmp", "wing.bmp", "spare.bmp"}) fs::remove(fs::path(project) / small);
         std::array<uint8_t, 1024> palette{};
-        for (size_t i = 0; i < 256; ++i) palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<uint8_t>(i);
+        for (size_t i = 0; i < 256; ++i)
+            palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<uint8_t>(i);
         std::vector<uint8_t> pixels(size_t{1024} * 1024);
         for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 251);
         ASSERT_EQ(WriteFileAtomically(project, "0large.bmp", EncodeTextureBitmap(1024, 1024, palette, pixels)), "");
@@ -626,13 +637,18 @@ protected:
                     FreshDialogs();
                     const bool ready = Prepare(control) && (!way.prepare || way.prepare());
                     Idle();
-                    faults.Take();  // the plain walk's to tell
+                    FaultsReported("preparing it", found);
                     return ready;
                 };
                 if (!prepared()) {
+                    // The plain walk tells a way it cannot prepare.
                     SetBack(found);
+                    Report(drive, found);
                     continue;
                 }
+                // Measured once: a way that draws what the process has not
+                // drawn before takes the graphics driver's programs for it
+                // the first time (tens of MB), which its need counts.
                 const Measured none = DriveMeasured(control, way, 0);
                 FaultsReported("driven", found);
                 std::string line;
@@ -649,13 +665,14 @@ protected:
                     if (prepared()) {
                         const Measured given = DriveMeasured(control, way, std::nullopt);
                         FaultsReported("driven with room", found);
-                        if (given.peak && given.told.empty()) {
-                            line = "named " + std::to_string(*named) + " MB, took " + Megabytes(*given.peak) +
-                                   " MB: named over taken " +
-                                   FormatValue(static_cast<double>(*named * kMB * 100 / std::max<uint64_t>(*given.peak, 1)) / 100);
-                            if (*given.peak > *named * kMB)
+                        if (given.ran && given.peak && given.told.empty()) {
+                            const uint64_t took = std::max<uint64_t>(*given.peak, 1);
+                            const double namedOverTaken = static_cast<double>(*named * kMB * 100 / took) / 100;
+                            line = "named " + std::to_string(*named) + " MB, took " + Megabytes(took) +
+                                   " MB: named over taken " + FormatValue(namedOverTaken);
+                            if (took > *named * kMB)
                                 found.push_back("named " + std::to_string(*named) + " MB with no room, and took " +
-                                                Megabytes(*given.peak) + " MB given it");
+                                                Megabytes(took) + " MB given it");
                         }
                     }
                 }
