@@ -357,6 +357,11 @@ inline std::vector<Way> WaysOf(frmmirvak& main, QWidget* w) {
         if (!(updown->UpClick || updown->DownClick)) return {};
         ways.push_back({"up", [updown] { SystemClick(updown->UpButton()); }});
         ways.push_back({"down", [updown] { SystemClick(updown->DownButton()); }});
+        // Each button reached by Tab and clicked by Space.
+        for (QToolButton* button : {updown->UpButton(), updown->DownButton()})
+            if (TakesFocus(button))
+                ways.push_back({button == updown->UpButton() ? "Space on up" : "Space on down",
+                                [button] { guitest::Key(button, Qt::Key_Space); }, FocusOn(button)});
     } else if (auto* picture = dynamic_cast<ui::PictureBox*>(w)) {
         if (!(picture->Click || picture->DblClick || picture->MouseDown || picture->MouseMove || picture->MouseUp))
             return {};

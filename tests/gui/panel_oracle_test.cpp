@@ -1088,10 +1088,13 @@ TEST_F(PanelOracleTest, ARowWhoseKindLacksAPassItsEditNeedsIsFoundByTheModelPass
                            [&](const std::string& line) { return line.find(what) != std::string::npos; });
     };
     // The Fix: values moved off the fourth decimal, centres stale; the box
-    // (whose kind rounds): centres stale alone.
+    // (whose kind rounds): centres stale alone. (The box is the first
+    // control Tab reaches on the geometry panel at the face level, where the
+    // focus goes when the window comes to the front: leaving it for
+    // Xfacetext applied it once before its own row.)
     EXPECT_TRUE(says("menu oracleshiftmenu", "hitzone centre (1, 0, 1E-05): the rounding pass makes it (1, 0, 0)"));
     EXPECT_TRUE(says("menu oracleshiftmenu", "face 1 centre (1, 1, 0): a bounds pass makes it (2, 1, 1E-05)"));
-    EXPECT_TRUE(says("frmgeometry.oracleshifttext", "face 1 centre (0.5, 1, 0): a bounds pass makes it (1, 1, 0)"));
+    EXPECT_TRUE(says("frmgeometry.oracleshifttext", "face 1 centre (1.5, 1, 0): a bounds pass makes it (2, 1, 0)"));
     EXPECT_FALSE(says("frmgeometry.oracleshifttext", "the rounding pass"));
 }
 
