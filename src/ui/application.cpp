@@ -29,7 +29,7 @@ bool met = false;
 // input.
 bool changeMade = false;
 // The warnings told (WarningsTold) when the user's last input began the
-// command under way.
+// command under way, or when the guard last told its own.
 uint64_t toldAtCommand = 0;
 // Each want of memory met, counted: whether one was met while an event was
 // delivered.
@@ -71,15 +71,15 @@ void AskForRepaintsAgain() {
 
 void TellUntold() {
     untold = false;
-    // One action, one message: a command that told a warning of its own (a
-    // refusal, a want of memory it met itself) has said what became of it,
-    // and the windows show the model again.
-    if (WarningsTold() != toldAtCommand) return;
     const char* message = changeMade ? kWantOfMemoryAfterChangeMessage : kWantOfMemoryMessage;
     if (warning) {
         TellStandardError(message);
         return;
     }
+    // One action, one message: a command that told a warning of its own (a
+    // refusal, a want of memory it met itself) has said what became of it,
+    // and the windows show the model again.
+    if (WarningsTold() != toldAtCommand) return;
     // The box runs the event loop while it is up: an event that fails again
     // meanwhile (a paint, a timer) has its message written to the standard
     // error instead of a box opened inside the box, without end.
@@ -88,6 +88,8 @@ void TellUntold() {
     // again may have taken back.
     ReleaseMemoryReserve();
     WarnWhateverMemory({}, message);
+    // The guard's own message is none of the command's.
+    toldAtCommand = WarningsTold();
 }
 
 // Once the event under way is done: the windows, their repaints, the
