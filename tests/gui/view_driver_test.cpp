@@ -15,6 +15,7 @@
 #include <string>
 
 #include "hitzone/gui/frmtransformation.h"
+#include "model/view_lists.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -206,6 +207,33 @@ TEST_F(DriverViewTest, AMeshOfMoreThanABatchIsPaintedInPiecesAsTheWholeBuildDraw
     ASSERT_EQ(v.state.NormalsMode, kShowNormals);
     ASSERT_EQ(v.state.SelectionLevel, kFaceLevel);
     EXPECT_GE(PaintAndCompareWithWholeBuild(2), 8);
+}
+
+// Engine glows whose cones give the driver more to sort than a batch (60
+// glows, as FrameBytesPerGlow estimates them some 37 MiB) are painted in
+// pieces of list 3 that end between two glows: the paint waits between them
+// on a software driver (before, it sorted them all at once), and draws what
+// the whole build draws.
+TEST_F(DriverViewTest, EngineGlowsOfMoreThanABatchArePaintedInPiecesAsTheWholeBuildDrawsThem) {
+    StartWith(std::nullopt);
+    ViewHarness& v = *h;
+    Mesh mesh = MeshOf({Square(-10, -10, -1, 20, 2001)}, 1001);
+    for (int32_t g = 0; g < 60; ++g) {
+        EngineGlow glow;
+        glow.InnerColor = {128, 255, 255, 255};
+        glow.OuterColor = {255, 128, 128, 128};
+        glow.Position = {static_cast<float>(g % 8) * 2.5f - 9, static_cast<float>(g / 8) * 2.5f - 9, 0};
+        glow.Width = glow.Height = 1;
+        glow.Length = 3;
+        glow.Direction1 = {1, 0, 0};
+        glow.Direction2 = {0, 1, 0};
+        glow.Direction3 = {0, 0, 1};
+        mesh.EngineGlows.push_back(glow);
+    }
+    v.Load({mesh});
+    v.state.ToolWindow = kEngineGlowTool;
+    ASSERT_GT(60 * FrameBytesPerGlow(), static_cast<int64_t>(2 * PaintBatchBytes()));
+    EXPECT_GE(PaintAndCompareWithWholeBuild(3), 2);
 }
 
 // What the user sees of it: the cursor of the box with the focus blinks on a

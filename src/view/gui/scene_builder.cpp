@@ -1536,10 +1536,13 @@ void KeptScene(SceneWriter& w, const SceneInputs& in, const std::vector<MeshList
 
 // The paint's steps (SceneLists::PaintSteps) written as list 3 is: what
 // list 3 writes itself goes into pieces of its own, ended at each call of a
-// kept list, whose pieces follow as steps of their own. The names of all
-// pieces are had first, so that nothing is written outside a list; without
-// them (no name left), or when the writing does not end (a want of memory),
-// there are no steps: the paint then calls list 3.
+// kept list, whose pieces follow as steps of their own, and before an engine
+// glow's cones that would make a piece sort more than a quarter batch (the
+// paint waits between batches of them as between those of the faces). The
+// names of the pieces the calls end are had first, a piece before cones
+// has its name before the piece it follows ends, so that nothing is written
+// outside a list; without them (no name left), or when the writing does not
+// end (a want of memory), there are no steps: the paint then calls list 3.
 class PaintPieces final : public SceneWriter::Pieces {
 public:
     // calls: the kept lists list 3 calls.
