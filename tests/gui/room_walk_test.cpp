@@ -509,11 +509,12 @@ const std::set<std::string>& MemoryFindingsKnown() {
         // The hitzones' colour names 23 MB and takes 21 to 26 given it
         // (1 to 2 where the process drew the hitzones before).
         "menu hitzonemeshcolormenu, trigger",
-        // The view turned by its key took 32.8 MB with no room in one run of
-        // five (under 1 MB in the others): the first frame of something the
-        // process had not drawn before, the graphics driver's programs for
-        // it made, which nothing counts.
+        // The view turned by its keys: the first of the two that turns it
+        // took 33 MB with no room in two runs of six (under 7 MB otherwise),
+        // the first frame of something the process had not drawn before,
+        // the graphics driver's programs for it made, which nothing counts.
         "frmrenderscreen, Up",
+        "frmrenderscreen, Shift+Down",
         // Quad2Tri names 9 MB and takes 8 to 10.4.
         "menu quad2trimenu, trigger",
     };
