@@ -186,7 +186,7 @@ PaintCounts& PaintCounts::operator+=(const PaintCounts& more) {
 // it shows, and of the first paint after a command. The software rasteriser
 // sorts what a frame draws into batches (its scenes) of 64 KiB blocks
 // before its drawing threads draw them: a record of each primitive in each
-// tile it covers, and the whole drawing state, some 64 KiB, each time the
+// tile it covers, and the whole drawing state, some 36 KB, each time the
 // state changes (a texture bound, a list called). Left to itself it ends a
 // batch at 36 MiB and sorts the next while its threads draw the last, up to
 // four at once (three were seen at once), so a large frame took up to three batches
@@ -213,8 +213,25 @@ PaintCounts& PaintCounts::operator+=(const PaintCounts& more) {
 // faces: 470 bytes a point or line end and 68 KB a list of marks (the vertex
 // level's 330,000, 400 bytes each); 60,000 faces in one texture, in two
 // passes, 29.7 MiB, 9.4 MiB for 6,700: 400 bytes a face (a quad 480) and 72
-// KB a list; in textures at random, 59,314 changes, 3,713 MiB, some 64 KiB a
-// change (tests/core/memory_estimate_test.cpp holds SortedBytes to those).
+// KB a list; in textures at random, 59,314 changes, 3,713 MiB, a block of
+// 64 KiB a change. Of a block the driver writes only what it puts there:
+// the pages it never writes take no memory, and a frame keeps what it
+// writes. The records of faces and marks fill their blocks (the first batch
+// of the wire scene's first frame, 14.9 MiB as sorted, took 13.6 MiB of
+// blocks and 14.2 MB of the process's resident size, its free memory given
+// back first), but a drawing state, some 36 KB, takes a block of its own
+// where the states follow each other, one a face in textures at random: the
+// first batch of that scene's first frame, 15.9 MiB as sorted at 72 KiB a
+// change, took 13.8 MiB of blocks and 8.2 MB resident; the textured scene of
+// bench/gui/bench_frame.cpp (the generated model of 100,000 faces) alike,
+// half of what was sorted so at 8, 16, 24 and 32 MiB, the same with its
+// faces in runs of one texture. So a change of texture keeps some 36.5 KB
+// with its face, 59,314 changes some 2,070 MiB, and a list called its state,
+// or the two of a list of marks, its points and its lines
+// (tests/core/memory_estimate_test.cpp holds SortedBytes to those figures).
+// The address space holds the blocks whole: a batch of textured faces at
+// those figures some 25 MiB of them, within the 36 MiB at which the driver
+// ends a batch itself.
 // Before the paint waited so, the first frame of that wire scene took 74.5
 // to 74.7 MB (8 of 8 runs) in a view that had drawn the model only as it was
 // opened, 69.1 MB after a paint of one of its meshes: two batches of 36 MiB
@@ -222,12 +239,15 @@ PaintCounts& PaintCounts::operator+=(const PaintCounts& more) {
 int64_t FrameBytesPerWireFace() { return 1792; }
 int64_t FrameBytesPerMarkVertex() { return 512; }
 int64_t FrameBytesPerTexturedFace() { return 512; }
-// A change of texture, and a list called: the drawing state stored anew.
-int64_t FrameBytesPerTextureChange() { return int64_t{72} << 10; }
+// A list called: its drawing states, one, or two of a list of marks.
+int64_t FrameBytesPerList() { return int64_t{72} << 10; }
+// A change of texture: the drawing state stored anew.
+int64_t FrameBytesPerTextureChange() { return int64_t{40} << 10; }
 
 uint64_t SortedBytes(const PaintCounts& counts) {
     const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
-    return (count(counts.Lists) + count(counts.TextureChanges)) * count(FrameBytesPerTextureChange()) +
+    return count(counts.Lists) * count(FrameBytesPerList()) +
+           count(counts.TextureChanges) * count(FrameBytesPerTextureChange()) +
            count(counts.WireFaces) * count(FrameBytesPerWireFace()) +
            count(counts.MarkVertices) * count(FrameBytesPerMarkVertex()) +
            count(counts.TexturedFaces) * count(FrameBytesPerTexturedFace());
@@ -248,9 +268,12 @@ uint64_t SortedBytes(const PaintCounts& counts) {
 // given back first, after a frame of one mesh) 40 MB without a wait, 4 to 5
 // MB at 8 MiB, 8 to 12 MB at 16, 18 to 20 MB at 24, 15 MB at 32. The mesh
 // level textured (133,000 faces in two passes, a change of texture at
-// almost every face, about 9 GiB sorted) took 0.9 to 1.2 s before (a wait
-// every 512 runs of faces, 36 MiB), 0.7 to 1.3 s at 16 MiB (613 waits),
-// its first frame 13 MB before and 5.5 MB at 16.
+// almost every face) took 0.9 to 1.2 s before (a wait every 512 runs of
+// faces, 36 MiB), 0.7 to 1.3 s at 16 MiB (613 waits), its first frame 13 MB
+// before and 5.5 MB at 16, while a drawing state was counted at the block
+// it takes (about 9 GiB sorted); at what the driver writes of it (5.3 GiB)
+// 351 waits and 7.4 to 7.9 MB, the times alike within what a loaded
+// machine told (0.6 to 1.1 s each).
 uint64_t PaintBatchBytes() { return uint64_t{16} << 20; }
 
 // What the driver makes the first time it draws a kind of drawing in a

@@ -99,17 +99,18 @@ int64_t PaintBytesFirstTextured();
 
 // ---------------------------------------------------------------- a frame of the view
 
-// What the graphics driver sorts of a frame before it draws it: per face
-// drawn as wire, per point or line end of the marks, per face drawn
-// textured in each pass, and per change of texture and list called (the
-// drawing state stored anew).
+// What the graphics driver keeps of a frame it sorts before it draws it:
+// per face drawn as wire, per point or line end of the marks, per face
+// drawn textured in each pass, per list called (its drawing states: a list
+// of marks two) and per change of texture (the drawing state stored anew).
 int64_t FrameBytesPerWireFace();
 int64_t FrameBytesPerMarkVertex();
 int64_t FrameBytesPerTexturedFace();
+int64_t FrameBytesPerList();
 int64_t FrameBytesPerTextureChange();
 
-// What the driver sorts of a paint of those counts: every list called and
-// change of texture a state, each face and mark its records.
+// What the driver sorts of a paint of those counts: every list called its
+// states, every change of texture a state, each face and mark its records.
 uint64_t SortedBytes(const PaintCounts& counts);
 
 // What the paint lets the driver sort between two waits for it

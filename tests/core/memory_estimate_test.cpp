@@ -776,10 +776,11 @@ TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
         }
 }
 
-// What the driver sorts of a frame holds what it was measured sorting
+// What the driver sorts of a frame holds what it was measured keeping
 // (model/view_lists.cpp: the blocks the batches of the first frames of
-// tests/gui/view_lists_memory_test.cpp's scenes took), within a quarter
-// more. The first frame after a change, or the first paint after a
+// tests/gui/view_lists_memory_test.cpp's scenes took, and of the frame in
+// textures at random, a drawing state a block, what the driver wrote of
+// them), within a quarter more. The first frame after a change, or the first paint after a
 // command, follows what it draws up to one batch of the paint: a frame of
 // a few faces little, and every large frame, as wire or textured, alike.
 TEST(MemoryEstimate, TheFirstFrameFollowsWhatItDrawsUpToOneBatch) {
@@ -809,7 +810,7 @@ TEST(MemoryEstimate, TheFirstFrameFollowsWhatItDrawsUpToOneBatch) {
         {"30,000 faces as wire, 50 lists", wire(30000, 50), 469 * kMiB / 10},
         {"the same with the face level's 90,200 points and line ends of marks", faceLevel, 904 * kMiB / 10},
         {"60,000 faces in one texture, in two passes", textured(60000, 100, 0), 297 * kMiB / 10},
-        {"the same in textures at random, 59,314 changes", textured(60000, 100, 59314), 3713 * kMiB},
+        {"the same in textures at random, 59,314 changes", textured(60000, 100, 59314), 2070 * kMiB},
     };
     for (const auto& c : sorted) {
         SCOPED_TRACE(c.what);

@@ -27,7 +27,9 @@
 // same windows takes with nothing in the view (the windows' own, the least a
 // frame takes, which the reserve the room keeps beside every need holds,
 // kMemoryReserve): the most of its runs, the process's resident peak over
-// its size before, its free memory given back first. Each scene is painted
+// its size before, its free memory given back first; and, as each sorts
+// many batches, to no less than half a batch (the paint waits for the
+// driver only where it would keep more). Each scene is painted
 // first after a paint of one of its meshes in one texture (which leaves the
 // driver's programs for its kinds of drawing made, made once in a context),
 // and once more after its own frame; a scene of many faces as wire with
@@ -229,10 +231,19 @@ TEST_F(ViewListsMemoryTest, TheFirstPaintTakesNoMoreThanTheViewCounts) {
             h.controller->CreateCall();
             most = std::max(most, peakOfPaint());
         }
-        const uint64_t counted = FrameBytes(PaintOf(SceneLists(true, c.marks)));
+        const PaintCounts paint = PaintOf(SceneLists(true, c.marks));
+        const uint64_t counted = FrameBytes(paint);
         EXPECT_LE(most, counted + own) << "the first paint took " << Megabytes(most) << ", the windows' own "
                                        << Megabytes(own) << ", and the view counts " << Megabytes(counted)
                                        << " beside the driver's programs";
+        // Each scene sorts many batches: a paint that waits for the driver
+        // where it keeps less than half a batch waits more often than it
+        // must (a drawing state counted at the whole block it takes, not at
+        // what the driver writes of it, held a textured frame to 7.5 MB).
+        ASSERT_GE(SortedBytes(paint), 4 * PaintBatchBytes());
+        EXPECT_GE(most, PaintBatchBytes() / 2) << "the first paint took " << Megabytes(most) << " of a batch of "
+                                               << Megabytes(PaintBatchBytes()) << " in "
+                                               << h.controller->WaitsInLastPaint() << " waits";
         std::printf("[ paint    ] %s: %s, the windows' own %s, counted %s\n", c.what, Megabytes(most).c_str(),
                     Megabytes(own).c_str(), Megabytes(counted).c_str());
     }
