@@ -3,6 +3,8 @@
 // widget with the focus, an arrow and the trough held down past the
 // toolkit's repeat delay; and one warning for a gesture refused for room
 // (fixture: tint_pages_fixture.h).
+#include <QImage>
+#include <QPixmap>
 #include <QStyle>
 
 #include <algorithm>
