@@ -139,7 +139,8 @@ void EventHub::PressRanOut(QObject* receiver) {
     ++pressSerial_;
     // What the press began that its release would end: a button shown down
     // (held down, its release would click it) goes up. A bar's arrow held
-    // down repeats until the message the guard tells ends its gesture.
+    // down repeats until the warning told (the guard's, or the command's)
+    // ends its gesture (HScrollBar).
     auto* button = qobject_cast<QAbstractButton*>(receiver);
     if (!button || !button->isDown()) return;
     try {

@@ -1,8 +1,8 @@
 // The application-wide event filter behind the forms' key preview, the
 // Validate of text boxes and combo boxes (and the press not delivered that
-// moved the focus out of one that refused, or whose handling ran out of
-// memory), the forms' Activate/Deactivate and the coalescing of a held
-// key's auto-repeats. Internal to ui/.
+// moved the focus out of one that refused; the rest of a press whose
+// handling ran out of memory), the forms' Activate/Deactivate and the
+// coalescing of a held key's auto-repeats. Internal to ui/.
 #pragma once
 
 #include <QElapsedTimer>
