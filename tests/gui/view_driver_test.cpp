@@ -233,7 +233,25 @@ TEST_F(DriverViewTest, EngineGlowsOfMoreThanABatchArePaintedInPiecesAsTheWholeBu
     v.Load({mesh});
     v.state.ToolWindow = kEngineGlowTool;
     ASSERT_GT(60 * FrameBytesPerGlow(), static_cast<int64_t>(2 * PaintBatchBytes()));
-    EXPECT_GE(PaintAndCompareWithWholeBuild(3), 2);
+    v.controller->CreateCall();
+    const QImage kept = v.Grab();
+    EXPECT_GE(v.controller->WaitsInLastPaint(), 2);
+    v.controller->WholeModelBuild = true;
+    v.controller->CreateCall();
+    const QImage whole = v.Grab();
+    v.controller->WholeModelBuild = false;
+    // The driver blends the cones' overlapping faces in an order that
+    // differs from frame to frame in a few pixels, two whole builds too
+    // (up to some tens of the thousands the cones light here).
+    int lit = 0, apart = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x) {
+            lit += (whole.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+            apart += (kept.pixel(x, y) & 0xFFFFFF) != (whole.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+        }
+    EXPECT_GT(lit, 1000);
+    EXPECT_LE(apart, lit / 50);
+    EXPECT_TRUE(v.ClearGLErrors().empty());
 }
 
 // What the user sees of it: the cursor of the box with the focus blinks on a
