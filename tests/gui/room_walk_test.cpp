@@ -76,6 +76,8 @@ const std::set<std::string>& WaysReachingNothingYet() {
         "frmtexture.illumcolortolerancetext, PageUp",
         "frmtexture.illumprioritymover, up",
         "frmtexture.illumprioritymover, down",
+        "frmtexture.illumprioritymover, Space on up",
+        "frmtexture.illumprioritymover, Space on down",
         "frmtexture.illumbrightnesstext, PageUp",
         "frmtexture.illumremovecolor, click",
         "frmtexture.illumremovecolor, Space",
@@ -84,6 +86,8 @@ const std::set<std::string>& WaysReachingNothingYet() {
         "frmtexture.transcolortolerancetext, PageUp",
         "frmtexture.transprioritymover, up",
         "frmtexture.transprioritymover, down",
+        "frmtexture.transprioritymover, Space on up",
+        "frmtexture.transprioritymover, Space on down",
         "frmtexture.transopacitytext, PageUp",
         "frmtexture.transremovecolor, click",
         "frmtexture.transremovecolor, Space",
@@ -482,10 +486,10 @@ constexpr int kMemoryShards = 8;
 // emptied as they are.
 const std::set<std::string>& MemoryFindingsKnown() {
     static const std::set<std::string> ways = {
-        // The OPT exports count nothing: with no room they run, taking
-        // 33 to 34 MB (31 to 40 on 60,000 faces).
-        "menu optxvtcreatemenu, trigger",
-        "menu optxwacreatemenu, trigger",
+        // A bitmap assigned again to the faces that show it, drawn as wire:
+        // it names the face panel's rows (1 MB), and takes 4 to 5 MB given
+        // room, the repaint after it, which the reserve holds.
+        "frmgeometry.texturelist, double-click on the current row",
         // A glow's position and size boxes run with no room, the overlay of
         // the mesh's 150 glows drawn anew: 7 to 56 MB.
         "frmengineglow.Xegtext, typed, Enter",
@@ -611,6 +615,10 @@ protected:
         Dialogs().QueueOpenFile(guitest::Choice(output + "/walk"));
         Measured measured;
         {
+            // The reserve held before the peak is read from: a way given
+            // room after one refused with none would otherwise count the
+            // reserve taken back as its own.
+            HoldMemoryReserve();
             std::optional<ScopedAvailableMemory> given;
             if (room) given.emplace(*room);
             GiveHeapFreeBack();
