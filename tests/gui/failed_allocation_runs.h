@@ -269,8 +269,10 @@ struct Command {
 };
 
 // Frames that differ in no more pixels than this show the same scene: two
-// builds of one scene with an engine glow differ in a pixel of the glow.
-inline constexpr int kPixelsApart = 4;
+// builds of one scene with engine glows differ in a few pixels where their
+// cones overlap (up to 5 seen for two glows, as the software driver's
+// threads blend them).
+inline constexpr int kPixelsApart = 12;
 inline int PixelsApart(const QImage& a, const QImage& b) {
     if (a.size() != b.size()) return a.width() * a.height() + 1;
     int apart = 0;

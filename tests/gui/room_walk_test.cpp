@@ -486,6 +486,11 @@ constexpr int kMemoryShards = 8;
 // emptied as they are.
 const std::set<std::string>& MemoryFindingsKnown() {
     static const std::set<std::string> ways = {
+        // A glow added with the window in front names what its cones add
+        // (96 KiB each), and takes 0.2 to 1.6 MB given room: list 3 compiled
+        // anew leaves more of the driver's memory held than its cones.
+        "frmengineglow.egaddbut, click",
+        "frmengineglow.egaddbut, Space",
         // A bitmap assigned again to the faces that show it, drawn as wire:
         // it names the face panel's rows (1 MB), and takes 4 to 5 MB given
         // room, the repaint after it, which the reserve holds.
@@ -635,6 +640,11 @@ protected:
     // Each way of `controls` prepared with room and driven with none,
     // measured; a refusal that names its need driven again with room.
     void MemoryWalk(const std::vector<BoundControl>& controls) {
+        // The reserve held while the ways are measured, as the editor holds
+        // it; let go of after, as the other tests run.
+        struct LetGo {
+            ~LetGo() { HoldMemoryReserve(false); }
+        } letGo;
         for (const std::string& fault : faults.Take()) ADD_FAILURE() << "opening the project: " << fault;
         runs.Count(controls);
         for (const BoundControl& control : controls)

@@ -1127,6 +1127,12 @@ TEST_F(ViewRoomTest, TheReserveIsLetGoOfBeforeTheWarningOpensAndTakenBackAfter) 
              Deliver([this] { PostClick(W().dispbar->ButtonWidget(W().dispbar->IndexOf("face"))); }, 0);
          }},
     };
+    // Held as the editor holds it from its start (the tests' own main holds
+    // none), and let go of again after.
+    ASSERT_TRUE(HoldMemoryReserve());
+    struct LetGo {
+        ~LetGo() { HoldMemoryReserve(false); }
+    } letGo;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         toFaceAndBack();
