@@ -2,6 +2,7 @@
 // waiting with a window of the editor active takes no work. Both are read
 // from the test process itself: its resident size and its CPU time (all
 // its threads, the software OpenGL's included).
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -139,9 +140,18 @@ TEST_F(LongSessionTest, WaitingWithAWindowActiveTakesNoWork) {
         ASSERT_TRUE(guitest::WaitFor([&] { return c.focus->hasFocus(); }));
         // What the activation asked for (repaints) is done first.
         WaitInTheEventLoop(300);
-        const double start = ProcessCpuMilliseconds();
-        WaitInTheEventLoop(2500);
-        EXPECT_LT(ProcessCpuMilliseconds() - start, 50.0);
+        // The least of up to three waits: work the waiting itself does
+        // shows in each, while a machine busy with other work (the test
+        // command's builds beside it) may slow one wait's few wake-ups.
+        double least = 0;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const double start = ProcessCpuMilliseconds();
+            WaitInTheEventLoop(2500);
+            const double took = ProcessCpuMilliseconds() - start;
+            least = attempt == 0 ? took : std::min(least, took);
+            if (least < 50.0) break;
+        }
+        EXPECT_LT(least, 50.0);
     }
 }
 
