@@ -267,10 +267,14 @@ std::optional<uint64_t> RoomBesideReserve(std::optional<uint64_t> system) {
 // reserve for what follows it uncounted, as a refused one has for its
 // warning; a room that only just holds the reserve again does not take it
 // back, so that the next count near the limit does not let it go again.
+// Whether `need` leaves less than the reserve beside it in `room`.
+bool LeavesLessThanTheReserve(uint64_t room, uint64_t need) {
+    return room < kMemoryReserve || need > room - kMemoryReserve;
+}
+
 void KeepReserve(std::optional<uint64_t> room, uint64_t wanted) {
     if (!room) return;
-    const bool tight = wanted > 0 && (*room < kMemoryReserve || wanted > *room - kMemoryReserve);
-    if (tight) {
+    if (wanted > 0 && LeavesLessThanTheReserve(*room, wanted)) {
         ReleaseMemoryReserve();
         return;
     }
@@ -392,7 +396,7 @@ std::string MemoryShortfall(const MemoryNeed& need) { return MemoryShortfall(Roo
 std::string MemoryShortfall(uint64_t need, std::optional<uint64_t> room, bool atLeast) {
     // A room read before: let go of as a reading lets it go, taken back only
     // by a reading.
-    if (room && (*room < kMemoryReserve || need > *room - kMemoryReserve)) ReleaseMemoryReserve();
+    if (room && LeavesLessThanTheReserve(*room, need)) ReleaseMemoryReserve();
     if (!room || need <= *room) return {};
     constexpr uint64_t kMB = uint64_t{1} << 20;
     const auto text = [](uint64_t value) {
