@@ -232,6 +232,19 @@ PaintCounts& PaintCounts::operator+=(const PaintCounts& more) {
 // The address space holds the blocks whole: a batch of textured faces at
 // those figures some 25 MiB of them, within the 36 MiB at which the driver
 // ends a batch itself.
+// Measured again apart from the editor's scenes (bench/gui/bench_frame.cpp,
+// BM_FrameStepMemory: one list of small textured quads, 8 x 8 pixels each,
+// called after a frame of one face, so that the driver holds no batch of
+// an earlier frame; LP_NUM_THREADS=1): 200 and 400 changes of texture, a
+// face after each, took 7.5 and 15.1 MB of the process's resident size, some
+// 37.8 KB a change with its face, the same with every face culled, and all
+// of it while the driver sorted them (as much before the wait as after it);
+// 10,000 and 20,000 faces in one texture 4.3 and 8.7 MB, some 430 bytes a
+// face; 20,000 faces in 200 runs 15.4 MB. So a batch of textured faces that
+// change texture at each face holds some 15 MB of its 16 MiB as estimated,
+// and the figures stand: a batch holds less only where the driver held a
+// batch of an earlier frame, whose place it takes (BM_Frame's first frame,
+// after a frame of one mesh, 7.5 MB over its size before).
 // Before the paint waited so, the first frame of that wire scene took 74.5
 // to 74.7 MB (8 of 8 runs) in a view that had drawn the model only as it was
 // opened, 69.1 MB after a paint of one of its meshes: two batches of 36 MiB
@@ -273,7 +286,13 @@ uint64_t SortedBytes(const PaintCounts& counts) {
 // before and 5.5 MB at 16, while a drawing state was counted at the block
 // it takes (about 9 GiB sorted); at what the driver writes of it (5.3 GiB)
 // 351 waits and 7.4 to 7.9 MB, the times alike within what a loaded
-// machine told (0.6 to 1.1 s each).
+// machine told (0.6 to 1.1 s each). Its time is not the waits': with one
+// drawing thread (LP_NUM_THREADS=1) the frame took 660 and 700 ms without a
+// wait (its first frame 32 and 97 MB, the driver keeping 79 and 192 MB after
+// it), 670 and 700 ms at 16 MiB (351 waits), 620 and 670 ms at 32 MiB (175),
+// 665 ms at 8 MiB (701): the driver validates and copies its drawing state
+// (some 36 KB) at each change of texture in the paint's thread, which is
+// most of the frame whether it waits or not.
 uint64_t PaintBatchBytes() { return uint64_t{16} << 20; }
 
 // What the driver makes the first time it draws a kind of drawing in a
