@@ -135,11 +135,15 @@ struct DrawBench : SceneBench {
     }
 };
 
-// The replay of list 3 (the view's Draw without the window's composition
-// around it) and, in the same loop, the bare limit: the same triangles in
+// The replay of list 3 (paint:0) or of the scene as the view's Draw plays
+// it (paint:1: on a software driver the paint's steps with its waits for
+// the driver, waits, which keep the driver's batches to one; list 3 leaves
+// it to keep up to four of its own), without the window's composition
+// around it, and, in the same loop, the bare limit: the same triangles in
 // one draw from client arrays.
 void BM_DrawReplay(benchmark::State& bs) {
     DrawBench bench(bs.range(0), bs.range(1));
+    const bool paint = bs.range(2) != 0;
     const bool textured = bs.range(0) == kTexture;
     const Triangles triangles(bench.state);
     const GLuint texture = bench.FirstTexture();
@@ -147,8 +151,12 @@ void BM_DrawReplay(benchmark::State& bs) {
     double replay = 0, bare = 0;
     for (auto _ : bs) {
         const Clock::time_point start = Clock::now();
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glCallList(CXXX::kSceneList);
+        if (paint) {
+            bench.controller->Draw();
+        } else {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glCallList(CXXX::kSceneList);
+        }
         glFinish();
         const Clock::time_point replayed = Clock::now();
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -160,8 +168,13 @@ void BM_DrawReplay(benchmark::State& bs) {
     }
     bs.counters["bare_ms"] = benchmark::Counter(bare * 1000, benchmark::Counter::kAvgIterations);
     bs.counters["x_bare"] = bare > 0 ? replay / bare : 0;
+    if (paint) bs.counters["waits"] = bench.controller->WaitsInLastPaint();
 }
-BENCHMARK(BM_DrawReplay)->Apply(ModesAndLayouts);
+BENCHMARK(BM_DrawReplay)
+    ->ArgNames({"texture", "texture_runs", "paint"})
+    ->ArgsProduct({{kWire, kTexture}, {kGenerated, kTextureRuns}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The bare limit alone.
 void BM_DrawBareLimit(benchmark::State& bs) {
