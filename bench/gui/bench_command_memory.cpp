@@ -692,8 +692,17 @@ void BM_ViewChangeMemory(benchmark::State& bs) {
     const double named = refused.empty() ? 0 : NamedMegabytes(refused.front());
     editor.dialogs.ClearHistory();
     for (auto _ : bs) {
-        ::malloc_trim(0);
+        // The reserve, let go of by the refused run, held again before the
+        // peak is read from, as the memory walk does: the change would
+        // otherwise count the reserve taken back as its own. The frame
+        // before drawn, and glibc's free memory given back after it, the
+        // working memory that frame let go included, as a running editor
+        // short of memory gives it back before it counts the room (as for
+        // the commands, above): the change's first frame takes its working
+        // memory from the system anew.
+        HoldMemoryReserve();
         PaintAndWait(editor);
+        ::malloc_trim(0);
         ResetPeakResident();
         const uint64_t before = StatusBytes("VmRSS:").value_or(0);
         const uint64_t size = StatusBytes("VmSize:").value_or(0);

@@ -154,6 +154,8 @@ TEST_F(ViewListsMemoryTest, TheListsABuildCompilesHoldNoMoreThanTheViewCounts) {
          {"wireframe", "high level", "norm", "mesh"}, "vertex", true, false, true, true},
         {"Vertex from the mesh level, every face selected, textured in one texture", "ListBytesPerPlainMarkVertex",
          {"texture", "high level", "norm", "mesh"}, "vertex", true, true, true, true},
+        {"Face from the mesh level, every face selected, wire", "ListBytesPerMarkVertex",
+         {"wireframe", "high level", "norm", "mesh"}, "face", true, false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

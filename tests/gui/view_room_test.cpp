@@ -463,6 +463,49 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
     }
 }
 
+// A move of every mesh (textured, at the mesh level) compiles their lists
+// anew in the memory their old lists let go of first: its need is what the
+// scene as it stands needs, with the rows it writes, none of the lists,
+// where the same meshes drawn anew otherwise (a texture assigned) count
+// every list of theirs; given that room, the move is made.
+TEST_F(ViewRoomTest, AMoveCountsTheListsOfTheMeshesItMovesAsLetGoOf) {
+    const std::string many = Generated("many", 4000);
+    ASSERT_FALSE(many.empty());
+    OpenEveryMeshSelected(many);
+    for (const char* key : {"texture", "mesh"}) ClickButton(key);
+    const uint64_t standing = h.controller->SceneNeed(ViewModes::Of(S()));
+    std::vector<int32_t> every(static_cast<size_t>(S().MeshCount()));
+    for (size_t m = 0; m < every.size(); ++m) every[m] = static_cast<int32_t>(m);
+    const uint64_t whole = h.controller->SceneNeed(ViewModes::Of(S()), std::nullopt, every);
+    EXPECT_EQ(h.controller->SceneNeed(ViewModes::Of(S()), std::nullopt, every, true), standing);
+    ASSERT_GT(whole, standing) << "no list counted: the test tells nothing";
+
+    const float x = S().Meshes[0].LODs[0].Faces[0].Vertices[0].Position.X;
+    Dialogs().ClearHistory();
+    uint64_t need = 0;
+    {
+        ScopedAvailableMemory none(0);
+        guitest::Key(G().Xmeshtext, Qt::Key_PageUp);
+        Idle();
+        need = h.controller->LastSceneNeed();
+    }
+    ASSERT_EQ(Dialogs().MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(S().Meshes[0].LODs[0].Faces[0].Vertices[0].Position.X, x) << "refused, it moved";
+    // The rows it writes beside (some 0.14 MB) are far less than the lists
+    // (2.6 MB).
+    EXPECT_GE(need, standing);
+    EXPECT_LT(need, whole);
+
+    Dialogs().ClearHistory();
+    {
+        ScopedAvailableMemory exactly(need);
+        guitest::Key(G().Xmeshtext, Qt::Key_PageUp);
+        Idle();
+    }
+    EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+    EXPECT_NE(S().Meshes[0].LODs[0].Faces[0].Vertices[0].Position.X, x) << "given its room, it did not move";
+}
+
 // The engine glows' cones are counted whoever builds them: a value typed
 // after which the command's own count stands, a click on the window behind
 // (one warning, its press acting no further); what brings no new picture

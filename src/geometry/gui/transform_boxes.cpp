@@ -95,6 +95,7 @@ EditOutcome ApplyBox(frmmirvak& main, const std::string& text, EditLevel level, 
         const std::vector<ItemRefresh> refresh{
             {list, CurrentOf(main, level == EditLevel::Vertex ? ItemList::Corner : list)}};
         SceneAsk ask{.Redrawn = MeshesOfTheSelection(main.state, level, lod),
+                     .RedrawnMoved = true,
                      .Title = TipOf(level, axis, change),
                      .BesidesAtMost = RowsWrittenBytesAtMost(main.state, lod),
                      .Besides = [&main, lod, refresh] { return RowsWrittenBytes(main.state, lod, refresh); },

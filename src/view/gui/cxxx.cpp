@@ -319,7 +319,7 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         if (noList && !ask.Besides && ask.BesidesAtMost == 0 && overlay == 0)
             return SceneRoom(SceneAsk::Build::Kept);
         const uint64_t beside = ask.Besides ? ask.Besides() : ask.BesidesAtMost;
-        lastNeed_ = (noList ? 0 : SceneNeed(modes, ask.Current, ask.Redrawn)) + overlay + beside;
+        lastNeed_ = (noList ? 0 : SceneNeed(modes, ask.Current, ask.Redrawn, ask.RedrawnMoved)) + overlay + beside;
         // Short of it, the heap's free memory is given back to the system
         // and the room read again (AvailableMemory).
         if (lastNeed_ > *room) room = AvailableMemory(lastNeed_);

@@ -127,10 +127,11 @@ public:
     // beyond what the view holds (view/scene_need.h): the lists it would
     // compile that are not kept, less those it would let go of, named as the
     // build names them; with every list of the meshes redrawn (ascending)
-    // counted as compiled anew (SceneAsk::Redrawn). Changes nothing of the
-    // state, the windows or the kept lists.
+    // counted as compiled anew (SceneAsk::Redrawn), those they hold now as
+    // let go of where their faces only move (moved, SceneAsk::RedrawnMoved).
+    // Changes nothing of the state, the windows or the kept lists.
     uint64_t SceneNeed(const ViewModes& modes, const std::optional<CurrentGeometry>& current = std::nullopt,
-                       const std::vector<int32_t>& redrawn = {});
+                       const std::vector<int32_t>& redrawn = {}, bool moved = false);
     // The same for the modes the state has: a change of the model's
     // selection, made in the state first.
     uint64_t SceneNeed() { return SceneNeed(ViewModes::Of(state_)); }

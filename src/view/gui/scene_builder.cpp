@@ -32,6 +32,7 @@
 // wait beyond one batch when the view's context draws in software
 // (PaintBatchBytes, scene_lists.h says why). The lists and the steps are the
 // same on every driver: a hardware one plays them without waiting.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
@@ -1773,7 +1774,7 @@ SceneInputs CXXX::GatherInputs(ViewControl& view, const std::optional<CurrentGeo
 }
 
 uint64_t CXXX::SceneNeed(const ViewModes& modes, const std::optional<CurrentGeometry>& current,
-                         const std::vector<int32_t>& redrawn) {
+                         const std::vector<int32_t>& redrawn, bool moved) {
     ViewControl& view = View();
     // The whole build, and the first build in a context, compile every list,
     // and no frame drew any of them before.
@@ -1798,16 +1799,50 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes, const std::optional<CurrentGeom
     const NamedLists named = NameMeshLists(cache, in, true);
     for (const MissingList& list : named.missing) CountList(counts, in, list.mesh, list.list);
     // The lists of the meshes the change will redraw are compiled anew in
-    // place of those named now, which stay named: what they free is no room.
-    for (const int32_t mesh : redrawn) {
-        const auto m = static_cast<size_t>(mesh);
-        if (mesh < 0 || m >= named.keys.size() || !LodOf(in, m)) continue;
-        const MeshListKeys& keys = named.keys[m];
-        const std::optional<uint64_t> lists[3] = {keys.Pass[0], keys.Pass[1], keys.Marks};
-        for (int list = 0; list < 3; ++list)
-            if (lists[list] && cache.Kept(*lists[list])) CountList(counts, in, m, list);
+    // place of those named now. The build lets the old ones go before it
+    // compiles (PrepareMeshLists), and a list of the same faces moved holds
+    // as much as the one it replaces, in pieces of the same sizes, which
+    // take the memory the old one let go of (a move of every mesh of the
+    // generated model of 100,000 faces, 50 lists of 10.7 MB compiled anew,
+    // grew the process by 0.04 MB): each such list's is counted as let go
+    // of, where the faces only move. Else (a texture assigned) the old
+    // lists' memory is no room: lists of other pieces do not fit in the old
+    // ones' (a level's lists in place of another's, of the same faces and
+    // more, grew the process by their whole size); nor is a list a mesh the
+    // change leaves calls too, which stays.
+    std::vector<bool> redraws(named.keys.size(), false);
+    for (const int32_t mesh : redrawn)
+        if (mesh >= 0 && static_cast<size_t>(mesh) < redraws.size()) redraws[static_cast<size_t>(mesh)] = true;
+    const auto listsOf = [](const MeshListKeys& keys) {
+        return std::array<std::optional<uint64_t>, 3>{keys.Pass[0], keys.Pass[1], keys.Marks};
+    };
+    std::vector<uint64_t> stays;
+    for (size_t m = 0; m < named.keys.size(); ++m)
+        if (!redraws[m])
+            for (const std::optional<uint64_t>& key : listsOf(named.keys[m]))
+                if (key) stays.push_back(*key);
+    std::sort(stays.begin(), stays.end());
+    std::vector<uint64_t> replaced;
+    uint64_t replacedBytes = 0;
+    for (size_t m = 0; m < named.keys.size(); ++m) {
+        if (!redraws[m] || !LodOf(in, m)) continue;
+        const auto lists = listsOf(named.keys[m]);
+        for (int list = 0; list < 3; ++list) {
+            const KeptList* kept = lists[list] ? cache.Kept(*lists[list]) : nullptr;
+            if (!kept) continue;
+            SceneCounts one;
+            CountList(one, in, m, list);
+            CountList(counts, in, m, list);
+            const uint64_t key = *lists[list];
+            if (!moved || kept->Textured != in.textured || SceneListBytes(one) != kept->Bytes ||
+                std::binary_search(stays.begin(), stays.end(), key) ||
+                std::find(replaced.begin(), replaced.end(), key) != replaced.end())
+                continue;
+            replaced.push_back(key);
+            replacedBytes += kept->Bytes;
+        }
     }
-    counts.DroppedBytes = cache.BytesUnnamed(in.textured);
+    counts.DroppedBytes = cache.BytesUnnamed(in.textured) + replacedBytes;
     // The first paint draws every list the scene calls (meshes alike share
     // a list, and each calls it), counted at its most: whatever the frame
     // before left the driver holding, each batch may go to a new place.

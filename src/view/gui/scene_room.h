@@ -104,10 +104,16 @@ struct SceneAsk {
     // The meshes whose faces the change will move or give other textures
     // once given its room (a box's move, turn or scale, a texture assigned,
     // asked for before the change is made), ascending: every list of theirs
-    // the scene calls is counted as compiled anew, none of those they hold
-    // now as let go of (the build lets them go, but what they free is the
-    // heap's, no room), as a change of what the view shows.
+    // the scene calls is counted as compiled anew, as a change of what the
+    // view shows.
     std::vector<int32_t> Redrawn{};
+    // Those meshes' faces only move (a box's move, turn or scale): each
+    // list of theirs compiled anew holds what the one it replaces holds, in
+    // pieces of the same sizes, which take the memory the build let the old
+    // one go of first; what the old ones hold is counted as let go of, but
+    // for a list a mesh the change leaves calls too. Otherwise (a texture
+    // assigned) their lists are counted whole, what the old hold no room.
+    bool RedrawnMoved = false;
     // The title of the warning of a refusal.
     std::string Title = kViewTitle;
     // What the change takes besides the scene (the rows a selection's
