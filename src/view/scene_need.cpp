@@ -74,9 +74,8 @@ PaintCounts PaintOf(const SceneCounts& counts) {
 }
 
 uint64_t SceneBuildBytes(const SceneCounts& counts) {
-    const uint64_t lists = SceneListBytes(counts);
-    const uint64_t beyond = lists > counts.DroppedBytes ? lists - counts.DroppedBytes : 0;
-    const uint64_t bytes = beyond + CountOf(counts.MostMarkVertices) * GatheredBytesPerMarkVertex() + BuildBytes();
+    const uint64_t bytes =
+        SceneListBytes(counts) + CountOf(counts.MostMarkVertices) * GatheredBytesPerMarkVertex() + BuildBytes();
     // The scene's kinds of drawing may be new to the driver's context.
     const uint64_t frame = FrameBytes(counts.Paint);
     return WithAllocatorShare(bytes) + frame + (frame > 0 ? static_cast<uint64_t>(FrameProgramBytes()) : 0);

@@ -1433,10 +1433,10 @@ void CountCalledLists(SceneCounts& counts, const SceneInputs& in, const std::vec
 //
 // First the key of every list the build calls, the kept ones marked as used
 // (NameMeshLists); then the lists no key named (those of the meshes that
-// changed or went) are let go, and only then are the missing ones compiled:
-// a redraw of changed meshes never holds their old and their new lists at
-// once, so a redraw of the same size needs no more memory than the lists
-// held before. List 3 is emptied when lists go, so that a build that fails
+// changed or went) are let go, and only then are the missing ones compiled,
+// so that the driver may hand back what they held as soon as it can (it
+// keeps it at least until the build's end: view/scene_need.h counts no room
+// for it). List 3 is emptied when lists go, so that a build that fails
 // after that leaves no call of a list that is gone (or of another list under
 // its name).
 std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs& in, ViewPainter& painter, bool check) {
@@ -1798,7 +1798,7 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes, const std::optional<CurrentGeom
     const NamedLists named = NameMeshLists(cache, in, true);
     for (const MissingList& list : named.missing) CountList(counts, in, list.mesh, list.list);
     // The lists of the meshes the change will redraw are compiled anew in
-    // place of those named now, which stay named: what they free is no room.
+    // place of those named now.
     for (const int32_t mesh : redrawn) {
         const auto m = static_cast<size_t>(mesh);
         if (mesh < 0 || m >= named.keys.size() || !LodOf(in, m)) continue;
@@ -1807,7 +1807,6 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes, const std::optional<CurrentGeom
         for (int list = 0; list < 3; ++list)
             if (lists[list] && cache.Kept(*lists[list])) CountList(counts, in, m, list);
     }
-    counts.DroppedBytes = cache.BytesUnnamed(in.textured);
     // The first paint draws every list the scene calls (meshes alike share
     // a list, and each calls it), counted at its most: whatever the frame
     // before left the driver holding, each batch may go to a new place.
