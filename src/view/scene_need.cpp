@@ -75,7 +75,7 @@ PaintCounts PaintOf(const SceneCounts& counts) {
 
 uint64_t SceneBuildBytes(const SceneCounts& counts) {
     const uint64_t lists = SceneListBytes(counts);
-    const uint64_t beyond = lists > counts.DroppedBytes ? lists - counts.DroppedBytes : 0;
+    const uint64_t beyond = lists > counts.ReplacedBytes ? lists - counts.ReplacedBytes : 0;
     const uint64_t bytes = beyond + CountOf(counts.MostMarkVertices) * GatheredBytesPerMarkVertex() + BuildBytes();
     // The scene's kinds of drawing may be new to the driver's context.
     const uint64_t frame = FrameBytes(counts.Paint);

@@ -9,8 +9,13 @@
 // The view keeps each mesh's lists between builds (view/gui/scene_lists.h):
 // a build compiles only the lists it needs that are not kept, and lets go of
 // the kept lists of its render mode that it does not call before it compiles
-// them. The view names the lists a build would compile and those it would
-// let go of (CXXX::SceneNeed); what they hold is counted here:
+// them. What it lets go of is no room for what it compiles: the software
+// driver keeps the vertices of its lists in buffers it shares among lists
+// and hands a buffer back only after its last list is gone, later, so that
+// on a model of 1,000,000 faces Face from the mesh level grew the heap by
+// the whole of the face level's lists (50 MB) though it let go of the mesh
+// level's (100 MB). The view names the lists a build would compile
+// (CXXX::SceneNeed); what they hold is counted here:
 //  - a list of a mesh's faces in one pass: each face drawn (none for a mesh
 //    beyond its LOD distance or hidden), as runs of triangles, drawn
 //    textured with a change of texture where a face names another texture
@@ -77,7 +82,11 @@ struct SceneCounts {
     int64_t MarkVertices = 0;       // points and line ends of the marks compiled
     int64_t MostMarkVertices = 0;   // of those, the most of one list: gathered at once
     int64_t PlainMarkVertices = 0;  // of those, the ones whose list keeps no colour of theirs
-    uint64_t DroppedBytes = 0;      // what the kept lists the build lets go of hold (SceneListBytes of each)
+    // What the kept lists of meshes a move redraws hold, where the list of
+    // the same faces moved replaces each in pieces of the same sizes: the
+    // one case where the driver gives the new list the memory the old one
+    // let go of (SceneLists' Bytes of each).
+    uint64_t ReplacedBytes = 0;
     // What the first paint of the scene the change shows draws: every list
     // the scene calls, kept or compiled (PaintOf).
     PaintCounts Paint;
@@ -95,11 +104,12 @@ void CountFaceList(SceneCounts& counts, const std::vector<Face>& faces, bool dra
 // vertex level), as wire or textured, with the normals shown or not.
 void CountMarkList(SceneCounts& counts, const std::vector<Face>& faces, bool faceLevel, bool textured, bool normals);
 
-// What the lists of those counts hold once compiled (DroppedBytes aside).
+// What the lists of those counts hold once compiled.
 uint64_t SceneListBytes(const SceneCounts& counts);
 
 // What a build of those counts takes beyond what the view holds: the lists
-// it compiles beyond those it lets go of, with what it gathers at once and
+// it compiles, whatever it lets go of (but the lists a move replaces,
+// ReplacedBytes), with what it gathers at once and
 // its own records, an eighth more for what the allocator keeps beside them;
 // and the working memory of the first frame of the scene, one batch of the
 // paint at most (FrameBytes), with the driver's programs for its kinds of

@@ -711,53 +711,32 @@ TEST(MemoryEstimate, TheScenesBuildCountsWhatItCompilesBeyondWhatItLetsGo) {
     EXPECT_LT(SceneListBytes(plainMarks), SceneListBytes(colouredMarks));
     EXPECT_GT(SceneListBytes(plainMarks), SceneListBytes(hidden));
 
-    // A build counts the lists it compiles beyond those it lets go of, at
-    // least byte for byte, down to what it gathers and its own records,
-    // which no letting go takes off: the same for a redraw of the faces'
-    // and the marks' lists as for one of the marks' alone, where each lets
-    // go of as much as it compiles or more.
+    // A build counts the lists it compiles whole, with what it gathers and
+    // its own records (the driver hands back what the lists it lets go of
+    // held only later: view/scene_need.h), and at least byte for byte.
     SceneCounts redraw;
     CountFaceList(redraw, faces, true, false);
     CountMarkList(redraw, faces, true, false, true);
     const uint64_t lists = SceneListBytes(redraw);
-    uint64_t before = UINT64_MAX;
-    for (const uint64_t dropped : {uint64_t{0}, lists / 4, lists / 2, lists - lists / 4}) {
-        SCOPED_TRACE(dropped);
-        redraw.DroppedBytes = dropped;
-        const uint64_t counted = SceneBuildBytes(redraw);
-        if (before != UINT64_MAX) {
-            EXPECT_GE(before - counted, lists / 4);
-        }
-        before = counted;
-    }
-    redraw.DroppedBytes = lists;
-    const uint64_t least = SceneBuildBytes(redraw);
-    EXPECT_GE(before - least, lists / 4);
+    const uint64_t nothing = SceneBuildBytes(SceneCounts{});
     // A build that compiles nothing still reads the windows and names the
     // lists it calls.
-    EXPECT_GT(SceneBuildBytes(SceneCounts{}), 0u);
-    // Nothing let go: the lists whole, with what the allocator keeps beside
-    // them.
-    redraw.DroppedBytes = 0;
-    EXPECT_GT(SceneBuildBytes(redraw) - least, lists);
-    redraw.DroppedBytes = 2 * lists;
-    EXPECT_EQ(SceneBuildBytes(redraw), least);
+    EXPECT_GT(nothing, 0u);
+    EXPECT_GT(SceneBuildBytes(redraw) - nothing, lists);
+    // Marks are gathered a list at a time: what is gathered at once follows
+    // the largest list of marks, so a second, smaller one adds its list
+    // alone, and a build whose largest list holds fewer marks counts less.
     SceneCounts marksAlone;
     CountMarkList(marksAlone, faces, true, false, true);
-    marksAlone.DroppedBytes = SceneListBytes(marksAlone);
-    EXPECT_EQ(SceneBuildBytes(marksAlone), least);
-    // Marks are gathered a list at a time: what is gathered at once follows
-    // the largest list of marks, so a second, smaller one adds nothing to
-    // it, and a build whose largest list holds fewer marks counts less.
     SceneCounts twoLists = marksAlone;
     CountMarkList(twoLists, model.Meshes[1].LODs[0].Faces, true, false, false);
     ASSERT_LT(twoLists.MarkVertices - marksAlone.MarkVertices, marksAlone.MarkVertices);
-    twoLists.DroppedBytes = SceneListBytes(twoLists);
-    EXPECT_EQ(SceneBuildBytes(twoLists), least);
+    EXPECT_EQ(twoLists.MostMarkVertices, marksAlone.MostMarkVertices);
+    EXPECT_GE(SceneBuildBytes(twoLists) - SceneBuildBytes(marksAlone),
+              SceneListBytes(twoLists) - SceneListBytes(marksAlone));
     SceneCounts fewerMarks;
     CountMarkList(fewerMarks, faces, true, true, false);
-    fewerMarks.DroppedBytes = SceneListBytes(fewerMarks);
-    EXPECT_LT(SceneBuildBytes(fewerMarks), least);
+    EXPECT_LT(SceneBuildBytes(fewerMarks), SceneBuildBytes(marksAlone));
 
     for (const RenderModeValue render : {kWireRender, kTextureRender})
         for (const SelectionLevelValue level : {kMeshLevel, kFaceLevel, kVertexLevel}) {
@@ -837,7 +816,6 @@ TEST(MemoryEstimate, TheFirstFrameFollowsWhatItDrawsUpToOneBatch) {
     SceneCounts scene;
     for (const Mesh& mesh : model.Meshes) CountFaceList(scene, mesh.LODs[0].Faces, true, false);
     SceneCounts kept;
-    kept.DroppedBytes = SceneListBytes(scene);
     const uint64_t nothing = SceneBuildBytes(kept);
     kept.Paint = PaintOf(scene);
     EXPECT_EQ(SceneBuildBytes(kept),

@@ -186,6 +186,34 @@ TEST_F(ViewListsMemoryTest, TheListsABuildCompilesHoldNoMoreThanTheViewCounts) {
     }
 }
 
+// The lists a change lets go of are no room for the lists it compiles: the
+// driver hands back what they held only after the build. From the mesh
+// level to the face level every face list is compiled anew in place of the
+// mesh level's (and the marks beside them); the heap grows by what the new
+// lists hold, and the change's count of its lists (its need less its first
+// frame) holds that.
+TEST_F(ViewListsMemoryTest, ListsLetGoOfAreNoRoomForTheListsABuildCompiles) {
+    SetFaces(false, false);
+    Shown({"wireframe", "high level", "norm", "mesh"});
+    const uint64_t counted = h.controller->SceneNeed(W().ModesAfter(W().dispbar->IndexOf("face")));
+    W().SetDisplayMode(W().dispbar->IndexOf("face"));
+    Idle();
+    ::malloc_trim(0);
+    const uint64_t before = HeapInUse();
+    const int64_t made = h.controller->SceneListsMade();
+    h.controller->CreateCall();
+    const uint64_t after = HeapInUse();
+    const uint64_t held = after > before ? after - before : 0;
+    const SceneCounts counts = SceneLists(true, true);
+    ASSERT_EQ(h.controller->SceneListsMade() - made, counts.Lists) << "the build compiled other lists";
+    const uint64_t frame = FrameBytes(PaintOf(counts)) + static_cast<uint64_t>(FrameProgramBytes());
+    ASSERT_GT(counted, frame);
+    EXPECT_LE(held, counted - frame) << "the lists hold " << Megabytes(held) << ", and the change counts "
+                                     << Megabytes(counted - frame) << " for them";
+    std::printf("[ lists    ] Face from the mesh level, the mesh level's lists let go of: %s, counted %s\n",
+                Megabytes(held).c_str(), Megabytes(counted - frame).c_str());
+}
+
 // The first paint of a scene of many faces as wire with their marks, of
 // many faces and of two meshes' in textures at random, at its most.
 TEST_F(ViewListsMemoryTest, TheFirstPaintTakesNoMoreThanTheViewCounts) {

@@ -1434,10 +1434,10 @@ void CountCalledLists(SceneCounts& counts, const SceneInputs& in, const std::vec
 //
 // First the key of every list the build calls, the kept ones marked as used
 // (NameMeshLists); then the lists no key named (those of the meshes that
-// changed or went) are let go, and only then are the missing ones compiled:
-// a redraw of changed meshes never holds their old and their new lists at
-// once, so a redraw of the same size needs no more memory than the lists
-// held before. List 3 is emptied when lists go, so that a build that fails
+// changed or went) are let go, and only then are the missing ones compiled,
+// so that the driver may hand back what they held as soon as it can (it
+// keeps it at least until the build's end: view/scene_need.h counts no room
+// for it). List 3 is emptied when lists go, so that a build that fails
 // after that leaves no call of a list that is gone (or of another list under
 // its name).
 std::vector<MeshListKeys> PrepareMeshLists(SceneLists& cache, const SceneInputs& in, ViewPainter& painter, bool check) {
@@ -1800,7 +1800,8 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes, const std::optional<CurrentGeom
     for (const MissingList& list : named.missing) CountList(counts, in, list.mesh, list.list);
     // The lists of the meshes the change will redraw are compiled anew in
     // place of those named now. The build lets the old ones go before it
-    // compiles (PrepareMeshLists), and a list of the same faces moved holds
+    // compiles (PrepareMeshLists). What the lists it lets go of held is no
+    // room (view/scene_need.h), but for one case: a list of the same faces moved holds
     // as much as the one it replaces, in pieces of the same sizes, which
     // take the memory the old one let go of (a move of every mesh of the
     // generated model of 100,000 faces, 50 lists of 10.7 MB compiled anew,
@@ -1842,7 +1843,7 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes, const std::optional<CurrentGeom
             replacedBytes += kept->Bytes;
         }
     }
-    counts.DroppedBytes = cache.BytesUnnamed(in.textured) + replacedBytes;
+    counts.ReplacedBytes = replacedBytes;
     // The first paint draws every list the scene calls (meshes alike share
     // a list, and each calls it), counted at its most: whatever the frame
     // before left the driver holding, each batch may go to a new place.

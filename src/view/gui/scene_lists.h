@@ -149,9 +149,9 @@ public:
     // the lists of a changed mesh are gone before its new ones are made.
     bool FreeUnnamed(bool textured);
     // What the lists FreeUnnamed(textured) would delete now hold (their
-    // Bytes); and every list's mark as used cleared. A count of a build's
-    // need names the lists as the build does, reads what it would let go
-    // of, and clears the marks: it deletes and compiles nothing.
+    // Bytes); and every list's mark as used cleared. A look at what a build
+    // would do names the lists as the build does, reads whether it would let
+    // any go, and clears the marks: it deletes and compiles nothing.
     uint64_t BytesUnnamed(bool textured) const;
     void ClearUsed();
     // The build is done: the lists it named are of its render mode, and the
