@@ -87,6 +87,34 @@ public:
     }
     bool Stopped() const { return stopped_; }
 
+    // The width and height counted of a file (nullopt: its header could not
+    // be read), or nullptr where none was counted.
+    const std::optional<std::pair<int32_t, int32_t>>* Counted(const std::string& fileName) const {
+        const auto found = sizes_.find(fileName);
+        return found == sizes_.end() ? nullptr : &found->second;
+    }
+
+    // The records of textures counted again, every one of them counted
+    // before (not Stopped), with the file fileName as large as size: from
+    // the sizes held, reading nothing.
+    void Recount(const std::vector<Texture>& textures, const std::string& fileName, std::pair<int32_t, int32_t> size) {
+        sizes_[fileName] = size;
+        counts_ = StagedCounts{};
+        largestRead_ = 0;
+        for (const auto& [name, counted] : sizes_) {
+            if (!counted) continue;
+            counts_.PictureBytes += DecodedPictureBytes(counted->first, counted->second);
+            largestRead_ = std::max(largestRead_, DeclaredBitmapBytes(counted->first, counted->second));
+        }
+        bool first = true;
+        for (const Texture& texture : textures) {
+            const auto found = sizes_.find(texture.FileName);
+            if (found != sizes_.end() && found->second)
+                CountShownPicture(counts_, found->second->first, found->second->second, first && preview_);
+            first = false;
+        }
+    }
+
 private:
     // A name's entry in the table, with its share of the buckets.
     static constexpr uint64_t kBytesPerName = 96;
@@ -169,6 +197,11 @@ std::string RefuseUnheldFile(const Staging& s, FileInChunks& file) {
 std::string StageProjectFileOrThrow(const Staging& s, StagedProject& staged) {
     const std::string& path = s.path;
     ConvertedProject converted;
+    // What the need was counted of, held for a bitmap grown since its header
+    // was counted: the file's size and conversion, its records, the pictures.
+    uint64_t fileBytes = 0, conversion = 0;
+    ProjectFileCount count;
+    std::optional<PictureTally> pictures;
     {
         FileInChunks file;
         std::string why;
@@ -181,7 +214,7 @@ std::string StageProjectFileOrThrow(const Staging& s, StagedProject& staged) {
         // A file another program saved may begin with a byte-order mark:
         // its version is the first line after it.
         const std::string_view text = WithoutByteOrderMark(AsText(*bytes));
-        uint64_t conversion = 0;
+        fileBytes = bytes->size();
         if (FirstLine(text) != kProjectVersion) {
             // Its records are counted once it is converted: it needs more.
             conversion = ConversionBytes(text.size());
@@ -195,17 +228,16 @@ std::string StageProjectFileOrThrow(const Staging& s, StagedProject& staged) {
         // The records beside the file's text and its conversion.
         std::optional<uint64_t> beside;
         if (s.room) beside = *s.room - std::min(*s.room, HeapBytes(bytes->size()) + conversion);
-        PictureTally pictures(s.locate, s.modelShowsTexture, s.room, HeapBytes(bytes->size()) + conversion);
-        ProjectFileCount count;
+        pictures.emplace(s.locate, s.modelShowsTexture, s.room, HeapBytes(bytes->size()) + conversion);
         ProjectFileError error = ParseProjectFile(current, s.start, staged.Content, beside, &count.Need);
         if (error.Failed() && beside && count.Need > *beside) {
             // Beyond the room: the records go, and the rest of the file is
             // counted without them, for the whole need.
             staged.Content = ProjectContent{};
             error = CountProjectFile(
-                current, s.start, [&](const std::string& name) { pictures.Add(name); }, count);
+                current, s.start, [&](const std::string& name) { pictures->Add(name); }, count);
         } else if (!error.Failed()) {
-            for (const Texture& texture : staged.Content.Textures) pictures.Add(texture.FileName);
+            for (const Texture& texture : staged.Content.Textures) pictures->Add(texture.FileName);
             CountShownMeshes(count.Shown, staged.Content.Meshes);
         }
         if (error.Failed()) {
@@ -216,19 +248,34 @@ std::string StageProjectFileOrThrow(const Staging& s, StagedProject& staged) {
         // of their meshes, before any picture is decoded. The file's text
         // goes before the pictures are decoded and the view draws the
         // model: those take only what they need beyond it.
-        why = s.Shortfall(kCannotOpen, StagingNeed(bytes->size(), conversion, count, pictures, s.besides, s.textured),
-                          pictures.Stopped());
+        why = s.Shortfall(kCannotOpen, StagingNeed(fileBytes, conversion, count, *pictures, s.besides, s.textured),
+                          pictures->Stopped());
         if (!why.empty()) return why;
     }
 
-    // Every bitmap, before anything of the program changes.
+    // Every bitmap, before anything of the program changes: each header
+    // read again through the open that reads its pixels, and a bitmap of
+    // another size than its header had when it was counted (put in its place
+    // since) counted again, the whole need held to the same room, before its
+    // pixels are read; refused as the count refuses.
     std::map<std::string, std::shared_ptr<const Bitmap>> loaded;
     ProjectContent& content = staged.Content;
     for (size_t t = 0; t < content.Textures.size(); ++t) {
         Texture& texture = content.Textures[t];
         auto found = loaded.find(texture.FileName);
         if (found == loaded.end()) {
-            const BitmapResult result = ReadTextureBitmap(s.locate(texture.FileName));
+            std::string grown;
+            const auto admit = [&](int32_t width, int32_t height) -> std::string {
+                const std::pair<int32_t, int32_t> size{width, height};
+                const auto* counted = pictures->Counted(texture.FileName);
+                if (counted && *counted == size) return {};
+                pictures->Recount(content.Textures, texture.FileName, size);
+                grown = s.Shortfall(kCannotOpen,
+                                    StagingNeed(fileBytes, conversion, count, *pictures, s.besides, s.textured), false);
+                return grown;
+            };
+            const BitmapResult result = ReadTextureBitmap(s.locate(texture.FileName), admit);
+            if (!grown.empty()) return grown;
             if (!result.bitmap) {
                 int32_t line = content.TextureLines[t];
                 if (staged.Converted) line = SourceLine(converted, line);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/file_test_util.h"
@@ -536,6 +537,75 @@ TEST(MemoryEstimate, TheFileCountedIsTheFileRead) {
         EXPECT_EQ(RunToTheModel(c.command, counted.string(), state, false), "");
         EXPECT_EQ(replaced, 1);
         EXPECT_EQ(state.MeshCount(), meshes);
+    }
+}
+
+// A bitmap is taken as large as it is read: one put in the place of the
+// small one whose header was counted (another program replacing it once
+// the count opened it) is counted again before its pixels are read, and the
+// room the small one takes refuses it with the command's own message,
+// nothing changed; given room, the command takes the picture it read.
+// Open and the merge read the project's bitmap, the OBJ and DXF imports
+// default.bmp.
+TEST(MemoryEstimate, ABitmapPutInThePlaceOfTheOneCountedIsCountedAgain) {
+    ImportProject project;
+    const GeneratedFiles small = WriteGenerated(project.root + "/small", 1, 20);
+    const std::vector<uint8_t> smallBitmap = EncodeTextureBitmap(8, 8, {}, std::vector<uint8_t>(64));
+    constexpr int32_t kLarge = 2048;
+    const std::vector<uint8_t> largeBitmap =
+        EncodeTextureBitmap(kLarge, kLarge, {}, std::vector<uint8_t>(size_t{kLarge} * kLarge));
+    const std::string generated = project.root + "/small/gen_000.bmp";
+    const std::string defaultBitmap = project.root + "/default.bmp";
+    const struct {
+        Command command;
+        std::string path;
+        std::string bitmap;
+    } cases[] = {
+        {Command::Open, small.Project, generated},
+        {Command::Merge, small.Project, generated},
+        {Command::Obj, small.Obj, defaultBitmap},
+        {Command::Dxf, small.Dxf, defaultBitmap},
+    };
+    State state;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto putSmall = [&] {
+            const fs::path at(c.bitmap);
+            ASSERT_EQ(WriteFileAtomically(at.parent_path().string(), at.filename().string(), smallBitmap), "");
+        };
+        putSmall();
+        const uint64_t room = LeastRoom([&] {
+            StartAfresh(project, state);
+            return RunToTheModel(c.command, c.path, state, false).empty();
+        });
+        for (const bool given : {false, true}) {
+            SCOPED_TRACE(given ? "given room" : "the small one's room");
+            putSmall();
+            int replaced = 0;
+            ScopedFileOpened replace([&](const std::string& path) {
+                std::error_code ec;
+                if (!fs::equivalent(path, c.bitmap, ec) || replaced++ > 0) return;
+                const fs::path at(c.bitmap);
+                EXPECT_EQ(WriteFileAtomically(at.parent_path().string(), at.filename().string(), largeBitmap), "");
+            });
+            StartAfresh(project, state);
+            const auto before = FileList(project.folder);
+            std::optional<ScopedAvailableMemory> limit;
+            if (!given) limit.emplace(room);
+            const std::string why = RunToTheModel(c.command, c.path, state, false);
+            EXPECT_EQ(replaced, 1);
+            if (!given) {
+                EXPECT_NE(why.find(" needs about "), std::string::npos) << why;
+                EXPECT_EQ(state.MeshCount(), 0);
+                EXPECT_TRUE(state.Textures.empty());
+                EXPECT_EQ(FileList(project.folder), before);
+                continue;
+            }
+            EXPECT_EQ(why, "");
+            ASSERT_EQ(state.Textures.size(), 1u);
+            ASSERT_TRUE(state.Textures[0].Picture);
+            EXPECT_EQ(state.Textures[0].Picture->Width, kLarge);
+        }
     }
 }
 
