@@ -177,18 +177,26 @@ std::optional<std::vector<uint8_t>> ReadBitmapFileBytes(const std::string& path,
     return bytes;
 }
 
-std::optional<std::vector<uint8_t>> ReadBitmapFileToCopy(const std::string& path, std::string* error) {
-    std::string refusal;
+std::optional<std::vector<uint8_t>> ReadBitmapFileToCopy(const std::string& path, std::string* error,
+                                                         const BitmapAdmission& admit) {
+    std::string refusal, notAdmitted;
     auto bytes = ReadFileAsDeclared(
         path, kBitmapHeaderSize,
-        [&refusal](const std::vector<uint8_t>& head) -> uint64_t {
+        [&refusal, &notAdmitted, &admit](const std::vector<uint8_t>& head) -> uint64_t {
             const HeaderCheck header = CheckHeader(head);
-            if (header.Kind == HeaderKind::Texture) return header.Extent;
+            if (header.Kind == HeaderKind::Texture) {
+                if (admit) notAdmitted = admit(header.Width, header.Height);
+                return notAdmitted.empty() ? header.Extent : head.size();
+            }
             if (header.Kind == HeaderKind::Other) return UINT64_MAX;  // the whole file
             refusal = header.Refusal;
             return head.size();  // no further
         },
         error, kBitmapMaxFileBytes);
+    if (bytes && !notAdmitted.empty()) {
+        if (error) *error = std::move(notAdmitted);
+        return std::nullopt;
+    }
     if (bytes && !refusal.empty()) {
         if (error) *error = QuotedPath(path) + " is too large for a texture bitmap: " + refusal;
         return std::nullopt;

@@ -100,7 +100,10 @@ std::optional<std::vector<uint8_t>> ReadBitmapFileBytes(const std::string& path,
 // most a texture bitmap takes (kBitmapMaxFileBytes). A header that declares
 // more than a texture bitmap can hold is refused, and so is a larger file:
 // nullopt, with the reason naming the file and the limit in *error.
-std::optional<std::vector<uint8_t>> ReadBitmapFileToCopy(const std::string& path, std::string* error = nullptr);
+// With admit, a texture bitmap's header is handed to it before the rest is
+// read through the same open, as ReadBitmapFileBytes does.
+std::optional<std::vector<uint8_t>> ReadBitmapFileToCopy(const std::string& path, std::string* error = nullptr,
+                                                         const BitmapAdmission& admit = {});
 
 // The bitmaps of the project folder that the model's texture records name,
 // which the merge and the OPT import may not replace with another picture.

@@ -545,8 +545,8 @@ TEST(MemoryEstimate, TheFileCountedIsTheFileRead) {
 // the count opened it) is counted again before its pixels are read, and the
 // room the small one takes refuses it with the command's own message,
 // nothing changed; given room, the command takes the picture it read.
-// Open and the merge read the project's bitmap, the OBJ and DXF imports
-// default.bmp.
+// Open and the merge read the project's bitmap, the merge the copy of a
+// bitmap the model's texture shows, the OBJ and DXF imports default.bmp.
 TEST(MemoryEstimate, ABitmapPutInThePlaceOfTheOneCountedIsCountedAgain) {
     ImportProject project;
     const GeneratedFiles small = WriteGenerated(project.root + "/small", 1, 20);
@@ -554,28 +554,35 @@ TEST(MemoryEstimate, ABitmapPutInThePlaceOfTheOneCountedIsCountedAgain) {
     constexpr int32_t kLarge = 2048;
     const std::vector<uint8_t> largeBitmap =
         EncodeTextureBitmap(kLarge, kLarge, {}, std::vector<uint8_t>(size_t{kLarge} * kLarge));
-    const std::string generated = project.root + "/small/gen_000.bmp";
-    const std::string defaultBitmap = project.root + "/default.bmp";
+    // A bitmap of the other project's folder that its project does not
+    // name, and the model's texture does: its copy replaces what it shows.
+    const std::string copied = project.root + "/small/copied.bmp";
     const struct {
         Command command;
         std::string path;
         std::string bitmap;
+        bool modelNamesIt;
     } cases[] = {
-        {Command::Open, small.Project, generated},
-        {Command::Merge, small.Project, generated},
-        {Command::Obj, small.Obj, defaultBitmap},
-        {Command::Dxf, small.Dxf, defaultBitmap},
+        {Command::Open, small.Project, project.root + "/small/gen_000.bmp", false},
+        {Command::Merge, small.Project, project.root + "/small/gen_000.bmp", false},
+        {Command::Merge, small.Project, copied, true},
+        {Command::Obj, small.Obj, project.root + "/default.bmp", false},
+        {Command::Dxf, small.Dxf, project.root + "/default.bmp", false},
     };
     State state;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
+        SCOPED_TRACE(c.bitmap);
+        const std::string name = fs::path(c.bitmap).filename().string();
         const auto putSmall = [&] {
-            const fs::path at(c.bitmap);
-            ASSERT_EQ(WriteFileAtomically(at.parent_path().string(), at.filename().string(), smallBitmap), "");
+            ASSERT_EQ(WriteFileAtomically(fs::path(c.bitmap).parent_path().string(), name, smallBitmap), "");
+        };
+        const auto start = [&] {
+            StartAfresh(project, state);
+            if (c.modelNamesIt) state.Textures.push_back(Texture{.FileName = name});
         };
         putSmall();
         const uint64_t room = LeastRoom([&] {
-            StartAfresh(project, state);
+            start();
             return RunToTheModel(c.command, c.path, state, false).empty();
         });
         for (const bool given : {false, true}) {
@@ -585,10 +592,10 @@ TEST(MemoryEstimate, ABitmapPutInThePlaceOfTheOneCountedIsCountedAgain) {
             ScopedFileOpened replace([&](const std::string& path) {
                 std::error_code ec;
                 if (!fs::equivalent(path, c.bitmap, ec) || replaced++ > 0) return;
-                const fs::path at(c.bitmap);
-                EXPECT_EQ(WriteFileAtomically(at.parent_path().string(), at.filename().string(), largeBitmap), "");
+                EXPECT_EQ(WriteFileAtomically(fs::path(c.bitmap).parent_path().string(), name, largeBitmap), "");
             });
-            StartAfresh(project, state);
+            start();
+            const size_t textures = state.Textures.size();
             const auto before = FileList(project.folder);
             std::optional<ScopedAvailableMemory> limit;
             if (!given) limit.emplace(room);
@@ -597,15 +604,18 @@ TEST(MemoryEstimate, ABitmapPutInThePlaceOfTheOneCountedIsCountedAgain) {
             if (!given) {
                 EXPECT_NE(why.find(" needs about "), std::string::npos) << why;
                 EXPECT_EQ(state.MeshCount(), 0);
-                EXPECT_TRUE(state.Textures.empty());
+                EXPECT_EQ(state.Textures.size(), textures);
                 EXPECT_EQ(FileList(project.folder), before);
                 continue;
             }
             EXPECT_EQ(why, "");
-            ASSERT_EQ(state.Textures.size(), 1u);
-            ASSERT_TRUE(state.Textures[0].Picture);
-            EXPECT_EQ(state.Textures[0].Picture->Width, kLarge);
+            const auto texture = std::find_if(state.Textures.begin(), state.Textures.end(),
+                                              [&](const Texture& t) { return t.FileName == name; });
+            ASSERT_NE(texture, state.Textures.end());
+            ASSERT_TRUE(texture->Picture);
+            EXPECT_EQ(texture->Picture->Width, kLarge);
         }
+        fs::remove(copied);
     }
 }
 
