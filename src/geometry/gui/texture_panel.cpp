@@ -17,7 +17,6 @@
 #include "model/value_text.h"
 #include "model/view_lists.h"
 #include "panels/gui/texture_uploads.h"
-#include "panels/panel_rows.h"
 #include "panels/panel_texts.h"
 #include "texture/gui/texture_list_refill.h"
 #include "ui/application.h"
@@ -77,14 +76,14 @@ EditOutcome CoordinateBoxApply(frmmirvak& main, CoordinateAxis axis, const std::
     // move by 0 is not counted.
     EditOutcome outcome;
     if (!stored) {
-        const CornerEditAsk ask{.Redrawn = MeshesOfTheSelection(state, EditLevel::Vertex, lod),
-                                .Refresh = {{ItemList::Face, corner}},
-                                .Title = "Mirvak",
-                                .CoordinatesOnly = true};
+        const FaceEditAsk ask{.Redrawn = MeshesOfTheSelection(state, EditLevel::Vertex, lod),
+                              .Refresh = {{ItemList::Face, corner}},
+                              .Title = "Mirvak",
+                              .TexturingOnly = true};
         ui::TextBox** box =
             axis == CoordinateAxis::U ? &main.geometryWindow->Ucoordtext : &main.geometryWindow->Vcoordtext;
         const float value = *reference;
-        if (!RoomForCornerEdit(main, ask, outcome, [box, value] {
+        if (!RoomForFaceEdit(main, ask, outcome, [box, value] {
                 if (*box) (*box)->SetText(FormatValue(value));
             }))
             return EditOutcome::Refused();
@@ -122,12 +121,12 @@ void TextureToolClick(frmmirvak& main, Edit&& edit) {
     // the tool changes anew, and the face's refresher writes the vertex
     // lists anew: counted before any face changes (as wire, the rows
     // alone); refused, nothing changed.
-    const CornerEditAsk ask{.Redrawn = MeshesOfTheSelection(state, EditLevel::Face, lod),
-                            .Refresh = {{ItemList::Face, face}},
-                            .Title = "Mirvak",
-                            .CoordinatesOnly = true,
-                            .RepaintsAtOnce = false};
-    if (!RoomForCornerEdit(main, ask, outcome)) return;
+    const FaceEditAsk ask{.Redrawn = MeshesOfTheSelection(state, EditLevel::Face, lod),
+                          .Refresh = {{ItemList::Face, face}},
+                          .Title = "Mirvak",
+                          .TexturingOnly = true,
+                          .RepaintsAtOnce = false};
+    if (!RoomForFaceEdit(main, ask, outcome)) return;
     const MappingOutcome done = edit(FaceList(faces));
     if (!done.Done()) return ui::Warn(done.Refusal);
 
@@ -259,23 +258,16 @@ void texturelist_DblClick(frmmirvak& main) {
     // drew: their lists' keys hold no texture names.) An assignment that
     // changes no slot is not counted.
     const AssignmentReach reach = ReachOfAssignment(state, lod, state.FlightGroupSlot, name);
-    if (CXXX* view = main.ViewController; view && !reach.Meshes.empty()) {
-        uint64_t textures = 0;
-        if (reach.Appends)
-            textures = static_cast<uint64_t>(chosen.Picture->Width) * static_cast<uint64_t>(chosen.Picture->Height) *
-                           ShownBytesPerPixel() +
-                       ShownBytesPerTexture();
-        const std::vector<ItemRefresh> refresh{{ItemList::Face, face}};
-        SceneAsk ask{
-            .ThroughKeptLists = true,
-            .Title = "Mirvak",
-            .BesidesAtMost = textures + RowsWrittenBytesAtMost(state, lod),
-            .Besides = [&state, lod, textures, refresh] { return textures + RowsWrittenBytes(state, lod, refresh); },
-            .Refusal = {.NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
-        if (state.RenderMode == kTextureRender) ask.Redrawn = reach.Meshes;
-        outcome.Room = view->RoomForScene(ask);
-        if (!outcome.Room) return;
-    }
+    FaceEditAsk ask{.Redrawn = reach.Meshes,
+                    .Refresh = {{ItemList::Face, face}},
+                    .Title = "Mirvak",
+                    .TexturingOnly = true,
+                    .RepaintsAtOnce = false};
+    if (reach.Appends)
+        ask.Besides = static_cast<uint64_t>(chosen.Picture->Width) * static_cast<uint64_t>(chosen.Picture->Height) *
+                          ShownBytesPerPixel() +
+                      ShownBytesPerTexture();
+    if (!RoomForFaceEdit(main, ask, outcome)) return;
     done = AssignTexture(state, lod, state.FlightGroupSlot, name, chosen.Picture);
     EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
 }

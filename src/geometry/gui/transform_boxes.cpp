@@ -84,7 +84,7 @@ EditOutcome ApplyBox(frmmirvak& main, const std::string& text, EditLevel level, 
     }
     // The view draws the moved meshes' lists anew, and the refreshers of the
     // box's level write the rows of the moved values anew: counted before
-    // anything moves (RoomForCornerEdit); refused, nothing changed and the
+    // anything moves (RoomForFaceEdit); refused, nothing changed and the
     // box shows the model's value again, as the other boxes whose room is
     // refused do (a stepped text was never in it). A move by 0, a turn by 0
     // and a scale by 100 change no corner, and are not counted.
@@ -92,11 +92,11 @@ EditOutcome ApplyBox(frmmirvak& main, const std::string& text, EditLevel level, 
     const bool moves = change == Change::Move ? value.has_value() : *value != (change == Change::Turn ? 0 : 100);
     if (moves) {
         const ItemList list = level == EditLevel::Mesh ? ItemList::Mesh : ItemList::Face;
-        const CornerEditAsk ask{
+        const FaceEditAsk ask{
             .Redrawn = MeshesOfTheSelection(main.state, level, target.Lod),
             .Refresh = {{list, CurrentOf(main, level == EditLevel::Vertex ? ItemList::Corner : list)}},
             .Title = TipOf(level, axis, change)};
-        const bool room = RoomForCornerEdit(main, ask, outcome, [&main, &target, axis, change, box] {
+        const bool room = RoomForFaceEdit(main, ask, outcome, [&main, &target, axis, change, box] {
             if (box && *box) (*box)->SetText(ModelText(main.state, target, axis, change));
         });
         if (!room) return EditOutcome::Refused();
@@ -149,8 +149,8 @@ uint64_t MarksOfTheOtherMeshes(const State& state, int32_t lod, const std::vecto
 
 }  // namespace
 
-bool RoomForCornerEdit(frmmirvak& main, const CornerEditAsk& edit, EditOutcome& outcome,
-                       const std::function<void()>& takeBack) {
+bool RoomForFaceEdit(frmmirvak& main, const FaceEditAsk& edit, EditOutcome& outcome,
+                     const std::function<void()>& takeBack) {
     CXXX* view = main.ViewController;
     if (!view || edit.Redrawn.empty()) return true;
     State& state = main.state;
@@ -162,13 +162,13 @@ bool RoomForCornerEdit(frmmirvak& main, const CornerEditAsk& edit, EditOutcome& 
     // those of the meshes not redrawn counted beside the scene (none of what
     // they hold now as let go of, as the redrawn meshes' lists). The scene's
     // most holds them (every list of every mesh compiled).
-    const bool moves = !edit.CoordinatesOnly;
-    SceneAsk ask{.ThroughKeptLists = edit.CoordinatesOnly && !edit.RepaintsAtOnce,
+    const bool moves = !edit.TexturingOnly;
+    SceneAsk ask{.ThroughKeptLists = edit.TexturingOnly && !edit.RepaintsAtOnce,
                  .Title = edit.Title,
-                 .BesidesAtMost = RowsWrittenBytesAtMost(state, lod),
+                 .BesidesAtMost = edit.Besides + RowsWrittenBytesAtMost(state, lod),
                  .Besides =
                      [&state, lod, &edit, moves] {
-                         return RowsWrittenBytes(state, lod, edit.Refresh) +
+                         return edit.Besides + RowsWrittenBytes(state, lod, edit.Refresh) +
                                 (moves ? MarksOfTheOtherMeshes(state, lod, edit.Redrawn) : 0);
                      },
                  .Refusal = {.NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
