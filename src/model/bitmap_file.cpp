@@ -65,6 +65,8 @@ struct HeaderCheck {
     HeaderKind Kind = HeaderKind::Other;
     std::string Refusal;  // why the file is no texture bitmap; empty for Texture
     uint64_t Extent = 0;
+    int32_t Width = 0;  // for Texture
+    int32_t Height = 0;
 };
 
 HeaderCheck CheckHeader(const std::vector<uint8_t>& b) {
@@ -92,7 +94,7 @@ HeaderCheck CheckHeader(const std::vector<uint8_t>& b) {
                                                 FormatValue(static_cast<int32_t>(kBitmapMaxPixelOffset)) +
                                                 " bytes of the file, where a texture bitmap's pixels begin");
     const uint64_t stride = (static_cast<uint64_t>(width) + 3) & ~uint64_t{3};
-    return {HeaderKind::Texture, {}, pixelOffset + stride * static_cast<uint64_t>(height)};
+    return {HeaderKind::Texture, {}, pixelOffset + stride * static_cast<uint64_t>(height), width, height};
 }
 
 BitmapResult Decode(const std::vector<uint8_t>& b) {
@@ -152,23 +154,49 @@ uint64_t DeclaredBitmapLength(const std::vector<uint8_t>& head) {
     return header.Kind == HeaderKind::Texture ? std::max<uint64_t>(header.Extent, head.size()) : head.size();
 }
 
-std::optional<std::vector<uint8_t>> ReadBitmapFileBytes(const std::string& path, std::string* error,
-                                                        bool* wantOfMemory) {
-    return ReadFileAsDeclared(path, kBitmapHeaderSize, DeclaredBitmapLength, error, kReadFileMaxBytes, wantOfMemory);
-}
-
-std::optional<std::vector<uint8_t>> ReadBitmapFileToCopy(const std::string& path, std::string* error) {
+std::optional<std::vector<uint8_t>> ReadBitmapFileBytes(const std::string& path, std::string* error, bool* wantOfMemory,
+                                                        const BitmapAdmission& admit) {
+    if (!admit)
+        return ReadFileAsDeclared(path, kBitmapHeaderSize, DeclaredBitmapLength, error, kReadFileMaxBytes,
+                                  wantOfMemory);
+    // The header admitted, the pixels read on through the same open; a
+    // refused one reads no further.
     std::string refusal;
     auto bytes = ReadFileAsDeclared(
         path, kBitmapHeaderSize,
-        [&refusal](const std::vector<uint8_t>& head) -> uint64_t {
+        [&admit, &refusal](const std::vector<uint8_t>& head) -> uint64_t {
             const HeaderCheck header = CheckHeader(head);
-            if (header.Kind == HeaderKind::Texture) return header.Extent;
+            if (header.Kind == HeaderKind::Texture) refusal = admit(header.Width, header.Height);
+            return refusal.empty() ? DeclaredBitmapLength(head) : head.size();
+        },
+        error, kReadFileMaxBytes, wantOfMemory);
+    if (bytes && !refusal.empty()) {
+        if (error) *error = std::move(refusal);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<std::vector<uint8_t>> ReadBitmapFileToCopy(const std::string& path, std::string* error,
+                                                         const BitmapAdmission& admit) {
+    std::string refusal, notAdmitted;
+    auto bytes = ReadFileAsDeclared(
+        path, kBitmapHeaderSize,
+        [&refusal, &notAdmitted, &admit](const std::vector<uint8_t>& head) -> uint64_t {
+            const HeaderCheck header = CheckHeader(head);
+            if (header.Kind == HeaderKind::Texture) {
+                if (admit) notAdmitted = admit(header.Width, header.Height);
+                return notAdmitted.empty() ? header.Extent : head.size();
+            }
             if (header.Kind == HeaderKind::Other) return UINT64_MAX;  // the whole file
             refusal = header.Refusal;
             return head.size();  // no further
         },
         error, kBitmapMaxFileBytes);
+    if (bytes && !notAdmitted.empty()) {
+        if (error) *error = std::move(notAdmitted);
+        return std::nullopt;
+    }
     if (bytes && !refusal.empty()) {
         if (error) *error = QuotedPath(path) + " is too large for a texture bitmap: " + refusal;
         return std::nullopt;
@@ -187,10 +215,12 @@ bool RecordedBitmaps::WouldReplace(const std::string& fileName, std::span<const 
     return CompareFileWith(InFolder(folder_, fileName), bytes, take) == FileComparison::Different;
 }
 
-BitmapResult ReadTextureBitmap(const std::string& path) {
+BitmapResult ReadTextureBitmap(const std::string& path) { return ReadTextureBitmap(path, {}); }
+
+BitmapResult ReadTextureBitmap(const std::string& path, const BitmapAdmission& admit) {
     std::string error;
     bool wantOfMemory = false;
-    const auto bytes = ReadBitmapFileBytes(path, &error, &wantOfMemory);
+    const auto bytes = ReadBitmapFileBytes(path, &error, &wantOfMemory, admit);
     if (!bytes) {
         BitmapResult failed = Fail(error);
         failed.wantOfMemory = wantOfMemory;
@@ -202,11 +232,13 @@ BitmapResult ReadTextureBitmap(const std::string& path) {
 std::optional<std::pair<int32_t, int32_t>> ReadBitmapSize(const std::string& path) {
     // The header as far as the height, and nothing after it.
     constexpr size_t kThroughHeight = 26;
-    const auto bytes =
-        ReadFileAsDeclared(path, kThroughHeight, [](const std::vector<uint8_t>& head) { return head.size(); });
-    if (!bytes || bytes->size() < kThroughHeight) return std::nullopt;
-    const auto width = static_cast<int32_t>(Get32(*bytes, 18));
-    const auto height = static_cast<int32_t>(Get32(*bytes, 22));
+    FileInChunks file;
+    if (!file.Open(path, nullptr, UINT64_MAX)) return std::nullopt;
+    std::vector<uint8_t> head(kThroughHeight);
+    const std::optional<size_t> got = file.ReadAt(0, head.data(), head.size());
+    if (!got || *got < kThroughHeight) return std::nullopt;
+    const auto width = static_cast<int32_t>(Get32(head, 18));
+    const auto height = static_cast<int32_t>(Get32(head, 22));
     if (width <= 0 || height <= 0 || width > kBitmapMaxSide || height > kBitmapMaxSide) return std::nullopt;
     return std::make_pair(width, height);
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -78,10 +79,20 @@ BitmapResult DecodeTextureBitmap(const std::vector<uint8_t>& bytes);
 // these bytes as for the whole file.
 uint64_t DeclaredBitmapLength(const std::vector<uint8_t>& head);
 
+// What a command that counted a bitmap by its header before it reads it
+// says of the width and height the header of the file it reads declares,
+// before any pixel is read: an empty string lets the read go on; any other
+// text refuses it, as its reason (a bitmap grown since it was counted, and
+// counted again, that the room does not hold).
+using BitmapAdmission = std::function<std::string(int32_t width, int32_t height)>;
+
 // A bitmap file's bytes, as far as DeclaredBitmapLength says; nullopt with the
-// reason in *error when it cannot be read (ReadFileAsDeclared).
+// reason in *error when it cannot be read (ReadFileAsDeclared). With admit,
+// a texture bitmap's header is handed to it and its pixels read through the
+// same open: what was admitted is what is read.
 std::optional<std::vector<uint8_t>> ReadBitmapFileBytes(const std::string& path, std::string* error = nullptr,
-                                                        bool* wantOfMemory = nullptr);
+                                                        bool* wantOfMemory = nullptr,
+                                                        const BitmapAdmission& admit = {});
 
 // A bitmap file's bytes as a copy of it takes them: a texture bitmap as far
 // as its header declares (the copy is the same bitmap, without the bytes
@@ -89,7 +100,10 @@ std::optional<std::vector<uint8_t>> ReadBitmapFileBytes(const std::string& path,
 // most a texture bitmap takes (kBitmapMaxFileBytes). A header that declares
 // more than a texture bitmap can hold is refused, and so is a larger file:
 // nullopt, with the reason naming the file and the limit in *error.
-std::optional<std::vector<uint8_t>> ReadBitmapFileToCopy(const std::string& path, std::string* error = nullptr);
+// With admit, a texture bitmap's header is handed to it before the rest is
+// read through the same open, as ReadBitmapFileBytes does.
+std::optional<std::vector<uint8_t>> ReadBitmapFileToCopy(const std::string& path, std::string* error = nullptr,
+                                                         const BitmapAdmission& admit = {});
 
 // The bitmaps of the project folder that the model's texture records name,
 // which the merge and the OPT import may not replace with another picture.
@@ -115,11 +129,14 @@ private:
 
 // Reads (ReadBitmapFileBytes) and decodes a file.
 BitmapResult ReadTextureBitmap(const std::string& path);
+// The same, the header admitted first (a refusal of admit's is the error).
+BitmapResult ReadTextureBitmap(const std::string& path, const BitmapAdmission& admit);
 
 // The width and height fields of a bitmap file's header, checked: nullopt
 // when the file cannot be read, is shorter than its header, or holds a width
 // or height that is not positive or beyond 32768. Reads the first 26 bytes
-// alone.
+// alone, through a FileInChunks (a file put in its place once it is open is
+// not what it reads).
 std::optional<std::pair<int32_t, int32_t>> ReadBitmapSize(const std::string& path);
 
 // Bitmaps by path, each read again only when its file changed: the decoded

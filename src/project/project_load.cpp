@@ -87,6 +87,34 @@ public:
     }
     bool Stopped() const { return stopped_; }
 
+    // The width and height counted of a file (nullopt: its header could not
+    // be read), or nullptr where none was counted.
+    const std::optional<std::pair<int32_t, int32_t>>* Counted(const std::string& fileName) const {
+        const auto found = sizes_.find(fileName);
+        return found == sizes_.end() ? nullptr : &found->second;
+    }
+
+    // The records of textures counted again, every one of them counted
+    // before (not Stopped), with the file fileName as large as size: from
+    // the sizes held, reading nothing.
+    void Recount(const std::vector<Texture>& textures, const std::string& fileName, std::pair<int32_t, int32_t> size) {
+        sizes_[fileName] = size;
+        counts_ = StagedCounts{};
+        largestRead_ = 0;
+        for (const auto& [name, counted] : sizes_) {
+            if (!counted) continue;
+            counts_.PictureBytes += DecodedPictureBytes(counted->first, counted->second);
+            largestRead_ = std::max(largestRead_, DeclaredBitmapBytes(counted->first, counted->second));
+        }
+        bool first = true;
+        for (const Texture& texture : textures) {
+            const auto found = sizes_.find(texture.FileName);
+            if (found != sizes_.end() && found->second)
+                CountShownPicture(counts_, found->second->first, found->second->second, first && preview_);
+            first = false;
+        }
+    }
+
 private:
     // A name's entry in the table, with its share of the buckets.
     static constexpr uint64_t kBytesPerName = 96;
@@ -109,8 +137,8 @@ private:
 // texture mode, and what else the windows show anew (besides: a merge's
 // copies of bitmaps the model's textures show).
 uint64_t StagingNeed(uint64_t fileBytes, uint64_t converted, const ProjectFileCount& count,
-                     const PictureTally& pictures, const StagedCounts& besides, bool textured) {
-    StagedCounts shown = pictures.Counts();
+                     const StagedCounts& pictures, const StagedCounts& besides, bool textured) {
+    StagedCounts shown = pictures;
     shown.ShownMeshes = count.Shown.ShownMeshes;
     shown.ShownFaces = count.Shown.ShownFaces;
     shown.ShownTextureChanges = count.Shown.ShownTextureChanges;
@@ -125,6 +153,13 @@ uint64_t StagingNeed(uint64_t fileBytes, uint64_t converted, const ProjectFileCo
 // came from.
 uint64_t ConversionBytes(uint64_t bytes) { return 2 * bytes; }
 
+// The refusal of a need beyond the room, naming the file, or empty.
+std::string StagingShortfall(const char* action, const std::string& path, uint64_t need,
+                             const std::optional<uint64_t>& room, bool atLeast) {
+    const std::string why = MemoryShortfall(need, room, atLeast);
+    return why.empty() ? why : DescribeProjectError(action, path, {0, why});
+}
+
 // What staging a project file takes, as StageProjectFile stages it.
 struct Staging {
     const std::string& path;
@@ -136,11 +171,11 @@ struct Staging {
     // The bytes the process can get, read once before the file is: the
     // command's whole need is held to it.
     std::optional<uint64_t> room;
+    NeedCountedAgain* countAgain;
 
     // The refusal of a need beyond the room, or empty.
     std::string Shortfall(const char* action, uint64_t need, bool atLeast) const {
-        const std::string why = MemoryShortfall(need, room, atLeast);
-        return why.empty() ? why : DescribeProjectError(action, path, {0, why});
+        return StagingShortfall(action, path, need, room, atLeast);
     }
 };
 
@@ -161,7 +196,7 @@ std::string RefuseUnheldFile(const Staging& s, FileInChunks& file) {
     const ProjectFileError error = CountProjectFile(
         blocks, s.start, [&](const std::string& name) { pictures.Add(name); }, count);
     if (error.Failed()) return DescribeProjectError(kCannotOpen, s.path, error);
-    return s.Shortfall(kCannotOpen, StagingNeed(file.Size(), 0, count, pictures, s.besides, s.textured),
+    return s.Shortfall(kCannotOpen, StagingNeed(file.Size(), 0, count, pictures.Counts(), s.besides, s.textured),
                        pictures.Stopped());
 }
 
@@ -169,6 +204,11 @@ std::string RefuseUnheldFile(const Staging& s, FileInChunks& file) {
 std::string StageProjectFileOrThrow(const Staging& s, StagedProject& staged) {
     const std::string& path = s.path;
     ConvertedProject converted;
+    // What the need was counted of, held for a bitmap grown since its header
+    // was counted: the file's size and conversion, its records, the pictures.
+    uint64_t fileBytes = 0, conversion = 0;
+    ProjectFileCount count;
+    std::optional<PictureTally> pictures;
     {
         FileInChunks file;
         std::string why;
@@ -181,7 +221,7 @@ std::string StageProjectFileOrThrow(const Staging& s, StagedProject& staged) {
         // A file another program saved may begin with a byte-order mark:
         // its version is the first line after it.
         const std::string_view text = WithoutByteOrderMark(AsText(*bytes));
-        uint64_t conversion = 0;
+        fileBytes = bytes->size();
         if (FirstLine(text) != kProjectVersion) {
             // Its records are counted once it is converted: it needs more.
             conversion = ConversionBytes(text.size());
@@ -195,17 +235,16 @@ std::string StageProjectFileOrThrow(const Staging& s, StagedProject& staged) {
         // The records beside the file's text and its conversion.
         std::optional<uint64_t> beside;
         if (s.room) beside = *s.room - std::min(*s.room, HeapBytes(bytes->size()) + conversion);
-        PictureTally pictures(s.locate, s.modelShowsTexture, s.room, HeapBytes(bytes->size()) + conversion);
-        ProjectFileCount count;
+        pictures.emplace(s.locate, s.modelShowsTexture, s.room, HeapBytes(bytes->size()) + conversion);
         ProjectFileError error = ParseProjectFile(current, s.start, staged.Content, beside, &count.Need);
         if (error.Failed() && beside && count.Need > *beside) {
             // Beyond the room: the records go, and the rest of the file is
             // counted without them, for the whole need.
             staged.Content = ProjectContent{};
             error = CountProjectFile(
-                current, s.start, [&](const std::string& name) { pictures.Add(name); }, count);
+                current, s.start, [&](const std::string& name) { pictures->Add(name); }, count);
         } else if (!error.Failed()) {
-            for (const Texture& texture : staged.Content.Textures) pictures.Add(texture.FileName);
+            for (const Texture& texture : staged.Content.Textures) pictures->Add(texture.FileName);
             CountShownMeshes(count.Shown, staged.Content.Meshes);
         }
         if (error.Failed()) {
@@ -216,19 +255,36 @@ std::string StageProjectFileOrThrow(const Staging& s, StagedProject& staged) {
         // of their meshes, before any picture is decoded. The file's text
         // goes before the pictures are decoded and the view draws the
         // model: those take only what they need beyond it.
-        why = s.Shortfall(kCannotOpen, StagingNeed(bytes->size(), conversion, count, pictures, s.besides, s.textured),
-                          pictures.Stopped());
+        why = s.Shortfall(kCannotOpen,
+                          StagingNeed(fileBytes, conversion, count, pictures->Counts(), s.besides, s.textured),
+                          pictures->Stopped());
         if (!why.empty()) return why;
     }
 
-    // Every bitmap, before anything of the program changes.
+    // Every bitmap, before anything of the program changes: each header
+    // read again through the open that reads its pixels, and a bitmap of
+    // another size than its header had when it was counted (put in its place
+    // since) counted again, the whole need held to the same room, before its
+    // pixels are read; refused as the count refuses.
     std::map<std::string, std::shared_ptr<const Bitmap>> loaded;
     ProjectContent& content = staged.Content;
     for (size_t t = 0; t < content.Textures.size(); ++t) {
         Texture& texture = content.Textures[t];
         auto found = loaded.find(texture.FileName);
         if (found == loaded.end()) {
-            const BitmapResult result = ReadTextureBitmap(s.locate(texture.FileName));
+            std::string grown;
+            const auto admit = [&](int32_t width, int32_t height) -> std::string {
+                const std::pair<int32_t, int32_t> size{width, height};
+                const auto* counted = pictures->Counted(texture.FileName);
+                if (counted && *counted == size) return {};
+                pictures->Recount(content.Textures, texture.FileName, size);
+                grown = s.Shortfall(
+                    kCannotOpen, StagingNeed(fileBytes, conversion, count, pictures->Counts(), s.besides, s.textured),
+                    false);
+                return grown;
+            };
+            const BitmapResult result = ReadTextureBitmap(s.locate(texture.FileName), admit);
+            if (!grown.empty()) return grown;
             if (!result.bitmap) {
                 int32_t line = content.TextureLines[t];
                 if (staged.Converted) line = SourceLine(converted, line);
@@ -241,17 +297,23 @@ std::string StageProjectFileOrThrow(const Staging& s, StagedProject& staged) {
         texture.Picture = found->second;
     }
     if (staged.Converted) staged.ConvertedText = std::move(converted.Text);
+    if (s.countAgain)
+        *s.countAgain = [path = s.path, room = s.room, textured = s.textured, fileBytes, conversion, count,
+                         pictures = pictures->Counts()](const StagedCounts& besides) {
+            return StagingShortfall(
+                kCannotOpen, path, StagingNeed(fileBytes, conversion, count, pictures, besides, textured), room, false);
+        };
     return {};
 }
 
 }  // namespace
 
 std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
-                             StagedProject& staged, bool modelShowsTexture, bool textured,
-                             const StagedCounts& besides) {
+                             StagedProject& staged, bool modelShowsTexture, bool textured, const StagedCounts& besides,
+                             NeedCountedAgain* countAgain) {
     staged = StagedProject{};
     try {
-        const Staging staging{path, start, locate, modelShowsTexture, textured, besides, AvailableMemory()};
+        const Staging staging{path, start, locate, modelShowsTexture, textured, besides, AvailableMemory(), countAgain};
         std::string why = StageProjectFileOrThrow(staging, staged);
         if (!why.empty()) staged = StagedProject{};
         return why;
@@ -405,6 +467,42 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 namespace {
 
+// The width and height counted of each bitmap of the other folder a copy of
+// which would replace one the model's records name (nullopt: its header
+// could not be read), by file name.
+using CopySizes = std::unordered_map<std::string, std::optional<std::pair<int32_t, int32_t>>>;
+
+// What the windows take to show anew the model's records whose bitmap a
+// copy of sizes replaces, each record as large as its copy was counted.
+StagedCounts ShownAnew(const std::vector<Texture>& modelTextures, const CopySizes& sizes) {
+    StagedCounts shown;
+    for (const Texture& texture : modelTextures) {
+        const auto found = sizes.find(texture.FileName);
+        if (found != sizes.end() && found->second)
+            CountShownPicture(shown, found->second->first, found->second->second, false);
+    }
+    return shown;
+}
+
+// The sizes of the copies of the other folder's bitmaps that would replace a
+// bitmap of the model's records (as StageProjectBitmaps stages them: a plain
+// file of a bitmap's name there, not the project folder's own), from their
+// headers before anything is read.
+CopySizes CopiesShownAnew(const std::string& otherFolder, const std::string& projectFolder,
+                          const std::vector<Texture>& modelTextures) {
+    CopySizes sizes;
+    if (modelTextures.empty() || SameFile(otherFolder, projectFolder)) return sizes;
+    for (const Texture& texture : modelTextures) {
+        if (!IsBitmapFileName(texture.FileName) || sizes.count(texture.FileName)) continue;
+        const std::string from = InFolder(otherFolder, texture.FileName);
+        struct stat st {};
+        if (::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (SameFile(from, InFolder(projectFolder, texture.FileName))) continue;
+        sizes.emplace(texture.FileName, ReadBitmapSize(from));
+    }
+    return sizes;
+}
+
 // Stages the copies of the other folder's bitmaps (none when it is the
 // project folder, never a file onto itself), in the order of their names,
 // each with the picture the model's records that name it show once it is in
@@ -415,9 +513,15 @@ namespace {
 // is named in clashes: the model's textures would show the other project's
 // pictures once the project is opened again, and in every export. A bitmap
 // holding the same picture copies as any other.
+//
+// A copy a record of the model names is read through the open that reads
+// its header again: one of another size than sizes counted it is counted
+// again (countAgain, the whole need held to the same room) before it is
+// read, and refused short of it (refused: the message).
 std::string StageProjectBitmaps(const std::string& fromFolder, const std::string& toFolder,
                                 const std::vector<Texture>& modelTextures, const std::vector<Texture>& mergedTextures,
-                                PreparedMerge& merge, std::vector<std::string>& clashes) {
+                                PreparedMerge& merge, std::vector<std::string>& clashes, CopySizes& sizes,
+                                const NeedCountedAgain& countAgain, std::string& refused) {
     if (SameFile(fromFolder, toFolder)) return {};
     const RecordedBitmaps recorded(modelTextures, toFolder);
     std::unordered_map<std::string, std::shared_ptr<const Bitmap>> merged;
@@ -429,7 +533,18 @@ std::string StageProjectBitmaps(const std::string& fromFolder, const std::string
         // Once the merge is refused, only the other clashes are looked for.
         if (!clashes.empty() && !recorded.Names(name)) continue;
         std::string why;
-        const auto bytes = ReadBitmapFileToCopy(from, &why);
+        BitmapAdmission admit;
+        if (recorded.Names(name) && countAgain)
+            admit = [&](int32_t width, int32_t height) -> std::string {
+                const std::optional<std::pair<int32_t, int32_t>> size{{width, height}};
+                const auto counted = sizes.find(name);
+                if (counted != sizes.end() && counted->second == size) return {};
+                sizes[name] = size;
+                refused = countAgain(ShownAnew(modelTextures, sizes));
+                return refused;
+            };
+        const auto bytes = ReadBitmapFileToCopy(from, &why, admit);
+        if (!refused.empty()) return refused;
         if (!bytes) return why;
         if (recorded.WouldReplace(name, *bytes)) {
             clashes.push_back(name);
@@ -461,25 +576,6 @@ std::string BitmapClash(const std::string& path, const std::vector<std::string>&
            " in one of the two projects (the bitmap files and the textures naming them), and merge again.";
 }
 
-// What the windows take to show anew the model's records whose bitmap a
-// copy of one of the other folder's would replace (as StageProjectBitmaps
-// stages them: a plain file of a bitmap's name there, not the project
-// folder's own), counted from the copies' headers before anything is read.
-StagedCounts ShownAnew(const std::string& otherFolder, const std::string& projectFolder,
-                       const std::vector<Texture>& modelTextures) {
-    StagedCounts shown;
-    if (modelTextures.empty() || SameFile(otherFolder, projectFolder)) return shown;
-    for (const Texture& texture : modelTextures) {
-        if (!IsBitmapFileName(texture.FileName)) continue;
-        const std::string from = InFolder(otherFolder, texture.FileName);
-        struct stat st {};
-        if (::stat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (SameFile(from, InFolder(projectFolder, texture.FileName))) continue;
-        if (const auto size = ReadBitmapSize(from)) CountShownPicture(shown, size->first, size->second, false);
-    }
-    return shown;
-}
-
 std::string CannotCopy(const std::string& otherFolder, const std::string& why) {
     return "Cannot copy the bitmaps of " + QuotedPath(otherFolder) + " into the project folder: " + why + ".";
 }
@@ -493,9 +589,12 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
     merge.Path = path;
     merge.OtherFolder = otherFolder;
     std::string why;
+    CopySizes sizes;
+    NeedCountedAgain countAgain;
     try {
+        sizes = CopiesShownAnew(otherFolder, projectFolder, modelTextures);
         why = StageProjectFile(path, start, MergedBitmaps(otherFolder, projectFolder), merge.Project,
-                               !modelTextures.empty(), textured, ShownAnew(otherFolder, projectFolder, modelTextures));
+                               !modelTextures.empty(), textured, ShownAnew(modelTextures, sizes), &countAgain);
     } catch (const std::bad_alloc&) {
         why = DescribeProjectError(kCannotOpen, path, {0, "there is not enough memory to read it"});
     }
@@ -503,9 +602,12 @@ std::string PrepareMerge(const std::string& path, PickCounters start, const std:
         try {
             merge.Bitmaps = StagedFiles(projectFolder);
             std::vector<std::string> clashes;
+            std::string refused;
             why = StageProjectBitmaps(otherFolder, projectFolder, modelTextures, merge.Project.Content.Textures, merge,
-                                      clashes);
-            if (!why.empty())
+                                      clashes, sizes, countAgain, refused);
+            if (!refused.empty())
+                why = refused;
+            else if (!why.empty())
                 why = CannotCopy(otherFolder, why);
             else if (!clashes.empty())
                 why = BitmapClash(path, clashes);

@@ -44,9 +44,14 @@ using BitmapLocator = std::function<std::string(const std::string& fileName)>;
 // there, or beyond the room as it is converted, only as "more than" its
 // bytes and conversion). Returns an empty string, or a message that names
 // the file and the line (staged is then empty).
+// countAgain, when given, is set once the file is staged to what counts its
+// whole need again with other besides (a merge's copy grown since its header
+// was counted), held to the same room: the refusal, worded as this one's, or
+// an empty string.
+using NeedCountedAgain = std::function<std::string(const StagedCounts& besides)>;
 std::string StageProjectFile(const std::string& path, PickCounters start, const BitmapLocator& locate,
                              StagedProject& staged, bool modelShowsTexture = false, bool textured = false,
-                             const StagedCounts& besides = {});
+                             const StagedCounts& besides = {}, NeedCountedAgain* countAgain = nullptr);
 
 // What "open .KVZ" reads before it changes anything: the project file at
 // path staged with the bitmaps of its folder (StageProjectFile) and its
@@ -113,7 +118,9 @@ struct PreparedMerge {
 // Reads the project file at path, numbering its records on from start,
 // counting with its need (StageProjectFile, textured in texture mode) what
 // the windows take to show anew those of modelTextures whose bitmap a copy
-// replaces (from the copies' headers): one need, named whole; refuses,
+// replaces (from the copies' headers; a copy read of another size than its
+// header gave then is counted again, the whole need held to the same room,
+// before its picture is taken): one need, named whole; refuses,
 // naming them, bitmaps of the other folder that would replace a bitmap of
 // the project folder that one of modelTextures names with other bytes;
 // stages the bitmap copy (none when both folders are one, never a file onto

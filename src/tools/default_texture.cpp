@@ -43,7 +43,11 @@ StagedCounts DefaultTextureCounts(const State& state) {
     if (!source.Wanted || !source.Error.empty()) return counts;
     const auto size = ReadBitmapSize(source.Path);
     if (!size) return counts;
-    const int64_t width = size->first, height = size->second;
+    return DefaultTextureCounts(state, size->first, size->second);
+}
+
+StagedCounts DefaultTextureCounts(const State& state, int32_t width, int32_t height) {
+    StagedCounts counts;
     counts.Textures = 1;
     // The file's bytes as far as its header declares, and its picture.
     counts.PictureBytes = DeclaredBitmapBytes(width, height) + DecodedPictureBytes(width, height);
@@ -51,14 +55,15 @@ StagedCounts DefaultTextureCounts(const State& state) {
     return counts;
 }
 
-std::string StageDefaultTexture(const State& state, std::vector<ImportTexture>& textures) {
+std::string StageDefaultTexture(const State& state, std::vector<ImportTexture>& textures,
+                                const BitmapAdmission& admit) {
     const DefaultSource source = DefaultSourceOf(state);
     if (!source.Wanted) return {};
     if (!source.Error.empty()) return source.Error;
     const std::string& path = source.Path;
 
     std::string why;
-    auto bytes = ReadBitmapFileBytes(path, &why);
+    auto bytes = ReadBitmapFileBytes(path, &why, nullptr, admit);
     if (!bytes) return "The default texture cannot be read. " + why + ".";
     BitmapResult decoded = DecodeTextureBitmap(*bytes);
     if (!decoded.bitmap) return "The default texture \"" + path + "\" cannot be used: " + decoded.error + ".";

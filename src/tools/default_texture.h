@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/bitmap_file.h"
 #include "model/state.h"
 #include "tools/mesh_import.h"
 
@@ -17,7 +18,11 @@ namespace mirvak {
 // is one (InProjectFolder), else the start folder's, and decodes it. Returns
 // an empty string, or the message naming the file that is missing or cannot
 // be read or decoded (textures then unchanged).
-std::string StageDefaultTexture(const State& state, std::vector<ImportTexture>& textures);
+// With admit, the header of the file read is handed to it before its pixels
+// are read through the same open (ReadBitmapFileBytes): a refusal of its is
+// the message.
+std::string StageDefaultTexture(const State& state, std::vector<ImportTexture>& textures,
+                                const BitmapAdmission& admit = {});
 
 // What staging default.bmp takes, told by the header of the file
 // StageDefaultTexture would read (its first 26 bytes): its record, its
@@ -25,6 +30,8 @@ std::string StageDefaultTexture(const State& state, std::vector<ImportTexture>& 
 // (previewed when the model has no texture). Nothing when the model has the
 // record already or the header cannot be read (the stage then says why).
 StagedCounts DefaultTextureCounts(const State& state);
+// The same for a default.bmp of width x height, read already.
+StagedCounts DefaultTextureCounts(const State& state, int32_t width, int32_t height);
 
 // Writes each staged bitmap that is not in the project folder yet, through a
 // temporary file, so a failed write leaves the folder as it was. Returns an

@@ -264,10 +264,23 @@ std::string StageMeshImport(const State& state, const std::string& path, const s
             staged = StagedMeshImport{};
             return MeshImportRefusal(fileTitle, {0, noFace});
         }
-        why = StageDefaultTexture(state, staged.Textures);
+        // default.bmp's header read again through the open that reads its
+        // pixels: one of another size than was counted (put in its place
+        // since) is counted again, the whole need held to the same room,
+        // before its pixels are read; refused as the count refuses.
+        std::string grown;
+        const auto admit = [&](int32_t width, int32_t height) -> std::string {
+            StagedCounts texture = DefaultTextureCounts(state, width, height);
+            texture.Textured = room.Texture.Textured;
+            if (texture == room.Texture) return {};
+            room.Texture = texture;
+            grown = shortfall(counts);
+            return grown;
+        };
+        why = StageDefaultTexture(state, staged.Textures, admit);
         if (!why.empty()) {
             staged = StagedMeshImport{};
-            return MeshImportRefusal(fileTitle, {0, why});
+            return MeshImportRefusal(fileTitle, {0, grown.empty() ? why : grown});
         }
     } catch (const std::bad_alloc&) {
         staged = StagedMeshImport{};

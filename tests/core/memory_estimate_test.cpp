@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/file_test_util.h"
@@ -536,6 +537,85 @@ TEST(MemoryEstimate, TheFileCountedIsTheFileRead) {
         EXPECT_EQ(RunToTheModel(c.command, counted.string(), state, false), "");
         EXPECT_EQ(replaced, 1);
         EXPECT_EQ(state.MeshCount(), meshes);
+    }
+}
+
+// A bitmap is taken as large as it is read: one put in the place of the
+// small one whose header was counted (another program replacing it once
+// the count opened it) is counted again before its pixels are read, and the
+// room the small one takes refuses it with the command's own message,
+// nothing changed; given room, the command takes the picture it read.
+// Open and the merge read the project's bitmap, the merge the copy of a
+// bitmap the model's texture shows, the OBJ and DXF imports default.bmp.
+TEST(MemoryEstimate, ABitmapPutInThePlaceOfTheOneCountedIsCountedAgain) {
+    ImportProject project;
+    const GeneratedFiles small = WriteGenerated(project.root + "/small", 1, 20);
+    const std::vector<uint8_t> smallBitmap = EncodeTextureBitmap(8, 8, {}, std::vector<uint8_t>(64));
+    constexpr int32_t kLarge = 2048;
+    const std::vector<uint8_t> largeBitmap =
+        EncodeTextureBitmap(kLarge, kLarge, {}, std::vector<uint8_t>(size_t{kLarge} * kLarge));
+    // A bitmap of the other project's folder that its project does not
+    // name, and the model's texture does: its copy replaces what it shows.
+    const std::string copied = project.root + "/small/copied.bmp";
+    const struct {
+        Command command;
+        std::string path;
+        std::string bitmap;
+        bool modelNamesIt;
+    } cases[] = {
+        {Command::Open, small.Project, project.root + "/small/gen_000.bmp", false},
+        {Command::Merge, small.Project, project.root + "/small/gen_000.bmp", false},
+        {Command::Merge, small.Project, copied, true},
+        {Command::Obj, small.Obj, project.root + "/default.bmp", false},
+        {Command::Dxf, small.Dxf, project.root + "/default.bmp", false},
+    };
+    State state;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bitmap);
+        const std::string name = fs::path(c.bitmap).filename().string();
+        const auto putSmall = [&] {
+            ASSERT_EQ(WriteFileAtomically(fs::path(c.bitmap).parent_path().string(), name, smallBitmap), "");
+        };
+        const auto start = [&] {
+            StartAfresh(project, state);
+            if (c.modelNamesIt) state.Textures.push_back(Texture{.FileName = name});
+        };
+        putSmall();
+        const uint64_t room = LeastRoom([&] {
+            start();
+            return RunToTheModel(c.command, c.path, state, false).empty();
+        });
+        for (const bool given : {false, true}) {
+            SCOPED_TRACE(given ? "given room" : "the small one's room");
+            putSmall();
+            int replaced = 0;
+            ScopedFileOpened replace([&](const std::string& path) {
+                std::error_code ec;
+                if (!fs::equivalent(path, c.bitmap, ec) || replaced++ > 0) return;
+                EXPECT_EQ(WriteFileAtomically(fs::path(c.bitmap).parent_path().string(), name, largeBitmap), "");
+            });
+            start();
+            const size_t textures = state.Textures.size();
+            const auto before = FileList(project.folder);
+            std::optional<ScopedAvailableMemory> limit;
+            if (!given) limit.emplace(room);
+            const std::string why = RunToTheModel(c.command, c.path, state, false);
+            EXPECT_EQ(replaced, 1);
+            if (!given) {
+                EXPECT_NE(why.find(" needs about "), std::string::npos) << why;
+                EXPECT_EQ(state.MeshCount(), 0);
+                EXPECT_EQ(state.Textures.size(), textures);
+                EXPECT_EQ(FileList(project.folder), before);
+                continue;
+            }
+            EXPECT_EQ(why, "");
+            const auto texture = std::find_if(state.Textures.begin(), state.Textures.end(),
+                                              [&](const Texture& t) { return t.FileName == name; });
+            ASSERT_NE(texture, state.Textures.end());
+            ASSERT_TRUE(texture->Picture);
+            EXPECT_EQ(texture->Picture->Width, kLarge);
+        }
+        fs::remove(copied);
     }
 }
 

@@ -25,6 +25,7 @@
 #include "core/file_test_util.h"
 #include "failed_allocation_runs.h"
 #include "geometry/lod_switch.h"
+#include "geometry/transform.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "model/value_text.h"
 #include "model_generator.h"
@@ -263,6 +264,16 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         W().dispbar->Press("vertex");
         guitest::ClickRow(*G().Xvertexlist, 0);
     };
+    const auto texturedVertexLevel = [this, vertexLevel] {
+        vertexLevel();
+        W().dispbar->Press("texture");
+    };
+    // The wing selected beside the hull at the face level, its faces not.
+    const auto wingToo = [this] {
+        AtLevel("face");
+        guitest::ClickRow(*G().meshlist, 1, Qt::ControlModifier);
+        guitest::ClickRow(*G().facelist, 0);
+    };
     const auto pageUp = [this](ui::TextBox* box) {
         return [this, box] {
             guitest::Key(box, Qt::Key_PageUp);
@@ -377,6 +388,18 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
          "mesh rotation Z (\u00B0)", kNothing},
         {"a scale typed in the face X scale box", textured, typed(G().Xfacesizetext, "50"), "face scale X (%)",
          kNothing},
+        // The corners of two meshes at the face level, the face moved far:
+        // the model grows, and the marks of the wing, whose normal lines
+        // are as long as the model is large, are drawn anew too.
+        {"a face moved far with the wing's marks shown", wingToo, typed(G().Xfacetext, "500"), "face position X",
+         kNothing},
+        // Texture coordinates: the vertex lists' rows, and in texture mode
+        // the lists of the meshes whose corners they move.
+        {"a U typed at the vertex level in texture mode", texturedVertexLevel, typed(G().Ucoordtext, "0.3125"),
+         "Mirvak", kNothing},
+        {"PageUp in the V box as wire", vertexLevel, pageUp(G().Vcoordtext), "Mirvak", kNothing},
+        {"the horizontal flip in texture mode", texturePanel, click(G().texhflipbut), "Mirvak", kNothing},
+        {"the Top/Bottom stitch in texture mode", texturePanel, click(G().topstitchbut), "Mirvak", kNothing},
         // Its view textures and the lists of the faces that take it.
         {"a bitmap assigned by a double click", spareHighlighted, assigned, "Mirvak", kNothing},
         // With the window in front, a glow added counts the cones it draws
@@ -504,6 +527,103 @@ TEST_F(ViewRoomTest, AMoveCountsTheListsOfTheMeshesItMovesAsLetGoOf) {
     }
     EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
     EXPECT_NE(S().Meshes[0].LODs[0].Faces[0].Vertices[0].Position.X, x) << "given its room, it did not move";
+}
+
+// Drawn as wire, the faces draw no texture coordinates: the texture tools
+// then draw nothing anew, and need the room of the vertex lists' rows they
+// write anew alone. Short of it, each is refused with one warning, nothing
+// changed; with it, each runs.
+TEST_F(ViewRoomTest, TheTextureToolsAsWireNeedTheRoomOfTheirRows) {
+    const struct {
+        const char* what;
+        QWidget* button;
+    } cases[] = {{"Magnify", G().texzoominbut},
+                 {"the vertical flip", G().texvflipbut},
+                 {"the Top/Bottom stitch", G().topstitchbut}};
+    const auto texturePanel = [this] {
+        AtLevel("face");
+        W().propbar->Press("subtexture");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWith(texturePanel);
+        const Seen before = Look();
+        const auto mark = S().ModelChanged;
+        Dialogs().ClearHistory();
+        {
+            ScopedAvailableMemory none(0);
+            guitest::Click(c.button);
+            Idle();
+        }
+        const uint64_t need = h.controller->LastSceneNeed();
+        EXPECT_EQ(need, RowsWrittenBytes(S(), 0, {{ItemList::Face, CurrentOf(W(), ItemList::Face)}}));
+        const std::vector<std::string> told = Dialogs().MsgBoxPrompts();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(Dialogs().History()[0].Title, "Mirvak");
+        EXPECT_TRUE(told[0].starts_with("Nothing was changed. It needs about ")) << told[0];
+        const Seen after = Look();
+        EXPECT_TRUE(after.model == before.model) << "the model changed";
+        EXPECT_TRUE(after.rows == before.rows) << "a list's rows changed";
+        EXPECT_EQ(after.boxes, before.boxes);
+        EXPECT_EQ(S().ModelChanged, mark);
+        for (const std::string& line : Disagreements()) ADD_FAILURE() << "refused: " << line;
+
+        StartWith(texturePanel);
+        Dialogs().ClearHistory();
+        {
+            ScopedAvailableMemory exactly(need);
+            guitest::Click(c.button);
+            Idle();
+        }
+        EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+        EXPECT_FALSE(Look().model == before.model) << "it did not run at its room";
+    }
+}
+
+// A move that makes the model larger lengthens the normal lines, which the
+// marks of every selected mesh draw: the marks of a mesh selected beside the
+// one it moves are drawn anew with it, and counted in its need, beyond the
+// lists of the mesh it moves and the rows it writes.
+TEST_F(ViewRoomTest, AMoveCountsTheMarksItsNormalLinesRedrawInTheMeshesItDoesNotMove) {
+    StartWith([this] {
+        AtLevel("face");
+        guitest::ClickRow(*G().meshlist, 1, Qt::ControlModifier);
+        guitest::ClickRow(*G().facelist, 0);
+    });
+    ASSERT_EQ(S().Meshes[1].LODs[0].Selected, kTrue);
+    ASSERT_EQ(MeshesOfTheSelection(S(), EditLevel::Face, 0), std::vector<int32_t>{0});
+    const double length = S().NormalLength;
+    // What the move counted of the hull's lists and the vertex lists' rows
+    // alone, and what the wing's marks take compiled anew.
+    const CurrentItem face = CurrentOf(W(), ItemList::Face);
+    const uint64_t hullAndRows = h.controller->SceneNeed(ViewModes::Of(S()), std::nullopt, {0}) +
+                                 RowsWrittenBytes(S(), 0, {{ItemList::Face, face}});
+    SceneCounts wing;
+    CountMarkList(wing, S().Meshes[1].LODs[0].Faces, true, false, true);
+    const uint64_t wingMarks = SceneListBytes(wing);
+    ASSERT_GT(wingMarks, 0u);
+    const auto moveFar = [this] {
+        guitest::Focus(G().Xfacetext);
+        G().Xfacetext->SetText("500");
+        guitest::Key(G().Xfacetext, Qt::Key_Return);
+        Idle();
+    };
+    const Seen before = Look();
+    Dialogs().ClearHistory();
+    {
+        ScopedAvailableMemory room(hullAndRows + wingMarks / 2);
+        moveFar();
+    }
+    EXPECT_EQ(Dialogs().MsgBoxPrompts().size(), 1u);
+    EXPECT_GE(h.controller->LastSceneNeed(), hullAndRows + wingMarks);
+    EXPECT_TRUE(Look().model == before.model) << "the model changed";
+    EXPECT_EQ(S().NormalLength, length);
+
+    // Given room, it runs, and the normal lines follow the larger model.
+    Dialogs().ClearHistory();
+    moveFar();
+    EXPECT_TRUE(Dialogs().MsgBoxPrompts().empty());
+    EXPECT_GT(S().NormalLength, length);
 }
 
 // The engine glows' cones are counted whoever builds them: a value typed

@@ -11,11 +11,12 @@
 #include "app/gui/value_box.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/removal_rows.h"
+#include "geometry/gui/transform_boxes.h"
 #include "geometry/texture_assignment.h"
 #include "model/selection_walk.h"
+#include "model/value_text.h"
 #include "model/view_lists.h"
 #include "panels/gui/texture_uploads.h"
-#include "panels/panel_rows.h"
 #include "panels/panel_texts.h"
 #include "texture/gui/texture_list_refill.h"
 #include "ui/application.h"
@@ -68,6 +69,25 @@ EditOutcome CoordinateBoxApply(frmmirvak& main, CoordinateAxis axis, const std::
     const bool stored = reference && ShowsStored(text, *reference);
     if (!stored && !ReadBoxValue<double>(text)) return EditOutcome::Refused();
     if (!reference) return EditOutcome::Refused();
+    // The view draws in texture mode the lists of the meshes whose corners
+    // move anew, and its frame at once, and the vertex level's refreshers
+    // write the vertex lists anew: counted before any corner moves; refused,
+    // nothing changed and the box shows the current corner's value again. A
+    // move by 0 is not counted.
+    EditOutcome outcome;
+    if (!stored) {
+        const FaceEditAsk ask{.Redrawn = MeshesOfTheSelection(state, EditLevel::Vertex, lod),
+                              .Refresh = {{ItemList::Face, corner}},
+                              .Title = "Mirvak",
+                              .TexturingOnly = true};
+        ui::TextBox** box =
+            axis == CoordinateAxis::U ? &main.geometryWindow->Ucoordtext : &main.geometryWindow->Vcoordtext;
+        const float value = *reference;
+        if (!RoomForFaceEdit(main, ask, outcome, [box, value] {
+                if (*box) (*box)->SetText(FormatValue(value));
+            }))
+            return EditOutcome::Refused();
+    }
     const std::vector<Face*> faces = SelectedFaceList(state, lod);
     const MappingOutcome done =
         stored ? MoveSelectedCoordinates(faces, axis, 0.0) : ApplyCoordinateBox(faces, axis, text, *reference);
@@ -75,7 +95,7 @@ EditOutcome CoordinateBoxApply(frmmirvak& main, CoordinateAxis axis, const std::
         ui::Warn(done.Refusal);
         return EditOutcome::Refused();
     }
-    return {};
+    return outcome;
 }
 
 // A texture-coordinate button or a stitch: the edit on the selected faces,
@@ -97,6 +117,16 @@ void TextureToolClick(frmmirvak& main, Edit&& edit) {
         if (corner.Exists() && main.geometryWindow->Xvertexlist->SelCount() > 0)
             ShowItem(main, ItemList::Corner, corner);
     };
+    // The view draws in texture mode the lists of the meshes whose faces
+    // the tool changes anew, and the face's refresher writes the vertex
+    // lists anew: counted before any face changes (as wire, the rows
+    // alone); refused, nothing changed.
+    const FaceEditAsk ask{.Redrawn = MeshesOfTheSelection(state, EditLevel::Face, lod),
+                          .Refresh = {{ItemList::Face, face}},
+                          .Title = "Mirvak",
+                          .TexturingOnly = true,
+                          .RepaintsAtOnce = false};
+    if (!RoomForFaceEdit(main, ask, outcome)) return;
     const MappingOutcome done = edit(FaceList(faces));
     if (!done.Done()) return ui::Warn(done.Refusal);
 
@@ -228,23 +258,16 @@ void texturelist_DblClick(frmmirvak& main) {
     // drew: their lists' keys hold no texture names.) An assignment that
     // changes no slot is not counted.
     const AssignmentReach reach = ReachOfAssignment(state, lod, state.FlightGroupSlot, name);
-    if (CXXX* view = main.ViewController; view && !reach.Meshes.empty()) {
-        uint64_t textures = 0;
-        if (reach.Appends)
-            textures = static_cast<uint64_t>(chosen.Picture->Width) * static_cast<uint64_t>(chosen.Picture->Height) *
-                           ShownBytesPerPixel() +
-                       ShownBytesPerTexture();
-        const std::vector<ItemRefresh> refresh{{ItemList::Face, face}};
-        SceneAsk ask{
-            .ThroughKeptLists = true,
-            .Title = "Mirvak",
-            .BesidesAtMost = textures + RowsWrittenBytesAtMost(state, lod),
-            .Besides = [&state, lod, textures, refresh] { return textures + RowsWrittenBytes(state, lod, refresh); },
-            .Refusal = {.NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
-        if (state.RenderMode == kTextureRender) ask.Redrawn = reach.Meshes;
-        outcome.Room = view->RoomForScene(ask);
-        if (!outcome.Room) return;
-    }
+    FaceEditAsk ask{.Redrawn = reach.Meshes,
+                    .Refresh = {{ItemList::Face, face}},
+                    .Title = "Mirvak",
+                    .TexturingOnly = true,
+                    .RepaintsAtOnce = false};
+    if (reach.Appends)
+        ask.Besides = static_cast<uint64_t>(chosen.Picture->Width) * static_cast<uint64_t>(chosen.Picture->Height) *
+                          ShownBytesPerPixel() +
+                      ShownBytesPerTexture();
+    if (!RoomForFaceEdit(main, ask, outcome)) return;
     done = AssignTexture(state, lod, state.FlightGroupSlot, name, chosen.Picture);
     EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);
 }

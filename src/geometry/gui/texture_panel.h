@@ -78,7 +78,11 @@ void fgonop_MouseUp(frmmirvak& main);
 // LOD (ApplyCoordinateBox); a text that shows that stored value (ShowsStored)
 // moves by 0. Refused, with nothing changed and no steps, when
 // there is no current corner, the text is no number, or a result would not
-// fit a Single.
+// fit a Single; and so is a move the windows and the view have no room for
+// (the vertex lists' rows written anew, the view's frame and, in texture
+// mode, the lists of the meshes whose corners move: RoomForFaceEdit,
+// counted before any corner moves), with the need in its warning, the box
+// showing the current corner's value again. A move by 0 is not counted.
 EditOutcome Ucoordtext_Apply(frmmirvak& main, const std::string& text);
 EditOutcome Vcoordtext_Apply(frmmirvak& main, const std::string& text);
 
@@ -92,10 +96,13 @@ EditOutcome softwarevectortext_Apply(frmmirvak& main, SoftwareVectorBox box, con
 // texzoominbut and texzoomoutbut, and of topstitchbut, sidestitchbut and
 // frontstitchbut: the edit on the selected faces at the current LOD; a
 // refusal ("Multiply" beyond a Single, a stitch across no extent) is told
-// and changes nothing. Otherwise the rounding pass, FaceScreens of
-// facelist's current face (-1 when none), VertexScreens of the corner that
-// was current before the edit when Xvertexlist then has selected rows, the
-// scene and the mark.
+// and changes nothing, and so is an edit the windows and the view have no
+// room for (the vertex lists' rows written anew and, in texture mode, the
+// lists of the meshes whose faces it changes: RoomForFaceEdit, counted
+// before any face changes), with the need in its warning. Otherwise the
+// rounding pass, FaceScreens of facelist's current face (-1 when none),
+// VertexScreens of the corner that was current before the edit when
+// Xvertexlist then has selected rows, the scene and the mark.
 void texturecoordinatebutton_Click(frmmirvak& main, CoordinateTool tool);
 void stitchbutton_Click(frmmirvak& main, StitchPlane plane);
 

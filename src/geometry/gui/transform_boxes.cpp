@@ -1,15 +1,18 @@
 #include "geometry/gui/transform_boxes.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
 #include "model/value_text.h"
+#include "model/view_lists.h"
 #include "panels/panel_rows.h"
 #include "ui/application.h"
 #include "ui/dialogs.h"
 #include "view/gui/cxxx.h"
+#include "view/scene_need.h"
 
 namespace mirvak {
 
@@ -81,31 +84,23 @@ EditOutcome ApplyBox(frmmirvak& main, const std::string& text, EditLevel level, 
     }
     // The view draws the moved meshes' lists anew, and the refreshers of the
     // box's level write the rows of the moved values anew: counted before
-    // anything moves, as one need, as a change of what the view shows (the
-    // rows by the values before the move, as long give or take a digit);
-    // refused, nothing changed and the box shows the model's value again, as
-    // the other boxes whose room is refused do (a stepped text was never in
-    // it). A move by 0, a turn by 0 and a scale by 100 change no corner, and
-    // are not counted.
+    // anything moves (RoomForFaceEdit); refused, nothing changed and the
+    // box shows the model's value again, as the other boxes whose room is
+    // refused do (a stepped text was never in it). A move by 0, a turn by 0
+    // and a scale by 100 change no corner, and are not counted.
     EditOutcome outcome;
     const bool moves = change == Change::Move ? value.has_value() : *value != (change == Change::Turn ? 0 : 100);
-    if (CXXX* view = main.ViewController; view && moves) {
-        const int32_t lod = target.Lod;
+    if (moves) {
         const ItemList list = level == EditLevel::Mesh ? ItemList::Mesh : ItemList::Face;
-        const std::vector<ItemRefresh> refresh{
-            {list, CurrentOf(main, level == EditLevel::Vertex ? ItemList::Corner : list)}};
-        SceneAsk ask{.Redrawn = MeshesOfTheSelection(main.state, level, lod),
-                     .RedrawnMoved = true,
-                     .Title = TipOf(level, axis, change),
-                     .BesidesAtMost = RowsWrittenBytesAtMost(main.state, lod),
-                     .Besides = [&main, lod, refresh] { return RowsWrittenBytes(main.state, lod, refresh); },
-                     .Refusal = {.NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
-        if (!ask.Redrawn.empty()) {
-            outcome.Room = view->RoomForScene(ask, [&main, &target, axis, change, box] {
-                if (box && *box) (*box)->SetText(ModelText(main.state, target, axis, change));
-            });
-            if (!outcome.Room) return EditOutcome::Refused();
-        }
+        const FaceEditAsk ask{
+            .Redrawn = MeshesOfTheSelection(main.state, level, target.Lod),
+            .Refresh = {{list, CurrentOf(main, level == EditLevel::Vertex ? ItemList::Corner : list)}},
+            .Title = TipOf(level, axis, change),
+            .OnlyMoves = true};
+        const bool room = RoomForFaceEdit(main, ask, outcome, [&main, &target, axis, change, box] {
+            if (box && *box) (*box)->SetText(ModelText(main.state, target, axis, change));
+        });
+        if (!room) return EditOutcome::Refused();
     }
     EditResult result = EditResult::Applied;
     switch (change) {
@@ -130,7 +125,59 @@ BoxEdit Edit(EditLevel level, Axis axis, Change change, ui::TextBox** box = null
     };
 }
 
+// What the marks lists of the meshes selected at lod that an edit does not
+// redraw take compiled anew, as the build counts a list it compiles (with
+// the marks it gathers for the largest, and the allocator's share): where
+// the level shows marks, each such mesh's at its level, as wire or
+// textured, with the normals shown or not.
+uint64_t MarksOfTheOtherMeshes(const State& state, int32_t lod, const std::vector<int32_t>& redrawn) {
+    const bool faceLevel = state.SelectionLevel == kFaceLevel;
+    if (!faceLevel && state.SelectionLevel != kVertexLevel) return 0;
+    SceneCounts counts;
+    for (size_t m = 0; m < state.Meshes.size(); ++m) {
+        const Mesh& mesh = state.Meshes[m];
+        if (lod < 0 || mesh.LODCount() <= lod) continue;
+        const MeshLOD& level = mesh.LODs[static_cast<size_t>(lod)];
+        if (level.Selected != kTrue || std::binary_search(redrawn.begin(), redrawn.end(), static_cast<int32_t>(m)))
+            continue;
+        CountMarkList(counts, level.Faces, faceLevel, state.RenderMode == kTextureRender,
+                      state.NormalsMode == kShowNormals);
+    }
+    if (counts.Lists == 0) return 0;
+    return WithAllocatorShare(SceneListBytes(counts) + static_cast<uint64_t>(counts.MostMarkVertices) *
+                                                           static_cast<uint64_t>(GatheredBytesPerMarkVertex()));
+}
+
 }  // namespace
+
+bool RoomForFaceEdit(frmmirvak& main, const FaceEditAsk& edit, EditOutcome& outcome,
+                     const std::function<void()>& takeBack) {
+    CXXX* view = main.ViewController;
+    if (!view || edit.Redrawn.empty()) return true;
+    State& state = main.state;
+    const int32_t lod = CurrentLODIndex(state);
+    // The rows by the values before the edit, as long give or take a digit.
+    // Where corners move, the normal lines' length the bounds step sets
+    // follows the model's size, known only once they moved: the marks lists
+    // of every selected mesh, whose key holds that length, are drawn anew,
+    // those of the meshes not redrawn counted beside the scene (none of what
+    // they hold now as let go of). The scene's
+    // most holds them (every list of every mesh compiled).
+    const bool moves = !edit.TexturingOnly;
+    SceneAsk ask{.ThroughKeptLists = edit.TexturingOnly && !edit.RepaintsAtOnce,
+                 .Title = edit.Title,
+                 .BesidesAtMost = edit.Besides + RowsWrittenBytesAtMost(state, lod),
+                 .Besides =
+                     [&state, lod, &edit, moves] {
+                         return edit.Besides + RowsWrittenBytes(state, lod, edit.Refresh) +
+                                (moves ? MarksOfTheOtherMeshes(state, lod, edit.Redrawn) : 0);
+                     },
+                 .Refusal = {.NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
+    if (moves || state.RenderMode == kTextureRender) ask.Redrawn = edit.Redrawn;
+    ask.RedrawnMoved = edit.OnlyMoves;
+    outcome.Room = view->RoomForScene(ask, takeBack);
+    return outcome.Room.has_value();
+}
 
 BoxEdit MoveBox(EditLevel level, Axis axis) { return Edit(level, axis, Change::Move); }
 BoxEdit TurnBox(EditLevel level, Axis axis) { return Edit(level, axis, Change::Turn); }

@@ -27,6 +27,7 @@
 
 #include "app/gui/value_box.h"
 #include "geometry/transform.h"
+#include "model/current_item.h"
 
 namespace mirvak {
 
@@ -61,5 +62,47 @@ struct TransformBoxMembers {
 // and face boxes come with their places; a vertex box's place is below its
 // list (VertexColumns, vertex_panel.h).
 std::vector<ValueBoxRow> TransformBoxRows(EditLevel level, Axis axis, const TransformBoxMembers& members);
+
+// What an edit of the selected faces at the current LOD draws anew and
+// writes anew: a box's move, turn or scale, a U or V box, a texture tool, a
+// bitmap assigned.
+struct FaceEditAsk {
+    // The meshes whose faces it changes, ascending.
+    std::vector<int32_t> Redrawn;
+    // The refreshers whose rows it writes anew (RowsWrittenBytes).
+    std::vector<ItemRefresh> Refresh;
+    // The title of the warning of a refusal.
+    std::string Title;
+    // It changes what the faces are textured with alone (texture
+    // coordinates, a texture name): the faces' lists draw that only in
+    // texture mode (drawn as wire, the meshes draw what they drew).
+    bool TexturingOnly = false;
+    // Its steps draw the view's frame at once (a box's, whose stepping keys
+    // repaint the view): the frame is counted with the rest, as any change
+    // of what the view shows counts its first frame, also where no list is
+    // compiled. Otherwise an edit of the texturing that compiles no list
+    // counts what it takes besides alone (SceneAsk::ThroughKeptLists).
+    bool RepaintsAtOnce = true;
+    // What it takes besides the scene and the rows (the view textures of a
+    // texture record it appends).
+    uint64_t Besides = 0;
+    // Its faces only move (a box's move, turn or scale): the lists drawn
+    // anew take the memory the old ones let go of (SceneAsk::RedrawnMoved).
+    bool OnlyMoves = false;
+};
+
+// The room of such an edit, asked for before it changes anything: the lists
+// of the meshes it changes as compiled anew (CXXX::RoomForScene,
+// SceneAsk::Redrawn) and the rows it writes anew, as one need. Where it
+// moves corners (not TexturingOnly), the model's size may change, and with
+// it the normal lines' length (NormalLength), which the bounds step sets and
+// the marks of every selected mesh draw: the marks lists of the selected
+// meshes it does not redraw are counted as compiled anew too. True when the
+// edit may go on, its room in outcome.Room where one was counted (none
+// without a view or a mesh it changes); false when refused: takeBack has run
+// (the box shows the model's value again) and the user was told once,
+// nothing changed.
+bool RoomForFaceEdit(frmmirvak& main, const FaceEditAsk& edit, EditOutcome& outcome,
+                     const std::function<void()>& takeBack = {});
 
 }  // namespace mirvak
