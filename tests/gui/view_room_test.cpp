@@ -593,10 +593,11 @@ TEST_F(ViewRoomTest, AMoveCountsTheMarksItsNormalLinesRedrawInTheMeshesItDoesNot
     ASSERT_EQ(S().Meshes[1].LODs[0].Selected, kTrue);
     ASSERT_EQ(MeshesOfTheSelection(S(), EditLevel::Face, 0), std::vector<int32_t>{0});
     const double length = S().NormalLength;
-    // What the move counted of the hull's lists and the vertex lists' rows
-    // alone, and what the wing's marks take compiled anew.
+    // What the move counted of the hull's lists (drawn anew where the old
+    // ones were) and the vertex lists' rows alone, and what the wing's marks
+    // take compiled anew.
     const CurrentItem face = CurrentOf(W(), ItemList::Face);
-    const uint64_t hullAndRows = h.controller->SceneNeed(ViewModes::Of(S()), std::nullopt, {0}) +
+    const uint64_t hullAndRows = h.controller->SceneNeed(ViewModes::Of(S()), std::nullopt, {0}, true) +
                                  RowsWrittenBytes(S(), 0, {{ItemList::Face, face}});
     SceneCounts wing;
     CountMarkList(wing, S().Meshes[1].LODs[0].Faces, true, false, true);
