@@ -40,22 +40,26 @@ DrawingKind KindOfDrawing(const State& state, const DrawingOptions& options, con
                    state.GeometryPanel == kTextureSubpanel, glowTool && options.GlowsSelected}),
              textured ? shapes : 0u);
     kind.Add(static_cast<uint32_t>(start.FrontMode), static_cast<uint32_t>(start.BackMode));
-    // What of the scene draws at all: faces, the marks of a selected mesh,
-    // the overlays of the current mesh, of the hardpoints, of the glows'
-    // cones.
+    // What of the scene draws at all: faces, the marks of a selected mesh
+    // at the face and vertex levels, the overlays of the current mesh (the
+    // hitzone and transformation windows'), of the hardpoints, of the
+    // glows' cones.
     const auto lod = static_cast<size_t>(CurrentLODIndex(state));
+    const bool marking = state.SelectionLevel == kFaceLevel || state.SelectionLevel == kVertexLevel;
     bool faces = false, marks = false, hardpoints = false, cones = false;
     for (const Mesh& mesh : state.Meshes) {
         if (lod < mesh.LODs.size()) {
             faces = faces || !mesh.LODs[lod].Faces.empty();
-            marks = marks || mesh.LODs[lod].Selected == -1;
+            marks = marks || (marking && mesh.LODs[lod].Selected == -1);
         }
-        hardpoints = hardpoints || !mesh.Hardpoints.empty();
-        for (const EngineGlow& glow : mesh.EngineGlows) cones = cones || glow.Width * glow.Length != 0;
+        hardpoints = hardpoints || (state.ToolWindow == kHardpointTool && !mesh.Hardpoints.empty());
+        for (const EngineGlow& glow : mesh.EngineGlows) cones = cones || (glowTool && glow.Width * glow.Length != 0);
     }
+    const bool current =
+        (state.ToolWindow == kHitzoneTool || state.ToolWindow == kRotationTool) && options.CurrentMesh >= 0;
     kind.Add(start.Cull ? 1u : 0u, 0u);
     kind.Add(state.ToolWindow.Text());
-    return {kind.Value(), bits({faces, marks, options.CurrentMesh >= 0, hardpoints, cones})};
+    return {kind.Value(), bits({faces, marks, current, hardpoints, cones})};
 }
 
 // ---------------------------------------------------------------- the view's kinds
