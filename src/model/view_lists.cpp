@@ -326,9 +326,10 @@ int64_t GlowOverlayBytesEach() { return int64_t{96} << 10; }
 // what it let go of is not all given back before it takes what it fills.
 // "Add EG" with the window in front, counted one glow's cones alone, took
 // 0.2 to 1.6 MB given room with 150 glows (the memory walk,
-// tests/gui/room_walk_test.cpp), and held 1.27 MB more after each add with
-// 300 (BM_GlowOverlayMemory, above): some 11 KB a glow drawn at most.
-int64_t GlowOverlayRecompileBytesPerGlow() { return int64_t{16} << 10; }
+// tests/gui/room_walk_test.cpp); its build 2.3 MB with 150 glows and 5.8
+// MB with 300 (BM_GlowOverlayMemory, above, the first of its adds): some
+// 19.5 KB a glow drawn.
+int64_t GlowOverlayRecompileBytesPerGlow() { return int64_t{24} << 10; }
 // What the driver sorts of one glow's cones, from the first frame's peak
 // before the paint's pieces ended between them: 27 MB more for 50 glows
 // than for 10, some 680 KB a glow with its lists.
