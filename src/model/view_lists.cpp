@@ -196,9 +196,10 @@ PaintCounts& PaintCounts::operator+=(const PaintCounts& more) {
 // most that, and the driver lets it go once drawn. So a frame is counted as
 // what it sorts (SortedBytes: each wire face, mark point or line end and
 // textured face its records, each list called and each change of texture a
-// state), at most one batch; a change of what the view shows counts the
-// driver's programs for its kinds of drawing beside it (SceneBuildBytes,
-// view/scene_need.h), a command the least its first frame takes more
+// state), at most one batch; a build of a kind of drawing new to the
+// view's context counts the driver's programs for it beside it
+// (FrameProgramBytes, view/gui/drawing_kinds.h), a command the least its
+// first frame takes more
 // (PaintBytesFirstWire, PaintBytesFirstTextured, above).
 //
 // The figures of what it sorts, measured in the running editor
@@ -296,16 +297,24 @@ uint64_t SortedBytes(const PaintCounts& counts) {
 uint64_t PaintBatchBytes() { return uint64_t{16} << 20; }
 
 // What the driver makes the first time it draws a kind of drawing in a
-// context (its programs for the states of faces as wire, of marks, of faces
-// textured), beside the frame's batch, at its most while it makes them: a
-// change of what the view shows counts it beside the frame
-// (SceneBuildBytes, view/scene_need.h). The
-// changes of what the view shows on the generated model of 100,000 faces
-// (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory, each the first
-// of its kind in its process) peaked within what the view counts with it:
-// Vertex from the face level, every face selected, as wire 42.5 MB, counted
-// 43.9 MB (without it 37.6 MB).
-int64_t FrameProgramBytes() { return int64_t{6} << 20; }
+// context (view/gui/drawing_kinds.h: its programs for the states of faces
+// as wire or textured, of marks, of the overlays, each from the front and
+// from the back), at its most while it makes them: the build of a scene of
+// a kind new to the view's context makes them at once (CXXX::WarmPrograms),
+// and the change that asks for it counts this beside it. Measured on
+// llvmpipe (Mesa 22.3) with its cache of compiled programs off
+// (MESA_SHADER_CACHE_DISABLE), in the memory walk of every control
+// (tests/gui/room_walk_test.cpp: the generated model of 30,000 faces in
+// four textures of 1024 x 1024, a mesh of 150 glows), the process's
+// resident peak over its size before each build's warming, its free memory
+// given back first: of 100 kinds, the first in each process (wire, the
+// mesh level) 6.9 to 7.1 MB, the vertex level textured 9.2 MB, the engine
+// glows' overlay 2.3 to 3.8 MB, the others 0.1 to 2.8 MB. Before, each kind
+// was made by whichever frame first drew it: the first frame of a turn of
+// the view that showed back faces took 33 MB, a glow's position box 55 to
+// 59 MB the first time in a process, the hitzones' colour 21 to 26 MB (1 to
+// 2 where the hitzones were drawn before).
+int64_t FrameProgramBytes() { return int64_t{12} << 20; }
 
 // The engine glows' cones, each glow's two of 16 strips of 16 stacks (some
 // 1,100 corners), measured on llvmpipe in the running editor
@@ -331,6 +340,15 @@ int64_t FrameProgramBytes() { return int64_t{6} << 20; }
 // draws.
 int64_t GlowOverlayBytesFirst() { return int64_t{10} << 20; }
 int64_t GlowOverlayBytesEach() { return int64_t{96} << 10; }
+// List 3 compiled anew with a glow more: the driver lets go of the old
+// list's buffers and fills the new ones, the paint's pieces the same, and
+// what it let go of is not all given back before it takes what it fills.
+// "Add EG" with the window in front, counted one glow's cones alone, took
+// 0.2 to 1.6 MB given room with 150 glows (the memory walk,
+// tests/gui/room_walk_test.cpp); its build 2.3 MB with 150 glows and 5.8
+// MB with 300 (BM_GlowOverlayMemory, above, the first of its adds): some
+// 19.5 KB a glow drawn.
+int64_t GlowOverlayRecompileBytesPerGlow() { return int64_t{24} << 10; }
 // What the driver sorts of one glow's cones, from the first frame's peak
 // before the paint's pieces ended between them: 27 MB more for 50 glows
 // than for 10, some 680 KB a glow with its lists.

@@ -117,9 +117,10 @@ uint64_t SortedBytes(const PaintCounts& counts);
 // (view/gui/scene_lists.h), as SortedBytes estimates it: the most a frame
 // holds of the driver's working memory at once, one batch.
 uint64_t PaintBatchBytes();
-// What the driver makes once, the first time it draws a kind of drawing
-// (its programs for the frame's states), beside a frame's batch: what a
-// change of what the view shows counts beside the frame.
+// What the driver makes once a context, the first time it draws a kind of
+// drawing (its programs for the frame's states, view/gui/drawing_kinds.h),
+// beside a frame's batch: what a build of a kind new to the view's context
+// counts beside its frame (CXXX::ProgramNeed).
 int64_t FrameProgramBytes();
 
 // What the driver holds of list 3's own drawing of the engine glows (their
@@ -128,6 +129,11 @@ int64_t FrameProgramBytes();
 // programs for their drawing), and each after it.
 int64_t GlowOverlayBytesFirst();
 int64_t GlowOverlayBytesEach();
+// What list 3 and the paint's pieces compiled anew with one glow more take
+// at their most beyond what they hold after, for each glow they draw: the
+// driver's buffers of the lists it lets go of are not all given back before
+// it fills those of the new ones.
+int64_t GlowOverlayRecompileBytesPerGlow();
 // What the driver sorts of one glow's cones in a frame: the paint's steps
 // end a piece of list 3 before the cones that would make it sort more than
 // a quarter of PaintBatchBytes, and wait between the batches.

@@ -77,20 +77,32 @@ uint64_t SceneBuildBytes(const SceneCounts& counts) {
     const uint64_t lists = SceneListBytes(counts);
     const uint64_t beyond = lists > counts.ReplacedBytes ? lists - counts.ReplacedBytes : 0;
     const uint64_t bytes = beyond + CountOf(counts.MostMarkVertices) * GatheredBytesPerMarkVertex() + BuildBytes();
-    // The scene's kinds of drawing may be new to the driver's context.
-    const uint64_t frame = FrameBytes(counts.Paint);
-    return WithAllocatorShare(bytes) + frame + (frame > 0 ? static_cast<uint64_t>(FrameProgramBytes()) : 0);
+    return WithAllocatorShare(bytes) + FrameBytes(counts.Paint);
 }
 
-uint64_t OverlayListBytes(const State& state, const ToolWindowValue& tool) {
+namespace {
+
+// The glows whose cones the overlay of tool draws.
+uint64_t OverlayGlows(const State& state, const ToolWindowValue& tool) {
     if (tool != kEngineGlowTool) return 0;
     uint64_t glows = 0;
     // A glow whose Width x Length is 0 draws no cones.
     for (const Mesh& mesh : state.Meshes)
         for (const EngineGlow& glow : mesh.EngineGlows)
             if (glow.Width * glow.Length != 0) ++glows;
+    return glows;
+}
+
+}  // namespace
+
+uint64_t OverlayListBytes(const State& state, const ToolWindowValue& tool) {
+    const uint64_t glows = OverlayGlows(state, tool);
     if (glows == 0) return 0;
     return static_cast<uint64_t>(GlowOverlayBytesFirst()) + (glows - 1) * static_cast<uint64_t>(GlowOverlayBytesEach());
+}
+
+uint64_t OverlayRecompileBytes(const State& state, const ToolWindowValue& tool) {
+    return OverlayGlows(state, tool) * static_cast<uint64_t>(GlowOverlayRecompileBytesPerGlow());
 }
 
 uint64_t SceneBuildBytesAtMost(const State& state, const ViewModes& modes) {

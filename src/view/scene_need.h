@@ -112,8 +112,8 @@ uint64_t SceneListBytes(const SceneCounts& counts);
 // ReplacedBytes), with what it gathers at once and
 // its own records, an eighth more for what the allocator keeps beside them;
 // and the working memory of the first frame of the scene, one batch of the
-// paint at most (FrameBytes), with the driver's programs for its kinds of
-// drawing where it draws anything (FrameProgramBytes).
+// paint at most (FrameBytes). (The driver's programs for a kind of drawing
+// new to the view's context the view counts beside it, CXXX::ProgramNeed.)
 uint64_t SceneBuildBytes(const SceneCounts& counts);
 
 // What list 3's own drawing takes of the driver with tool in front (the
@@ -121,6 +121,10 @@ uint64_t SceneBuildBytes(const SceneCounts& counts);
 // overlays are within the reserve, kMemoryReserve): counted beside a build
 // of the scene that brings it into the view (CXXX::OverlayNeed).
 uint64_t OverlayListBytes(const State& state, const ToolWindowValue& tool);
+// What list 3 compiled anew with more cones than it holds takes beyond
+// them, by every glow it draws (GlowOverlayRecompileBytesPerGlow): counted
+// with the cones a glow added draws (CXXX::OverlayNeed).
+uint64_t OverlayRecompileBytes(const State& state, const ToolWindowValue& tool);
 
 // The most a build of the scene of state with modes can take, counted
 // without a walk of the faces: every list of every mesh at the LOD compiled

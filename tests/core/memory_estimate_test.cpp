@@ -890,16 +890,15 @@ TEST(MemoryEstimate, TheFirstFrameFollowsWhatItDrawsUpToOneBatch) {
     EXPECT_GE(batch, 16 * kMiB);
 
     // A build that compiles nothing (every list kept) counts the frame of
-    // its scene, whatever the frame before drew, and the driver's programs
-    // for its kinds of drawing.
+    // its scene, whatever the frame before drew (the driver's programs for
+    // a kind of drawing new to the context the view counts beside it).
     const State model = GeneratedInMemory(4, 4000, 8);
     SceneCounts scene;
     for (const Mesh& mesh : model.Meshes) CountFaceList(scene, mesh.LODs[0].Faces, true, false);
     SceneCounts kept;
     const uint64_t nothing = SceneBuildBytes(kept);
     kept.Paint = PaintOf(scene);
-    EXPECT_EQ(SceneBuildBytes(kept),
-              nothing + FrameBytes(PaintOf(scene)) + static_cast<uint64_t>(FrameProgramBytes()));
+    EXPECT_EQ(SceneBuildBytes(kept), nothing + FrameBytes(PaintOf(scene)));
     EXPECT_GT(FrameBytes(PaintOf(scene)), static_cast<uint64_t>(scene.WireFaces) * 256);
 }
 

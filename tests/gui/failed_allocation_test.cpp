@@ -724,7 +724,11 @@ TEST_F(FailedAllocationTest, TheButtonsShowTheModesWhateverFailsInTheCountOfRoom
             if (room) given.emplace(*room);
             return clean ? CleanRun(click) : Deliver(click, failing);
         };
-        // Its need, as the count finds it with no room at all.
+        // Its need, as the count finds it with no room at all once the view
+        // has drawn what the click shows (the driver's programs for it are
+        // made once in the view's context, CXXX::ProgramNeed).
+        prepare();
+        deliverAt(std::nullopt, std::nullopt);
         prepare();
         deliverAt(0, std::nullopt);
         const uint64_t need = h.controller->LastSceneNeed();

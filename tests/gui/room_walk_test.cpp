@@ -486,46 +486,10 @@ constexpr int kMemoryShards = 8;
 // emptied as they are.
 const std::set<std::string>& MemoryFindingsKnown() {
     static const std::set<std::string> ways = {
-        // A glow added with the window in front names what its cones add
-        // (96 KiB each), and takes 0.2 to 1.6 MB given room: list 3 compiled
-        // anew leaves more of the driver's memory held than its cones.
-        "frmengineglow.egaddbut, click",
-        "frmengineglow.egaddbut, Space",
         // A bitmap assigned again to the faces that show it, drawn as wire:
         // it names the face panel's rows (1 MB), and takes 4 to 5 MB given
         // room, the repaint after it, which the reserve holds.
         "frmgeometry.texturelist, double-click on the current row",
-        // A glow's position and size boxes run with no room, the overlay of
-        // the mesh's 150 glows drawn anew: 7 to 56 MB.
-        "frmengineglow.Xegtext, typed, Enter",
-        "frmengineglow.Xegtext, PageUp",
-        "frmengineglow.Yegtext, typed, Enter",
-        "frmengineglow.Yegtext, PageUp",
-        "frmengineglow.Zegtext, typed, Enter",
-        "frmengineglow.Zegtext, PageUp",
-        "frmengineglow.Widthegtext, typed, Enter",
-        "frmengineglow.Widthegtext, PageUp",
-        "frmengineglow.Heightegtext, typed, Enter",
-        "frmengineglow.Heightegtext, PageUp",
-        "frmengineglow.Lengthegtext, typed, Enter",
-        "frmengineglow.Lengthegtext, PageUp",
-        // A texture page's Remove runs with no room, the view texture of
-        // 1024 x 1024 made anew: 13 to 16 MB.
-        "frmtexture.illumremovecolor, click",
-        "frmtexture.illumremovecolor, Space",
-        "frmtexture.transremovecolor, click",
-        "frmtexture.transremovecolor, Space",
-        // The hitzones' colour names 23 MB and takes 21 to 26 given it
-        // (1 to 2 where the process drew the hitzones before).
-        "menu hitzonemeshcolormenu, trigger",
-        // The view turned by its keys: the first of the two that turns it
-        // took 33 MB with no room in two runs of six (under 7 MB otherwise),
-        // the first frame of something the process had not drawn before,
-        // the graphics driver's programs for it made, which nothing counts.
-        "frmrenderscreen, Up",
-        "frmrenderscreen, Shift+Down",
-        // Quad2Tri names 9 MB and takes 8 to 10.4.
-        "menu quad2trimenu, trigger",
     };
     return ways;
 }

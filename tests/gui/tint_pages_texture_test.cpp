@@ -2,6 +2,7 @@
 // without a current texture, the entries through save and open, what only
 // the illumination page does and the transparency page's keyed preview in
 // the view (fixture: tint_pages_fixture.h).
+#include "app/gui/post_edit.h"
 #include "tint_pages_fixture.h"
 #include "util/memory_room.h"
 
@@ -209,6 +210,30 @@ TEST_F(TransparencyPageTest, TheViewPreviewsTheFocusedEntry) {
     EXPECT_EQ(red(), 255);
     EXPECT_EQ(S().Textures[1].KeyedViewTexture, keyedHandle);
     EXPECT_EQ(h.View().Texture(keyedHandle)->GLName(), keyedName);
+}
+
+// The windows shown again after a want of memory choose the focused entry
+// again: a keyed view texture the view does not hold with its key (the
+// bitmap written anew since) is made only where the room holds it, nothing
+// counting it otherwise; with no room the view keeps the one it has.
+TEST_F(TransparencyPageTest, ShownAgainTheFocusedEntryKeysTheViewTextureOnlyInRoom) {
+    ClickRow(*C().colours[0], 1);
+    const TextureUploads& uploads = TextureUploadsOf(h.View());
+    const ViewImage* image = KeyedImage();
+    ASSERT_NE(image, nullptr);
+    const ColourKey key{true, image->KeyColor(), kB.Tolerance};
+    const auto holds = [&] { return uploads.Holds(h.View(), S().Textures[0], S().ProjectFolder, key); };
+    ASSERT_TRUE(holds());
+    Write("four.bmp", FourByTwo());
+    ASSERT_FALSE(holds());
+    {
+        ScopedAvailableMemory none(0);
+        ShowModelAgain(*h.window);
+    }
+    EXPECT_FALSE(holds()) << "made with no room";
+    EXPECT_EQ(C().colours[0]->ListIndex(), 1);
+    ShowModelAgain(*h.window);
+    EXPECT_TRUE(holds());
 }
 
 // A bitmap that has gone since the texture was chosen: the keyed view

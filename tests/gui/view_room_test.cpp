@@ -1139,6 +1139,65 @@ TEST_F(ViewRoomTest, AContextMadeAnewCountsItsListsAndTellsOfNoCommand) {
     for (const std::string& line : Disagreements()) ADD_FAILURE() << line;
 }
 
+// The driver's programs for a kind of drawing (view/gui/drawing_kinds.h)
+// are counted by the first change that shows the kind in the view's
+// context, and made by its build: a change to a kind drawn before counts
+// none, whichever way the modes went, and a context made anew counts them
+// again. Making them draws no pixel of the view: the first frame of a kind
+// is that of the same scene shown again.
+TEST_F(ViewRoomTest, TheDriversProgramsAreCountedOnceAKindInAContext) {
+    StartWith([this] { AtLevel("mesh"); });
+    CXXX& view = *h.controller;
+    const uint64_t figure = static_cast<uint64_t>(FrameProgramBytes());
+    const auto programs = [&](const RenderModeValue& mode) {
+        ViewModes modes = ViewModes::Of(S());
+        modes.RenderMode = mode;
+        return view.ProgramNeed(modes, S().ToolWindow);
+    };
+    EXPECT_EQ(programs(kWireRender), 0u) << "the scene shown";
+    ASSERT_EQ(programs(kTextureRender), figure);
+
+    // Short of the programs alone, refused.
+    uint64_t need = 0;
+    {
+        ScopedAvailableMemory none(0);
+        ClickButton("texture");
+        need = view.LastSceneNeed();
+    }
+    ASSERT_EQ(S().RenderMode, kWireRender);
+    ASSERT_GT(need, figure);
+    {
+        ScopedAvailableMemory shortOfThem(need - figure);
+        ClickButton("texture");
+    }
+    EXPECT_EQ(S().RenderMode, kWireRender);
+    EXPECT_EQ(programs(kTextureRender), figure);
+
+    ClickButton("texture");
+    ASSERT_EQ(S().RenderMode, kTextureRender);
+    const QImage first = h.Grab();
+    EXPECT_EQ(programs(kTextureRender), 0u);
+    ClickButton("wireframe");
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(programs(kTextureRender), 0u);
+        EXPECT_EQ(programs(kWireRender), 0u);
+        ClickButton(k == 0 ? "texture" : "wireframe");
+    }
+    ClickButton("texture");
+    EXPECT_EQ(PixelsApart(h.Grab(), first), 0) << "the first frame differs";
+
+    // A context made anew, its scene built with room: made again.
+    ASSERT_TRUE(MakeViewContextAgain(h));
+    Idle();
+    EXPECT_EQ(programs(kTextureRender), 0u);
+    {
+        ScopedAvailableMemory none(0);
+        ASSERT_TRUE(MakeViewContextAgain(h));
+        Idle();
+        EXPECT_EQ(programs(kTextureRender), figure);
+    }
+}
+
 // One scene counted alike whichever control asks for it: every mesh of a
 // generated model of 4,000 faces selected, as wire at the mesh level, its
 // high LODs brought within their LOD distance by a zoom, by the LOD

@@ -218,6 +218,7 @@ public:
     // The view controller's host (app/gui/view_host.cpp).
     frmrenderscreen& RenderWindow() override;
     SceneInputs GatherSceneInputs(ViewControl& view) const override;
+    DrawingOptions DrawingOptionsNow() const override;
     PreviewSwitches Preview() const override;
     ViewFrame Frame() const override;
     // SelectPicked (geometry/gui/selection_lists.h).

@@ -7,6 +7,7 @@
 #include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/selection_lists.h"
+#include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "panels/gui/texture_uploads.h"
@@ -28,10 +29,10 @@ SceneInputs frmmirvak::GatherSceneInputs(ViewControl& view) const {
     const State& s = main.state;
     SceneInputs in(s);
 
-    const Options options = main.CurrentOptions();
-    in.allFaces = options.Faces == FaceDrawing::AllFaces;
-    in.frontFaces = options.Faces == FaceDrawing::FrontFaces;
-    in.antialiasing = options.AntialiasingOn;
+    const DrawingOptions drawing = DrawingOptionsNow();
+    in.allFaces = drawing.AllFaces;
+    in.frontFaces = drawing.FrontFaces;
+    in.antialiasing = drawing.Antialiasing;
 
     in.wire = s.RenderMode == kWireRender;
     in.textured = s.RenderMode == kTextureRender;
@@ -89,6 +90,15 @@ SceneInputs frmmirvak::GatherSceneInputs(ViewControl& view) const {
     }
     if (in.tool == kEngineGlowTool) in.selectedGlows = SelectedOf(main, ItemList::EngineGlow);
     return in;
+}
+
+DrawingOptions frmmirvak::DrawingOptionsNow() const {
+    const Options options = CurrentOptions();
+    return {.AllFaces = options.Faces == FaceDrawing::AllFaces,
+            .FrontFaces = options.Faces == FaceDrawing::FrontFaces,
+            .Antialiasing = options.AntialiasingOn,
+            .CurrentMesh = CurrentOf(*this, ItemList::Mesh).Mesh,
+            .GlowsSelected = engineglowWindow->engineglowlist->SelCount() > 0};
 }
 
 PreviewSwitches frmmirvak::Preview() const {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "app/gui/current_items.h"
@@ -19,6 +20,7 @@
 #include "ui/picture_box.h"
 #include "ui/text_box.h"
 #include "ui/units.h"
+#include "util/memory_room.h"
 #include "view/control/view_control.h"
 #include "view/gui/frmrenderscreen.h"
 
@@ -80,6 +82,17 @@ void ShowEditors(const TintPageControls& c, const TintEditors& e) {
 ColourKey KeyOf(const TintPageEffects& fx) {
     if (fx.Keyed != KeyedTextureStep::Keyed) return {};
     return ColourKey{true, fx.KeyColour, fx.KeyTolerance};
+}
+
+// What making the keyed view texture of record anew with key takes: none
+// where the view holds it with that key already, or the record has no
+// picture (a texture page counts it beside its change, ChooseTintAgain
+// against the room).
+uint64_t KeyedTextureBytes(frmmirvak& main, const Texture& record, const ColourKey& key) {
+    ViewControl& control = *main.renderWindow->renderscreen;
+    if (!record.Picture || TextureUploadsOf(control).Holds(control, record, main.state.ProjectFolder, key)) return 0;
+    return static_cast<uint64_t>(record.Picture->Width) * static_cast<uint64_t>(record.Picture->Height) *
+           ShownBytesPerPixel();
 }
 
 // What the operation's effects name, written back to the controls, the
@@ -192,10 +205,7 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
         if (held->second.Keyed != KeyedTextureStep::None && texture >= 0 && texture < state.TextureCount()) {
             const Texture& record = state.Textures[static_cast<size_t>(texture)];
             ViewControl& control = *main.renderWindow->renderscreen;
-            if (record.Picture &&
-                !TextureUploadsOf(control).Holds(control, record, state.ProjectFolder, KeyOf(held->second)))
-                outcome.Ask.BesidesAtMost = static_cast<uint64_t>(record.Picture->Width) *
-                                            static_cast<uint64_t>(record.Picture->Height) * ShownBytesPerPixel();
+            outcome.Ask.BesidesAtMost = KeyedTextureBytes(main, record, KeyOf(held->second));
             // A keyed view texture the view does not hold yet is made with a
             // texture name of its own, which the kept lists' keys then hold.
             if (!control.Texture(record.KeyedViewTexture)) outcome.Ask.ThroughKeptLists = false;
@@ -310,8 +320,21 @@ void ChooseTintAgain(frmmirvak& main, const TintChoices& choices) {
             continue;
         pageState.Lists = chosen.Lists;
         // As the red list's click: the lists, the editors, the offer, the
-        // marks and the keyed view texture (the model is only read).
-        const TintPageEffects fx = SyncTintLists(main.state, page, pageState, 0);
+        // marks and the keyed view texture (the model is only read). The
+        // windows are shown again after a want of memory, with no command
+        // that counted for the view: a keyed view texture the view does not
+        // hold is made only where the room holds it (the view keeps the one
+        // it has otherwise, as the kept lists call it).
+        TintPageEffects fx = SyncTintLists(main.state, page, pageState, 0);
+        if (fx.Keyed != KeyedTextureStep::None && pageState.Texture >= 0 &&
+            pageState.Texture < main.state.TextureCount()) {
+            const uint64_t bytes =
+                KeyedTextureBytes(main, main.state.Textures[static_cast<size_t>(pageState.Texture)], KeyOf(fx));
+            if (bytes > 0) {
+                const std::optional<uint64_t> room = AvailableMemory(bytes);
+                if (room && *room < bytes) fx.Keyed = KeyedTextureStep::None;
+            }
+        }
         WriteBack(main, page, c, pageState, fx);
     }
 }

@@ -133,6 +133,7 @@ void CXXX::Draw() {
         ReplayPickScene();
     else if (!PaintKeptScene())
         glCallList(kSceneList);
+    NoteFrameEnd();
     SchedulePreviewFrame();
 }
 
@@ -278,12 +279,12 @@ uint64_t CXXX::OverlayNeed(const ToolWindowValue& tool) {
     const bool shown = shownOverlay_ != 0 && lists_->SameContext(View().ContextSerial());
     const uint64_t bytes = OverlayListBytes(state_, tool);
     if (!shown) return bytes;
-    return bytes > shownOverlay_ ? bytes - shownOverlay_ : 0;
+    return bytes > shownOverlay_ ? bytes - shownOverlay_ + OverlayRecompileBytes(state_, tool) : 0;
 }
 
 std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) {
-    const uint64_t most =
-        SceneBuildBytesAtMost(state_, ViewModes::Of(state_)) + OverlayNeed(state_.ToolWindow) + besidesAtMost;
+    const uint64_t most = SceneBuildBytesAtMost(state_, ViewModes::Of(state_)) + OverlayNeed(state_.ToolWindow) +
+                          ProgramNeed(ViewModes::Of(state_), state_.ToolWindow) + besidesAtMost;
     // A reading only: short of the most, the selection's own count gives
     // the heap's free memory back if its need is short (RoomForScene).
     const std::optional<uint64_t> room = AvailableMemory(0);
@@ -297,17 +298,21 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
     // first build in a context made anew, which compiles every list: then
     // it is a change of what the view shows. Without, either counts the
     // engine glows' overlay where it comes into the view, and nothing else.
-    const uint64_t overlay = OverlayNeed(ask.Tool.value_or(state_.ToolWindow));
-    const bool keptAlone = ask.What != SceneAsk::Build::Shown && !ListsLeftToNextBuild();
-    if (keptAlone && overlay == 0) return SceneRoom(ask.What);
+    const ToolWindowValue tool = ask.Tool.value_or(state_.ToolWindow);
     const ViewModes modes = ask.Modes.value_or(ViewModes::Of(state_));
+    const bool keptAlone = ask.What != SceneAsk::Build::Shown && !ListsLeftToNextBuild();
+    // The driver's programs for a kind of drawing the view's context has not
+    // drawn, whatever the build compiles (view/gui/drawing_kinds.h): counted
+    // beside the overlay. Neither takes memory.
+    const uint64_t drawing = OverlayNeed(tool) + (ask.SameDrawing ? 0 : ProgramNeed(modes, tool, ask.Current));
+    if (keptAlone && drawing == 0) return SceneRoom(ask.What);
     std::string why;
     bool counted = false;
     try {
         // Nothing known of the memory left, or room for the most such a
         // build can take with the most of what it takes besides: nothing is
         // refused, and neither need be counted.
-        const uint64_t most = SceneBuildBytesAtMost(state_, modes) + overlay + ask.BesidesAtMost;
+        const uint64_t most = SceneBuildBytesAtMost(state_, modes) + drawing + ask.BesidesAtMost;
         std::optional<uint64_t> room = AvailableMemory(0);
         if (!room || *room > most) return SceneRoom(keptAlone ? ask.What : SceneAsk::Build::Shown);
         // A scene that compiles no list (a press in the state it sets, a
@@ -316,10 +321,10 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         // drawing, its frame drawing the lists every repaint draws: it is
         // given its room as a build that compiles no list.
         const bool noList = keptAlone || CompilesNoList(ask);
-        if (noList && !ask.Besides && ask.BesidesAtMost == 0 && overlay == 0)
+        if (noList && !ask.Besides && ask.BesidesAtMost == 0 && drawing == 0)
             return SceneRoom(SceneAsk::Build::Kept);
         const uint64_t beside = ask.Besides ? ask.Besides() : ask.BesidesAtMost;
-        lastNeed_ = (noList ? 0 : SceneNeed(modes, ask.Current, ask.Redrawn, ask.RedrawnMoved)) + overlay + beside;
+        lastNeed_ = (noList ? 0 : SceneNeed(modes, ask.Current, ask.Redrawn, ask.RedrawnMoved)) + drawing + beside;
         // Short of it, the heap's free memory is given back to the system
         // and the room read again (AvailableMemory).
         if (lastNeed_ > *room) room = AvailableMemory(lastNeed_);

@@ -17,6 +17,7 @@
 #include "model/bounds.h"
 #include "model/current_item.h"
 #include "model/state.h"
+#include "view/gui/drawing_kinds.h"
 #include "view/gui/scene_room.h"
 #include "view/gui/view_host.h"
 #include "view/scene_need.h"
@@ -85,7 +86,9 @@ public:
     // build (ListsLeftToNextBuild: none an earlier change left,
     // SceneChangedWithoutBuild, and none a context made anew lacks), either
     // counting the engine glows' overlay where it comes into the view
-    // (OverlayNeed, for the tool the ask names, SceneAsk::Tool); with lists
+    // (OverlayNeed, for the tool the ask names, SceneAsk::Tool) and the
+    // driver's programs for a kind of drawing new to the view's context
+    // (ProgramNeed, which every build counts beside its scene); with lists
     // left either is counted as a change of what the view shows, with the
     // state's modes: the lists the command
     // counted with those left (the room after its change holds what it
@@ -94,8 +97,8 @@ public:
     // state it sets, a value the model holds, the lists settled at the LOD
     // shown), is counted for what it takes besides alone, its frame drawing
     // what every repaint draws, and given its room as a build that compiles
-    // no list: taking nothing besides and no overlay, it is refused nothing
-    // and tells nothing.
+    // no list: taking nothing besides, no overlay and no programs, it is
+    // refused nothing and tells nothing.
     std::optional<SceneRoom> RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack = {});
     // Whether the build the change asks for calls only lists the view keeps:
     // the modes it asks for are the state's (the change sets what is set),
@@ -158,8 +161,19 @@ public:
     bool ListsLeftToNextBuild();
     // What the engine glows' overlay of tool in front takes where it comes
     // into the view; while list 3 of the view's context holds it, what the
-    // cones it draws more take (a glow added), none for as many or fewer.
+    // cones it draws more take (a glow added) with what compiling list 3
+    // anew with them takes beyond (OverlayRecompileBytes), none for as many
+    // or fewer.
     uint64_t OverlayNeed(const ToolWindowValue& tool);
+
+    // The driver's programs the frames of the scene of the state with modes
+    // and tool in front (and current in place of the lists' current items)
+    // need: FrameProgramBytes where its kind of drawing was not drawn in the
+    // view's context (view/gui/drawing_kinds.h), none where it was. Counted
+    // with every build's room (RoomForScene, RoomForAnyScene); the build
+    // makes them (WarmPrograms).
+    uint64_t ProgramNeed(const ViewModes& modes, const ToolWindowValue& tool,
+                         const std::optional<CurrentGeometry>& current = std::nullopt);
 
     // The view's context was made anew (the view moved to another window and
     // back), and the old one took the lists with it: the whole scene is
@@ -327,6 +341,27 @@ private:
     // The inputs of a build gathered from the windows and the state, with
     // current in place of the lists' current items.
     SceneInputs GatherInputs(ViewControl& view, const std::optional<CurrentGeometry>& current);
+
+    // The kind of drawing of the scene of the state with the windows'
+    // options, its first frame started in start (view/gui/drawing_kinds.h).
+    // Takes no memory.
+    DrawingKind KindOfScene(const DrawingOptions& options, const DrawingStart& start);
+    // What the view's context starts its next frame in: what the last frame
+    // left (NoteFrameEnd, at the end of each), or, before the context's
+    // first, what InitGL sets.
+    DrawingStart FrameStart();
+    void NoteFrameEnd();
+    DrawingStart frameEnd_;
+    uint64_t frameEndContext_ = 0;
+    // After a build of in's scene whose kind the context has not drawn: the
+    // scene drawn at once as its frames draw it, from the state the context
+    // is in and from the state its own frames leave, its faces seen from
+    // the front and mirrored (from the back), every corner within the view
+    // and no pixel drawn (a scissor of one pixel); the context's state and
+    // matrices put back. The driver makes every program those frames need
+    // now, in the room the build was given; the kind is noted as drawn.
+    void WarmPrograms(const SceneInputs& in);
+    DrawnKinds drawnKinds_;
 
     std::unique_ptr<SceneLists> lists_;
     uint64_t lastNeed_ = 0;

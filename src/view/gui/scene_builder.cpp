@@ -1681,7 +1681,8 @@ bool CXXX::CreateCall(const SceneAsk& ask) {
 
 void CXXX::RebuildScene(bool checkFaces) {
     if (ListsLeftToNextBuild()) return;
-    if (const std::optional<SceneRoom> room = RoomForScene({.What = SceneAsk::Build::Kept})) Rebuild(checkFaces, *room);
+    if (const std::optional<SceneRoom> room = RoomForScene({.What = SceneAsk::Build::Kept, .SameDrawing = true}))
+        Rebuild(checkFaces, *room);
 }
 
 void CXXX::Rebuild(bool checkFaces, const SceneRoom& room) {
@@ -1761,6 +1762,7 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
     lists_->SetScene(std::move(keys));
     lists_->EndBuild(in.textured);
     shownOverlay_ = OverlayListBytes(state_, state_.ToolWindow);
+    WarmPrograms(in);
 }
 
 SceneInputs CXXX::GatherInputs(ViewControl& view, const std::optional<CurrentGeometry>& current) {

@@ -93,6 +93,11 @@ struct SceneAsk {
     // The tool window the change will bring to the front, whose overlay is
     // counted in the state's place before it is made; nullopt: the state's.
     std::optional<ToolWindowValue> Tool{};
+    // The build draws what the last build drew, moved (the transformation
+    // preview's own rebuild, each frame): no kind of drawing new to the
+    // view's context, whose driver's programs it need not count
+    // (CXXX::ProgramNeed), nor walk the windows to name its kind.
+    bool SameDrawing = false;
     // A change made in the state (no Modes) that shows only through what the
     // kept lists draw, which their keys hold (a mesh's visibility or LOD
     // distance: whether its faces are drawn; a texture's colour entries: the

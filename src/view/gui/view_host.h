@@ -31,11 +31,25 @@ struct ViewFrame {
     double ToolbarBottom = 0;   // the display toolbar's top plus its buttons' height
 };
 
+// What of the windows the kind of drawing of a build names beside the
+// state (view/gui/drawing_kinds.h): the drawing options in effect, the
+// current mesh's row, and whether any engine glow row is selected.
+struct DrawingOptions {
+    bool AllFaces = true;
+    bool FrontFaces = false;
+    bool Antialiasing = true;
+    int32_t CurrentMesh = -1;
+    bool GlowsSelected = false;
+};
+
 class ViewHost {
 public:
     virtual frmrenderscreen& RenderWindow() = 0;
     // Gathered at the start of each build from the windows and the state.
     virtual SceneInputs GatherSceneInputs(ViewControl& view) const = 0;
+    // Read from the windows as they are, taking no memory: what every count
+    // of a build's room reads (CXXX::ProgramNeed).
+    virtual DrawingOptions DrawingOptionsNow() const = 0;
     virtual PreviewSwitches Preview() const = 0;
     virtual ViewFrame Frame() const = 0;
     // A click in the view, once the name under the pointer is read: nullopt
