@@ -455,7 +455,8 @@ void RunMemoryCase(benchmark::State& bs, const MemoryCase& c) {
         need = kept = MergeTrianglePairsBytes(state);
         break;
     default: {
-        need = LeastRoom([&] { return refusal().empty(); }, uint64_t{16} << 10);
+        // To 16 KiB (a smoke run's figures say nothing: to 1 MiB).
+        need = LeastRoom([&] { return refusal().empty(); }, BenchSmokeRun() ? uint64_t{1} << 20 : uint64_t{16} << 10);
         ScopedAvailableMemory half(fileBytes / 2);
         named = NamedMegabytes(refusal());
         break;
@@ -796,8 +797,8 @@ void BM_GlowOverlayMemory(benchmark::State& bs) {
             w.propbar->Press("engine glow");
     };
     // Add EG clicked 20 times, each with its paint: kept_each_KB, what the
-    // process holds more a glow.
-    const int adds = add ? 20 : 1;
+    // process holds more a glow (twice in a smoke run).
+    const int adds = add ? BenchRepeats(20, 2) : 1;
     const int32_t before = state.Meshes[0].EngineGlowCount();
     uint64_t need = 0;
     {

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/gui/frmstatusbar.h"
+#include "bench_size.h"
 #include "geometry/gui/frmgeometry.h"
 #include "handler_bench.h"
 #include "model/list_rows.h"
@@ -175,7 +176,7 @@ double SceneWork(int64_t mode) {
     if (known >= 0) return known;
     FaceLevelBench bench(mode, "mesh");
     std::vector<double> rebuilds, marks;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < BenchRepeats(3); ++k) {
         bench.controller->DropSceneLists();
         const Clock::time_point start = Clock::now();
         bench.controller->CreateCall();
@@ -184,7 +185,7 @@ double SceneWork(int64_t mode) {
     }
     const PlainMarks plain(bench.state, mode == kWire);
     ViewControl::CurrentScope scope(bench.View());
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < BenchRepeats(3); ++k) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glFinish();
         const Clock::time_point start = Clock::now();
@@ -223,7 +224,7 @@ void BM_FaceLevelCommand(benchmark::State& bs, const std::string& name) {
     bench.Keep();
     // Its own steps and refreshers, without the scene rebuild.
     std::vector<double> own;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < BenchRepeats(3); ++k) {
         bench.Restore();
         const Clock::time_point start = Clock::now();
         RunPart(*bench.window, HandlerPart::Refreshers, [&] { item->trigger(); });
@@ -239,7 +240,12 @@ void BM_FaceLevelCommand(benchmark::State& bs, const std::string& name) {
 }
 
 void Modes(benchmark::internal::Benchmark* b) {
-    b->ArgName("texture")->Arg(kWire)->Arg(kTexture)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    b->ArgName("texture")
+        ->Arg(kWire)
+        ->Arg(kTexture)
+        ->UseManualTime()
+        ->Iterations(BenchRepeats(3))
+        ->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK_CAPTURE(BM_FaceLevelCommand, face_normals, std::string("facenormalmenu"))->Apply(Modes);
@@ -260,7 +266,7 @@ void BM_FaceLevelButton(benchmark::State& bs, const char* from, const char* to) 
     FaceLevelBench bench(mode, from);
     // The button's own steps and refreshers.
     std::vector<double> own;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < BenchRepeats(3); ++k) {
         bench.Press(from);
         const Clock::time_point start = Clock::now();
         RunPart(*bench.window, HandlerPart::Refreshers, [&] { bench.window->dispbar->Press(to); });
@@ -301,7 +307,7 @@ void BM_FaceLevelRowClick(benchmark::State& bs) {
         next = 1 - next;
     };
     std::vector<double> own;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < BenchRepeats(3); ++k) {
         const Clock::time_point start = Clock::now();
         RunPart(*bench.window, HandlerPart::Refreshers, click);
         own.push_back(Seconds(start, Clock::now()) * 1000);
@@ -325,7 +331,7 @@ void BM_FaceLevelRenderToggle(benchmark::State& bs) {
     SceneWork(mode);
     FaceLevelBench bench(mode);
     std::vector<double> own;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < BenchRepeats(3); ++k) {
         bench.Press(from);
         const Clock::time_point start = Clock::now();
         RunPart(*bench.window, HandlerPart::Refreshers, [&] { bench.window->dispbar->Press(to); });

@@ -237,10 +237,15 @@ int64_t ResidentBesideBlocks() {
 
 // Maps the reserve and writes each of its pages: a mapping the process has
 // not written is no memory yet, of the system's or of its group's count.
-// False when the system gives no address space for it.
+// The system fills the mapping as it makes it (MAP_POPULATE, a writable
+// private mapping: pages of the process's own), in one call instead of a
+// fault per page, which costs five times as long on a virtual machine; the
+// writes after it then only make sure of each page. False when the system
+// gives no address space for it.
 bool TakeReserve() {
     if (reserveBlock) return true;
-    void* block = ::mmap(nullptr, kMemoryReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* block =
+        ::mmap(nullptr, kMemoryReserve, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (block == MAP_FAILED) return false;
     const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     auto* bytes = static_cast<volatile unsigned char*>(block);

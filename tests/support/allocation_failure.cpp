@@ -96,11 +96,36 @@ int NoteCode(dl_phdr_info* info, std::size_t, void* programBase) {
     return 0;
 }
 
+// Whether the toolkit's code at an address paints (ToolkitPainting), as
+// found before: an address, its answer in the low bit. The walks up the
+// stack pass the same few frames of the toolkit allocation after
+// allocation, and dladdr takes long over their symbols. Emptied when the
+// loaded files change.
+constexpr std::size_t kPaintingSlots = 1 << 12;
+uintptr_t paintingFound[kPaintingSlots];
+
+// The count of files loaded and unloaded when the code was last noted.
+unsigned long long loadsNoted = 0, unloadsNoted = 0;
+bool codeNoted = false;
+
+int LoadCounts(dl_phdr_info* info, std::size_t size, void*) {
+    if (size < offsetof(dl_phdr_info, dlpi_subs) + sizeof(info->dlpi_subs)) return -1;
+    loadsNoted = info->dlpi_adds;
+    unloadsNoted = info->dlpi_subs;
+    return 1;  // the counts are the same in every entry
+}
+
 void NoteLoadedCode() {
+    // The code noted stays while no file has been loaded or unloaded since.
+    const unsigned long long loads = loadsNoted, unloads = unloadsNoted;
+    if (dl_iterate_phdr(LoadCounts, nullptr) == 1 && codeNoted && loads == loadsNoted && unloads == unloadsNoted)
+        return;
     Dl_info self{};
     if (dladdr(reinterpret_cast<const void*>(&CleansUp), &self) == 0) return;
     codeRangeCount = 0;
     dl_iterate_phdr(NoteCode, self.dli_fbase);
+    std::memset(paintingFound, 0, sizeof paintingFound);
+    codeNoted = true;
 }
 
 // Code no file holds (the GL driver's compiled shaders) cleans up nothing.
@@ -114,12 +139,30 @@ CodeKind KindOf(uintptr_t at) {
 // drawing, a painter): an exception passing it leaves the painter active
 // on the window's backing store for good, and the window never paints
 // again, which no program can mend. By the name of its function.
-TESTALLOC_OWN_CODE bool ToolkitPainting(uintptr_t at) {
+TESTALLOC_OWN_CODE bool NamedPainting(uintptr_t at) {
     Dl_info info{};
     if (dladdr(reinterpret_cast<const void*>(at), &info) == 0 || !info.dli_sname) return false;
     for (const char* mark : {"paintEvent", "drawWidget", "paintAndFlush", "QPainter", "draw", "Paint"})
         if (std::strstr(info.dli_sname, mark)) return true;
     return false;
+}
+
+TESTALLOC_OWN_CODE bool ToolkitPainting(uintptr_t at) {
+    // A slot holds the address shifted up by one bit and the answer in the
+    // low bit; 0 marks it free. Past a few taken slots the name is looked
+    // up each time.
+    const uintptr_t key = at << 1;
+    std::size_t slot = (at ^ (at >> 12)) % kPaintingSlots;
+    for (std::size_t probe = 0; probe < 8; ++probe, slot = (slot + 1) % kPaintingSlots) {
+        const uintptr_t found = paintingFound[slot];
+        if (found == 0) {
+            const bool painting = NamedPainting(at);
+            paintingFound[slot] = key | (painting ? 1 : 0);
+            return painting;
+        }
+        if ((found & ~uintptr_t{1}) == key) return (found & 1) != 0;
+    }
+    return NamedPainting(at);
 }
 
 // The walk up the stack from an allocation: whether the toolkit's frames
