@@ -170,8 +170,8 @@ public:
     // and tool in front (and current in place of the lists' current items)
     // need: FrameProgramBytes where its kind of drawing was not drawn in the
     // view's context (view/gui/drawing_kinds.h), none where it was. Counted
-    // with every build's room (RoomForScene, RoomForAnyScene); the build
-    // makes them (WarmPrograms).
+    // with every build's room (RoomForScene, RoomForAnyScene); the first
+    // frame of the build makes them (NoteKindBuilt).
     uint64_t ProgramNeed(const ViewModes& modes, const ToolWindowValue& tool,
                          const std::optional<CurrentGeometry>& current = std::nullopt);
 
@@ -353,14 +353,10 @@ private:
     void NoteFrameEnd();
     DrawingStart frameEnd_;
     uint64_t frameEndContext_ = 0;
-    // After a build of in's scene whose kind the context has not drawn: the
-    // scene drawn at once as its frames draw it, from the state the context
-    // is in and from the state its own frames leave, its faces seen from
-    // the front and mirrored (from the back), every corner within the view
-    // and no pixel drawn (a scissor of one pixel); the context's state and
-    // matrices put back. The driver makes every program those frames need
-    // now, in the room the build was given; the kind is noted as drawn.
-    void WarmPrograms(const SceneInputs& in);
+    // After a build of in's scene: its kind noted as drawn in the context.
+    // The first frame of the build makes the driver's programs for it, in
+    // the room the build was given.
+    void NoteKindBuilt(const SceneInputs& in);
     DrawnKinds drawnKinds_;
 
     std::unique_ptr<SceneLists> lists_;

@@ -77,33 +77,6 @@ DrawingStart StartNow() {
     return start;
 }
 
-// The farthest any corner, mark or overlay of the state's scene can be
-// from the origin along an axis, beyond what the model's box reaches: the
-// half side of a view that holds all of it.
-double SceneReach(const State& s) {
-    double reach = 1;
-    const auto take = [&reach](const Vector3& p, double beyond) {
-        const double far = std::max({std::fabs(static_cast<double>(p.X)), std::fabs(static_cast<double>(p.Y)),
-                                     std::fabs(static_cast<double>(p.Z))}) +
-                           std::fabs(beyond);
-        if (std::isfinite(far)) reach = std::max(reach, far);
-    };
-    take(s.ModelCenter, std::max({s.ModelSize.X, s.ModelSize.Y, s.ModelSize.Z}));
-    for (const Mesh& mesh : s.Meshes) {
-        take(mesh.HitzoneMin, 0);
-        take(mesh.HitzoneMax, 0);
-        take(mesh.TargetPoint, 0);
-        take(mesh.Pivot, 1);
-        for (const Hardpoint& hardpoint : mesh.Hardpoints) take(hardpoint.Position, 0);
-        for (const EngineGlow& glow : mesh.EngineGlows) {
-            // The cones' body: 12 / (213.66 / (Width x Length)) x Length.
-            const double area = static_cast<double>(glow.Width) * glow.Length;
-            take(glow.Position, area / 213.660531888 * 12 * glow.Length + glow.Width + glow.Height + s.NormalLength);
-        }
-    }
-    return 2 * reach;
-}
-
 }  // namespace
 
 DrawingKind CXXX::KindOfScene(const DrawingOptions& options, const DrawingStart& start) {
@@ -124,8 +97,15 @@ DrawingStart CXXX::FrameStart() {
 }
 
 void CXXX::NoteFrameEnd() {
+    const uint64_t context = View().ContextSerial();
+    const DrawingStart was = FrameStart();
     frameEnd_ = StartNow();
-    frameEndContext_ = View().ContextSerial();
+    frameEndContext_ = context;
+    // The frames after a kind's first start in the state it left: noted as
+    // that kind's (what they meet beyond the first is left to the reserve).
+    const DrawingOptions options = host_.DrawingOptionsNow();
+    if (drawnKinds_.Drawn(context, KindOfScene(options, was)))
+        drawnKinds_.Note(context, KindOfScene(options, frameEnd_));
 }
 
 uint64_t CXXX::ProgramNeed(const ViewModes& modes, const ToolWindowValue& tool,
@@ -151,58 +131,10 @@ uint64_t CXXX::ProgramNeed(const ViewModes& modes, const ToolWindowValue& tool,
     return drawn ? 0 : static_cast<uint64_t>(FrameProgramBytes());
 }
 
-void CXXX::WarmPrograms(const SceneInputs& in) {
-    ViewControl& view = View();
+void CXXX::NoteKindBuilt(const SceneInputs& in) {
     DrawingOptions options = host_.DrawingOptionsNow();
     options.CurrentMesh = in.currentMesh;
-    const DrawingKind kind = KindOfScene(options, FrameStart());
-    if (drawnKinds_.Drawn(view.ContextSerial(), kind)) return;
-    const GLint viewport[4] = {0, 0, 1, 1};
-    const double reach = SceneReach(state_);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    // The state its own frames leave, and the kind of a build of the same
-    // scene from there.
-    std::optional<DrawingStart> steady;
-    const auto draw = [&](bool mirrored) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrtho(-reach, reach, -reach, reach, -reach, reach);
-        if (mirrored) glScalef(-1, 1, 1);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        if (!PaintKeptScene()) glCallList(kSceneList);
-    };
-    const auto putBack = [] {
-        glPopAttrib();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-    };
-    try {
-        // From the state the context is in: the first frame.
-        draw(false);
-        glPopAttrib();
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        draw(true);
-        // From the state the frames leave: every later one.
-        steady = StartNow();
-        draw(false);
-        draw(true);
-        glFinish();
-    } catch (...) {
-        putBack();
-        throw;
-    }
-    putBack();
-    drawnKinds_.Note(view.ContextSerial(), kind);
-    if (steady) drawnKinds_.Note(view.ContextSerial(), KindOfScene(options, *steady));
+    drawnKinds_.Note(View().ContextSerial(), KindOfScene(options, FrameStart()));
 }
 
 }  // namespace mirvak

@@ -4,14 +4,17 @@
 // context (texturing on or off and the shapes of the textures, blending,
 // the depth test, smoothing, points, lines or filled polygons, front or
 // back faces, as lines or filled), and compiling one takes tens of MB for a
-// moment. Which control would pay for it would follow the order of what the
-// user did: a turn of the view that shows back faces for the first time,
-// a glow selected for the first time. So the view makes them itself, once a
-// kind in its context: the first build of a scene of a kind not drawn in the
-// context draws that scene at once, in every way its frames can meet it, to
-// no pixel of the view (CXXX::WarmPrograms), and the change that asks for
-// that build counts the driver's programs for it (FrameProgramBytes,
-// model/view_lists.h); every later frame of that kind needs none.
+// moment. The change that asks for the first build of a kind in the view's
+// context counts the driver's programs for it (FrameProgramBytes,
+// model/view_lists.h), which the build's first frame makes
+// (CXXX::NoteKindBuilt); a later change to a kind drawn counts none.
+// A frame of that kind after the first can still meet a combination the
+// first did not (back faces a turn of the view shows for the first time,
+// a frame started in the state the one before left): the reserve holds
+// that. (Drawing the scene at once in each such way to no pixel makes them
+// all at the build, but sorts a large scene four times more: the first
+// Texture of the generated model of 100,000 faces took 3 to 4 s in place
+// of 1.2 to 1.7.)
 //
 // A kind is named by what of the scene sets the driver's state: the render
 // mode, the drawing options, the selection level and the marks, the overlay

@@ -1762,7 +1762,7 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
     lists_->SetScene(std::move(keys));
     lists_->EndBuild(in.textured);
     shownOverlay_ = OverlayListBytes(state_, state_.ToolWindow);
-    WarmPrograms(in);
+    NoteKindBuilt(in);
 }
 
 SceneInputs CXXX::GatherInputs(ViewControl& view, const std::optional<CurrentGeometry>& current) {
