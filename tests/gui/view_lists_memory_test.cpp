@@ -206,7 +206,7 @@ TEST_F(ViewListsMemoryTest, ListsLetGoOfAreNoRoomForTheListsABuildCompiles) {
     const uint64_t held = after > before ? after - before : 0;
     const SceneCounts counts = SceneLists(true, true);
     ASSERT_EQ(h.controller->SceneListsMade() - made, counts.Lists) << "the build compiled other lists";
-    const uint64_t frame = FrameBytes(PaintOf(counts)) + static_cast<uint64_t>(FrameProgramBytes());
+    const uint64_t frame = FrameBytes(PaintOf(counts));
     ASSERT_GT(counted, frame);
     EXPECT_LE(held, counted - frame) << "the lists hold " << Megabytes(held) << ", and the change counts "
                                      << Megabytes(counted - frame) << " for them";

@@ -8,6 +8,7 @@
 #include "model/view_lists.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
+#include "view/gui/scene_inputs.h"
 #include "view/scene_fingerprint.h"
 
 namespace mirvak {
