@@ -129,7 +129,7 @@ program_line() {
     # the longest line of the run).
     (
         step "build the rest" cmake --build "$root/build" -j "$jobs" || exit 1
-        renice -n 5 -p "$BASHPID" >/dev/null
+        renice -n 15 -p "$BASHPID" >/dev/null
         benches=0
         # Side by side: the window benchmarks are the longer, the last step
         # of the run.
@@ -162,7 +162,7 @@ program_line() {
 }
 
 sanitizer_line() {
-    renice -n 5 -p "$BASHPID" >/dev/null
+    renice -n 15 -p "$BASHPID" >/dev/null
     # Line tables only: the sanitizers' reports name files and lines. The
     # fuzz targets share the core library (clang compiles the core and the
     # core tests in about half GCC's time under the sanitizers).
