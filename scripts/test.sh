@@ -9,7 +9,7 @@
 #    at -O1 (build-asan/): the core tests, and beside them a short fixed run
 #    of every fuzz target; before them, the check that every file compiles
 #    on its own (scripts/check_includes.py).
-# The first line runs at normal priority, the other lower, so that it takes
+# The first line runs at normal priority, the other far lower, so that it takes
 # the cores the first leaves idle. Each step's output is shown when it
 # ends; then the steps' times and one closing line over all the tests.
 set -euo pipefail
