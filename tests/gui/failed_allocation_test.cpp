@@ -441,8 +441,9 @@ TEST_F(FailedAllocationTest, ARefusalForRoomAndAWantOfMemoryAreOneMessage) {
             const model_snapshot::ModelSnapshot now = Model();
             EXPECT_TRUE(now == before || now == refused) << run << ": the model is neither before nor as refused";
             EXPECT_EQ(S().ModelChanged, now == before ? kNoUnsavedChanges : kUnsavedChanges) << run;
-            if (now != before)
+            if (now != before) {
                 EXPECT_EQ(std::count(ran.told.begin(), ran.told.end(), ui::kWantOfMemoryMessage), 0) << run;
+            }
             for (const std::string& line : Disagreements(now == before ? c.command.typedInto : nullptr, refused == before))
                 ADD_FAILURE() << run << ": " << line;
             if (HasFailure()) break;

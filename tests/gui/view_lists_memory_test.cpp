@@ -45,6 +45,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "failed_allocation_runs.h"
@@ -129,6 +130,20 @@ protected:
         return counts;
     }
 
+    // The modes of the display toolbar's button `to` set, with what the
+    // windows show of them, and then the scene built: what the heap holds
+    // after the build beyond what it held before, and the lists it compiled.
+    std::pair<uint64_t, int64_t> Built(const char* to) {
+        W().SetDisplayMode(W().dispbar->IndexOf(to));
+        Idle();
+        ::malloc_trim(0);
+        const uint64_t before = HeapInUse();
+        const int64_t made = h.controller->SceneListsMade();
+        h.controller->CreateCall();
+        const uint64_t after = HeapInUse();
+        return {after > before ? after - before : 0, h.controller->SceneListsMade() - made};
+    }
+
     std::vector<std::vector<std::array<std::string, 4>>> textureNames;
 };
 
@@ -162,17 +177,9 @@ TEST_F(ViewListsMemoryTest, TheListsABuildCompilesHoldNoMoreThanTheViewCounts) {
         SetFaces(c.everyFace, c.oneTexture);
         Shown(c.from);
         const uint64_t counted = h.controller->SceneNeed(W().ModesAfter(W().dispbar->IndexOf(c.to)));
-        // The modes, and what the windows show of them, without the scene.
-        W().SetDisplayMode(W().dispbar->IndexOf(c.to));
-        Idle();
-        ::malloc_trim(0);
-        const uint64_t before = HeapInUse();
-        const int64_t made = h.controller->SceneListsMade();
-        h.controller->CreateCall();
-        const uint64_t after = HeapInUse();
-        const uint64_t held = after > before ? after - before : 0;
+        const auto [held, made] = Built(c.to);
         const SceneCounts counts = SceneLists(c.faces, c.marks);
-        ASSERT_EQ(h.controller->SceneListsMade() - made, counts.Lists) << "the build compiled other lists";
+        ASSERT_EQ(made, counts.Lists) << "the build compiled other lists";
         const uint64_t build = SceneBuildBytes(counts);
         EXPECT_LE(held, build) << "the lists hold " << Megabytes(held) << ", and the view counts " << Megabytes(build)
                                << " for them (" << c.row << " is most of it: " << counts.WireFaces << " faces as wire, "
@@ -196,16 +203,9 @@ TEST_F(ViewListsMemoryTest, ListsLetGoOfAreNoRoomForTheListsABuildCompiles) {
     SetFaces(false, false);
     Shown({"wireframe", "high level", "norm", "mesh"});
     const uint64_t counted = h.controller->SceneNeed(W().ModesAfter(W().dispbar->IndexOf("face")));
-    W().SetDisplayMode(W().dispbar->IndexOf("face"));
-    Idle();
-    ::malloc_trim(0);
-    const uint64_t before = HeapInUse();
-    const int64_t made = h.controller->SceneListsMade();
-    h.controller->CreateCall();
-    const uint64_t after = HeapInUse();
-    const uint64_t held = after > before ? after - before : 0;
+    const auto [held, made] = Built("face");
     const SceneCounts counts = SceneLists(true, true);
-    ASSERT_EQ(h.controller->SceneListsMade() - made, counts.Lists) << "the build compiled other lists";
+    ASSERT_EQ(made, counts.Lists) << "the build compiled other lists";
     const uint64_t frame = FrameBytes(PaintOf(counts));
     ASSERT_GT(counted, frame);
     EXPECT_LE(held, counted - frame) << "the lists hold " << Megabytes(held) << ", and the change counts "
