@@ -144,6 +144,19 @@ TEST(MemoryRoom, TheAddressSpaceLimitLessWhatTheProcessTakes) {
     EXPECT_GT(*room, 0u);
 }
 
+// 32 MiB of small blocks taken, their pages written, and let go of, with a
+// block held after them (returned) so that the heap keeps them.
+std::unique_ptr<char[]> LetGo32MiB() {
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int i = 0; i < 8192; ++i) {
+        blocks.emplace_back(new char[4000]);
+        std::fill_n(blocks.back().get(), 4000, char{1});
+    }
+    auto after = std::make_unique<char[]>(4000);
+    blocks.clear();
+    return after;
+}
+
 // What the heap holds free is given back to the system before the room is
 // read short of what is wanted: the process's resident size falls by it,
 // and the system counts it as free. With the room read as the system says
@@ -152,21 +165,9 @@ TEST(MemoryRoom, TheAddressSpaceLimitLessWhatTheProcessTakes) {
 // address-space limit the room is the limit less the process's size, above.)
 TEST(MemoryRoom, TheHeapsFreeMemoryIsGivenBackBeforeTheRoomIsCounted) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed itself";
-    // 32 MiB of small blocks let go of, a block held after them so that the
-    // heap keeps them, their pages touched.
-    const auto letGo = [] {
-        std::vector<std::unique_ptr<char[]>> blocks;
-        for (int i = 0; i < 8192; ++i) {
-            blocks.emplace_back(new char[4000]);
-            std::fill_n(blocks.back().get(), 4000, char{1});
-        }
-        auto after = std::make_unique<char[]>(4000);
-        blocks.clear();
-        return after;
-    };
     const auto resident = [] { return file_test::ResidentPages() * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE)); };
     {
-        const auto held = letGo();
+        const auto held = LetGo32MiB();
         const uint64_t before = resident();
         ASSERT_GE(HeapFreeForReuse(), 30 * kMiB);
         {
@@ -291,18 +292,7 @@ TEST(MemoryRoom, TheHeapGivesBackOnlyWhenANeedIsShortAndSomethingWasLetGoOf) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed itself";
     HoldMemoryReserve(false);
     const SystemFileReader read = FakeSystem({{"/proc/meminfo", "MemAvailable: 65536 kB\n"}});  // room 48 MiB
-    // 32 MiB of small blocks taken, written and let go of.
-    const auto letGo = [] {
-        std::vector<std::unique_ptr<char[]>> blocks;
-        for (int i = 0; i < 8192; ++i) {
-            blocks.emplace_back(new char[4000]);
-            std::fill_n(blocks.back().get(), 4000, char{1});
-        }
-        auto after = std::make_unique<char[]>(4000);
-        blocks.clear();
-        return after;
-    };
-    const auto held = letGo();
+    const auto held = LetGo32MiB();
     const uint64_t first = HeapGiveBacks();
     const struct {
         const char* what;
@@ -321,7 +311,7 @@ TEST(MemoryRoom, TheHeapGivesBackOnlyWhenANeedIsShortAndSomethingWasLetGoOf) {
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        const auto more = step.letGoFirst ? letGo() : nullptr;
+        const auto more = step.letGoFirst ? LetGo32MiB() : nullptr;
         EXPECT_EQ(AvailableMemory(read, std::nullopt, step.wanted), 48 * kMiB);
         EXPECT_EQ(HeapGiveBacks() - first, step.giveBacks);
     }

@@ -110,23 +110,7 @@ protected:
 
     // The view's context made anew, as when the view moves to another
     // window and back.
-    void MakeContextAgain() {
-        ViewControl& view = h->View();
-        QWidget* home = view.parentWidget();
-        const QRect place = view.geometry();
-        const uint64_t serial = view.ContextSerial();
-        {
-            QWidget elsewhere;
-            elsewhere.resize(view.size());
-            view.setParent(&elsewhere);
-            view.grabFramebuffer();
-            view.setParent(home);
-        }
-        view.setGeometry(place);
-        view.show();
-        h->Grab();
-        ASSERT_GT(view.ContextSerial(), serial);
-    }
+    void MakeContextAgain() { ASSERT_TRUE(MakeViewContextAgain(*h)); }
 
     std::optional<ViewHarness> h;
 };
