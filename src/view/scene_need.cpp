@@ -77,7 +77,14 @@ uint64_t SceneBuildBytes(const SceneCounts& counts) {
     const uint64_t lists = SceneListBytes(counts);
     const uint64_t beyond = lists > counts.ReplacedBytes ? lists - counts.ReplacedBytes : 0;
     const uint64_t bytes = beyond + CountOf(counts.MostMarkVertices) * GatheredBytesPerMarkVertex() + BuildBytes();
-    return WithAllocatorShare(bytes) + FrameBytes(counts.Paint);
+    // The driver hands back what the lists let go of held by the build's
+    // end at the latest, before the first frame. Whether the build's own
+    // lists took that place first or not, the frame finds at least what is
+    // left of it beyond them.
+    const uint64_t compiled = WithAllocatorShare(beyond);
+    const uint64_t frameRoom = counts.LetGoBytes > compiled ? counts.LetGoBytes - compiled : 0;
+    const uint64_t frame = FrameBytes(counts.Paint);
+    return WithAllocatorShare(bytes) + (frame > frameRoom ? frame - frameRoom : 0);
 }
 
 namespace {

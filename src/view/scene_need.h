@@ -14,7 +14,11 @@
 // and hands a buffer back only after its last list is gone, later, so that
 // on a model of 1,000,000 faces Face from the mesh level grew the heap by
 // the whole of the face level's lists (50 MB) though it let go of the mesh
-// level's (100 MB). The view names the lists a build would compile
+// level's (100 MB). They are gone by the build's end, though: the first
+// frame after it may take their place (SceneCounts::LetGoBytes; Low Level
+// at the face level of the generated model of 100,000 faces, named 24 MB
+// and 51 MB as wire and textured before, 12.6 and 34.6 MB since, took 2.0
+// and 2.5 MB with its frame). The view names the lists a build would compile
 // (CXXX::SceneNeed); what they hold is counted here:
 //  - a list of a mesh's faces in one pass: each face drawn (none for a mesh
 //    beyond its LOD distance or hidden), as runs of triangles, drawn
@@ -87,6 +91,10 @@ struct SceneCounts {
     // one case where the driver gives the new list the memory the old one
     // let go of (SceneLists' Bytes of each).
     uint64_t ReplacedBytes = 0;
+    // What the kept lists the build lets go of (of no mesh's key) hold.
+    // No room for the lists it compiles (above), but gone by the first
+    // frame after it, whose working memory may take their place.
+    uint64_t LetGoBytes = 0;
     // What the first paint of the scene the change shows draws: every list
     // the scene calls, kept or compiled (PaintOf).
     PaintCounts Paint;
@@ -112,7 +120,8 @@ uint64_t SceneListBytes(const SceneCounts& counts);
 // ReplacedBytes), with what it gathers at once and
 // its own records, an eighth more for what the allocator keeps beside them;
 // and the working memory of the first frame of the scene, one batch of the
-// paint at most (FrameBytes). (The driver's programs for a kind of drawing
+// paint at most (FrameBytes), less what of the lists let go of (LetGoBytes)
+// the lists compiled could not have taken. (The driver's programs for a kind of drawing
 // new to the view's context the view counts beside it, CXXX::ProgramNeed.)
 uint64_t SceneBuildBytes(const SceneCounts& counts);
 

@@ -900,6 +900,27 @@ TEST(MemoryEstimate, TheFirstFrameFollowsWhatItDrawsUpToOneBatch) {
     kept.Paint = PaintOf(scene);
     EXPECT_EQ(SceneBuildBytes(kept), nothing + FrameBytes(PaintOf(scene)));
     EXPECT_GT(FrameBytes(PaintOf(scene)), static_cast<uint64_t>(scene.WireFaces) * 256);
+
+    // The lists a build lets go of are gone by its first frame: what of
+    // them its own lists could not have taken is room for the frame, never
+    // for the lists it compiles.
+    SceneCounts compiles = scene;
+    compiles.Paint = PaintOf(scene);
+    const uint64_t whole = SceneBuildBytes(compiles);
+    const uint64_t lists = whole - FrameBytes(compiles.Paint);
+    const uint64_t compiled = WithAllocatorShare(SceneListBytes(scene));
+    struct Case {
+        uint64_t letGo;
+        uint64_t need;
+    };
+    const uint64_t frame = FrameBytes(compiles.Paint);
+    for (const Case& c : {Case{0, whole}, Case{compiled / 2, whole}, Case{compiled, whole},
+                          Case{compiled + frame / 2, lists + frame - frame / 2}, Case{compiled + frame, lists},
+                          Case{10 * compiled + frame, lists}}) {
+        SceneCounts letGo = compiles;
+        letGo.LetGoBytes = c.letGo;
+        EXPECT_EQ(SceneBuildBytes(letGo), c.need) << "let go of " << c.letGo;
+    }
 }
 
 // The view's lists of a model, as open counts them for its new meshes

@@ -1846,6 +1846,7 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes, const std::optional<CurrentGeom
         }
     }
     counts.ReplacedBytes = replacedBytes;
+    counts.LetGoBytes = cache.BytesUnnamed(in.textured);
     // The first paint draws every list the scene calls (meshes alike share
     // a list, and each calls it), counted at its most: whatever the frame
     // before left the driver holding, each batch may go to a new place.
