@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_size.h"
 #include "scene_bench.h"
 #include "support/peak_memory.h"
 
@@ -190,5 +191,56 @@ BENCHMARK(BM_FrameStepMemory)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+}  // namespace
+}  // namespace mirvak
+
+namespace mirvak {
+namespace {
+// The first frame of BM_Frame's scenes (at 892 x 892) after a frame of
+// `before` of its 50 meshes, glibc's free memory given back between them:
+// whether the driver keeps working memory from one frame to the next that
+// a count of the next frame could leave out. first_MB: the process's
+// resident peak over its size before. It does not: the first frame of
+// either scene takes about a batch (PaintBatchBytes) after a frame of none
+// of its meshes as after a frame of all of them.
+// BM_FrameAfter/textured:T/before:N.
+void BM_FrameAfter(benchmark::State& bs) {
+    const bool wire = bs.range(0) == 0;
+    const size_t before = static_cast<size_t>(bs.range(1));
+    SceneBench editor(0);
+    editor.LoadModel(100000, false);
+    State& state = editor.state;
+    frmmirvak& w = *editor.window;
+    const auto show = [&](size_t shown) {
+        for (size_t m = 0; m < state.Meshes.size(); ++m) state.Meshes[m].Visible = m < shown ? 1 : 0;
+        editor.controller->SceneLeftToNextBuild();
+        editor.controller->CreateCall();
+    };
+    for (Mesh& mesh : state.Meshes)
+        for (Face& face : mesh.LODs[0].Faces) face.Selected = wire ? -1 : 0;
+    editor.View().setFixedSize(892, 892);
+    w.dispbar->Press(wire ? "wireframe" : "texture");
+    w.dispbar->Press("norm");
+    w.dispbar->Press(wire ? "face" : "mesh");
+    show(state.Meshes.size());
+    editor.Repaint();
+    for (auto _ : bs) {
+        show(before);
+        editor.Repaint();
+        editor.Repaint();
+        show(state.Meshes.size());
+        ::malloc_trim(0);
+        testmemory::ResetPeakResident();
+        const uint64_t rss = testmemory::StatusBytes("VmRSS:").value_or(0);
+        editor.Repaint();
+        const uint64_t peak = testmemory::StatusBytes("VmHWM:").value_or(rss);
+        bs.counters["first_MB"] = static_cast<double>(peak - rss) / 1e6;
+    }
+}
+BENCHMARK(BM_FrameAfter)
+    ->ArgNames({"textured", "before"})
+    ->ArgsProduct({{0, 1}, {0, 1, 10, 50}})
+    ->Iterations(BenchRepeats(3))
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace mirvak
