@@ -196,14 +196,15 @@ BENCHMARK(BM_FrameStepMemory)
 
 namespace mirvak {
 namespace {
-// The first frame of BM_Frame's scenes (at 892 x 892) after a frame of
-// `before` of its 50 meshes, glibc's free memory given back between them:
-// whether the driver keeps working memory from one frame to the next that
-// a count of the next frame could leave out. first_MB: the process's
-// resident peak over its size before. It does not: the first frame of
-// either scene takes about a batch (PaintBatchBytes) after a frame of none
-// of its meshes as after a frame of all of them.
-// BM_FrameAfter/textured:T/before:N.
+// The first frame of BM_Frame's scenes, in a view of `side` x `side`
+// pixels, after a frame of `before` of its 50 meshes, glibc's free memory
+// given back between them: whether the driver keeps working memory from one
+// frame to the next, or takes less in a small view, that a count of the
+// next frame could leave out. first_MB: the process's resident peak over
+// its size before. Neither: the first frame of either scene takes about a
+// batch (PaintBatchBytes; 10 to 17.7 MB, with 2 and 8 drawing threads)
+// after a frame of none of its meshes as after a frame of all of them, in
+// a view of 152 pixels as of 892. BM_FrameAfter/textured:T/before:N/side:S.
 void BM_FrameAfter(benchmark::State& bs) {
     const bool wire = bs.range(0) == 0;
     const size_t before = static_cast<size_t>(bs.range(1));
@@ -218,7 +219,8 @@ void BM_FrameAfter(benchmark::State& bs) {
     };
     for (Mesh& mesh : state.Meshes)
         for (Face& face : mesh.LODs[0].Faces) face.Selected = wire ? -1 : 0;
-    editor.View().setFixedSize(892, 892);
+    const int side = static_cast<int>(bs.range(2));
+    editor.View().setFixedSize(side, side);
     w.dispbar->Press(wire ? "wireframe" : "texture");
     w.dispbar->Press("norm");
     w.dispbar->Press(wire ? "face" : "mesh");
@@ -238,8 +240,8 @@ void BM_FrameAfter(benchmark::State& bs) {
     }
 }
 BENCHMARK(BM_FrameAfter)
-    ->ArgNames({"textured", "before"})
-    ->ArgsProduct({{0, 1}, {0, 1, 10, 50}})
+    ->ArgNames({"textured", "before", "side"})
+    ->ArgsProduct({{0, 1}, {0, 1, 10, 50}, {152, 892}})
     ->Iterations(BenchRepeats(3))
     ->Unit(benchmark::kMillisecond);
 }  // namespace
