@@ -112,6 +112,13 @@ uint64_t OverlayRecompileBytes(const State& state, const ToolWindowValue& tool) 
     return OverlayGlows(state, tool) * static_cast<uint64_t>(GlowOverlayRecompileBytesPerGlow());
 }
 
+uint64_t OverlayRedrawBytes(const State& state, const ToolWindowValue& tool, uint64_t sortedBefore) {
+    const uint64_t glows = OverlayGlows(state, tool);
+    if (glows == 0) return 0;
+    const uint64_t cones = glows * static_cast<uint64_t>(FrameBytesPerGlow());
+    return OverlayRecompileBytes(state, tool) + std::min(std::max(sortedBefore, cones), PaintBatchBytes());
+}
+
 uint64_t SceneBuildBytesAtMost(const State& state, const ViewModes& modes) {
     const bool textured = modes.RenderMode == kTextureRender;
     const bool marks = modes.SelectionLevel == kFaceLevel || modes.SelectionLevel == kVertexLevel;

@@ -135,6 +135,16 @@ uint64_t OverlayListBytes(const State& state, const ToolWindowValue& tool);
 // with the cones a glow added draws (CXXX::OverlayNeed).
 uint64_t OverlayRecompileBytes(const State& state, const ToolWindowValue& tool);
 
+// What a change of the glows (their places, sizes, turns, colours) takes of
+// the view where the engine glow window's overlay draws their cones: list 3
+// compiled anew with them in place of the old (OverlayRecompileBytes), and
+// the first frame after it, as much as the frame before sorted
+// (sortedBefore) with the cones' at least, one batch at most (FrameBytes).
+// None where no glow draws cones. Measured in the memory walk's model
+// (30,000 faces, 150 glows): a height box's PageUp took 19.2 MB the first
+// time, 7 to 9 MB each time after; counted 20.4 MB.
+uint64_t OverlayRedrawBytes(const State& state, const ToolWindowValue& tool, uint64_t sortedBefore);
+
 // The most a build of the scene of state with modes can take, counted
 // without a walk of the faces: every list of every mesh at the LOD compiled
 // and none let go, every face drawn and changing texture, the marks of every

@@ -929,6 +929,42 @@ TEST(MemoryEstimate, TheFirstFrameFollowsWhatItDrawsUpToOneBatch) {
 // meshes and faces the command's figure holds the view's, its lists and
 // paint, and is no more than half as much again, the records the view
 // makes of each new mesh aside; as wire and textured.
+// A change of the glows with the engine glow window in front counts list 3
+// compiled anew and the first frame after it: what the frame before sorted,
+// the cones' at least, one batch at most; nothing where no glow draws cones
+// or another window is in front.
+TEST(MemoryEstimate, AChangeOfTheGlowsCountsTheirConesRedrawn) {
+    State model;
+    model.Meshes.resize(1);
+    const auto glows = [&](int count, float width) {
+        model.Meshes[0].EngineGlows.assign(static_cast<size_t>(count), EngineGlow{});
+        for (EngineGlow& glow : model.Meshes[0].EngineGlows) glow.Width = glow.Length = width;
+    };
+    const uint64_t batch = PaintBatchBytes();
+    const auto cones = [](uint64_t n) { return n * static_cast<uint64_t>(FrameBytesPerGlow()); };
+    const auto recompile = [](uint64_t n) { return n * static_cast<uint64_t>(GlowOverlayRecompileBytesPerGlow()); };
+    struct Case {
+        int glows;
+        float width;
+        ToolWindowValue tool;
+        uint64_t sortedBefore;
+        uint64_t need;
+    };
+    const Case cases[] = {
+        {2, 1, kEngineGlowTool, 0, recompile(2) + cones(2)},
+        {2, 1, kEngineGlowTool, 5 << 20, recompile(2) + (5 << 20)},
+        {150, 1, kEngineGlowTool, 0, recompile(150) + batch},
+        {150, 1, kEngineGlowTool, 200 << 20, recompile(150) + batch},
+        {2, 0, kEngineGlowTool, 5 << 20, 0},
+        {2, 1, kHardpointTool, 5 << 20, 0},
+    };
+    for (const Case& c : cases) {
+        glows(c.glows, c.width);
+        EXPECT_EQ(OverlayRedrawBytes(model, c.tool, c.sortedBefore), c.need)
+            << c.glows << " glows of width " << c.width << ", sorted before " << c.sortedBefore;
+    }
+}
+
 TEST(MemoryEstimate, TheCommandsAndTheViewCountTheListsAlike) {
     for (const int32_t faces : {4000, 40000}) {
         const State model = GeneratedInMemory(8, faces, 8);

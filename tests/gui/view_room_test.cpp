@@ -628,27 +628,44 @@ TEST_F(ViewRoomTest, AMoveCountsTheMarksItsNormalLinesRedrawInTheMeshesItDoesNot
 }
 
 // The engine glows' cones are counted whoever builds them: a value typed
-// after which the command's own count stands, a click on the window behind
-// (one warning, its press acting no further); what brings no new picture
-// (the window or its button again, a gesture that leaves the same glows
-// selected) asks for nothing.
+// (list 3 compiled anew with the cones, and painted), a click on the window
+// behind (one warning, its press acting no further); what brings no new
+// picture (the window or its button again, a gesture that leaves the same
+// glows selected) asks for nothing.
 TEST_F(ViewRoomTest, TheEngineGlowsConesAreCountedWhoeverAsksAndWhatChangesNothingAsksNothing) {
     frmengineglow& eg = *W().engineglowWindow;
     const auto warnings = [this] { return Dialogs().MsgBoxPrompts(); };
 
-    // The cones shown, a glow's width typed with no room: the view replaces
-    // them in place (list 3 lets go of what it drew before it is compiled
-    // anew), so the edit runs and tells nothing.
+    // The cones shown, a glow's width typed with no room: refused before
+    // the change with one warning, the box showing the model's width; given
+    // the room it named, it runs and the wider cone is drawn.
     StartWith([this] { TwoGlows(false); });
     const QImage before = h.Grab();
     ASSERT_GT(OverlayListBytes(S(), kEngineGlowTool), 0u);
-    Dialogs().ClearHistory();
-    {
-        ScopedAvailableMemory none(0);
+    const float width = S().Meshes[0].EngineGlows[0].Width;
+    ASSERT_NE(width, 20.0f);
+    const auto typeWidth = [&] {
         guitest::Focus(eg.Widthegtext);
         eg.Widthegtext->SetText("20");
         guitest::Key(eg.Widthegtext, Qt::Key_Return);
         Idle();
+    };
+    Dialogs().ClearHistory();
+    {
+        ScopedAvailableMemory none(0);
+        typeWidth();
+    }
+    EXPECT_EQ(S().Meshes[0].EngineGlows[0].Width, width);
+    ASSERT_EQ(warnings().size(), 1u);
+    EXPECT_NE(warnings().front().find("Nothing was changed. It needs about"), std::string::npos) << warnings().front();
+    EXPECT_EQ(eg.Widthegtext->Text(), FormatValue(width));
+    EXPECT_EQ(PixelsApart(h.Grab(), before), 0);
+    const uint64_t named = h.controller->LastSceneNeed();
+    EXPECT_GE(named, h.controller->GlowRedrawNeed());
+    Dialogs().ClearHistory();
+    {
+        ScopedAvailableMemory room(named);
+        typeWidth();
     }
     EXPECT_EQ(S().Meshes[0].EngineGlows[0].Width, 20.0f);
     EXPECT_TRUE(warnings().empty()) << warnings().front();

@@ -1,5 +1,6 @@
 #include "hardpoint/gui/engine_glow_window.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -9,6 +10,9 @@
 #include "geometry/gui/frmgeometry.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/item_lists.h"
+#include "ui/controls.h"
+#include "view/gui/cxxx.h"
+#include "ui/application.h"
 #include "ui/dialogs.h"
 #include "ui/units.h"
 
@@ -21,6 +25,28 @@ PostEditSteps GlowSteps() { return FixedSteps(EditKind::EngineGlowValue, EditTri
 // The glow the edits of the boxes refresh with: the current row's when it is
 // selected, none otherwise.
 CurrentItem SelectedCurrentGlow(const frmmirvak& main) { return CurrentOf(main, ItemList::EngineGlow).IfSelected(); }
+
+// A change of the selected glows asks first for what the view then takes of
+// their cones, with the engine glow window in front (CXXX::GlowRedrawNeed):
+// list 3 compiled anew and painted. Refused, one warning titled `title`,
+// and nothing is to change: the boxes show the model's values again (a
+// value typed or stepped was never in it).
+bool RoomForGlowChange(frmmirvak& main, EditOutcome& outcome, const std::string& title) {
+    CXXX* view = main.ViewController;
+    if (!view) return true;
+    const uint64_t need = view->GlowRedrawNeed();
+    if (need == 0) return true;
+    outcome.Room = view->RoomForScene(
+        {.ThroughKeptLists = true,
+         .Title = title,
+         .BesidesAtMost = need,
+         .Besides = [need] { return need; },
+         .Refusal = {.NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}},
+        [&main] { ShowItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main)); });
+    return outcome.Room.has_value();
+}
+
+std::string TipOf(const ui::TextBox* box) { return box->toolTip().toStdString(); }
 
 // The R, G and B boxes of a colour.
 std::array<ui::TextBox*, 3> SwatchBoxes(frmengineglow& w, GlowColour colour) {
@@ -175,7 +201,15 @@ EditOutcome egcolourtext_Apply(frmmirvak& main, GlowColour colour, int component
     if (!selected.empty()) {
         const std::optional<uint8_t> value = ReadBoxValue<uint8_t>(text);
         if (!value) return EditOutcome::Refused();
+        frmengineglow& w = *main.engineglowWindow;
+        const std::array<ui::TextBox*, 4> boxes =
+            colour == GlowColour::Inner ? std::array{w.Reginnertext, w.Geginnertext, w.Beginnertext, w.Aeginnertext}
+                                        : std::array{w.Regoutertext, w.Gegoutertext, w.Begoutertext, w.Aegoutertext};
+        EditOutcome outcome = OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
+        if (!RoomForGlowChange(main, outcome, TipOf(boxes[static_cast<size_t>(component) % boxes.size()])))
+            return EditOutcome::Refused();
         EditEngineGlowColour(main.state, selected, colour, component, *value);
+        return outcome;
     }
     return OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
 }
@@ -191,8 +225,10 @@ void egswatch_Click(frmmirvak& main, GlowColour colour) {
     const int preset = ui::RGB(rgb[0], rgb[1], rgb[2]);
     const std::optional<int> chosen = ui::CurrentDialogs().ChooseColor(preset);
     if (!chosen) return;  // cancelled: nothing changes
+    EditOutcome outcome = OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
+    if (!RoomForGlowChange(main, outcome, "Mirvak")) return;
     PaintEngineGlows(main.state, SelectedOf(main, ItemList::EngineGlow), colour, *chosen);
-    EndEdit(main, GlowSteps(), OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow));
+    EndEdit(main, GlowSteps(), outcome);
 }
 
 EditOutcome egpositiontext_Apply(frmmirvak& main, Axis axis, const std::string& text) {
@@ -200,7 +236,12 @@ EditOutcome egpositiontext_Apply(frmmirvak& main, Axis axis, const std::string& 
     if (glow.Exists()) {
         const std::optional<float> value = ReadBoxValue<float>(text);
         if (!value) return EditOutcome::Refused();
+        frmengineglow& w = *main.engineglowWindow;
+        const std::array<const ui::TextBox*, 3> boxes{w.Xegtext, w.Yegtext, w.Zegtext};
+        EditOutcome outcome = OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
+        if (!RoomForGlowChange(main, outcome, TipOf(boxes[static_cast<size_t>(axis)]))) return EditOutcome::Refused();
         EditEngineGlowPosition(main.state, glow, axis, *value);
+        return outcome;
     }
     return OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
 }
@@ -210,7 +251,14 @@ EditOutcome egsizetext_Apply(frmmirvak& main, GlowSize size, const std::string& 
     if (!selected.empty()) {
         const std::optional<float> value = ReadBoxValue<float>(text);
         if (!value) return EditOutcome::Refused();
+        frmengineglow& w = *main.engineglowWindow;
+        const ui::TextBox* box = size == GlowSize::Width    ? w.Widthegtext
+                                 : size == GlowSize::Height ? w.Heightegtext
+                                                            : w.Lengthegtext;
+        EditOutcome outcome = OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
+        if (!RoomForGlowChange(main, outcome, TipOf(box))) return EditOutcome::Refused();
         EditEngineGlowSize(main.state, selected, size, *value);
+        return outcome;
     }
     return OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
 }
@@ -226,17 +274,28 @@ EditOutcome egangletext_Apply(frmmirvak& main) {
             if (!value) return EditOutcome::Refused();
             degrees[a] = *value;
         }
+        EditOutcome outcome = OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
+        if (!RoomForGlowChange(main, outcome, TipOf(boxes[0]))) return EditOutcome::Refused();
         if (!TurnEngineGlows(main.state, selected, TurnAnglesOf(degrees[0], degrees[1], degrees[2]))) {
             ReportBeyondSingle();
             return EditOutcome::Refused();
         }
+        return outcome;
     }
     return OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
 }
 
 void egdirectiontext_MouseUp(frmmirvak& main) {
-    ResetEngineGlowDirections(main.state, SelectedOf(main, ItemList::EngineGlow));
-    EndEdit(main, GlowSteps(), OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow));
+    const std::vector<CurrentItem> selected = SelectedOf(main, ItemList::EngineGlow);
+    const bool resets = std::any_of(selected.begin(), selected.end(), [&main](const CurrentItem& item) {
+        const EngineGlow* glow = EngineGlowAt(main.state, item);
+        return glow && !(glow->Direction1 == Vector3{1, 0, 0} && glow->Direction2 == Vector3{0, 1, 0} &&
+                         glow->Direction3 == Vector3{0, 0, 1});
+    });
+    EditOutcome outcome = OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
+    if (resets && !RoomForGlowChange(main, outcome, "Mirvak")) return;
+    ResetEngineGlowDirections(main.state, selected);
+    EndEdit(main, GlowSteps(), outcome);
 }
 
 }  // namespace mirvak

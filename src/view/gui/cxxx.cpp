@@ -282,6 +282,13 @@ uint64_t CXXX::OverlayNeed(const ToolWindowValue& tool) {
     return bytes > shownOverlay_ ? bytes - shownOverlay_ + OverlayRecompileBytes(state_, tool) : 0;
 }
 
+uint64_t CXXX::GlowRedrawNeed() {
+    uint64_t sorted = 0;
+    if (lists_->SameContext(View().ContextSerial()))
+        for (const PaintStep& step : lists_->PaintSteps()) sorted += step.Sorted;
+    return OverlayRedrawBytes(state_, state_.ToolWindow, sorted);
+}
+
 std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) {
     const uint64_t most = SceneBuildBytesAtMost(state_, ViewModes::Of(state_)) + OverlayNeed(state_.ToolWindow) +
                           ProgramNeed(ViewModes::Of(state_), state_.ToolWindow) + besidesAtMost;

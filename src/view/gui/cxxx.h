@@ -165,6 +165,9 @@ public:
     // anew with them takes beyond (OverlayRecompileBytes), none for as many
     // or fewer.
     uint64_t OverlayNeed(const ToolWindowValue& tool);
+    // What a change of the glows the overlay of the tool in front draws
+    // takes of the view (OverlayRedrawBytes), after the frame it shows now.
+    uint64_t GlowRedrawNeed();
 
     // The driver's programs the frames of the scene of the state with modes
     // and tool in front (and current in place of the lists' current items)
