@@ -22,23 +22,23 @@ namespace mirvak {
 namespace {
 
 // One generated project on disk, made once for every benchmark here.
-struct Project {
+struct ProjectOnDisk {
     State state;
     std::string folder;
     std::string path;
     size_t fileSize = 0;
 
-    Project() {
+    ProjectOnDisk() {
         folder = MakeTempFolder("mirvak_bench_project_");
         GenerateProject(state, BenchModel(), {.folder = folder, .startValues = true, .projectFile = "bench.kvz"});
         path = folder + "/" + "bench.kvz";
         fileSize = static_cast<size_t>(std::filesystem::file_size(path));
     }
-    ~Project() { std::filesystem::remove_all(folder); }
+    ~ProjectOnDisk() { std::filesystem::remove_all(folder); }
 };
 
-Project& TheProject() {
-    static Project project;
+ProjectOnDisk& TheProject() {
+    static ProjectOnDisk project;
     return project;
 }
 
@@ -78,7 +78,7 @@ size_t ModelBytes(const ProjectContent& content) {
 // allocator's threshold for blocks of their own for the rest of the process,
 // and with it the times of the benchmarks after this one.)
 void BM_ProjectOpenMemory(benchmark::State& bs) {
-    Project& p = TheProject();
+    ProjectOnDisk& p = TheProject();
     for (auto _ : bs) {
         bs.PauseTiming();
         ::malloc_trim(0);
@@ -106,7 +106,7 @@ BENCHMARK(BM_ProjectOpenMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 // do; Line is a view into the bytes, or a string of its own per line.
 template <class Line>
 void ReadBytesAndSplitLines(benchmark::State& bs) {
-    Project& p = TheProject();
+    ProjectOnDisk& p = TheProject();
     for (auto _ : bs) {
         const auto bytes = ReadFileBytes(p.path);
         std::vector<Line> lines;
@@ -129,7 +129,7 @@ BENCHMARK(BM_ProjectReadBytesAndSplitLinesIntoStrings)->Unit(benchmark::kMillise
 
 // The text of the file, in memory.
 void BM_ProjectFormat(benchmark::State& bs) {
-    Project& p = TheProject();
+    ProjectOnDisk& p = TheProject();
     std::string text;
     for (auto _ : bs) {
         FormatProjectFile(p.state, text);
@@ -140,7 +140,7 @@ BENCHMARK(BM_ProjectFormat)->Unit(benchmark::kMillisecond);
 
 // The save: the text written through a temporary file, flushed and renamed.
 void BM_ProjectSave(benchmark::State& bs) {
-    Project& p = TheProject();
+    ProjectOnDisk& p = TheProject();
     const std::string path = p.folder + "/saved.kvz";
     for (auto _ : bs) {
         const std::string why = WriteProjectFile(p.state, p.folder, "saved.kvz");
@@ -152,7 +152,7 @@ BENCHMARK(BM_ProjectSave)->Unit(benchmark::kMillisecond);
 // Reading the file into records, without bitmaps: the file's bytes and
 // their parse, as open reads them.
 void BM_ProjectRead(benchmark::State& bs) {
-    Project& p = TheProject();
+    ProjectOnDisk& p = TheProject();
     for (auto _ : bs) {
         ProjectContent content;
         const auto bytes = ReadFileBytes(p.path);
@@ -168,7 +168,7 @@ BENCHMARK(BM_ProjectRead)->Unit(benchmark::kMillisecond);
 
 // The open's whole staged load: file, records and every bitmap.
 void BM_ProjectOpen(benchmark::State& bs) {
-    Project& p = TheProject();
+    ProjectOnDisk& p = TheProject();
     for (auto _ : bs) {
         StagedProject staged;
         const std::string why = StageProjectFile(p.path, {}, InFolder(p.folder), staged);

@@ -135,12 +135,12 @@ constexpr uint64_t kScratchPerGroup = 3 * 152 + 64 + 24;
 // (100), per texture group its two children's entries, its texture child
 // (a switch of four references at most, 172) and its face data's header
 // (28); beside those the mesh's nodes, per hardpoint and per engine glow.
-constexpr uint64_t kBytesPerCorner = 32;
-constexpr uint64_t kBytesPerFace = 100;
-constexpr uint64_t kBytesPerGroup = 8 + 172 + 28;
-constexpr uint64_t kBytesPerMesh = 1024;
-constexpr uint64_t kBytesPerHardpoint = 4 + 24 + 16;
-constexpr uint64_t kBytesPerGlow = 4 + 24 + 72;
+constexpr uint64_t kOptBytesPerCorner = 32;
+constexpr uint64_t kOptBytesPerFace = 100;
+constexpr uint64_t kOptBytesPerGroup = 8 + 172 + 28;
+constexpr uint64_t kOptBytesPerMesh = 1024;
+constexpr uint64_t kOptBytesPerHardpoint = 4 + 24 + 16;
+constexpr uint64_t kOptBytesPerGlow = 4 + 24 + 72;
 // Per texture written: its node's header and name, its palette block with
 // the filler before it (8192 + 4096), in the bytes of the mesh that uses it
 // first, with the records of its holes (its levels, its opacity).
@@ -182,12 +182,12 @@ uint64_t MeshScratchBytes(const Mesh& mesh, const std::vector<LodCount>& lods) {
 // The bytes a mesh holds in the buffer before it is handed on, but for the
 // nodes of the textures it writes first.
 uint64_t MeshHeldBytes(const Mesh& mesh, const std::vector<LodCount>& lods) {
-    uint64_t bytes = kBytesPerMesh + static_cast<uint64_t>(mesh.HardpointCount()) * kBytesPerHardpoint +
-                     static_cast<uint64_t>(mesh.EngineGlowCount()) * kBytesPerGlow;
+    uint64_t bytes = kOptBytesPerMesh + static_cast<uint64_t>(mesh.HardpointCount()) * kOptBytesPerHardpoint +
+                     static_cast<uint64_t>(mesh.EngineGlowCount()) * kOptBytesPerGlow;
     for (const MeshLOD& lod : mesh.LODs)
         for (const Face& face : lod.Faces)
-            bytes += static_cast<uint64_t>(face.CornerCount()) * kBytesPerCorner + kBytesPerFace;
-    for (const LodCount& lod : lods) bytes += 4 + lod.Groups * kBytesPerGroup;
+            bytes += static_cast<uint64_t>(face.CornerCount()) * kOptBytesPerCorner + kOptBytesPerFace;
+    for (const LodCount& lod : lods) bytes += 4 + lod.Groups * kOptBytesPerGroup;
     return bytes;
 }
 
