@@ -34,20 +34,24 @@ using SystemFileReader = std::function<std::optional<std::string>(const std::str
 // model/view_lists.h: one batch of what the driver sorts at most). Beside
 // those the reserve holds a repaint that nothing counts (the view painted
 // again after a warning, a press in the state it sets, a window brought to
-// the front): whatever it draws, a frame takes one batch of the driver's at
-// most (PaintBatchBytes, 16 MiB as estimated; the largest frames of the
-// generated model of 100,000 faces peaked at 8 to 12 MB), and lets it go
-// once drawn. Measured in the running editor: open of a project of 20
-// faces and one small bitmap took 15.2 MB with its first paint, the
-// process's free memory given back first (bench/gui/bench_command_memory.cpp);
-// a warning shown over the windows 0.5 MB.
-inline constexpr uint64_t kMemoryReserve = uint64_t{16} << 20;
+// the front): whatever it draws, a frame sorts one batch of the driver's at
+// most (PaintBatchBytes, 16 MiB), and lets it go once drawn; with the
+// driver's own beside the batch a first frame took up to 17.7 MB
+// (bench/gui/bench_frame.cpp, BM_FrameAfter: the generated model of
+// 100,000 faces, glibc's free memory given back first), a press in the
+// memory walk's model 17 MB: four MiB beside the batch. Measured in the
+// running editor: open of a project of 20 faces and one small bitmap took
+// 15.2 MB with its first paint, the process's free memory given back first
+// (bench/gui/bench_command_memory.cpp); a warning shown over the windows
+// 0.5 MB.
+inline constexpr uint64_t kMemoryReserve = uint64_t{20} << 20;
 
 // What a command leaves while it works: the view draws no frame then (the
 // windows paint only the "Processing" window and controls whose text
 // changed), and a message may have to be shown if its work fails (a
-// warning took 0.5 MB).
-inline constexpr uint64_t kWorkReserve = uint64_t{8} << 20;
+// warning took 0.5 MB). The windows' share of the reserve beside it
+// (kMemoryReserve less this) stays 8 MiB.
+inline constexpr uint64_t kWorkReserve = uint64_t{12} << 20;
 
 // A command's need in two parts: what it holds at most while it works
 // (scratch it lets go before the windows show its result, with what it

@@ -207,6 +207,8 @@ TEST(MemoryRoom, TheReserveIsHeldLetGoOfWhenARoomIsShortAndTakenBack) {
     ASSERT_TRUE(HoldMemoryReserve());
     EXPECT_TRUE(MemoryReserveHeld());
     EXPECT_GE(ResidentBytes(), before + kMemoryReserve - kMiB) << "the reserve's pages are the process's";
+    // The figures in reserves (R): the room is what the system leaves less R.
+    constexpr uint64_t R = kMemoryReserve;
     const struct {
         const char* what;
         uint64_t system;  // what a process without the reserve would find
@@ -214,18 +216,19 @@ TEST(MemoryRoom, TheReserveIsHeldLetGoOfWhenARoomIsShortAndTakenBack) {
         uint64_t room;
         bool held;
     } steps[] = {
-        {"held, a need with the reserve beside it", 100 * kMiB, 68 * kMiB, 84 * kMiB, true},
-        {"a reading of no need", 100 * kMiB, 0, 84 * kMiB, true},
-        {"a need that fits but not with the reserve: let go of", 100 * kMiB, 68 * kMiB + 1, 84 * kMiB, false},
-        {"a reading of no need, the room thrice the reserve", 79 * kMiB, 0, 63 * kMiB, false},
-        {"four times: taken back", 80 * kMiB, 0, 64 * kMiB, true},
-        {"a need short of the room", 80 * kMiB, 65 * kMiB, 64 * kMiB, false},
-        {"a need short of the reserve and as much beside it", 80 * kMiB, 32 * kMiB + 1, 64 * kMiB, false},
-        {"a need with them beside it: taken back", 80 * kMiB, 32 * kMiB, 64 * kMiB, true},
-        {"nothing left", 16 * kMiB, 1, 0, false},
-        {"a reading before its need is counted", 200 * kMiB, kMost, 184 * kMiB, false},
-        {"a count that fits takes it back", 200 * kMiB, 10 * kMiB, 184 * kMiB, true},
-        {"a reading before its need is counted lets it go", 200 * kMiB, kMost, 184 * kMiB, false},
+        {"held, a need with the reserve beside it", 100 * kMiB, 100 * kMiB - 2 * R, 100 * kMiB - R, true},
+        {"a reading of no need", 100 * kMiB, 0, 100 * kMiB - R, true},
+        {"a need that fits but not with the reserve: let go of", 100 * kMiB, 100 * kMiB - 2 * R + 1, 100 * kMiB - R,
+         false},
+        {"a reading of no need, the room thrice the reserve", 5 * R - kMiB, 0, 4 * R - kMiB, false},
+        {"four times: taken back", 5 * R, 0, 4 * R, true},
+        {"a need short of the room", 5 * R, 4 * R + kMiB, 4 * R, false},
+        {"a need short of the reserve and as much beside it", 5 * R, 2 * R + 1, 4 * R, false},
+        {"a need with them beside it: taken back", 5 * R, 2 * R, 4 * R, true},
+        {"nothing left", R, 1, 0, false},
+        {"a reading before its need is counted", 200 * kMiB, kMost, 200 * kMiB - R, false},
+        {"a count that fits takes it back", 200 * kMiB, 10 * kMiB, 200 * kMiB - R, true},
+        {"a reading before its need is counted lets it go", 200 * kMiB, kMost, 200 * kMiB - R, false},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
@@ -242,11 +245,11 @@ TEST(MemoryRoom, TheReserveIsHeldLetGoOfWhenARoomIsShortAndTakenBack) {
     // and takes it not back; so does one against the room a test gives,
     // which a reading with room takes it back at.
     system = 100 * kMiB;
-    ASSERT_EQ(AvailableMemory(read, std::nullopt, 0), 84 * kMiB);
+    ASSERT_EQ(AvailableMemory(read, std::nullopt, 0), 100 * kMiB - R);
     ASSERT_TRUE(MemoryReserveHeld());
     EXPECT_EQ(MemoryShortfall(30 * kMiB, 40 * kMiB, false), "");
     EXPECT_FALSE(MemoryReserveHeld());
-    EXPECT_EQ(MemoryShortfall(10 * kMiB, 84 * kMiB, false), "");
+    EXPECT_EQ(MemoryShortfall(10 * kMiB, 100 * kMiB - R, false), "");
     EXPECT_FALSE(MemoryReserveHeld());
     {
         ScopedAvailableMemory room(64 * kMiB);
@@ -258,7 +261,7 @@ TEST(MemoryRoom, TheReserveIsHeldLetGoOfWhenARoomIsShortAndTakenBack) {
     }
     HoldMemoryReserve(false);
     EXPECT_FALSE(MemoryReserveHeld());
-    EXPECT_EQ(AvailableMemory(read, std::nullopt, 0), 84 * kMiB) << "not held, the reserve is kept out";
+    EXPECT_EQ(AvailableMemory(read, std::nullopt, 0), 100 * kMiB - R) << "not held, the reserve is kept out";
     EXPECT_FALSE(MemoryReserveHeld());
 }
 
@@ -291,7 +294,9 @@ TEST(MemoryRoom, TheReserveLetGoOfLeavesItsAddressSpace) {
 TEST(MemoryRoom, TheHeapGivesBackOnlyWhenANeedIsShortAndSomethingWasLetGoOf) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed itself";
     HoldMemoryReserve(false);
-    const SystemFileReader read = FakeSystem({{"/proc/meminfo", "MemAvailable: 65536 kB\n"}});  // room 48 MiB
+    const uint64_t room = 48 * kMiB;
+    const SystemFileReader read =
+        FakeSystem({{"/proc/meminfo", "MemAvailable: " + std::to_string((room + kMemoryReserve) / 1024) + " kB\n"}});
     const auto held = LetGo32MiB();
     const uint64_t first = HeapGiveBacks();
     const struct {
@@ -301,8 +306,8 @@ TEST(MemoryRoom, TheHeapGivesBackOnlyWhenANeedIsShortAndSomethingWasLetGoOf) {
         uint64_t giveBacks;  // since the first
     } steps[] = {
         {"a reading of no need", false, 0, 0},
-        {"a need that fits", false, 48 * kMiB, 0},
-        {"a need short of the room", false, 48 * kMiB + 1, 1},
+        {"a need that fits", false, room, 0},
+        {"a need short of the room", false, room + 1, 1},
         {"short again, nothing let go of since", false, 100 * kMiB, 1},
         {"and again", false, 100 * kMiB, 1},
         {"memory let go of, a need that fits", true, 10 * kMiB, 1},
@@ -312,7 +317,7 @@ TEST(MemoryRoom, TheHeapGivesBackOnlyWhenANeedIsShortAndSomethingWasLetGoOf) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         const auto more = step.letGoFirst ? LetGo32MiB() : nullptr;
-        EXPECT_EQ(AvailableMemory(read, std::nullopt, step.wanted), 48 * kMiB);
+        EXPECT_EQ(AvailableMemory(read, std::nullopt, step.wanted), room);
         EXPECT_EQ(HeapGiveBacks() - first, step.giveBacks);
     }
 }
