@@ -41,30 +41,40 @@ enum FrameScene { kWireFaceLevel = 0, kTexturedMeshLevel = 1 };
 
 using testmemory::HeapInUse;
 
+// BM_Frame's scenes on the generated model of 100,000 faces in a view of
+// width x height pixels, the scene's modes pressed, every mesh shown.
+struct FrameSceneBench {
+    FrameSceneBench(bool wire, int width, int height) : editor(0) {
+        editor.LoadModel(100000, false);
+        for (Mesh& mesh : editor.state.Meshes)
+            for (Face& face : mesh.LODs[0].Faces) face.Selected = wire ? -1 : 0;
+        editor.View().setFixedSize(width, height);
+        frmmirvak& w = *editor.window;
+        w.dispbar->Press(wire ? "wireframe" : "texture");
+        w.dispbar->Press("norm");
+        w.dispbar->Press(wire ? "face" : "mesh");
+    }
+    // The first `shown` meshes shown, the others hidden.
+    void Show(size_t shown) {
+        std::vector<Mesh>& meshes = editor.state.Meshes;
+        for (size_t m = 0; m < meshes.size(); ++m) meshes[m].Visible = m < shown ? 1 : 0;
+        editor.controller->SceneLeftToNextBuild();
+        editor.controller->CreateCall();
+    }
+    void ShowAll() { Show(editor.state.Meshes.size()); }
+    SceneBench editor;
+};
+
 void BM_Frame(benchmark::State& bs) {
     const bool wire = bs.range(0) == kWireFaceLevel;
     const int width = static_cast<int>(bs.range(1)), height = width == 892 ? 892 : 1200;
-    SceneBench editor(0);
-    editor.LoadModel(100000, false);
-    State& state = editor.state;
-    frmmirvak& w = *editor.window;
-    // The first `shown` meshes shown, the others hidden.
-    const auto show = [&](size_t shown) {
-        for (size_t m = 0; m < state.Meshes.size(); ++m) state.Meshes[m].Visible = m < shown ? 1 : 0;
-        editor.controller->SceneLeftToNextBuild();
-        editor.controller->CreateCall();
-    };
-    for (Mesh& mesh : state.Meshes)
-        for (Face& face : mesh.LODs[0].Faces) face.Selected = wire ? -1 : 0;
-    editor.View().setFixedSize(width, height);
-    w.dispbar->Press(wire ? "wireframe" : "texture");
-    w.dispbar->Press("norm");
-    w.dispbar->Press(wire ? "face" : "mesh");
+    FrameSceneBench scene(wire, width, height);
+    SceneBench& editor = scene.editor;
     // Mesh 0 alone shown and every face selected, in the scene's modes.
-    show(1);
+    scene.Show(1);
     editor.Repaint();
     // The first frame of the whole scene.
-    show(state.Meshes.size());
+    scene.ShowAll();
     ::malloc_trim(0);
     const uint64_t heapBefore = HeapInUse();
     testmemory::ResetPeakResident();
@@ -206,31 +216,17 @@ namespace {
 // after a frame of none of its meshes as after a frame of all of them, in
 // a view of 152 pixels as of 892. BM_FrameAfter/textured:T/before:N/side:S.
 void BM_FrameAfter(benchmark::State& bs) {
-    const bool wire = bs.range(0) == 0;
     const size_t before = static_cast<size_t>(bs.range(1));
-    SceneBench editor(0);
-    editor.LoadModel(100000, false);
-    State& state = editor.state;
-    frmmirvak& w = *editor.window;
-    const auto show = [&](size_t shown) {
-        for (size_t m = 0; m < state.Meshes.size(); ++m) state.Meshes[m].Visible = m < shown ? 1 : 0;
-        editor.controller->SceneLeftToNextBuild();
-        editor.controller->CreateCall();
-    };
-    for (Mesh& mesh : state.Meshes)
-        for (Face& face : mesh.LODs[0].Faces) face.Selected = wire ? -1 : 0;
     const int side = static_cast<int>(bs.range(2));
-    editor.View().setFixedSize(side, side);
-    w.dispbar->Press(wire ? "wireframe" : "texture");
-    w.dispbar->Press("norm");
-    w.dispbar->Press(wire ? "face" : "mesh");
-    show(state.Meshes.size());
+    FrameSceneBench scene(bs.range(0) == 0, side, side);
+    SceneBench& editor = scene.editor;
+    scene.ShowAll();
     editor.Repaint();
     for (auto _ : bs) {
-        show(before);
+        scene.Show(before);
         editor.Repaint();
         editor.Repaint();
-        show(state.Meshes.size());
+        scene.ShowAll();
         ::malloc_trim(0);
         testmemory::ResetPeakResident();
         const uint64_t rss = testmemory::StatusBytes("VmRSS:").value_or(0);
