@@ -671,6 +671,26 @@ TEST_F(ViewRoomTest, TheEngineGlowsConesAreCountedWhoeverAsksAndWhatChangesNothi
     EXPECT_TRUE(warnings().empty()) << warnings().front();
     EXPECT_GT(PixelsApart(h.Grab(), before), kPixelsApart) << "the wider cone is not drawn";
 
+    // A swatch clicked with no room: refused before a colour is chosen;
+    // with room, the colour chosen is the glow's.
+    const RGBA inner = S().Meshes[0].EngineGlows[0].InnerColor;
+    Dialogs().ClearHistory();
+    Dialogs().QueueColor(ui::RGB(1, 2, 3));
+    {
+        ScopedAvailableMemory none(0);
+        guitest::Click(eg.eginnerdisplay);
+        Idle();
+    }
+    EXPECT_EQ(warnings().size(), 1u);
+    EXPECT_FALSE(Dialogs().AllAnswersUsed()) << "the colour was asked for";
+    EXPECT_EQ(S().Meshes[0].EngineGlows[0].InnerColor, inner);
+    Dialogs().ClearHistory();
+    guitest::Click(eg.eginnerdisplay);
+    Idle();
+    EXPECT_TRUE(warnings().empty()) << warnings().front();
+    EXPECT_TRUE(Dialogs().AllAnswersUsed());
+    EXPECT_NE(S().Meshes[0].EngineGlows[0].InnerColor, inner);
+
     // A row of the glow list clicked while the window is behind: one
     // warning, the row not selected, the geometry window's tool in effect.
     StartWith([this] { TwoGlows(true); });

@@ -223,10 +223,11 @@ void egswatch_Click(frmmirvak& main, GlowColour colour) {
         rgb[c] = *component;
     }
     const int preset = ui::RGB(rgb[0], rgb[1], rgb[2]);
+    // Asked before the colour is chosen: refused, the user chooses none.
+    EditOutcome outcome = OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
+    if (!SelectedOf(main, ItemList::EngineGlow).empty() && !RoomForGlowChange(main, outcome, "Mirvak")) return;
     const std::optional<int> chosen = ui::CurrentDialogs().ChooseColor(preset);
     if (!chosen) return;  // cancelled: nothing changes
-    EditOutcome outcome = OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
-    if (!RoomForGlowChange(main, outcome, "Mirvak")) return;
     PaintEngineGlows(main.state, SelectedOf(main, ItemList::EngineGlow), colour, *chosen);
     EndEdit(main, GlowSteps(), outcome);
 }
