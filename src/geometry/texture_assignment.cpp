@@ -11,12 +11,14 @@
 
 namespace mirvak {
 
-ChosenBitmap ReadChosenBitmap(BitmapCache& bitmaps, const std::string& folder, const std::string& fileName) {
+ChosenBitmap ReadChosenBitmap(BitmapCache& bitmaps, const std::string& folder, const std::string& fileName,
+                              const BitmapAdmission& admit) {
     if (!IsPlainFileName(fileName))
         return {nullptr, "\"" + fileName +
                              "\" cannot be given to faces: a texture must be named by a plain file name in the "
                              "project folder. Nothing was changed."};
-    BitmapResult read = bitmaps.Load(InFolder(folder, fileName));
+    const std::string path = InFolder(folder, fileName);
+    BitmapResult read = admit ? bitmaps.Load(path, admit) : bitmaps.Load(path);
     if (!read.bitmap)
         return {nullptr,
                 "The bitmap \"" + fileName + "\" cannot be given to faces: " + read.error + ". Nothing was changed.",

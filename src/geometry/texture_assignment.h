@@ -30,7 +30,8 @@ struct ChosenBitmap {
     std::string Refusal;
     bool WantOfMemory = false;  // refused for want of memory
 };
-ChosenBitmap ReadChosenBitmap(BitmapCache& bitmaps, const std::string& folder, const std::string& fileName);
+ChosenBitmap ReadChosenBitmap(BitmapCache& bitmaps, const std::string& folder, const std::string& fileName,
+                              const BitmapAdmission& admit = {});
 
 // What AssignTexture did to Textures: whether it appended a record for the
 // name (the last record now), and the indices, as they were before, of the

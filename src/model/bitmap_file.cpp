@@ -260,9 +260,9 @@ bool Keeps(const std::optional<std::pair<int32_t, int32_t>>& read) { return read
 
 }  // namespace
 
-template <class Value>
+template <class Value, class Read>
 Value BitmapCache::Lookup(std::unordered_map<std::string, Kept<Value>>& kept, const std::string& path,
-                          Value (*read)(const std::string&)) {
+                          const Read& read) {
     // Looked at before the read: a file that changes in between is read
     // again next time.
     const std::optional<Stamp> stamp = StampOf(path);
@@ -281,7 +281,25 @@ Value BitmapCache::Lookup(std::unordered_map<std::string, Kept<Value>>& kept, co
     return value;
 }
 
-BitmapResult BitmapCache::Load(const std::string& path) { return Lookup(decoded_, path, ReadTextureBitmap); }
+BitmapResult BitmapCache::Load(const std::string& path) {
+    return Lookup(decoded_, path, [](const std::string& file) { return ReadTextureBitmap(file); });
+}
+
+BitmapResult BitmapCache::Load(const std::string& path, const BitmapAdmission& admit) {
+    bool refused = false;
+    const BitmapAdmission admitting = [&admit, &refused](int32_t width, int32_t height) {
+        std::string refusal = admit(width, height);
+        refused = !refusal.empty();
+        return refusal;
+    };
+    return Lookup(decoded_, path, [&admitting, &refused](const std::string& file) {
+        BitmapResult read = ReadTextureBitmap(file, admitting);
+        // Refused by the admission, as for want of memory: read again at
+        // the next look.
+        if (refused) read.wantOfMemory = true;
+        return read;
+    });
+}
 
 std::shared_ptr<const Bitmap> BitmapCache::Unchanged(const std::string& path) const {
     const auto it = decoded_.find(path);
@@ -301,7 +319,7 @@ std::vector<std::string> BitmapCache::Paths() const {
 }
 
 std::optional<std::pair<int32_t, int32_t>> BitmapCache::Size(const std::string& path) {
-    return Lookup(sizes_, path, ReadBitmapSize);
+    return Lookup(sizes_, path, [](const std::string& file) { return ReadBitmapSize(file); });
 }
 
 }  // namespace mirvak

@@ -149,6 +149,9 @@ std::optional<std::pair<int32_t, int32_t>> ReadBitmapSize(const std::string& pat
 class BitmapCache {
 public:
     BitmapResult Load(const std::string& path);
+    // The same, a file not kept read with its header admitted first
+    // (ReadTextureBitmap); a read admit refused is not kept either.
+    BitmapResult Load(const std::string& path, const BitmapAdmission& admit);
     // The bitmap Load keeps of the file while the file is as it was read,
     // else null; reads nothing (a look at the file's stamp).
     std::shared_ptr<const Bitmap> Unchanged(const std::string& path) const;
@@ -178,9 +181,9 @@ private:
         Stamp Seen;
         Value Read;
     };
-    template <class Value>
+    template <class Value, class Read>
     static Value Lookup(std::unordered_map<std::string, Kept<Value>>& kept, const std::string& path,
-                        Value (*read)(const std::string&));
+                        const Read& read);
     std::unordered_map<std::string, Kept<BitmapResult>> decoded_;
     std::unordered_map<std::string, Kept<std::optional<std::pair<int32_t, int32_t>>>> sizes_;
 };

@@ -126,6 +126,11 @@ int64_t ShownBytesPerTexture() { return int64_t{32} << 10; }
 // The texture window's preview of the texture it shows: its picture and
 // the copy scaled to the preview's size, per pixel.
 int64_t PreviewBytesPerPixel() { return 8; }
+// The geometry window's preview of a bitmap of the folder it reads anew:
+// the file's bytes (1), their decode (1), its 32-bit picture (4) and what the
+// preview draws of it. Measured with the process's free memory given back
+// first: 9.15 bytes a pixel at 1,024 x 1,024, 7.25 at 2,048 x 2,048.
+int64_t BitmapPreviewBytesPerPixel() { return 10; }
 
 // ---------------------------------------------------------------- the allocator
 

@@ -60,6 +60,8 @@ int64_t ShownBytesPerPixel();
 int64_t ShownBytesPerTexture();
 // The texture window's preview of the texture it shows, per pixel.
 int64_t PreviewBytesPerPixel();
+// The geometry window's preview of a bitmap it reads anew, per pixel.
+int64_t BitmapPreviewBytesPerPixel();
 
 // ---------------------------------------------------------------- the allocator
 

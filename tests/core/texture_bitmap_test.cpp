@@ -104,6 +104,40 @@ TEST(TextureBitmapReader, SizeFromHeaderIsChecked) {
     std::filesystem::remove_all(folder);
 }
 
+// A load with an admission hands it the size the header declares before any
+// pixel is read, through the one open; a load it refuses reads no pixel and
+// is not kept (counted as a want of memory): the next look reads again. A
+// file kept is not admitted again.
+TEST(TextureBitmapReader, CacheAdmitsTheHeaderBeforeThePixels) {
+    const std::string folder = MakeTempFolder("mirvak-bmp-");
+    const std::string path = folder + "/t.bmp";
+    const std::vector<uint8_t> file = EncodeTextureBitmap(64, 32, RampPalette(), Pixels(64, 32));
+    ASSERT_EQ(WriteFileAtomically(folder, "t.bmp", file), "");
+    BitmapCache cache;
+    std::vector<std::pair<int32_t, int32_t>> asked;
+    std::string answer = "no room";
+    const BitmapAdmission admit = [&](int32_t width, int32_t height) {
+        asked.emplace_back(width, height);
+        return answer;
+    };
+    uint64_t before = BytesReadFromFiles();
+    const BitmapResult refused = cache.Load(path, admit);
+    EXPECT_FALSE(refused.bitmap);
+    EXPECT_TRUE(refused.wantOfMemory);
+    EXPECT_EQ(refused.error, "no room");
+    EXPECT_LT(BytesReadFromFiles() - before, file.size()) << "pixels read";
+    EXPECT_FALSE(cache.Unchanged(path));
+    answer.clear();
+    before = BytesReadFromFiles();
+    const BitmapResult admitted = cache.Load(path, admit);
+    ASSERT_TRUE(admitted.bitmap);
+    EXPECT_EQ(BytesReadFromFiles() - before, file.size()) << "read once";
+    EXPECT_EQ(cache.Unchanged(path), admitted.bitmap);
+    answer = "no room";
+    EXPECT_EQ(cache.Load(path, admit).bitmap, admitted.bitmap);
+    EXPECT_EQ(asked, (std::vector<std::pair<int32_t, int32_t>>{{64, 32}, {64, 32}}));
+}
+
 TEST(TextureBitmapReader, CacheReloadsAChangedFile) {
     const std::string folder = MakeTempFolder("mirvak-bmp-");
     const std::string path = folder + "/t.bmp";

@@ -16,8 +16,10 @@
 #include "geometry/gui/texture_panel.h"
 #include "gui_test_util.h"
 #include "model/bitmap_file.h"
+#include "model/view_lists.h"
 #include "texture/gui/frmtexture.h"
 #include "util/file_io.h"
+#include "util/memory_room.h"
 #include "view_test_support.h"
 
 namespace mirvak {
@@ -371,6 +373,49 @@ TEST_F(TexturePanelTest, ThePreviewFollowsTheHighlightAndARightClickReadsTheFold
     EXPECT_TRUE(Steps().empty());
     EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
     EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
+}
+
+// A bitmap previewed for the first time is read, decoded and pictured:
+// counted first by its header's size. Short of that room it is not read,
+// the preview shows the grey placeholder and the want of memory is told
+// once; given the room, its picture shows.
+TEST_F(TexturePanelTest, APreviewReadAnewIsCountedFirst) {
+    constexpr int kSide = 512;
+    std::array<uint8_t, 1024> palette{};
+    palette[0] = 255;  // blue
+    ASSERT_EQ(WriteFileAtomically(project, "big.bmp",
+                                  EncodeTextureBitmap(kSide, kSide, palette, std::vector<uint8_t>(kSide * kSide, 0))),
+              "");
+    g().texturelist->Refresh();
+    const uint64_t need = uint64_t{kSide} * kSide * static_cast<uint64_t>(BitmapPreviewBytesPerPixel());
+    const std::string path = project + "/big.bmp";
+    {
+        ScopedAvailableMemory room(need - 1);
+        ClickRow(Row("big.bmp"));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(ColourText(Middle(g().texturepreview->Picture())), ColourText(0xFF808080));
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(h.window->KeptBitmaps().Unchanged(path), nullptr) << "read short of its room";
+    ClickRow(Row("red.bmp"));
+    h.dialogs.ClearHistory();
+    {
+        ScopedAvailableMemory room(need);
+        ClickRow(Row("big.bmp"));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(ColourText(Middle(g().texturepreview->Picture())), ColourText(kBlue));
+    EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
+    // Read now, it is counted no more.
+    ClickRow(Row("red.bmp"));
+    {
+        ScopedAvailableMemory none(0);
+        ClickRow(Row("big.bmp"));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(ColourText(Middle(g().texturepreview->Picture())), ColourText(kBlue));
+    EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
+    EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
 }
 
 // A highlight reads a bitmap only when its file changed since it was last

@@ -15,6 +15,7 @@
 #include "geometry/texture_assignment.h"
 #include "model/selection_walk.h"
 #include "model/value_text.h"
+#include "model/bitmap_file.h"
 #include "model/view_lists.h"
 #include "panels/gui/texture_uploads.h"
 #include "panels/panel_texts.h"
@@ -24,6 +25,7 @@
 #include "ui/dialogs.h"
 #include "ui/units.h"
 #include "view/control/view_control.h"
+#include "util/memory_room.h"
 #include "view/gui/cxxx.h"
 
 namespace mirvak {
@@ -36,9 +38,15 @@ void PreviewHighlighted(frmmirvak& main) {
     const std::string name = g.texturelist->FileName();
     QImage picture;
     if (!name.empty()) {
-        const ChosenBitmap read = ReadChosenBitmap(main.KeptBitmaps(), g.texturelist->Path(), name);
-        // A bitmap that cannot be read shows the placeholder; one that found
-        // no memory is also told.
+        // A bitmap not read before is read, decoded and pictured: counted
+        // by the size its header gives before its pixels are read, through
+        // the same open. A bitmap that cannot be read shows the
+        // placeholder; one that finds no memory is also told.
+        const BitmapAdmission counted = [](int32_t width, int32_t height) {
+            return MemoryShortfall(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) *
+                                   static_cast<uint64_t>(BitmapPreviewBytesPerPixel()));
+        };
+        const ChosenBitmap read = ReadChosenBitmap(main.KeptBitmaps(), g.texturelist->Path(), name, counted);
         if (read.WantOfMemory) ui::TellWantOfMemoryLater();
         if (read.Picture) picture = PictureOf(read.Picture);
         if (picture.isNull()) picture = PlaceholderPicture();
