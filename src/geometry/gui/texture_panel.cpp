@@ -13,9 +13,9 @@
 #include "geometry/gui/removal_rows.h"
 #include "geometry/gui/transform_boxes.h"
 #include "geometry/texture_assignment.h"
+#include "model/bitmap_file.h"
 #include "model/selection_walk.h"
 #include "model/value_text.h"
-#include "model/bitmap_file.h"
 #include "model/view_lists.h"
 #include "panels/gui/texture_uploads.h"
 #include "panels/panel_texts.h"
@@ -24,8 +24,8 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/units.h"
-#include "view/control/view_control.h"
 #include "util/memory_room.h"
+#include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
 
 namespace mirvak {

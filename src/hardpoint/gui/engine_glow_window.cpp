@@ -10,11 +10,11 @@
 #include "geometry/gui/frmgeometry.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/item_lists.h"
-#include "ui/controls.h"
-#include "view/gui/cxxx.h"
 #include "ui/application.h"
+#include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/units.h"
+#include "view/gui/cxxx.h"
 
 namespace mirvak {
 
