@@ -1,5 +1,6 @@
 #include "hardpoint/engine_glow_edit.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -169,14 +170,30 @@ bool TurnEngineGlows(State& state, const std::vector<CurrentItem>& items, const 
     return true;
 }
 
+namespace {
+
+constexpr Vector3 kResetDirection1{1, 0, 0};
+constexpr Vector3 kResetDirection2{0, 1, 0};
+constexpr Vector3 kResetDirection3{0, 0, 1};
+
+}  // namespace
+
 void ResetEngineGlowDirections(State& state, const std::vector<CurrentItem>& items) {
     for (const CurrentItem& item : items) {
         EngineGlow* glow = EngineGlowAt(state, item);
         if (!glow) continue;
-        glow->Direction1 = {1, 0, 0};
-        glow->Direction2 = {0, 1, 0};
-        glow->Direction3 = {0, 0, 1};
+        glow->Direction1 = kResetDirection1;
+        glow->Direction2 = kResetDirection2;
+        glow->Direction3 = kResetDirection3;
     }
+}
+
+bool ResetChangesEngineGlowDirections(const State& state, const std::vector<CurrentItem>& items) {
+    return std::any_of(items.begin(), items.end(), [&state](const CurrentItem& item) {
+        const EngineGlow* glow = EngineGlowAt(state, item);
+        return glow && !(glow->Direction1 == kResetDirection1 && glow->Direction2 == kResetDirection2 &&
+                         glow->Direction3 == kResetDirection3);
+    });
 }
 
 }  // namespace mirvak

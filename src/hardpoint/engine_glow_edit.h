@@ -95,5 +95,7 @@ bool TurnEngineGlows(State& state, const std::vector<CurrentItem>& items, const 
 // MouseUp of any of the nine direction boxes: every item's Direction1 :=
 // (1, 0, 0), Direction2 := (0, 1, 0), Direction3 := (0, 0, 1).
 void ResetEngineGlowDirections(State& state, const std::vector<CurrentItem>& items);
+// Whether that reset would change any of the items' directions.
+bool ResetChangesEngineGlowDirections(const State& state, const std::vector<CurrentItem>& items);
 
 }  // namespace mirvak

@@ -274,8 +274,11 @@ TEST(EngineGlows, TurnAndResetReachOnlyTheSelectedGlowsInTheirOwnMeshes) {
     // The nine boxes of the current glow after the turn.
     ExpectDirections(*EngineGlowAt(state, ListItem(1)), {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}});
 
+    EXPECT_TRUE(ResetChangesEngineGlowDirections(state, selected));
+    EXPECT_FALSE(ResetChangesEngineGlowDirections(state, ListItems({0, 2, 4})));
     ResetEngineGlowDirections(state, selected);
     EXPECT_EQ(state.Meshes, before.Meshes);
+    EXPECT_FALSE(ResetChangesEngineGlowDirections(state, selected));
 }
 
 TEST(EngineGlows, TurnRefusesBeforeTurningAnyGlow) {

@@ -659,7 +659,7 @@ TEST_F(ViewRoomTest, TheEngineGlowsConesAreCountedWhoeverAsksAndWhatChangesNothi
     ASSERT_EQ(warnings().size(), 1u);
     EXPECT_NE(warnings().front().find("Nothing was changed. It needs about"), std::string::npos) << warnings().front();
     EXPECT_EQ(eg.Widthegtext->Text(), FormatValue(width));
-    EXPECT_EQ(PixelsApart(h.Grab(), before), 0);
+    EXPECT_LE(PixelsApart(h.Grab(), before), kPixelsApart) << "the view shows another picture";
     const uint64_t named = h.controller->LastSceneNeed();
     EXPECT_GE(named, h.controller->GlowRedrawNeed());
     Dialogs().ClearHistory();

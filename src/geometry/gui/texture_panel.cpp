@@ -32,21 +32,25 @@ namespace mirvak {
 
 namespace {
 
+// A bitmap not read before is read, decoded and pictured: counted by the
+// size its header gives before its pixels are read, through the same open.
+BitmapAdmission CountedBitmapRead() {
+    return [](int32_t width, int32_t height) {
+        return MemoryShortfall(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) *
+                               static_cast<uint64_t>(BitmapPreviewBytesPerPixel()));
+    };
+}
+
 // The preview of the highlighted bitmap.
 void PreviewHighlighted(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;
     const std::string name = g.texturelist->FileName();
     QImage picture;
     if (!name.empty()) {
-        // A bitmap not read before is read, decoded and pictured: counted
-        // by the size its header gives before its pixels are read, through
-        // the same open. A bitmap that cannot be read shows the
-        // placeholder; one that finds no memory is also told.
-        const BitmapAdmission counted = [](int32_t width, int32_t height) {
-            return MemoryShortfall(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) *
-                                   static_cast<uint64_t>(BitmapPreviewBytesPerPixel()));
-        };
-        const ChosenBitmap read = ReadChosenBitmap(main.KeptBitmaps(), g.texturelist->Path(), name, counted);
+        // A bitmap that cannot be read shows the placeholder; one that finds
+        // no memory is also told.
+        const ChosenBitmap read =
+            ReadChosenBitmap(main.KeptBitmaps(), g.texturelist->Path(), name, CountedBitmapRead());
         if (read.WantOfMemory) ui::TellWantOfMemoryLater();
         if (read.Picture) picture = PictureOf(read.Picture);
         if (picture.isNull()) picture = PlaceholderPicture();
@@ -231,7 +235,7 @@ void texturelist_DblClick(frmmirvak& main) {
     const std::string name = g.texturelist->FileName();
     if (name.empty()) return;
     const std::string folder = g.texturelist->Path();
-    const ChosenBitmap chosen = ReadChosenBitmap(main.KeptBitmaps(), folder, name);
+    const ChosenBitmap chosen = ReadChosenBitmap(main.KeptBitmaps(), folder, name, CountedBitmapRead());
     if (!chosen.Picture) return ui::Warn(chosen.Refusal);
 
     State& state = main.state;

@@ -1,6 +1,5 @@
 #include "hardpoint/gui/engine_glow_window.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -206,7 +205,7 @@ EditOutcome egcolourtext_Apply(frmmirvak& main, GlowColour colour, int component
             colour == GlowColour::Inner ? std::array{w.Reginnertext, w.Geginnertext, w.Beginnertext, w.Aeginnertext}
                                         : std::array{w.Regoutertext, w.Gegoutertext, w.Begoutertext, w.Aegoutertext};
         EditOutcome outcome = OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
-        if (!RoomForGlowChange(main, outcome, TipOf(boxes[static_cast<size_t>(component) % boxes.size()])))
+        if (!RoomForGlowChange(main, outcome, TipOf(boxes[static_cast<size_t>(component)])))
             return EditOutcome::Refused();
         EditEngineGlowColour(main.state, selected, colour, component, *value);
         return outcome;
@@ -288,13 +287,8 @@ EditOutcome egangletext_Apply(frmmirvak& main) {
 
 void egdirectiontext_MouseUp(frmmirvak& main) {
     const std::vector<CurrentItem> selected = SelectedOf(main, ItemList::EngineGlow);
-    const bool resets = std::any_of(selected.begin(), selected.end(), [&main](const CurrentItem& item) {
-        const EngineGlow* glow = EngineGlowAt(main.state, item);
-        return glow && !(glow->Direction1 == Vector3{1, 0, 0} && glow->Direction2 == Vector3{0, 1, 0} &&
-                         glow->Direction3 == Vector3{0, 0, 1});
-    });
     EditOutcome outcome = OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
-    if (resets && !RoomForGlowChange(main, outcome, "Mirvak")) return;
+    if (ResetChangesEngineGlowDirections(main.state, selected) && !RoomForGlowChange(main, outcome, "Mirvak")) return;
     ResetEngineGlowDirections(main.state, selected);
     EndEdit(main, GlowSteps(), outcome);
 }
