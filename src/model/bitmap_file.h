@@ -182,8 +182,7 @@ private:
         Value Read;
     };
     template <class Value, class Read>
-    static Value Lookup(std::unordered_map<std::string, Kept<Value>>& kept, const std::string& path,
-                        const Read& read);
+    static Value Lookup(std::unordered_map<std::string, Kept<Value>>& kept, const std::string& path, const Read& read);
     std::unordered_map<std::string, Kept<BitmapResult>> decoded_;
     std::unordered_map<std::string, Kept<std::optional<std::pair<int32_t, int32_t>>>> sizes_;
 };

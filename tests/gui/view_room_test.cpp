@@ -670,6 +670,15 @@ TEST_F(ViewRoomTest, TheEngineGlowsConesAreCountedWhoeverAsksAndWhatChangesNothi
     EXPECT_EQ(S().Meshes[0].EngineGlows[0].Width, 20.0f);
     EXPECT_TRUE(warnings().empty()) << warnings().front();
     EXPECT_GT(PixelsApart(h.Grab(), before), kPixelsApart) << "the wider cone is not drawn";
+    // The width the glow holds typed again with no room: nothing to change,
+    // nothing asked.
+    Dialogs().ClearHistory();
+    {
+        ScopedAvailableMemory none(0);
+        typeWidth();
+    }
+    EXPECT_TRUE(warnings().empty()) << warnings().front();
+    EXPECT_EQ(S().Meshes[0].EngineGlows[0].Width, 20.0f);
 
     // A swatch clicked with no room: refused before a colour is chosen;
     // with room, the colour chosen is the glow's.

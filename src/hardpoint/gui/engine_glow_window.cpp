@@ -1,6 +1,8 @@
 #include "hardpoint/gui/engine_glow_window.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "app/gui/current_items.h"
@@ -35,17 +37,27 @@ bool RoomForGlowChange(frmmirvak& main, EditOutcome& outcome, const std::string&
     if (!view) return true;
     const uint64_t need = view->GlowRedrawNeed();
     if (need == 0) return true;
-    outcome.Room = view->RoomForScene(
-        {.ThroughKeptLists = true,
-         .Title = title,
-         .BesidesAtMost = need,
-         .Besides = [need] { return need; },
-         .Refusal = {.NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}},
-        [&main] { ShowItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main)); });
+    outcome.Room =
+        view->RoomForScene({.ThroughKeptLists = true,
+                            .Title = title,
+                            .BesidesAtMost = need,
+                            .Besides = [need] { return need; },
+                            .Refusal = {.NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}},
+                           [&main] { ShowItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main)); });
     return outcome.Room.has_value();
 }
 
 std::string TipOf(const ui::TextBox* box) { return box->toolTip().toStdString(); }
+
+// Whether any of the items is a glow for which holds(glow): a change that
+// changes no glow asks for no room.
+bool AnyGlow(const State& state, const std::vector<CurrentItem>& items,
+             const std::function<bool(const EngineGlow&)>& holds) {
+    return std::any_of(items.begin(), items.end(), [&](const CurrentItem& item) {
+        const EngineGlow* glow = EngineGlowAt(state, item);
+        return glow && holds(*glow);
+    });
+}
 
 // The R, G and B boxes of a colour.
 std::array<ui::TextBox*, 3> SwatchBoxes(frmengineglow& w, GlowColour colour) {
@@ -205,7 +217,10 @@ EditOutcome egcolourtext_Apply(frmmirvak& main, GlowColour colour, int component
             colour == GlowColour::Inner ? std::array{w.Reginnertext, w.Geginnertext, w.Beginnertext, w.Aeginnertext}
                                         : std::array{w.Regoutertext, w.Gegoutertext, w.Begoutertext, w.Aegoutertext};
         EditOutcome outcome = OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
-        if (!RoomForGlowChange(main, outcome, TipOf(boxes[static_cast<size_t>(component)])))
+        const bool changes = AnyGlow(main.state, selected, [&](const EngineGlow& held) {
+            return ColourComponentOf(held, colour, component) != *value;
+        });
+        if (changes && !RoomForGlowChange(main, outcome, TipOf(boxes[static_cast<size_t>(component)])))
             return EditOutcome::Refused();
         EditEngineGlowColour(main.state, selected, colour, component, *value);
         return outcome;
@@ -239,7 +254,10 @@ EditOutcome egpositiontext_Apply(frmmirvak& main, Axis axis, const std::string& 
         frmengineglow& w = *main.engineglowWindow;
         const std::array<const ui::TextBox*, 3> boxes{w.Xegtext, w.Yegtext, w.Zegtext};
         EditOutcome outcome = OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
-        if (!RoomForGlowChange(main, outcome, TipOf(boxes[static_cast<size_t>(axis)]))) return EditOutcome::Refused();
+        const bool changes = AnyGlow(
+            main.state, {glow}, [&](const EngineGlow& held) { return ComponentOf(held.Position, axis) != *value; });
+        if (changes && !RoomForGlowChange(main, outcome, TipOf(boxes[static_cast<size_t>(axis)])))
+            return EditOutcome::Refused();
         EditEngineGlowPosition(main.state, glow, axis, *value);
         return outcome;
     }
@@ -256,7 +274,12 @@ EditOutcome egsizetext_Apply(frmmirvak& main, GlowSize size, const std::string& 
                                  : size == GlowSize::Height ? w.Heightegtext
                                                             : w.Lengthegtext;
         EditOutcome outcome = OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
-        if (!RoomForGlowChange(main, outcome, TipOf(box))) return EditOutcome::Refused();
+        const bool changes = AnyGlow(main.state, selected, [&](const EngineGlow& held) {
+            return (size == GlowSize::Width    ? held.Width
+                    : size == GlowSize::Height ? held.Height
+                                               : held.Length) != *value;
+        });
+        if (changes && !RoomForGlowChange(main, outcome, TipOf(box))) return EditOutcome::Refused();
         EditEngineGlowSize(main.state, selected, size, *value);
         return outcome;
     }
@@ -274,8 +297,10 @@ EditOutcome egangletext_Apply(frmmirvak& main) {
             if (!value) return EditOutcome::Refused();
             degrees[a] = *value;
         }
+        // A turn by no angle changes no glow.
         EditOutcome outcome = OutcomeShowingSelectedCurrent(main, ItemList::EngineGlow);
-        if (!RoomForGlowChange(main, outcome, TipOf(boxes[0]))) return EditOutcome::Refused();
+        const bool changes = degrees != std::array<double, 3>{};
+        if (changes && !RoomForGlowChange(main, outcome, TipOf(boxes[0]))) return EditOutcome::Refused();
         if (!TurnEngineGlows(main.state, selected, TurnAnglesOf(degrees[0], degrees[1], degrees[2]))) {
             ReportBeyondSingle();
             return EditOutcome::Refused();

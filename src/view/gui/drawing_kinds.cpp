@@ -87,8 +87,8 @@ DrawingKind CXXX::KindOfScene(const DrawingOptions& options, const DrawingStart&
         for (const Texture& record : state_.Textures)
             for (const uint32_t handle : {record.KeyedViewTexture, record.PlainViewTexture})
                 if (const ViewTexture* texture = view.Texture(handle))
-                    shapes |= TextureShapeOf(texture->HasPicture(), texture->Pixels().width(),
-                                             texture->Pixels().height());
+                    shapes |=
+                        TextureShapeOf(texture->HasPicture(), texture->Pixels().width(), texture->Pixels().height());
     return KindOfDrawing(state_, options, start, shapes);
 }
 
