@@ -399,7 +399,7 @@ TEST_F(PostEditTest, AChangeOfWhatTheViewShowsHasItsRoomFirstAndIsTakenBackWhenR
     const auto outcome = [&](bool takesBack) {
         EditOutcome o;
         o.Rows = [&] { Recorded().push_back("rows"); };
-        o.Ask.Title = "Shown";
+        o.Ask.Refusal.Title = "Shown";
         o.Ask.Besides = [&] {
             ++counted;
             return uint64_t{0};
@@ -440,7 +440,7 @@ TEST_F(PostEditTest, AChangeOfWhatTheViewShowsHasItsRoomFirstAndIsTakenBackWhenR
     harness.dialogs.ClearHistory();
     {
         ScopedAvailableMemory none(0);
-        EndEdit(*harness.window, kMode, KeptListsOutcome());
+        EndEdit(*harness.window, kMode, EditOutcome{.Ask = {.What = SceneAsk::Build::Counted}});
         EndEdit(*harness.window, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::None), {});
     }
     EXPECT_EQ(Recorded(), (Calls{"CreateCall", "CreateCall"}));

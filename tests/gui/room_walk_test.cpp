@@ -172,8 +172,18 @@ protected:
             guitest::Click(G().meshassignbut);
             Idle();
         }
-        const bool there = ReachWithItem(W(), w);
+        bool there = ReachWithItem(W(), w);
         Idle();
+        // The geometry window's controls act on the meshes chosen: with
+        // none, a mesh's row is chosen first, so that the drive reaches
+        // what the control does.
+        ui::ListBox& meshes = *G().meshlist;
+        if (there && G().isAncestorOf(w) && w != &meshes && meshes.SelCount() == 0 && meshes.ListCount() > 0 &&
+            boundcontrols::ReachControl(W(), &meshes)) {
+            guitest::ClickRow(meshes, 0);
+            Idle();
+            there = ReachWithItem(W(), w);
+        }
         return there && boundcontrols::ThereToDrive(w);
     }
 
@@ -256,6 +266,10 @@ protected:
         const shown::Seen after = Look();
         const bool ran = runs.Of(control) != runsBefore;
         FaultsReported("driven", found);
+        // Whatever ran, the view's lists follow the state: built anew, or
+        // left to the next build.
+        if (h.controller && !h.controller->ListsFollowTheState())
+            found.push_back("left the view's lists behind the state: it changed what they draw and said nothing");
         for (const std::string& line : paneloracle::TintEditorsApart(W())) found.push_back(line);
         const std::vector<std::string> told = Dialogs().MsgBoxPrompts();
         std::string said;
@@ -413,6 +427,30 @@ TEST_F(RoomWalkTest, ADriveThatRunsNoHandlerOrCannotBePreparedIsAFinding) {
                     }}};
     EXPECT_NONFATAL_FAILURE(Walk({button}),
                             "frmgeometry.meshdeletebut, click:\n  preparing it, the program reported: a fault");
+}
+
+// What the walk finds of a change of what the view shows that says it
+// changes nothing: the recipe's check box hiding the meshes and ending as a
+// change of the controls alone, which builds nothing and leaves nothing to
+// the next build.
+TEST_F(RoomWalkTest, AChangeOfWhatTheViewShowsThatSaysItChangesNothingIsAFinding) {
+    ui::CheckBox* box = reciperows::AddHiddenCheckBox(W());
+    ui::OnMouseUpOrKey(*box, [this, box] {
+        std::vector<int32_t> meshes;
+        for (const CurrentItem& row : SelectedOf(W(), ItemList::Mesh)) meshes.push_back(row.Mesh);
+        SetMeshesVisible(S(), meshes, static_cast<int16_t>(box->Value() ? 0 : 1));
+        EditOutcome outcome;
+        outcome.Change = EditChange::Nothing;
+        EndEdit(W(), FixedSteps(EditKind::ControlsOnly), outcome);
+    });
+    std::vector<BoundControl> controls = boundcontrols::BoundControls(W());
+    const auto hidden = std::find_if(controls.begin(), controls.end(), [](const BoundControl& control) {
+        return control.name == "frmgeometry.recipehiddencheck";
+    });
+    ASSERT_NE(hidden, controls.end());
+    BoundControl once = *hidden;
+    once.ways.resize(1);
+    EXPECT_NONFATAL_FAILURE(Walk({once}), "left the view's lists behind the state");
 }
 
 // What the walk finds of a control that does nothing: a menu item bound to

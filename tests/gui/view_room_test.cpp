@@ -1136,25 +1136,20 @@ TEST_F(ViewRoomTest, AContextMadeAnewCountsItsListsAndTellsOfNoCommand) {
     }
     EXPECT_EQ(Dialogs().History().size(), 1u);
 
-    const struct {
-        const char* what;
-        SceneAsk::Build build;
-    } asks[] = {
-        {"a build its command counted", SceneAsk::Build::Counted},
-        {"a build that compiles no kept list", SceneAsk::Build::Kept},
-    };
-    for (const auto& ask : asks) {
-        SCOPED_TRACE(ask.what);
-        uint64_t need = 0;
-        {
-            ScopedAvailableMemory none(0);
-            EXPECT_FALSE(h.controller->RoomForScene({.What = ask.build, .WhenRefused = SceneAsk::Told::ByTheCaller}));
-            need = h.controller->LastSceneNeed();
-        }
-        ASSERT_GT(need, 0u);
+    // A build its command counted, or that compiles no kept list, compiles
+    // every list in a context made anew: counted as a change of what the
+    // view shows.
+    uint64_t need = 0;
+    {
+        ScopedAvailableMemory none(0);
+        EXPECT_FALSE(h.controller->RoomForScene({.What = SceneAsk::Build::Counted, .Refusal = {.ByTheCaller = true}}));
+        need = h.controller->LastSceneNeed();
+    }
+    ASSERT_GT(need, 0u);
+    {
         ScopedAvailableMemory exactly(need);
         const std::optional<SceneRoom> room =
-            h.controller->RoomForScene({.What = ask.build, .WhenRefused = SceneAsk::Told::ByTheCaller});
+            h.controller->RoomForScene({.What = SceneAsk::Build::Counted, .Refusal = {.ByTheCaller = true}});
         ASSERT_TRUE(room);
         EXPECT_EQ(room->What(), SceneAsk::Build::Shown);
     }

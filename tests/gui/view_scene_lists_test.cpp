@@ -354,14 +354,14 @@ TEST_F(ViewSceneListsTest, OnlyTheChangedMeshsListsAreCompiledAgain) {
     EXPECT_TRUE(h.ClearGLErrors().empty());
 }
 
-// A build given its room as one that compiles no kept list is told as a
-// fault ("mirvak.scene") when it compiles a list: nothing counted it (the
-// corners moved behind the view's back; no change without the scene step
-// moves one). A change without the scene step that changes what a kept list
-// draws (the fin hidden) leaves its list to the next build: a Kept ask is
-// then counted as a change of what the view shows, refused short of room
-// with one warning and nothing compiled, given its room as Shown with it
-// (the preview's frames meanwhile build nothing);
+// A build given its room as one that compiles no kept list (the count
+// found none) is told as a fault ("mirvak.scene") when it compiles a list:
+// nothing counted it (the corners moved behind the view's back between the
+// count and the build; no change without the scene step moves one). A
+// change without the scene step that changes what a kept list draws (the
+// fin hidden) leaves its list to the next build: the scene is then counted
+// with it, refused short of room with one warning and nothing compiled,
+// built with it given room (the preview's frames meanwhile build nothing);
 // the next build spends the mark whatever its path (the whole build's too).
 // An edit that changes no list, or changed nothing, leaves none.
 TEST_F(ViewSceneListsTest, ABuildThatCompilesAListNothingCountedIsTold) {
@@ -369,24 +369,34 @@ TEST_F(ViewSceneListsTest, ABuildThatCompilesAListNothingCountedIsTold) {
     guitest::PostEditFaultLog faults;
     const auto move = [this] { h.state.Meshes[2].LODs[0].Faces[1].Vertices[0].Position.X += 1; };
     const auto finShown = [this](bool shown) { h.state.Meshes[2].Visible = shown ? 1 : 0; };
-    // A Kept ask and the build in its room: the room's kind, none refused.
-    const auto keptBuild = [this]() -> std::optional<SceneAsk::Build> {
-        const std::optional<SceneRoom> room = h.controller->RoomForScene({.What = SceneAsk::Build::Kept});
+    // The room of the scene of the state as it is with `memory` available
+    // (none: as much as it can take), and the build in it, `meanwhile` made
+    // between the two: whether the room was found to compile no list, none
+    // where refused. Short of the most (a byte), the count finds whether the
+    // build compiles a list.
+    const auto build = [this](
+                           std::optional<uint64_t> memory,
+                           const std::function<void()>& meanwhile = [] {}) -> std::optional<bool> {
+        std::optional<SceneRoom> room;
+        {
+            std::optional<ScopedAvailableMemory> available;
+            if (memory) available.emplace(*memory);
+            room = h.controller->RoomForScene({.Modes = ViewModes::Of(h.state)});
+        }
         if (!room) return std::nullopt;
+        meanwhile();
         h.controller->CreateCall(*room);
-        return room->What();
+        return room->CompilesNoList();
     };
     const auto endEdit = [this](bool changed) {
         EditOutcome outcome;
-        outcome.Changed = changed;
+        outcome.Change = changed ? EditChange::Model : EditChange::Nothing;
         EndEdit(*h.window, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint),
                 outcome);
     };
-    using enum SceneAsk::Build;
-    EXPECT_EQ(keptBuild(), Kept);
+    EXPECT_EQ(build(1), true);
     EXPECT_TRUE(faults.Take().empty()) << "nothing compiled";
-    move();
-    EXPECT_EQ(keptBuild(), Kept);
+    EXPECT_EQ(build(1, move), true);
     EXPECT_EQ(faults.Take().size(), 1u) << "a list nothing counted";
     // Left by an edit that changed what a list draws without the scene step.
     finShown(false);
@@ -403,17 +413,13 @@ TEST_F(ViewSceneListsTest, ABuildThatCompilesAListNothingCountedIsTold) {
     transformation.rotanimaxis->SetValue(0);
     h.state.ToolWindow = "geometry";
     h.dialogs.ClearHistory();
-    {
-        ScopedAvailableMemory none(0);
-        EXPECT_EQ(keptBuild(), std::nullopt);
-    }
+    EXPECT_EQ(build(0), std::nullopt);
     EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
     EXPECT_EQ(h.controller->SceneListsMade(), made) << "compiled where refused";
-    EXPECT_EQ(keptBuild(), Shown);
+    EXPECT_EQ(build(std::nullopt), false);
     EXPECT_GT(h.controller->SceneListsMade(), made);
     EXPECT_TRUE(faults.Take().empty());
-    move();
-    EXPECT_EQ(keptBuild(), Kept);
+    EXPECT_EQ(build(1, move), true);
     EXPECT_EQ(faults.Take().size(), 1u) << "the mark was spent";
     // Spent by the whole build.
     finShown(true);
@@ -421,14 +427,14 @@ TEST_F(ViewSceneListsTest, ABuildThatCompilesAListNothingCountedIsTold) {
     h.controller->WholeModelBuild = true;
     h.controller->CreateCall();
     h.controller->WholeModelBuild = false;
-    move();
-    EXPECT_EQ(keptBuild(), Kept);
-    EXPECT_EQ(faults.Take().size(), 1u) << "the whole build spent the mark";
+    EXPECT_FALSE(h.controller->ListsLeftToNextBuild()) << "the whole build spent the mark";
+    // The kept lists settled again by a build of them.
+    EXPECT_EQ(build(std::nullopt), false);
+    EXPECT_TRUE(faults.Take().empty());
     // An edit that changes no list, or changed nothing, leaves nothing.
     for (const bool changed : {true, false}) {
         endEdit(changed);
-        move();
-        EXPECT_EQ(keptBuild(), Kept);
+        EXPECT_EQ(build(1, move), true);
         EXPECT_EQ(faults.Take().size(), 1u) << "an edit that changed no list left a mark";
     }
     EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);

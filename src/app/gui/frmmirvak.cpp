@@ -271,7 +271,9 @@ void frmmirvak::BuildChildWindows() {
         mdi->AddForm(window);
         window->propbar = propbar;
         // A tool window in front draws its overlay in list 3 alone.
-        window->Activated = [this] { EndEdit(*this, FixedSteps(EditKind::Mode), KeptListsOutcome()); };
+        window->Activated = [this] {
+            EndEdit(*this, FixedSteps(EditKind::Mode), EditOutcome{.Ask = {.What = SceneAsk::Build::Counted}});
+        };
     }
     mdi->AddForm(statusbarWindow);
     mdi->AddForm(errorlistWindow);
@@ -372,7 +374,7 @@ void frmmirvak::propbar_ButtonClick(int index) {
     const bool subpanel = key == "subgeometry" || key == "subtexture";
     EditOutcome outcome;
     if (ViewController) {
-        SceneAsk ask{.What = SceneAsk::Build::Kept, .Title = propbar->ToolTip(index)};
+        SceneAsk ask{.What = SceneAsk::Build::Counted, .Refusal = {.Title = propbar->ToolTip(index)}};
         // A tool window's overlay is counted for the window it brings to the
         // front (the tool-window buttons' keys are their ToolWindow values).
         for (const ToolWindowForm* w : ToolWindows())
@@ -380,7 +382,7 @@ void frmmirvak::propbar_ButtonClick(int index) {
         if (subpanel) {
             ViewModes next = ViewModes::Of(state);
             next.GeometryPanel = key == "subtexture" ? kTextureSubpanel : kGeometrySubpanel;
-            ask = {.Modes = next, .Title = propbar->ToolTip(index)};
+            ask = {.Modes = next, .Refusal = {.Title = propbar->ToolTip(index)}};
         }
         outcome.Room = ViewController->RoomForScene(ask, [this] {
             for (int i = pb::Geometry; i <= pb::EngineGlow; ++i)
@@ -432,7 +434,7 @@ void frmmirvak::dispbar_ButtonClick(int index) {
     // A mode that draws another scene asks for its room first (a LOD button
     // with the rows the panels then write at the LOD it shows); refused, the
     // buttons show the modes as they are, and nothing else changes.
-    SceneAsk ask{.Modes = ModesAfter(index), .Title = dispbar->ToolTip(index)};
+    SceneAsk ask{.Modes = ModesAfter(index), .Refusal = {.Title = dispbar->ToolTip(index)}};
     // A LOD button settles the lists at its LOD, unless it is the LOD shown
     // and the lists show it so: then it changes nothing. The scene is
     // counted with the items it makes current, which the marks draw.
@@ -572,7 +574,9 @@ constexpr const char* kOptionNoMemory =
     "programs, then save your work.";
 constexpr const char* kOptionNotWritten = "The option was not changed: options.dat cannot be written.";
 // An option whose scene finds no room.
-constexpr SceneRefusal kOptionNoRoom{"The option was not changed, and options.dat was not written", kOptionNoMemory};
+const SceneRefusal kOptionNoRoom{.Title = kOptionsTitle,
+                                 .NotChanged = "The option was not changed, and options.dat was not written",
+                                 .NoMemory = kOptionNoMemory};
 
 // The one path of every change of an option. `change` makes the options the
 // click asks for from those in effect (nullopt: nothing to change, as for a
@@ -613,8 +617,7 @@ void ChangeOptions(frmmirvak& main, Change&& change) {
             modes->Colors = options->Colors;
         }
         if (main.ViewController) {
-            room =
-                main.ViewController->RoomForScene({.Modes = modes, .Title = kOptionsTitle, .Refusal = kOptionNoRoom});
+            room = main.ViewController->RoomForScene({.Modes = modes, .Refusal = kOptionNoRoom});
             if (!room) return;
         }
         refusal = WriteOptions(main.state.StartFolder, *options);

@@ -77,7 +77,7 @@ void TakeImportBack(frmmirvak& window, const AppendUndo& undo, int meshRows, int
     try {
         ShowTexture(window, textureRow);
         window.geometryWindow->texturelist->SetPath(window.state.ProjectFolder);
-        if (CXXX* view = window.ViewController) view->CreateCall({.WhenRefused = SceneAsk::Told::ByTheCaller});
+        if (CXXX* view = window.ViewController) view->CreateCall({.Refusal = {.ByTheCaller = true}});
     } catch (const std::bad_alloc&) {
     }
 }

@@ -247,7 +247,7 @@ void ShowModelAgain(frmmirvak& window) {
     window.ShowOptionsInEffect();
     // The user is told of the want of memory already: a scene refused its
     // room leaves the view as it was, without a word of its own.
-    const SceneAsk ask{.WhenRefused = SceneAsk::Told::ByTheCaller};
+    const SceneAsk ask{.Refusal = {.ByTheCaller = true}};
     window.CreateCall(window.ViewController ? window.ViewController->RoomForScene(ask) : std::nullopt);
     window.renderWindow->renderscreen->update();
 }
@@ -290,7 +290,8 @@ bool EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     if (!SceneRoomOf(window, steps, outcome, room)) return false;
     // The change is made (when there is one); an import's stands once its
     // steps ran.
-    if (!outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteChangeMade();
+    const bool made = outcome.Change != EditChange::Nothing;
+    if (!outcome.TakenBackWhenMemoryRunsOut && made) ui::NoteChangeMade();
     PostEditSteps run = steps;
     // A scene refused where the change could not be taken back: the view
     // shows what it showed, as the warning told.
@@ -304,15 +305,15 @@ bool EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
         WindowActions actions(window, editedBox, outcome, room, run.Scene, run.RepaintBox, measured);
         {
             const QScopedValueRollback pending(scenesToCome, scenesToCome + (run.Scene ? 1 : 0));
-            RunPostEditSteps(run, actions, outcome.Changed);
+            RunPostEditSteps(run, actions, outcome.Change == EditChange::Model);
         }
         // A change made without the scene step leaves the lists it changed
         // to the next build; but for one made inside the steps of an edit
         // whose scene step is to come (the handler of a control a refresher
         // sets), which builds the state as it then is.
-        if (!run.Scene && outcome.Changed && window.ViewController && scenesToCome == 0)
+        if (!run.Scene && made && window.ViewController && scenesToCome == 0)
             window.ViewController->SceneChangedWithoutBuild();
-        if (outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteChangeMade();
+        if (outcome.TakenBackWhenMemoryRunsOut && made) ui::NoteChangeMade();
         return true;
     } catch (const std::bad_alloc&) {
         if (outcome.TakenBackWhenMemoryRunsOut) throw;

@@ -31,6 +31,22 @@ class TextBox;
 // after its rounding pass.
 using EditCalculator = std::function<std::function<void()>()>;
 
+// What an edit changed, which the steps that end it tell apart.
+enum class EditChange {
+    // Nothing the model, the view or the panels hold: a release that
+    // changed no selection, the pointer over a page's picture, rows
+    // mirrored. No mark, nothing told as made.
+    Nothing,
+    // What is shown, not the model: a selection, a setting of the view. A
+    // want of memory after it is told as after a command carried out; a
+    // kind without the scene step asks the view whether its lists are left
+    // to the next build (CXXX::SceneChangedWithoutBuild: the lists' keys
+    // decide).
+    Shown,
+    // The model: as Shown, and the unsaved mark of MarkStep::IfChanged.
+    Model,
+};
+
 // What an edit reports to the steps that end it.
 struct EditOutcome {
     // False: the edit refused (a box text that is no number, after telling
@@ -42,15 +58,8 @@ struct EditOutcome {
     // itself (a model tool's refusal, which the tools' runner shows as the
     // value boxes show theirs). Empty otherwise.
     std::string Refusal;
-    // Whether the edit changed the model or what the user sees: the mark of
-    // MarkStep::IfChanged, what the last guard tells of a want of memory
-    // after the command (ui::NoteChangeMade), and, for a kind without the
-    // scene step, whether the view is asked if its lists are left to the
-    // next build (CXXX::SceneChangedWithoutBuild; the lists' keys decide, so
-    // it stays true wherever what the scene draws from may have changed); a
-    // selection's change is its selection. False for what changes the
-    // controls alone.
-    bool Changed = true;
+    // What the edit changed (EditChange): the model unless it says less.
+    EditChange Change = EditChange::Model;
     // The rows step: the list rows and controls the edit changed, written
     // again before anything reads them (a removal's rows, RowsAfterRemoval
     // in geometry/gui/removal_rows.h; an item list's rows after an
@@ -107,24 +116,10 @@ struct EditOutcome {
     }
 };
 
-// The outcome of a change of what the view shows that draws no other list
-// than the view keeps, only list 3's own anew (a tool window in front, the
-// transformation preview, the engine glows selected): its scene needs no
-// count (SceneAsk::Build::Kept) but for the engine glows' cones where they
-// come into the view, or where an earlier change left lists to the next
-// build. Short of room, the
-// outcome's TakeBack puts back what it can (the glow list's selection); the
-// rest stands and its steps run without the scene step. outcome: what the
-// edit hands over besides.
-inline EditOutcome KeptListsOutcome(EditOutcome outcome = {}) {
-    outcome.Ask.What = SceneAsk::Build::Kept;
-    return outcome;
-}
-
 // The end of every handler that may change the model: nothing when the edit
 // was refused; otherwise the steps in their order (model/post_edit.h), the
 // mark first, the rows and calculators steps when the outcome has some, the
-// mark of MarkStep::IfChanged when the outcome's Changed says so. How the
+// mark of MarkStep::IfChanged when the outcome's Change is the model. How the
 // windows carry out the steps that are theirs:
 //  - bounds: the bounds pass with the camera's near and far planes and
 //    window fitted to the model, then ViewHalfExtent and the camera's window
@@ -144,8 +139,10 @@ inline EditOutcome KeptListsOutcome(EditOutcome outcome = {}) {
 // without refreshers (a benchmark's) the refresh shows nothing.
 //
 // The scene's room: for a kind whose scene step shows another scene
-// (SceneAsks) as the outcome's Room, Ask and TakeBack say; for the others
-// as one the command counted (SceneAsk::Build::Counted).
+// (SceneAsks) as the outcome's Room, Ask and TakeBack say (Ask.What
+// Counted for one that draws list 3 alone: a tool window in front, the
+// transformation preview, the engine glows selected); for the others as
+// one the command counted (SceneAsk::Build::Counted).
 //
 // A want of memory in the steps leaves the change made and marked (the
 // mark, step 0, takes none): the rows step again when the outcome says
@@ -158,8 +155,8 @@ inline EditOutcome KeptListsOutcome(EditOutcome outcome = {}) {
 // too runs out of memory, the last guard shows the windows again before
 // the next event it delivers, until there is memory for it. An outcome
 // TakenBackWhenMemoryRunsOut has the want of memory go on to the command.
-// A command that ends here has made its change when its outcome says
-// Changed (ui::NoteChangeMade).
+// A command that ends here has made its change when its outcome's Change
+// is more than Nothing (ui::NoteChangeMade).
 //
 // False when the edit was refused (Done false) or the room of its scene was
 // and the change taken back (no step ran); true when the change stands.

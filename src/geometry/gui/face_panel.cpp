@@ -49,7 +49,7 @@ void facedeletebut_Click(frmmirvak& main) {
     const RemovalRows rows{.Lod = lod, .CurrentMeshBefore = currentBefore};
     EditOutcome outcome = RowsAfterRemoval(main, removal, rows);
     removal = DeleteSelectedFaces(main.state, lod);
-    outcome.Changed = removal.Changed;
+    outcome.Change = removal.Changed ? EditChange::Model : EditChange::Nothing;
     EndEdit(main, FixedSteps(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 
@@ -59,7 +59,7 @@ void normalflipbut_Click(frmmirvak& main) {
     // The face panel of the current row after the flip: with no usable row
     // the panel goes blank and the flip stays.
     outcome.Refresh = [&main, lod] { ShowItem(main, ItemList::Face, CurrentOf(main, ItemList::Face), lod); };
-    outcome.Changed = FlipSelectedNormals(main.state, lod) > 0;
+    outcome.Change = FlipSelectedNormals(main.state, lod) > 0 ? EditChange::Model : EditChange::Nothing;
     EndEdit(main, FixedSteps(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 

@@ -50,7 +50,8 @@ void OKButton_Click(frmmirvak& main) {
     // window shows its current texture again when it did.
     rows.TextureLists = assigned.MeshLevel;
     rows.ShowTexture = assigned.MeshLevel && !assigned.RemovedTextures.empty();
-    removal.Changed = outcome.Changed = assigned.Changed;
+    removal.Changed = assigned.Changed;
+    outcome.Change = assigned.Changed ? EditChange::Model : EditChange::Nothing;
     removal.RemovedMeshes = std::move(assigned.RemovedMeshes);
     removal.RemovedTextures = std::move(assigned.RemovedTextures);
     EndEdit(main, FixedSteps(EditKind::FaceDeleteOrAssign, EditTrigger::Other, RefreshLevel::Own), outcome);

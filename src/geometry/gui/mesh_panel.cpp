@@ -60,7 +60,7 @@ namespace {
 EditOutcome MeshSettingOutcome(frmmirvak& main, MeshSettingsBefore before, std::string title,
                                std::function<void()> showControl) {
     EditOutcome outcome;
-    outcome.Ask.Title = std::move(title);
+    outcome.Ask.Refusal.Title = std::move(title);
     outcome.Ask.ThroughKeptLists = true;
     outcome.TakeBack = [&main, before = std::move(before), showControl = std::move(showControl)] {
         before.PutBack(main.state);
@@ -116,7 +116,7 @@ void meshdeletebut_Click(frmmirvak& main) {
     const RemovalRows rows{.Lod = lod};
     EditOutcome outcome = RowsAfterRemoval(main, removal, rows);
     removal = DeleteSelectedMeshes(main.state, lod);
-    outcome.Changed = removal.Changed;
+    outcome.Change = removal.Changed ? EditChange::Model : EditChange::Nothing;
     EndEdit(main, FixedSteps(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 

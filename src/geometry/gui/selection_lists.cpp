@@ -94,19 +94,20 @@ constexpr PostEditSteps kSelectionSteps = FixedSteps(EditKind::Selection, EditTr
 void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemRefresh> refresh, bool currentRowChanges,
                   const PostEditSteps& steps = kSelectionSteps) {
     EditOutcome outcome;
-    outcome.Changed = SelectionNow(main) != selectionBefore;
+    const bool changed = SelectionNow(main) != selectionBefore;
+    outcome.Change = changed ? EditChange::Shown : EditChange::Nothing;
     outcome.Rows = std::move(rows);
     const int32_t lod = CurrentLODIndex(main.state);
     if (roomForAny) {
         outcome.Room = roomForAny;
     } else {
-        outcome.Ask.Title = kSelectionTitle;
+        outcome.Ask.Refusal.Title = kSelectionTitle;
         outcome.Ask.BesidesAtMost = RowsWrittenBytesAtMost(main.state, lod);
         outcome.Ask.Besides = [&main, lod, &refresh] { return RowsWrittenBytes(main.state, lod, refresh); };
         // A release that changes nothing shows nothing new: refused, its
         // steps are passed over without a word (its refreshers would write
         // the rows they hold again, beside them).
-        if (!outcome.Changed && !currentRowChanges) outcome.Ask.WhenRefused = SceneAsk::Told::ByTheCaller;
+        if (!changed && !currentRowChanges) outcome.Ask.Refusal.ByTheCaller = true;
         outcome.TakeBack = [&main] {
             flagsBefore.PutBack(main.state.Meshes);
             ForEachSelectionList(main, [](ui::ListBox& list) { list.TakeBackUserChanges(); });
@@ -177,7 +178,7 @@ void VertexListRelease(frmmirvak& main, ui::ListBox& source) {
     };
     if (!step.Ran) {
         EditOutcome outcome;
-        outcome.Changed = false;
+        outcome.Change = EditChange::Nothing;
         outcome.Rows = mirror;
         EndEdit(main, FixedSteps(EditKind::ControlsOnly), outcome);
         return;

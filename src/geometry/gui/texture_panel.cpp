@@ -297,7 +297,7 @@ void fgsel_Choose(frmmirvak& main, int16_t slot) {
     EditOutcome outcome;
     outcome.Rows = [&main, slot] { SlotOptions(*main.geometryWindow)[static_cast<size_t>(slot)]->SetValue(true); };
     outcome.Refresh = [&main, face] { ShowItem(main, ItemList::Face, face); };
-    outcome.Ask.Title = options[static_cast<size_t>(slot)]->Caption();
+    outcome.Ask.Refusal.Title = options[static_cast<size_t>(slot)]->Caption();
     outcome.TakeBack = [&main, before] {
         main.state.FlightGroupSlot = before;
         const std::array<ui::OptionButton*, 4> choices = SlotOptions(*main.geometryWindow);

@@ -165,14 +165,14 @@ bool RoomForFaceEdit(frmmirvak& main, const FaceEditAsk& edit, EditOutcome& outc
     // most holds them (every list of every mesh compiled).
     const bool moves = !edit.TexturingOnly;
     SceneAsk ask{.ThroughKeptLists = edit.TexturingOnly && !edit.RepaintsAtOnce,
-                 .Title = edit.Title,
                  .BesidesAtMost = edit.Besides + RowsWrittenBytesAtMost(state, lod),
                  .Besides =
                      [&state, lod, &edit, moves] {
                          return edit.Besides + RowsWrittenBytes(state, lod, edit.Refresh) +
                                 (moves ? MarksOfTheOtherMeshes(state, lod, edit.Redrawn) : 0);
                      },
-                 .Refusal = {.NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
+                 .Refusal = {
+                     .Title = edit.Title, .NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
     if (moves || state.RenderMode == kTextureRender) ask.Redrawn = edit.Redrawn;
     ask.RedrawnMoved = edit.OnlyMoves;
     outcome.Room = view->RoomForScene(ask, takeBack);

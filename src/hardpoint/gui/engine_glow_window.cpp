@@ -37,13 +37,12 @@ bool RoomForGlowChange(frmmirvak& main, EditOutcome& outcome, const std::string&
     if (!view) return true;
     const uint64_t need = view->GlowRedrawNeed();
     if (need == 0) return true;
-    outcome.Room =
-        view->RoomForScene({.ThroughKeptLists = true,
-                            .Title = title,
-                            .BesidesAtMost = need,
-                            .Besides = [need] { return need; },
-                            .Refusal = {.NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}},
-                           [&main] { ShowItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main)); });
+    outcome.Room = view->RoomForScene(
+        {.ThroughKeptLists = true,
+         .BesidesAtMost = need,
+         .Besides = [need] { return need; },
+         .Refusal = {.Title = title, .NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}},
+        [&main] { ShowItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main)); });
     return outcome.Room.has_value();
 }
 

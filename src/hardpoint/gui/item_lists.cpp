@@ -39,7 +39,7 @@ namespace {
 // the list's selection back as it was.
 EditOutcome GlowSelectionOutcome(frmmirvak& main, EditOutcome outcome) {
     outcome.TakeBack = [&main] { main.engineglowWindow->engineglowlist->TakeBackUserChanges(); };
-    outcome.Ask.Title = "Selection";
+    outcome.Ask.Refusal.Title = "Selection";
     return outcome;
 }
 
@@ -50,11 +50,12 @@ EditOutcome GlowSelectionOutcome(frmmirvak& main, EditOutcome outcome) {
 void EndGlowSelection(frmmirvak& main, EditOutcome outcome) {
     const ui::ListBox& rows = *main.engineglowWindow->engineglowlist;
     outcome = GlowSelectionOutcome(main, std::move(outcome));
-    outcome.Changed = rows.SelectionChangedByUser();
-    if (!outcome.Changed && rows.SettledIndex() == rows.ListIndex())
-        outcome.Ask.WhenRefused = SceneAsk::Told::ByTheCaller;
-    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow),
-            KeptListsOutcome(std::move(outcome)));
+    const bool changed = rows.SelectionChangedByUser();
+    outcome.Change = changed ? EditChange::Shown : EditChange::Nothing;
+    if (!changed && rows.SettledIndex() == rows.ListIndex()) outcome.Ask.Refusal.ByTheCaller = true;
+    // The glows selected draw list 3 alone.
+    outcome.Ask.What = SceneAsk::Build::Counted;
+    EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), outcome);
 }
 
 }  // namespace
@@ -165,7 +166,7 @@ void AddToItemList(frmmirvak& main, ItemList list) {
     if (!hardpoint && main.ViewController) {
         const int32_t meshRow = mesh.Mesh;
         outcome.Room = main.ViewController->RoomForScene(
-            {.What = SceneAsk::Build::Counted, .Title = main.engineglowWindow->egaddbut->Caption()},
+            {.What = SceneAsk::Build::Counted, .Refusal = {.Title = main.engineglowWindow->egaddbut->Caption()}},
             [&state, meshRow] { state.Meshes[static_cast<size_t>(meshRow)].EngineGlows.pop_back(); });
         if (!outcome.Room) return;
     }
@@ -180,7 +181,7 @@ void DeleteSelectedItems(frmmirvak& main, ItemList list) {
         ShowCurrentItem(main, ItemList::Mesh);
         ShowItem(main, list, CurrentItem{});
     };
-    outcome.Changed = RemoveItems(state, SelectedOf(main, list), kind) > 0;
+    outcome.Change = RemoveItems(state, SelectedOf(main, list), kind) > 0 ? EditChange::Model : EditChange::Nothing;
     EndEdit(main, FixedSteps(EditKind::CommandIfChanged, EditTrigger::Other, RefreshLevel::Own), outcome);
 }
 

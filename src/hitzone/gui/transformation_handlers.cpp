@@ -32,7 +32,7 @@ void PreviewBoxClicked(frmmirvak& main, const ui::CheckBox& box, int16_t& counte
     counter = 0;
     if (box.Value() != 0) return;
     // The preview moves the kept lists by a matrix in list 3 alone.
-    EndEdit(main, FixedSteps(EditKind::Mode), KeptListsOutcome());
+    EndEdit(main, FixedSteps(EditKind::Mode), EditOutcome{.Ask = {.What = SceneAsk::Build::Counted}});
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
     // typing).
     try {
         outcome.EndsAs = TintPageEditKind(held->second);
-        outcome.Ask.Title = page.Kind == TintPageKind::Transparency ? "Transparency" : "Illumination";
+        outcome.Ask.Refusal.Title = page.Kind == TintPageKind::Transparency ? "Transparency" : "Illumination";
         // The entries show in the view through the kept lists alone (the
         // opacity their faces preview, the keyed texture they call).
         outcome.Ask.ThroughKeptLists = true;
@@ -366,7 +366,7 @@ void textureviewer_MouseMove(frmmirvak& main, const TintPageDescription& page, f
         main, page, [&](TintPage& pageState) { return MoveOverViewer(main.state, page, pageState, x, y, shown); });
     // The pointer over the picture changes the zoom and the colour offered
     // alone: nothing the model or the view holds.
-    outcome.Changed = false;
+    outcome.Change = EditChange::Nothing;
     outcome.Rows = [&main, c, px, py, writeBack = std::move(outcome.Rows)] {
         DrawZoom(main, c, px, py);
         writeBack();

@@ -139,7 +139,7 @@ std::function<void()> Calculate(frmmirvak& main, Calculator which, int32_t start
 
 EditOutcome ChangeOutcome(frmmirvak& main, bool (*change)(State&)) {
     EditOutcome outcome;
-    outcome.Changed = change(main.state);
+    outcome.Change = change(main.state) ? EditChange::Model : EditChange::Nothing;
     return outcome;
 }
 
@@ -147,7 +147,7 @@ EditOutcome ChangeOutcome(frmmirvak& main, ToolResult (*change)(State&)) {
     ToolResult result = change(main.state);
     if (!result.Refusal.empty()) return EditOutcome::Refused(std::move(result.Refusal));
     EditOutcome outcome;
-    outcome.Changed = result.Changed;
+    outcome.Change = result.Changed ? EditChange::Model : EditChange::Nothing;
     return outcome;
 }
 
@@ -171,7 +171,7 @@ EditOutcome Calculates(frmmirvak& main) {
         if (std::string why = ToolMemoryRefusal(VertexNormalsNeed(main.state)); !why.empty())
             return EditOutcome::Refused(std::move(why));
     EditOutcome outcome;
-    outcome.Changed = HasMeshToProcess(main.state, 0);
+    outcome.Change = HasMeshToProcess(main.state, 0) ? EditChange::Model : EditChange::Nothing;
     outcome.Refresh = Calculate(main, which, 0);
     return outcome;
 }

@@ -223,7 +223,7 @@ void CXXX::Zoom(double factor) {
     if (CrossesLODDistance(old, e)) {
         ViewModes next = ViewModes::Of(state_);
         next.ViewHalfExtent = e;
-        room = RoomForScene({.Modes = next, .Title = kZoomTitle});
+        room = RoomForScene({.Modes = next, .Refusal = {.Title = kZoomTitle}});
         if (!room) return;
     }
     state_.ViewHalfExtent = e;
@@ -232,7 +232,7 @@ void CXXX::Zoom(double factor) {
 }
 
 void CXXX::ContextMadeAnew() {
-    if (CreateCall({.WhenRefused = SceneAsk::Told::ByTheCaller}) || noSceneTold_) return;
+    if (CreateCall({.Refusal = {.ByTheCaller = true}}) || noSceneTold_) return;
     // Inside the paint no message may open: the warning opens once the
     // paint is done. A timer that cannot start is told by the last guard.
     noSceneTold_ = true;
@@ -289,67 +289,68 @@ uint64_t CXXX::GlowRedrawNeed() {
     return OverlayRedrawBytes(state_, state_.ToolWindow, sorted);
 }
 
+bool CXXX::HoldsTheMost(const std::optional<uint64_t>& room, const ViewModes& modes, uint64_t beside) {
+    return !room || *room > SceneBuildBytesAtMost(state_, modes) + beside;
+}
+
 std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) {
-    const uint64_t most = SceneBuildBytesAtMost(state_, ViewModes::Of(state_)) + OverlayNeed(state_.ToolWindow) +
-                          ProgramNeed(ViewModes::Of(state_), state_.ToolWindow) + besidesAtMost;
     // A reading only: short of the most, the selection's own count gives
     // the heap's free memory back if its need is short (RoomForScene).
-    const std::optional<uint64_t> room = AvailableMemory(0);
-    if (room && *room <= most) return std::nullopt;
+    const ViewModes modes = ViewModes::Of(state_);
+    const uint64_t drawing = OverlayNeed(state_.ToolWindow) + ProgramNeed(modes, state_.ToolWindow);
+    if (!HoldsTheMost(AvailableMemory(0), modes, drawing + besidesAtMost)) return std::nullopt;
     return SceneRoom(SceneAsk::Build::Shown);
 }
 
 std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack) {
     // A build the command counted compiles what an earlier change left to
-    // it all the same, and so does one that compiles no kept list, and the
-    // first build in a context made anew, which compiles every list: then
-    // it is a change of what the view shows. Without, either counts the
-    // engine glows' overlay where it comes into the view, and nothing else.
+    // it all the same, and so does the first build in a context made anew,
+    // which compiles every list: then it is a change of what the view
+    // shows.
     const ToolWindowValue tool = ask.Tool.value_or(state_.ToolWindow);
     const ViewModes modes = ask.Modes.value_or(ViewModes::Of(state_));
-    const bool keptAlone = ask.What != SceneAsk::Build::Shown && !ListsLeftToNextBuild();
-    // The driver's programs for a kind of drawing the view's context has not
-    // drawn, whatever the build compiles (view/gui/drawing_kinds.h): counted
-    // beside the overlay. Neither takes memory.
+    const bool counted = ask.What == SceneAsk::Build::Counted && !ListsLeftToNextBuild();
+    const SceneAsk::Build what = counted ? SceneAsk::Build::Counted : SceneAsk::Build::Shown;
+    // What it brings into the view beside the lists, whatever the build
+    // compiles: the engine glows' overlay and the driver's programs for a
+    // kind of drawing the view's context has not drawn (drawing_kinds.h).
+    // Neither count takes memory.
     const uint64_t drawing = OverlayNeed(tool) + (ask.SameDrawing ? 0 : ProgramNeed(modes, tool, ask.Current));
-    if (keptAlone && drawing == 0) return SceneRoom(ask.What);
+    if (counted && drawing == 0) return SceneRoom(what);
     std::string why;
-    bool counted = false;
+    bool short_ = false;
     try {
         // Nothing known of the memory left, or room for the most such a
         // build can take with the most of what it takes besides: nothing is
         // refused, and neither need be counted.
-        const uint64_t most = SceneBuildBytesAtMost(state_, modes) + drawing + ask.BesidesAtMost;
         std::optional<uint64_t> room = AvailableMemory(0);
-        if (!room || *room > most) return SceneRoom(keptAlone ? ask.What : SceneAsk::Build::Shown);
+        if (HoldsTheMost(room, modes, drawing + ask.BesidesAtMost)) return SceneRoom(what);
         // A scene that compiles no list (a press in the state it sets, a
         // value the model holds, the lists settled at the LOD shown) takes
         // nothing more than what the change takes besides and list 3's own
-        // drawing, its frame drawing the lists every repaint draws: it is
-        // given its room as a build that compiles no list.
-        const bool noList = keptAlone || CompilesNoList(ask);
-        if (noList && !ask.Besides && ask.BesidesAtMost == 0 && drawing == 0)
-            return SceneRoom(SceneAsk::Build::Kept);
+        // drawing, its frame drawing the lists every repaint draws.
+        const bool noList = counted || CompilesNoList(ask);
+        if (noList && !ask.Besides && ask.BesidesAtMost == 0 && drawing == 0) return SceneRoom(what, true);
         const uint64_t beside = ask.Besides ? ask.Besides() : ask.BesidesAtMost;
         lastNeed_ = (noList ? 0 : SceneNeed(modes, ask.Current, ask.Redrawn, ask.RedrawnMoved)) + drawing + beside;
         // Short of it, the heap's free memory is given back to the system
         // and the room read again (AvailableMemory).
         if (lastNeed_ > *room) room = AvailableMemory(lastNeed_);
         why = MemoryShortfall(lastNeed_, room, false);
-        if (why.empty())
-            return SceneRoom(keptAlone ? ask.What : noList ? SceneAsk::Build::Kept : SceneAsk::Build::Shown);
-        counted = true;
+        if (why.empty()) return SceneRoom(what, noList && !counted);
+        short_ = true;
     } catch (const std::bad_alloc&) {
         // No memory to count it: none for the change either. Told below.
     }
     if (takeBack) takeBack();
-    if (ask.WhenRefused != SceneAsk::Told::InAWarning) return std::nullopt;
-    if (counted) {
-        ui::WarnWhateverMemory([&] { return std::string(ask.Refusal.NotChanged) + ". " + SentenceStart(why) + "."; },
-                               ask.Refusal.NoMemory, ask.Title.c_str());
+    const SceneRefusal& told = ask.Refusal;
+    if (told.ByTheCaller) return std::nullopt;
+    if (short_) {
+        ui::WarnWhateverMemory([&] { return std::string(told.NotChanged) + ". " + SentenceStart(why) + "."; },
+                               told.NoMemory, told.Title.c_str());
     } else {
         ui::WantOfMemoryToldByCommand();
-        ui::WarnWhateverMemory({}, ask.Refusal.NoMemory, ask.Title.c_str());
+        ui::WarnWhateverMemory({}, told.NoMemory, told.Title.c_str());
     }
     return std::nullopt;
 }

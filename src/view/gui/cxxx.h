@@ -68,38 +68,24 @@ public:
     // CreateCall, in the room their change was given.)
     bool CreateCall(const SceneAsk& ask = {});
 
-    // The path by which every build of the scene has its room (but a
-    // selection's given by RoomForAnyScene, below). A change
-    // of what the view shows counts what the build of the scene it shows
-    // would take beyond what the view holds (SceneNeed) with what it takes
-    // besides, as one need, against the memory the process can get
-    // (MemoryShortfall, util/memory_room.h): short of it, takeBack puts
-    // back what the change made of the state and the windows (the windows
-    // then show the model as it is while the warning is up), the user is
-    // told in a warning titled ask.Title, and nullopt returned: the change
-    // is refused (also when the count itself finds no memory). A room larger
+    // The path by which every build of the scene has its room. It counts
+    // what the build would take beyond what the view holds (SceneNeed, or
+    // nothing for a build the command counted or that compiles no list)
+    // with what the change brings into the view beside the lists
+    // (OverlayNeed, ProgramNeed) and what it takes besides, as one need,
+    // against the memory the process can get (MemoryShortfall,
+    // util/memory_room.h). Short of it, takeBack puts back what the change
+    // made of the state and the windows, the refusal is told as
+    // ask.Refusal says, and nullopt returned. One shortcut: a room larger
     // than the most such a build can take (SceneBuildBytesAtMost) with the
-    // most it takes besides needs no count of the scene, nor of what it
-    // takes besides; nothing known of the memory needs none either. A build
-    // the command counted (Counted) and one that compiles no kept list (Kept)
-    // are given their room as they are while no lists are left to the next
-    // build (ListsLeftToNextBuild: none an earlier change left,
-    // SceneChangedWithoutBuild, and none a context made anew lacks), either
-    // counting the engine glows' overlay where it comes into the view
-    // (OverlayNeed, for the tool the ask names, SceneAsk::Tool) and the
-    // driver's programs for a kind of drawing new to the view's context
-    // (ProgramNeed, which every build counts beside its scene); with lists
-    // left either is counted as a change of what the view shows, with the
-    // state's modes: the lists the command
-    // counted with those left (the room after its change holds what it
-    // counted for the view). A change whose scene compiles no list, found
-    // short of room for the most (CompilesNoList: a button pressed in the
-    // state it sets, a value the model holds, the lists settled at the LOD
-    // shown), is counted for what it takes besides alone, its frame drawing
-    // what every repaint draws, and given its room as a build that compiles
-    // no list: taking nothing besides, no overlay and no programs, it is
-    // refused nothing and tells nothing.
+    // most it takes besides, or nothing known of the memory, needs no count.
     std::optional<SceneRoom> RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack = {});
+    // That shortcut alone, for a change of the state's modes asked before it
+    // is made (a selection): its room where the memory holds the most,
+    // nullopt otherwise, telling nothing, so that the change need not note
+    // what it would put back. Throws std::bad_alloc when reading the memory
+    // left finds none.
+    std::optional<SceneRoom> RoomForAnyScene(uint64_t besidesAtMost = 0);
     // Whether the build the change asks for calls only lists the view keeps:
     // the modes it asks for are the state's (the change sets what is set),
     // or it was made in the state and shows only through the kept lists
@@ -117,13 +103,6 @@ public:
     // by an earlier change, nothing the state changed since the last build).
     // Walks the faces, as SceneNeed does.
     bool SceneCompilesNoList(const std::optional<CurrentGeometry>& current = std::nullopt);
-    // The room of a change of what the view shows that keeps the state's
-    // modes, when the memory the process can get holds the most a build of
-    // the scene with them can take with besidesAtMost (or nothing is known
-    // of it): such a change need not be counted, nor note what it would put
-    // back; nullopt otherwise, telling nothing. Throws std::bad_alloc when
-    // reading the memory left finds none.
-    std::optional<SceneRoom> RoomForAnyScene(uint64_t besidesAtMost = 0);
 
     // What the build of the scene the state shows with modes in place of its
     // own (and current in place of the lists' current items) would take
@@ -155,6 +134,12 @@ public:
     // faces in place tell the view. That build compiles them, counted in its
     // room whatever its ask (RoomForScene), and spends the mark.
     void SceneLeftToNextBuild() { leftToNextBuild_ = true; }
+    // Whether the view's kept lists follow the state: a build of its scene
+    // now would compile no list and let none go, or lists are left to the
+    // next build. What every handler leaves, whatever it changed: a change
+    // that said it changed nothing and built nothing leaves neither (how the
+    // tests' walk of every control finds one). Walks the faces.
+    bool ListsFollowTheState() { return ListsLeftToNextBuild() || SceneCompilesNoList(); }
     // Whether the next build compiles lists whatever its own change: an
     // earlier change left them to it, or the view's context holds none of
     // the kept lists (a context made anew).
@@ -293,7 +278,7 @@ public:
 
     // CreateCall without the repaint request: Draw's own rebuild of the
     // transformation preview (checkFaces false), which compiles no kept
-    // list (its room asked for as such, SceneAsk::Build::Kept). With lists
+    // list (its room asked for as such, SceneAsk::Build::Counted). With lists
     // left to the next build it builds nothing: it would compile them, and
     // a count 30 times a second is no preview's; the frame shows the scene
     // of the last build until a change counted for them builds it.
@@ -306,6 +291,9 @@ private:
     State& state_;
     ViewHost& host_;
 
+    // Whether room (nullopt: nothing known of the memory) holds the most a
+    // build of the scene with modes can take, with beside.
+    bool HoldsTheMost(const std::optional<uint64_t>& room, const ViewModes& modes, uint64_t beside);
     void AdvancePreviewCounters();
     // The preview counters advanced, then the scene built in room with the
     // view's context current, or at the start of the next paint before it

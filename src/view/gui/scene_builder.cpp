@@ -1681,7 +1681,7 @@ bool CXXX::CreateCall(const SceneAsk& ask) {
 
 void CXXX::RebuildScene(bool checkFaces) {
     if (ListsLeftToNextBuild()) return;
-    if (const std::optional<SceneRoom> room = RoomForScene({.What = SceneAsk::Build::Kept, .SameDrawing = true}))
+    if (const std::optional<SceneRoom> room = RoomForScene({.What = SceneAsk::Build::Counted, .SameDrawing = true}))
         Rebuild(checkFaces, *room);
 }
 
@@ -1712,12 +1712,12 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
         shownOverlay_ = OverlayListBytes(state_, state_.ToolWindow);
         return;
     }
-    // A build given its room as one that compiles no kept list is told as a
-    // fault when it compiles a list in the context of the lists it keeps,
-    // and so is one given its room as counted by its command that compiles
-    // lists while an earlier change had left lists to it: nothing counted
-    // that list (what an earlier change left is counted in the room of the
-    // next build, RoomForScene).
+    // A build that compiles a list nothing counted is told as a fault: one
+    // given its room as compiling no kept list that compiles one in the
+    // context of the lists it keeps, and one given its room as counted by
+    // its command that compiles lists an earlier change left to it, or
+    // those of a context made anew since (what an earlier change left is
+    // counted in the room of the next build, RoomForScene).
     const bool keptBefore = lists_->SameContext(view.ContextSerial());
     if (!lists_->SameContext(view.ContextSerial())) {
         lists_->Forget();
@@ -1726,13 +1726,13 @@ void CXXX::BuildScene(bool checkFaces, const SceneRoom& room) {
     const int64_t madeBefore = lists_->Made();
     std::vector<MeshListKeys> keys = PrepareMeshLists(*lists_, in, view.Painter(), checkFaces);
     leftToNextBuild_ = false;
-    if (room.What() == SceneAsk::Build::Kept && keptBefore && lists_->Made() != madeBefore)
+    if (room.CompilesNoList() && keptBefore && lists_->Made() != madeBefore)
         ui::TellProgramFault(ui::ProgramFault::Scene, "a build given its room as compiling no kept list compiled",
                              lists_->Made() - madeBefore);
-    if (room.What() == SceneAsk::Build::Counted && left && keptBefore && lists_->Made() != madeBefore)
+    if (room.What() == SceneAsk::Build::Counted && (left || !keptBefore) && lists_->Made() != madeBefore)
         ui::TellProgramFault(ui::ProgramFault::Scene,
                              "a build given its room as counted by its command compiled lists an earlier change "
-                             "left to it, which nothing counted",
+                             "left to it or a context made anew lacks, which nothing counted",
                              lists_->Made() - madeBefore);
     const std::vector<MeshLists> drawing = DrawingLists(*lists_, keys);
     // List 3 and its pieces let go of what they drew before they are
