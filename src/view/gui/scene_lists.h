@@ -16,7 +16,7 @@
 // index, so the meshes that move up after a removal keep their lists.
 // Anything new that a build draws per mesh goes into a kept list together
 // with the inputs it reads, in that list's key (FirstPassKey, SecondPassKey,
-// MarksKey in scene_builder.cpp); what list 3 draws itself is read afresh at
+// MarksKey in scene_count.cpp); what list 3 draws itself is read afresh at
 // each build.
 #pragma once
 
