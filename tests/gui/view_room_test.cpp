@@ -415,7 +415,11 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
         c.change();
         ASSERT_TRUE(Dialogs().MsgBoxPrompts().empty());
         const Seen changed = Look();
-        ASSERT_FALSE(changed.SameShown(start) && changed.buttons == start.buttons) << "it changes nothing";
+        // What it changes shows: in the state, the buttons or, for a setting
+        // held in a control, the view's picture.
+        ASSERT_FALSE(changed.SameShown(start) && changed.buttons == start.buttons &&
+                     PixelsApart(changed.frame, start.frame) <= kPixelsApart)
+            << "it changes nothing";
         // Its need, as it counts it when refused for want of any room.
         StartWith(c.prepare);
         uint64_t need = 0;
