@@ -96,9 +96,9 @@ struct EditOutcome {
     // Room: what the handler was given when it asked before its change
     // (CXXX::RoomForScene: the display toolbar, the Options menu, the LOD
     // buttons), which the scene is built in. Otherwise EndEdit asks, before
-    // any step, for the scene as the change left the state, as Ask says (the
-    // warning's title, what the refreshers write besides, or that the build
-    // compiles no kept list); refused, TakeBack puts back what the change
+    // any step, for the scene as the change left the state, as Ask says (its
+    // refusal's title, what the refreshers write besides, or Counted where
+    // the build draws list 3 alone); refused, TakeBack puts back what the change
     // changed (the state, the control the user changed), taking no memory,
     // before the user is told, so that the windows show the model as it is
     // while the warning is up; no step runs. A change asked for that cannot
