@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/post_edit.h"
+#include "util/refusal.h"
 #include "view/gui/scene_room.h"
 
 namespace mirvak {
@@ -38,10 +39,10 @@ struct EditOutcome {
     // the model and its unsaved-changes mark are as they were and no
     // post-edit step runs.
     bool Done = true;
-    // With Done false: why, for the user, when the edit has not told it
-    // itself (a model tool's refusal, which the tools' runner shows as the
-    // value boxes show theirs). Empty otherwise.
-    std::string Refusal;
+    // With Done false: a refusal carried back (util/refusal.h) by an edit
+    // that has not told it itself (a model tool's, which the tools' runner
+    // tells). Empty otherwise.
+    RefusalText Refusal;
     // Whether the edit changed the model or what the user sees: the mark of
     // MarkStep::IfChanged, what the last guard tells of a want of memory
     // after the command (ui::NoteChangeMade), and, for a kind without the
@@ -99,7 +100,7 @@ struct EditOutcome {
     SceneAsk Ask;
     std::function<void()> TakeBack;
 
-    static EditOutcome Refused(std::string why = {}) {
+    static EditOutcome Refused(RefusalText why = {}) {
         EditOutcome outcome;
         outcome.Done = false;
         outcome.Refusal = std::move(why);
