@@ -290,7 +290,7 @@ bool EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     if (!SceneRoomOf(window, steps, outcome, room)) return false;
     // The change is made (when there is one); an import's stands once its
     // steps ran.
-    if (!outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteChangeMade();
+    if (!outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteToGuard(ui::GuardNote::ChangeMade);
     PostEditSteps run = steps;
     // A scene refused where the change could not be taken back: the view
     // shows what it showed, as the warning told.
@@ -312,7 +312,7 @@ bool EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
         // sets), which builds the state as it then is.
         if (!run.Scene && outcome.Changed && window.ViewController && scenesToCome == 0)
             window.ViewController->SceneChangedWithoutBuild();
-        if (outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteChangeMade();
+        if (outcome.TakenBackWhenMemoryRunsOut && outcome.Changed) ui::NoteToGuard(ui::GuardNote::ChangeMade);
         return true;
     } catch (const std::bad_alloc&) {
         if (outcome.TakenBackWhenMemoryRunsOut) throw;
@@ -321,7 +321,7 @@ bool EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     // the rows of new and open again, the bounds pass when it did not
     // finish, the rounding (which leaves a rounded model as it is), then the
     // windows from scratch.
-    ui::TellWantOfMemoryLater();
+    ui::NoteToGuard(ui::GuardNote::WantOfMemoryUntold);
     try {
         WindowActions actions(window, nullptr, outcome, room, true, false, measured);
         if (run.Rows && outcome.RowsRunAgain) actions.Rows();
@@ -339,7 +339,7 @@ bool EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
 }
 
 void ShowModelAgainAfterWantOfMemory() noexcept {
-    ui::TellWantOfMemoryLater();
+    ui::NoteToGuard(ui::GuardNote::WantOfMemoryUntold);
     ui::ShowWindowsAgainNow();
 }
 

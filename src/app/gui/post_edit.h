@@ -45,8 +45,8 @@ struct EditOutcome {
     RefusalText Refusal;
     // Whether the edit changed the model or what the user sees: the mark of
     // MarkStep::IfChanged, what the last guard tells of a want of memory
-    // after the command (ui::NoteChangeMade), and, for a kind without the
-    // scene step, whether the view is asked if its lists are left to the
+    // after the command (ui::GuardNote::ChangeMade), and, for a kind without
+    // the scene step, whether the view is asked if its lists are left to the
     // next build (CXXX::SceneChangedWithoutBuild; the lists' keys decide, so
     // it stays true wherever what the scene draws from may have changed); a
     // selection's change is its selection. False for what changes the
@@ -160,7 +160,7 @@ inline EditOutcome KeptListsOutcome(EditOutcome outcome = {}) {
 // the next event it delivers, until there is memory for it. An outcome
 // TakenBackWhenMemoryRunsOut has the want of memory go on to the command.
 // A command that ends here has made its change when its outcome says
-// Changed (ui::NoteChangeMade).
+// Changed (ui::GuardNote::ChangeMade).
 //
 // False when the edit was refused (Done false) or the room of its scene was
 // and the change taken back (no step ran); true when the change stands.

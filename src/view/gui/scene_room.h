@@ -135,7 +135,7 @@ struct SceneAsk {
         InAWarning,
         // Not RoomForScene: the caller tells what there is to tell once the
         // room is refused (a renewed context, through
-        // ui::TellWantOfMemoryLater), or there is nothing to tell (a release
+        // ui::GuardNote::WantOfMemoryUntold), or there is nothing to tell (a release
         // over a list that changed neither the selection nor a current row,
         // whose steps would show nothing new), or the user is told of the
         // want of memory already (the windows shown again after it, an
