@@ -11,6 +11,7 @@
 #include "model/bitmap.h"
 #include "model/bitmap_file.h"
 #include "model/state.h"
+#include "util/refusal.h"
 
 namespace mirvak {
 
@@ -27,7 +28,7 @@ inline constexpr int32_t kFlightGroupSlotCount = 4;
 // changed since it was last read there is not read again.
 struct ChosenBitmap {
     std::shared_ptr<const Bitmap> Picture;
-    std::string Refusal;
+    RefusalText Refusal;
     bool WantOfMemory = false;  // refused for want of memory
 };
 ChosenBitmap ReadChosenBitmap(BitmapCache& bitmaps, const std::string& folder, const std::string& fileName,

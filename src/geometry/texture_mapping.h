@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/state.h"
+#include "util/refusal.h"
 
 namespace mirvak {
 
@@ -27,7 +28,7 @@ using FaceList = std::span<Face* const>;
 std::vector<Face*> SelectedFaceList(State& state, int32_t lod);
 
 struct MappingOutcome {
-    std::string Refusal;  // empty when the edit was made
+    RefusalText Refusal;  // empty when the edit was made (util/refusal.h)
     bool Done() const { return Refusal.empty(); }
 };
 

@@ -329,7 +329,7 @@ uint64_t SplitQuadsBytes(const State& state) { return SplitNeed(state, nullptr);
 ToolResult SplitQuads(State& state) {
     if (state.Meshes.empty()) return {};
     std::vector<size_t> quads;
-    if (std::string why = ToolMemoryRefusal(SplitNeed(state, &quads)); !why.empty())
+    if (RefusalText why = ToolMemoryRefusal(SplitNeed(state, &quads)); !why.empty())
         return ToolResult::Refused(std::move(why));
     // Every split names a new face: the names are made room for before the
     // first split (a renumbering keeps every name's meaning).
@@ -373,7 +373,7 @@ uint64_t MergeTrianglePairsBytes(const State& state) {
 ToolResult MergeTrianglePairs(State& state) {
     if (state.Meshes.empty()) return {};
     const auto [faces, triangles] = MergeScratch::LargestLOD(state);
-    if (std::string why = ToolMemoryRefusal(MergeTrianglePairsBytes(state)); !why.empty())
+    if (RefusalText why = ToolMemoryRefusal(MergeTrianglePairsBytes(state)); !why.empty())
         return ToolResult::Refused(std::move(why));
     MergeScratch scratch;
     scratch.Reserve(faces, triangles);

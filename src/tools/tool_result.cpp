@@ -5,9 +5,9 @@
 
 namespace mirvak {
 
-std::string ToolMemoryRefusal(uint64_t need) { return ToolMemoryRefusal(MemoryNeed{need, need}); }
+RefusalText ToolMemoryRefusal(uint64_t need) { return ToolMemoryRefusal(MemoryNeed{need, need}); }
 
-std::string ToolMemoryRefusal(const MemoryNeed& need) {
+RefusalText ToolMemoryRefusal(const MemoryNeed& need) {
     const std::string shortfall = MemoryShortfall(need);
     if (shortfall.empty()) return {};
     return "Nothing was changed. " + SentenceStart(shortfall) + ".";

@@ -25,8 +25,8 @@ bool untold = false;
 bool unshown = false;
 // A want of memory was met since the guard last saw to one.
 bool met = false;
-// The last command made its change (NoteChangeMade), until the user's next
-// input.
+// The last command made its change (GuardNote::ChangeMade), until the
+// user's next input.
 bool changeMade = false;
 // The warnings told (WarningsTold) when the user's last input began the
 // command under way, or when the guard last told its own.
@@ -87,7 +87,7 @@ void TellUntold() {
     // The box takes its memory from the reserve, which showing the windows
     // again may have taken back.
     ReleaseMemoryReserve();
-    WarnWhateverMemory({}, message);
+    Warn({}, message, "Mirvak");
     // The guard's own message is none of the command's.
     toldAtCommand = WarningsTold();
 }
@@ -102,20 +102,14 @@ void AfterWantOfMemory() {
 
 }  // namespace
 
-void NoteChangeMade() noexcept { changeMade = true; }
-
-// A want of memory met lets go of the program's reserve (util/memory_room.h)
-// at once: the message and the windows shown again take their memory from
-// it.
-void TellWantOfMemoryLater() noexcept {
-    untold = unshown = met = true;
-    ++wantsMet;
-    ReleaseMemoryReserve();
-}
-
-void WantOfMemoryToldByCommand() noexcept {
+void NoteToGuard(GuardNote note) noexcept {
+    if (note == GuardNote::ChangeMade) {
+        changeMade = true;
+        return;
+    }
     unshown = met = true;
-    untold = false;
+    // One the command told itself leaves the guard nothing to tell.
+    untold = note == GuardNote::WantOfMemoryUntold;
     ++wantsMet;
     ReleaseMemoryReserve();
 }
@@ -171,7 +165,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         if (press) pressed = receiver;
         handled = QApplication::notify(receiver, event);
     } catch (const std::bad_alloc&) {
-        TellWantOfMemoryLater();
+        NoteToGuard(GuardNote::WantOfMemoryUntold);
     } catch (...) {
         --depth;
         throw;

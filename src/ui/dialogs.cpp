@@ -327,7 +327,7 @@ void Warn(const std::string& message, const std::string& title) {
     CurrentDialogs().MsgBox(message, vbOKOnly + vbExclamation, title);
 }
 
-void WarnWhateverMemory(const std::function<std::string()>& compose, const char* plain, const char* title) noexcept {
+void Warn(const std::function<std::string()>& compose, const char* plain, const char* title) noexcept {
     if (compose) {
         try {
             Warn(compose(), title);

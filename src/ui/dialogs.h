@@ -1,8 +1,9 @@
 // Questions, messages and the common dialogs behind one interface, so that
 // tests answer them (ScriptedDialogs) and the program shows Qt's (QtDialogs).
 // Handlers call ui::CurrentDialogs().MsgBox(...), or ui::Warn for a refusal
-// or a failure. Message, question and input boxes show their text as plain
-// text, whatever markup it holds.
+// or a failure (the ways the program tells the user: ui/application.h).
+// Message, question and input boxes show their text as plain text, whatever
+// markup it holds.
 #pragma once
 
 #include <cstdint>
@@ -139,24 +140,23 @@ Dialogs& CurrentDialogs();
 // nullptr goes back to the QtDialogs. The caller keeps ownership.
 void SetDialogs(Dialogs* dialogs);
 
-// A message with the exclamation icon and an OK button through the dialogs
-// in use: how a command tells why it refused or what went wrong.
+// A warning now: a message with the exclamation icon and an OK button
+// through the dialogs in use, how a command tells why it refused or what
+// went wrong (a refusal carried back to it too, util/refusal.h).
 void Warn(const std::string& message, const std::string& title = "Mirvak");
-
-// A message that must reach the user however little memory is left (a want
-// of memory): Warn with the text compose makes (none: plain alone); when
-// memory runs out for it, Warn with plain, words that take no memory to
-// hold; when not even that box can be had, plain on the standard error.
-void WarnWhateverMemory(const std::function<std::string()>& compose, const char* plain,
-                        const char* title = "Mirvak") noexcept;
+// The same for words that must reach the user however little memory is
+// left (a want of memory): the text compose makes (none: plain alone); when
+// memory runs out for it, plain, words that take no memory to hold; when
+// not even that box can be had, plain on the standard error.
+void Warn(const std::function<std::string()>& compose, const char* plain, const char* title) noexcept;
 // plain on the standard error, without taking memory.
 void TellStandardError(const char* plain) noexcept;
 
-// How many warnings have been told since the program started (Warn, and
-// WarnWhateverMemory however it tells its words). A control compares it
-// before and after a handler runs, or over a gesture the user holds: a
-// warning told meanwhile means the handler refused and said so, or that the
-// gesture is to end (the message takes the release of a button held down).
+// How many warnings have been told since the program started (Warn, however
+// it tells its words). A control compares it before and after a handler
+// runs, or over a gesture the user holds: a warning told meanwhile means
+// the handler refused and said so, or that the gesture is to end (the
+// message takes the release of a button held down).
 uint64_t WarningsTold() noexcept;
 
 // The width a top-level window needs to show its whole title in a window

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gui_test_util.h"
+#include "support/allocation_failure.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/picture_box.h"
@@ -641,6 +642,56 @@ TEST(Dialogs, ScriptedAnswersAndRecordsEveryPrompt) {
 
     SetDialogs(nullptr);
     EXPECT_NE(&CurrentDialogs(), static_cast<Dialogs*>(&scripted));
+}
+
+// Words that must reach the user however little memory is left: each run
+// with an allocation failing tells one box at most, the words composed or,
+// when they ran out, the plain ones under the same title; only a heap that
+// stays full leaves no box (the plain words go to the standard error).
+// Every run counts a warning told.
+TEST(Dialogs, AWarningWhateverMemoryFallsBackToItsPlainWords) {
+    const std::string composed = "The option was not changed: " + std::string(60, 'x') + ".";
+    const auto compose = [&composed] { return composed; };
+    constexpr const char* kPlain = "Not changed.";
+    for (const bool heapStaysFull : {false, true}) {
+        SCOPED_TRACE(heapStaysFull ? "the heap stays full" : "one allocation fails");
+        bool plainShown = false;
+        bool noBox = false;
+        for (size_t k = 0;; ++k) {
+            ASSERT_LT(k, 100u);
+            SCOPED_TRACE("allocation " + std::to_string(k));
+            ScriptedDialogs scripted;
+            SetDialogs(&scripted);
+            const uint64_t told = WarningsTold();
+            bool met = false;
+            {
+                const testalloc::ScopedFailure failure(k, heapStaysFull);
+                Warn(compose, kPlain, "Options");
+                met = testalloc::FailureMet();
+            }
+            SetDialogs(nullptr);
+            EXPECT_GT(WarningsTold(), told);
+            const std::vector<ScriptedDialogs::Shown>& shown = scripted.History();
+            ASSERT_LE(shown.size(), 1u);
+            if (!met) {
+                ASSERT_EQ(shown.size(), 1u);
+                EXPECT_EQ(shown[0].Prompt, composed);
+                break;
+            }
+            if (shown.empty()) {
+                noBox = true;
+                continue;
+            }
+            EXPECT_EQ(shown[0].Title, "Options");
+            EXPECT_EQ(shown[0].Buttons, vbOKOnly + vbExclamation);
+            if (shown[0].Prompt == kPlain)
+                plainShown = true;
+            else
+                EXPECT_EQ(shown[0].Prompt, composed);
+        }
+        EXPECT_EQ(noBox, heapStaysFull);
+        if (!heapStaysFull) EXPECT_TRUE(plainShown);
+    }
 }
 
 TEST(Dialogs, VbFilterBecomesQtFilter) {

@@ -510,7 +510,7 @@ void frmmirvak::SetDisplayMode(int index) {
     // the windows that show them is one after a change.
     modes.SetIn(state);
     if (Grouped(tag)) {
-        ui::NoteChangeMade();
+        ui::NoteToGuard(ui::GuardNote::ChangeMade);
         for (int i = 1; i <= dispbar->ButtonCount(); ++i)
             if (dispbar->Tag(i) == tag) dispbar->SetValue(i, false);
         dispbar->SetValue(index, true);
@@ -626,12 +626,12 @@ void ChangeOptions(frmmirvak& main, Change&& change) {
     }
     if (refusal.IsWantOfMemory()) {
         // Told here; the windows are shown again as after any want of memory.
-        ui::WantOfMemoryToldByCommand();
-        ui::WarnWhateverMemory({}, kOptionNoMemory, kOptionsTitle);
+        ui::NoteToGuard(ui::GuardNote::WantOfMemoryTold);
+        ui::Warn({}, kOptionNoMemory, kOptionsTitle);
         return;
     }
     if (!refusal.empty()) {
-        ui::WarnWhateverMemory(
+        ui::Warn(
             [&] {
                 return "The option was not changed: " + QuotedPath(OptionsFilePath(main.state.StartFolder)) +
                        " cannot be written.\n\n" + std::string(refusal.Text());

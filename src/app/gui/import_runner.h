@@ -25,6 +25,7 @@
 #include "app/gui/post_edit.h"
 #include "model/staged_model.h"
 #include "ui/dialogs.h"
+#include "util/refusal.h"
 
 namespace mirvak {
 
@@ -33,9 +34,10 @@ class frmmirvak;
 // What a row's stage function hands the runner: the model staged from the
 // file with what ends it, or why nothing was imported.
 struct StagedImport {
-    // Empty: staged. Otherwise why nothing was imported; the stage left the
-    // model, the lists and the files as they were.
-    std::string Refusal;
+    // Empty: staged. Otherwise why nothing was imported (a refusal carried
+    // back, util/refusal.h); the stage left the model, the lists and the
+    // files as they were.
+    RefusalText Refusal;
     StagedModel Model;
     // Run on the new meshes in the tail's calculators step (the OBJ and DXF
     // imports'), each returning its refresher.
@@ -45,7 +47,7 @@ struct StagedImport {
     std::string Warning;
     std::string Notice;
 
-    static StagedImport Refused(std::string why) {
+    static StagedImport Refused(RefusalText why) {
         StagedImport staged;
         staged.Refusal = std::move(why);
         return staged;

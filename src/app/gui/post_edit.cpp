@@ -291,7 +291,7 @@ bool EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     // The change is made (when there is one); an import's stands once its
     // steps ran.
     const bool made = outcome.Change != EditChange::Nothing;
-    if (!outcome.TakenBackWhenMemoryRunsOut && made) ui::NoteChangeMade();
+    if (!outcome.TakenBackWhenMemoryRunsOut && made) ui::NoteToGuard(ui::GuardNote::ChangeMade);
     PostEditSteps run = steps;
     // A scene refused where the change could not be taken back: the view
     // shows what it showed, as the warning told.
@@ -313,7 +313,7 @@ bool EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
         // sets), which builds the state as it then is.
         if (!run.Scene && made && window.ViewController && scenesToCome == 0)
             window.ViewController->SceneChangedWithoutBuild();
-        if (outcome.TakenBackWhenMemoryRunsOut && made) ui::NoteChangeMade();
+        if (outcome.TakenBackWhenMemoryRunsOut && made) ui::NoteToGuard(ui::GuardNote::ChangeMade);
         return true;
     } catch (const std::bad_alloc&) {
         if (outcome.TakenBackWhenMemoryRunsOut) throw;
@@ -322,7 +322,7 @@ bool EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
     // the rows of new and open again, the bounds pass when it did not
     // finish, the rounding (which leaves a rounded model as it is), then the
     // windows from scratch.
-    ui::TellWantOfMemoryLater();
+    ui::NoteToGuard(ui::GuardNote::WantOfMemoryUntold);
     try {
         WindowActions actions(window, nullptr, outcome, room, true, false, measured);
         if (run.Rows && outcome.RowsRunAgain) actions.Rows();
@@ -340,7 +340,7 @@ bool EndEdit(frmmirvak& window, const PostEditSteps& steps, const EditOutcome& o
 }
 
 void ShowModelAgainAfterWantOfMemory() noexcept {
-    ui::TellWantOfMemoryLater();
+    ui::NoteToGuard(ui::GuardNote::WantOfMemoryUntold);
     ui::ShowWindowsAgainNow();
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/post_edit.h"
+#include "util/refusal.h"
 #include "view/gui/scene_room.h"
 
 namespace mirvak {
@@ -54,10 +55,10 @@ struct EditOutcome {
     // the model and its unsaved-changes mark are as they were and no
     // post-edit step runs.
     bool Done = true;
-    // With Done false: why, for the user, when the edit has not told it
-    // itself (a model tool's refusal, which the tools' runner shows as the
-    // value boxes show theirs). Empty otherwise.
-    std::string Refusal;
+    // With Done false: a refusal carried back (util/refusal.h) by an edit
+    // that has not told it itself (a model tool's, which the tools' runner
+    // tells). Empty otherwise.
+    RefusalText Refusal;
     // What the edit changed (EditChange): the model unless it says less.
     EditChange Change = EditChange::Model;
     // The rows step: the list rows and controls the edit changed, written
@@ -108,7 +109,7 @@ struct EditOutcome {
     SceneAsk Ask;
     std::function<void()> TakeBack;
 
-    static EditOutcome Refused(std::string why = {}) {
+    static EditOutcome Refused(RefusalText why = {}) {
         EditOutcome outcome;
         outcome.Done = false;
         outcome.Refusal = std::move(why);
@@ -156,7 +157,7 @@ struct EditOutcome {
 // the next event it delivers, until there is memory for it. An outcome
 // TakenBackWhenMemoryRunsOut has the want of memory go on to the command.
 // A command that ends here has made its change when its outcome's Change
-// is more than Nothing (ui::NoteChangeMade).
+// is more than Nothing (ui::GuardNote::ChangeMade).
 //
 // False when the edit was refused (Done false) or the room of its scene was
 // and the change taken back (no step ran); true when the change stands.

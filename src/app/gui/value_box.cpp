@@ -77,7 +77,7 @@ void BindValueBoxes(frmmirvak& main, const std::vector<ValueBoxRow>& rows) {
                          try {
                              showText();
                          } catch (const std::bad_alloc&) {
-                             ui::TellWantOfMemoryLater();
+                             ui::NoteToGuard(ui::GuardNote::WantOfMemoryUntold);
                          }
                          const EditTrigger trigger =
                              fromKey && row.Kind.Steps ? EditTrigger::SteppingBoxKeyDown : EditTrigger::Other;

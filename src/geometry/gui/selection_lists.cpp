@@ -70,7 +70,7 @@ void Selecting(frmmirvak& main, Handler&& handler) {
         // A selection the model did not take leaves the lists as it found
         // them, as a refused one does.
         if (SelectionNow(main) != selectionBefore)
-            ui::NoteChangeMade();
+            ui::NoteToGuard(ui::GuardNote::ChangeMade);
         else
             ForEachSelectionList(main, [](ui::ListBox& list) { list.TakeBackUserChanges(); });
         ShowModelAgainAfterWantOfMemory();

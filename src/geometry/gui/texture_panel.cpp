@@ -51,7 +51,7 @@ void PreviewHighlighted(frmmirvak& main) {
         // no memory is also told.
         const ChosenBitmap read =
             ReadChosenBitmap(main.KeptBitmaps(), g.texturelist->Path(), name, CountedBitmapRead());
-        if (read.WantOfMemory) ui::TellWantOfMemoryLater();
+        if (read.WantOfMemory) ui::NoteToGuard(ui::GuardNote::WantOfMemoryUntold);
         if (read.Picture) picture = PictureOf(read.Picture);
         if (picture.isNull()) picture = PlaceholderPicture();
     }

@@ -50,14 +50,14 @@ void CreateOpt(frmmirvak& main, OptGame game) {
     }
     if (error.empty()) {
         // Written: a want of memory from here on is told as one after it.
-        ui::NoteChangeMade();
+        ui::NoteToGuard(ui::GuardNote::ChangeMade);
         ui::CurrentDialogs().Beep();
         return;
     }
     // The message says so; the windows are shown again as after any want of
     // memory (the hooks' own, the toolkit's event processing among them, end
     // the build too).
-    if (error.starts_with(kOptNoMemory)) ui::WantOfMemoryToldByCommand();
+    if (error.starts_with(kOptNoMemory)) ui::NoteToGuard(ui::GuardNote::WantOfMemoryTold);
     ui::Warn(error, game == OptGame::XvT ? "create .OPT (XvT)" : "create .OPT (XWA)");
 }
 

@@ -266,8 +266,8 @@ void savekvzmenu_Click(frmmirvak& window) {
         // refusal still says so.
     }
     if (!refusal.empty()) {
-        if (refusal.IsWantOfMemory()) ui::WantOfMemoryToldByCommand();
-        ui::WarnWhateverMemory(
+        if (refusal.IsWantOfMemory()) ui::NoteToGuard(ui::GuardNote::WantOfMemoryTold);
+        ui::Warn(
             [&] {
                 return "The project was not saved" + (path.empty() ? std::string() : " to " + QuotedPath(path)) +
                        ".\n\n" + std::string(refusal.Text());
@@ -276,7 +276,7 @@ void savekvzmenu_Click(frmmirvak& window) {
         return;
     }
     state.ModelChanged = kNoUnsavedChanges;
-    ui::NoteChangeMade();
+    ui::NoteToGuard(ui::GuardNote::ChangeMade);
     try {
         ui::CurrentDialogs().Beep();
     } catch (const std::bad_alloc&) {

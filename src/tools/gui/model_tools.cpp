@@ -168,7 +168,7 @@ namespace {
 template <Calculator which>
 EditOutcome Calculates(frmmirvak& main) {
     if constexpr (which == Calculator::VertexNormals)
-        if (std::string why = ToolMemoryRefusal(VertexNormalsNeed(main.state)); !why.empty())
+        if (RefusalText why = ToolMemoryRefusal(VertexNormalsNeed(main.state)); !why.empty())
             return EditOutcome::Refused(std::move(why));
     EditOutcome outcome;
     outcome.Change = HasMeshToProcess(main.state, 0) ? EditChange::Model : EditChange::Nothing;

@@ -9,9 +9,10 @@
 //    EditTrigger::Other, the row's refresh level) and what the tool reports
 //    (whether it worked on a mesh: an empty model keeps its unsaved-changes
 //    flag; for RefreshLevel::Own its refreshers). A tool that refused (for
-//    want of memory, before it changed anything) has its reason shown in a
-//    warning box titled with its caption, as the value boxes show theirs;
-//    no post-edit step runs and the flag stays as it was.
+//    want of memory, before it changed anything) carries its refusal back
+//    (util/refusal.h), told as every refusal is, in a warning (ui::Warn),
+//    here titled with its caption; no post-edit step runs and the flag
+//    stays as it was.
 //  - A tool that reports on the model (Info) shows its report and changes
 //    nothing: no post-edit step runs.
 #pragma once

@@ -355,7 +355,7 @@ void ViewControl::initializeGL() {
     try {
         if (RendererKnown) RendererKnown();
     } catch (const std::bad_alloc&) {
-        ui::TellWantOfMemoryLater();
+        ui::NoteToGuard(ui::GuardNote::WantOfMemoryUntold);
     }
 }
 
@@ -392,7 +392,7 @@ void ViewControl::PaintFrame() noexcept {
     } catch (const std::bad_alloc&) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        ui::TellWantOfMemoryLater();
+        ui::NoteToGuard(ui::GuardNote::WantOfMemoryUntold);
     }
 }
 

@@ -286,8 +286,9 @@ private:
     // PaintScene, from which no exception leaves into the toolkit's
     // painting: a want of memory inside it (a scene built for the frame)
     // leaves the frame cleared, the user told once the event under way is
-    // done (ui::TellWantOfMemoryLater), and the next paint draws again (work
-    // waiting for a paint that ran out of memory waits for the next one).
+    // done (ui::GuardNote::WantOfMemoryUntold), and the next paint draws
+    // again (work waiting for a paint that ran out of memory waits for the
+    // next one).
     void PaintFrame() noexcept;
     void RaiseInitGL();
     void UploadPendingTextures();

@@ -49,7 +49,7 @@ CXXX::CXXX(State& state, ViewHost& host) : state_(state), host_(host), lists_(st
     noSceneWarning_->setSingleShot(true);
     noSceneWarning_->setInterval(0);
     QObject::connect(noSceneWarning_.get(), &QTimer::timeout, noSceneWarning_.get(),
-                     [] { ui::WarnWhateverMemory({}, kViewShowsNothing, kViewTitle); });
+                     [] { ui::Warn({}, kViewShowsNothing, kViewTitle); });
 }
 
 CXXX::~CXXX() {
@@ -161,7 +161,7 @@ void CXXX::KeyDown(int16_t KeyCode, int16_t Shift) {
     // The camera moves: a want of memory from here on (the toolkit's request
     // for the view's repaint as the camera changes, the paint) is one after
     // the move.
-    ui::NoteChangeMade();
+    ui::NoteToGuard(ui::GuardNote::ChangeMade);
     const frmrenderscreen& window = host_.RenderWindow();
     const bool rotate = window.cameraop[0]->Value();
     const bool pan = !rotate && window.cameraop[1]->Value();
@@ -239,7 +239,7 @@ void CXXX::ContextMadeAnew() {
     try {
         noSceneWarning_->start();
     } catch (const std::bad_alloc&) {
-        ui::TellWantOfMemoryLater();
+        ui::NoteToGuard(ui::GuardNote::WantOfMemoryUntold);
     }
 }
 
@@ -265,7 +265,7 @@ void CXXX::LODCrossingCheck(double oldHalfExtent, const SceneRoom& room) {
         // The scene of the new distance is built at the next paint, which
         // shows what it can when that finds no memory either; the user is
         // told.
-        ui::TellWantOfMemoryLater();
+        ui::NoteToGuard(ui::GuardNote::WantOfMemoryUntold);
         View().DeferToPaint([this, room] { BuildScene(true, room); });
         View().update();
     }
@@ -346,11 +346,11 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
     const SceneRefusal& told = ask.Refusal;
     if (told.ByTheCaller) return std::nullopt;
     if (short_) {
-        ui::WarnWhateverMemory([&] { return std::string(told.NotChanged) + ". " + SentenceStart(why) + "."; },
-                               told.NoMemory, told.Title.c_str());
+        ui::Warn([&] { return std::string(told.NotChanged) + ". " + SentenceStart(why) + "."; }, told.NoMemory,
+                 told.Title.c_str());
     } else {
-        ui::WantOfMemoryToldByCommand();
-        ui::WarnWhateverMemory({}, told.NoMemory, told.Title.c_str());
+        ui::NoteToGuard(ui::GuardNote::WantOfMemoryTold);
+        ui::Warn({}, told.NoMemory, told.Title.c_str());
     }
     return std::nullopt;
 }
@@ -376,7 +376,7 @@ void CXXX::MouseMove(int16_t Button, int16_t, float X, float Y) {
     if (Button == ui::vbRightButton && DragActive != 0) {
         const int32_t dx = PointerX - PressX;
         const int32_t dy = PointerY - PressY;
-        ui::NoteChangeMade();  // the camera moves (KeyDown)
+        ui::NoteToGuard(ui::GuardNote::ChangeMade);  // the camera moves (KeyDown)
         const frmrenderscreen& window = host_.RenderWindow();
         ViewCamera& camera = Camera();
         if (window.cameraop[0]->Value()) {

@@ -223,7 +223,7 @@ public:
     // Rebuilds the scene once, in room, when the zoom from oldHalfExtent to
     // the present ViewHalfExtent crosses a LOD distance; when that runs out
     // of memory, at the next paint, and the user is told
-    // (ui::TellWantOfMemoryLater).
+    // (ui::GuardNote::WantOfMemoryUntold).
     void LODCrossingCheck(double oldHalfExtent, const SceneRoom& room);
 
     ViewControl& View();
