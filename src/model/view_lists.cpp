@@ -134,6 +134,46 @@ int64_t BitmapPreviewBytesPerPixel() { return 10; }
 
 // ---------------------------------------------------------------- the allocator
 
+// glibc's heap: a block below its first threshold for blocks of their own
+// comes from its heap, an 8-byte header, 16-byte steps, 32 bytes at least;
+// a larger one may be a mapping of its own, in whole pages, with its
+// headers and the rounding of its size within 48 bytes.
+namespace {
+
+constexpr uint64_t kHeapHeader = 8;
+constexpr uint64_t kHeapStep = 16;
+constexpr uint64_t kHeapLeast = 32;
+constexpr uint64_t kOwnBlock = uint64_t{128} << 10;
+constexpr uint64_t kOwnBlockHeaders = 48;
+constexpr uint64_t kPage = 4096;
+
+}  // namespace
+
+uint64_t HeapBlockBytes(uint64_t bytes) {
+    const uint64_t block = (bytes + kHeapHeader + kHeapStep - 1) / kHeapStep * kHeapStep;
+    return block < kHeapLeast ? kHeapLeast : block;
+}
+
+uint64_t HeapBytes(uint64_t bytes) {
+    // A block cut from a free one may take the rest of it as well, when the
+    // rest is too small for a block of its own (under 32 bytes: a step
+    // more at most).
+    if (bytes == 0) return 0;
+    if (bytes >= kOwnBlock) return (bytes + kOwnBlockHeaders + kPage - 1) / kPage * kPage;
+    return HeapBlockBytes(bytes) + kHeapStep;
+}
+
+uint64_t HeapBytesGivenBack(uint64_t bytes) { return bytes == 0 ? 0 : HeapBlockBytes(bytes); }
+
+uint64_t BytesBeyondFreed(uint64_t after, uint64_t held) {
+    const uint64_t back = HeapBytesGivenBack(held);
+    return after > back ? after - back : 0;
+}
+
+// A piece of the records held apart: its header and, its sizes taken as
+// they come, half a step of rounding.
+uint64_t HeapBytesPerPiece() { return kHeapHeader + kHeapStep / 2; }
+
 // What the allocator keeps beside the pieces an estimate counts, an eighth
 // of them more: the room the work frees as it goes that the next pieces
 // cannot take (a long-running process reaches up to a sixth more than a

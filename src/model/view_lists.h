@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "model/heap_bytes.h"
+
 namespace mirvak {
 
 // ---------------------------------------------------------------- lists
@@ -65,11 +67,9 @@ int64_t BitmapPreviewBytesPerPixel();
 
 // ---------------------------------------------------------------- the allocator
 
-// bytes with what the allocator keeps beside the pieces an estimate counts.
-// Each estimate takes it once over the pieces it counts: the records
-// (StagedModelBytes), what the windows hold of them (ShownBytes) and a
-// build's lists (SceneBuildBytes); not over the paint.
-uint64_t WithAllocatorShare(uint64_t bytes);
+// Its rows, a block's header and rounding (HeapBytes, HeapBlockBytes,
+// HeapBytesPerPiece) and its share over the pieces (WithAllocatorShare),
+// are in model/heap_bytes.h.
 
 // ---------------------------------------------------------------- redraws
 
