@@ -132,6 +132,25 @@ int64_t PreviewBytesPerPixel() { return 8; }
 // first: 9.15 bytes a pixel at 1,024 x 1,024, 7.25 at 2,048 x 2,048.
 int64_t BitmapPreviewBytesPerPixel() { return 10; }
 
+// ---------------------------------------------------------------- a tool's run
+
+// What a run of the vertex normals from the menu takes beside their scratch
+// and the view's redraw, whatever the model's size, beyond what the program
+// leaves the windows while a command works (kWorkReserve,
+// util/memory_room.h): the "Processing" window shown and painted while they
+// work, with the main window composed again under it (each time, the
+// working memory a frame of the view lets go once drawn is taken again,
+// some 15 MB in the running editor whatever the scene), and the steps after
+// them. Measured through the menu on the generated model of 10,000 and of
+// 100,000 faces with glibc's free memory given back first
+// (bench/gui/bench_command_memory.cpp: as the room, read with the heap's
+// free memory given back, leaves it): 14.4 and 16.1 MB beyond the scratch
+// and the redraw, of which kWorkReserve holds 8.4 (7.7 MB more, rounded
+// up with room for what runs apart take more); on 600,000 and
+// 1,000,000 faces the windows took their memory from what the scratch let
+// go (2 MB beyond the scratch, and less).
+uint64_t VertexNormalsRunBytes() { return uint64_t{10} << 20; }
+
 // ---------------------------------------------------------------- the allocator
 
 // glibc's heap: a block below its first threshold for blocks of their own

@@ -65,6 +65,15 @@ int64_t PreviewBytesPerPixel();
 // The geometry window's preview of a bitmap it reads anew, per pixel.
 int64_t BitmapPreviewBytesPerPixel();
 
+// ---------------------------------------------------------------- a tool's run
+
+// What a run of the vertex normals from the menu takes beside their scratch
+// and the view's redraw, whatever the model's size, beyond what the program
+// leaves the windows while a command works (kWorkReserve): the
+// "Processing" window, the windows composed again under it and the steps
+// after them.
+uint64_t VertexNormalsRunBytes();
+
 // ---------------------------------------------------------------- the allocator
 
 // Its rows, a block's header and rounding (HeapBytes, HeapBlockBytes,
