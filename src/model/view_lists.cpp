@@ -26,6 +26,8 @@
 
 #include <algorithm>
 
+#include "util/paint_batch.h"
+
 namespace mirvak {
 
 // ---------------------------------------------------------------- lists
@@ -357,8 +359,10 @@ uint64_t SortedBytes(const PaintCounts& counts) {
 // it), 670 and 700 ms at 16 MiB (351 waits), 620 and 670 ms at 32 MiB (175),
 // 665 ms at 8 MiB (701): the driver validates and copies its drawing state
 // (some 36 KB) at each change of texture in the paint's thread, which is
-// most of the frame whether it waits or not.
-uint64_t PaintBatchBytes() { return uint64_t{16} << 20; }
+// most of the frame whether it waits or not. The value is kPaintBatchBytes
+// (util/paint_batch.h), of which the reserves beside every need are made
+// (kMemoryReserve, kWorkReserve).
+uint64_t PaintBatchBytes() { return kPaintBatchBytes; }
 
 // What the driver makes the first time it draws a kind of drawing in a
 // context (view/gui/drawing_kinds.h: its programs for the states of faces
