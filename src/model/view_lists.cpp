@@ -237,15 +237,6 @@ int64_t RedrawBytesPerMarkedFace() { return 256; }
 int64_t PaintBytesFirstWire() { return int64_t{2} << 20; }
 int64_t PaintBytesFirstTextured() { return int64_t{5} << 20; }
 
-PaintCounts& PaintCounts::operator+=(const PaintCounts& more) {
-    Lists += more.Lists;
-    WireFaces += more.WireFaces;
-    TexturedFaces += more.TexturedFaces;
-    TextureChanges += more.TextureChanges;
-    MarkVertices += more.MarkVertices;
-    return *this;
-}
-
 // ---------------------------------------------------------------- a frame of the view
 
 // The working memory of the first frame of the view after a change of what

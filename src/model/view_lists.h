@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "model/heap_bytes.h"
+#include "model/paint_counts.h"
 
 namespace mirvak {
 
@@ -91,17 +92,7 @@ int64_t RedrawBytesPerMarkedFace();
 
 // ---------------------------------------------------------------- the paint
 
-// What the paint of a scene draws.
-struct PaintCounts {
-    int64_t Lists = 0;  // the lists of faces and marks it calls
-    int64_t WireFaces = 0;
-    int64_t TexturedFaces = 0;  // in each pass
-    int64_t TextureChanges = 0;
-    int64_t MarkVertices = 0;
-
-    PaintCounts& operator+=(const PaintCounts& more);
-    friend bool operator==(const PaintCounts&, const PaintCounts&) = default;
-};
+// What the paint of a scene draws, counted: PaintCounts (model/paint_counts.h).
 
 // What the first frame that draws a command's new meshes takes beyond what
 // FrameBytes (below) counts of them, at least: as wire, and textured.

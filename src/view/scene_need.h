@@ -51,9 +51,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/paint_counts.h"
 #include "model/records.h"
 #include "model/state.h"
-#include "model/view_lists.h"
 
 namespace mirvak {
 
