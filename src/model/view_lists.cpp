@@ -97,9 +97,9 @@ int64_t NewFaceBytes() { return 32; }
 // beside it (6, ui::ListBox), and the view's place of the row as it lays
 // the list out, in a list grown by doubling (up to 8); its text, where the
 // string cannot hold that itself, is counted apart, in the block its
-// making leaves (panels/panel_rows.h: 96 bytes a row of a vertex list in
-// all). Measured with the rows a selection's refreshers write on the
-// generated model of 100,000 faces (BM_ViewChangeMemory): every face of
+// making leaves (panels/panel_rows.h: RowsWrittenBytes, with
+// HeapBlockBytes). Measured with the rows a selection's refreshers write on
+// the generated model of 100,000 faces (BM_ViewChangeMemory): every face of
 // the 50 meshes selected at the face level (Shift+End in facelist), the
 // eight vertex lists of 244,600 corners and the scene build took 144 MB as
 // wire and 167 MB textured, counted 189 MB; with the face list's 66,700
@@ -299,10 +299,11 @@ int64_t PaintBytesFirstTextured() { return int64_t{5} << 20; }
 // of it while the driver sorted them (as much before the wait as after it);
 // 10,000 and 20,000 faces in one texture 4.3 and 8.7 MB, some 430 bytes a
 // face; 20,000 faces in 200 runs 15.4 MB. So a batch of textured faces that
-// change texture at each face holds some 15 MB of its 16 MiB as estimated,
-// and the figures stand: a batch holds less only where the driver held a
-// batch of an earlier frame, whose place it takes (BM_Frame's first frame,
-// after a frame of one mesh, 7.5 MB over its size before).
+// change texture at each face holds some 15 MB of its batch as estimated
+// (PaintBatchBytes), and the figures stand: a batch holds less only where
+// the driver held a batch of an earlier frame, whose place it takes
+// (BM_Frame's first frame, after a frame of one mesh, 7.5 MB over its size
+// before).
 // Before the paint waited so, the first frame of that wire scene took 74.5
 // to 74.7 MB (8 of 8 runs) in a view that had drawn the model only as it was
 // opened, 69.1 MB after a paint of one of its meshes: two batches of 36 MiB
