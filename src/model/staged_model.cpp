@@ -11,49 +11,18 @@
 
 namespace mirvak {
 
-namespace {
-
-// A block below the allocator's first threshold for blocks of their own
-// comes from its heap: an 8-byte header, 16-byte steps, 32 bytes at least.
-// A larger one may be a mapping of its own, in whole pages.
-constexpr uint64_t kOwnBlock = uint64_t{128} << 10;
-constexpr uint64_t kPage = 4096;
-
-}  // namespace
-
-uint64_t HeapBlockBytes(uint64_t bytes) {
-    const uint64_t block = (bytes + 8 + 15) / 16 * 16;
-    return block < 32 ? 32 : block;
-}
-
-uint64_t HeapBytes(uint64_t bytes) {
-    // A block cut from a free one may take the rest of it as well, when the
-    // rest is too small for a block of its own (under 32 bytes); a mapping
-    // has its headers and the rounding of its size within 48 bytes.
-    if (bytes == 0) return 0;
-    if (bytes >= kOwnBlock) return (bytes + 48 + kPage - 1) / kPage * kPage;
-    return HeapBlockBytes(bytes) + 16;
-}
-
-uint64_t HeapBytesGivenBack(uint64_t bytes) { return bytes == 0 ? 0 : HeapBlockBytes(bytes); }
-
-uint64_t BytesBeyondFreed(uint64_t after, uint64_t held) {
-    const uint64_t back = HeapBytesGivenBack(held);
-    return after > back ? after - back : 0;
-}
-
 uint64_t NameBytesApart(size_t length) { return length <= kNameHeldInString ? 0 : HeapBytes(length + 1); }
 
 uint64_t StagedModelBytes(const StagedCounts& counts) {
-    // A piece held apart (a long name, a picture) costs the allocator 16
-    // bytes more, and a string's text its end mark.
-    constexpr uint64_t kApart = 16;
-    constexpr uint64_t kLongName = 32 + kApart;
-    constexpr uint64_t kMesh = sizeof(Mesh) + sizeof(std::string) + 2 * sizeof(MeshLOD) + 3 * kApart + kLongName;
-    constexpr uint64_t kTexture = sizeof(Texture) + kLongName;
+    // A piece held apart (a long name, a picture) costs the allocator
+    // HeapBytesPerPiece more, and a string's text its end mark.
+    const uint64_t apart = HeapBytesPerPiece();
+    const uint64_t longName = 32 + apart;
+    const uint64_t mesh = sizeof(Mesh) + sizeof(std::string) + 2 * sizeof(MeshLOD) + 3 * apart + longName;
+    const uint64_t texture = sizeof(Texture) + longName;
     const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
-    const uint64_t bytes = count(counts.Meshes) * kMesh + count(counts.Faces) * sizeof(Face) +
-                           count(counts.LongNames) * kLongName + count(counts.Textures) * kTexture +
+    const uint64_t bytes = count(counts.Meshes) * mesh + count(counts.Faces) * sizeof(Face) +
+                           count(counts.LongNames) * longName + count(counts.Textures) * texture +
                            count(counts.PictureBytes) + count(counts.OtherBytes);
     return WithAllocatorShare(bytes) + ShownBytes(counts);
 }

@@ -57,26 +57,6 @@ struct AppendedRange {
 // The longest text a string holds in itself; a longer name is held apart.
 inline constexpr size_t kNameHeldInString = 15;
 
-// The bytes an allocation of `bytes` takes from the system at most: the
-// allocator's header and rounding, a large block in whole pages; nothing for
-// nothing (an empty list takes no block). What an estimate of a command's
-// need counts for each list it makes.
-uint64_t HeapBytes(uint64_t bytes);
-
-// The bytes a block of `bytes` gives back at least when it is freed: what
-// an estimate takes off for a list that a command replaces on the way.
-uint64_t HeapBytesGivenBack(uint64_t bytes);
-
-// The block the allocator's heap gives an allocation of `bytes` below its
-// threshold for blocks of their own: an 8-byte header, 16-byte steps, 32
-// bytes at least. What each of many small chunks made one after the other
-// takes (the rows of a list's texts).
-uint64_t HeapBlockBytes(uint64_t bytes);
-
-// What `after` bytes, taken once a block of `held` bytes is let go (the
-// file a command has read), take beyond what that block gives back.
-uint64_t BytesBeyondFreed(uint64_t after, uint64_t held);
-
 // The bytes a copy of a name of `length` characters takes apart from its
 // string: none for a name the string holds in itself.
 uint64_t NameBytesApart(size_t length);
@@ -176,8 +156,8 @@ uint64_t ShownBytes(const StagedCounts& counts);
 // The bytes a model of those counts takes while it is staged and once the
 // windows show it: every record at its size in lists reserved to their
 // counts, with what its names and pictures hold apart and the allocator's
-// header of each piece, and the allocator's share of the room the work
-// frees as it goes (WithAllocatorShare, model/view_lists.h); and what the
+// header of each piece (HeapBytesPerPiece), and its share of the room the work
+// frees as it goes (WithAllocatorShare, model/heap_bytes.h); and what the
 // windows hold of it (ShownBytes).
 uint64_t StagedModelBytes(const StagedCounts& counts);
 

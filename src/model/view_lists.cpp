@@ -26,6 +26,8 @@
 
 #include <algorithm>
 
+#include "util/paint_batch.h"
+
 namespace mirvak {
 
 // ---------------------------------------------------------------- lists
@@ -95,9 +97,9 @@ int64_t NewFaceBytes() { return 32; }
 // beside it (6, ui::ListBox), and the view's place of the row as it lays
 // the list out, in a list grown by doubling (up to 8); its text, where the
 // string cannot hold that itself, is counted apart, in the block its
-// making leaves (panels/panel_rows.h: 96 bytes a row of a vertex list in
-// all). Measured with the rows a selection's refreshers write on the
-// generated model of 100,000 faces (BM_ViewChangeMemory): every face of
+// making leaves (panels/panel_rows.h: RowsWrittenBytes, with
+// HeapBlockBytes). Measured with the rows a selection's refreshers write on
+// the generated model of 100,000 faces (BM_ViewChangeMemory): every face of
 // the 50 meshes selected at the face level (Shift+End in facelist), the
 // eight vertex lists of 244,600 corners and the scene build took 144 MB as
 // wire and 167 MB textured, counted 189 MB; with the face list's 66,700
@@ -132,7 +134,66 @@ int64_t PreviewBytesPerPixel() { return 8; }
 // first: 9.15 bytes a pixel at 1,024 x 1,024, 7.25 at 2,048 x 2,048.
 int64_t BitmapPreviewBytesPerPixel() { return 10; }
 
+// ---------------------------------------------------------------- a tool's run
+
+// What a run of the vertex normals from the menu takes beside their scratch
+// and the view's redraw, whatever the model's size, beyond what the program
+// leaves the windows while a command works (kWorkReserve,
+// util/memory_room.h): the "Processing" window shown and painted while they
+// work, with the main window composed again under it (each time, the
+// working memory a frame of the view lets go once drawn is taken again,
+// some 15 MB in the running editor whatever the scene), and the steps after
+// them. Measured through the menu on the generated model of 10,000 and of
+// 100,000 faces with glibc's free memory given back first
+// (bench/gui/bench_command_memory.cpp: as the room, read with the heap's
+// free memory given back, leaves it): 14.4 and 16.1 MB beyond the scratch
+// and the redraw, of which kWorkReserve holds 8.4 (7.7 MB more, rounded
+// up with room for what runs apart take more); on 600,000 and
+// 1,000,000 faces the windows took their memory from what the scratch let
+// go (2 MB beyond the scratch, and less).
+uint64_t VertexNormalsRunBytes() { return uint64_t{10} << 20; }
+
 // ---------------------------------------------------------------- the allocator
+
+// glibc's heap: a block below its first threshold for blocks of their own
+// comes from its heap, an 8-byte header, 16-byte steps, 32 bytes at least;
+// a larger one may be a mapping of its own, in whole pages, with its
+// headers and the rounding of its size within 48 bytes.
+namespace {
+
+constexpr uint64_t kHeapHeader = 8;
+constexpr uint64_t kHeapStep = 16;
+constexpr uint64_t kHeapLeast = 32;
+constexpr uint64_t kOwnBlock = uint64_t{128} << 10;
+constexpr uint64_t kOwnBlockHeaders = 48;
+constexpr uint64_t kPage = 4096;
+
+}  // namespace
+
+uint64_t HeapBlockBytes(uint64_t bytes) {
+    const uint64_t block = (bytes + kHeapHeader + kHeapStep - 1) / kHeapStep * kHeapStep;
+    return block < kHeapLeast ? kHeapLeast : block;
+}
+
+uint64_t HeapBytes(uint64_t bytes) {
+    // A block cut from a free one may take the rest of it as well, when the
+    // rest is too small for a block of its own (under 32 bytes: a step
+    // more at most).
+    if (bytes == 0) return 0;
+    if (bytes >= kOwnBlock) return (bytes + kOwnBlockHeaders + kPage - 1) / kPage * kPage;
+    return HeapBlockBytes(bytes) + kHeapStep;
+}
+
+uint64_t HeapBytesGivenBack(uint64_t bytes) { return bytes == 0 ? 0 : HeapBlockBytes(bytes); }
+
+uint64_t BytesBeyondFreed(uint64_t after, uint64_t held) {
+    const uint64_t back = HeapBytesGivenBack(held);
+    return after > back ? after - back : 0;
+}
+
+// A piece of the records held apart: its header and, its sizes taken as
+// they come, half a step of rounding.
+uint64_t HeapBytesPerPiece() { return kHeapHeader + kHeapStep / 2; }
 
 // What the allocator keeps beside the pieces an estimate counts, an eighth
 // of them more: the room the work frees as it goes that the next pieces
@@ -175,15 +236,6 @@ int64_t RedrawBytesPerMarkedFace() { return 256; }
 // FrameProgramBytes.)
 int64_t PaintBytesFirstWire() { return int64_t{2} << 20; }
 int64_t PaintBytesFirstTextured() { return int64_t{5} << 20; }
-
-PaintCounts& PaintCounts::operator+=(const PaintCounts& more) {
-    Lists += more.Lists;
-    WireFaces += more.WireFaces;
-    TexturedFaces += more.TexturedFaces;
-    TextureChanges += more.TextureChanges;
-    MarkVertices += more.MarkVertices;
-    return *this;
-}
 
 // ---------------------------------------------------------------- a frame of the view
 
@@ -247,10 +299,11 @@ PaintCounts& PaintCounts::operator+=(const PaintCounts& more) {
 // of it while the driver sorted them (as much before the wait as after it);
 // 10,000 and 20,000 faces in one texture 4.3 and 8.7 MB, some 430 bytes a
 // face; 20,000 faces in 200 runs 15.4 MB. So a batch of textured faces that
-// change texture at each face holds some 15 MB of its 16 MiB as estimated,
-// and the figures stand: a batch holds less only where the driver held a
-// batch of an earlier frame, whose place it takes (BM_Frame's first frame,
-// after a frame of one mesh, 7.5 MB over its size before).
+// change texture at each face holds some 15 MB of its batch as estimated
+// (PaintBatchBytes), and the figures stand: a batch holds less only where
+// the driver held a batch of an earlier frame, whose place it takes
+// (BM_Frame's first frame, after a frame of one mesh, 7.5 MB over its size
+// before).
 // Before the paint waited so, the first frame of that wire scene took 74.5
 // to 74.7 MB (8 of 8 runs) in a view that had drawn the model only as it was
 // opened, 69.1 MB after a paint of one of its meshes: two batches of 36 MiB
@@ -298,8 +351,10 @@ uint64_t SortedBytes(const PaintCounts& counts) {
 // it), 670 and 700 ms at 16 MiB (351 waits), 620 and 670 ms at 32 MiB (175),
 // 665 ms at 8 MiB (701): the driver validates and copies its drawing state
 // (some 36 KB) at each change of texture in the paint's thread, which is
-// most of the frame whether it waits or not.
-uint64_t PaintBatchBytes() { return uint64_t{16} << 20; }
+// most of the frame whether it waits or not. The value is kPaintBatchBytes
+// (util/paint_batch.h), of which the reserves beside every need are made
+// (kMemoryReserve, kWorkReserve).
+uint64_t PaintBatchBytes() { return kPaintBatchBytes; }
 
 // What the driver makes the first time it draws a kind of drawing in a
 // context (view/gui/drawing_kinds.h: its programs for the states of faces

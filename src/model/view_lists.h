@@ -14,6 +14,9 @@
 
 #include <cstdint>
 
+#include "model/heap_bytes.h"
+#include "model/paint_counts.h"
+
 namespace mirvak {
 
 // ---------------------------------------------------------------- lists
@@ -63,13 +66,20 @@ int64_t PreviewBytesPerPixel();
 // The geometry window's preview of a bitmap it reads anew, per pixel.
 int64_t BitmapPreviewBytesPerPixel();
 
+// ---------------------------------------------------------------- a tool's run
+
+// What a run of the vertex normals from the menu takes beside their scratch
+// and the view's redraw, whatever the model's size, beyond what the program
+// leaves the windows while a command works (kWorkReserve): the
+// "Processing" window, the windows composed again under it and the steps
+// after them.
+uint64_t VertexNormalsRunBytes();
+
 // ---------------------------------------------------------------- the allocator
 
-// bytes with what the allocator keeps beside the pieces an estimate counts.
-// Each estimate takes it once over the pieces it counts: the records
-// (StagedModelBytes), what the windows hold of them (ShownBytes) and a
-// build's lists (SceneBuildBytes); not over the paint.
-uint64_t WithAllocatorShare(uint64_t bytes);
+// Its rows, a block's header and rounding (HeapBytes, HeapBlockBytes,
+// HeapBytesPerPiece) and its share over the pieces (WithAllocatorShare),
+// are in model/heap_bytes.h.
 
 // ---------------------------------------------------------------- redraws
 
@@ -82,17 +92,7 @@ int64_t RedrawBytesPerMarkedFace();
 
 // ---------------------------------------------------------------- the paint
 
-// What the paint of a scene draws.
-struct PaintCounts {
-    int64_t Lists = 0;  // the lists of faces and marks it calls
-    int64_t WireFaces = 0;
-    int64_t TexturedFaces = 0;  // in each pass
-    int64_t TextureChanges = 0;
-    int64_t MarkVertices = 0;
-
-    PaintCounts& operator+=(const PaintCounts& more);
-    friend bool operator==(const PaintCounts&, const PaintCounts&) = default;
-};
+// What the paint of a scene draws, counted: PaintCounts (model/paint_counts.h).
 
 // What the first frame that draws a command's new meshes takes beyond what
 // FrameBytes (below) counts of them, at least: as wire, and textured.

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "model/bitmap_file.h"
+#include "model/heap_bytes.h"
 #include "model/lost_textures.h"
 #include "model/value_text.h"
 #include "opt/opt_format.h"

@@ -9,6 +9,7 @@
 
 #include "model/bitmap_file.h"
 #include "model/finite_values.h"
+#include "model/heap_bytes.h"
 #include "model/list_rows.h"
 #include "model/staged_model.h"
 #include "model/value_text.h"

@@ -1,5 +1,6 @@
 #include "panels/panel_rows.h"
 
+#include "model/heap_bytes.h"
 #include "model/selection_walk.h"
 #include "model/staged_model.h"
 #include "model/value_text.h"

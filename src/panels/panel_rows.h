@@ -66,7 +66,7 @@ VertexListFill VertexListRows(const State& state, int32_t lod);
 // (app/gui/refreshers.cpp). Per row, in each list that holds it,
 // ListBytesPerRow of the table of model/view_lists.h (where it was
 // measured) and its text where the string cannot hold that itself, in the
-// block its making leaves: 96 bytes a row of a vertex list.
+// block its making leaves (HeapBlockBytes, model/heap_bytes.h).
 uint64_t RowsWrittenBytes(const State& state, int32_t lod, const std::vector<ItemRefresh>& refresh);
 
 // The most a selection's refreshes can write at lod, counted without a walk

@@ -19,6 +19,7 @@
 #include <unordered_set>
 
 #include "model/bitmap_file.h"
+#include "model/heap_bytes.h"
 #include "model/lost_textures.h"
 #include "model/value_text.h"
 #include "project/project_convert.h"

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "model/heap_bytes.h"
 #include "model/staged_model.h"
 #include "model/value_text.h"
 

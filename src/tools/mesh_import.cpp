@@ -4,6 +4,7 @@
 #include <climits>
 #include <new>
 
+#include "model/heap_bytes.h"
 #include "model/value_text.h"
 #include "tools/default_texture.h"
 #include "tools/dxf_reader.h"

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/heap_bytes.h"
 #include "model/pick_names.h"
 #include "model/staged_model.h"
 #include "tools/calculators.h"

@@ -392,8 +392,7 @@ std::string MemoryShortfall(uint64_t need, bool atLeast) {
 }
 
 uint64_t RoomTaken(const MemoryNeed& need) {
-    constexpr uint64_t kWorkMayUse = kMemoryReserve - kWorkReserve;
-    return std::max(need.Kept, need.Work > kWorkMayUse ? need.Work - kWorkMayUse : 0);
+    return std::max(need.Kept, need.Work > kWindowsReserve ? need.Work - kWindowsReserve : 0);
 }
 
 std::string MemoryShortfall(const MemoryNeed& need) { return MemoryShortfall(RoomTaken(need)); }

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/paint_batch.h"
+
 namespace mirvak {
 
 // The text of a file of /proc or /sys, or nullopt when it cannot be read.
@@ -35,23 +37,26 @@ using SystemFileReader = std::function<std::optional<std::string>(const std::str
 // those the reserve holds a repaint that nothing counts (the view painted
 // again after a warning, a press in the state it sets, a window brought to
 // the front): whatever it draws, a frame sorts one batch of the driver's at
-// most (PaintBatchBytes, 16 MiB), and lets it go once drawn; with the
-// driver's own beside the batch a first frame took up to 17.7 MB
+// most (kPaintBatchBytes, util/paint_batch.h), and lets it go once drawn;
+// with the driver's own beside the batch a first frame took up to 17.7 MB
 // (bench/gui/bench_frame.cpp, BM_FrameAfter: the generated model of
 // 100,000 faces, glibc's free memory given back first), a press in the
-// memory walk's model 17 MB: four MiB beside the batch. Measured in the
-// running editor: open of a project of 20 faces and one small bitmap took
-// 15.2 MB with its first paint, the process's free memory given back first
-// (bench/gui/bench_command_memory.cpp); a warning shown over the windows
-// 0.5 MB.
-inline constexpr uint64_t kMemoryReserve = uint64_t{20} << 20;
+// memory walk's model 17 MB: the batch and four MiB beside it. Measured in
+// the running editor: open of a project of 20 faces and one small bitmap
+// took 15.2 MB with its first paint, the process's free memory given back
+// first (bench/gui/bench_command_memory.cpp); a warning shown over the
+// windows 0.5 MB.
+inline constexpr uint64_t kMemoryReserve = kPaintBatchBytes + (uint64_t{4} << 20);
+
+// The windows' share of the reserve: what a command's work may use of it
+// while the windows show nothing new (RoomTaken).
+inline constexpr uint64_t kWindowsReserve = uint64_t{8} << 20;
 
 // What a command leaves while it works: the view draws no frame then (the
 // windows paint only the "Processing" window and controls whose text
 // changed), and a message may have to be shown if its work fails (a
-// warning took 0.5 MB). The windows' share of the reserve beside it
-// (kMemoryReserve less this) stays 8 MiB.
-inline constexpr uint64_t kWorkReserve = uint64_t{12} << 20;
+// warning took 0.5 MB). The reserve less the windows' share.
+inline constexpr uint64_t kWorkReserve = kMemoryReserve - kWindowsReserve;
 
 // A command's need in two parts: what it holds at most while it works
 // (scratch it lets go before the windows show its result, with what it
@@ -64,7 +69,7 @@ struct MemoryNeed {
 
 // The part of AvailableMemory() a need takes: its kept part, or its work
 // less what of the reserve the work may use (the windows' share,
-// kMemoryReserve less kWorkReserve), whichever is more.
+// kWindowsReserve), whichever is more.
 uint64_t RoomTaken(const MemoryNeed& need);
 
 // The bytes of memory the process can still get, the reserve kept out of

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/staged_model.h"
+#include "model/view_lists.h"
 
 namespace mirvak {
 

@@ -51,9 +51,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/paint_counts.h"
 #include "model/records.h"
 #include "model/state.h"
-#include "model/view_lists.h"
 
 namespace mirvak {
 
@@ -117,12 +117,13 @@ uint64_t SceneListBytes(const SceneCounts& counts);
 
 // What a build of those counts takes beyond what the view holds: the lists
 // it compiles, whatever it lets go of (but the lists a move replaces,
-// ReplacedBytes), with what it gathers at once and
-// its own records, an eighth more for what the allocator keeps beside them;
-// and the working memory of the first frame of the scene, one batch of the
-// paint at most (FrameBytes), less what of the lists let go of (LetGoBytes)
-// the lists compiled could not have taken. (The driver's programs for a kind of drawing
-// new to the view's context the view counts beside it, CXXX::ProgramNeed.)
+// ReplacedBytes), with what it gathers at once and its own records, and
+// what the allocator keeps beside them (WithAllocatorShare); and the
+// working memory of the first frame of the scene, one batch of the paint at
+// most (FrameBytes), less what of the lists let go of (LetGoBytes) the
+// lists compiled could not have taken. (The driver's programs for a kind of
+// drawing new to the view's context the view counts beside it,
+// CXXX::ProgramNeed.)
 uint64_t SceneBuildBytes(const SceneCounts& counts);
 
 // What list 3's own drawing takes of the driver with tool in front (the

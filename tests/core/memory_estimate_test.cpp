@@ -374,13 +374,13 @@ TEST(MemoryEstimate, ARefusalNamesTheWholeNeedWhichThenRuns) {
 // A room half as much again as the peak of the work of bringing in 1000
 // small meshes (the most an estimate of that work alone may ask for) holds
 // the records but not the view's lists of them, which take more than the
-// records for small meshes (some 12 KB a mesh drawn textured), with the
-// driver's working memory for the first frame that draws them (some 1 KB a
-// mesh and a face drawn as wire): each command refuses it, before anything
-// changes, in either mode; open and the merge too, whose lists alone the
-// room of the file's text held once the text goes. Quad2Tri too, whose
-// split meshes the view draws anew (RedrawBytes: each mesh's records made
-// anew before the old ones go).
+// records for small meshes (NewMeshBytesTextured a mesh drawn textured),
+// with the driver's working memory for the first frame that draws them
+// (some 1 KB a mesh and a face drawn as wire): each command refuses it,
+// before anything changes, in either mode; open and the merge too, whose
+// lists alone the room of the file's text held once the text goes. Quad2Tri
+// too, whose split meshes the view draws anew (RedrawBytes: each mesh's
+// records made anew before the old ones go).
 TEST(MemoryEstimate, WhatTheViewDrawsOfTheNewMeshesIsCounted) {
     if (file_test::kUnderAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps what is freed";
     ImportProject project;

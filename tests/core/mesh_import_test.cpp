@@ -9,6 +9,7 @@
 
 #include "file_test_util.h"
 #include "mesh_file_text.h"
+#include "model/heap_bytes.h"
 #include "model/staged_model.h"
 #include "model_generator.h"
 #include "opt/opt_writer.h"

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 
+#include "model/heap_bytes.h"
 #include "opt_file_view.h"
 #include "opt_import_fixture.h"
 #include "util/memory_room.h"

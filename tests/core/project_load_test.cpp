@@ -9,6 +9,7 @@
 
 #include "core/file_test_util.h"
 #include "core/project_test_util.h"
+#include "model/heap_bytes.h"
 #include "model/staged_model.h"
 #include "model_generator.h"
 #include "opt/texture_bitmap.h"

@@ -170,9 +170,9 @@ TEST_F(DriverViewTest, AContextMadeAnewDecidesAgain) {
 // level, every face selected and its normal shown: some 68 MiB of faces and
 // 58 MiB of marks) is compiled in pieces, its faces' list within a run of
 // triangles and its marks' within a run of points or lines: the paint waits
-// within each on a software driver, a batch of 16 MiB at a time (of whole
-// lists it made 5 waits, around each list and at the end), and draws what
-// the whole build draws.
+// within each on a software driver, a batch (PaintBatchBytes) at a time
+// (of whole lists it made 5 waits, around each list and at the end), and
+// draws what the whole build draws.
 TEST_F(DriverViewTest, AMeshOfMoreThanABatchIsPaintedInPiecesAsTheWholeBuildDrawsIt) {
     StartWith(std::nullopt);
     ViewHarness& v = *h;

@@ -28,6 +28,7 @@
 #include "geometry/transform.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "model/value_text.h"
+#include "model/view_lists.h"
 #include "model_generator.h"
 #include "panels/panel_rows.h"
 #include "project/gui/project_commands.h"

@@ -15,6 +15,7 @@
 #include "app/gui/post_edit.h"
 #include "geometry/gui/frmgeometry.h"
 #include "model/staged_model.h"
+#include "model/view_lists.h"
 #include "panels/gui/texture_uploads.h"
 #include "tools/calculators.h"
 #include "tools/error_check.h"
@@ -83,23 +84,6 @@ TextureSize DecodedSize(frmmirvak& main, int32_t t) {
     return {loaded.bitmap->Width, loaded.bitmap->Height};
 }
 
-// What a run of the vertex normals from the menu takes beside their scratch
-// and the view's redraw, whatever the model's size, beyond what the program
-// leaves the windows while a command works (kWorkReserve,
-// util/memory_room.h): the "Processing" window shown and painted while they
-// work, with the main window composed again under it (each time, the
-// working memory a frame of the view lets go once drawn is taken again,
-// some 15 MB in the running editor whatever the scene), and the steps after
-// them. Measured through the menu on the generated model of 10,000 and of
-// 100,000 faces with glibc's free memory given back first
-// (bench/gui/bench_command_memory.cpp: as the room, read with the heap's
-// free memory given back, leaves it): 14.4 and 16.1 MB beyond the scratch
-// and the redraw, of which kWorkReserve holds 8.4 (7.7 MB more, rounded
-// up with room for what runs apart take more); on 600,000 and
-// 1,000,000 faces the windows took their memory from what the scratch let
-// go (2 MB beyond the scratch, and less).
-constexpr uint64_t kVertexNormalsRunBytes = uint64_t{10} << 20;
-
 }  // namespace
 
 MemoryNeed VertexNormalsNeed(const State& state) {
@@ -107,7 +91,7 @@ MemoryNeed VertexNormalsNeed(const State& state) {
     // The view draws every mesh anew with its new normals, no more faces.
     RedrawCounts redrawn;
     for (const Mesh& mesh : state.Meshes) CountRedrawnMesh(redrawn, state, mesh, 0);
-    return {.Work = VertexNormalsBytes(state, 0) + RedrawBytes(redrawn) + kVertexNormalsRunBytes, .Kept = 0};
+    return {.Work = VertexNormalsBytes(state, 0) + RedrawBytes(redrawn) + VertexNormalsRunBytes(), .Kept = 0};
 }
 
 std::function<void()> Calculate(frmmirvak& main, Calculator which, int32_t startMesh) {

@@ -89,11 +89,11 @@ CommandRow ModelChangeCommand(const ModelChange& tool);
 
 // What Calculate > Vertex Normals asks for before it runs (MemoryNeed):
 // as work, the scratch of the normals (VertexNormalsBytes), the view's
-// redraw of every mesh (RedrawBytes, from the table of model/view_lists.h)
-// and what their run takes beside them whatever the model's size (the
-// Processing window, the windows composed again under it and the steps
-// after them, measured: model_tools.cpp); it keeps nothing the view's
-// redraw does not replace.
+// redraw of every mesh (RedrawBytes) and what their run takes beside them
+// whatever the model's size (the Processing window, the windows composed
+// again under it and the steps after them: VertexNormalsRunBytes), both
+// from the table of model/view_lists.h; it keeps nothing the view's redraw
+// does not replace.
 MemoryNeed VertexNormalsNeed(const State& state);
 
 // The five calculators of the Calculate menu. The menu runs them from mesh 0
