@@ -38,6 +38,7 @@
 #include "util/memory_room.h"
 #include "util/paths.h"
 #include "view/gui/cxxx.h"
+#include "view/gui/frmrenderscreen.h"
 #include "view_test_support.h"
 
 namespace mirvak {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/texture_panel.h"
 #include "gui_test_util.h"
