@@ -24,10 +24,10 @@
 #include "view/gui/cxxx.h"
 #include "view_probe.h"
 
-// The windows are named here only: a test that reaches into one includes its
-// header (the main window's, the geometry window's), so that a change to a
-// window's header compiles again only the tests of that window
-// (view_test_support.cpp).
+// The windows are named here only (the harness reaches into them in
+// view_test_support.cpp): a test that reaches into one includes its header
+// itself, so that a change to a window's header compiles again only the
+// tests that use that window.
 namespace mirvak {
 class frmmirvak;
 class frmgeometry;
