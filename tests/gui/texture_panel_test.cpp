@@ -19,6 +19,7 @@
 #include "model/bitmap_file.h"
 #include "model/view_lists.h"
 #include "texture/gui/frmtexture.h"
+#include "ui/file_list_box.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
 #include "view_test_support.h"
