@@ -21,6 +21,7 @@
 #include "model_generator.h"
 #include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
+#include "ui/file_list_box.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
 #include "view/gui/frmrenderscreen.h"

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/face_drawing.h"
 #include "model/records.h"
 #include "model/state.h"
 #include "util/write_refusal.h"
@@ -26,10 +27,6 @@
 namespace mirvak {
 
 inline constexpr const char* kOptionsFileName = "options.dat";
-
-// Which of "All Faces" and "Front Faces" is checked (exactly one always is);
-// the value is the number the file stores.
-enum class FaceDrawing : int { AllFaces = 1, FrontFaces = 2 };
 
 struct Options {
     std::array<ColorTriple, kColorCount> Colors{};

@@ -16,6 +16,7 @@
 #include "app/gui/frmstatusbar.h"
 #include "app/gui/tool_window.h"
 #include "app/gui/toolbars.h"
+#include "app/options_file.h"
 #include "command_states.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/frmmeshchoice.h"

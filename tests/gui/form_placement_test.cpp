@@ -20,8 +20,10 @@
 #include <string>
 
 #include "app/gui/frmerrorlist.h"
+#include "app/gui/frmmirvak.h"
 #include "app/gui/frmstatusbar.h"
 #include "app/gui/tool_window.h"
+#include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/frmmeshchoice.h"
 #include "geometry/gui/mesh_choice.h"
 #include "gui_test_util.h"
@@ -29,8 +31,10 @@
 #include "hardpoint/gui/frmhardpoint.h"
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
+#include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
 #include "ui/units.h"
+#include "view/gui/frmrenderscreen.h"
 #include "view_test_support.h"
 
 namespace mirvak {

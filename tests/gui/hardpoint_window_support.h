@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/gui/current_items.h"
+#include "app/gui/frmmirvak.h"
 #include "core/hardpoint_fixture.h"
 #include "gui_test_util.h"
 #include "hardpoint/gui/frmengineglow.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
 #include "hardpoint_window_support.h"
 #include "project/project_file.h"

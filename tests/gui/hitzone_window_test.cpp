@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 
+#include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
 #include "hitzone/gui/frmhitzone.h"

@@ -26,6 +26,7 @@
 #include "opt/texture_bitmap.h"
 #include "support/allocation_failure.h"
 #include "texture/gui/frmtexture.h"
+#include "ui/file_list_box.h"
 #include "util/file_io.h"
 #include "view_test_support.h"
 

@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "app/gui/frmmirvak.h"
+#include "geometry/gui/frmgeometry.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "model/modes.h"
 #include "support/peak_memory.h"
+#include "view/gui/frmrenderscreen.h"
 #include "view_test_support.h"
 
 namespace mirvak {

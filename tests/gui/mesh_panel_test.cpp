@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "app/gui/current_items.h"
+#include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
 #include "util/memory_room.h"

@@ -41,6 +41,7 @@
 #include "texture/gui/frmtexture.h"
 #include "texture/tint_page.h"
 #include "ui/controls.h"
+#include "ui/file_list_box.h"
 #include "ui/list_box.h"
 #include "ui/picture_box.h"
 #include "ui/text_box.h"

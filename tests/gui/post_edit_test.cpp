@@ -14,6 +14,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "app/gui/frmmirvak.h"
 #include "app/gui/post_edit.h"
 #include "app/gui/value_box.h"
 #include "geometry/gui/frmgeometry.h"
@@ -21,6 +22,7 @@
 #include "hardpoint/gui/frmhardpoint.h"
 #include "model/rounding.h"
 #include "post_edit_faults.h"
+#include "texture/gui/frmtexture.h"
 #include "ui/application.h"
 #include "ui/program_faults.h"
 #include "util/memory_room.h"

@@ -35,9 +35,11 @@
 #include "small_projects.h"
 #include "support/allocation_failure.h"
 #include "texture/gui/frmtexture.h"
+#include "ui/file_list_box.h"
 #include "util/memory_room.h"
 #include "util/paths.h"
 #include "view/gui/cxxx.h"
+#include "view/gui/frmrenderscreen.h"
 #include "view_test_support.h"
 
 namespace mirvak {

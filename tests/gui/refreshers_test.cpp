@@ -31,6 +31,7 @@
 #include "texture/gui/frmtexture.h"
 #include "texture/gui/texture_marks.h"
 #include "ui/dialogs.h"
+#include "ui/file_list_box.h"
 #include "ui/units.h"
 #include "util/file_io.h"
 #include "view/control/view_control.h"

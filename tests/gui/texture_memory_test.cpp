@@ -10,7 +10,6 @@
 
 #include "app/gui/frmmirvak.h"
 #include "app/gui/import_runner.h"
-#include "geometry/gui/frmgeometry.h"
 #include "model/bounds.h"
 #include "model_generator.h"
 #include "opt/gui/opt_import.h"

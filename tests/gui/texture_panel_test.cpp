@@ -12,12 +12,14 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/texture_panel.h"
 #include "gui_test_util.h"
 #include "model/bitmap_file.h"
 #include "model/view_lists.h"
 #include "texture/gui/frmtexture.h"
+#include "ui/file_list_box.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
 #include "view_test_support.h"

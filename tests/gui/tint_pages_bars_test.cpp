@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gui/frmmirvak.h"
 #include "tint_pages_fixture.h"
 #include "util/memory_room.h"
 

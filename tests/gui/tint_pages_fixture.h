@@ -15,6 +15,7 @@
 #include <new>
 #include <utility>
 
+#include "app/gui/frmmirvak.h"
 #include "gui_test_util.h"
 #include "model/bitmap_file.h"
 #include "model/list_rows.h"

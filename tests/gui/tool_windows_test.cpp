@@ -19,6 +19,7 @@
 #include "hitzone/gui/frmhitzone.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "texture/gui/frmtexture.h"
+#include "ui/file_list_box.h"
 #include "ui/units.h"
 
 namespace mirvak {

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "geometry/gui/frmgeometry.h"
+#include "app/gui/frmmirvak.h"
 #include "gui_test_util.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "hitzone/mesh_values.h"

@@ -20,6 +20,7 @@
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/frmhardpoint.h"
 #include "post_edit_faults.h"
+#include "texture/gui/frmtexture.h"
 #include "view_test_support.h"
 
 namespace mirvak {

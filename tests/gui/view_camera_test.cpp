@@ -9,6 +9,7 @@
 #include "app/gui/frmmirvak.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "ui/units.h"
+#include "view/gui/frmrenderscreen.h"
 #include "view_test_support.h"
 
 namespace mirvak {

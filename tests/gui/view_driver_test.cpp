@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "app/gui/frmmirvak.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "model/view_lists.h"
 #include "view_test_support.h"

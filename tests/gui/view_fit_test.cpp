@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/gui/frmmirvak.h"
 #include "app/gui/post_edit.h"
 #include "opt/texture_bitmap.h"
 #include "util/file_io.h"
+#include "view/gui/frmrenderscreen.h"
 #include "view_test_support.h"
 
 namespace mirvak {

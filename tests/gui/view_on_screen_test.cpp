@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gui/frmmirvak.h"
 #include "geometry/gui/frmgeometry.h"
 #include "gui_test_util.h"
 #include "hardpoint/gui/frmengineglow.h"

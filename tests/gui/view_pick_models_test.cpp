@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/gui/frmmirvak.h"
+#include "geometry/gui/frmgeometry.h"
 #include "model/list_rows.h"
 #include "model_generator.h"
 #include "project/gui/project_commands.h"

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <QImage>
 
+#include "app/gui/frmmirvak.h"
+#include "geometry/gui/frmgeometry.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "view_test_support.h"
 

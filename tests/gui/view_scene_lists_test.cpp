@@ -15,15 +15,19 @@
 #include <functional>
 #include <optional>
 
+#include "app/gui/frmmirvak.h"
 #include "app/gui/post_edit.h"
+#include "geometry/gui/frmgeometry.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "model/list_rows.h"
 #include "model/pick_names.h"
 #include "post_edit_faults.h"
 #include "support/allocation_failure.h"
+#include "texture/gui/frmtexture.h"
 #include "ui/controls.h"
 #include "util/memory_room.h"
+#include "view/gui/frmrenderscreen.h"
 #include "view_test_support.h"
 
 namespace mirvak {

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+#include "app/gui/frmmirvak.h"
+#include "geometry/gui/frmgeometry.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hitzone/gui/frmtransformation.h"
 #include "texture/gui/frmtexture.h"

@@ -8,8 +8,11 @@
 
 #include <cstdlib>
 
+#include "app/gui/frmmirvak.h"
+#include "geometry/gui/frmgeometry.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "texture/gui/frmtexture.h"
+#include "view/gui/frmrenderscreen.h"
 #include "view_test_support.h"
 
 namespace mirvak {

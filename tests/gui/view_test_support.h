@@ -15,18 +15,23 @@
 #include <string>
 #include <vector>
 
-#include "app/gui/frmmirvak.h"
 #include "app/gui/refreshers.h"
-#include "app/gui/startup.h"
-#include "geometry/gui/frmgeometry.h"
+#include "app/options_file.h"
 #include "gui_test_util.h"
 #include "model/value_text.h"
-#include "texture/gui/frmtexture.h"
 #include "ui/dialogs.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
-#include "view/gui/frmrenderscreen.h"
 #include "view_probe.h"
+
+// The windows are named here only (the harness reaches into them in
+// view_test_support.cpp): a test that reaches into one includes its header
+// itself, so that a change to a window's header compiles again only the
+// tests that use that window.
+namespace mirvak {
+class frmmirvak;
+class frmgeometry;
+}  // namespace mirvak
 
 namespace mirvak::viewtest {
 
@@ -189,71 +194,27 @@ inline std::string ColourText(QRgb c) {
 // The drawing options put in effect as the Options menu leaves them, the
 // marks with them: a test's start state (antialiasing off draws lines on
 // exact pixels).
-inline void PutDrawingInEffect(frmmirvak& window, FaceDrawing faces, bool antialiasing) {
-    Options options = window.CurrentOptions();
-    options.Faces = faces;
-    options.AntialiasingOn = antialiasing;
-    window.PutOptionsInEffect(options);
-}
-inline void AntialiasingOff(frmmirvak& window) { PutDrawingInEffect(window, window.CurrentOptions().Faces, false); }
+void PutDrawingInEffect(frmmirvak& window, FaceDrawing faces, bool antialiasing);
+void AntialiasingOff(frmmirvak& window);
 
 class ViewHarness {
 public:
-    explicit ViewHarness(bool start = true) {
-        ui::SetDialogs(&dialogs);
-        window = std::make_unique<frmmirvak>(state, folder.path().toStdString());
-        auto recording = std::make_unique<RecordingRefreshers>(*window);
-        refreshers = recording.get();
-        window->refreshers = std::move(recording);
-        controller = std::make_unique<CXXX>(state, *window);
-        if (start) Start();
-    }
-    ~ViewHarness() {
-        ViewControlProbe::SetCamera(View(), nullptr);
-        controller.reset();
-        window.reset();
-        ui::SetDialogs(nullptr);
-    }
+    explicit ViewHarness(bool start = true);
+    ~ViewHarness();
 
-    void Start() {
-        StartUp(*window, [] {});  // the controller is made already
-        // The first grab makes the context (InitGL runs in its paint).
-        QApplication::processEvents();
-        View().grabFramebuffer();
-        EXPECT_TRUE(View().isValid());
-        ClearGLErrors();
-    }
+    void Start();
 
-    ViewControl& View() { return *window->renderWindow->renderscreen; }
-    frmgeometry& Geometry() { return *window->geometryWindow; }
+    ViewControl& View();
+    frmgeometry& Geometry();
 
     // From here on the refreshers' list of calls also gets "CreateCall" for
     // every scene rebuild and "Draw" for every paint of the view, between
     // the refreshers.
-    void RecordScenesAndDraws() {
-        const auto rebuild = window->CreateCallHook;
-        window->CreateCallHook = [this, rebuild](const std::optional<SceneRoom>& room) {
-            refreshers->calls.push_back("CreateCall");
-            rebuild(room);
-        };
-        const auto draw = View().Draw;
-        View().Draw = [this, draw] {
-            refreshers->calls.push_back("Draw");
-            if (draw) draw();
-        };
-    }
+    void RecordScenesAndDraws();
 
     // Puts the meshes in as a load does: rows of meshlist, then the bounds
     // pass (which rebuilds the scene).
-    void Load(std::vector<Mesh> meshes) {
-        state.Meshes = std::move(meshes);
-        state.MeshNames.clear();
-        for (int32_t m = 0; m < state.MeshCount(); ++m) state.MeshNames.push_back("MESH " + std::to_string(m + 1));
-        Geometry().meshlist->SetRows(state.MeshNames);
-        for (int32_t m = 0; m < state.MeshCount(); ++m)
-            if (state.Meshes[static_cast<size_t>(m)].LODs[0].Selected == -1) Geometry().meshlist->SetSelected(m, true);
-        controller->UpdateBounds();
-    }
+    void Load(std::vector<Mesh> meshes);
 
     void SetColours() {
         state.Colors[PrimarySelectTexColor] = {255, 0, 0};
@@ -443,20 +404,6 @@ inline void UploadKeyed(ViewControl& view, Texture& texture, const QImage& pictu
 // The ship's textures in the view: hull.bmp keyed on its magenta windows
 // with one transparency entry of opacity 96, wing.bmp and stern.bmp; the
 // transparency page lists them with the hull and its entry focused.
-inline void ShipTextures(ViewHarness& h) {
-    h.state.Textures.resize(3);
-    h.state.Textures[0].FileName = "hull.bmp";
-    h.state.Textures[0].TransparencyEntries = {{96, 8, 255, 0, 255}};
-    h.state.Textures[1].FileName = "wing.bmp";
-    h.state.Textures[2].FileName = "stern.bmp";
-    UploadKeyed(h.View(), h.state.Textures[0], HullPicture(), 255 * 65536 + 255);
-    UploadKeyed(h.View(), h.state.Textures[1], StripePicture(qRgb(60, 70, 140), qRgb(200, 200, 210)), 0);
-    UploadKeyed(h.View(), h.state.Textures[2], StripePicture(qRgb(90, 90, 90), qRgb(40, 40, 40)), 0);
-    frmtexture& t = *h.window->textureWindow;
-    t.trans.texturelist->SetRows({"TEX00000", "TEX00001", "TEX00002"});
-    t.trans.texturelist->SetListIndex(0);
-    t.trans.colours[0]->SetRows({"255"});
-    t.trans.colours[0]->SetListIndex(0);
-}
+void ShipTextures(ViewHarness& h);
 
 }  // namespace mirvak::viewtest

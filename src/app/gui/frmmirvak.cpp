@@ -27,6 +27,7 @@
 #include "app/gui/refreshers.h"
 #include "app/gui/toolbars.h"
 #include "app/gui/value_box.h"
+#include "app/options_file.h"
 #include "geometry/gui/face_panel.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/frmmeshchoice.h"

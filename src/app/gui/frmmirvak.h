@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/gui/commands.h"
-#include "app/options_file.h"
+#include "app/face_drawing.h"
 #include "model/state.h"
 #include "ui/form.h"
 #include "ui/toolbar.h"
@@ -43,6 +43,7 @@ class frmmeshchoice;
 class ToolWindowForm;
 class CXXX;
 class Refreshers;
+struct Options;
 
 inline constexpr const char* kNoProjectCaption = "Mirvak v1.1 <none>";
 

@@ -8,6 +8,7 @@
 #include "geometry/gui/frmgeometry.h"
 #include "model/list_rows.h"
 #include "texture/gui/frmtexture.h"
+#include "ui/file_list_box.h"
 #include "ui/list_box.h"
 #include "util/file_io.h"
 #include "view/gui/cxxx.h"

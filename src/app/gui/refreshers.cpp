@@ -26,6 +26,7 @@
 #include "panels/panel_texts.h"
 #include "texture/gui/frmtexture.h"
 #include "texture/tint_page.h"
+#include "ui/file_list_box.h"
 #include "ui/units.h"
 #include "view/control/view_control.h"
 #include "view/gui/frmrenderscreen.h"

@@ -5,6 +5,7 @@
 
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
+#include "app/options_file.h"
 #include "geometry/gui/frmgeometry.h"
 #include "geometry/gui/selection_lists.h"
 #include "hardpoint/gui/frmengineglow.h"

@@ -13,6 +13,8 @@
 #include "geometry/gui/texture_panel.h"
 #include "geometry/gui/vertex_panel.h"
 #include "model/list_rows.h"
+#include "ui/file_list_box.h"
+#include "ui/picture_box.h"
 #include "ui/units.h"
 
 namespace mirvak {

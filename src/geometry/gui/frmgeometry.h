@@ -11,13 +11,17 @@
 
 #include "app/gui/tool_window.h"
 #include "ui/controls.h"
-#include "ui/file_list_box.h"
 #include "ui/list_box.h"
-#include "ui/picture_box.h"
 #include "ui/text_box.h"
 #include "ui/units.h"
 
 namespace mirvak {
+
+namespace ui {
+class FileListBox;
+class ImageBox;
+class PictureBox;
+}  // namespace ui
 
 // Back colours of the value boxes, by kind.
 inline constexpr int kPositionColour = ui::RGB(255, 255, 192);

@@ -23,6 +23,8 @@
 #include "ui/application.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
+#include "ui/file_list_box.h"
+#include "ui/picture_box.h"
 #include "ui/units.h"
 #include "util/memory_room.h"
 #include "view/control/view_control.h"

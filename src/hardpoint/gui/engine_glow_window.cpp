@@ -8,7 +8,6 @@
 #include "app/gui/current_items.h"
 #include "app/gui/frmmirvak.h"
 #include "app/gui/value_box.h"
-#include "geometry/gui/frmgeometry.h"
 #include "hardpoint/gui/frmengineglow.h"
 #include "hardpoint/gui/item_lists.h"
 #include "ui/application.h"
