@@ -185,6 +185,7 @@ inline void recipehiddencheck_MouseUp(frmmirvak& main, ui::CheckBox& box) {
     for (const CurrentItem& row : SelectedOf(main, ItemList::Mesh)) meshes.push_back(row.Mesh);
     const int32_t current = CurrentOf(main, ItemList::Mesh).Mesh;
     EditOutcome outcome;
+    outcome.Change = EditChange::Shown;
     outcome.Ask.Refusal.Title = box.Caption();
     outcome.TakeBack = [&main, &box, current,
                         before = MeshSettingsBefore::Of(main.state, CurrentLODIndex(main.state))] {

@@ -273,7 +273,8 @@ void frmmirvak::BuildChildWindows() {
         window->propbar = propbar;
         // A tool window in front draws its overlay in list 3 alone.
         window->Activated = [this] {
-            EndEdit(*this, FixedSteps(EditKind::Mode), EditOutcome{.Ask = {.What = SceneAsk::Build::Counted}});
+            EndEdit(*this, FixedSteps(EditKind::Mode),
+                    EditOutcome{.Change = EditChange::Shown, .Ask = {.What = SceneAsk::Build::Counted}});
         };
     }
     mdi->AddForm(statusbarWindow);
@@ -374,6 +375,7 @@ void frmmirvak::propbar_ButtonClick(int index) {
     const std::string key = propbar->Key(index);
     const bool subpanel = key == "subgeometry" || key == "subtexture";
     EditOutcome outcome;
+    outcome.Change = EditChange::Shown;
     if (ViewController) {
         SceneAsk ask{.What = SceneAsk::Build::Counted, .Refusal = {.Title = propbar->ToolTip(index)}};
         // A tool window's overlay is counted for the window it brings to the
@@ -448,6 +450,7 @@ void frmmirvak::dispbar_ButtonClick(int index) {
         ask.Besides = [this, lod] { return RowsWrittenBytes(state, lod, LODSwitchRefreshes(state, lod)); };
     }
     EditOutcome outcome;
+    outcome.Change = EditChange::Shown;
     if (ViewController) {
         outcome.Room = ViewController->RoomForScene(ask, [this] { ShowDisplayModes(); });
         if (!outcome.Room) return;
@@ -642,6 +645,7 @@ void ChangeOptions(frmmirvak& main, Change&& change) {
     }
     main.PutOptionsInEffect(*options);
     EditOutcome outcome;
+    outcome.Change = EditChange::Shown;
     outcome.Room = room;
     EndEdit(main, FixedSteps(EditKind::Mode), outcome);
 }

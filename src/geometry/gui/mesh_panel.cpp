@@ -100,12 +100,14 @@ void meshvisiblecheck_MouseUp(frmmirvak& main) {
     for (const CurrentItem& row : SelectedOf(main, ItemList::Mesh)) meshes.push_back(row.Mesh);
     frmgeometry& g = *main.geometryWindow;
     const int32_t current = CurrentOf(main, ItemList::Mesh).Mesh;
-    const EditOutcome outcome = MeshSettingOutcome(
+    EditOutcome outcome = MeshSettingOutcome(
         main, MeshSettingsBefore::Of(main.state, CurrentLODIndex(main.state)), g.meshvisiblecheck->Caption(),
         [&main, &g, current] {
             const bool shown = current >= 0 && current < main.state.MeshCount();
             g.meshvisiblecheck->SetValue(shown ? main.state.Meshes[static_cast<size_t>(current)].Visible : 0);
         });
+    // Whether a mesh is drawn is the view's, not the file's.
+    outcome.Change = EditChange::Shown;
     SetMeshesVisible(main.state, meshes, static_cast<int16_t>(g.meshvisiblecheck->Value()));
     EndEdit(main, FixedSteps(EditKind::Mode), outcome);
 }

@@ -297,6 +297,7 @@ void fgsel_Choose(frmmirvak& main, int16_t slot) {
     // textured take the slot's textures: refused the room of that scene, the
     // slot and its option are as they were.
     EditOutcome outcome;
+    outcome.Change = EditChange::Shown;
     outcome.Rows = [&main, slot] { SlotOptions(*main.geometryWindow)[static_cast<size_t>(slot)]->SetValue(true); };
     outcome.Refresh = [&main, face] { ShowItem(main, ItemList::Face, face); };
     outcome.Ask.Refusal.Title = options[static_cast<size_t>(slot)]->Caption();

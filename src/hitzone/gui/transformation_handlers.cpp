@@ -32,7 +32,8 @@ void PreviewBoxClicked(frmmirvak& main, const ui::CheckBox& box, int16_t& counte
     counter = 0;
     if (box.Value() != 0) return;
     // The preview moves the kept lists by a matrix in list 3 alone.
-    EndEdit(main, FixedSteps(EditKind::Mode), EditOutcome{.Ask = {.What = SceneAsk::Build::Counted}});
+    EndEdit(main, FixedSteps(EditKind::Mode),
+            EditOutcome{.Change = EditChange::Shown, .Ask = {.What = SceneAsk::Build::Counted}});
 }
 
 }  // namespace
