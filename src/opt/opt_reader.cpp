@@ -18,9 +18,9 @@
 #include "opt/opt_format.h"
 #include "opt/texture_bitmap.h"
 #include "util/file_clash.h"
-#include "util/message_text.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
+#include "util/message_text.h"
 #include "util/paths.h"
 
 namespace mirvak {

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/gui/commands.h"
 #include "app/face_drawing.h"
+#include "app/gui/commands.h"
 #include "model/state.h"
 #include "ui/form.h"
 #include "ui/toolbar.h"
