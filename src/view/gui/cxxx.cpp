@@ -318,7 +318,7 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
     const uint64_t drawing = OverlayNeed(tool) + (ask.SameDrawing ? 0 : ProgramNeed(modes, tool, ask.Current));
     if (counted && drawing == 0) return SceneRoom(what);
     std::string why;
-    bool short_ = false;
+    bool shortOfRoom = false;
     try {
         // Nothing known of the memory left, or room for the most such a
         // build can take with the most of what it takes besides: nothing is
@@ -338,14 +338,14 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
         if (lastNeed_ > *room) room = AvailableMemory(lastNeed_);
         why = MemoryShortfall(lastNeed_, room, false);
         if (why.empty()) return SceneRoom(what, noList && !counted);
-        short_ = true;
+        shortOfRoom = true;
     } catch (const std::bad_alloc&) {
         // No memory to count it: none for the change either. Told below.
     }
     if (takeBack) takeBack();
     const SceneRefusal& told = ask.Refusal;
     if (told.ByTheCaller) return std::nullopt;
-    if (short_) {
+    if (shortOfRoom) {
         ui::Warn([&] { return std::string(told.NotChanged) + ". " + SentenceStart(why) + "."; }, told.NoMemory,
                  told.Title.c_str());
     } else {

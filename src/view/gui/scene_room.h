@@ -106,9 +106,9 @@ struct SceneAsk {
 // only CXXX::RoomForScene and CXXX::RoomForAnyScene make one (every build,
 // Draw's preview rebuild included, asks; a zoom within the LOD distances
 // builds nothing). The build tells it as a fault (category "mirvak.scene")
-// when it compiles a list nothing counted: a room Counted by its command
-// where lists were left to it, one found to compile no list that compiles
-// one.
+// when it compiles a list nothing counted: in a room Counted by its
+// command, lists an earlier change left or a context made anew lacks; in
+// one the count found to compile no list, any.
 class SceneRoom {
 public:
     SceneAsk::Build What() const { return what_; }
