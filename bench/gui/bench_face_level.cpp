@@ -112,11 +112,6 @@ void TimeToRepaint(benchmark::State& bs, FaceLevelBench& bench, Input&& input, d
     bs.SetIterationTime(Seconds(start, shown));
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 // The face level's marks of the selected meshes as plain arrays: each
 // face's centre point (wire mode) in its selection colour, and its normal
 // line from corner 0 for NormalLength units.
@@ -131,9 +126,9 @@ struct PlainMarks {
                 if (wire) {
                     points.insert(points.end(), {face.Center.X, face.Center.Y, face.Center.Z});
                     const bool selected = face.Selected == -1;
-                    pointColours.insert(pointColours.end(), {selected ? secondary.R / 255.0f : 1.0f,
-                                                             selected ? secondary.G / 255.0f : 1.0f,
-                                                             selected ? secondary.B / 255.0f : 1.0f});
+                    pointColours.insert(pointColours.end(),
+                                        {selected ? secondary.R / 255.0f : 1.0f, selected ? secondary.G / 255.0f : 1.0f,
+                                         selected ? secondary.B / 255.0f : 1.0f});
                 }
                 const Vector3& p = face.Vertices[0].Position;
                 const Vector3& n = face.Normal;
@@ -234,7 +229,8 @@ void BM_FaceLevelCommand(benchmark::State& bs, const std::string& name) {
     std::array<int64_t, 2> paints{};
     for (auto _ : bs) {
         bench.Restore();
-        TimeToRepaint(bs, bench, [&] { item->trigger(); }, handler, repaint, paints);
+        TimeToRepaint(
+            bs, bench, [&] { item->trigger(); }, handler, repaint, paints);
     }
     ReportWork(bs, mode, Median(own), handler, repaint, paints);
 }
@@ -276,7 +272,8 @@ void BM_FaceLevelButton(benchmark::State& bs, const char* from, const char* to) 
     std::array<int64_t, 2> paints{};
     for (auto _ : bs) {
         bench.Press(from);
-        TimeToRepaint(bs, bench, [&] { bench.window->dispbar->Press(to); }, handler, repaint, paints);
+        TimeToRepaint(
+            bs, bench, [&] { bench.window->dispbar->Press(to); }, handler, repaint, paints);
     }
     ReportWork(bs, mode, Median(own), handler, repaint, paints);
 }
@@ -341,7 +338,8 @@ void BM_FaceLevelRenderToggle(benchmark::State& bs) {
     std::array<int64_t, 2> paints{};
     for (auto _ : bs) {
         bench.Press(from);
-        TimeToRepaint(bs, bench, [&] { bench.window->dispbar->Press(to); }, handler, repaint, paints);
+        TimeToRepaint(
+            bs, bench, [&] { bench.window->dispbar->Press(to); }, handler, repaint, paints);
     }
     ReportWork(bs, mode, Median(own), handler, repaint, paints);
 }
@@ -366,7 +364,8 @@ void BM_LODButton(benchmark::State& bs) {
     double handler = 0, repaint = 0;
     std::array<int64_t, 2> paints{};
     for (auto _ : bs) {
-        TimeToRepaint(bs, bench, [&] { bench.window->dispbar->Press(keys[next]); }, handler, repaint, paints);
+        TimeToRepaint(
+            bs, bench, [&] { bench.window->dispbar->Press(keys[next]); }, handler, repaint, paints);
         next = 1 - next;
     }
     ReportWork(bs, mode, 0, handler, repaint, paints);

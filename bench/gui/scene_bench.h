@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -19,6 +20,12 @@ using BenchClock = std::chrono::steady_clock;
 
 inline double Seconds(BenchClock::time_point from, BenchClock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
+}
+
+// The middle of a run's figures (the upper of the two middle ones), 0 of none.
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 // The render mode a view benchmark runs in (its argument "texture").
