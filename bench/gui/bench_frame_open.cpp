@@ -43,6 +43,7 @@
 #include "gui_test_util.h"
 #include "scene_bench.h"
 #include "support/peak_memory.h"
+#include "util/memory_room.h"
 #include "util/paint_batch.h"
 
 namespace mirvak {
@@ -63,14 +64,6 @@ const std::string& FrameProjectOnDisk(std::string& why) {
     why = GenerateProject(model, BenchModel(), {.folder = folder, .startValues = true, .projectFile = "ship.kvz"});
     if (why.empty()) path = folder + "/ship.kvz";
     return path;
-}
-
-// The heap's thresholds as the editor starts with them: the generation of
-// the project above frees large blocks, which raise glibc's thresholds in
-// this process as nothing in the editor's start raises them.
-void HeapThresholdsOfTheEditor() {
-    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    ::mallopt(M_TRIM_THRESHOLD, 128 * 1024);
 }
 
 struct FrameOpenedEditor {
@@ -114,7 +107,10 @@ void BM_FrameAfterOpen(benchmark::State& bs) {
     std::string why;
     const std::string& path = FrameProjectOnDisk(why);
     if (path.empty()) return bs.SkipWithError(why.c_str());
-    HeapThresholdsOfTheEditor();
+    // The heap's thresholds as the editor starts with them: the generation
+    // of the project frees large blocks, which raise glibc's own in this
+    // process as nothing in the editor's start raises them.
+    SetHeapThresholds();
     FrameOpenedEditor e;
     if (!e.Open(path)) return bs.SkipWithError("the project did not open");
     // The view's keys go to the box a click in the view focuses.

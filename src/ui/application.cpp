@@ -146,7 +146,10 @@ bool ShowWindowsAgainNow() noexcept {
     return !unshown;
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) { HoldMemoryReserve(); }
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    SetHeapThresholds();
+    HoldMemoryReserve();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     if (depth == 0) {

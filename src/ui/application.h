@@ -115,8 +115,9 @@ bool ShowWindowsAgainNow() noexcept;
 
 class Application : public QApplication {
 public:
-    // Takes the program's memory reserve (HoldMemoryReserve,
-    // util/memory_room.h), which a want of memory met lets go of.
+    // Sets the heap's thresholds (SetHeapThresholds) and takes the program's
+    // memory reserve (HoldMemoryReserve, util/memory_room.h), which a want
+    // of memory met lets go of.
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -304,6 +304,13 @@ std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optio
     return least;
 }
 
+void SetHeapThresholds() noexcept {
+#if defined(__GLIBC__)
+    ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(kHeapTopKept));
+#endif
+}
+
 uint64_t HeapFreeForReuse() {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
     const struct mallinfo2 heap = ::mallinfo2();

@@ -58,6 +58,29 @@ inline constexpr uint64_t kWindowsReserve = uint64_t{8} << 20;
 // warning took 0.5 MB). The reserve less the windows' share.
 inline constexpr uint64_t kWorkReserve = kMemoryReserve - kWindowsReserve;
 
+// What the heap keeps free at its top before it gives it back to the system
+// of itself (glibc's trim threshold): two batches of the paint. Where the
+// context draws in software the paint waits for the driver between its
+// batches (PaintBatchBytes), and the driver lets each batch's blocks go at
+// the wait: given back at once, as glibc's own threshold of 128 KiB gives
+// them, the next batch faulted the same pages in again, hundreds of times
+// a frame (a textured turn of the generated model of 100,000 faces took 4
+// to 10 s in place of 0.6; bench/gui/bench_frame_open.cpp). The driver's
+// blocks of a batch span more than its written pages (a textured step
+// writes some 38 KB of a block of 64 KiB), hence two. The pages the heap
+// keeps are the process's until a count short of room gives them back
+// (GiveHeapFreeBack, AvailableMemory): they are room as much as the
+// system's free memory is.
+inline constexpr uint64_t kHeapTopKept = 2 * kPaintBatchBytes;
+
+// Sets the heap's thresholds as the program runs with them: kHeapTopKept
+// kept at the top, and blocks of 128 KiB or more mapped on their own and
+// given back when freed (glibc's starting threshold, held: it would
+// otherwise rise as large blocks are freed, and what the heap keeps would
+// depend on what ran before). At start-up (ui::Application), before the
+// reserve is taken.
+void SetHeapThresholds() noexcept;
+
 // A command's need in two parts: what it holds at most while it works
 // (scratch it lets go before the windows show its result, with what it
 // keeps), and what it keeps once done, with what the windows take to show
