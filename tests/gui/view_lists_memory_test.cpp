@@ -38,6 +38,8 @@
 // small scenes in turn: each within one batch of the paint, the driver
 // keeping nothing of them after.
 #include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -49,9 +51,9 @@
 #include <vector>
 
 #include "failed_allocation_runs.h"
+#include "model/view_lists.h"
 #include "model_generator.h"
 #include "support/peak_memory.h"
-#include "model/view_lists.h"
 #include "util/memory_room.h"
 #include "view/gui/cxxx.h"
 #include "view/scene_need.h"
@@ -159,18 +161,54 @@ TEST_F(ViewListsMemoryTest, TheListsABuildCompilesHoldNoMoreThanTheViewCounts) {
         bool faces;  // the build compiles the faces' lists
         bool marks;  // and the marks'
     } cases[] = {
-        {"Wireframe at the mesh level, from Texture", "ListBytesPerWireFace",
-         {"texture", "high level", "norm", "mesh"}, "wireframe", false, false, true, false},
-        {"Texture at the mesh level, from Wireframe, the faces in one texture", "ListBytesPerTexturedFace",
-         {"wireframe", "high level", "norm", "mesh"}, "texture", false, true, true, false},
-        {"Texture at the mesh level, from Wireframe, the faces in textures at random", "ListBytesPerTextureChange",
-         {"wireframe", "high level", "norm", "mesh"}, "texture", false, false, true, false},
-        {"Vertex from the mesh level, every face selected, wire", "ListBytesPerMarkVertex",
-         {"wireframe", "high level", "norm", "mesh"}, "vertex", true, false, true, true},
-        {"Vertex from the mesh level, every face selected, textured in one texture", "ListBytesPerPlainMarkVertex",
-         {"texture", "high level", "norm", "mesh"}, "vertex", true, true, true, true},
-        {"Face from the mesh level, every face selected, wire", "ListBytesPerMarkVertex",
-         {"wireframe", "high level", "norm", "mesh"}, "face", true, false, true, true},
+        {"Wireframe at the mesh level, from Texture",
+         "ListBytesPerWireFace",
+         {"texture", "high level", "norm", "mesh"},
+         "wireframe",
+         false,
+         false,
+         true,
+         false},
+        {"Texture at the mesh level, from Wireframe, the faces in one texture",
+         "ListBytesPerTexturedFace",
+         {"wireframe", "high level", "norm", "mesh"},
+         "texture",
+         false,
+         true,
+         true,
+         false},
+        {"Texture at the mesh level, from Wireframe, the faces in textures at random",
+         "ListBytesPerTextureChange",
+         {"wireframe", "high level", "norm", "mesh"},
+         "texture",
+         false,
+         false,
+         true,
+         false},
+        {"Vertex from the mesh level, every face selected, wire",
+         "ListBytesPerMarkVertex",
+         {"wireframe", "high level", "norm", "mesh"},
+         "vertex",
+         true,
+         false,
+         true,
+         true},
+        {"Vertex from the mesh level, every face selected, textured in one texture",
+         "ListBytesPerPlainMarkVertex",
+         {"texture", "high level", "norm", "mesh"},
+         "vertex",
+         true,
+         true,
+         true,
+         true},
+        {"Face from the mesh level, every face selected, wire",
+         "ListBytesPerMarkVertex",
+         {"wireframe", "high level", "norm", "mesh"},
+         "face",
+         true,
+         false,
+         true,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,10 +277,14 @@ TEST_F(ViewListsMemoryTest, TheFirstPaintTakesNoMoreThanTheViewCounts) {
         bool marks;    // every face selected
         size_t shown;  // the meshes shown
     } cases[] = {
-        {"textured at the mesh level, two meshes in textures at random", {"texture", "high level", "norm", "mesh"},
-         false, 2},
-        {"textured at the mesh level, the faces in textures at random", {"texture", "high level", "norm", "mesh"},
-         false, 50},
+        {"textured at the mesh level, two meshes in textures at random",
+         {"texture", "high level", "norm", "mesh"},
+         false,
+         2},
+        {"textured at the mesh level, the faces in textures at random",
+         {"texture", "high level", "norm", "mesh"},
+         false,
+         50},
         {"wire at the face level, every face selected", {"wireframe", "high level", "norm", "face"}, true, 50},
     };
     for (const auto& c : cases) {
@@ -271,9 +313,9 @@ TEST_F(ViewListsMemoryTest, TheFirstPaintTakesNoMoreThanTheViewCounts) {
         // must (a drawing state counted at the whole block it takes, not at
         // what the driver writes of it, held a textured frame to 7.5 MB).
         ASSERT_GE(SortedBytes(paint), 4 * PaintBatchBytes());
-        EXPECT_GE(most, PaintBatchBytes() / 2) << "the first paint took " << Megabytes(most) << " of a batch of "
-                                               << Megabytes(PaintBatchBytes()) << " in "
-                                               << h.controller->WaitsInLastPaint() << " waits";
+        EXPECT_GE(most, PaintBatchBytes() / 2)
+            << "the first paint took " << Megabytes(most) << " of a batch of " << Megabytes(PaintBatchBytes()) << " in "
+            << h.controller->WaitsInLastPaint() << " waits";
         std::printf("[ paint    ] %s: %s, the windows' own %s, counted %s\n", c.what, Megabytes(most).c_str(),
                     Megabytes(own).c_str(), Megabytes(counted).c_str());
     }
@@ -324,6 +366,36 @@ TEST_F(ViewListsMemoryTest, AFrameTakesOneBatchAtMostAndTheDriverKeepsNone) {
     std::printf("[ frames   ] 12 frames: each %s at most, the windows' own %s; the heap held %s more at most\n",
                 Megabytes(most).c_str(), Megabytes(own).c_str(),
                 Megabytes(static_cast<uint64_t>(std::max<int64_t>(keptMost, 0))).c_str());
+}
+
+// A frame keeps its memory from one batch to the next: the driver lets each
+// batch's blocks go at the paint's wait, and the heap keeps them for the
+// next batch rather than giving them back to the system, which would fault
+// the same pages in again at every batch (a textured frame of the faces in
+// textures at random sorts some hundred batches). A frame after another of
+// the same scene takes from the system less than one batch's pages.
+TEST_F(ViewListsMemoryTest, AFrameAfterAnotherTakesNoBatchFromTheSystemAgain) {
+    const auto minorFaults = [] {
+        struct rusage usage {};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return static_cast<int64_t>(usage.ru_minflt);
+    };
+    const int64_t batchPages = static_cast<int64_t>(PaintBatchBytes()) / ::sysconf(_SC_PAGESIZE);
+    for (const bool textured : {true, false}) {
+        SCOPED_TRACE(textured ? "textured, the faces in textures at random" : "wire, every face selected");
+        SetFaces(!textured, false);
+        Shown({textured ? "texture" : "wireframe", "high level", "norm", textured ? "mesh" : "face"});
+        h.Grab();
+        Idle();
+        const int64_t before = minorFaults();
+        h.Grab();
+        const int64_t faults = minorFaults() - before;
+        EXPECT_GT(h.controller->WaitsInLastPaint(), 2) << "the frame sorts several batches";
+        EXPECT_LT(faults, batchPages) << "the frame took " << faults << " pages from the system anew in "
+                                      << h.controller->WaitsInLastPaint() << " batches";
+        std::printf("[ faults   ] %s: %lld pages anew in %d batches\n", textured ? "textured" : "wire",
+                    static_cast<long long>(faults), h.controller->WaitsInLastPaint());
+    }
 }
 
 }  // namespace
