@@ -368,8 +368,9 @@ struct OptLayout {
     std::vector<int64_t> MeshHeld;   // per mesh: its bytes but the holes
 };
 
-// Hands on the bytes of the file, in order.
-using OptBytesOut = std::function<void(const uint8_t* data, size_t n)>;
+// Hands on the bytes of the file, in order. False once the file refused a
+// piece: the write stops there.
+using OptBytesOut = std::function<bool(const uint8_t* data, size_t n)>;
 
 // One walk over the model appending every node in file order: one that
 // counts (Layout) or one that writes what that counted (Write); each of its
@@ -407,18 +408,20 @@ public:
     }
 
     // Writes the file as layout counted it, handing its bytes to out a mesh
-    // at a time; the write states of the textures it wrote.
+    // at a time; the write states of the textures it wrote. Once out refuses
+    // a piece nothing more is built or handed on, and no hook is called
+    // again (the refused mesh's AfterMesh neither).
     std::vector<std::string> Write(const OptLayout& layout, const OptBytesOut& out) {
         out_ = OptBuffer();
         out_.Reserve(static_cast<size_t>(kOptHeaderSize) + 4 * static_cast<size_t>(state_.MeshCount()));
         WriteHeader(layout.MeshStart);
         HandOn(out);
-        for (int32_t m = 0; m < state_.MeshCount(); ++m) {
+        for (int32_t m = 0; m < state_.MeshCount() && !refused_; ++m) {
             if (hooks_.BeforeMesh) hooks_.BeforeMesh(m);
             out_.Reserve(static_cast<size_t>(layout.MeshHeld[static_cast<size_t>(m)]));
             WriteMesh(m);
             HandOn(out);
-            if (hooks_.AfterMesh) hooks_.AfterMesh(m);
+            if (!refused_ && hooks_.AfterMesh) hooks_.AfterMesh(m);
         }
         return std::move(writeStates_);
     }
@@ -446,13 +449,18 @@ private:
     }
 
     // Hands on what the buffer holds, each hole made from its texture's
-    // picture as it goes.
+    // picture as it goes; after a piece out refused, the rest is dropped
+    // unmade.
     void HandOn(const OptBytesOut& out) {
-        out_.Drain(out, [&](size_t k) {
+        const LevelRunOut bytes = [&](const uint8_t* data, size_t n) {
+            if (!refused_) refused_ = !out(data, n);
+        };
+        out_.Drain(bytes, [&](size_t k) {
+            if (refused_) return;
             const PendingHole& hole = holes_[k];
             const LoadedTexture& image = *loaded_[static_cast<size_t>(hole.Texture)];
-            PixelLevelsInRuns(image.Picture->Pixels, image.Width, image.Height,
-                              hole.Opacity ? &hole.Table : nullptr, runs_, out);
+            PixelLevelsInRuns(image.Picture->Pixels, image.Width, image.Height, hole.Opacity ? &hole.Table : nullptr,
+                              runs_, bytes);
         });
         holes_.clear();
     }
@@ -812,6 +820,7 @@ private:
 
     std::function<float()> random_;  // one generator for the whole write
     bool counting_ = false;          // Layout's walk
+    bool refused_ = false;           // the file refused a piece: Write stops
     OptBuffer out_;
     std::vector<PendingHole> holes_;  // since the buffer was last handed on
     int64_t holeBytes_ = 0;
@@ -838,10 +847,11 @@ OptBuildResult BuildOptFile(const State& state, OptGame game, const OptWriteHook
         return {error, {}, {}};
     OptBuildResult result;
     result.Bytes.reserve(static_cast<size_t>(layout.MeshStart.back()));
-    result.WriteStates = OptWriter(state, game, hooks, byName, prep.Loaded)
-                             .Write(layout, [&](const uint8_t* data, size_t n) {
-                                 result.Bytes.insert(result.Bytes.end(), data, data + n);
-                             });
+    result.WriteStates =
+        OptWriter(state, game, hooks, byName, prep.Loaded).Write(layout, [&](const uint8_t* data, size_t n) {
+            result.Bytes.insert(result.Bytes.end(), data, data + n);
+            return true;
+        });
     return result;
 }
 
@@ -863,14 +873,13 @@ std::string ExportOpt(State& state, OptGame game, const OptWriteHooks& hooks) {
         if (std::string error = OptWriter(state, game, hooks, byName, prep.Loaded).Layout(layout); !error.empty())
             return error;
         // Each mesh goes to the file once it is built; a piece the file
-        // refused ends the write with the system's reason.
+        // refused ends the write with the system's reason, building nothing
+        // after it.
         const std::string error = WriteFileAtomically(
             state.ProjectFolder, OptFileName(state.ProjectFolderName(), game), [&](const WritePiece& write) {
-                bool writing = true;
                 writeStates = OptWriter(state, game, hooks, byName, prep.Loaded)
                                   .Write(layout, [&](const uint8_t* data, size_t n) {
-                                      if (writing)
-                                          writing = write(std::string_view(reinterpret_cast<const char*>(data), n));
+                                      return write(std::string_view(reinterpret_cast<const char*>(data), n));
                                   });
             });
         if (!error.empty()) return error + "." + kNotWritten;

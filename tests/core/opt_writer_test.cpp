@@ -9,12 +9,14 @@
 #include <limits>
 #include <set>
 
+#include "core/file_test_util.h"
 #include "model/bitmap_file.h"
 #include "model/value_text.h"
 #include "opt/opt_geometry.h"
 #include "opt/opt_writer.h"
 #include "opt_file_view.h"
 #include "util/memory_room.h"
+#include "util/message_text.h"
 
 namespace mirvak {
 namespace {
@@ -800,6 +802,73 @@ TEST(OptExport, WritesTheFolderNamedFileAndKeepsTheOldOneOnRefusal) {
     // No project: nothing to write into.
     State none;
     EXPECT_NE(ExportOpt(none, OptGame::XWA), "");
+}
+
+// A disk that fills half way through the file: the export stops at the
+// piece the file refused, having built no mesh after it (each mesh is built
+// after its BeforeMesh, and the refused one is not told as done), and says
+// why in the words of a write that failed; the old file stays as it was,
+// byte for byte, with no temporary file beside it, and so do the write
+// states. Refused in the header, in the first mesh, one in the middle and
+// the last.
+TEST(OptExport, RefusedPieceEndsTheBuildThere) {
+    TempProject p;
+    constexpr int kMeshes = 5;
+    for (int m = 0; m < kMeshes; ++m) {
+        const std::string name = "t" + FormatValue(int32_t{m}) + ".bmp";
+        p.AddTexture(name, 64, 64, RampPalette());
+        p.state.Meshes.push_back(
+            OneLodMesh({Triangle(Corner(0, 0, 0), Corner(1, 0, 0), Corner(0, 1, 0), name),
+                        Quad(Corner(0, 0, 1), Corner(1, 0, 1), Corner(1, 1, 1), Corner(0, 1, 1), name)}));
+    }
+    p.state.Textures[2].TransparencyEntries.push_back({77, 0, 96, 200, 32});
+    const std::vector<uint8_t> old(300000, 0x5A);
+    for (const OptGame game : {OptGame::XvT, OptGame::XWA}) {
+        const std::vector<uint8_t> whole = Build(p.state, game);
+        const OptFileView f(whole);
+        // Where each mesh starts in the file, and last its end.
+        std::vector<int64_t> start;
+        for (int m = 0; m < kMeshes; ++m) start.push_back(f.I32(22 + 4 * m) - kPointerBase);
+        start.push_back(static_cast<int64_t>(whole.size()));
+        const std::string name = OptFileName(p.state.ProjectFolderName(), game);
+        ASSERT_EQ(WriteFileAtomically(p.folder, name, old), "");
+        // The file's room, and the meshes built before the one refused.
+        struct Case {
+            int64_t room;
+            int32_t built;
+        };
+        for (const Case c : {Case{10, 0}, Case{start[0] + 1, 1}, Case{(start[2] + start[3]) / 2, 3},
+                             Case{start[kMeshes] - 1, kMeshes}}) {
+            SCOPED_TRACE(c.room);
+            for (Texture& t : p.state.Textures) t.WriteState = "before";
+            std::vector<int32_t> before, after;
+            OptWriteHooks hooks;
+            hooks.BeforeMesh = [&](int32_t m) { before.push_back(m); };
+            hooks.AfterMesh = [&](int32_t m) { after.push_back(m); };
+            std::string refusal;
+            {
+                file_test::FileSizeLimit fullDisk(static_cast<rlim_t>(c.room));
+                refusal = ExportOpt(p.state, game, hooks);
+            }
+            std::vector<int32_t> built;
+            for (int32_t m = 0; m < c.built; ++m) built.push_back(m);
+            EXPECT_EQ(before, built);
+            if (!built.empty()) built.pop_back();
+            EXPECT_EQ(after, built);
+            EXPECT_TRUE(refusal.starts_with("Cannot write " + QuotedPath(OptFilePath(p.state, game)) + ": "))
+                << refusal;
+            EXPECT_TRUE(refusal.ends_with(". The OPT file was not written.")) << refusal;
+            EXPECT_EQ(ReadFileBytes(OptFilePath(p.state, game)), old);
+            for (const Texture& t : p.state.Textures) EXPECT_EQ(t.WriteState, "before");
+            std::set<std::string> files;
+            for (const auto& entry : std::filesystem::directory_iterator(p.folder))
+                files.insert(entry.path().filename().string());
+            std::set<std::string> expected = {name};
+            for (const Texture& t : p.state.Textures) expected.insert(t.FileName);
+            EXPECT_EQ(files, expected);
+        }
+        std::filesystem::remove(OptFilePath(p.state, game));
+    }
 }
 
 // What the export takes is counted before it is taken, the pictures of the

@@ -13,13 +13,15 @@
 
 #include "app/gui/frmmirvak.h"
 #include "app/gui/frmstatusbar.h"
+#include "core/file_test_util.h"
+#include "model/value_text.h"
 #include "opt/gui/opt_commands.h"
 #include "opt/opt_writer.h"
-#include "model/value_text.h"
 #include "opt/texture_bitmap.h"
 #include "ui/dialogs.h"
 #include "util/file_io.h"
 #include "util/memory_room.h"
+#include "util/message_text.h"
 
 namespace mirvak {
 namespace {
@@ -185,9 +187,8 @@ TEST_F(OptCommandTest, ShortOfRoomEachItemIsRefusedAndTheRoomNamedRunsIt) {
         EXPECT_EQ(dialogs.BeepCount(), beeps);
         EXPECT_FALSE(Status().Shown());
 
-        const auto named = ParseValue<int32_t>(std::string_view(shown.Prompt)
-                                                   .substr(prefix.size(), shown.Prompt.size() - prefix.size() -
-                                                                              suffix.size()));
+        const auto named = ParseValue<int32_t>(
+            std::string_view(shown.Prompt).substr(prefix.size(), shown.Prompt.size() - prefix.size() - suffix.size()));
         ASSERT_TRUE(named);
         {
             ScopedAvailableMemory room(static_cast<uint64_t>(*named) << 20);
@@ -197,14 +198,58 @@ TEST_F(OptCommandTest, ShortOfRoomEachItemIsRefusedAndTheRoomNamedRunsIt) {
         EXPECT_EQ(dialogs.BeepCount(), beeps + 1);
         const auto written = ReadFileBytes(project + "/" + c.file);
         ASSERT_TRUE(written);
-        EXPECT_EQ(written->size(), BuildOptFile(state, std::string_view(c.item) == "optxvtcreatemenu" ? OptGame::XvT
-                                                                                                  : OptGame::XWA)
-                                       .Bytes.size());
+        EXPECT_EQ(written->size(),
+                  BuildOptFile(state, std::string_view(c.item) == "optxvtcreatemenu" ? OptGame::XvT : OptGame::XWA)
+                      .Bytes.size());
         for (Texture& t : state.Textures) {
             EXPECT_EQ(t.WriteState, "USED");
             t.WriteState.clear();
         }
     }
+}
+
+// A disk that fills while the second mesh is written: the "Processing"
+// window goes no further than the first, one warning says why in the words
+// of a write that failed, and the old file stays as it was, with no
+// temporary file beside it.
+TEST_F(OptCommandTest, DiskFullHalfWayStopsAtThePieceRefused) {
+    const std::vector<uint8_t> old(20000, 'o');
+    ASSERT_EQ(WriteFileAtomically(project, "Wing(xvt).opt", old), "");
+    const std::vector<uint8_t> whole = BuildOptFile(state, OptGame::XvT).Bytes;
+    // Where the second and third meshes start: their pointers in the mesh
+    // table, less the pointer base.
+    const auto meshStart = [&](size_t m) {
+        int64_t pointer = 0;
+        for (size_t i = 0; i < 4; ++i) pointer |= int64_t{whole[22 + 4 * m + i]} << (8 * i);
+        return pointer - 100;
+    };
+    std::vector<Seen> seen;
+    QObject::connect(Status().progressbar, &QProgressBar::valueChanged, Status().progressbar, [&](int) {
+        seen.push_back({Status().Shown(), Status().progresstext->Caption(), Status().progressbar->Value(),
+                        Status().progressbar->Max()});
+    });
+    {
+        file_test::FileSizeLimit fullDisk(static_cast<rlim_t>((meshStart(1) + meshStart(2)) / 2));
+        window->Item("optxvtcreatemenu")->trigger();
+    }
+    EXPECT_EQ(seen, (std::vector<Seen>{{true, "Writing nose", 1, 3}}));
+    EXPECT_EQ(Status().progresstext->Caption(), "Writing body");
+    ASSERT_EQ(dialogs.History().size(), 1u);
+    const auto& shown = dialogs.History()[0];
+    EXPECT_EQ(shown.Kind, "MsgBox");
+    EXPECT_EQ(shown.Title, "create .OPT (XvT)");
+    EXPECT_TRUE(shown.Prompt.starts_with("Cannot write " + QuotedPath(project + "/Wing(xvt).opt") + ": "))
+        << shown.Prompt;
+    EXPECT_TRUE(shown.Prompt.ends_with(". The OPT file was not written.")) << shown.Prompt;
+    EXPECT_EQ(ReadFileBytes(project + "/Wing(xvt).opt"), old);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(project))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"t0.bmp", "t1.bmp", "t2.bmp", "Wing(xvt).opt"}));
+    EXPECT_EQ(dialogs.BeepCount(), 0);
+    EXPECT_FALSE(Status().Shown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    for (const Texture& t : state.Textures) EXPECT_EQ(t.WriteState, "");
 }
 
 // A corner normal that is not a finite number (as Vertex Normals once gave

@@ -1,7 +1,15 @@
 // Allocation failures on demand, for the tests that a command is all or
 // nothing when memory runs out: the test program's operator new fails the
 // n-th allocation of the thread that armed it, as the system's would (a
-// std::bad_alloc), and counts the allocations made meanwhile.
+// std::bad_alloc), and counts the allocations made meanwhile. Never one of
+// another thread's, nor one made with a frame of the GL driver's on the
+// stack (its libraries, LLVM, the shaders it compiled), whatever the
+// reach: the driver cleans up nothing as the exception passes it and its
+// locks stay held, its threads waiting on them for good; the failure moves
+// on to the next allocation. A thread that armed a failure and then, before
+// its test ends, allocates nothing for two minutes is taken to be stuck so:
+// the process is ended, naming the test and the last failure made, and the
+// test command goes on with the tests after it.
 //
 //     testalloc::AtEveryAllocation(
 //         [&] { state = Before(); },                       // the model before
@@ -21,7 +29,7 @@ namespace testalloc {
 
 // Where an armed failure lands.
 enum class Reach {
-    // On the allocation counted.
+    // On the allocation counted (outside the driver).
     Anywhere,
     // On the first allocation, from the one counted on, whose failure the
     // test program's own code meets first: the exception passes only the
@@ -69,6 +77,17 @@ void ResetCount();
 // the next the program meets.
 void NoteProgramAllocations(Reach where = Reach::ProgramCode);
 std::vector<std::size_t> ProgramAllocations();
+
+// A failure made: the thread it was made on (its system id, gettid) and the
+// return addresses of the stack it was made from, innermost first, those of
+// the harness left out (at most 64).
+struct FailureMade {
+    long thread = 0;
+    std::vector<const void*> stack;
+};
+// The failures made since the last ForgetFailuresMade (the first 256).
+std::vector<FailureMade> FailuresMade();
+void ForgetFailuresMade();
 
 // The most bytes this thread's allocations held at once since the last
 // ResetPeak, above what they held then (blocks taken before and given back
