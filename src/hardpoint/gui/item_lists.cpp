@@ -58,11 +58,20 @@ void EndGlowSelection(frmmirvak& main, EditOutcome outcome) {
     EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), outcome);
 }
 
+// A gesture on the hardpoint list changes what is shown, the selection or
+// the hardpoint the panel shows, never the model; one that left both as
+// they were changed nothing.
+EditChange HardpointGestureChange(frmmirvak& main) {
+    return main.hardpointWindow->hardpointlist->ChangedByUser() ? EditChange::Shown : EditChange::Nothing;
+}
+
 }  // namespace
 
 void itemlist_KeyUp(frmmirvak& main, ItemList list) {
     if (list == ItemList::Hardpoint) {
-        EndEdit(main, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint), {});
+        EditOutcome outcome;
+        outcome.Change = HardpointGestureChange(main);
+        EndEdit(main, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint), outcome);
         return;
     }
     if (RowsOf(main, list).Current < 0) return;
@@ -73,8 +82,9 @@ void itemlist_KeyUp(frmmirvak& main, ItemList list) {
 void itemlist_MouseUp(frmmirvak& main, ItemList list) {
     if (list == ItemList::Hardpoint) {
         if (RowsOf(main, list).Current < 0) return;
-        EndEdit(main, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint),
-                OutcomeSettlingCurrentRow(main, list));
+        EditOutcome outcome = OutcomeSettlingCurrentRow(main, list);
+        outcome.Change = HardpointGestureChange(main);
+        EndEdit(main, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint), outcome);
         return;
     }
     EndGlowSelection(main, OutcomeSettlingCurrentRow(main, list));
@@ -102,21 +112,22 @@ ValueBoxRow ItemPositionBoxRow(ItemList list, Axis axis, BoxPlace at, ui::TextBo
                                EditOutcome (*apply)(frmmirvak& main, Axis axis, const std::string& text)) {
     const bool hardpoint = list == ItemList::Hardpoint;
     const std::string letter = axis == Axis::X ? "X" : axis == Axis::Y ? "Y" : "Z";
-    return {.Kind = kSteppingBox,
-            .Change = hardpoint ? EditKind::HardpointValue : EditKind::EngineGlowValue,
-            .Level = RefreshLevel::Own,
-            .Apply = [apply, axis](frmmirvak& m, const std::string& text) { return apply(m, axis, text); },
-            .ShowsStored =
-                [list, axis](const frmmirvak& m, const std::string& text) {
-                    const CurrentItem current = CurrentOf(m, list);
-                    return list == ItemList::Hardpoint ? HardpointPositionShown(m.state, current, axis, text)
-                                                       : EngineGlowPositionShown(m.state, current, axis, text);
-                },
-            .Name = letter + (hardpoint ? "hptext" : "egtext"),
-            .At = at,
-            .ToolTip = letter + " position",
-            .Text = hardpoint ? BoxText(Shows(&Hardpoint::Position, axis)) : BoxText(Shows(&EngineGlow::Position, axis)),
-            .Member = member};
+    return {
+        .Kind = kSteppingBox,
+        .Change = hardpoint ? EditKind::HardpointValue : EditKind::EngineGlowValue,
+        .Level = RefreshLevel::Own,
+        .Apply = [apply, axis](frmmirvak& m, const std::string& text) { return apply(m, axis, text); },
+        .ShowsStored =
+            [list, axis](const frmmirvak& m, const std::string& text) {
+                const CurrentItem current = CurrentOf(m, list);
+                return list == ItemList::Hardpoint ? HardpointPositionShown(m.state, current, axis, text)
+                                                   : EngineGlowPositionShown(m.state, current, axis, text);
+            },
+        .Name = letter + (hardpoint ? "hptext" : "egtext"),
+        .At = at,
+        .ToolTip = letter + " position",
+        .Text = hardpoint ? BoxText(Shows(&Hardpoint::Position, axis)) : BoxText(Shows(&EngineGlow::Position, axis)),
+        .Member = member};
 }
 
 EditOutcome OutcomeShowingSelectedCurrent(frmmirvak& main, ItemList list) {
