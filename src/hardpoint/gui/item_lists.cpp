@@ -112,22 +112,21 @@ ValueBoxRow ItemPositionBoxRow(ItemList list, Axis axis, BoxPlace at, ui::TextBo
                                EditOutcome (*apply)(frmmirvak& main, Axis axis, const std::string& text)) {
     const bool hardpoint = list == ItemList::Hardpoint;
     const std::string letter = axis == Axis::X ? "X" : axis == Axis::Y ? "Y" : "Z";
-    return {
-        .Kind = kSteppingBox,
-        .Change = hardpoint ? EditKind::HardpointValue : EditKind::EngineGlowValue,
-        .Level = RefreshLevel::Own,
-        .Apply = [apply, axis](frmmirvak& m, const std::string& text) { return apply(m, axis, text); },
-        .ShowsStored =
-            [list, axis](const frmmirvak& m, const std::string& text) {
-                const CurrentItem current = CurrentOf(m, list);
-                return list == ItemList::Hardpoint ? HardpointPositionShown(m.state, current, axis, text)
-                                                   : EngineGlowPositionShown(m.state, current, axis, text);
-            },
-        .Name = letter + (hardpoint ? "hptext" : "egtext"),
-        .At = at,
-        .ToolTip = letter + " position",
-        .Text = hardpoint ? BoxText(Shows(&Hardpoint::Position, axis)) : BoxText(Shows(&EngineGlow::Position, axis)),
-        .Member = member};
+    return {.Kind = kSteppingBox,
+            .Change = hardpoint ? EditKind::HardpointValue : EditKind::EngineGlowValue,
+            .Level = RefreshLevel::Own,
+            .Apply = [apply, axis](frmmirvak& m, const std::string& text) { return apply(m, axis, text); },
+            .ShowsStored =
+                [list, axis](const frmmirvak& m, const std::string& text) {
+                    const CurrentItem current = CurrentOf(m, list);
+                    return list == ItemList::Hardpoint ? HardpointPositionShown(m.state, current, axis, text)
+                                                       : EngineGlowPositionShown(m.state, current, axis, text);
+                },
+            .Name = letter + (hardpoint ? "hptext" : "egtext"),
+            .At = at,
+            .ToolTip = letter + " position",
+            .Text = hardpoint ? BoxText(Shows(&Hardpoint::Position, axis)) : BoxText(Shows(&EngineGlow::Position, axis)),
+            .Member = member};
 }
 
 EditOutcome OutcomeShowingSelectedCurrent(frmmirvak& main, ItemList list) {
