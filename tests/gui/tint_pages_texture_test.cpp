@@ -4,7 +4,9 @@
 // the view (fixture: tint_pages_fixture.h).
 #include "app/gui/post_edit.h"
 #include "model/view_lists.h"
+#include "support/allocation_failure.h"
 #include "tint_pages_fixture.h"
+#include "ui/application.h"
 #include "util/memory_room.h"
 
 namespace mirvak {
@@ -88,6 +90,36 @@ TEST_P(TintPagesTest, ATexturesPictureIsCountedUnlessOneIsMadeAlready) {
     choose(0);
     EXPECT_EQ(shown(), green) << "made once";
     EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
+}
+
+// A click on the texture row chosen leaves it as it was and changes
+// nothing: a want of memory met wherever it runs is told as one that
+// changed nothing, never as a command carried out; the model stays clean.
+TEST_P(TintPagesTest, AClickOnTheRowChosenIsNeverToldAsCarriedOut) {
+    const auto click = [this] { ClickRow(*C().texturelist, 0); };
+    click();
+    QApplication::processEvents();
+    testalloc::ResetCount();
+    testalloc::NoteProgramAllocations();
+    click();
+    const std::vector<size_t> points = testalloc::ProgramAllocations();
+    QApplication::processEvents();
+    ASSERT_FALSE(points.empty());
+    const size_t step = std::max<size_t>(1, points.size() / 40);
+    int met = 0;
+    for (size_t i = 0; i < points.size(); i += step) {
+        h.dialogs.ClearHistory();
+        testalloc::FailAfter(points[i], false, testalloc::Reach::ProgramCode);
+        click();
+        testalloc::Disarm();
+        QApplication::processEvents();
+        if (!testalloc::FailureMet()) continue;
+        ++met;
+        EXPECT_EQ(h.dialogs.MsgBoxPrompts(), std::vector<std::string>{ui::kWantOfMemoryMessage})
+            << "allocation " << points[i];
+    }
+    EXPECT_GT(met, 0);
     EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
 }
 

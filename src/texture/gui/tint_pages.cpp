@@ -402,9 +402,12 @@ void tinttexturelist_KeyUp(frmmirvak& main, const TintPageDescription& page) {
     // row as it was changed nothing. A picture of the texture the room does
     // not hold is refused: the pages show the placeholder, and the user is
     // told.
+    // The list keeps the row as the gesture left it: the next one is told
+    // apart from it.
+    ui::ListBox* rows = main.textureWindow->Page(page.Kind).texturelist;
     EditOutcome outcome;
-    outcome.Change =
-        main.textureWindow->Page(page.Kind).texturelist->ChangedByUser() ? EditChange::Shown : EditChange::Nothing;
+    outcome.Change = rows->ChangedByUser() ? EditChange::Shown : EditChange::Nothing;
+    outcome.Rows = [rows] { rows->Settle(); };
     outcome.Refresh = [&main, &page, texture] {
         const RefusalText refusal = ShowTexture(main, texture);
         if (!refusal.empty()) ui::Warn([&refusal] { return refusal; }, ui::kWantOfMemoryMessage, PageTitle(page));
