@@ -49,9 +49,9 @@ void PreviewHighlighted(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;
     const std::string name = g.texturelist->FileName();
     if (name.empty()) return g.texturepreview->SetPicture(QImage());
-    // A bitmap that cannot be read shows the placeholder; so does one whose
-    // read and picture the room does not hold, refused with its need before
-    // it is read, and one that finds no memory, told by the guard. A bitmap
+    // A bitmap that cannot be read shows the placeholder, and so does one
+    // that finds no memory, told by the guard; one whose read and picture
+    // the room does not hold is refused with its need before it is read. A bitmap
     // read before is pictured once: counted as a bitmap read anew where no
     // picture of it is made yet.
     std::string shortfall;
@@ -69,7 +69,15 @@ void PreviewHighlighted(frmmirvak& main) {
         if (picture.isNull() && !admitted) shortfall = counted(read.Picture->Width, read.Picture->Height);
         if (picture.isNull() && shortfall.empty()) picture = PictureOf(read.Picture);
     }
-    g.texturepreview->SetPicture(picture.isNull() ? PlaceholderPicture() : picture);
+    // Refused, the highlight the user moved goes back to the bitmap the
+    // preview shows; one the program set shows the placeholder. Shown, the
+    // highlight is kept as the gesture left it.
+    if (!shortfall.empty() && g.texturelist->ChangedByUser()) {
+        g.texturelist->TakeBackUserChanges();
+    } else {
+        g.texturepreview->SetPicture(picture.isNull() ? PlaceholderPicture() : picture);
+        g.texturelist->Settle();
+    }
     if (!shortfall.empty())
         ui::Warn(
             [&] { return "The bitmap " + Quoted(name) + " cannot be shown: " + shortfall + ". Nothing was changed."; },
