@@ -52,7 +52,8 @@ public:
     // tells that the command changed nothing, or what it did): nothing more
     // of it up to its release is delivered, as of a press refused above, so
     // that its release makes no click after that message; a button it held
-    // down goes up.
+    // down goes up. So too for a press a message took (a list's double click
+    // after a click that told a warning, ListBox).
     void PressRanOut(QObject* receiver);
 
     // A form became the active window of the program.

@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "ui/application.h"
+#include "ui/dialogs.h"
 #include "ui/event_hub.h"
 #include "ui/units.h"
 
@@ -436,6 +437,7 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
         if (!self) return;
     }
     if (event->button() != Qt::LeftButton) return;
+    toldAtPress_ = WarningsTold();
     const int row = RowAt(pos);
     if (row < 0) return;
     NoteUserChange();
@@ -519,6 +521,14 @@ void ListBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The click before it told a warning: its box, up before this second
+    // press, would take it and its release (the box is modal), so neither
+    // reaches the list and the warning is the gesture's one message.
+    if (toldAtPress_ && *toldAtPress_ != WarningsTold()) {
+        toldAtPress_.reset();
+        EventHub::Instance().PressRanOut(this);
+        return;
+    }
     QPointer<ListBox> self = this;
     mousePressEvent(event);
     if (!self) return;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,8 @@ public:
     int SettledIndex() const { return userChanged_ ? settledCurrent_ : current_; }
     // Whether the user's changes since then changed which rows are selected.
     bool SelectionChangedByUser() const { return userChanged_ && selected_ != settledSelected_; }
+    // Whether they changed which rows are selected or which is current.
+    bool ChangedByUser() const { return SelectionChangedByUser() || SettledIndex() != current_; }
     void Settle() { userChanged_ = false; }
     void TakeBackUserChanges();
 
@@ -130,8 +133,10 @@ public:
     void ScrollToStart();
 
     // Handlers; none runs when code changes rows, selection or current row.
-    std::function<void()> Click;                          // the user changed the current row or selection
-    std::function<void()> DblClick;                       // double click on a row
+    std::function<void()> Click;  // the user changed the current row or selection
+    // Double click on a row; not when the click it follows told a warning:
+    // the box, up before the second press, takes that press and its release.
+    std::function<void()> DblClick;
     std::function<void(int index)> ItemCheck;             // the user toggled row index's check box
     std::function<void(int keyCode, int shift)> KeyDown;  // before the list applies the key
     // On release; auto-repeat releases run nothing. The release of the Ctrl
@@ -186,6 +191,8 @@ private:
     int settledSelCount_ = 0;
     int settledCurrent_ = -1;
     int settledAnchor_ = -1;
+    // The warnings told (WarningsTold) when the left button was last pressed.
+    std::optional<uint64_t> toldAtPress_;
 };
 
 }  // namespace mirvak::ui

@@ -379,8 +379,10 @@ TEST_F(TexturePanelTest, ThePreviewFollowsTheHighlightAndARightClickReadsTheFold
 
 // A bitmap previewed for the first time is read, decoded and pictured:
 // counted first by its header's size. Short of that room it is not read,
-// the preview shows the grey placeholder and the want of memory is told
-// once; given the room, its picture shows.
+// the highlight goes back to the bitmap the preview shows and the refusal is
+// told once, its need named and nothing changed (a double click on it too:
+// its first click told, the box takes the second); given the room, its
+// picture shows.
 TEST_F(TexturePanelTest, APreviewReadAnewIsCountedFirst) {
     constexpr int kSide = 512;
     std::array<uint8_t, 1024> palette{};
@@ -391,14 +393,33 @@ TEST_F(TexturePanelTest, APreviewReadAnewIsCountedFirst) {
     g().texturelist->Refresh();
     const uint64_t need = uint64_t{kSide} * kSide * static_cast<uint64_t>(BitmapPreviewBytesPerPixel());
     const std::string path = project + "/big.bmp";
+    ClickRow(Row("red.bmp"));
     {
         ScopedAvailableMemory room(need - 1);
         ClickRow(Row("big.bmp"));
         QApplication::processEvents();
     }
-    EXPECT_EQ(ColourText(Middle(g().texturepreview->Picture())), ColourText(0xFF808080));
-    EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    EXPECT_EQ(g().texturelist->FileName(), "red.bmp");
+    EXPECT_EQ(ColourText(Middle(g().texturepreview->Picture())), ColourText(kRed));
+    ASSERT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    const std::string told = h.dialogs.MsgBoxPrompts()[0];
+    EXPECT_EQ(told.find("The bitmap \"big.bmp\" cannot be shown: it needs about 3 MB of memory"), 0u) << told;
+    EXPECT_NE(told.find("Nothing was changed."), std::string::npos) << told;
     EXPECT_EQ(h.window->KeptBitmaps().Unchanged(path), nullptr) << "read short of its room";
+    ClickRow(Row("red.bmp"));
+    h.dialogs.ClearHistory();
+    const std::vector<Mesh> meshes = h.state.Meshes;
+    const size_t textures = h.state.Textures.size();
+    {
+        ScopedAvailableMemory room(need - 1);
+        DoubleClickRow(Row("big.bmp"));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(h.dialogs.MsgBoxPrompts(), std::vector<std::string>{told});
+    EXPECT_EQ(g().texturelist->FileName(), "red.bmp");
+    EXPECT_EQ(ColourText(Middle(g().texturepreview->Picture())), ColourText(kRed));
+    EXPECT_EQ(h.state.Meshes, meshes);
+    EXPECT_EQ(h.state.Textures.size(), textures);
     ClickRow(Row("red.bmp"));
     h.dialogs.ClearHistory();
     {

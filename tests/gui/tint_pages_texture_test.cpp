@@ -3,7 +3,10 @@
 // the illumination page does and the transparency page's keyed preview in
 // the view (fixture: tint_pages_fixture.h).
 #include "app/gui/post_edit.h"
+#include "model/view_lists.h"
+#include "support/allocation_failure.h"
 #include "tint_pages_fixture.h"
+#include "ui/application.h"
 #include "util/memory_room.h"
 
 namespace mirvak {
@@ -25,6 +28,99 @@ TEST_P(TintPagesTest, ChoosingATextureFillsThePagesWithoutMarking) {
     EXPECT_EQ(Recorded(), Calls{"TextureScreens(0)"});
     EXPECT_EQ(RowsShown()[0], (std::vector<std::string>{"0", "60", "210", "1"}));
     ExpectLists(Selection(4, false), -1);
+}
+
+// The picture of a texture's bitmap the pages show: the one the view made of
+// its file when the file holds the same bitmap, whatever the room; one not
+// made yet (the file changed since the record took its bitmap) counted
+// first. A byte short of its room the pages show the grey placeholder and
+// the user is told once, its need named, that nothing was changed; at its
+// room the picture shows, and is counted no more after.
+TEST_P(TintPagesTest, ATexturesPictureIsCountedUnlessOneIsMadeAlready) {
+    constexpr int kSide = 512;
+    constexpr int kGreen = 0x00C000;
+    const uint64_t need = uint64_t{kSide} * kSide * static_cast<uint64_t>(PreviewBytesPerPixel());
+    const auto solid = [](int colour) {
+        std::array<uint8_t, 1024> palette{};
+        palette[0] = static_cast<uint8_t>(colour & 0xFF);
+        palette[1] = static_cast<uint8_t>((colour >> 8) & 0xFF);
+        palette[2] = static_cast<uint8_t>(colour >> 16);
+        return EncodeTextureBitmap(kSide, kSide, palette, std::vector<uint8_t>(size_t{kSide} * kSide, 0));
+    };
+    const auto shown = [this] {
+        std::vector<int> colours;
+        for (const TintPageDescription* p : {&kTransparencyPage, &kIlluminationPage})
+            colours.push_back(h.window->textureWindow->Page(p->Kind).viewer->Point(1, 1) & 0xFFFFFF);
+        return colours;
+    };
+    const std::vector<int> green(2, ui::RGB(0, 0xC0, 0)), grey(2, kPlaceholderColour);
+    // Choose texture 0, then the big one at `room`.
+    const auto choose = [this](std::optional<uint64_t> room) {
+        ClickRow(*C().texturelist, 0);
+        h.dialogs.ClearHistory();
+        Reset();
+        const ScopedAvailableMemory held(room);
+        ClickRow(*C().texturelist, 2);
+        QApplication::processEvents();
+    };
+
+    Write("big.bmp", solid(kGreen));
+    AddTexture("big.bmp", {});
+    choose(0);
+    EXPECT_EQ(shown(), green) << "the view's picture of the same bitmap";
+    EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
+
+    // The file changed since the record took its bitmap: the view shows the
+    // file, the pages the record's bitmap.
+    Write("big.bmp", solid(0x0000FF));
+    const std::vector<Texture> before = S().Textures;
+    choose(need - 1);
+    EXPECT_EQ(shown(), grey);
+    ASSERT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u);
+    const std::string told = h.dialogs.MsgBoxPrompts()[0];
+    EXPECT_NE(told.find("\"big.bmp\""), std::string::npos) << told;
+    EXPECT_NE(told.find("it needs about 2 MB of memory"), std::string::npos) << told;
+    EXPECT_NE(told.find("Nothing was changed."), std::string::npos) << told;
+    EXPECT_TRUE(S().Textures == before);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
+
+    choose(need);
+    EXPECT_EQ(shown(), green);
+    EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
+    choose(0);
+    EXPECT_EQ(shown(), green) << "made once";
+    EXPECT_TRUE(h.dialogs.MsgBoxPrompts().empty());
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
+}
+
+// A click on the texture row chosen leaves it as it was and changes
+// nothing: a want of memory met wherever it runs is told as one that
+// changed nothing, never as a command carried out; the model stays clean.
+TEST_P(TintPagesTest, AClickOnTheRowChosenIsNeverToldAsCarriedOut) {
+    const auto click = [this] { ClickRow(*C().texturelist, 0); };
+    click();
+    QApplication::processEvents();
+    testalloc::ResetCount();
+    testalloc::NoteProgramAllocations();
+    click();
+    const std::vector<size_t> points = testalloc::ProgramAllocations();
+    QApplication::processEvents();
+    ASSERT_FALSE(points.empty());
+    const size_t step = std::max<size_t>(1, points.size() / 40);
+    int met = 0;
+    for (size_t i = 0; i < points.size(); i += step) {
+        h.dialogs.ClearHistory();
+        testalloc::FailAfter(points[i], false, testalloc::Reach::ProgramCode);
+        click();
+        testalloc::Disarm();
+        QApplication::processEvents();
+        if (!testalloc::FailureMet()) continue;
+        ++met;
+        EXPECT_EQ(h.dialogs.MsgBoxPrompts(), std::vector<std::string>{ui::kWantOfMemoryMessage})
+            << "allocation " << points[i];
+    }
+    EXPECT_GT(met, 0);
+    EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
 }
 
 // ---------------------------------------------------------------- no current texture

@@ -68,9 +68,10 @@ public:
         Add("VertexScreens", {m, lod, f, v});
         if (fill) Refreshers::VertexScreens(m, lod, f, v);
     }
-    void TextureScreens(int32_t t) override {
+    RefusalText TextureScreens(int32_t t) override {
         Add("TextureScreens", {t});
-        if (fill || fillTextureWindow) Refreshers::TextureScreens(t);
+        if (fill || fillTextureWindow) return Refreshers::TextureScreens(t);
+        return {};
     }
     void HardpointScreens(int32_t m, int32_t h) override {
         Add("HardpointScreens", {m, h});

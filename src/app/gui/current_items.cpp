@@ -142,8 +142,9 @@ void ShowItem(frmmirvak& window, ItemList list, const CurrentItem& item) {
 
 void ShowCurrentItem(frmmirvak& window, ItemList list) { ShowItem(window, list, CurrentOf(window, list)); }
 
-void ShowTexture(frmmirvak& window, int32_t texture) {
-    if (Refreshers* view = window.refreshers.get()) view->TextureScreens(texture);
+RefusalText ShowTexture(frmmirvak& window, int32_t texture) {
+    if (Refreshers* view = window.refreshers.get()) return view->TextureScreens(texture);
+    return {};
 }
 
 }  // namespace mirvak

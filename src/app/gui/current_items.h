@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/current_item.h"
+#include "util/refusal.h"
 
 namespace mirvak {
 
@@ -65,7 +66,8 @@ void ShowItem(frmmirvak& window, ItemList list, const CurrentItem& item);
 void ShowCurrentItem(frmmirvak& window, ItemList list);
 
 // The refresher of the texture window for texture record `texture`, the
-// blank pages for -1: TextureScreens.
-void ShowTexture(frmmirvak& window, int32_t texture);
+// blank pages for -1: TextureScreens, and the refusal of its picture it
+// hands back (a caller that does not tell it leaves the placeholder shown).
+RefusalText ShowTexture(frmmirvak& window, int32_t texture);
 
 }  // namespace mirvak

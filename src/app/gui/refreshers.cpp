@@ -4,6 +4,7 @@
 #include <array>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -21,6 +22,7 @@
 #include "model/list_rows.h"
 #include "model/selection_walk.h"
 #include "model/value_text.h"
+#include "model/view_lists.h"
 #include "panels/gui/texture_uploads.h"
 #include "panels/panel_rows.h"
 #include "panels/panel_texts.h"
@@ -28,6 +30,8 @@
 #include "texture/tint_page.h"
 #include "ui/file_list_box.h"
 #include "ui/units.h"
+#include "util/memory_room.h"
+#include "util/message_text.h"
 #include "view/control/view_control.h"
 #include "view/gui/frmrenderscreen.h"
 
@@ -82,12 +86,32 @@ void ResetPageValues(const TintPageControls& p, const TintPageDescription& page)
     p.tolerancetext->SetText(blank.ToleranceText);
 }
 
-void FillPage(const TintPageControls& p, const TintPageDescription& page, int32_t row, const Texture& texture) {
+// The picture the pages show of the texture's bitmap: one made already (by
+// the view's uploads, or an earlier showing), else one made now when the
+// room holds it; the placeholder otherwise, and when its room is short the
+// refusal in *refusal.
+QImage PagePicture(TextureUploads& uploads, const Texture& texture, const std::string& folder, RefusalText* refusal) {
+    if (!texture.Picture) return PlaceholderPicture();
+    if (QImage held = uploads.HeldPicture(texture, folder); !held.isNull()) return held;
+    const uint64_t need = static_cast<uint64_t>(texture.Picture->Width) *
+                          static_cast<uint64_t>(texture.Picture->Height) *
+                          static_cast<uint64_t>(PreviewBytesPerPixel());
+    if (const std::string shortfall = MemoryShortfall(need); !shortfall.empty()) {
+        *refusal =
+            "The bitmap " + Quoted(texture.FileName) + " cannot be shown: " + shortfall + ". Nothing was changed.";
+        return PlaceholderPicture();
+    }
+    QImage picture = PictureOf(texture.Picture);
+    return picture.isNull() ? PlaceholderPicture() : picture;
+}
+
+void FillPage(const TintPageControls& p, const TintPageDescription& page, int32_t row, const Texture& texture,
+              const QImage& picture) {
     const std::vector<TintEntry>& entries = page.Entries(texture);
     p.viewer->setEnabled(true);
     Enable<QWidget>({p.levelbar, p.leveltext, p.tolerancebar, p.tolerancetext}, false);
     p.texturelist->SetChecked(row, !entries.empty());
-    p.viewer->SetPicture(texture.Picture ? PictureOf(texture.Picture) : PlaceholderPicture());
+    p.viewer->SetPicture(picture);
     ResetPageValues(p, page);
     auto columns = TintColumns(entries);
     for (size_t c = 0; c < 3; ++c) p.colours[c]->SetRows(std::move(columns[c]));
@@ -295,7 +319,7 @@ void Refreshers::BlankCorner() { BlankBoxes<CornerValues>(); }
 
 // ---------------------------------------------------------------- texture
 
-void Refreshers::TextureScreens(int32_t WhichTexture) {
+RefusalText Refreshers::TextureScreens(int32_t WhichTexture) {
     frmtexture& w = *main_.textureWindow;
     const TintPageControls trans = w.Page(TintPageKind::Transparency);
     const TintPageControls illum = w.Page(TintPageKind::Illumination);
@@ -318,8 +342,10 @@ void Refreshers::TextureScreens(int32_t WhichTexture) {
         BlankPage(trans, kTransparencyPage);
         BlankPage(illum, kIlluminationPage);
     };
-    if (WhichTexture == -1) return blank();
-    if (!alignLists(true)) return blank();
+    if (WhichTexture == -1 || !alignLists(true)) {
+        blank();
+        return {};
+    }
 
     // Step 2: the view textures of every record.
     TextureUploads& uploads = TextureUploadsOf(View());
@@ -327,14 +353,17 @@ void Refreshers::TextureScreens(int32_t WhichTexture) {
 
     const bool valid = WhichTexture >= 0 && WhichTexture < state_.TextureCount() &&
                        WhichTexture < trans.texturelist->ListCount() && WhichTexture < illum.texturelist->ListCount();
+    RefusalText refusal;
     if (!valid) {
         blank();
     } else {
         const Texture& texture = state_.Textures[static_cast<size_t>(WhichTexture)];
-        FillPage(trans, kTransparencyPage, WhichTexture, texture);
-        FillPage(illum, kIlluminationPage, WhichTexture, texture);
+        const QImage picture = PagePicture(uploads, texture, state_.ProjectFolder, &refusal);
+        FillPage(trans, kTransparencyPage, WhichTexture, texture, picture);
+        FillPage(illum, kIlluminationPage, WhichTexture, texture, picture);
     }
     uploads.ReportMissing();
+    return refusal;
 }
 
 // ---------------------------------------------------------------- hardpoint

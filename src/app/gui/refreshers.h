@@ -24,6 +24,7 @@
 #include <optional>
 
 #include "model/list_rows.h"
+#include "util/refusal.h"
 
 namespace mirvak {
 
@@ -54,8 +55,12 @@ public:
     // The vertex boxes for the corner's row of the vertex lists.
     virtual void VertexScreens(int32_t WhichMesh, int32_t WhichLOD, int32_t WhichFace, int32_t WhichVertex);
     // Both pages of the texture window, after the view textures of every
-    // record are made anew where their bitmaps changed.
-    virtual void TextureScreens(int32_t WhichTexture);
+    // record are made anew where their bitmaps changed. The pages show the
+    // picture of the texture's bitmap the view or an earlier showing made;
+    // one not made yet is counted first (PreviewBytesPerPixel): short of its
+    // room the pages show the grey placeholder, and the refusal is handed
+    // back for the caller to tell (empty: none).
+    virtual RefusalText TextureScreens(int32_t WhichTexture);
     virtual void HardpointScreens(int32_t WhichMesh, int32_t WhichHardpoint);
     virtual void EngineGlowScreens(int32_t WhichMesh, int32_t WhichEngineGlow);
 

@@ -27,6 +27,7 @@
 #include "ui/picture_box.h"
 #include "ui/units.h"
 #include "util/memory_room.h"
+#include "util/message_text.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
 
@@ -47,22 +48,49 @@ BitmapAdmission CountedBitmapRead() {
 void PreviewHighlighted(frmmirvak& main) {
     frmgeometry& g = *main.geometryWindow;
     const std::string name = g.texturelist->FileName();
+    if (name.empty()) return g.texturepreview->SetPicture(QImage());
+    // A bitmap that cannot be read shows the placeholder, and so does one
+    // that finds no memory, told by the guard; one whose read and picture
+    // the room does not hold is refused with its need before it is read. A bitmap
+    // read before is pictured once: counted as a bitmap read anew where no
+    // picture of it is made yet.
+    std::string shortfall;
+    const BitmapAdmission counted = CountedBitmapRead();
+    bool admitted = false;
+    const ChosenBitmap read =
+        ReadChosenBitmap(main.KeptBitmaps(), g.texturelist->Path(), name, [&](int32_t width, int32_t height) {
+            admitted = true;
+            shortfall = counted(width, height);
+            return shortfall;
+        });
     QImage picture;
-    if (!name.empty()) {
-        // A bitmap that cannot be read shows the placeholder; one that finds
-        // no memory is also told.
-        const ChosenBitmap read =
-            ReadChosenBitmap(main.KeptBitmaps(), g.texturelist->Path(), name, CountedBitmapRead());
-        if (read.WantOfMemory) ui::NoteToGuard(ui::GuardNote::WantOfMemoryUntold);
-        if (read.Picture) picture = PictureOf(read.Picture);
-        if (picture.isNull()) picture = PlaceholderPicture();
+    if (read.Picture) {
+        picture = PictureMadeOf(read.Picture);
+        if (picture.isNull() && !admitted) shortfall = counted(read.Picture->Width, read.Picture->Height);
+        if (picture.isNull() && shortfall.empty()) picture = PictureOf(read.Picture);
     }
-    g.texturepreview->SetPicture(picture);
+    // Refused, the highlight the user moved goes back to the bitmap the
+    // preview shows; one the program set shows the placeholder. Shown, the
+    // highlight is kept as the gesture left it.
+    if (!shortfall.empty() && g.texturelist->ChangedByUser()) {
+        g.texturelist->TakeBackUserChanges();
+    } else {
+        g.texturepreview->SetPicture(picture.isNull() ? PlaceholderPicture() : picture);
+        g.texturelist->Settle();
+    }
+    if (!shortfall.empty())
+        ui::Warn(
+            [&] { return "The bitmap " + Quoted(name) + " cannot be shown: " + shortfall + ". Nothing was changed."; },
+            ui::kWantOfMemoryMessage, "Mirvak");
+    else if (read.WantOfMemory)
+        ui::NoteToGuard(ui::GuardNote::WantOfMemoryUntold);
 }
 
-// Ends a handler that changes nothing but controls of the panel.
+// Ends a handler that changes nothing but controls of the panel: nothing
+// the model or the view holds, and no change told as made.
 void EndWithControls(frmmirvak& main, std::function<void()> controls) {
     EditOutcome outcome;
+    outcome.Change = EditChange::Nothing;
     outcome.Rows = std::move(controls);
     EndEdit(main, FixedSteps(EditKind::ControlsOnly), outcome);
 }

@@ -58,11 +58,20 @@ void EndGlowSelection(frmmirvak& main, EditOutcome outcome) {
     EndEdit(main, FixedSteps(EditKind::Selection, EditTrigger::Other, RefreshLevel::EngineGlow), outcome);
 }
 
+// A gesture on the hardpoint list changes what is shown, the selection or
+// the hardpoint the panel shows, never the model; one that left both as
+// they were changed nothing.
+EditChange HardpointGestureChange(frmmirvak& main) {
+    return main.hardpointWindow->hardpointlist->ChangedByUser() ? EditChange::Shown : EditChange::Nothing;
+}
+
 }  // namespace
 
 void itemlist_KeyUp(frmmirvak& main, ItemList list) {
     if (list == ItemList::Hardpoint) {
-        EndEdit(main, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint), {});
+        EditOutcome outcome;
+        outcome.Change = HardpointGestureChange(main);
+        EndEdit(main, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint), outcome);
         return;
     }
     if (RowsOf(main, list).Current < 0) return;
@@ -73,8 +82,9 @@ void itemlist_KeyUp(frmmirvak& main, ItemList list) {
 void itemlist_MouseUp(frmmirvak& main, ItemList list) {
     if (list == ItemList::Hardpoint) {
         if (RowsOf(main, list).Current < 0) return;
-        EndEdit(main, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint),
-                OutcomeSettlingCurrentRow(main, list));
+        EditOutcome outcome = OutcomeSettlingCurrentRow(main, list);
+        outcome.Change = HardpointGestureChange(main);
+        EndEdit(main, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Hardpoint), outcome);
         return;
     }
     EndGlowSelection(main, OutcomeSettlingCurrentRow(main, list));

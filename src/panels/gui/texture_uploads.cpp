@@ -44,6 +44,14 @@ void DropPicturesOfGoneBitmaps() {
 
 size_t PicturesKept() { return MadePictures().size(); }
 
+QImage PictureMadeOf(const std::shared_ptr<const Bitmap>& bitmap) {
+    if (!bitmap) return QImage();
+    auto& made = MadePictures();
+    const auto it = made.find(bitmap.get());
+    if (it == made.end() || it->second.source.lock() != bitmap) return QImage();
+    return it->second.picture;
+}
+
 QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap, std::string* why) {
     const auto fail = [why](const char* reason) {
         if (why) *why = reason;
@@ -53,9 +61,8 @@ QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap, std::string* why) 
     // The widest picture of 32-bit pixels the toolkit makes: wider ones are
     // refused whatever the memory.
     if (bitmap->Width > (INT_MAX - 31) / 32) return fail("the bitmap is too large to show");
+    if (QImage held = PictureMadeOf(bitmap); !held.isNull()) return held;
     auto& made = MadePictures();
-    auto it = made.find(bitmap.get());
-    if (it != made.end() && it->second.source.lock() == bitmap) return it->second.picture;
 
     const size_t expected = static_cast<size_t>(bitmap->Width) * static_cast<size_t>(bitmap->Height);
     if (bitmap->Pixels.size() < expected) return fail("the bitmap lacks pixels");
@@ -151,6 +158,18 @@ bool TextureUploads::Holds(ViewControl& view, const Texture& record, const std::
     const std::shared_ptr<const Bitmap> bitmap = cache_.Unchanged(InFolder(folder, record.FileName));
     return bitmap && UpToDate(view, record.KeyedViewTexture, bitmap, key) &&
            UpToDate(view, record.PlainViewTexture, bitmap, ColourKey{});
+}
+
+QImage TextureUploads::HeldPicture(const Texture& record, const std::string& folder) const {
+    const std::shared_ptr<const Bitmap>& own = record.Picture;
+    if (!own) return QImage();
+    if (QImage picture = PictureMadeOf(own); !picture.isNull()) return picture;
+    if (!IsPlainFileName(record.FileName)) return QImage();
+    const std::shared_ptr<const Bitmap> file = cache_.Unchanged(InFolder(folder, record.FileName));
+    if (!file || file->Width != own->Width || file->Height != own->Height || file->Palette != own->Palette ||
+        file->Pixels != own->Pixels)
+        return QImage();
+    return PictureMadeOf(file);
 }
 
 int32_t TextureUploads::UploadAll(ViewControl& view, State& state) {

@@ -34,6 +34,10 @@ class ViewControl;
 // be or the memory for its picture is wanting.
 QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap, std::string* why = nullptr);
 
+// The picture PictureOf made of the bitmap and keeps, without making one: a
+// null picture when it made none.
+QImage PictureMadeOf(const std::shared_ptr<const Bitmap>& bitmap);
+
 // Drops the pictures of bitmaps that are gone; and how many pictures are
 // kept.
 void DropPicturesOfGoneBitmaps();
@@ -79,6 +83,13 @@ public:
     // look at its stamp; nothing is read). A bitmap that cannot be used is
     // read again by Upload: false.
     bool Holds(ViewControl& view, const Texture& record, const std::string& folder, const ColourKey& key) const;
+
+    // The picture of the record's bitmap (Texture::Picture) made already,
+    // without making one: its own, or that of its file in folder as last
+    // read here when the two are the same bitmap (the file unchanged since
+    // the record took it, the view textures made from that picture). A null
+    // picture when neither is held.
+    QImage HeldPicture(const Texture& record, const std::string& folder) const;
 
     // Upload for every record of the model, in record order. View textures
     // made here that no record keeps any longer (the records were removed or

@@ -15,7 +15,9 @@
 #include "panels/gui/texture_uploads.h"
 #include "texture/gui/frmtexture.h"
 #include "texture/gui/texture_marks.h"
+#include "ui/application.h"
 #include "ui/controls.h"
+#include "ui/dialogs.h"
 #include "ui/list_box.h"
 #include "ui/picture_box.h"
 #include "ui/text_box.h"
@@ -29,6 +31,11 @@ namespace mirvak {
 namespace {
 
 constexpr int kZoomGrey = 0x808080;
+
+// The page's caption, the title of what it tells.
+const char* PageTitle(const TintPageDescription& page) {
+    return page.Kind == TintPageKind::Transparency ? "Transparency" : "Illumination";
+}
 
 int32_t CurrentTexture(const frmmirvak& main, const TintPageDescription& page) {
     const CurrentItems items = ReadCurrentItems(main);
@@ -144,7 +151,8 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
     const TintPageControls c = main.textureWindow->Page(page.Kind);
     // The page and the operation's effects are held by the rows step's
     // function, made before the operation, and so is the take-back (below).
-    const auto held = std::make_shared<std::pair<TintPage, TintPageEffects>>(ReadPage(main, page, c), TintPageEffects{});
+    const auto held =
+        std::make_shared<std::pair<TintPage, TintPageEffects>>(ReadPage(main, page, c), TintPageEffects{});
     EditOutcome outcome;
     outcome.Rows = [&main, &page, c, held] { WriteBack(main, page, c, held->first, held->second); };
     // What the view has no room to show puts back what the operation changed
@@ -195,7 +203,7 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
     // typing).
     try {
         outcome.EndsAs = TintPageEditKind(held->second);
-        outcome.Ask.Refusal.Title = page.Kind == TintPageKind::Transparency ? "Transparency" : "Illumination";
+        outcome.Ask.Refusal.Title = PageTitle(page);
         // The entries show in the view through the kept lists alone (the
         // opacity their faces preview, the keyed texture they call).
         outcome.Ask.ThroughKeptLists = true;
@@ -389,10 +397,20 @@ void removecolor_Click(frmmirvak& main, const TintPageDescription& page) {
 
 void tinttexturelist_KeyUp(frmmirvak& main, const TintPageDescription& page) {
     const int32_t texture = CurrentTexture(main, page);
-    // TextureScreens fills both pages; no scene is rebuilt.
+    // TextureScreens fills both pages; no scene is rebuilt. The row chosen
+    // is what the pages show, the model unchanged; a gesture that left the
+    // row as it was changed nothing. A picture of the texture the room does
+    // not hold is refused: the pages show the placeholder, and the user is
+    // told.
+    // The list keeps the row as the gesture left it: the next one is told
+    // apart from it.
+    ui::ListBox* rows = main.textureWindow->Page(page.Kind).texturelist;
     EditOutcome outcome;
-    outcome.Refresh = [&main, texture] {
-        ShowTexture(main, texture);
+    outcome.Change = rows->ChangedByUser() ? EditChange::Shown : EditChange::Nothing;
+    outcome.Rows = [rows] { rows->Settle(); };
+    outcome.Refresh = [&main, &page, texture] {
+        const RefusalText refusal = ShowTexture(main, texture);
+        if (!refusal.empty()) ui::Warn([&refusal] { return refusal; }, ui::kWantOfMemoryMessage, PageTitle(page));
     };
     EndEdit(main, FixedSteps(EditKind::SelectionNoScene, EditTrigger::Other, RefreshLevel::Own), outcome);
 }

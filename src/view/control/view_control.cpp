@@ -205,11 +205,13 @@ ViewControl::RepaintHold::RepaintHold(ViewControl& view) : view_(view) { ++view_
 ViewControl::RepaintHold::~RepaintHold() {
     if (--view_.repaintHolds_ > 0 || !view_.repaintHeld_) return;
     view_.repaintHeld_ = false;
-    // (A hold may end as a want of memory passes: the steps that meet it
-    // ask for the repaint again.)
+    // A hold may end as a want of memory passes, and the request may meet
+    // one of its own: the guard is told, which asks every window for its
+    // repaints again and tells the user.
     try {
         view_.update();
     } catch (const std::bad_alloc&) {
+        ui::NoteToGuard(ui::GuardNote::WantOfMemoryUntold);
     }
 }
 
