@@ -157,6 +157,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         if (BeginsACommand(*event)) {
             changeMade = false;
             toldAtCommand = WarningsTold();
+            LetReserveGoWhereRoomIsShort();
         }
     }
     const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;

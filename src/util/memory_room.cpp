@@ -11,6 +11,7 @@
 #include <charconv>
 #include <chrono>
 #include <limits>
+#include <new>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -358,6 +359,17 @@ void ReleaseMemoryReserve() noexcept {
 }
 
 bool MemoryReserveHeld() noexcept { return reserveBlock != nullptr; }
+
+void LetReserveGoWhereRoomIsShort() noexcept {
+    if (!reserveBlock) return;
+    try {
+        const std::optional<uint64_t> room = AvailableMemory(0);
+        if (room && *room < kMemoryReserve) ReleaseMemoryReserve();
+    } catch (const std::bad_alloc&) {
+        // No memory to read the room with: short of it.
+        ReleaseMemoryReserve();
+    }
+}
 
 std::optional<uint64_t> AvailableMemory(const SystemFileReader& read, std::optional<uint64_t> addressSpaceLimit,
                                         uint64_t wanted) {

@@ -171,6 +171,17 @@ bool HoldMemoryReserve(bool hold = true);
 // Lets go of the reserve, when held. Takes no memory; never fails.
 void ReleaseMemoryReserve() noexcept;
 
+// Lets go of the reserve, when held, where the room beside it is less than
+// the reserve itself: read as the user's input arrives (ui::Application),
+// before the toolkit takes any memory for it. Near the limit the input's own
+// handling (the press shown, the windows painted) would otherwise take its
+// pages before any count let the reserve go, from what the system can
+// reclaim of the group's file cache alone, which may be next to nothing.
+// Reads nothing while the reserve is let go of (a reading takes it back),
+// gives nothing of the heap back; a want of memory in the reading lets it
+// go.
+void LetReserveGoWhereRoomIsShort() noexcept;
+
 // Whether the reserve is held now.
 bool MemoryReserveHeld() noexcept;
 

@@ -265,6 +265,41 @@ TEST(MemoryRoom, TheReserveIsHeldLetGoOfWhenARoomIsShortAndTakenBack) {
     EXPECT_FALSE(MemoryReserveHeld());
 }
 
+// As the user's input arrives the reserve is let go of where the room beside
+// it is less than the reserve (the input's own handling takes its memory
+// before any count), and kept where the reserve's worth is beside it; let go
+// of already, it is left to a reading to take back.
+TEST(MemoryRoom, TheReserveIsLetGoOfAsInputArrivesWhereTheRoomIsShort) {
+    constexpr uint64_t R = kMemoryReserve;
+    const struct {
+        const char* what;
+        uint64_t room;
+        bool heldBefore;
+        bool heldAfter;
+    } cases[] = {
+        {"the reserve's worth beside it: kept", R, true, true},
+        {"a byte less: let go of", R - 1, true, false},
+        {"no room at all: let go of", 0, true, false},
+        {"let go of, the room short still: not taken", R, false, false},
+        {"let go of, four reserves beside it: left to a reading", 4 * R, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(HoldMemoryReserve(), true);
+        if (!c.heldBefore) ReleaseMemoryReserve();
+        ScopedAvailableMemory room(c.room);
+        LetReserveGoWhereRoomIsShort();
+        EXPECT_EQ(MemoryReserveHeld(), c.heldAfter);
+    }
+    {
+        ASSERT_EQ(HoldMemoryReserve(), true);
+        ScopedAvailableMemory unknown(std::nullopt);
+        LetReserveGoWhereRoomIsShort();
+        EXPECT_TRUE(MemoryReserveHeld()) << "nothing known of the room: nothing is let go of";
+    }
+    HoldMemoryReserve(false);
+}
+
 // Under an address-space limit the reserve is part of the process's size:
 // let go of, it leaves its address space to the system (no page of it kept
 // mapped), and the room counted stays as it was.
@@ -357,13 +392,19 @@ TEST(MemoryRoom, AWorksScratchMayUseTheWindowsShareOfTheReserve) {
         std::string shortfall;
     } cases[] = {
         {"kept, fits", {.Work = 0, .Kept = 40 * kMiB}, 40 * kMiB, ""},
-        {"kept, short", {.Work = 0, .Kept = 40 * kMiB + 1}, 40 * kMiB,
+        {"kept, short",
+         {.Work = 0, .Kept = 40 * kMiB + 1},
+         40 * kMiB,
          "it needs about 41 MB of memory, and 40 MB are available"},
         {"work within the windows' share", {.Work = kShare, .Kept = 0}, 0, ""},
-        {"work beyond it", {.Work = kShare + 10 * kMiB + 1, .Kept = 0}, 10 * kMiB,
+        {"work beyond it",
+         {.Work = kShare + 10 * kMiB + 1, .Kept = 0},
+         10 * kMiB,
          "it needs about 11 MB of memory, and 10 MB are available"},
         {"work beyond it, fits", {.Work = kShare + 10 * kMiB, .Kept = 0}, 10 * kMiB, ""},
-        {"the kept part the larger", {.Work = kShare + 5 * kMiB, .Kept = 20 * kMiB}, 19 * kMiB,
+        {"the kept part the larger",
+         {.Work = kShare + 5 * kMiB, .Kept = 20 * kMiB},
+         19 * kMiB,
          "it needs about 20 MB of memory, and 19 MB are available"},
     };
     for (const auto& c : cases) {

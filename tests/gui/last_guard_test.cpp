@@ -8,11 +8,13 @@
 
 #include <functional>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "geometry_window_support.h"
 #include "support/allocation_failure.h"
 #include "ui/application.h"
+#include "util/memory_room.h"
 
 namespace mirvak::geomtest {
 namespace {
@@ -166,6 +168,27 @@ TEST_F(LastGuardTest, AWantOfMemoryInARequestForARepaintLeavesTheWindowPainting)
     }
     EXPECT_GT(met, 0);
     widget.removeEventFilter(&count);
+}
+
+// Near the limit the reserve is let go of before the press reaches the
+// control: what the press's handling takes comes from the reserve's pages,
+// not from pages the system may not have; with room beside the reserve it
+// stays held through the press.
+TEST_F(LastGuardTest, APressNearTheLimitFindsTheReserveLetGoOf) {
+    ui::CommandButton* button = g().meshdeletebut;
+    const std::function<void()> command = button->Click;
+    button->setEnabled(true);
+    for (const bool short_ : {false, true}) {
+        SCOPED_TRACE(short_ ? "less than the reserve beside it" : "the reserve's worth beside it");
+        ASSERT_TRUE(HoldMemoryReserve());
+        ScopedAvailableMemory room(short_ ? kMemoryReserve - 1 : 4 * kMemoryReserve);
+        std::optional<bool> heldAtTheHandler;
+        button->Click = [&heldAtTheHandler] { heldAtTheHandler = MemoryReserveHeld(); };
+        Press(button);
+        ASSERT_TRUE(heldAtTheHandler.has_value()) << "the press ran its handler";
+        EXPECT_EQ(*heldAtTheHandler, !short_);
+    }
+    button->Click = command;
 }
 
 }  // namespace
