@@ -271,7 +271,10 @@ struct Command {
 // Frames that differ in no more pixels than this show the same scene: two
 // builds of one scene with engine glows differ in a few pixels where their
 // cones overlap (up to 5 seen for two glows, as the software driver's
-// threads blend them).
+// threads blend them), and in a pixel or two at a cone's tip, where its
+// sixteen slices meet, blended over one another: the same commands compiled
+// anew draw it in another shade, while one build's frames drawn again are
+// alike to the pixel.
 inline constexpr int kPixelsApart = 12;
 inline int PixelsApart(const QImage& a, const QImage& b) {
     if (a.size() != b.size()) return a.width() * a.height() + 1;

@@ -1068,5 +1068,74 @@ TEST_F(FailedAllocationTest, AddingItemsFailingRunAfterRunLeavesTheViewAsABuildO
     }
 }
 
+// Add EG with its window in front, from the project opened anew, with an
+// allocation failing: at the first the program meets (reading the meshes
+// selected, before any change) again and again, and at points spread over
+// those the program or the toolkit meets (the glow's room, the list filled
+// again, list 3 and its pieces compiled, the paints). After the run, and
+// after the clean run that follows one that changed nothing, the view shows
+// what a build from no kept list draws (a kept list or piece left from
+// before the failure, a selection half shown, the overlay not compiled
+// again, would show here where a build from the kept lists plays them as
+// well). Each comparison drops the view's lists, so the two are made in
+// runs of their own.
+TEST_F(FailedAllocationTest, AddEGWhereverMemoryRunsOutLeavesTheViewAsABuildFromNoKeptList) {
+    const Command add{[this] {
+                          Geometry("mesh", 2);
+                          W().propbar->Press("engine glow");
+                      },
+                      [this] { PostClick(W().engineglowWindow->egaddbut); }};
+    // The view's frame against the frame of a build of the model from no
+    // kept list.
+    const auto apart = [this] {
+        const QImage frame = h.Grab();
+        h.controller->DropSceneLists();
+        h.controller->CreateCall();
+        return PixelsApart(frame, h.Grab());
+    };
+    const struct {
+        const char* what;
+        testalloc::Reach reach;
+        size_t points;
+        int times;
+    } cases[] = {
+        {"the first allocation the program meets", testalloc::Reach::ProgramCode, 1, 6},
+        {"wherever the program or the toolkit meets it", testalloc::Reach::ProgramOrToolkitCode, 40, 1},
+    };
+    RunOnce(add, std::nullopt);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open();
+        add.prepare();
+        Idle();
+        const model_snapshot::ModelSnapshot before = Model();
+        const Delivered clean = CleanRun(add.post, c.reach);
+        const model_snapshot::ModelSnapshot after = Model();
+        ASSERT_NE(before, after);
+        for (size_t k : PointsOf(clean, c.points))
+            for (int time = 1; time <= c.times; ++time) {
+                const Delivered ran = RunOnce(add, k, Heap::OneFailure, c.reach);
+                const std::string run =
+                    "allocation " + std::to_string(k) + (ran.met ? "" : " (not met)") + ", run " + std::to_string(time);
+                const bool changed = Model() != before;
+                if (c.points == 1) {
+                    EXPECT_TRUE(ran.met) << run;
+                    EXPECT_FALSE(changed) << run << ": the failure came after the change";
+                }
+                EXPECT_LE(apart(), kPixelsApart) << run;
+                // The same run again, the command then run without a
+                // failure (where the toolkit's failure lands may move
+                // between runs: a run that made the change is not followed).
+                if (!changed) RunOnce(add, k, Heap::OneFailure, c.reach);
+                if (!changed && Model() == before) {
+                    Deliver(add.post, std::nullopt);
+                    ASSERT_EQ(Model(), after) << run << ", then run again";
+                    EXPECT_LE(apart(), kPixelsApart) << run << ", then run again";
+                }
+                if (HasFailure()) return;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace mirvak::failruns
