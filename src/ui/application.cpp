@@ -1,5 +1,6 @@
 #include "ui/application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -149,15 +150,21 @@ bool ShowWindowsAgainNow() noexcept {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     SetHeapThresholds();
     HoldMemoryReserve();
+    // Idle again after a command and its paints: the reserve a count let go
+    // of is taken back, where the room holds it, before the next input.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                     [] { TakeReserveBackWhereRoomAllows(); });
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     if (depth == 0) {
         if (unshown) ShowWindowsAgainNow();
+        // Before anything takes memory for the event (a press, or the
+        // mouse's move over a control that repaints it).
+        LetReserveGoWhereRoomIsShort();
         if (BeginsACommand(*event)) {
             changeMade = false;
             toldAtCommand = WarningsTold();
-            LetReserveGoWhereRoomIsShort();
         }
     }
     const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;

@@ -117,7 +117,9 @@ class Application : public QApplication {
 public:
     // Sets the heap's thresholds (SetHeapThresholds) and takes the program's
     // memory reserve (HoldMemoryReserve, util/memory_room.h), which a want
-    // of memory met lets go of.
+    // of memory met lets go of; it is let go of as input arrives where the
+    // room is short (LetReserveGoWhereRoomIsShort) and taken back as the
+    // program goes idle where the room allows (TakeReserveBackWhereRoomAllows).
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };

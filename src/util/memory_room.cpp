@@ -360,6 +360,15 @@ void ReleaseMemoryReserve() noexcept {
 
 bool MemoryReserveHeld() noexcept { return reserveBlock != nullptr; }
 
+void TakeReserveBackWhereRoomAllows() noexcept {
+    if (!reserveKept || reserveBlock) return;
+    try {
+        AvailableMemory(0);
+    } catch (const std::bad_alloc&) {
+        // Taken back at a later reading.
+    }
+}
+
 void LetReserveGoWhereRoomIsShort() noexcept {
     if (!reserveBlock) return;
     try {

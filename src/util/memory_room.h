@@ -182,6 +182,14 @@ void ReleaseMemoryReserve() noexcept;
 // go.
 void LetReserveGoWhereRoomIsShort() noexcept;
 
+// Takes the reserve back where a reading of no need finds room for it
+// (AvailableMemory(0)), when it was let go of and is to be held: read as the
+// program goes idle after its work (ui::Application), so that a command
+// that let it go of for what followed it uncounted leaves it held again for
+// the user's next input, where the room allows. Reads nothing while it is
+// held; a want of memory in the reading leaves it let go of.
+void TakeReserveBackWhereRoomAllows() noexcept;
+
 // Whether the reserve is held now.
 bool MemoryReserveHeld() noexcept;
 

@@ -300,6 +300,24 @@ TEST(MemoryRoom, TheReserveIsLetGoOfAsInputArrivesWhereTheRoomIsShort) {
     HoldMemoryReserve(false);
 }
 
+// As the program goes idle the reserve a count let go of is taken back where
+// a reading of no need finds room for it (four reserves), and only while the
+// program is to hold it.
+TEST(MemoryRoom, TheReserveLetGoOfIsTakenBackWhereTheRoomAllows) {
+    constexpr uint64_t R = kMemoryReserve;
+    for (const auto& [room, held] : {std::pair{4 * R, true}, std::pair{4 * R - 1, false}}) {
+        ASSERT_TRUE(HoldMemoryReserve());
+        ReleaseMemoryReserve();
+        ScopedAvailableMemory given(room);
+        TakeReserveBackWhereRoomAllows();
+        EXPECT_EQ(MemoryReserveHeld(), held) << room << " bytes of room";
+    }
+    HoldMemoryReserve(false);
+    ScopedAvailableMemory given(100 * R);
+    TakeReserveBackWhereRoomAllows();
+    EXPECT_FALSE(MemoryReserveHeld()) << "a reserve the program does not hold is not taken";
+}
+
 // Under an address-space limit the reserve is part of the process's size:
 // let go of, it leaves its address space to the system (no page of it kept
 // mapped), and the room counted stays as it was.

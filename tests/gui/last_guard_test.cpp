@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
+#include <QMouseEvent>
 #include <QObject>
 #include <QTimer>
 
@@ -189,6 +191,23 @@ TEST_F(LastGuardTest, APressNearTheLimitFindsTheReserveLetGoOf) {
         EXPECT_EQ(*heldAtTheHandler, !short_);
     }
     button->Click = command;
+    // The pointer's move over a control, before any press, lets it go as
+    // well: the control may repaint itself for it.
+    ASSERT_TRUE(HoldMemoryReserve());
+    {
+        ScopedAvailableMemory room(kMemoryReserve - 1);
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &move);
+        EXPECT_FALSE(MemoryReserveHeld()) << "a move with less than the reserve beside it";
+    }
+    // Idle again with room for it, the program holds it again.
+    {
+        ScopedAvailableMemory room(4 * kMemoryReserve);
+        QEventLoop idle;
+        QTimer::singleShot(50, &idle, &QEventLoop::quit);
+        idle.exec();
+        EXPECT_TRUE(MemoryReserveHeld()) << "taken back as the program went idle";
+    }
 }
 
 }  // namespace
