@@ -842,5 +842,59 @@ TEST_P(RoomWalkMemoryTest, EveryWayWithNoRoomTakesNoMoreThanTheReserveOrItsNamed
 
 INSTANTIATE_TEST_SUITE_P(Shares, RoomWalkMemoryTest, ::testing::Range(0, kMemoryShards));
 
+class RoomWalkMemoryFindings : public RoomWalkMemoryTest {};
+
+// What the memory walk finds of a command of the File menu that takes more
+// than it may: one that reads the room as a command counting its need after
+// it does (the reserve then let go of) and takes 24 MiB whatever it finds,
+// more than the reserve; one that names 1 MB and takes 8 MiB given room;
+// one that asks for a kind of file the walk has none of.
+TEST_F(RoomWalkMemoryFindings, AWayTakingMoreThanItMayIsAFinding) {
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    std::vector<uint8_t> held;
+    const auto take = [&held](uint64_t bytes) {
+        held.assign(bytes, 1);
+        Idle();
+        std::vector<uint8_t>().swap(held);
+    };
+    const struct {
+        const char* name;
+        std::function<void(frmmirvak&)> run;
+        const char* found;
+    } cases[] = {
+        {"recipegreedymenu",
+         [&](frmmirvak&) {
+             AvailableMemory();
+             take(24 * kMiB);
+         },
+         "MB with no room: more than the reserve"},
+        {"recipeundercountmenu",
+         [&](frmmirvak&) {
+             if (const std::string why = MemoryShortfall(kMiB); !why.empty())
+                 return ui::Warn("Nothing was changed. " + why);
+             take(8 * kMiB);
+         },
+         "named 1 MB with no room, and took"},
+        {"recipefilemenu",
+         [](frmmirvak&) {
+             ui::FileDialogOptions asked;
+             asked.Title = "open .XYZ file";
+             asked.DefaultExt = "*.xyz";
+             ui::CurrentDialogs().OpenFile(asked);
+         },
+         "asked for a file of a kind the walk has none of: \"open .XYZ file\" (*.xyz)"},
+    };
+    for (const auto& c : cases) W().AddCommand({Menu::File, c.name, c.name, Enabled::Always, c.run});
+    const std::vector<BoundControl> controls = boundcontrols::BoundControls(W());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto control = std::find_if(controls.begin(), controls.end(), [&](const BoundControl& bound) {
+            return bound.name == "menu " + std::string(c.name);
+        });
+        ASSERT_NE(control, controls.end()) << "not among the bound controls";
+        EXPECT_NONFATAL_FAILURE(MemoryWalk({*control}), c.found);
+    }
+}
+
 }  // namespace
 }  // namespace mirvak::failruns
