@@ -148,11 +148,22 @@ const std::set<std::string>& WaysReachingNothingYet() {
     return ways;
 }
 
+// The bytes of an 8-bit bitmap of side x side in shades of grey.
+std::vector<uint8_t> GreyBitmap(int32_t side) {
+    std::array<uint8_t, 1024> palette{};
+    for (size_t i = 0; i < 256; ++i) palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<uint8_t>(i);
+    std::vector<uint8_t> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 251);
+    return EncodeTextureBitmap(side, side, palette, pixels);
+}
+
 class RoomWalkTest : public FailedAllocationRuns {
 protected:
     // The project of the failed-allocation runs, its first texture with a
     // colour entry of each page, so that both pages' editors show one at
-    // its first row.
+    // its first row; each file dialog answered with a file of the kind it
+    // asks for (WriteInputs), so that open, the merge and the imports run
+    // (a dialog asking for a kind the walk has none of is a finding).
     void SetUp() override {
         FailedAllocationRuns::SetUp();
         State model = RunsModel();
@@ -160,6 +171,59 @@ protected:
         ASSERT_EQ(WriteProjectFile(model, project, "runs.kvz"), "");
         Open();
         opened = Model();
+        WriteInputs();
+        fileAnswer = [this](const ui::FileDialogOptions& asked) -> std::optional<ui::FileChoice> {
+            const auto file = inputs.find(asked.DefaultExt);
+            if (file != inputs.end()) return guitest::Choice(file->second);
+            unanswered.push_back("\"" + asked.Title + "\" (" + asked.DefaultExt + ")");
+            return std::nullopt;
+        };
+    }
+
+    // The files the file dialogs are answered with, by the kind they ask
+    // for, in a folder of their own: a project of 3,000 faces over six
+    // meshes and two bitmaps of 256 x 256, the same model as an OPT file
+    // (written by the program's export), an OBJ and a DXF file, and a file
+    // of the recipe's import.
+    void WriteInputs() {
+        const std::string folder = start + "/ship";
+        fs::create_directory(folder);
+        State ship;
+        GeneratorOptions options;
+        options.meshCount = 6;
+        options.faceCount = 3000;
+        options.textureCount = 2;
+        options.textureSize = 256;
+        ASSERT_EQ(GenerateModel(ship, options, folder), "");
+        // Bitmaps of names of their own, which the merge brings in beside
+        // the walk's.
+        for (Texture& texture : ship.Textures) {
+            const std::string own = "ship_" + texture.FileName;
+            fs::rename(fs::path(folder) / texture.FileName, fs::path(folder) / own);
+            for (Mesh& mesh : ship.Meshes)
+                for (auto& lod : mesh.LODs)
+                    for (Face& face : lod.Faces)
+                        for (std::string& name : face.TextureNames)
+                            if (name == texture.FileName) name = own;
+            texture.FileName = own;
+        }
+        ASSERT_EQ(WriteProjectFile(ship, folder, "ship.kvz"), "");
+        ship.ProjectFolder = folder;
+        OptWriteHooks hooks;
+        hooks.NextRandom = [] { return 0.5f; };
+        ASSERT_EQ(ExportOpt(ship, OptGame::XWA, hooks), "");
+        // The OBJ and DXF imports give their faces the program's default
+        // texture, read from beside it.
+        ASSERT_EQ(WriteFileAtomically(start, "default.bmp", GreyBitmap(256)), "");
+        ASSERT_EQ(WriteFileAtomically(folder, "ship.obj", ModelObjText(ship, "\n")), "");
+        ASSERT_EQ(WriteFileAtomically(folder, "ship.dxf", ModelDxfText(ship, DxfLayout::R12, "\r\n")), "");
+        // The recipe's import, of its own tiny format.
+        ASSERT_EQ(WriteFileAtomically(folder, "ship.tri", std::string(reciperows::kTwoTriangles)), "");
+        inputs = {{"*.kvz", folder + "/ship.kvz"},
+                  {"*.opt", OptFilePath(ship, OptGame::XWA)},
+                  {"*.obj", folder + "/ship.obj"},
+                  {"*.dxf", folder + "/ship.dxf"},
+                  {"*.tri", folder + "/ship.tri"}};
     }
 
     // The control there to be driven, as the user gets at it: its window
@@ -370,8 +434,11 @@ protected:
                     Idle();
                     FaultsReported("preparing it", found);
                     if (!ready) found.push_back("could not be prepared");
+                    unanswered.clear();
                     if (ready && found.empty())
                         for (const std::string& line : Drive(control, way)) found.push_back(line);
+                    for (const std::string& asked : unanswered)
+                        found.push_back("asked for a file of a kind the walk has none of: " + asked);
                 }
                 SetBack(found);
                 Report(drive, found);
@@ -390,6 +457,12 @@ protected:
     int refused = 0;
     int readOnly = 0;
     int reachingNothing = 0;  // of WaysReachingNothingYet
+    // The files the file dialogs are answered with, by the kind they ask
+    // for (their DefaultExt).
+    std::map<std::string, std::string> inputs;
+    // The file dialogs of the way driven that asked for a kind of file the
+    // walk has none of.
+    std::vector<std::string> unanswered;
 };
 
 // Every control is reached but the menu items the program never enables;
@@ -566,15 +639,6 @@ std::optional<uint64_t> NamedNeedMB(const std::string& message) {
     return std::nullopt;
 }
 
-// The bytes of an 8-bit bitmap of side x side in shades of grey.
-std::vector<uint8_t> GreyBitmap(int32_t side) {
-    std::array<uint8_t, 1024> palette{};
-    for (size_t i = 0; i < 256; ++i) palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<uint8_t>(i);
-    std::vector<uint8_t> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 251);
-    return EncodeTextureBitmap(side, side, palette, pixels);
-}
-
 class RoomWalkMemoryTest : public RoomWalkTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
@@ -598,13 +662,6 @@ protected:
         ASSERT_EQ(WriteFileAtomically(project, model.Textures[0].FileName, GreyBitmap(4096)), "");
         for (const char* small : {"hull.bmp", "wing.bmp", "spare.bmp"}) fs::remove(fs::path(project) / small);
         ASSERT_EQ(WriteFileAtomically(project, "0large.bmp", GreyBitmap(1024)), "");
-        WriteInputs();
-        fileAnswer = [this](const ui::FileDialogOptions& asked) -> std::optional<ui::FileChoice> {
-            const auto file = inputs.find(asked.DefaultExt);
-            if (file != inputs.end()) return guitest::Choice(file->second);
-            unanswered.push_back("\"" + asked.Title + "\" (" + asked.DefaultExt + ")");
-            return std::nullopt;
-        };
         Open();
         opened = Model();
         // The project opened anew only where a drive added or removed
@@ -616,48 +673,6 @@ protected:
             S().ModelChanged = kNoUnsavedChanges;
             return false;
         };
-    }
-
-    // The files the file dialogs are answered with, by the kind they ask
-    // for, in a folder of their own: a project of 3,000 faces over six
-    // meshes and two bitmaps of 256 x 256, the same model as an OPT file
-    // (written by the program's export), an OBJ and a DXF file.
-    void WriteInputs() {
-        const std::string folder = start + "/ship";
-        fs::create_directory(folder);
-        State ship;
-        GeneratorOptions options;
-        options.meshCount = 6;
-        options.faceCount = 3000;
-        options.textureCount = 2;
-        options.textureSize = 256;
-        ASSERT_EQ(GenerateModel(ship, options, folder), "");
-        // Bitmaps of names of their own, which the merge brings in beside
-        // the walk's.
-        for (Texture& texture : ship.Textures) {
-            const std::string own = "ship_" + texture.FileName;
-            fs::rename(fs::path(folder) / texture.FileName, fs::path(folder) / own);
-            for (Mesh& mesh : ship.Meshes)
-                for (auto& lod : mesh.LODs)
-                    for (Face& face : lod.Faces)
-                        for (std::string& name : face.TextureNames)
-                            if (name == texture.FileName) name = own;
-            texture.FileName = own;
-        }
-        ASSERT_EQ(WriteProjectFile(ship, folder, "ship.kvz"), "");
-        ship.ProjectFolder = folder;
-        OptWriteHooks hooks;
-        hooks.NextRandom = [] { return 0.5f; };
-        ASSERT_EQ(ExportOpt(ship, OptGame::XWA, hooks), "");
-        // The OBJ and DXF imports give their faces the program's default
-        // texture, read from beside it.
-        ASSERT_EQ(WriteFileAtomically(start, "default.bmp", GreyBitmap(256)), "");
-        ASSERT_EQ(WriteFileAtomically(folder, "ship.obj", ModelObjText(ship, "\n")), "");
-        ASSERT_EQ(WriteFileAtomically(folder, "ship.dxf", ModelDxfText(ship, DxfLayout::R12, "\r\n")), "");
-        inputs = {{"*.kvz", folder + "/ship.kvz"},
-                  {"*.opt", OptFilePath(ship, OptGame::XWA)},
-                  {"*.obj", folder + "/ship.obj"},
-                  {"*.dxf", folder + "/ship.dxf"}};
     }
 
     // How many records of each kind the model holds, mesh by mesh and
@@ -823,13 +838,6 @@ protected:
         std::printf("[ memory   ] %d ways measured; not driven: %d read-only, %d of menu items never enabled\n",
                     measured, readOnlyWays, neverEnabled);
     }
-
-    // The files the file dialogs are answered with, by the kind they ask
-    // for (their DefaultExt).
-    std::map<std::string, std::string> inputs;
-    // The file dialogs of the way driven that asked for a kind of file the
-    // walk has none of.
-    std::vector<std::string> unanswered;
 };
 
 TEST_P(RoomWalkMemoryTest, EveryWayWithNoRoomTakesNoMoreThanTheReserveOrItsNamedNeed) {
