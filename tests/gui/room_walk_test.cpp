@@ -722,12 +722,12 @@ protected:
         return measured;
     }
 
-    // What a measured drive did, for its line: "ran", "refused (...)",
-    // "told n messages", "ran no handler".
+    // What a measured drive did, for its line: "ran", "told \"...\"" (a
+    // refusal, or what it tells), "told n messages", "ran no handler".
     static std::string Outcome(const Measured& measured) {
         if (!measured.ran) return "ran no handler";
         if (measured.told.empty()) return "ran";
-        if (measured.told.size() == 1) return "refused (\"" + measured.told.front() + "\")";
+        if (measured.told.size() == 1) return "told \"" + measured.told.front() + "\"";
         return "told " + std::to_string(measured.told.size()) + " messages";
     }
 
