@@ -347,8 +347,9 @@ inline std::vector<Way> WaysOf(frmmirvak& main, QWidget* w) {
         });
     } else if (auto* bar = dynamic_cast<ui::HScrollBar*>(w)) {
         if (!bar->Change) return {};
-        // Towards the end it is not at.
-        const auto toward = [bar] { return bar->Value() < bar->Max() ? 1 : -1; };
+        // Towards the end farther from its value: a click there is beside
+        // the thumb wherever an earlier drive left it.
+        const auto toward = [bar] { return bar->Value() - bar->Min() <= bar->Max() - bar->Value() ? 1 : -1; };
         keyWay("arrow key", [bar, toward] { guitest::Key(bar, toward() > 0 ? Qt::Key_Right : Qt::Key_Left); });
         ways.push_back({"click beside the thumb", [bar, toward] {
                             SystemClickAt(bar, QPointF(toward() > 0 ? bar->width() - 20 : 20, bar->height() / 2.0));
@@ -459,21 +460,17 @@ inline std::vector<BoundControl> BoundControls(frmmirvak& main) {
             items.push_back(action);
     }
     for (QAction* item : items)
-        controls.push_back({"menu " + item->objectName().toStdString(),
-                            nullptr,
-                            item,
-                            nullptr,
-                            0,
-                            {{"trigger", [item] { item->trigger(); }}}});
+        controls.push_back(
+            {"menu " + item->objectName().toStdString(), nullptr, item, nullptr, 0, {{"trigger", [item] {
+                                                                                          item->trigger();
+                                                                                      }}}});
     return controls;
 }
 
 // How many connections a signal of an object has (QObject::receivers, which
 // QObject keeps to its own kind), the signal named as SIGNAL() names it.
 struct SignalReceivers : QObject {
-    static int Of(const QObject* object, const char* signal) {
-        return (object->*&SignalReceivers::receivers)(signal);
-    }
+    static int Of(const QObject* object, const char* signal) { return (object->*&SignalReceivers::receivers)(signal); }
 };
 
 // The connections of a menu item's triggered and toggled signals.

@@ -364,24 +364,34 @@ protected:
     frmgeometry& G() { return *W().geometryWindow; }
     ui::ScriptedDialogs& Dialogs() { return *dialogs; }
 
+    // A file dialog's answer chosen as it opens, from what it asks for.
+    using FileAnswer = std::function<std::optional<ui::FileChoice>(const ui::FileDialogOptions&)>;
+
     // Scripted answers that let a test look at the editor as each message
-    // box opens.
+    // box opens, and answer a file dialog with no answer queued for it as
+    // it asks.
     class WatchedDialogs : public ui::ScriptedDialogs {
     public:
-        explicit WatchedDialogs(const std::function<void(const std::string&)>& watch) : watch_(watch) {}
+        WatchedDialogs(const std::function<void(const std::string&)>& watch, const FileAnswer& answer)
+            : watch_(watch), answer_(answer) {}
         int MsgBox(const std::string& prompt, int buttons, const std::string& title) override {
             if (watch_) watch_(prompt);
             return ScriptedDialogs::MsgBox(prompt, buttons, title);
         }
+        std::optional<ui::FileChoice> OpenFile(const ui::FileDialogOptions& options) override {
+            std::optional<ui::FileChoice> queued = ScriptedDialogs::OpenFile(options);
+            return queued || !answer_ ? queued : answer_(options);
+        }
 
     private:
         const std::function<void(const std::string&)>& watch_;
+        const FileAnswer& answer_;
     };
 
     // Dialogs without answers left queued (a run that failed before its
     // dialog leaves its answer) and without history.
     void FreshDialogs() {
-        dialogs = std::make_unique<WatchedDialogs>(messageWatch);
+        dialogs = std::make_unique<WatchedDialogs>(messageWatch, fileAnswer);
         ui::SetDialogs(dialogs.get());
     }
 
@@ -401,8 +411,8 @@ protected:
     // The input `post` posts, delivered with the allocation after
     // `succeeding` more failing (none: without a failure), armed until the
     // editor is idle again.
-    Delivered Deliver(const std::function<void()>& post, std::optional<size_t> succeeding,
-                      Heap heap = Heap::OneFailure, testalloc::Reach reach = testalloc::Reach::ProgramCode) {
+    Delivered Deliver(const std::function<void()>& post, std::optional<size_t> succeeding, Heap heap = Heap::OneFailure,
+                      testalloc::Reach reach = testalloc::Reach::ProgramCode) {
         return Delivery(post, succeeding, heap, false, reach);
     }
     // Without a failure, noting the program's allocations.
@@ -410,8 +420,8 @@ protected:
         return Delivery(post, std::nullopt, Heap::OneFailure, true, reach);
     }
 
-    Delivered Delivery(const std::function<void()>& post, std::optional<size_t> succeeding, Heap heap,
-                       bool noteProgram, testalloc::Reach reach) {
+    Delivered Delivery(const std::function<void()>& post, std::optional<size_t> succeeding, Heap heap, bool noteProgram,
+                       testalloc::Reach reach) {
         const size_t shownBefore = Dialogs().History().size();
         warnings.Clear();
         // The user's input begins the command, as the last guard sees it
@@ -498,6 +508,8 @@ protected:
     ViewHarness h;
     // Called with each message as its box opens.
     std::function<void(const std::string&)> messageWatch;
+    // Answers each file dialog no answer is queued for (none: cancelled).
+    FileAnswer fileAnswer;
     std::unique_ptr<ui::ScriptedDialogs> dialogs;
     ToolkitWarnings warnings;
     std::string start;

@@ -32,8 +32,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -42,12 +43,14 @@
 
 #include "app/gui/commands.h"
 #include "bound_controls.h"
-#include "model_generator.h"
-#include "model/bitmap_file.h"
-#include "model/value_text.h"
 #include "failed_allocation_runs.h"
 #include "geometry/gui/frmmeshchoice.h"
 #include "hitzone/gui/frmtransformation.h"
+#include "mesh_file_text.h"
+#include "model/bitmap_file.h"
+#include "model/value_text.h"
+#include "model_generator.h"
+#include "opt/opt_writer.h"
 #include "post_edit_faults.h"
 #include "project/project_file.h"
 #include "recipe_rows.h"
@@ -145,11 +148,22 @@ const std::set<std::string>& WaysReachingNothingYet() {
     return ways;
 }
 
+// The bytes of an 8-bit bitmap of side x side in shades of grey.
+std::vector<uint8_t> GreyBitmap(int32_t side) {
+    std::array<uint8_t, 1024> palette{};
+    for (size_t i = 0; i < 256; ++i) palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<uint8_t>(i);
+    std::vector<uint8_t> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 251);
+    return EncodeTextureBitmap(side, side, palette, pixels);
+}
+
 class RoomWalkTest : public FailedAllocationRuns {
 protected:
     // The project of the failed-allocation runs, its first texture with a
     // colour entry of each page, so that both pages' editors show one at
-    // its first row.
+    // its first row; each file dialog answered with a file of the kind it
+    // asks for (WriteInputs), so that open, the merge and the imports run
+    // (a dialog asking for a kind the walk has none of is a finding).
     void SetUp() override {
         FailedAllocationRuns::SetUp();
         State model = RunsModel();
@@ -157,6 +171,59 @@ protected:
         ASSERT_EQ(WriteProjectFile(model, project, "runs.kvz"), "");
         Open();
         opened = Model();
+        WriteInputs();
+        fileAnswer = [this](const ui::FileDialogOptions& asked) -> std::optional<ui::FileChoice> {
+            const auto file = inputs.find(asked.DefaultExt);
+            if (file != inputs.end()) return guitest::Choice(file->second);
+            unanswered.push_back("\"" + asked.Title + "\" (" + asked.DefaultExt + ")");
+            return std::nullopt;
+        };
+    }
+
+    // The files the file dialogs are answered with, by the kind they ask
+    // for, in a folder of their own: a project of 3,000 faces over six
+    // meshes and two bitmaps of 256 x 256, the same model as an OPT file
+    // (written by the program's export), an OBJ and a DXF file, and a file
+    // of the recipe's import.
+    void WriteInputs() {
+        const std::string folder = start + "/ship";
+        fs::create_directory(folder);
+        State ship;
+        GeneratorOptions options;
+        options.meshCount = 6;
+        options.faceCount = 3000;
+        options.textureCount = 2;
+        options.textureSize = 256;
+        ASSERT_EQ(GenerateModel(ship, options, folder), "");
+        // Bitmaps of names of their own, which the merge brings in beside
+        // the walk's.
+        for (Texture& texture : ship.Textures) {
+            const std::string own = "ship_" + texture.FileName;
+            fs::rename(fs::path(folder) / texture.FileName, fs::path(folder) / own);
+            for (Mesh& mesh : ship.Meshes)
+                for (auto& lod : mesh.LODs)
+                    for (Face& face : lod.Faces)
+                        for (std::string& name : face.TextureNames)
+                            if (name == texture.FileName) name = own;
+            texture.FileName = own;
+        }
+        ASSERT_EQ(WriteProjectFile(ship, folder, "ship.kvz"), "");
+        ship.ProjectFolder = folder;
+        OptWriteHooks hooks;
+        hooks.NextRandom = [] { return 0.5f; };
+        ASSERT_EQ(ExportOpt(ship, OptGame::XWA, hooks), "");
+        // The OBJ and DXF imports give their faces the program's default
+        // texture, read from beside it.
+        ASSERT_EQ(WriteFileAtomically(start, "default.bmp", GreyBitmap(256)), "");
+        ASSERT_EQ(WriteFileAtomically(folder, "ship.obj", ModelObjText(ship, "\n")), "");
+        ASSERT_EQ(WriteFileAtomically(folder, "ship.dxf", ModelDxfText(ship, DxfLayout::R12, "\r\n")), "");
+        // The recipe's import, of its own tiny format.
+        ASSERT_EQ(WriteFileAtomically(folder, "ship.tri", std::string(reciperows::kTwoTriangles)), "");
+        inputs = {{"*.kvz", folder + "/ship.kvz"},
+                  {"*.opt", OptFilePath(ship, OptGame::XWA)},
+                  {"*.obj", folder + "/ship.obj"},
+                  {"*.dxf", folder + "/ship.dxf"},
+                  {"*.tri", folder + "/ship.tri"}};
     }
 
     // The control there to be driven, as the user gets at it: its window
@@ -332,6 +399,14 @@ protected:
         ADD_FAILURE() << report.str();
     }
 
+    // The menu items the program never enables, by their control's name.
+    std::set<std::string> NeverEnabled() {
+        std::set<std::string> never;
+        for (const frmmirvak::CommandItem& command : W().Commands())
+            if (command.row.enabled == Enabled::Never) never.insert("menu " + std::string(command.row.name));
+        return never;
+    }
+
     // Each way of each control of `controls`, from where the walk stands:
     // the control reached and the way prepared with room (a control that
     // cannot be reached but a menu item the program never enables, or a way
@@ -341,9 +416,7 @@ protected:
     std::set<std::string> Walk(const std::vector<BoundControl>& controls) {
         for (const std::string& fault : faults.Take()) ADD_FAILURE() << "opening the project: " << fault;
         runs.Count(controls);
-        std::set<std::string> never;
-        for (const frmmirvak::CommandItem& command : W().Commands())
-            if (command.row.enabled == Enabled::Never) never.insert("menu " + std::string(command.row.name));
+        const std::set<std::string> never = NeverEnabled();
         std::set<std::string> reached;
         for (const BoundControl& control : controls)
             for (const boundcontrols::Way& way : control.ways) {
@@ -361,8 +434,11 @@ protected:
                     Idle();
                     FaultsReported("preparing it", found);
                     if (!ready) found.push_back("could not be prepared");
+                    unanswered.clear();
                     if (ready && found.empty())
                         for (const std::string& line : Drive(control, way)) found.push_back(line);
+                    for (const std::string& asked : unanswered)
+                        found.push_back("asked for a file of a kind the walk has none of: " + asked);
                 }
                 SetBack(found);
                 Report(drive, found);
@@ -381,6 +457,12 @@ protected:
     int refused = 0;
     int readOnly = 0;
     int reachingNothing = 0;  // of WaysReachingNothingYet
+    // The files the file dialogs are answered with, by the kind they ask
+    // for (their DefaultExt).
+    std::map<std::string, std::string> inputs;
+    // The file dialogs of the way driven that asked for a kind of file the
+    // walk has none of.
+    std::vector<std::string> unanswered;
 };
 
 // Every control is reached but the menu items the program never enables;
@@ -505,18 +587,25 @@ TEST(ProgramFaultSinks, AFaultNoTestTookIsHandedOnWhenItsLogEnds) {
 
 // The memory each way of the walk takes, measured: the process's resident
 // peak (the graphics driver's share with the program's) through the drive
-// and the paints after it, the heap's free memory given back first, on a
-// model where a need of a few megabytes shows (30,000 faces over 50 meshes,
-// four bitmaps of 1024 x 1024, the first mesh with 150 hardpoints and 150
-// engine glows more). A way that runs with no room must take no more than
-// the reserve the program keeps for what nothing counts (kMemoryReserve); a
-// way refused with no room that names its need is driven again with room,
-// and must take no more than it named. The ways are dealt among kMemoryShards
-// tests, each its own share of the controls, so that the test program's
-// processes run them side by side. (A way that repaints the view takes
-// what the frame takes, which grows with the faces drawn: 14 MB at most on
-// this model but for the ways known below, some 16 on one of 60,000 faces,
-// where the reserve would be met by a frame alone.)
+// and the paints after it, from a start without the reserve (not held
+// while the ways are measured), the heap's free memory given back first,
+// on a model where a need of a few megabytes shows (30,000 faces over 50
+// meshes, the first texture's bitmap of 4096 x 4096, whose picture alone
+// is more than the reserve, three of 1024 x 1024, the first mesh with 150
+// hardpoints and 150 engine glows more). Each way's file dialog is
+// answered with a file of its kind: a project of 3,000 faces (open and the
+// merge), the same model as an OPT file of the program's own export, an
+// OBJ and a DXF file. Every way driven with no room must take no more than
+// the reserve the program keeps for what nothing counts (kMemoryReserve),
+// refused or not; a way refused with no room that names its need is driven
+// again with room, and must take no more than it named. Each way is told,
+// one line, with what it named and took; a peak that cannot be read is a
+// finding. The ways are dealt among kMemoryShards tests, each its own
+// share of the controls, so that the test program's processes run them
+// side by side. (A way that repaints the view takes what the frame takes,
+// which grows with the faces drawn: 14 MB at most on this model but for
+// the ways known below, some 16 on one of 60,000 faces, where the reserve
+// would be met by a frame alone.)
 constexpr int kMemoryShards = 8;
 
 // The ways the memory walk finds at fault that are being mended: known, and
@@ -528,6 +617,10 @@ const std::set<std::string>& MemoryFindingsKnown() {
         // it names the face panel's rows (1 MB), and takes 4 to 5 MB given
         // room, the repaint after it, which the reserve holds.
         "frmgeometry.texturelist, double-click on the current row",
+        // The OPT import of the walk's file of 3,000 faces and two bitmaps
+        // of 256 x 256: it names 14 MB, and takes 14.0 to 16.2 MB given
+        // room.
+        "menu optimportmenu, trigger",
     };
     return ways;
 }
@@ -563,17 +656,12 @@ protected:
             first.EngineGlows.push_back(RunsGlow(static_cast<float>(k % 15)));
         }
         ASSERT_EQ(WriteProjectFile(model, project, "runs.kvz"), "");
-        // A bitmap of 1024 x 1024 that no texture names, the first of the
-        // project folder's listing, and none of the small project's.
+        // The first texture, the one the texture window shows, of 4096 x
+        // 4096; a bitmap of 1024 x 1024 that no texture names, the first of
+        // the project folder's listing; none of the small project's.
+        ASSERT_EQ(WriteFileAtomically(project, model.Textures[0].FileName, GreyBitmap(4096)), "");
         for (const char* small : {"hull.bmp", "wing.bmp", "spare.bmp"}) fs::remove(fs::path(project) / small);
-        std::array<uint8_t, 1024> palette{};
-        for (size_t i = 0; i < 256; ++i)
-            palette[4 * i] = palette[4 * i + 1] = palette[4 * i + 2] = static_cast<uint8_t>(i);
-        std::vector<uint8_t> pixels(size_t{1024} * 1024);
-        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 251);
-        ASSERT_EQ(WriteFileAtomically(project, "0large.bmp", EncodeTextureBitmap(1024, 1024, palette, pixels)), "");
-        output = start + "/written";
-        fs::create_directory(output);
+        ASSERT_EQ(WriteFileAtomically(project, "0large.bmp", GreyBitmap(1024)), "");
         Open();
         opened = Model();
         // The project opened anew only where a drive added or removed
@@ -607,9 +695,9 @@ protected:
     static constexpr uint64_t kMB = uint64_t{1} << 20;
     static std::string Megabytes(uint64_t bytes) { return FormatValue(static_cast<double>(bytes * 10 / kMB) / 10); }
 
-    // The way driven with `room` (nullopt: the system's), a file dialog
-    // answered with a file of the output folder: whether its control's
-    // handler ran, the messages, the peak it took.
+    // The way driven with `room` (nullopt: the system's), each file dialog
+    // answered with a file of its kind: whether its control's handler ran,
+    // the messages, the peak it took.
     struct Measured {
         bool ran = false;
         std::vector<std::string> told;
@@ -619,13 +707,8 @@ protected:
         const int runsBefore = runs.Of(control);
         FreshDialogs();
         for (int k = 0; k < 3; ++k) Dialogs().QueueColor(ui::RGB(10, 20, 200));
-        Dialogs().QueueOpenFile(guitest::Choice(output + "/walk"));
         Measured measured;
         {
-            // The reserve held before the peak is read from: a way given
-            // room after one refused with none would otherwise count the
-            // reserve taken back as its own.
-            HoldMemoryReserve();
             std::optional<ScopedAvailableMemory> given;
             if (room) given.emplace(*room);
             GiveHeapFreeBack();
@@ -639,19 +722,39 @@ protected:
         return measured;
     }
 
+    // What a measured drive did, for its line: "ran", "told \"...\"" (a
+    // refusal, or what it tells), "told n messages", "ran no handler".
+    static std::string Outcome(const Measured& measured) {
+        if (!measured.ran) return "ran no handler";
+        if (measured.told.empty()) return "ran";
+        if (measured.told.size() == 1) return "told \"" + measured.told.front() + "\"";
+        return "told " + std::to_string(measured.told.size()) + " messages";
+    }
+
     // Each way of `controls` prepared with room and driven with none,
-    // measured; a refusal that names its need driven again with room.
+    // measured; a refusal that names its need driven again with room. A
+    // line for each.
     void MemoryWalk(const std::vector<BoundControl>& controls) {
-        // The reserve held while the ways are measured, as the editor holds
-        // it; let go of after, as the other tests run.
-        struct LetGo {
-            ~LetGo() { HoldMemoryReserve(false); }
-        } letGo;
+        // The reserve not held (the room a reading gives is the same held
+        // or not), so that the ways are measured from a start without it:
+        // held at the start, a way that reads the room lets it go, and up
+        // to its worth of what the way takes would fall below the start;
+        // taken back by a way given room, it would count as the way's own.
+        HoldMemoryReserve(false);
         for (const std::string& fault : faults.Take()) ADD_FAILURE() << "opening the project: " << fault;
         runs.Count(controls);
+        const std::set<std::string> never = NeverEnabled();
+        int measured = 0;
+        int readOnlyWays = 0;
+        int neverEnabled = 0;
         for (const BoundControl& control : controls)
             for (const boundcontrols::Way& way : control.ways) {
-                if (way.readOnly) continue;
+                // A key into a box the user cannot type into runs no
+                // handler: the plain walk holds it to changing nothing.
+                if (way.readOnly) {
+                    ++readOnlyWays;
+                    continue;
+                }
                 const std::string drive = control.name + ", " + way.name;
                 std::vector<std::string> found;
                 const auto prepared = [&] {
@@ -662,52 +765,79 @@ protected:
                     return ready;
                 };
                 if (!prepared()) {
-                    // The plain walk tells a way it cannot prepare.
+                    if (never.count(control.name) && found.empty()) {
+                        ++neverEnabled;
+                        continue;
+                    }
+                    found.push_back("could not be prepared");
                     SetBack(found);
+                    std::printf("[ memory   ] %s: could not be prepared\n", drive.c_str());
                     Report(drive, found);
                     continue;
                 }
                 // Measured once: a way that draws what the process has not
                 // drawn before takes the graphics driver's programs for it
                 // the first time (tens of MB), which its need counts.
+                ++measured;
+                unanswered.clear();
                 const Measured none = DriveMeasured(control, way, 0);
                 FaultsReported("driven", found);
-                std::string line;
-                if (none.ran && none.peak && none.told.empty()) {
-                    line = "ran with no room, took " + Megabytes(*none.peak) + " MB";
+                std::string line = "with no room " + Outcome(none);
+                if (!none.ran) found.push_back("ran no handler");
+                if (none.peak) {
+                    line += ", took " + Megabytes(*none.peak) + " MB";
                     if (*none.peak > kMemoryReserve)
-                        found.push_back("ran with no room, and took " + Megabytes(*none.peak) +
-                                        " MB: more than the reserve");
+                        found.push_back("took " + Megabytes(*none.peak) + " MB with no room: more than the reserve (" +
+                                        Megabytes(kMemoryReserve) + " MB)");
+                } else {
+                    line += ", its peak not read";
+                    found.push_back("with no room, its peak could not be read");
                 }
                 const std::optional<uint64_t> named =
                     none.ran && none.told.size() == 1 ? NamedNeedMB(none.told.front()) : std::nullopt;
                 if (named) {
                     SetBack(found);
-                    if (prepared()) {
+                    line += "; named " + std::to_string(*named) + " MB";
+                    if (!prepared()) {
+                        found.push_back("could not be prepared again to be driven with room");
+                    } else {
                         const Measured given = DriveMeasured(control, way, std::nullopt);
                         FaultsReported("driven with room", found);
-                        if (given.ran && given.peak && given.told.empty()) {
+                        if (!given.told.empty()) line += ", given room " + Outcome(given);
+                        if (!given.ran) found.push_back("given room, ran no handler");
+                        // Given room the way runs through: what it took is
+                        // then what it named.
+                        for (const std::string& message : given.told)
+                            found.push_back("named " + std::to_string(*named) +
+                                            " MB with no room, and given room told: \"" + message + "\"");
+                        if (!given.peak) {
+                            line += ", its peak given room not read";
+                            found.push_back("given room, its peak could not be read");
+                        } else {
                             const uint64_t took = std::max<uint64_t>(*given.peak, 1);
                             const double namedOverTaken = static_cast<double>(*named * kMB * 100 / took) / 100;
-                            line = "named " + std::to_string(*named) + " MB, took " + Megabytes(took) +
-                                   " MB: named over taken " + FormatValue(namedOverTaken);
+                            line += ", took " + Megabytes(took) + " MB given it: named over taken " +
+                                    FormatValue(namedOverTaken);
                             if (took > *named * kMB)
                                 found.push_back("named " + std::to_string(*named) + " MB with no room, and took " +
                                                 Megabytes(took) + " MB given it");
                         }
                     }
                 }
+                for (const std::string& asked : unanswered)
+                    found.push_back("asked for a file of a kind the walk has none of: " + asked);
                 SetBack(found);
-                if (!line.empty()) std::printf("[ memory   ] %s: %s\n", drive.c_str(), line.c_str());
+                std::printf("[ memory   ] %s: %s\n", drive.c_str(), line.c_str());
                 if (!found.empty() && MemoryFindingsKnown().count(drive)) {
-                    std::printf("[ known    ] %s: %s\n", drive.c_str(), found.front().c_str());
+                    for (const std::string& finding : found)
+                        std::printf("[ known    ] %s: %s\n", drive.c_str(), finding.c_str());
                     continue;
                 }
                 Report(drive, found);
             }
+        std::printf("[ memory   ] %d ways measured; not driven: %d read-only, %d of menu items never enabled\n",
+                    measured, readOnlyWays, neverEnabled);
     }
-
-    std::string output;
 };
 
 TEST_P(RoomWalkMemoryTest, EveryWayWithNoRoomTakesNoMoreThanTheReserveOrItsNamedNeed) {
@@ -719,6 +849,60 @@ TEST_P(RoomWalkMemoryTest, EveryWayWithNoRoomTakesNoMoreThanTheReserveOrItsNamed
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, RoomWalkMemoryTest, ::testing::Range(0, kMemoryShards));
+
+class RoomWalkMemoryFindings : public RoomWalkMemoryTest {};
+
+// What the memory walk finds of a command of the File menu that takes more
+// than it may: one that reads the room as a command counting its need after
+// it does (the reserve then let go of) and takes 24 MiB whatever it finds,
+// more than the reserve; one that names 1 MB and takes 8 MiB given room;
+// one that asks for a kind of file the walk has none of.
+TEST_F(RoomWalkMemoryFindings, AWayTakingMoreThanItMayIsAFinding) {
+    constexpr uint64_t kMiB = uint64_t{1} << 20;
+    std::vector<uint8_t> held;
+    const auto take = [&held](uint64_t bytes) {
+        held.assign(bytes, 1);
+        Idle();
+        std::vector<uint8_t>().swap(held);
+    };
+    const struct {
+        const char* name;
+        std::function<void(frmmirvak&)> run;
+        const char* found;
+    } cases[] = {
+        {"recipegreedymenu",
+         [&](frmmirvak&) {
+             AvailableMemory();
+             take(24 * kMiB);
+         },
+         "MB with no room: more than the reserve"},
+        {"recipeundercountmenu",
+         [&](frmmirvak&) {
+             if (const std::string why = MemoryShortfall(kMiB); !why.empty())
+                 return ui::Warn("Nothing was changed. " + why);
+             take(8 * kMiB);
+         },
+         "named 1 MB with no room, and took"},
+        {"recipefilemenu",
+         [](frmmirvak&) {
+             ui::FileDialogOptions asked;
+             asked.Title = "open .XYZ file";
+             asked.DefaultExt = "*.xyz";
+             ui::CurrentDialogs().OpenFile(asked);
+         },
+         "asked for a file of a kind the walk has none of: \"open .XYZ file\" (*.xyz)"},
+    };
+    for (const auto& c : cases) W().AddCommand({Menu::File, c.name, c.name, Enabled::Always, c.run});
+    const std::vector<BoundControl> controls = boundcontrols::BoundControls(W());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto control = std::find_if(controls.begin(), controls.end(), [&](const BoundControl& bound) {
+            return bound.name == "menu " + std::string(c.name);
+        });
+        ASSERT_NE(control, controls.end()) << "not among the bound controls";
+        EXPECT_NONFATAL_FAILURE(MemoryWalk({*control}), c.found);
+    }
+}
 
 }  // namespace
 }  // namespace mirvak::failruns

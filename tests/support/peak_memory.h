@@ -57,16 +57,21 @@ inline bool ResetPeakResident() {
 }
 
 // The peak of the process's resident size while work ran, over its size
-// before; nullopt when the system does not tell it.
+// before (0 when the work let go of more than it took, and its peak is its
+// start); nullopt when the system does not tell it, or when the program's
+// reserve (HoldMemoryReserve) is held at the start or the end: a work that
+// reads the room lets it go, and up to its worth of what the work takes
+// would fall below the start; one that takes it back counts it as its own.
 inline std::optional<uint64_t> PeakBytesOf(const std::function<void()>& work) {
+    if (mirvak::MemoryReserveHeld()) return std::nullopt;
     ::mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     ::malloc_trim(0);
     if (!ResetPeakResident()) return std::nullopt;
     const std::optional<uint64_t> before = StatusBytes("VmRSS:");
     work();
     const std::optional<uint64_t> peak = StatusBytes("VmHWM:");
-    if (!before || !peak || *peak < *before) return std::nullopt;
-    return *peak - *before;
+    if (!before || !peak || mirvak::MemoryReserveHeld()) return std::nullopt;
+    return *peak > *before ? *peak - *before : 0;
 }
 
 }  // namespace testmemory
