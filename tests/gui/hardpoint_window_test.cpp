@@ -3,6 +3,7 @@
 // and the position boxes; what they do to the model and the lists, the
 // refreshers and scene rebuilds that follow, the unsaved-changes mark, rows
 // that name nothing, and what the view draws.
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 
@@ -11,6 +12,8 @@
 #include "hardpoint_window_support.h"
 #include "project/project_file.h"
 #include "project/project_load.h"
+#include "support/allocation_failure.h"
+#include "ui/application.h"
 #include "util/file_io.h"
 
 namespace mirvak {
@@ -109,6 +112,48 @@ TEST_F(HardpointWindowTest, ClicksAndKeysShowTheCurrentHardpointWithoutARebuild)
     Reset();
     ClickBelowRows(List());
     EXPECT_TRUE(Steps().empty());
+}
+
+// A gesture on the hardpoint list changes what is shown, never the model: a
+// want of memory met anywhere in its run is told once; for a click on the
+// row already chosen, which changes nothing, as a command that changed
+// nothing, the list showing that row still. Nothing is marked.
+TEST_F(HardpointWindowTest, AWantOfMemoryInAClickIsNeverToldAsCarriedOut) {
+    for (const bool sameRow : {false, true}) {
+        SCOPED_TRACE(sameRow ? "the row already chosen" : "another row each time");
+        int next = 0;
+        const auto click = [&] {
+            ClickRow(List(), next);
+            if (!sameRow) next = (next + 1) % List().ListCount();
+        };
+        click();
+        QApplication::processEvents();
+        testalloc::ResetCount();
+        testalloc::NoteProgramAllocations();
+        click();
+        const std::vector<size_t> points = testalloc::ProgramAllocations();
+        QApplication::processEvents();
+        ASSERT_FALSE(points.empty());
+        const size_t step = std::max<size_t>(1, points.size() / 30);
+        int met = 0;
+        for (size_t i = 0; i < points.size(); i += step) {
+            h.dialogs.ClearHistory();
+            const int shown = List().ListIndex();
+            testalloc::FailAfter(points[i], false, testalloc::Reach::ProgramCode);
+            click();
+            testalloc::Disarm();
+            QApplication::processEvents();
+            if (!testalloc::FailureMet()) continue;
+            ++met;
+            EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u) << "allocation " << points[i];
+            if (!sameRow) continue;
+            EXPECT_EQ(h.dialogs.MsgBoxPrompts(), std::vector<std::string>{ui::kWantOfMemoryMessage})
+                << "allocation " << points[i];
+            EXPECT_EQ(List().ListIndex(), shown) << "allocation " << points[i];
+        }
+        EXPECT_GT(met, 0);
+        EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
+    }
 }
 
 TEST_F(HardpointWindowTest, AddHpGoesToTheCurrentMeshAtTheCurrentLOD) {
