@@ -573,7 +573,8 @@ BENCHMARK(BM_ToolUnderLimit)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::k
 // The changes of what the view shows on the generated model of 100,000
 // faces (opened as the project, every mesh selected at the high LOD, the
 // normals shown), and the box moves that draw the lists of the meshes they
-// move anew, each from the modes before it: what the change counts it
+// move anew (each after a first move), each from the modes before it:
+// what the change counts it
 // needs beyond what the windows hold (need_MB, CXXX::LastSceneNeed: the
 // scene's build, CXXX::SceneNeed, and for a selection the rows its
 // refreshers write, RowsWrittenBytes; learnt from a run refused for want of
@@ -692,6 +693,13 @@ void BM_ViewChangeMemory(benchmark::State& bs) {
     const std::vector<std::string> refused = editor.dialogs.MsgBoxPrompts();
     const double named = refused.empty() ? 0 : NamedMegabytes(refused.front());
     editor.dialogs.ClearHistory();
+    // The first move after the refused one lets go of some MB held before
+    // it, which its first frame then takes (5.5 MB of 100,000 faces): a
+    // move is measured after a first, as each move after it takes.
+    if (c.box) {
+        change();
+        PaintAndWait(editor);
+    }
     for (auto _ : bs) {
         // The reserve, let go of by the refused run, held again before the
         // peak is read from, as the memory walk does: the change would

@@ -491,17 +491,19 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
     }
 }
 
-// A move of every mesh (textured, at the mesh level) compiles their lists
+// A move of every mesh (as wire, at the mesh level) compiles their lists
 // anew in the memory their old lists let go of first, and the mesh panel
 // writes the face list's rows again where it let the old ones go: its need
 // is what the scene as it stands needs, with the other rows it writes, none
 // of the lists, where the same meshes drawn anew otherwise (a texture
 // assigned) count every list of theirs; given that room, the move is made.
+// (A list drawn textured holds some of its own beside, counted:
+// MovedListBytesTextured.)
 TEST_F(ViewRoomTest, AMoveCountsTheListsOfTheMeshesItMovesAsLetGoOf) {
     const std::string many = Generated("many", 4000);
     ASSERT_FALSE(many.empty());
     OpenEveryMeshSelected(many);
-    for (const char* key : {"texture", "mesh"}) ClickButton(key);
+    ClickButton("mesh");
     const uint64_t standing = h.controller->SceneNeed(ViewModes::Of(S()));
     std::vector<int32_t> every(static_cast<size_t>(S().MeshCount()));
     for (size_t m = 0; m < every.size(); ++m) every[m] = static_cast<int32_t>(m);
