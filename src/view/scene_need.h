@@ -146,10 +146,11 @@ uint64_t OverlayRecompileBytes(const State& state, const ToolWindowValue& tool);
 // time, 7 to 9 MB each time after; counted 20.4 MB. On the generated model
 // of 100,000 faces as wire (bench/gui/bench_command_memory.cpp,
 // BM_GlowOverlayMemory, a PageUp after the first, its free memory given
-// back first) with 10, 150 and 300 glows it took 17.2, 19.8 and 16.0 MB,
-// counted 17.0, 20.5 and 24.2 MB (the driver's own beside its batch held
-// by the reserve, kMemoryReserve): the first frame after the change, which
-// takes its batch anew, is most of it, whatever the cones it draws anew.
+// back first) with 10, 150 and 300 glows it took 22.9 to 23.1 MB whatever
+// the glows, and kept 15.4 to 15.7 MB of it, counted 17.0, 20.5 and 24.2 MB:
+// the first frame after the change, which takes its batch anew, is most of
+// it, whatever the cones it draws anew, and the rest within the reserve
+// (kMemoryReserve).
 uint64_t OverlayRedrawBytes(const State& state, const ToolWindowValue& tool, uint64_t sortedBefore);
 
 // The most a build of the scene of state with modes can take, counted
