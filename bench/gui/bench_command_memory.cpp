@@ -573,7 +573,8 @@ BENCHMARK(BM_ToolUnderLimit)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::k
 // The changes of what the view shows on the generated model of 100,000
 // faces (opened as the project, every mesh selected at the high LOD, the
 // normals shown), and the box moves that draw the lists of the meshes they
-// move anew, each from the modes before it: what the change counts it
+// move anew (each after a first move), each from the modes before it:
+// what the change counts it
 // needs beyond what the windows hold (need_MB, CXXX::LastSceneNeed: the
 // scene's build, CXXX::SceneNeed, and for a selection the rows its
 // refreshers write, RowsWrittenBytes; learnt from a run refused for want of
@@ -692,6 +693,13 @@ void BM_ViewChangeMemory(benchmark::State& bs) {
     const std::vector<std::string> refused = editor.dialogs.MsgBoxPrompts();
     const double named = refused.empty() ? 0 : NamedMegabytes(refused.front());
     editor.dialogs.ClearHistory();
+    // The first move after the refused one lets go of some MB held before
+    // it, which its first frame then takes (5.5 MB of 100,000 faces): a
+    // move is measured after a first, as each move after it takes.
+    if (c.box) {
+        change();
+        PaintAndWait(editor);
+    }
     for (auto _ : bs) {
         // The reserve, let go of by the refused run, held again before the
         // peak is read from, as the memory walk does: the change would
@@ -741,8 +749,10 @@ BENCHMARK(BM_ViewChangeMemory)
 // overlay (GlowOverlayBytesFirst, GlowOverlayBytesEach), on the generated
 // model (opened as the project, as wire at the mesh level, every mesh
 // selected) with range(0) glows spread over its meshes: the window brought
-// to the front from the hardpoint window's (range(1) 0), or "Add EG" clicked
-// with the window in front (1). need_MB: what the change counts (learnt from
+// to the front from the hardpoint window's (range(1) 0), "Add EG" clicked
+// with the window in front (1), or PageUp in the height box of the first
+// glow, selected in the window in front (2: list 3 compiled anew with its
+// cones, GlowRedrawNeed). need_MB: what the change counts (learnt from
 // a run refused for want of any room, which changes nothing); peak_MB,
 // build_MB, paint_MB as above; kept_MB: what the process holds more once
 // the change and its first paint are done, the heap's free memory given
@@ -750,8 +760,11 @@ BENCHMARK(BM_ViewChangeMemory)
 //     xvfb-run -a -s "-screen 0 1600x1200x24" build/bench/mirvak_bench_gui --benchmark_filter='BM_GlowOverlayMemory/150/0'
 void BM_GlowOverlayMemory(benchmark::State& bs) {
     const auto glows = static_cast<int32_t>(bs.range(0));
-    const bool add = bs.range(1) != 0;
-    bs.SetLabel(std::to_string(glows) + (add ? " glows, Add EG" : " glows, the window to the front"));
+    const bool add = bs.range(1) == 1;
+    const bool box = bs.range(1) == 2;
+    bs.SetLabel(std::to_string(glows) + (add   ? " glows, Add EG"
+                                         : box ? " glows, PageUp in the height box"
+                                               : " glows, the window to the front"));
     RefresherBench editor(0);
     State& state = editor.state;
     const std::string source = MakeTempFolder("mirvak_bench_glow_overlay_");
@@ -788,25 +801,42 @@ void BM_GlowOverlayMemory(benchmark::State& bs) {
     g.meshlist->SetListIndex(0);
     w.dispbar->Press("mesh");
     ShowItem(w, ItemList::Mesh, CurrentItem{0});
-    w.propbar->Press(add ? "engine glow" : "hardpoint");
+    w.propbar->Press(add || box ? "engine glow" : "hardpoint");
+    if (box) {
+        ui::ListBox& list = *w.engineglowWindow->engineglowlist;
+        list.SetListIndex(0);
+        list.SetSelected(0, true);
+        ShowItem(w, ItemList::EngineGlow, CurrentItem{.Mesh = 0, .Item = 0, .Row = 0, .Selected = true});
+    }
     PaintAndWait(editor);
     const auto change = [&] {
         if (add)
             w.engineglowWindow->egaddbut->Click();
+        else if (box)
+            w.engineglowWindow->Heightegtext->KeyDown(ui::vbKeyPageUp, 0);
         else
             w.propbar->Press("engine glow");
     };
     // Add EG clicked 20 times, each with its paint: kept_each_KB, what the
     // process holds more a glow (twice in a smoke run).
     const int adds = add ? BenchRepeats(20, 2) : 1;
+    // A box's first PageUp draws a kind of drawing new to the view's context
+    // (the driver's programs for it, counted once in a process): done
+    // before, so that the case is what a glow's change takes each time.
+    if (box) {
+        change();
+        PaintAndWait(editor);
+    }
     const int32_t before = state.Meshes[0].EngineGlowCount();
+    const float height = before > 0 ? state.Meshes[0].EngineGlows[0].Height : 0;
     uint64_t need = 0;
     {
         ScopedAvailableMemory none(0);
         change();
         need = editor.controller->LastSceneNeed();
     }
-    if (state.Meshes[0].EngineGlowCount() != before || (!add && state.ToolWindow == kEngineGlowTool))
+    if (state.Meshes[0].EngineGlowCount() != before || (!add && !box && state.ToolWindow == kEngineGlowTool) ||
+        (box && state.Meshes[0].EngineGlows[0].Height != height))
         need = 0;  // not refused: nothing counted
     // What the toolkit does once, the first glow shown in the window's
     // boxes, is done before.
@@ -846,7 +876,7 @@ void BM_GlowOverlayMemory(benchmark::State& bs) {
     std::filesystem::remove_all(source, ec);
 }
 BENCHMARK(BM_GlowOverlayMemory)
-    ->ArgsProduct({{10, 50, 150, 300}, {0, 1}})
+    ->ArgsProduct({{10, 50, 150, 300}, {0, 1, 2}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

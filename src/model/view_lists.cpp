@@ -69,6 +69,18 @@ int64_t GatheredBytesPerMarkVertex() { return 64; }
 // Per build: what it reads from the windows and names (the inputs, the
 // keys of each mesh's lists, list 3 and the paint's steps).
 int64_t BuildBytes() { return int64_t{512} << 10; }
+// A list drawn textured that a move compiles anew in place of the list of
+// the same faces: the driver does not give it all of the old one's memory.
+// Measured by moves of every mesh at the mesh level, each after a first
+// (bench/gui/bench_command_memory.cpp, BM_ViewChangeMemory, PageUp in the
+// mesh X box), their 100 lists in two passes compiled anew: on the
+// generated model of 30,000, 100,000 and 1,000,000 faces textured they took
+// 19.0, 18.0 to 21.7 and 22.1 to 26.5 MB, where a paint of the same scene
+// alone takes 16.5, 15.0 and 18.2 to 18.5 MB; as wire, 50 lists, 8.9 to 9.1
+// MB of 100,000 faces and 11.6 MB of 1,000,000 with a paint of 8.6 and 11.3
+// MB. Beyond the batch and the build's own records the move counts (17.4
+// MB), up to 9.1 MB: some 91 KB a list.
+int64_t MovedListBytesTextured() { return int64_t{128} << 10; }
 
 // ---------------------------------------------------------------- new meshes
 

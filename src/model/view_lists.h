@@ -37,6 +37,10 @@ int64_t ListBytesPerPlainMarkVertex();
 int64_t GatheredBytesPerMarkVertex();
 // Per build: what it reads from the windows and names.
 int64_t BuildBytes();
+// Per list drawn textured that a move compiles anew in place of the list of
+// the same faces before it: what it holds beyond the memory the old one let
+// go of, at most (never more than the list itself).
+int64_t MovedListBytesTextured();
 
 // ---------------------------------------------------------------- new meshes
 

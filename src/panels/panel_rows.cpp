@@ -124,9 +124,10 @@ uint64_t RowTextBytes(size_t length) {
 // Per row: the list's share and its text's block.
 uint64_t RowBytes(size_t length) { return static_cast<uint64_t>(ListBytesPerRow()) + RowTextBytes(length); }
 
-// The rows the mesh panel writes into the face, hardpoint and engine-glow
-// lists; every face row of a mesh counted as long as its longest.
-uint64_t MeshListRowsBytes(const State& state, int32_t lod, bool selectedOnly) {
+// The rows the mesh panel writes into the face (but where faces is false),
+// hardpoint and engine-glow lists; every face row of a mesh counted as long
+// as its longest.
+uint64_t MeshListRowsBytes(const State& state, int32_t lod, bool selectedOnly, bool faces = true) {
     uint64_t bytes = 0;
     for (size_t m = 0; m < state.Meshes.size(); ++m) {
         const Mesh& mesh = state.Meshes[m];
@@ -138,7 +139,8 @@ uint64_t MeshListRowsBytes(const State& state, int32_t lod, bool selectedOnly) {
         const auto rows = [&](int64_t count, size_t frame) {
             return count <= 0 ? 0 : static_cast<uint64_t>(count) * RowBytes(frame + meshDigits + Digits(count - 1));
         };
-        bytes += rows(level.FaceCount(), 5) + rows(mesh.HardpointCount(), 6) + rows(mesh.EngineGlowCount(), 6);
+        bytes +=
+            (faces ? rows(level.FaceCount(), 5) : 0) + rows(mesh.HardpointCount(), 6) + rows(mesh.EngineGlowCount(), 6);
     }
     return bytes;
 }
@@ -166,11 +168,11 @@ uint64_t VertexListRowsBytes(const State& state, int32_t lod) {
 
 }  // namespace
 
-uint64_t RowsWrittenBytes(const State& state, int32_t lod, const std::vector<ItemRefresh>& refresh) {
+uint64_t RowsWrittenBytes(const State& state, int32_t lod, const std::vector<ItemRefresh>& refresh, bool sameItems) {
     uint64_t bytes = 0;
     for (const ItemRefresh& r : refresh) {
         if (r.List == ItemList::Mesh && r.Item.Mesh >= 0)
-            bytes += MeshListRowsBytes(state, lod, true) + VertexListRowsBytes(state, lod);
+            bytes += MeshListRowsBytes(state, lod, true, !sameItems) + VertexListRowsBytes(state, lod);
         else if (r.List == ItemList::Face && r.Item.Item >= 0)
             bytes += VertexListRowsBytes(state, lod);
     }

@@ -63,11 +63,19 @@ VertexListFill VertexListRows(const State& state, int32_t lod);
 // panel (FaceScreens of a face) the vertex lists; the others none. Each
 // refresh is counted whole, as though the rows it replaces were still held:
 // the face panel makes its rows before it lets the old ones go
-// (app/gui/refreshers.cpp). Per row, in each list that holds it,
+// (app/gui/refreshers.cpp). But for one case: where the edit leaves every
+// item and its selection as they were (sameItems: a move, a turn or a scale
+// of the selection), the mesh panel writes the face list's rows it shows
+// again, the same texts, into the place it let go of first by emptying the
+// list (Refreshers::MeshScreens): they take nothing, and only the rows of
+// the other lists are counted (the mesh panel shown again over 66,700 and
+// 666,700 face rows of the generated model took 8 KB and 94 KB of the
+// process's resident peak, where they count 3.2 and 32 MB). Per row, in each list that holds it,
 // ListBytesPerRow of the table of model/view_lists.h (where it was
 // measured) and its text where the string cannot hold that itself, in the
 // block its making leaves (HeapBlockBytes, model/heap_bytes.h).
-uint64_t RowsWrittenBytes(const State& state, int32_t lod, const std::vector<ItemRefresh>& refresh);
+uint64_t RowsWrittenBytes(const State& state, int32_t lod, const std::vector<ItemRefresh>& refresh,
+                          bool sameItems = false);
 
 // The most a selection's refreshes can write at lod, counted without a walk
 // of the faces: a mesh panel's and a face panel's refresh, with every mesh

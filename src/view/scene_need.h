@@ -143,7 +143,14 @@ uint64_t OverlayRecompileBytes(const State& state, const ToolWindowValue& tool);
 // (sortedBefore) with the cones' at least, one batch at most (FrameBytes).
 // None where no glow draws cones. Measured in the memory walk's model
 // (30,000 faces, 150 glows): a height box's PageUp took 19.2 MB the first
-// time, 7 to 9 MB each time after; counted 20.4 MB.
+// time, 7 to 9 MB each time after; counted 20.4 MB. On the generated model
+// of 100,000 faces as wire (bench/gui/bench_command_memory.cpp,
+// BM_GlowOverlayMemory, a PageUp after the first, its free memory given
+// back first) with 10, 150 and 300 glows it took 22.9 to 23.1 MB whatever
+// the glows, and kept 15.4 to 15.7 MB of it, counted 17.0, 20.5 and 24.2 MB:
+// the first frame after the change, which takes its batch anew, is most of
+// it, whatever the cones it draws anew, and the rest within the reserve
+// (kMemoryReserve).
 uint64_t OverlayRedrawBytes(const State& state, const ToolWindowValue& tool, uint64_t sortedBefore);
 
 // The most a build of the scene of state with modes can take, counted

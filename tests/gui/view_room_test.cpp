@@ -11,12 +11,12 @@
 // what the boxes show; with room for it, it runs.
 #include <sys/resource.h>
 
+#include <QAbstractButton>
+#include <QToolButton>
 #include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
-#include <QAbstractButton>
-#include <QToolButton>
 
 #include "app/gui/current_items.h"
 #include "app/gui/tool_window.h"
@@ -491,16 +491,19 @@ TEST_F(ViewRoomTest, EachChangeOfWhatTheViewShowsIsRefusedShortOfItsRoom) {
     }
 }
 
-// A move of every mesh (textured, at the mesh level) compiles their lists
-// anew in the memory their old lists let go of first: its need is what the
-// scene as it stands needs, with the rows it writes, none of the lists,
-// where the same meshes drawn anew otherwise (a texture assigned) count
-// every list of theirs; given that room, the move is made.
+// A move of every mesh (as wire, at the mesh level) compiles their lists
+// anew in the memory their old lists let go of first, and the mesh panel
+// writes the face list's rows again where it let the old ones go: its need
+// is what the scene as it stands needs, with the other rows it writes, none
+// of the lists, where the same meshes drawn anew otherwise (a texture
+// assigned) count every list of theirs; given that room, the move is made.
+// (A list drawn textured holds some of its own beside, counted:
+// MovedListBytesTextured.)
 TEST_F(ViewRoomTest, AMoveCountsTheListsOfTheMeshesItMovesAsLetGoOf) {
     const std::string many = Generated("many", 4000);
     ASSERT_FALSE(many.empty());
     OpenEveryMeshSelected(many);
-    for (const char* key : {"texture", "mesh"}) ClickButton(key);
+    ClickButton("mesh");
     const uint64_t standing = h.controller->SceneNeed(ViewModes::Of(S()));
     std::vector<int32_t> every(static_cast<size_t>(S().MeshCount()));
     for (size_t m = 0; m < every.size(); ++m) every[m] = static_cast<int32_t>(m);
@@ -519,10 +522,19 @@ TEST_F(ViewRoomTest, AMoveCountsTheListsOfTheMeshesItMovesAsLetGoOf) {
     }
     ASSERT_EQ(Dialogs().MsgBoxPrompts().size(), 1u);
     EXPECT_EQ(S().Meshes[0].LODs[0].Faces[0].Vertices[0].Position.X, x) << "refused, it moved";
-    // The rows it writes beside (some 0.14 MB) are far less than the lists
-    // (2.6 MB).
     EXPECT_GE(need, standing);
     EXPECT_LT(need, whole);
+    // Nor does it count the face list's rows, which the mesh panel writes
+    // again where it let the old ones go (some 0.14 MB): the heap its
+    // refresh of the same rows takes is far less than they.
+    const std::vector<ItemRefresh> meshPanel = {{ItemList::Mesh, CurrentOf(W(), ItemList::Mesh)}};
+    const uint64_t faceRows = RowsWrittenBytes(S(), 0, meshPanel) - RowsWrittenBytes(S(), 0, meshPanel, true);
+    ASSERT_GT(faceRows, uint64_t{100} << 10);
+    EXPECT_EQ(need, standing + RowsWrittenBytes(S(), 0, meshPanel, true));
+    testalloc::ResetPeak();
+    ShowItem(W(), ItemList::Mesh, CurrentOf(W(), ItemList::Mesh));
+    const size_t refreshed = testalloc::PeakBytes();
+    EXPECT_LT(refreshed, faceRows / 4) << "the mesh panel's refresh of the same rows took " << refreshed << " bytes";
 
     Dialogs().ClearHistory();
     {

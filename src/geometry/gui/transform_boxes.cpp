@@ -164,15 +164,15 @@ bool RoomForFaceEdit(frmmirvak& main, const FaceEditAsk& edit, EditOutcome& outc
     // they hold now as let go of). The scene's
     // most holds them (every list of every mesh compiled).
     const bool moves = !edit.TexturingOnly;
-    SceneAsk ask{.ThroughKeptLists = edit.TexturingOnly && !edit.RepaintsAtOnce,
-                 .BesidesAtMost = edit.Besides + RowsWrittenBytesAtMost(state, lod),
-                 .Besides =
-                     [&state, lod, &edit, moves] {
-                         return edit.Besides + RowsWrittenBytes(state, lod, edit.Refresh) +
-                                (moves ? MarksOfTheOtherMeshes(state, lod, edit.Redrawn) : 0);
-                     },
-                 .Refusal = {
-                     .Title = edit.Title, .NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
+    SceneAsk ask{
+        .ThroughKeptLists = edit.TexturingOnly && !edit.RepaintsAtOnce,
+        .BesidesAtMost = edit.Besides + RowsWrittenBytesAtMost(state, lod),
+        .Besides =
+            [&state, lod, &edit, moves] {
+                return edit.Besides + RowsWrittenBytes(state, lod, edit.Refresh, edit.OnlyMoves) +
+                       (moves ? MarksOfTheOtherMeshes(state, lod, edit.Redrawn) : 0);
+            },
+        .Refusal = {.Title = edit.Title, .NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
     if (moves || state.RenderMode == kTextureRender) ask.Redrawn = edit.Redrawn;
     ask.RedrawnMoved = edit.OnlyMoves;
     outcome.Room = view->RoomForScene(ask, takeBack);

@@ -87,7 +87,9 @@ struct FaceEditAsk {
     // texture record it appends).
     uint64_t Besides = 0;
     // Its faces only move (a box's move, turn or scale): the lists drawn
-    // anew take the memory the old ones let go of (SceneAsk::RedrawnMoved).
+    // anew take the memory the old ones let go of (SceneAsk::RedrawnMoved),
+    // and so do the face list's rows the mesh panel writes again
+    // (RowsWrittenBytes, sameItems).
     bool OnlyMoves = false;
 };
 

@@ -12,6 +12,7 @@
 #include "model/current_item.h"
 #include "model/records.h"
 #include "model/state.h"
+#include "model/view_lists.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
 #include "view/gui/scene_inputs.h"
@@ -258,7 +259,10 @@ uint64_t CXXX::SceneNeed(const ViewModes& modes, const std::optional<CurrentGeom
                 std::find(replaced.begin(), replaced.end(), key) != replaced.end())
                 continue;
             replaced.push_back(key);
-            replacedBytes += kept->Bytes;
+            // A list drawn textured holds some of its own beside what the
+            // old one let go of.
+            const auto beside = static_cast<uint64_t>(in.textured ? MovedListBytesTextured() : 0);
+            replacedBytes += kept->Bytes - std::min(kept->Bytes, beside);
         }
     }
     counts.ReplacedBytes = replacedBytes;

@@ -85,7 +85,8 @@ struct SceneAsk {
     // shown now draws (CXXX::CompilesNoList). Redrawn: the meshes (ascending)
     // whose faces the change will move or give other textures, every list of
     // theirs counted as compiled anew; RedrawnMoved: they only move, each new
-    // list taking the memory the old one lets go of. SameDrawing: the build
+    // list taking the memory the old one lets go of (one drawn textured with
+    // some of its own beside, MovedListBytesTextured). SameDrawing: the build
     // draws what the last one drew, moved (the transformation preview's own
     // rebuild): no driver's programs to count.
     bool ThroughKeptLists = false;
