@@ -308,6 +308,10 @@ TEST_F(PostEditTest, WhatTheEditHandsOverRunsInItsPlace) {
 // 0.00012 has its centre at 0.0001, but 0.00005 from the rounded ends
 // rounds to 0).
 TEST_F(PostEditTest, AStepAfterTheRoundingThatRunsOutOfMemoryLeavesTheModelTheWholeStepsMake) {
+    // The steps run as the user's command runs them, after an input: a
+    // warning told before it (an earlier test's) is none of this command's.
+    guitest::UserInput();
+    harness.dialogs.ClearHistory();
     const Mesh loaded = S().Meshes[0];
     std::vector<Mesh> whole;
     for (const bool failing : {false, true}) {
