@@ -27,6 +27,14 @@ uint64_t HeapBytes(uint64_t bytes);
 // an estimate takes off for a list that a command replaces on the way.
 uint64_t HeapBytesGivenBack(uint64_t bytes);
 
+// The bytes freeing a block of `bytes` gives back to the system, so that a
+// list of another size taken after it cannot take more: a block mapped on
+// its own, whole; none of a block of the heap, which stays free there for
+// the blocks that fit it (the heap keeps kHeapTopKept free at its top). What
+// an estimate takes off for a list it replaces before it makes the next one,
+// which need not fit where the first was.
+uint64_t HeapBytesReturned(uint64_t bytes);
+
 // What `after` bytes, taken once a block of `held` bytes is let go (the
 // file a command has read), take beyond what that block gives back.
 uint64_t BytesBeyondFreed(uint64_t after, uint64_t held);

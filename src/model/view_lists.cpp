@@ -198,6 +198,8 @@ uint64_t HeapBytes(uint64_t bytes) {
 
 uint64_t HeapBytesGivenBack(uint64_t bytes) { return bytes == 0 ? 0 : HeapBlockBytes(bytes); }
 
+uint64_t HeapBytesReturned(uint64_t bytes) { return bytes >= kOwnBlock ? HeapBytesGivenBack(bytes) : 0; }
+
 uint64_t BytesBeyondFreed(uint64_t after, uint64_t held) {
     const uint64_t back = HeapBytesGivenBack(held);
     return after > back ? after - back : 0;
@@ -230,9 +232,13 @@ uint64_t WithAllocatorShare(uint64_t bytes) { return bytes + bytes / 8; }
 // level a selected mesh's face some 250 bytes more: its marks (the centre
 // point and normal line, gathered before they are compiled) and its row in
 // the face list, whose rows are made anew while the old ones are held.
-// Measured by Quad2Tri on the generated model of 1,000,000 faces.
+// Measured by Quad2Tri on the generated model of 1,000,000 faces; on the
+// memory walk's model (tests/gui/room_walk_test.cpp: 30,000 faces textured,
+// 50 meshes drawn anew with 13,350 faces more) its redraw took 0.85 to 1.05
+// MB beyond the split's own memory, counted 0.89 MB at 64 bytes a face:
+// some 77 bytes a face with its meshes'.
 int64_t RedrawBytesPerMesh() { return 1536; }
-int64_t RedrawBytesPerFace() { return 64; }
+int64_t RedrawBytesPerFace() { return 80; }
 int64_t RedrawBytesPerMarkedFace() { return 256; }
 
 // ---------------------------------------------------------------- the paint
@@ -243,11 +249,18 @@ int64_t RedrawBytesPerMarkedFace() { return 256; }
 // smoke run's sizes), when the paint was counted by figures of its own: open
 // of the generated model of 500 faces (ten bitmaps of 8 x 8), after a
 // project of 20 faces, took 2.5 MB more than open of one of 20 faces as
-// wire, counted 0.7 MB; 5.6 MB textured, counted 1.5 MB. (A change of what
-// the view shows counts the driver's programs in their place,
-// FrameProgramBytes.)
+// wire, counted 0.7 MB; 5.6 MB textured, counted 1.5 MB. In the memory
+// walk (tests/gui/room_walk_test.cpp: the OPT import of 3,000 faces in six
+// meshes and two bitmaps of 256 x 256 into the model of 30,000 faces drawn
+// textured, the process's free memory given back first) the first paint
+// after the import took 8.4 to 8.6 MB, FrameBytes counting 3.27 MB of it:
+// 5.2 to 5.4 MB beyond; the import whole took 14.0 to 16.2 MB, 0.8 to 2.9
+// MB beyond its need counted with 5 MB here, while the records and lists
+// before the paint took 5.6 to 5.8 MB, counted 5.9: the paint took up to
+// 7.3 MB beyond FrameBytes. (A change of what the view shows counts the
+// driver's programs in their place, FrameProgramBytes.)
 int64_t PaintBytesFirstWire() { return int64_t{2} << 20; }
-int64_t PaintBytesFirstTextured() { return int64_t{5} << 20; }
+int64_t PaintBytesFirstTextured() { return int64_t{8} << 20; }
 
 // ---------------------------------------------------------------- a frame of the view
 

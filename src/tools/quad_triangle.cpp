@@ -95,8 +95,15 @@ void Unsplit(LODSplit& lod) {
 
 // What a split takes beside the model at its peak, LOD by LOD as Split
 // takes it: the new list of each LOD with quads while its old list is still
-// held (which then goes), with the copies of the quads' texture names held
-// apart and its flags of quads; with the lists of counts and of split LODs.
+// held (which then goes: a list mapped on its own goes back to the system,
+// one of the heap stays free there, HeapBytesReturned), with the copies of
+// the quads' texture names held apart and its flags of quads; with the lists
+// of counts and of split LODs. Counted with every old list given back, the
+// split of the memory walk's model (tests/gui/room_walk_test.cpp: 30,000
+// faces in 50 meshes, 13,350 quads) was counted 7.15 MB and took 7.24 to
+// 7.34 MB: the old lists of the low LODs, under the heap's threshold for
+// blocks of their own, stayed in the heap while the names and the next
+// lists, larger, were taken beyond them. Counted so, 10.6 MB.
 // Then the view draws each mesh that had quads anew, with the faces its
 // largest LOD gains (RedrawBytes: the old lists go before the new ones are
 // made). The quads of each LOD, in walk order, into quads when it is given.
@@ -126,7 +133,7 @@ uint64_t SplitNeed(const State& state, std::vector<size_t>* quads) {
             held += HeapBytes((lod.Faces.size() + 63) / 64 * 8) + HeapBytes((lod.Faces.size() + count) * sizeof(Face)) +
                     names;
             peak = std::max(peak, held);
-            held -= HeapBytesGivenBack(lod.Faces.capacity() * sizeof(Face));
+            held -= HeapBytesReturned(lod.Faces.capacity() * sizeof(Face));
         }
         if (split) CountRedrawnMesh(redrawn, state, mesh, static_cast<int64_t>(largestAfter - largest));
     }

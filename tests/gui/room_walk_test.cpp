@@ -617,10 +617,6 @@ const std::set<std::string>& MemoryFindingsKnown() {
         // it names the face panel's rows (1 MB), and takes 4 to 5 MB given
         // room, the repaint after it, which the reserve holds.
         "frmgeometry.texturelist, double-click on the current row",
-        // The OPT import of the walk's file of 3,000 faces and two bitmaps
-        // of 256 x 256: it names 14 MB, and takes 14.0 to 16.2 MB given
-        // room.
-        "menu optimportmenu, trigger",
     };
     return ways;
 }
