@@ -7,6 +7,7 @@
 #include <QScopedValueRollback>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <new>
 
@@ -37,6 +38,8 @@ uint64_t toldAtCommand = 0;
 uint64_t wantsMet = 0;
 // While the guard's message box is up.
 bool warning = false;
+// When the room was last read before an event (LetReserveGoWhereRoomIsShort).
+std::chrono::steady_clock::time_point roomReadAt;
 bool (*showWork)(void*) = nullptr;
 void* showContext = nullptr;
 
@@ -160,8 +163,13 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     if (depth == 0) {
         if (unshown) ShowWindowsAgainNow();
         // Before anything takes memory for the event (a press, or the
-        // mouse's move over a control that repaints it).
-        LetReserveGoWhereRoomIsShort();
+        // mouse's move over a control that repaints it): before every input,
+        // and once in a burst of other events (a reading takes some 0.1 ms).
+        const auto now = std::chrono::steady_clock::now();
+        if (BeginsACommand(*event) || now - roomReadAt > std::chrono::milliseconds(20)) {
+            roomReadAt = now;
+            LetReserveGoWhereRoomIsShort();
+        }
         if (BeginsACommand(*event)) {
             changeMade = false;
             toldAtCommand = WarningsTold();
