@@ -30,7 +30,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QToolButton>
 
@@ -71,17 +70,7 @@ struct FrameOpenedEditor {
 
     frmmirvak& W() { return *editor.window; }
 
-    // Events delivered until none is left (the paints asked for among
-    // them), then the driver done with the frame.
-    void Settle() {
-        QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
-        for (int quiet = 0, round = 0; quiet < 3 && round < 2000; ++round) {
-            QCoreApplication::sendPostedEvents();
-            quiet = events->processEvents(QEventLoop::AllEvents) ? 0 : quiet + 1;
-        }
-        ViewControl::CurrentScope scope(editor.View());
-        glFinish();
-    }
+    void Settle() { editor.Settle(); }
     bool Open(const std::string& path) {
         guitest::ShowActive(&W());
         editor.dialogs.QueueOpenFile(guitest::Choice(path));

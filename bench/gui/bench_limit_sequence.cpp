@@ -71,7 +71,6 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -467,15 +466,7 @@ struct Sequence {
 
     // Events delivered until none is left (the paints the action asked for
     // among them), then the graphics driver done with the frame.
-    void Settle() {
-        QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
-        for (int quiet = 0, round = 0; quiet < 3 && round < 2000; ++round) {
-            QCoreApplication::sendPostedEvents();
-            quiet = events->processEvents(QEventLoop::AllEvents) ? 0 : quiet + 1;
-        }
-        ViewControl::CurrentScope scope(editor.View());
-        glFinish();
-    }
+    void Settle() { editor.Settle(); }
     // A button of the display toolbar or the panel toolbar clicked.
     void Display(const char* key) { guitest::Click(W().dispbar->ButtonWidget(W().dispbar->IndexOf(key))); }
     void Panel(const char* key) { guitest::Click(W().propbar->ButtonWidget(W().propbar->IndexOf(key))); }

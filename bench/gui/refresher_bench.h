@@ -5,7 +5,11 @@
 // a GL context: run under xvfb-run.
 #pragma once
 
+#include <GL/gl.h>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
 
 #include <filesystem>
 #include <memory>
@@ -87,6 +91,18 @@ struct RefresherBench {
         std::filesystem::remove_all(folder, ec);
     }
     ViewControl& View() { return *window->renderWindow->renderscreen; }
+
+    // Events delivered until none is left (the paints asked for among
+    // them), then the graphics driver done with the frame.
+    void Settle() {
+        QAbstractEventDispatcher* events = QAbstractEventDispatcher::instance();
+        for (int quiet = 0, round = 0; quiet < 3 && round < 2000; ++round) {
+            QCoreApplication::sendPostedEvents();
+            quiet = events->processEvents(QEventLoop::AllEvents) ? 0 : quiet + 1;
+        }
+        ViewControl::CurrentScope scope(View());
+        glFinish();
+    }
 
     // Selects the first n quads of the high LOD (mesh by mesh) with all their
     // corners; returns the mesh and face of the first.

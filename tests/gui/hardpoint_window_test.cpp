@@ -3,7 +3,6 @@
 // and the position boxes; what they do to the model and the lists, the
 // refreshers and scene rebuilds that follow, the unsaved-changes mark, rows
 // that name nothing, and what the view draws.
-#include <algorithm>
 #include <filesystem>
 #include <string_view>
 
@@ -126,31 +125,23 @@ TEST_F(HardpointWindowTest, AWantOfMemoryInAClickIsNeverToldAsCarriedOut) {
             ClickRow(List(), next);
             if (!sameRow) next = (next + 1) % List().ListCount();
         };
+        const auto settle = [] { QApplication::processEvents(); };
         click();
-        QApplication::processEvents();
-        testalloc::ResetCount();
-        testalloc::NoteProgramAllocations();
-        click();
-        const std::vector<size_t> points = testalloc::ProgramAllocations();
-        QApplication::processEvents();
-        ASSERT_FALSE(points.empty());
-        const size_t step = std::max<size_t>(1, points.size() / 30);
-        int met = 0;
-        for (size_t i = 0; i < points.size(); i += step) {
-            h.dialogs.ClearHistory();
-            const int shown = List().ListIndex();
-            testalloc::FailAfter(points[i], false, testalloc::Reach::ProgramCode);
-            click();
-            testalloc::Disarm();
-            QApplication::processEvents();
-            if (!testalloc::FailureMet()) continue;
-            ++met;
-            EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u) << "allocation " << points[i];
-            if (!sameRow) continue;
-            EXPECT_EQ(h.dialogs.MsgBoxPrompts(), std::vector<std::string>{ui::kWantOfMemoryMessage})
-                << "allocation " << points[i];
-            EXPECT_EQ(List().ListIndex(), shown) << "allocation " << points[i];
-        }
+        settle();
+        int shown = -1;
+        const int met = testalloc::AtProgramAllocationsOf(
+            click, settle, 30,
+            [&] {
+                h.dialogs.ClearHistory();
+                shown = List().ListIndex();
+            },
+            [&](size_t place) {
+                EXPECT_EQ(h.dialogs.MsgBoxPrompts().size(), 1u) << "allocation " << place;
+                if (!sameRow) return;
+                EXPECT_EQ(h.dialogs.MsgBoxPrompts(), std::vector<std::string>{ui::kWantOfMemoryMessage})
+                    << "allocation " << place;
+                EXPECT_EQ(List().ListIndex(), shown) << "allocation " << place;
+            });
         EXPECT_GT(met, 0);
         EXPECT_EQ(h.state.ModelChanged, kNoUnsavedChanges);
     }

@@ -98,27 +98,15 @@ TEST_P(TintPagesTest, ATexturesPictureIsCountedUnlessOneIsMadeAlready) {
 // changed nothing, never as a command carried out; the model stays clean.
 TEST_P(TintPagesTest, AClickOnTheRowChosenIsNeverToldAsCarriedOut) {
     const auto click = [this] { ClickRow(*C().texturelist, 0); };
+    const auto settle = [] { QApplication::processEvents(); };
     click();
-    QApplication::processEvents();
-    testalloc::ResetCount();
-    testalloc::NoteProgramAllocations();
-    click();
-    const std::vector<size_t> points = testalloc::ProgramAllocations();
-    QApplication::processEvents();
-    ASSERT_FALSE(points.empty());
-    const size_t step = std::max<size_t>(1, points.size() / 40);
-    int met = 0;
-    for (size_t i = 0; i < points.size(); i += step) {
-        h.dialogs.ClearHistory();
-        testalloc::FailAfter(points[i], false, testalloc::Reach::ProgramCode);
-        click();
-        testalloc::Disarm();
-        QApplication::processEvents();
-        if (!testalloc::FailureMet()) continue;
-        ++met;
-        EXPECT_EQ(h.dialogs.MsgBoxPrompts(), std::vector<std::string>{ui::kWantOfMemoryMessage})
-            << "allocation " << points[i];
-    }
+    settle();
+    const int met = testalloc::AtProgramAllocationsOf(
+        click, settle, 40, [this] { h.dialogs.ClearHistory(); },
+        [this](size_t place) {
+            EXPECT_EQ(h.dialogs.MsgBoxPrompts(), std::vector<std::string>{ui::kWantOfMemoryMessage})
+                << "allocation " << place;
+        });
     EXPECT_GT(met, 0);
     EXPECT_EQ(S().ModelChanged, kNoUnsavedChanges);
 }

@@ -120,4 +120,33 @@ std::size_t AtEveryAllocation(const std::function<void()>& setup, const std::fun
                               const std::function<void(bool completed)>& check, std::size_t limit = 100000,
                               bool heapStaysFull = false);
 
+// Runs `input` once noting the allocations of the program's own code it
+// makes, then again with one of them failing at a time, at most `most` of
+// them spread over the run: `before` runs ahead of each failing run,
+// `settle` after each run with nothing armed (the events the input left),
+// and `met(place)` after each that met its failure. Returns how many met
+// theirs; none when the input allocated nothing of the program's.
+inline int AtProgramAllocationsOf(const std::function<void()>& input, const std::function<void()>& settle,
+                                  std::size_t most, const std::function<void()>& before,
+                                  const std::function<void(std::size_t place)>& met) {
+    ResetCount();
+    NoteProgramAllocations();
+    input();
+    const std::vector<std::size_t> places = ProgramAllocations();
+    settle();
+    const std::size_t step = places.size() / most > 0 ? places.size() / most : 1;
+    int failures = 0;
+    for (std::size_t i = 0; i < places.size(); i += step) {
+        before();
+        FailAfter(places[i], false, Reach::ProgramCode);
+        input();
+        Disarm();
+        settle();
+        if (!FailureMet()) continue;
+        ++failures;
+        met(places[i]);
+    }
+    return failures;
+}
+
 }  // namespace testalloc
