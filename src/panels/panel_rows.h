@@ -70,8 +70,8 @@ VertexListFill VertexListRows(const State& state, int32_t lod);
 // list (Refreshers::MeshScreens): they take nothing, and only the rows of
 // the other lists are counted (the mesh panel shown again over 66,700 and
 // 666,700 face rows of the generated model took 8 KB and 94 KB of the
-// process's resident peak, where they count 3.2 and 32 MB). Per row, in each list that holds it,
-// ListBytesPerRow of the table of model/view_lists.h (where it was
+// process's resident peak, where they count 3.2 and 32 MB). Per row, in
+// each list that holds it, ListBytesPerRow of the table of model/view_lists.h (where it was
 // measured) and its text where the string cannot hold that itself, in the
 // block its making leaves (HeapBlockBytes, model/heap_bytes.h).
 uint64_t RowsWrittenBytes(const State& state, int32_t lod, const std::vector<ItemRefresh>& refresh,

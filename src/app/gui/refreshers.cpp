@@ -31,7 +31,6 @@
 #include "ui/file_list_box.h"
 #include "ui/units.h"
 #include "util/memory_room.h"
-#include "util/message_text.h"
 #include "view/control/view_control.h"
 #include "view/gui/frmrenderscreen.h"
 
@@ -97,8 +96,7 @@ QImage PagePicture(TextureUploads& uploads, const Texture& texture, const std::s
                           static_cast<uint64_t>(texture.Picture->Height) *
                           static_cast<uint64_t>(PreviewBytesPerPixel());
     if (const std::string shortfall = MemoryShortfall(need); !shortfall.empty()) {
-        *refusal =
-            "The bitmap " + Quoted(texture.FileName) + " cannot be shown: " + shortfall + ". Nothing was changed.";
+        *refusal = PictureRefusedText(texture.FileName, shortfall);
         return PlaceholderPicture();
     }
     QImage picture = PictureOf(texture.Picture);

@@ -27,7 +27,6 @@
 #include "ui/picture_box.h"
 #include "ui/units.h"
 #include "util/memory_room.h"
-#include "util/message_text.h"
 #include "view/control/view_control.h"
 #include "view/gui/cxxx.h"
 
@@ -80,7 +79,7 @@ void PreviewHighlighted(frmmirvak& main) {
     }
     if (!shortfall.empty())
         ui::Warn(
-            [&] { return "The bitmap " + Quoted(name) + " cannot be shown: " + shortfall + ". Nothing was changed."; },
+            [&] { return PictureRefusedText(name, shortfall); },
             ui::kWantOfMemoryMessage, "Mirvak");
     else if (read.WantOfMemory)
         ui::NoteToGuard(ui::GuardNote::WantOfMemoryUntold);

@@ -44,6 +44,10 @@ void DropPicturesOfGoneBitmaps() {
 
 size_t PicturesKept() { return MadePictures().size(); }
 
+std::string PictureRefusedText(std::string_view fileName, std::string_view shortfall) {
+    return "The bitmap " + Quoted(fileName) + " cannot be shown: " + std::string(shortfall) + ". Nothing was changed.";
+}
+
 QImage PictureMadeOf(const std::shared_ptr<const Bitmap>& bitmap) {
     if (!bitmap) return QImage();
     auto& made = MadePictures();

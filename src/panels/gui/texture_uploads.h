@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,11 @@ class ViewControl;
 // then in *why (when given) whether the bitmap is larger than a picture can
 // be or the memory for its picture is wanting.
 QImage PictureOf(const std::shared_ptr<const Bitmap>& bitmap, std::string* why = nullptr);
+
+// A picture of the bitmap in fileName refused for want of room, in the
+// words of the texture refusals: "The bitmap "x.bmp" cannot be shown: it
+// needs about ... . Nothing was changed."
+std::string PictureRefusedText(std::string_view fileName, std::string_view shortfall);
 
 // The picture PictureOf made of the bitmap and keeps, without making one: a
 // null picture when it made none.
