@@ -410,7 +410,7 @@ TEST_F(PostEditTest, AChangeOfWhatTheViewShowsHasItsRoomFirstAndIsTakenBackWhenR
             ++counted;
             return uint64_t{0};
         };
-        if (takesBack) o.TakeBack = [&] { Recorded().push_back("taken back"); };
+        if (takesBack) o.Ask.TakeBack = [&] { Recorded().push_back("taken back"); };
         return o;
     };
     constexpr PostEditSteps kMode = FixedSteps(EditKind::Mode);
@@ -508,7 +508,7 @@ TEST_F(PostEditTest, KindsWithoutRoundingSceneOrMarkLeaveThemOut) {
         // A change of what the view shows can be taken back (here nothing
         // changed): one that cannot is a fault of its own.
         EditOutcome outcome;
-        outcome.TakeBack = [] {};
+        outcome.Ask.TakeBack = [] {};
         EndEdit(*harness.window, StepsFor(c.kind), outcome);
         EXPECT_EQ(Recorded(), c.calls) << static_cast<int>(c.kind);
         EXPECT_EQ(S().ModelChanged, c.changed) << static_cast<int>(c.kind);

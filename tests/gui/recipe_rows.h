@@ -187,8 +187,8 @@ inline void recipehiddencheck_MouseUp(frmmirvak& main, ui::CheckBox& box) {
     EditOutcome outcome;
     outcome.Change = EditChange::Shown;
     outcome.Ask.Refusal.Title = box.Caption();
-    outcome.TakeBack = [&main, &box, current,
-                        before = MeshSettingsBefore::Of(main.state, CurrentLODIndex(main.state))] {
+    outcome.Ask.TakeBack = [&main, &box, current,
+                            before = MeshSettingsBefore::Of(main.state, CurrentLODIndex(main.state))] {
         before.PutBack(main.state);
         const bool shown = current >= 0 && current < main.state.MeshCount();
         box.SetValue(shown && main.state.Meshes[static_cast<size_t>(current)].Visible == 0 ? 1 : 0);

@@ -387,14 +387,15 @@ void frmmirvak::propbar_ButtonClick(int index) {
             next.GeometryPanel = key == "subtexture" ? kTextureSubpanel : kGeometrySubpanel;
             ask = {.Modes = next, .Refusal = {.Title = propbar->ToolTip(index)}};
         }
-        outcome.Room = ViewController->RoomForScene(ask, [this] {
+        ask.TakeBack = [this] {
             for (int i = pb::Geometry; i <= pb::EngineGlow; ++i)
                 propbar->SetValue(i, propbar->Key(i) == state.ToolWindow.Text());
             propbar->SetValue(pb::SubTexture, state.GeometryPanel == kTextureSubpanel);
             propbar->SetValue(pb::SubGeometry, state.GeometryPanel != kTextureSubpanel);
             propbar->SetValue(pb::SubIllumination, state.TexturePanel == kIlluminationPanel);
             propbar->SetValue(pb::SubTransparency, state.TexturePanel != kIlluminationPanel);
-        });
+        };
+        outcome.Room = ViewController->RoomForScene(ask);
         if (!outcome.Room) return;
     }
     SetPanelMode(index);
@@ -438,6 +439,7 @@ void frmmirvak::dispbar_ButtonClick(int index) {
     // with the rows the panels then write at the LOD it shows); refused, the
     // buttons show the modes as they are, and nothing else changes.
     SceneAsk ask{.Modes = ModesAfter(index), .Refusal = {.Title = dispbar->ToolTip(index)}};
+    ask.TakeBack = [this] { ShowDisplayModes(); };
     // A LOD button settles the lists at its LOD, unless it is the LOD shown
     // and the lists show it so: then it changes nothing. The scene is
     // counted with the items it makes current, which the marks draw.
@@ -452,7 +454,7 @@ void frmmirvak::dispbar_ButtonClick(int index) {
     EditOutcome outcome;
     outcome.Change = EditChange::Shown;
     if (ViewController) {
-        outcome.Room = ViewController->RoomForScene(ask, [this] { ShowDisplayModes(); });
+        outcome.Room = ViewController->RoomForScene(ask);
         if (!outcome.Room) return;
     }
     SetDisplayMode(index);

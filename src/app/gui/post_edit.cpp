@@ -275,11 +275,11 @@ bool SceneRoomOf(frmmirvak& window, const PostEditSteps& steps, const EditOutcom
         room = view->RoomForScene({.What = SceneAsk::Build::Counted});
         return true;
     }
-    if (!outcome.TakeBack && outcome.Ask.What == SceneAsk::Build::Shown)
+    if (!outcome.Ask.TakeBack && outcome.Ask.What == SceneAsk::Build::Shown)
         ui::TellProgramFault(ui::ProgramFault::PostEdit,
                              "a change of what the view shows that cannot be taken back asked for its room");
-    room = view->RoomForScene(outcome.Ask, outcome.TakeBack);
-    return room || !outcome.TakeBack;
+    room = view->RoomForScene(outcome.Ask);
+    return room || !outcome.Ask.TakeBack;
 }
 
 }  // namespace

@@ -99,15 +99,13 @@ struct EditOutcome {
     // buttons), which the scene is built in. Otherwise EndEdit asks, before
     // any step, for the scene as the change left the state, as Ask says (its
     // refusal's title, what the refreshers write besides, or Counted where
-    // the build draws list 3 alone); refused, TakeBack puts back what the change
-    // changed (the state, the control the user changed), taking no memory,
-    // before the user is told, so that the windows show the model as it is
-    // while the warning is up; no step runs. A change asked for that cannot
-    // be taken back is told as a program fault ("mirvak.postedit",
+    // the build draws list 3 alone); refused, Ask.TakeBack puts back what
+    // the change changed (the state, the control the user changed), before
+    // the user is told; no step runs. A change asked for that cannot be
+    // taken back is told as a program fault ("mirvak.postedit",
     // ui/program_faults.h); a refusal then leaves out the scene step alone.
     std::optional<SceneRoom> Room;
     SceneAsk Ask;
-    std::function<void()> TakeBack;
 
     static EditOutcome Refused(RefusalText why = {}) {
         EditOutcome outcome;
@@ -140,10 +138,10 @@ struct EditOutcome {
 // without refreshers (a benchmark's) the refresh shows nothing.
 //
 // The scene's room: for a kind whose scene step shows another scene
-// (SceneAsks) as the outcome's Room, Ask and TakeBack say (Ask.What
-// Counted for one that draws list 3 alone: a tool window in front, the
-// transformation preview, the engine glows selected); for the others as
-// one the command counted (SceneAsk::Build::Counted).
+// (SceneAsks) as the outcome's Room and Ask say (Ask.What Counted for one
+// that draws list 3 alone: a tool window in front, the transformation
+// preview, the engine glows selected); for the others as one the command
+// counted (SceneAsk::Build::Counted).
 //
 // A want of memory in the steps leaves the change made and marked (the
 // mark, step 0, takes none): the rows step again when the outcome says

@@ -62,7 +62,7 @@ EditOutcome MeshSettingOutcome(frmmirvak& main, MeshSettingsBefore before, std::
     EditOutcome outcome;
     outcome.Ask.Refusal.Title = std::move(title);
     outcome.Ask.ThroughKeptLists = true;
-    outcome.TakeBack = [&main, before = std::move(before), showControl = std::move(showControl)] {
+    outcome.Ask.TakeBack = [&main, before = std::move(before), showControl = std::move(showControl)] {
         before.PutBack(main.state);
         showControl();
     };

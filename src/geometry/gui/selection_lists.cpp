@@ -108,7 +108,7 @@ void EndSelection(frmmirvak& main, std::function<void()> rows, std::vector<ItemR
         // steps are passed over without a word (its refreshers would write
         // the rows they hold again, beside them).
         if (!changed && !currentRowChanges) outcome.Ask.Refusal.ByTheCaller = true;
-        outcome.TakeBack = [&main] {
+        outcome.Ask.TakeBack = [&main] {
             flagsBefore.PutBack(main.state.Meshes);
             ForEachSelectionList(main, [](ui::ListBox& list) { list.TakeBackUserChanges(); });
         };

@@ -117,17 +117,17 @@ EditOutcome CoordinateBoxApply(frmmirvak& main, CoordinateAxis axis, const std::
     // move by 0 is not counted.
     EditOutcome outcome;
     if (!stored) {
-        const FaceEditAsk ask{.Redrawn = MeshesOfTheSelection(state, EditLevel::Vertex, lod),
-                              .Refresh = {{ItemList::Face, corner}},
-                              .Title = "Mirvak",
-                              .TexturingOnly = true};
         ui::TextBox** box =
             axis == CoordinateAxis::U ? &main.geometryWindow->Ucoordtext : &main.geometryWindow->Vcoordtext;
         const float value = *reference;
-        if (!RoomForFaceEdit(main, ask, outcome, [box, value] {
-                if (*box) (*box)->SetText(FormatValue(value));
-            }))
-            return EditOutcome::Refused();
+        const FaceEditAsk ask{.Redrawn = MeshesOfTheSelection(state, EditLevel::Vertex, lod),
+                              .Refresh = {{ItemList::Face, corner}},
+                              .Title = "Mirvak",
+                              .TexturingOnly = true,
+                              .TakeBack = [box, value] {
+                                  if (*box) (*box)->SetText(FormatValue(value));
+                              }};
+        if (!RoomForFaceEdit(main, ask, outcome)) return EditOutcome::Refused();
     }
     const std::vector<Face*> faces = SelectedFaceList(state, lod);
     const MappingOutcome done =
@@ -328,7 +328,7 @@ void fgsel_Choose(frmmirvak& main, int16_t slot) {
     outcome.Rows = [&main, slot] { SlotOptions(*main.geometryWindow)[static_cast<size_t>(slot)]->SetValue(true); };
     outcome.Refresh = [&main, face] { ShowItem(main, ItemList::Face, face); };
     outcome.Ask.Refusal.Title = options[static_cast<size_t>(slot)]->Caption();
-    outcome.TakeBack = [&main, before] {
+    outcome.Ask.TakeBack = [&main, before] {
         main.state.FlightGroupSlot = before;
         const std::array<ui::OptionButton*, 4> choices = SlotOptions(*main.geometryWindow);
         if (before >= 0 && before < static_cast<int16_t>(choices.size()))

@@ -96,11 +96,11 @@ EditOutcome ApplyBox(frmmirvak& main, const std::string& text, EditLevel level, 
             .Redrawn = MeshesOfTheSelection(main.state, level, target.Lod),
             .Refresh = {{list, CurrentOf(main, level == EditLevel::Vertex ? ItemList::Corner : list)}},
             .Title = TipOf(level, axis, change),
-            .OnlyMoves = true};
-        const bool room = RoomForFaceEdit(main, ask, outcome, [&main, &target, axis, change, box] {
-            if (box && *box) (*box)->SetText(ModelText(main.state, target, axis, change));
-        });
-        if (!room) return EditOutcome::Refused();
+            .OnlyMoves = true,
+            .TakeBack = [&main, &target, axis, change, box] {
+                if (box && *box) (*box)->SetText(ModelText(main.state, target, axis, change));
+            }};
+        if (!RoomForFaceEdit(main, ask, outcome)) return EditOutcome::Refused();
     }
     EditResult result = EditResult::Applied;
     switch (change) {
@@ -150,8 +150,7 @@ uint64_t MarksOfTheOtherMeshes(const State& state, int32_t lod, const std::vecto
 
 }  // namespace
 
-bool RoomForFaceEdit(frmmirvak& main, const FaceEditAsk& edit, EditOutcome& outcome,
-                     const std::function<void()>& takeBack) {
+bool RoomForFaceEdit(frmmirvak& main, const FaceEditAsk& edit, EditOutcome& outcome) {
     CXXX* view = main.ViewController;
     if (!view || edit.Redrawn.empty()) return true;
     State& state = main.state;
@@ -172,10 +171,11 @@ bool RoomForFaceEdit(frmmirvak& main, const FaceEditAsk& edit, EditOutcome& outc
                 return edit.Besides + RowsWrittenBytes(state, lod, edit.Refresh, edit.OnlyMoves) +
                        (moves ? MarksOfTheOtherMeshes(state, lod, edit.Redrawn) : 0);
             },
-        .Refusal = {.Title = edit.Title, .NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
+        .Refusal = {.Title = edit.Title, .NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage},
+        .TakeBack = edit.TakeBack};
     if (moves || state.RenderMode == kTextureRender) ask.Redrawn = edit.Redrawn;
     ask.RedrawnMoved = edit.OnlyMoves;
-    outcome.Room = view->RoomForScene(ask, takeBack);
+    outcome.Room = view->RoomForScene(ask);
     return outcome.Room.has_value();
 }
 

@@ -91,6 +91,9 @@ struct FaceEditAsk {
     // and so do the face list's rows the mesh panel writes again
     // (RowsWrittenBytes, sameItems).
     bool OnlyMoves = false;
+    // What puts back the control the user changed when the room is refused
+    // (the box's text), before the warning opens (SceneAsk::TakeBack).
+    std::function<void()> TakeBack{};
 };
 
 // The room of such an edit, asked for before it changes anything: the lists
@@ -101,10 +104,9 @@ struct FaceEditAsk {
 // the marks of every selected mesh draw: the marks lists of the selected
 // meshes it does not redraw are counted as compiled anew too. True when the
 // edit may go on, its room in outcome.Room where one was counted (none
-// without a view or a mesh it changes); false when refused: takeBack has run
-// (the box shows the model's value again) and the user was told once,
+// without a view or a mesh it changes); false when refused: its TakeBack has
+// run (the box shows the model's value again) and the user was told once,
 // nothing changed.
-bool RoomForFaceEdit(frmmirvak& main, const FaceEditAsk& edit, EditOutcome& outcome,
-                     const std::function<void()>& takeBack = {});
+bool RoomForFaceEdit(frmmirvak& main, const FaceEditAsk& edit, EditOutcome& outcome);
 
 }  // namespace mirvak

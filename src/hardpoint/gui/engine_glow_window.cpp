@@ -40,8 +40,8 @@ bool RoomForGlowChange(frmmirvak& main, EditOutcome& outcome, const std::string&
         {.ThroughKeptLists = true,
          .BesidesAtMost = need,
          .Besides = [need] { return need; },
-         .Refusal = {.Title = title, .NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}},
-        [&main] { ShowItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main)); });
+         .Refusal = {.Title = title, .NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage},
+         .TakeBack = [&main] { ShowItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main)); }});
     return outcome.Room.has_value();
 }
 

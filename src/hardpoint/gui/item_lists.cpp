@@ -38,7 +38,7 @@ namespace {
 // coming into the view, or lists an earlier change left to the build) puts
 // the list's selection back as it was.
 EditOutcome GlowSelectionOutcome(frmmirvak& main, EditOutcome outcome) {
-    outcome.TakeBack = [&main] { main.engineglowWindow->engineglowlist->TakeBackUserChanges(); };
+    outcome.Ask.TakeBack = [&main] { main.engineglowWindow->engineglowlist->TakeBackUserChanges(); };
     outcome.Ask.Refusal.Title = "Selection";
     return outcome;
 }
@@ -176,8 +176,9 @@ void AddToItemList(frmmirvak& main, ItemList list) {
     if (!hardpoint && main.ViewController) {
         const int32_t meshRow = mesh.Mesh;
         outcome.Room = main.ViewController->RoomForScene(
-            {.What = SceneAsk::Build::Counted, .Refusal = {.Title = main.engineglowWindow->egaddbut->Caption()}},
-            [&state, meshRow] { state.Meshes[static_cast<size_t>(meshRow)].EngineGlows.pop_back(); });
+            {.What = SceneAsk::Build::Counted,
+             .Refusal = {.Title = main.engineglowWindow->egaddbut->Caption()},
+             .TakeBack = [&state, meshRow] { state.Meshes[static_cast<size_t>(meshRow)].EngineGlows.pop_back(); }});
         if (!outcome.Room) return;
     }
     EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);

@@ -182,7 +182,7 @@ EditOutcome RunOperation(frmmirvak& main, const TintPageDescription& page, Opera
         c.tolerancebar->TakeBackUserMove();
         return entries;
     };
-    outcome.TakeBack = [&page, c, before, putBack] {
+    outcome.Ask.TakeBack = [&page, c, before, putBack] {
         const std::vector<TintEntry>* entries = putBack();
         TintEditors shown = std::move(before->second);
         shown.LevelBar = c.levelbar->Value();

@@ -302,7 +302,7 @@ std::optional<SceneRoom> CXXX::RoomForAnyScene(uint64_t besidesAtMost) {
     return SceneRoom(SceneAsk::Build::Shown);
 }
 
-std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack) {
+std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask) {
     // A build the command counted compiles what an earlier change left to
     // it all the same, and so does the first build in a context made anew,
     // which compiles every list: then it is a change of what the view
@@ -342,7 +342,7 @@ std::optional<SceneRoom> CXXX::RoomForScene(const SceneAsk& ask, const std::func
     } catch (const std::bad_alloc&) {
         // No memory to count it: none for the change either. Told below.
     }
-    if (takeBack) takeBack();
+    if (ask.TakeBack) ask.TakeBack();
     const SceneRefusal& told = ask.Refusal;
     if (told.ByTheCaller) return std::nullopt;
     if (shortOfRoom) {

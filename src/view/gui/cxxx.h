@@ -74,12 +74,12 @@ public:
     // with what the change brings into the view beside the lists
     // (OverlayNeed, ProgramNeed) and what it takes besides, as one need,
     // against the memory the process can get (MemoryShortfall,
-    // util/memory_room.h). Short of it, takeBack puts back what the change
-    // made of the state and the windows, the refusal is told as
+    // util/memory_room.h). Short of it, ask.TakeBack puts back what the
+    // change made of the state and the windows, the refusal is told as
     // ask.Refusal says, and nullopt returned. One shortcut: a room larger
     // than the most such a build can take (SceneBuildBytesAtMost) with the
     // most it takes besides, or nothing known of the memory, needs no count.
-    std::optional<SceneRoom> RoomForScene(const SceneAsk& ask, const std::function<void()>& takeBack = {});
+    std::optional<SceneRoom> RoomForScene(const SceneAsk& ask);
     // That shortcut alone, for a change of the state's modes asked before it
     // is made (a selection): its room where the memory holds the most,
     // nullopt otherwise, telling nothing, so that the change need not note

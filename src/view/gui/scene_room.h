@@ -44,9 +44,9 @@ struct SceneRefusal {
 };
 
 // What a build of the scene asks CXXX::RoomForScene for. Most changes need
-// only What, the refusal's Title and, in their outcome, a TakeBack; the
-// rest says what the change will be when the room is asked for before it
-// is made, and how it shows.
+// only What, the refusal's Title and a TakeBack; the rest says what the
+// change will be when the room is asked for before it is made, and how it
+// shows.
 struct SceneAsk {
     enum class Build {
         // What the view shows changes (the modes, the zoom, the selection,
@@ -70,7 +70,7 @@ struct SceneAsk {
 
     // Asked before the change is made: what it will set, counted in the
     // state's place (nullopt: the state's own, the change made already and
-    // taken back by TakeBack when refused). The modes (a press in the state
+    // put back by TakeBack when refused). The modes (a press in the state
     // it sets sets nothing); the current mesh, face and corner the geometry
     // window's lists will show (a LOD button, LODSwitchCurrent); the tool
     // window brought to the front.
@@ -101,6 +101,13 @@ struct SceneAsk {
     std::function<uint64_t()> Besides{};
 
     SceneRefusal Refusal{};
+    // The one way a refused change is put back: run by RoomForScene when it
+    // refuses, before the warning opens, so that the windows show the model
+    // as it is while the warning is up. It puts back, taking no memory, what
+    // the change made of the state and the control the user changed (a
+    // change asked for before it was made: the control alone, a box's text,
+    // a toolbar's buttons). Empty: nothing to put back.
+    std::function<void()> TakeBack{};
 };
 
 // The room a build of the scene was given, what CXXX::CreateCall builds in:
