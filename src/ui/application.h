@@ -9,7 +9,12 @@
 //  - a want of memory met, told after the command by the last guard:
 //    ui::NoteToGuard, below;
 //  - a fault the program finds in itself: ui::TellProgramFault
-//    (ui/program_faults.h), for the log and the tests, not the user.
+//    (ui/program_faults.h), for the log and the tests, not the user;
+//  - what the user asked to see, a notice of what a command did, or a
+//    question a command waits on: a message box of its own,
+//    ui::CurrentDialogs().MsgBox (ui/dialogs.h): the Info menu's face count,
+//    the model's dimensions, an import's notice of what it passed over or
+//    split; the questions of unsaved changes and of a folder written over.
 //
 // The last guard: a want of memory (std::bad_alloc) that a handler lets out
 // into the event loop becomes a message and the program goes on, instead

@@ -230,11 +230,11 @@ std::optional<int> QtDialogs::ChooseColor(std::optional<int> initial) {
 void QtDialogs::ShowHelp(const std::string& path) {
     const QString file = QString::fromStdString(path);
     if (!QFileInfo(file).isFile()) {
-        MsgBox("The help file " + path + " was not found.", vbExclamation, "");
+        Warn("The help file " + path + " was not found.");
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath())))
-        MsgBox("No program on this system opens the help file " + path + ".", vbExclamation, "");
+        Warn("No program on this system opens the help file " + path + ".");
 }
 
 void QtDialogs::Beep() { QApplication::beep(); }

@@ -1,7 +1,8 @@
 // Questions, messages and the common dialogs behind one interface, so that
 // tests answer them (ScriptedDialogs) and the program shows Qt's (QtDialogs).
-// Handlers call ui::CurrentDialogs().MsgBox(...), or ui::Warn for a refusal
-// or a failure (the ways the program tells the user: ui/application.h).
+// Handlers call ui::Warn for a refusal or a failure, and
+// ui::CurrentDialogs().MsgBox(...) for a report, a notice or a question (the
+// ways the program tells the user: ui/application.h).
 // Message, question and input boxes show their text as plain text, whatever
 // markup it holds.
 #pragma once

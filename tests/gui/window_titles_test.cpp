@@ -152,11 +152,13 @@ TEST_F(BoxTest, MessageBoxFitsItsTitle) {
 }
 
 // The help item's message names the program in its title as every other
-// title does ("Mirvak v1.1 <...>"), not by the name of its executable.
+// title does ("Mirvak v1.1 <...>"), not by the name of its executable; it
+// is a warning as every other (ui::Warn), counted as one.
 TEST_F(BoxTest, TheHelpMessageIsTitledWithTheProgramsName) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string missing = folder.path().toStdString() + "/mirvak.hlp";
+    const uint64_t warnings = ui::WarningsTold();
     WithModalBox([&] { dialogs.ShowHelp(missing); },
                  [&](QWidget& shown) {
                      auto* box = qobject_cast<QMessageBox*>(&shown);
@@ -165,6 +167,7 @@ TEST_F(BoxTest, TheHelpMessageIsTitledWithTheProgramsName) {
                      EXPECT_EQ(box->windowTitle().toStdString(), "Mirvak");
                      box->button(QMessageBox::Ok)->click();
                  });
+    EXPECT_EQ(ui::WarningsTold(), warnings + 1);
 }
 
 TEST_F(BoxTest, InputBoxFitsItsTitleAndReturnsTheText) {

@@ -120,13 +120,13 @@ EditOutcome CoordinateBoxApply(frmmirvak& main, CoordinateAxis axis, const std::
         ui::TextBox** box =
             axis == CoordinateAxis::U ? &main.geometryWindow->Ucoordtext : &main.geometryWindow->Vcoordtext;
         const float value = *reference;
-        const FaceEditAsk ask{.Redrawn = MeshesOfTheSelection(state, EditLevel::Vertex, lod),
-                              .Refresh = {{ItemList::Face, corner}},
-                              .Title = "Mirvak",
-                              .TexturingOnly = true,
-                              .TakeBack = [box, value] {
-                                  if (*box) (*box)->SetText(FormatValue(value));
-                              }};
+        FaceEditAsk ask{.Redrawn = MeshesOfTheSelection(state, EditLevel::Vertex, lod),
+                        .Refresh = {{ItemList::Face, corner}},
+                        .Title = "Mirvak",
+                        .TexturingOnly = true};
+        ask.TakeBack = [box, value] {
+            if (*box) (*box)->SetText(FormatValue(value));
+        };
         if (!RoomForFaceEdit(main, ask, outcome)) return EditOutcome::Refused();
     }
     const std::vector<Face*> faces = SelectedFaceList(state, lod);

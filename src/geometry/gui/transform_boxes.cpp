@@ -92,14 +92,13 @@ EditOutcome ApplyBox(frmmirvak& main, const std::string& text, EditLevel level, 
     const bool moves = change == Change::Move ? value.has_value() : *value != (change == Change::Turn ? 0 : 100);
     if (moves) {
         const ItemList list = level == EditLevel::Mesh ? ItemList::Mesh : ItemList::Face;
-        const FaceEditAsk ask{
-            .Redrawn = MeshesOfTheSelection(main.state, level, target.Lod),
-            .Refresh = {{list, CurrentOf(main, level == EditLevel::Vertex ? ItemList::Corner : list)}},
-            .Title = TipOf(level, axis, change),
-            .OnlyMoves = true,
-            .TakeBack = [&main, &target, axis, change, box] {
-                if (box && *box) (*box)->SetText(ModelText(main.state, target, axis, change));
-            }};
+        FaceEditAsk ask{.Redrawn = MeshesOfTheSelection(main.state, level, target.Lod),
+                        .Refresh = {{list, CurrentOf(main, level == EditLevel::Vertex ? ItemList::Corner : list)}},
+                        .Title = TipOf(level, axis, change),
+                        .OnlyMoves = true};
+        ask.TakeBack = [&main, &target, axis, change, box] {
+            if (box && *box) (*box)->SetText(ModelText(main.state, target, axis, change));
+        };
         if (!RoomForFaceEdit(main, ask, outcome)) return EditOutcome::Refused();
     }
     EditResult result = EditResult::Applied;
@@ -171,8 +170,8 @@ bool RoomForFaceEdit(frmmirvak& main, const FaceEditAsk& edit, EditOutcome& outc
                 return edit.Besides + RowsWrittenBytes(state, lod, edit.Refresh, edit.OnlyMoves) +
                        (moves ? MarksOfTheOtherMeshes(state, lod, edit.Redrawn) : 0);
             },
-        .Refusal = {.Title = edit.Title, .NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage},
-        .TakeBack = edit.TakeBack};
+        .Refusal = {.Title = edit.Title, .NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
+    ask.TakeBack = edit.TakeBack;
     if (moves || state.RenderMode == kTextureRender) ask.Redrawn = edit.Redrawn;
     ask.RedrawnMoved = edit.OnlyMoves;
     outcome.Room = view->RoomForScene(ask);

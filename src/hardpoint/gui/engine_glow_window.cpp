@@ -36,12 +36,13 @@ bool RoomForGlowChange(frmmirvak& main, EditOutcome& outcome, const std::string&
     if (!view) return true;
     const uint64_t need = view->GlowRedrawNeed();
     if (need == 0) return true;
-    outcome.Room = view->RoomForScene(
-        {.ThroughKeptLists = true,
-         .BesidesAtMost = need,
-         .Besides = [need] { return need; },
-         .Refusal = {.Title = title, .NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage},
-         .TakeBack = [&main] { ShowItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main)); }});
+    SceneAsk ask{
+        .ThroughKeptLists = true,
+        .BesidesAtMost = need,
+        .Besides = [need] { return need; },
+        .Refusal = {.Title = title, .NotChanged = "Nothing was changed", .NoMemory = ui::kWantOfMemoryMessage}};
+    ask.TakeBack = [&main] { ShowItem(main, ItemList::EngineGlow, SelectedCurrentGlow(main)); };
+    outcome.Room = view->RoomForScene(ask);
     return outcome.Room.has_value();
 }
 

@@ -175,10 +175,10 @@ void AddToItemList(frmmirvak& main, ItemList list) {
     // the glow is taken away again, taking no memory, and the user told.
     if (!hardpoint && main.ViewController) {
         const int32_t meshRow = mesh.Mesh;
-        outcome.Room = main.ViewController->RoomForScene(
-            {.What = SceneAsk::Build::Counted,
-             .Refusal = {.Title = main.engineglowWindow->egaddbut->Caption()},
-             .TakeBack = [&state, meshRow] { state.Meshes[static_cast<size_t>(meshRow)].EngineGlows.pop_back(); }});
+        SceneAsk ask{.What = SceneAsk::Build::Counted,
+                     .Refusal = {.Title = main.engineglowWindow->egaddbut->Caption()}};
+        ask.TakeBack = [&state, meshRow] { state.Meshes[static_cast<size_t>(meshRow)].EngineGlows.pop_back(); };
+        outcome.Room = main.ViewController->RoomForScene(ask);
         if (!outcome.Room) return;
     }
     EndEdit(main, FixedSteps(EditKind::OtherCommand, EditTrigger::Other, RefreshLevel::Own), outcome);

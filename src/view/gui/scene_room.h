@@ -106,7 +106,9 @@ struct SceneAsk {
     // as it is while the warning is up. It puts back, taking no memory, what
     // the change made of the state and the control the user changed (a
     // change asked for before it was made: the control alone, a box's text,
-    // a toolbar's buttons). Empty: nothing to put back.
+    // a toolbar's buttons). Empty: nothing to put back. Set once the ask is
+    // made, never inside its braces: a copy that runs out of memory there,
+    // after Refusal, has the compiler (GCC 12) free Refusal's strings twice.
     std::function<void()> TakeBack{};
 };
 
