@@ -40,12 +40,15 @@ inline constexpr uint64_t kBitmapMaxFileBytes = kBitmapMaxPixelOffset + uint64_t
 
 // What a memory estimate counts of a texture bitmap of width x height: the
 // bytes read of its file (as the program writes it: rows padded to 4), and
-// its decoded 8-bit picture with the allocator's share.
+// its decoded 8-bit picture with the allocator's share (kPictureBlocksBytes:
+// the headers and rounding of the picture's block, shared with its count of
+// owners, and of its pixels' block).
+inline constexpr int64_t kPictureBlocksBytes = 64;
 constexpr int64_t DeclaredBitmapBytes(int64_t width, int64_t height) {
     return kBitmapPixelOffset + ((width + 3) & ~int64_t{3}) * height;
 }
 constexpr int64_t DecodedPictureBytes(int64_t width, int64_t height) {
-    return int64_t{sizeof(Bitmap)} + 64 + width * height;
+    return int64_t{sizeof(Bitmap)} + kPictureBlocksBytes + width * height;
 }
 
 // The bytes of such a file: the 54-byte header, the 256-entry palette

@@ -13,12 +13,26 @@ namespace mirvak {
 
 uint64_t NameBytesApart(size_t length) { return length <= kNameHeldInString ? 0 : HeapBytes(length + 1); }
 
+namespace {
+
+// What the records' estimate counts of a long name's text, held apart with
+// its end mark (longer than kNameHeldInString).
+constexpr uint64_t kLongNameBytes = 32;
+// The LODs a mesh has at most, each a record of its list.
+constexpr uint64_t kLodsPerMesh = 2;
+// The pieces a mesh holds apart besides its name: its list of LODs and the
+// face list of each.
+constexpr uint64_t kPiecesPerMesh = 1 + kLodsPerMesh;
+
+}  // namespace
+
 uint64_t StagedModelBytes(const StagedCounts& counts) {
     // A piece held apart (a long name, a picture) costs the allocator
     // HeapBytesPerPiece more, and a string's text its end mark.
     const uint64_t apart = HeapBytesPerPiece();
-    const uint64_t longName = 32 + apart;
-    const uint64_t mesh = sizeof(Mesh) + sizeof(std::string) + 2 * sizeof(MeshLOD) + 3 * apart + longName;
+    const uint64_t longName = kLongNameBytes + apart;
+    const uint64_t mesh =
+        sizeof(Mesh) + sizeof(std::string) + kLodsPerMesh * sizeof(MeshLOD) + kPiecesPerMesh * apart + longName;
     const uint64_t texture = sizeof(Texture) + longName;
     const auto count = [](int64_t n) { return static_cast<uint64_t>(n > 0 ? n : 0); };
     const uint64_t bytes = count(counts.Meshes) * mesh + count(counts.Faces) * sizeof(Face) +

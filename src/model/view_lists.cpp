@@ -381,6 +381,11 @@ uint64_t SortedBytes(const PaintCounts& counts) {
 // (kMemoryReserve, kWorkReserve).
 uint64_t PaintBatchBytes() { return kPaintBatchBytes; }
 
+// A quarter of a batch: the paint waits before a piece that would take
+// what the driver sorted since the last wait beyond PaintBatchBytes, so
+// each batch but the last holds three quarters of it at least.
+uint64_t PaintPieceBytes() { return PaintBatchBytes() / 4; }
+
 // What the driver makes the first time it draws a kind of drawing in a
 // context (view/gui/drawing_kinds.h: its programs for the states of faces
 // as wire or textured, of marks, of the overlays, each from the front and

@@ -123,6 +123,10 @@ uint64_t SortedBytes(const PaintCounts& counts);
 // (view/gui/scene_lists.h), as SortedBytes estimates it: the most a frame
 // holds of the driver's working memory at once, one batch.
 uint64_t PaintBatchBytes();
+// What a piece of a drawing list sorts at most, as SortedBytes estimates it
+// (view/gui/scene_lists.h: KeptList), and a piece of list 3 before an engine
+// glow's cones: a quarter of PaintBatchBytes.
+uint64_t PaintPieceBytes();
 // What the driver makes once a context, the first time it draws a kind of
 // drawing (its programs for the frame's states, view/gui/drawing_kinds.h),
 // beside a frame's batch: what a build of a kind new to the view's context
@@ -142,7 +146,7 @@ int64_t GlowOverlayBytesEach();
 int64_t GlowOverlayRecompileBytesPerGlow();
 // What the driver sorts of one glow's cones in a frame: the paint's steps
 // end a piece of list 3 before the cones that would make it sort more than
-// a quarter of PaintBatchBytes, and wait between the batches.
+// PaintPieceBytes, and wait between the batches.
 int64_t FrameBytesPerGlow();
 
 // The working memory of the first frame of the view of those counts, after

@@ -47,7 +47,7 @@ template class UniqueFloatList<3>;
 MeshCornerLists BuildCornerLists(const Mesh& mesh) {
     MeshCornerLists lists;
     size_t corners = 0;
-    for (const MeshLOD& lod : mesh.LODs) corners += lod.Faces.size() * 4;
+    for (const MeshLOD& lod : mesh.LODs) corners += lod.Faces.size() * kCornerPlacesPerFace;
     lists.Vertices.Reserve(corners);
     lists.TexCoords.Reserve(corners);
     lists.Normals.Reserve(corners);

@@ -36,6 +36,8 @@ constexpr int64_t kFaceDataStart = 28;        // behind the header and the edge 
 constexpr int64_t kPalette8Offset = 7 * 512;  // palette 8 in a block of sixteen
 constexpr int64_t kXvtPaletteFillerBytes = 4096;
 constexpr int64_t kTextureNameBytes = 8;
+// The bytes a bitmap's row may be padded with to a multiple of 4.
+constexpr int64_t kRowPaddingAtMost = 3;
 constexpr size_t kProblemsShown = 12;
 
 // Ends the pass that is running, with the reason.
@@ -255,7 +257,8 @@ public:
         // allocator keeps for the next. The mesh list grows as the meshes
         // are met and is moved once more when the read meshes are kept.
         const auto [positions, texCoords, normals] = longestLists_;
-        counts.OtherBytes += 12 * positions + 8 * texCoords + 12 * normals + 2 * int64_t{sizeof(Mesh)} * counts.Meshes;
+        counts.OtherBytes += kPositionEntryBytes * positions + kTexCoordEntryBytes * texCoords +
+                             kNormalEntryBytes * normals + kMeshListCopies * int64_t{sizeof(Mesh)} * counts.Meshes;
         return counts;
     }
 
@@ -596,8 +599,8 @@ private:
             // of it once shown (the first previewed); the import's lists of
             // the textures by name beside the records.
             ++counting_->Textures;
-            counting_->PictureBytes +=
-                int64_t{sizeof(Bitmap)} + 64 + 2 * int64_t{levelSize} + 3 * int64_t{height} + 1078;
+            counting_->PictureBytes += DecodedPictureBytes(width, height) + int64_t{levelSize} +
+                                       kRowPaddingAtMost * int64_t{height} + kBitmapPixelOffset;
             CountShownPicture(*counting_, width, height, counting_->ShownTextures == 0);
             counting_->OtherBytes += kTextureListBytes;
             return;
@@ -1102,6 +1105,14 @@ private:
     int32_t mesh_ = 0;  // 1-based file mesh the pass is in, 0 for none
     int32_t lod_ = 0;   // 1-based LOD, 0 for none
     std::vector<Vector3> vertices_;
+    // An entry of the corner lists the passes hold: the positions (vertices_)
+    // and a list of ReadCornerValues.
+    static constexpr int64_t kPositionEntryBytes = sizeof(Vector3);
+    static constexpr int64_t kTexCoordEntryBytes = sizeof(std::array<float, 2>);
+    static constexpr int64_t kNormalEntryBytes = sizeof(std::array<float, 3>);
+    // The list of the meshes read counts each mesh twice: it grows as they
+    // are met, and is moved once more when they are kept (KeepReadMeshes).
+    static constexpr int64_t kMeshListCopies = 2;
 };
 
 // Why the import's bitmaps may not be written: the bitmaps it would write

@@ -115,29 +115,21 @@ bool SlotsOneToThreeBlank(const std::array<std::string, 4>& names) {
 // corner lists, some 840 bytes a face). Built whole in memory before, the
 // same exports took 52, 97 and 181 MB, and 330 MB in one mesh.
 
-// Per place the corner lists make for a corner (four a face, a triangle's
-// too, in each of the three lists): the list's entry (12, 8, 12 bytes) and
-// the buckets of its index (8 bytes each, some 1.2 a place with the
-// rounding to a prime, counted 1.5).
-constexpr uint64_t kScratchPerCornerPlace = 32 + 3 * 12;
-// Per corner: the entry of each list's index that it may add (a block of 48
-// bytes: the key, the entry's number, the link and the hash kept).
-constexpr uint64_t kScratchPerCorner = 3 * 48;
-// Per face: its corners' indices in the lists (52 bytes), its number in its
-// texture group (4, in a list grown by doubling: 12 at most while it grows).
-constexpr uint64_t kScratchPerFace = 52 + 12;
-// Per texture group of a LOD: the group (its four names, its list of faces,
-// 152 bytes, in a list grown by doubling: 3 x 152 while it grows) and its
-// entry in the index by names (a block of 64, the buckets 24), with the
-// names held apart counted besides.
-constexpr uint64_t kScratchPerGroup = 3 * 152 + 64 + 24;
+// The scratch of a mesh, its corner lists and the texture groups of its
+// LODs, is counted by the figures beside those lists (opt/opt_geometry.h).
+
+// A face's face data in the file: four blocks of four indices (64 bytes),
+// its normal (12) and its software vectors (24).
+constexpr int64_t kFaceDataBytes = 100;
 // A mesh's bytes in the file, held until the mesh is handed on: per corner
-// at most an entry of each list (12 + 8 + 12), per face its face data
-// (100), per texture group its two children's entries, its texture child
-// (a switch of four references at most, 172) and its face data's header
-// (28); beside those the mesh's nodes, per hardpoint and per engine glow.
+// at most an entry of each list (12 + 8 + 12), per face its face data, per
+// LOD 4 bytes more, per texture group its two children's entries, its
+// texture child (a switch of four references at most, 172) and its face
+// data's header (28); beside those the mesh's nodes, per hardpoint and per
+// engine glow.
 constexpr uint64_t kOptBytesPerCorner = 32;
-constexpr uint64_t kOptBytesPerFace = 100;
+constexpr uint64_t kOptBytesPerFace = kFaceDataBytes;
+constexpr uint64_t kOptBytesPerLod = 4;
 constexpr uint64_t kOptBytesPerGroup = 8 + 172 + 28;
 constexpr uint64_t kOptBytesPerMesh = 1024;
 constexpr uint64_t kOptBytesPerHardpoint = 4 + 24 + 16;
@@ -155,6 +147,8 @@ constexpr uint64_t kScratchFixed = kLevelRunBytes + (uint64_t{64} << 10);
 // What the write holds of a texture: its picture (the pixels, at most the
 // bytes its file declares, beside the palette) and what is kept of it.
 constexpr uint64_t kTextureBesidePixels = uint64_t{4} << 10;
+// Per mesh of the model, the two numbers the layout keeps of it.
+constexpr uint64_t kLayoutBytesPerMesh = 2 * sizeof(int64_t);
 
 // What one LOD's texture groups make, counted as the faces are checked.
 struct LodCount {
@@ -173,11 +167,11 @@ uint64_t MeshScratchBytes(const Mesh& mesh, const std::vector<LodCount>& lods) {
     }
     for (const LodCount& lod : lods) {
         const uint64_t name = NameBytesApart(static_cast<size_t>(lod.LongestName));
-        // The key of the index holds the four names with their lengths.
-        const uint64_t key = NameBytesApart(static_cast<size_t>(4 * lod.LongestName + 28));
-        groups = std::max(groups, lod.Groups * (kScratchPerGroup + 4 * name + key));
+        const uint64_t key = NameBytesApart(static_cast<size_t>(TextureGroupKeyLength(lod.LongestName)));
+        groups = std::max(groups, lod.Groups * (kTextureGroupBytes + kTextureGroupNames * name + key));
     }
-    return 4 * faces * kScratchPerCornerPlace + corners * kScratchPerCorner + faces * kScratchPerFace + groups;
+    return kCornerPlacesPerFace * faces * kCornerListBytesPerPlace + corners * kCornerListBytesPerCorner +
+           faces * (kCornerListBytesPerFace + kTextureGroupBytesPerFace) + groups;
 }
 
 // The bytes a mesh holds in the buffer before it is handed on, but for the
@@ -188,7 +182,7 @@ uint64_t MeshHeldBytes(const Mesh& mesh, const std::vector<LodCount>& lods) {
     for (const MeshLOD& lod : mesh.LODs)
         for (const Face& face : lod.Faces)
             bytes += static_cast<uint64_t>(face.CornerCount()) * kOptBytesPerCorner + kOptBytesPerFace;
-    for (const LodCount& lod : lods) bytes += 4 + lod.Groups * kOptBytesPerGroup;
+    for (const LodCount& lod : lods) bytes += kOptBytesPerLod + lod.Groups * kOptBytesPerGroup;
     return bytes;
 }
 
@@ -236,7 +230,8 @@ Preparation Prepare(const State& state, const TextureIndex& byName, std::optiona
     WriteCount count;
     count.Fixed = kScratchFixed + state.Textures.size() * kScratchPerTexture;
     for (const Texture& texture : state.Textures) count.Fixed += NameBytesApart(texture.FileName.size());
-    count.Fixed += HeapBytes(state.Meshes.size() * 16);  // where each mesh starts, and its bytes held
+    // Where each mesh starts, and its bytes held (OptLayout).
+    count.Fixed += HeapBytes(state.Meshes.size() * kLayoutBytesPerMesh);
 
     // Which textures the faces name, resolved as the texture children are:
     // slot 0 must name a texture; a later slot that names none repeats the
@@ -296,9 +291,9 @@ Preparation Prepare(const State& state, const TextureIndex& byName, std::optiona
         return fail("No texture of the project has the file name \"" + missing +
                     "\", which these faces use as their base texture: " + faces + ".");
     }
-    // Each face takes 100 bytes of face data: a bound below which the file
-    // certainly stays, so that every count written fits its int32 field.
-    if (faceTotal * 100 > OptBuffer::kMaxSize) return fail("The OPT file would be larger than 2 GB.");
+    // Each face takes its face data: a bound below which the file certainly
+    // stays, so that every count written fits its int32 field.
+    if (faceTotal * kFaceDataBytes > OptBuffer::kMaxSize) return fail("The OPT file would be larger than 2 GB.");
     // The buffer keeps the room the mesh of the most bytes took.
     count.Meshes = meshScratch + HeapBytes(meshHeld);
     seenIn = std::vector<int64_t>();
@@ -346,7 +341,7 @@ Preparation Prepare(const State& state, const TextureIndex& byName, std::optiona
                         " pixels; a texture in an OPT file needs a width and a height that are powers of two.");
         const auto total = CheckedLong(static_cast<double>(LevelTotal(bitmap.Width, bitmap.Height)));
         textureBytes += total.value_or(0) * 2 + kXvtPaletteFiller + 2 * kPaletteBlockWords;
-        if (!total || faceTotal * 100 + textureBytes > OptBuffer::kMaxSize)
+        if (!total || faceTotal * kFaceDataBytes + textureBytes > OptBuffer::kMaxSize)
             return fail("The OPT file would be larger than 2 GB.");
 
         auto loaded = std::make_unique<LoadedTexture>();

@@ -107,6 +107,10 @@ size_t Digits(int64_t zeroBased) {
 // The characters of a VertexRow besides its three numbers and its value:
 // "(M:", " F:", " V:" and ")  ".
 constexpr size_t kVertexRowFrame = 12;
+// The characters of a face row besides its two numbers ("M:" and " F:"), and
+// of a hardpoint or engine-glow row ("M:" and " HP:" or " EG:").
+constexpr size_t kFaceRowFrame = 5;
+constexpr size_t kItemRowFrame = 6;
 // The most characters FormatValue gives a Single ("-1.234567E-05").
 constexpr size_t kValueCharsAtMost = 13;
 
@@ -139,8 +143,8 @@ uint64_t MeshListRowsBytes(const State& state, int32_t lod, bool selectedOnly, b
         const auto rows = [&](int64_t count, size_t frame) {
             return count <= 0 ? 0 : static_cast<uint64_t>(count) * RowBytes(frame + meshDigits + Digits(count - 1));
         };
-        bytes +=
-            (faces ? rows(level.FaceCount(), 5) : 0) + rows(mesh.HardpointCount(), 6) + rows(mesh.EngineGlowCount(), 6);
+        bytes += (faces ? rows(level.FaceCount(), kFaceRowFrame) : 0) + rows(mesh.HardpointCount(), kItemRowFrame) +
+                 rows(mesh.EngineGlowCount(), kItemRowFrame);
     }
     return bytes;
 }

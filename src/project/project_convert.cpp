@@ -148,8 +148,9 @@ bool Converter::CopyFace() {
 bool Converter::CopyMesh() {
     if (!CopyText("a mesh name")) return false;
     int32_t lodCount = 0, hardpointCount = 0, engineGlowCount = 0;
-    if (!CopyCount(lodCount, "the LOD count", 5) || !CopyCount(hardpointCount, "the hardpoint count", 9) ||
-        !CopyCount(engineGlowCount, "the engine-glow count", 47))
+    if (!CopyCount(lodCount, "the LOD count", project_lines::kBytesPerLOD) ||
+        !CopyCount(hardpointCount, "the hardpoint count", project_lines::kBytesPerHardpoint) ||
+        !CopyCount(engineGlowCount, "the engine-glow count", project_lines::kBytesPerEngineGlow))
         return false;
     if (!CopyWhole("the mesh type") || !CopyWhole("the explosion type")) return false;
     for (const char* what : {"the hitzone span", "the hitzone centre", "the hitzone minimum", "the hitzone maximum"})
@@ -160,7 +161,8 @@ bool Converter::CopyMesh() {
         if (!CopyFloats(3, what)) return false;
     for (int32_t l = 0; l < lodCount; ++l) {
         int32_t faceCount = 0;
-        if (!CopyText("a LOD line") || !CopyCount(faceCount, "the face count", 87) || !CopySingle("the LOD distance"))
+        if (!CopyText("a LOD line") || !CopyCount(faceCount, "the face count", project_lines::kBytesPerFace) ||
+            !CopySingle("the LOD distance"))
             return false;
         for (int32_t f = 0; f < faceCount; ++f)
             if (!CopyFace()) return false;
@@ -188,7 +190,9 @@ bool Converter::CopyEntries(const char* what) {
             return false;
     }
     int32_t count = 0;
-    if (!CopyCount(count, what, unversioned_ ? 6 : 10)) return false;
+    if (!CopyCount(count, what,
+                   unversioned_ ? project_lines::kBytesPerUnversionedEntry : project_lines::kBytesPerEntry))
+        return false;
     std::string colour;
     for (int32_t i = 0; i < count; ++i) {
         int32_t colourLine = 0;
@@ -272,5 +276,11 @@ int32_t SourceLine(const ConvertedProject& converted, int32_t line) {
         return converted.SourceLines.empty() ? line : converted.SourceLines.back() + 1;
     return converted.SourceLines[i];
 }
+
+// The converted text and its SourceLines, each counted as long as the
+// older text.
+constexpr uint64_t kConversionCopies = 2;
+
+uint64_t ConversionBytes(uint64_t bytes) { return kConversionCopies * bytes; }
 
 }  // namespace mirvak

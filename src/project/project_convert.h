@@ -34,4 +34,9 @@ ProjectFileError ConvertProjectText(std::string_view older, ConvertedProject& co
 // from (0 stays 0).
 int32_t SourceLine(const ConvertedProject& converted, int32_t line);
 
+// What converting an older text of `bytes` takes: the converted text, about
+// as long, and the line of the older text each of its lines came from
+// (SourceLines).
+uint64_t ConversionBytes(uint64_t bytes);
+
 }  // namespace mirvak

@@ -20,6 +20,13 @@ namespace mirvak {
 
 namespace {
 
+using project_lines::kBytesPerEngineGlow;
+using project_lines::kBytesPerEntry;
+using project_lines::kBytesPerFace;
+using project_lines::kBytesPerHardpoint;
+using project_lines::kBytesPerLOD;
+using project_lines::kBytesPerMesh;
+using project_lines::kBytesPerTexture;
 using project_lines::LineReader;
 using project_lines::SplitList;
 
@@ -249,11 +256,21 @@ std::string CheckStorable(const State& state) {
     return NonFiniteValueMessage(state, "a project file");
 }
 
+// A guess of the length of a model's file, not a count of memory: what the
+// text kept whole reserves, and what sizes the table of the Singles written
+// (SingleTexts). A guess of the bytes of the version and count lines, of a
+// mesh's lines but its faces', of a face's lines, and of a texture's.
+constexpr size_t kGuessedHeadBytes = 64;
+constexpr size_t kGuessedBytesPerMesh = 1024;
+constexpr size_t kGuessedBytesPerFace = 480;
+constexpr size_t kGuessedBytesPerTexture = 256;
+
 size_t EstimatedSize(const State& state) {
     size_t faces = 0;
     for (const Mesh& mesh : state.Meshes)
         for (const MeshLOD& lod : mesh.LODs) faces += lod.Faces.size();
-    return 64 + state.Meshes.size() * 1024 + faces * 480 + state.Textures.size() * 256;
+    return kGuessedHeadBytes + state.Meshes.size() * kGuessedBytesPerMesh + faces * kGuessedBytesPerFace +
+           state.Textures.size() * kGuessedBytesPerTexture;
 }
 
 // The text of the file of a model that CheckStorable accepts: kept whole in
@@ -278,18 +295,6 @@ void WriteProject(const State& state, std::string& out, const WritePiece* write)
 }
 
 // ---------------------------------------------------------------- reading
-
-// The fewest bytes an item of each list takes in a file (every line ends in
-// at least LF, a number takes at least one digit, a list line of three at
-// least "0,0,0"), to refuse counts that the rest of the file cannot hold
-// before any memory is set aside for them.
-constexpr int64_t kBytesPerMesh = 67;
-constexpr int64_t kBytesPerLOD = 5;
-constexpr int64_t kBytesPerFace = 87;
-constexpr int64_t kBytesPerHardpoint = 9;
-constexpr int64_t kBytesPerEngineGlow = 47;
-constexpr int64_t kBytesPerTexture = 6;
-constexpr int64_t kBytesPerEntry = 10;
 
 class Parser : public LineReader {
 public:

@@ -74,6 +74,21 @@ inline std::string_view Trim(std::string_view item) {
     return item;
 }
 
+// The fewest bytes an item of each list takes in a file (every line ends in
+// at least LF, a number takes at least one digit, a list line of three at
+// least "0,0,0"), to refuse counts that the rest of the file cannot hold
+// before any memory is set aside for them (LineReader::Count). Lengths of
+// text, not of memory. An entry of the unversioned layout is its colour
+// line alone.
+inline constexpr int64_t kBytesPerMesh = 67;
+inline constexpr int64_t kBytesPerLOD = 5;
+inline constexpr int64_t kBytesPerFace = 87;
+inline constexpr int64_t kBytesPerHardpoint = 9;
+inline constexpr int64_t kBytesPerEngineGlow = 47;
+inline constexpr int64_t kBytesPerTexture = 6;
+inline constexpr int64_t kBytesPerEntry = 10;
+inline constexpr int64_t kBytesPerUnversionedEntry = 6;
+
 // What the reader and the converter read alike: the lines of a file, each
 // read stopping at the first fault, with the line it is on and why in
 // error (the line after the last for a file that ended too soon).

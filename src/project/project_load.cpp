@@ -149,11 +149,6 @@ uint64_t StagingNeed(uint64_t fileBytes, uint64_t converted, const ProjectFileCo
     return HeapBytes(fileBytes) + converted + count.Need + BytesBeyondFreed(StagedModelBytes(shown), fileBytes);
 }
 
-// What converting an older file's text of `bytes` takes: the converted
-// text, about as long, and the line of the older file each of its lines
-// came from.
-uint64_t ConversionBytes(uint64_t bytes) { return 2 * bytes; }
-
 // The refusal of a need beyond the room, naming the file, or empty.
 std::string StagingShortfall(const char* action, const std::string& path, uint64_t need,
                              const std::optional<uint64_t>& room, bool atLeast) {

@@ -23,6 +23,10 @@ bool CoordinateKey(float v, uint32_t& key) {
     return true;
 }
 
+// The corners the vertex normals keep of each face, a triangle's too: its
+// new normals and its entries of the search each take four places.
+constexpr size_t kCornersPerFace = 4;
+
 // One corner of the LOD being searched: its position's key, then the face's
 // number in (mesh, face) order over the whole model and the corner.
 struct CornerEntry {
@@ -87,8 +91,8 @@ void VertexNormalsOfLOD(const std::vector<Mesh>& meshes, size_t lod, std::vector
     std::vector<CornerEntry> entries;
     const size_t faces = FacesAtLOD(meshes, lod);
     faceNormals.reserve(faces);
-    entries.reserve(faces * 4);
-    result.assign(faces * 4, Vector3{});
+    entries.reserve(faces * kCornersPerFace);
+    result.assign(faces * kCornersPerFace, Vector3{});
 
     uint32_t number = 0;
     for (const Mesh& mesh : meshes) {
@@ -106,7 +110,7 @@ void VertexNormalsOfLOD(const std::vector<Mesh>& meshes, size_t lod, std::vector
                     // (no direction when that is no finite number).
                     const Vector3& n = face.Normal;
                     const Vector3 own{0.0f + n.X, 0.0f + n.Y, 0.0f + n.Z};
-                    result[size_t{number} * 4 + v] = IsFinite(own) ? own : kNoDirection;
+                    result[size_t{number} * kCornersPerFace + v] = IsFinite(own) ? own : kNoDirection;
                 }
             }
             ++number;
@@ -301,10 +305,15 @@ uint64_t VertexNormalsBytes(const State& state, int32_t startMesh) {
     uint64_t search = 0;
     for (size_t l = 0; l < lodCount; ++l) {
         const size_t faces = FacesAtLOD(state.Meshes, l);
-        need += HeapBytes(faces * 4 * sizeof(Vector3));
-        search = std::max(search, HeapBytes(faces * sizeof(Vector3)) + HeapBytes(faces * 4 * sizeof(CornerEntry)));
+        need += HeapBytes(faces * kCornersPerFace * sizeof(Vector3));
+        search = std::max(
+            search, HeapBytes(faces * sizeof(Vector3)) + HeapBytes(faces * kCornersPerFace * sizeof(CornerEntry)));
     }
     return need + search;
+}
+
+int64_t VertexNormalsBytesPerFace() {
+    return static_cast<int64_t>(sizeof(Vector3) + kCornersPerFace * (sizeof(CornerEntry) + sizeof(Vector3)));
 }
 
 bool CalculateVertexNormals(State& state, int32_t startMesh, VertexNormalProgress* progress) {
@@ -341,7 +350,8 @@ bool CalculateVertexNormals(State& state, int32_t startMesh, VertexNormalProgres
                     const int corners = faces[f].CornerCount();
                     for (int v = 0; v < corners; ++v) {
                         if (value == count) return;
-                        std::swap(faces[f].Vertices[v].Normal, normals[l][face * 4 + static_cast<size_t>(v)]);
+                        std::swap(faces[f].Vertices[v].Normal,
+                                  normals[l][face * kCornersPerFace + static_cast<size_t>(v)]);
                         written = ++value;
                         if (report)
                             report->Corner(value, static_cast<int32_t>(m), static_cast<int32_t>(l),

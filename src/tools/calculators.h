@@ -89,4 +89,10 @@ bool CalculateVertexNormals(State& state, int32_t startMesh, VertexNormalProgres
 // largest LOD index.
 uint64_t VertexNormalsBytes(const State& state, int32_t startMesh);
 
+// The same per face of a model of one LOD, without the blocks' headers and
+// rounding: its normal and, for each of four corners, its entry of the
+// search and its new normal. What an import counts for the normals it ends
+// with (MeshImportBytes).
+int64_t VertexNormalsBytesPerFace();
+
 }  // namespace mirvak

@@ -266,6 +266,22 @@ private:
     int32_t lastMesh_ = -1;
 };
 
+// What the read holds beside the records it stages (DxfReadBytes). A mesh's
+// layer, found by its name: a node and its bucket in meshOfLayer_, reserved
+// to the count.
+constexpr int64_t kLayerBytes = 96;
+// A type passed over: found by its name (a node of 64 bytes and its bucket
+// in passedOver_, reserved to the count, beside the room of the count's own
+// table, which the allocator keeps), its name and count listed (the list
+// reserved to the count); its part of the message comes once the tables
+// are gone.
+constexpr int64_t kPassedOverBytes = 64 + 8 + 16 + int64_t{sizeof(PassedOverEntities)};
+// The long names of layers and types are held twice while it reads, and a
+// type's once more in the message, which grows into twice its room (the
+// message of short names comes once the read's tables are gone, and takes
+// less than they took).
+constexpr int64_t kNameCopies = 4;
+
 }  // namespace
 
 MeshFileError ReadDxfFile(std::string_view text, PickCounters start, StagedMeshImport& staged,
@@ -292,6 +308,10 @@ MeshFileCounts CountDxfFile(LineBlocks& blocks, uint64_t fileBytes, const MeshCo
     StagedMeshImport unused;
     ReadMeshFile({}, unused, [&] { DxfReader(blocks, unused, counts, room).Read(); });
     return counts;
+}
+
+int64_t DxfReadBytes(const MeshFileCounts& counts) {
+    return kLayerBytes * counts.Meshes + kPassedOverBytes * counts.PassedOverKinds + kNameCopies * counts.NameBytes;
 }
 
 }  // namespace mirvak

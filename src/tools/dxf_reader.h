@@ -41,4 +41,10 @@ MeshFileError ReadDxfFile(std::string_view text, PickCounters start, StagedMeshI
 MeshFileCounts CountDxfFile(std::string_view text, const MeshCountRoom& room = {});
 MeshFileCounts CountDxfFile(LineBlocks& blocks, uint64_t fileBytes, const MeshCountRoom& room);
 
+// What the read of a file of those counts holds beside the records it
+// stages: its table of the meshes by layer, its table and list of the types
+// it passes over, and the copies of the long names of both (NameBytes).
+// Part of MeshImportBytes.
+int64_t DxfReadBytes(const MeshFileCounts& counts);
+
 }  // namespace mirvak

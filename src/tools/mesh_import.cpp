@@ -6,6 +6,7 @@
 
 #include "model/heap_bytes.h"
 #include "model/value_text.h"
+#include "tools/calculators.h"
 #include "tools/default_texture.h"
 #include "tools/dxf_reader.h"
 #include "tools/obj_reader.h"
@@ -62,29 +63,6 @@ const MeshFileFormat* FormatOf(MeshFileKind kind) {
 
 }  // namespace
 
-// The vertex normals the import ends with sort every corner of LOD 0 of the
-// whole model by its position: per face its normal, four corner entries of
-// 16 bytes and four results.
-constexpr int64_t kVertexNormalsPerFace = 12 + 4 * 16 + 4 * 12;
-// A polygon's split works on some twenty lists of a corner's place, its
-// point in the plane, its edges and a tree of them: at most 512 bytes a
-// corner with the room they grow into.
-constexpr int64_t kSplitBytesPerCorner = 512;
-// A DXF's layer of each mesh, found by its name (a node and its bucket in
-// a table reserved to the count).
-constexpr int64_t kLayerBytes = 96;
-// A DXF's type passed over: found by its name (a node of 64 bytes and its
-// bucket, in a table reserved to the count, beside the room of the count's
-// own table, which the allocator keeps), its name and count listed (40
-// bytes, the list reserved to the count); its part of the message comes
-// once the tables are gone.
-constexpr int64_t kPassedOverBytes = 64 + 8 + 16 + 40;
-// A DXF's long names of layers and types are held twice while it reads,
-// and a type's once more in the message, which grows into twice its room
-// (the message of short names comes once the read's tables are gone, and
-// takes less than they took).
-constexpr int64_t kNameCopies = 4;
-
 uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces, const StagedCounts& texture) {
     // What the model keeps of the import, with what the windows hold of it:
     // the view draws it once the read and the calculators have given their
@@ -94,15 +72,18 @@ uint64_t MeshImportBytes(const MeshFileCounts& counts, int64_t modelFaces, const
     kept.Faces = counts.Faces;
     kept.ShownMeshes = kept.Meshes;
     kept.ShownFaces = counts.Faces;
-    // The read and the calculators, with the records they make.
+    // The read and the calculators, with the records they make: the
+    // reader's own lists and tables, each counted where it makes them (a
+    // file of one kind counts none of the other's, but that the DXF read's
+    // table of layers is counted of every mesh), and the vertex normals the
+    // import ends with, which sort every corner of LOD 0 of the whole model
+    // by its position.
     StagedCounts work = kept;
     work.ShownMeshes = work.ShownFaces = work.ShownTextures = work.ShownPixels = work.PreviewPixels = 0;
-    work.OtherBytes = 12 * counts.Vertices + 8 * counts.TexCoords + 12 * counts.Normals + kLayerBytes * work.Meshes +
-                      kPassedOverBytes * counts.PassedOverKinds + kNameCopies * counts.NameBytes;
-    if (counts.LargestPolygon > 4) work.OtherBytes += kSplitBytesPerCorner * counts.LargestPolygon;
+    work.OtherBytes = ObjReadBytes(counts) + DxfReadBytes(counts);
     const uint64_t working =
         StagedModelBytes(work) +
-        static_cast<uint64_t>(kVertexNormalsPerFace * (std::max<int64_t>(modelFaces, 0) + counts.Faces));
+        static_cast<uint64_t>(VertexNormalsBytesPerFace() * (std::max<int64_t>(modelFaces, 0) + counts.Faces));
     return std::max(working,
                     StagedModelBytesBeyondFile(kept, static_cast<uint64_t>(std::max<int64_t>(counts.FileBytes, 0))));
 }

@@ -103,6 +103,9 @@ private:
 // a corner); every following token that starts with "1".."9" or "-" is
 // another.
 constexpr int kFirstCorners = 3;
+// The most corners a face of the model has: a statement of more is split
+// (PolygonSplitter).
+constexpr int64_t kFaceCorners = 4;
 bool CanStartCorner(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == '/'; }
 bool StartsFurtherCorner(char c) { return (c >= '1' && c <= '9') || c == '-'; }
 
@@ -129,6 +132,14 @@ public:
         vertices_.reserve(static_cast<size_t>(counts->Vertices));
         texCoords_.reserve(static_cast<size_t>(counts->TexCoords));
         normals_.reserve(static_cast<size_t>(counts->Normals));
+    }
+
+    // What those lists take, reserved to counts: an entry of each list at
+    // its size.
+    static int64_t ListBytes(const MeshFileCounts& counts) {
+        return static_cast<int64_t>(sizeof(decltype(vertices_)::value_type)) * counts.Vertices +
+               static_cast<int64_t>(sizeof(decltype(texCoords_)::value_type)) * counts.TexCoords +
+               static_cast<int64_t>(sizeof(decltype(normals_)::value_type)) * counts.Normals;
     }
 
     void Read() {
@@ -237,7 +248,7 @@ private:
         }
 
         const size_t n = corners_.size();
-        if (n <= 4) {
+        if (static_cast<int64_t>(n) <= kFaceCorners) {
             AddFace({corners_[0], corners_[1], corners_[2], n > 3 ? corners_[3] : CornerRef{}}, static_cast<int>(n));
         } else {
             positions_.clear();
@@ -316,7 +327,7 @@ MeshFileCounts CountObjWords(ObjWords& words, uint64_t fileBytes, const MeshCoun
             // Faces before the first "g" make a mesh of their own.
             if (counts.Meshes == 0 && !newMesh()) break;
             counts.LargestPolygon = std::max(counts.LargestPolygon, corners);
-            room.AddFaces(counts, counts.Meshes - 1, corners <= 4 ? 1 : corners - 2);
+            room.AddFaces(counts, counts.Meshes - 1, corners <= kFaceCorners ? 1 : corners - 2);
             continue;
         }
         if (word == "v")
@@ -342,6 +353,12 @@ MeshFileCounts CountObjFile(std::string_view text, const MeshCountRoom& room) {
 MeshFileCounts CountObjFile(LineBlocks& blocks, uint64_t fileBytes, const MeshCountRoom& room) {
     ObjWords words(blocks);
     return CountObjWords(words, fileBytes, room);
+}
+
+int64_t ObjReadBytes(const MeshFileCounts& counts) {
+    const int64_t split =
+        counts.LargestPolygon > kFaceCorners ? PolygonSplitter::WorkingBytes(counts.LargestPolygon) : 0;
+    return ObjReader::ListBytes(counts) + split;
 }
 
 }  // namespace mirvak

@@ -57,4 +57,10 @@ MeshFileError ReadObjFile(std::string_view text, int32_t firstMesh, PickCounters
 MeshFileCounts CountObjFile(std::string_view text, const MeshCountRoom& room = {});
 MeshFileCounts CountObjFile(LineBlocks& blocks, uint64_t fileBytes, const MeshCountRoom& room);
 
+// What the read of a file of those counts holds beside the records it
+// stages: its lists of the "v", "vt" and "vn" entries, reserved to their
+// counts, and the split of its largest polygon where that has more corners
+// than a face (PolygonSplitter::WorkingBytes). Part of MeshImportBytes.
+int64_t ObjReadBytes(const MeshFileCounts& counts);
+
 }  // namespace mirvak

@@ -79,7 +79,14 @@ int64_t MaxWork(size_t n) { return 32 * static_cast<int64_t>(n) * std::bit_width
 // as on it: a few times the rounding of a Single.
 constexpr double kOnLine = 0x1p-21;
 
+// The working lists, some twenty of a corner's place, its point in the
+// plane, its edges and a tree of them: at most 512 bytes a corner with the
+// room they grow into.
+constexpr int64_t kSplitBytesPerCorner = 512;
+
 }  // namespace
+
+int64_t PolygonSplitter::WorkingBytes(int64_t corners) { return kSplitBytesPerCorner * corners; }
 
 bool PolygonSplitter::Split(std::span<const Vector3> corners) {
     const auto n = static_cast<int32_t>(corners.size());

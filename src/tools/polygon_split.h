@@ -67,6 +67,11 @@ public:
 
     const std::vector<PolygonFace>& Faces() const { return faces_; }
 
+    // What Split takes of its working lists for a polygon of `corners`
+    // corners, with the room they grow into: what an import counts for the
+    // split of its largest polygon before it reads any (ObjReadBytes).
+    static int64_t WorkingBytes(int64_t corners);
+
     struct Point {
         double X = 0, Y = 0;
         friend bool operator==(const Point&, const Point&) = default;

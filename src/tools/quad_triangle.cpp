@@ -44,6 +44,8 @@ struct LODSplit {
     std::vector<Face>* Faces;
     std::vector<bool> Quad;
 };
+// Quad holds a bit a face, in words of 64 bits.
+constexpr size_t kQuadFlagsPerWord = 64;
 
 // A LOD's quads split into a new list that takes the old one's place, each
 // quad followed by its second triangle, a copy of its record with its
@@ -130,8 +132,9 @@ uint64_t SplitNeed(const State& state, std::vector<size_t>* quads) {
             if (count == 0) continue;
             split = true;
             ++lists;
-            held += HeapBytes((lod.Faces.size() + 63) / 64 * 8) + HeapBytes((lod.Faces.size() + count) * sizeof(Face)) +
-                    names;
+            const size_t flagWords = (lod.Faces.size() + kQuadFlagsPerWord - 1) / kQuadFlagsPerWord;
+            held +=
+                HeapBytes(flagWords * sizeof(uint64_t)) + HeapBytes((lod.Faces.size() + count) * sizeof(Face)) + names;
             peak = std::max(peak, held);
             held -= HeapBytesReturned(lod.Faces.capacity() * sizeof(Face));
         }
@@ -224,19 +227,24 @@ struct MergeScratch {
         return {faces, triangles};
     }
 
+    // The edges of a triangle: what a face keeps of OwnEntries, and the
+    // entries and run ends of a triangle's edges.
+    static constexpr size_t kEdges = 3;
+
     // What Reserve takes.
     static uint64_t Bytes(size_t faces, size_t triangles) {
-        return 2 * HeapBytes(faces) + HeapBytes(faces * sizeof(Vector3)) + HeapBytes(faces * 3 * sizeof(uint32_t)) +
-               HeapBytes(triangles * 3 * sizeof(EdgeEntry)) + HeapBytes(triangles * 3 * sizeof(uint32_t));
+        return 2 * HeapBytes(faces * sizeof(uint8_t)) + HeapBytes(faces * sizeof(Vector3)) +
+               HeapBytes(faces * kEdges * sizeof(uint32_t)) + HeapBytes(triangles * kEdges * sizeof(EdgeEntry)) +
+               HeapBytes(triangles * kEdges * sizeof(uint32_t));
     }
 
     void Reserve(size_t faces, size_t triangles) {
         Triangle.reserve(faces);
         Removed.reserve(faces);
         Normals.reserve(faces);
-        OwnEntries.reserve(faces * 3);
-        Entries.reserve(triangles * 3);
-        RunEnd.reserve(triangles * 3);
+        OwnEntries.reserve(faces * kEdges);
+        Entries.reserve(triangles * kEdges);
+        RunEnd.reserve(triangles * kEdges);
     }
 };
 

@@ -34,13 +34,23 @@ void CountFaceList(SceneCounts& counts, const std::vector<Face>& faces, bool dra
     }
 }
 
+namespace {
+
+// The points and line ends of the marks: a normal line's two ends; the
+// current face's software vectors, two lines more; and the corners of a
+// face at most.
+constexpr int64_t kNormalLineEnds = 2;
+constexpr int64_t kSoftwareVectorEnds = 4;
+constexpr int64_t kCornersAtMost = 4;
+
+}  // namespace
+
 void CountMarkList(SceneCounts& counts, const std::vector<Face>& faces, bool faceLevel, bool textured, bool normals) {
     ++counts.Lists;
-    const int64_t normal = normals ? 2 : 0;
+    const int64_t normal = normals ? kNormalLineEnds : 0;
     int64_t vertices = 0;
     if (faceLevel) {
-        // The current face's software vectors are two lines more.
-        vertices = static_cast<int64_t>(faces.size()) * ((textured ? 0 : 1) + normal) + 4;
+        vertices = static_cast<int64_t>(faces.size()) * ((textured ? 0 : 1) + normal) + kSoftwareVectorEnds;
     } else {
         for (const Face& face : faces)
             if (face.Selected == kTrue) vertices += face.CornerCount() * (1 + normal);
@@ -125,7 +135,7 @@ uint64_t SceneBuildBytesAtMost(const State& state, const ViewModes& modes) {
     const bool marks = modes.SelectionLevel == kFaceLevel || modes.SelectionLevel == kVertexLevel;
     // At the face level a face's centre and normal; at the vertex level four
     // corners' points and normals.
-    const int64_t perFace = modes.SelectionLevel == kFaceLevel ? 3 : 12;
+    const int64_t perFace = (modes.SelectionLevel == kFaceLevel ? 1 : kCornersAtMost) * (1 + kNormalLineEnds);
     const size_t lod = modes.CurrentLOD == kLowLOD ? 1 : 0;
     SceneCounts counts;
     for (const Mesh& mesh : state.Meshes) {
@@ -139,7 +149,7 @@ uint64_t SceneBuildBytesAtMost(const State& state, const ViewModes& modes) {
             counts.WireFaces += faces;
         }
         if (!marks) continue;
-        const int64_t vertices = faces * perFace + 4;
+        const int64_t vertices = faces * perFace + kSoftwareVectorEnds;
         ++counts.Lists;
         counts.MarkVertices += vertices;
         counts.MostMarkVertices = std::max(counts.MostMarkVertices, vertices);

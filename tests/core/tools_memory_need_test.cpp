@@ -122,6 +122,19 @@ TEST(ToolMemoryNeed, TheCountCoversThePeakWithinHalfAgain) {
     }
 }
 
+// An import counts the vertex normals it ends with by the faces it will
+// have, before they exist (VertexNormalsBytesPerFace): on a model of one LOD
+// that is what the tool counts of the same faces, but the allocator's
+// headers and rounding of its blocks.
+TEST(ToolMemoryNeed, AnImportCountsTheVertexNormalsAsTheToolDoes) {
+    const State state = OneLargeLOD();
+    const uint64_t faces = state.Meshes[0].LODs[0].Faces.size();
+    const uint64_t perFace = faces * static_cast<uint64_t>(VertexNormalsBytesPerFace());
+    const uint64_t tool = VertexNormalsBytes(state, 0);
+    EXPECT_LE(perFace, tool);
+    EXPECT_GE(perFace, tool - tool / 100);
+}
+
 // With less memory than its count, a tool changes nothing and says why, in
 // megabytes; with just enough, it runs.
 TEST(ToolMemoryNeed, ATooSmallRoomIsRefusedBeforeAnythingChanges) {

@@ -252,7 +252,7 @@ public:
         const auto cones = static_cast<uint64_t>(FrameBytesPerGlow());
         // A name had before the piece ends: without one the cones stay in
         // the piece they are in.
-        if (steps_.back().Sorted > kListCalled && steps_.back().Sorted + cones > PaintBatchBytes() / 4 &&
+        if (steps_.back().Sorted > kListCalled && steps_.back().Sorted + cones > PaintPieceBytes() &&
             cache_.PieceName(pieces_) != 0) {
             glEndList();
             open_ = false;

@@ -199,8 +199,8 @@ public:
         // A point or corner list 3 draws itself.
         virtual void Vertex() = 0;
         // An engine glow's cones drawn next: the piece ends before them
-        // where it would sort more than a quarter of PaintBatchBytes with
-        // them (list 3's drawing state carries on into the next piece).
+        // where it would sort more than PaintPieceBytes with them (list 3's
+        // drawing state carries on into the next piece).
         virtual void GlowCones() = 0;
 
     protected:
@@ -212,10 +212,10 @@ public:
         if (paint_) paint_->GlowCones();
     }
     // The faces and marks from here on go into pieces of kept's drawing
-    // list (the list being compiled is kept.Draw), each sorting at most a
-    // quarter of PaintBatchBytes (a piece ends between two faces or marks,
-    // ending the run it is in), and what each sorts into kept.Sorted: the
-    // last by FinishPieces, which takes no memory (room is made ahead).
+    // list (the list being compiled is kept.Draw), each sorting at most
+    // PaintPieceBytes (a piece ends between two faces or marks, ending the
+    // run it is in), and what each sorts into kept.Sorted: the last by
+    // FinishPieces, which takes no memory (room is made ahead).
     void CompileInPieces(KeptList& kept) {
         kept.Sorted.reserve(1);
         pieces_ = &kept;
@@ -495,14 +495,14 @@ private:
         piece.Lists = 1;
         return SortedBytes(piece);
     }
-    // Whether the piece being compiled, not empty, would sort more than a
-    // quarter of a batch between the paint's waits with `more`.
+    // Whether the piece being compiled, not empty, would sort more than
+    // PaintPieceBytes with `more`.
     bool PieceFullWith(const PaintCounts& more) const {
         if (piece_ == PaintCounts{}) return false;
         PaintCounts piece = piece_;
         piece += more;
         piece.Lists = 1;
-        return SortedBytes(piece) > PaintBatchBytes() / 4;
+        return SortedBytes(piece) > PaintPieceBytes();
     }
     // Ends the piece of the kept list being compiled and begins the next,
     // between two runs (none is open); without a name left the piece goes
