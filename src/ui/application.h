@@ -11,10 +11,13 @@
 //  - a fault the program finds in itself: ui::TellProgramFault
 //    (ui/program_faults.h), for the log and the tests, not the user;
 //  - what the user asked to see, a notice of what a command did, or a
-//    question a command waits on: a message box of its own,
-//    ui::CurrentDialogs().MsgBox (ui/dialogs.h): the Info menu's face count,
-//    the model's dimensions, an import's notice of what it passed over or
-//    split; the questions of unsaved changes and of a folder written over.
+//    question a command waits on: a box of its own through
+//    ui::CurrentDialogs() (ui/dialogs.h). MsgBox shows the Info menu's face
+//    count, the model's dimensions and an import's notice of what it passed
+//    over or split, and asks about unsaved changes and a folder written
+//    over; InputBox asks a mesh's new name and a new project's. A beep
+//    alone (Beep) says a save or an export is done, the error check found
+//    nothing, or a box's key or value was refused.
 //
 // The last guard: a want of memory (std::bad_alloc) that a handler lets out
 // into the event loop becomes a message and the program goes on, instead

@@ -320,8 +320,11 @@ TEST(MemoryRoom, TheReserveLetGoOfIsTakenBackWhereTheRoomAllows) {
 
 // Under an address-space limit the reserve is part of the process's size:
 // let go of, it leaves its address space to the system (no page of it kept
-// mapped), and the room counted stays as it was.
+// mapped), and the room counted stays as it was. (The heap keeps its free
+// memory: given back, its top would shrink the process's size too, by what
+// the tests before this one left there.)
 TEST(MemoryRoom, TheReserveLetGoOfLeavesItsAddressSpace) {
+    const ScopedHeapFreeIgnored heapKept;
     const SystemFileReader statm = [](const std::string& path) -> std::optional<std::string> {
         if (path != "/proc/self/statm") return std::nullopt;
         return std::to_string(file_test::MemoryPages(0)) + " " + std::to_string(file_test::MemoryPages(1)) + "\n";
