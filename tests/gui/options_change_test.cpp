@@ -323,16 +323,24 @@ TEST_F(OptionChangeRuns, AMarkLeftFlippedPutsNoOptionInEffect) {
     ShowModelAgain(W());
     EXPECT_TRUE(W().aaonmenu->isChecked()) << "the windows shown again keep the flipped mark";
 
-    // Refused for want of room: the marks as the options in effect.
+    // Refused for want of room: the marks as the options in effect, already
+    // while the warning is up.
     W().aaonmenu->setChecked(false);
     W().frontdrawingmenu->setChecked(true);
     const size_t toldBefore = Dialogs().History().size();
+    std::vector<bool> marksAtWarning;
+    messageWatch = [&](const std::string&) {
+        marksAtWarning = {W().aaonmenu->isChecked(), W().alldrawingmenu->isChecked(),
+                          W().frontdrawingmenu->isChecked()};
+    };
     {
         ScopedAvailableMemory none(0);
         PostTrigger(W().frontdrawingmenu);
         Idle();
     }
+    messageWatch = nullptr;
     EXPECT_EQ(Dialogs().History().size(), toldBefore + 1) << "one warning";
+    EXPECT_EQ(marksAtWarning, (std::vector<bool>{true, true, false})) << "antialiasing, all faces, front faces";
     EXPECT_EQ(W().CurrentOptions(), before);
     EXPECT_EQ(OptionsBytesIn(start), OptionsFileText(before));
     EXPECT_TRUE(W().aaonmenu->isChecked());

@@ -595,7 +595,8 @@ template <class Change>
 void ChangeOptions(frmmirvak& main, Change&& change) {
     // However the change ends, the marks show the options in effect: a mark
     // the toolkit flipped for a change refused (or cut short by a want of
-    // memory) is put back.
+    // memory) is put back. (A scene refused its room puts them back before
+    // its warning opens, as every refused change does, through its ask.)
     struct ShowMarks {
         frmmirvak& main;
         ~ShowMarks() {
@@ -623,7 +624,9 @@ void ChangeOptions(frmmirvak& main, Change&& change) {
             modes->Colors = options->Colors;
         }
         if (main.ViewController) {
-            room = main.ViewController->RoomForScene({.Modes = modes, .Refusal = kOptionNoRoom});
+            SceneAsk ask{.Modes = modes, .Refusal = kOptionNoRoom};
+            ask.TakeBack = [&main] { main.ShowOptionsInEffect(); };
+            room = main.ViewController->RoomForScene(ask);
             if (!room) return;
         }
         refusal = WriteOptions(main.state.StartFolder, *options);
