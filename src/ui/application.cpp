@@ -165,12 +165,13 @@ bool Application::notify(QObject* receiver, QEvent* event) {
         // Before anything takes memory for the event (a press, or the
         // mouse's move over a control that repaints it): before every input,
         // and once in a burst of other events (a reading takes some 0.1 ms).
+        const bool input = BeginsACommand(*event);
         const auto now = std::chrono::steady_clock::now();
-        if (BeginsACommand(*event) || now - roomReadAt > std::chrono::milliseconds(20)) {
+        if (input || now - roomReadAt > std::chrono::milliseconds(20)) {
             roomReadAt = now;
             LetReserveGoWhereRoomIsShort();
         }
-        if (BeginsACommand(*event)) {
+        if (input) {
             changeMade = false;
             toldAtCommand = WarningsTold();
         }

@@ -50,9 +50,9 @@ void PreviewHighlighted(frmmirvak& main) {
     if (name.empty()) return g.texturepreview->SetPicture(QImage());
     // A bitmap that cannot be read shows the placeholder, and so does one
     // that finds no memory, told by the guard; one whose read and picture
-    // the room does not hold is refused with its need before it is read. A bitmap
-    // read before is pictured once: counted as a bitmap read anew where no
-    // picture of it is made yet.
+    // the room does not hold is refused with its need before it is read. A
+    // bitmap read before is pictured once: counted as a bitmap read anew
+    // where no picture of it is made yet.
     std::string shortfall;
     const BitmapAdmission counted = CountedBitmapRead();
     bool admitted = false;

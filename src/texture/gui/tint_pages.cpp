@@ -399,11 +399,10 @@ void tinttexturelist_KeyUp(frmmirvak& main, const TintPageDescription& page) {
     const int32_t texture = CurrentTexture(main, page);
     // TextureScreens fills both pages; no scene is rebuilt. The row chosen
     // is what the pages show, the model unchanged; a gesture that left the
-    // row as it was changed nothing. A picture of the texture the room does
-    // not hold is refused: the pages show the placeholder, and the user is
-    // told.
-    // The list keeps the row as the gesture left it: the next one is told
-    // apart from it.
+    // row as it was changed nothing. The list keeps the row as the gesture
+    // left it, so that the next one is told apart from it. A picture of the
+    // texture the room does not hold is refused: the pages show the
+    // placeholder, and the user is told.
     ui::ListBox* rows = main.textureWindow->Page(page.Kind).texturelist;
     EditOutcome outcome;
     outcome.Change = rows->ChangedByUser() ? EditChange::Shown : EditChange::Nothing;
